@@ -1,0 +1,57 @@
+# Two commands do all the set-up on a fresh machine: `make run` and `make test`.
+JOBS        ?= $(shell nproc)
+BUILD_TYPE  ?= RelWithDebInfo
+BUILD       ?= build
+FUZZ_SECONDS ?= 30
+
+CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+
+.PHONY: deps configure build test run sanitize tsan fuzz bench clean
+
+deps:
+	@bash scripts/install-deps
+
+configure: deps
+	@$(CONFIGURE) -B $(BUILD) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+run: build
+	@if [ -x $(BUILD)/app/Zuvevuriru ]; then $(BUILD)/app/Zuvevuriru $(ARGS); \
+	else echo "The console program is not built yet; the libraries are."; fi
+
+# AddressSanitizer and UndefinedBehaviorSanitizer over the test suite.
+sanitize: deps
+	@$(CONFIGURE) -B build-asan -DZUV_SANITIZE=ON -DZUV_BENCH=OFF >/dev/null
+	@cmake --build build-asan -j $(JOBS)
+	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --test-dir build-asan --output-on-failure -j $(JOBS) $(if $(SAN_TESTS),-L '$(SAN_TESTS)')
+
+# ThreadSanitizer over the tests of threaded code.
+tsan: deps
+	@$(CONFIGURE) -B build-tsan -DZUV_TSAN=ON -DZUV_BENCH=OFF >/dev/null
+	@cmake --build build-tsan -j $(JOBS)
+	@TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j $(JOBS) $(if $(TSAN_TESTS),-L '$(TSAN_TESTS)')
+
+# Every libFuzzer target, each for FUZZ_SECONDS, from its seed corpus.
+fuzz: deps
+	@CC=clang CXX=clang++ $(CONFIGURE) -B build-fuzz -DZUV_FUZZ=ON -DZUV_TESTS=OFF -DZUV_BENCH=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	@set -e; for f in build-fuzz/fuzz/*_fuzz; do \
+	  [ -x "$$f" ] || continue; name=$$(basename $$f); \
+	  mkdir -p build-fuzz/corpus/$$name; \
+	  echo "fuzz: $$name for $(FUZZ_SECONDS)s"; \
+	  seeds=""; [ -d fuzz/corpus/$$name ] && seeds=fuzz/corpus/$$name; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$name $$seeds >build-fuzz/$$name.log 2>&1 \
+	    || { tail -n 40 build-fuzz/$$name.log; exit 1; }; tail -n 3 build-fuzz/$$name.log; \
+	done
+
+bench: build
+	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && $$b; done; true
+
+clean:
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz
