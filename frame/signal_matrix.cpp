@@ -1,0 +1,5 @@
+#include "frame/signal_matrix.h"
+
+template class SignalMatrix<std::complex<float>>;
+template class SignalMatrix<std::complex<double>>;
+template class SignalMatrix<float>;
