@@ -1,9 +1,10 @@
-# Adds a folder when it holds a CMakeLists.txt.
-function(zuv_add_subdirectory_if_present dir)
+# Adds a folder when it holds a CMakeLists.txt. A macro, so that what the folder
+# sets with PARENT_SCOPE (the baseband's ZD_DEPS_* lists) reaches the top level.
+macro(zuv_add_subdirectory_if_present dir)
   if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
     add_subdirectory(${dir})
   endif()
-endfunction()
+endmacro()
 
 # Collects the sources of a folder (recursively), so that adding a file needs no
 # edit of the build files.
