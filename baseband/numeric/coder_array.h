@@ -1,12 +1,19 @@
 // The baseband's N-dimensional array: column-major (first index fastest),
 // extents held as 32-bit ints, storage either owned or borrowed from the caller.
+// Owned storage comes from the FFT library's allocator (see aligned_storage.h).
 #pragma once
+
+#include "baseband/numeric/aligned_storage.h"
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
+#include <new>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 
@@ -69,8 +76,10 @@ public:
         data_ = data;
         owner_ = false;
         int i = 0;
-        ((extents_[i++] = static_cast<int>(dims)), ...);
-        numel_ = product();
+        ((extents_[i++] = clamp_extent(static_cast<long long>(dims))), ...);
+        const long long count = product_of(extents_);
+        assert(count <= 2147483647LL && "wrapped memory larger than an array can index");
+        numel_ = static_cast<int>(std::min(count, 2147483647LL));
         capacity_ = numel_;
     }
 
@@ -79,14 +88,20 @@ public:
     // Sets the extents. Growing past the capacity reallocates: the capacity
     // starts at max(16, old capacity) and doubles until the elements fit
     // (saturating at 2^31 - 1 once 2^30 is reached); new elements are zero.
-    // Shrinking keeps the buffer.
+    // Shrinking keeps the buffer. A negative extent counts as 0; extents whose
+    // product exceeds 2^31 - 1 are rejected with std::length_error and leave
+    // the array as it was.
     template <typename... Dims>
     void set_size(Dims... dims)
     {
         static_assert(sizeof...(Dims) == N, "one extent per dimension");
+        std::array<int, N> wanted{};
         int i = 0;
-        ((extents_[i++] = static_cast<int>(dims)), ...);
-        ensure_capacity(product());
+        ((wanted[i++] = clamp_extent(static_cast<long long>(dims))), ...);
+        const long long count = product_of(wanted);
+        if (count > 2147483647LL) throw std::length_error("coder::array: element count exceeds 2^31 - 1");
+        ensure_capacity(static_cast<int>(count));
+        extents_ = wanted;
     }
 
     int size(int dim) const { return extents_[dim]; }
@@ -97,8 +112,16 @@ public:
     T* data() { return data_; }
     const T* data() const { return data_; }
 
-    T& operator[](int i) { return data_[i]; }
-    const T& operator[](int i) const { return data_[i]; }
+    T& operator[](int i)
+    {
+        assert(i >= 0 && i < numel_ && "array index out of range");
+        return data_[i];
+    }
+    const T& operator[](int i) const
+    {
+        assert(i >= 0 && i < numel_ && "array index out of range");
+        return data_[i];
+    }
 
     // 0-based subscripts, column-major.
     template <typename... Idx>
@@ -126,11 +149,22 @@ public:
     }
 
 private:
-    int product() const
+    static int clamp_extent(long long e)
+    {
+        assert(e >= 0 && "negative array extent");
+        if (e < 0) return 0;
+        if (e > 2147483647LL) throw std::length_error("coder::array: extent exceeds 2^31 - 1");
+        return static_cast<int>(e);
+    }
+
+    static long long product_of(const std::array<int, N>& extents)
     {
         long long n = 1;
-        for (int e : extents_) n *= e;
-        return static_cast<int>(n);
+        for (int e : extents) {
+            n *= e;
+            if (n > 2147483647LL) return 2147483648LL;  // already too large; stop before int64 overflow
+        }
+        return n;
     }
 
     template <typename... Idx>
@@ -140,10 +174,35 @@ private:
         int off = 0;
         int stride = 1;
         for (int d = 0; d < N; ++d) {
+            assert(subs[d] >= 0 && subs[d] < extents_[d] && "array subscript out of range");
             off += subs[d] * stride;
             stride *= extents_[d];
         }
         return off;
+    }
+
+    // A buffer of `count` value-initialised (zero) elements in aligned storage.
+    static T* allocate(int count)
+    {
+        T* block = static_cast<T*>(aligned_allocate(sizeof(T) * static_cast<std::size_t>(count)));
+        if constexpr (std::is_trivially_default_constructible_v<T>) {
+            std::memset(static_cast<void*>(block), 0, sizeof(T) * static_cast<std::size_t>(count));
+        } else {
+            try {
+                std::uninitialized_value_construct_n(block, count);
+            } catch (...) {
+                aligned_release(block);
+                throw;
+            }
+        }
+        return block;
+    }
+
+    static void deallocate(T* block, int count) noexcept
+    {
+        if (block == nullptr) return;
+        std::destroy_n(block, count);
+        aligned_release(block);
     }
 
     void ensure_capacity(int wanted)
@@ -153,10 +212,14 @@ private:
             while (cap < wanted) {
                 cap = cap > 1073741823 ? 2147483647 : cap * 2;
             }
-            T* fresh = new T[static_cast<std::size_t>(cap)]();
+            T* fresh = allocate(cap);
             if (data_ != nullptr) {
-                std::copy(data_, data_ + numel_, fresh);
-                if (owner_) delete[] data_;
+                if (owner_) {
+                    std::move(data_, data_ + numel_, fresh);
+                    deallocate(data_, capacity_);
+                } else {
+                    std::copy(data_, data_ + numel_, fresh);
+                }
             }
             data_ = fresh;
             capacity_ = cap;
@@ -169,14 +232,14 @@ private:
 
     void copy_from(const array& other)
     {
-        extents_ = other.extents_;
         ensure_capacity(other.numel_);
+        extents_ = other.extents_;
         std::copy(other.data_, other.data_ + other.numel_, data_);
     }
 
     void release()
     {
-        if (owner_) delete[] data_;
+        if (owner_) deallocate(data_, capacity_);
         data_ = nullptr;
         numel_ = 0;
         capacity_ = 0;

@@ -1,0 +1,17 @@
+// Element storage of the baseband arrays. Blocks come from the FFT library's own
+// allocator, so every array buffer has the alignment that FFT plans are made
+// for and a plan made on one buffer is valid (and found again) on another.
+#pragma once
+
+#include <cstddef>
+
+namespace ZD::coder {
+
+// Returns a block of at least `bytes` bytes (never null; throws std::bad_alloc).
+void* aligned_allocate(std::size_t bytes);
+// Frees a block from aligned_allocate; null is ignored.
+void aligned_release(void* block) noexcept;
+// The SIMD alignment offset of an address as the FFT library sees it (0 = aligned).
+int alignment_offset(const void* address) noexcept;
+
+}  // namespace ZD::coder
