@@ -173,6 +173,8 @@ void checkInputs(const CSIValueBlock& csi, const std::vector<std::int16_t>& k, d
         if (ascending ? k[i] <= k[i - 1] : k[i] >= k[i - 1])
             throw std::invalid_argument("CSI preprocessing needs a strictly ascending or strictly descending tone list.");
     }
+    if (ascending && k.back() - k.front() + 1 > 65535)
+        throw std::invalid_argument("CSI preprocessing cannot count a grid of more than 65535 tones.");
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // Bit unpacking of the raw CSI layouts of commodity NICs into complex values
-// in column-major [tones, streams, chains] order. The caller guarantees the
-// byte counts returned by the *RequiredBytes functions.
+// in column-major [tones, streams, chains] order. The iterator forms rely on
+// the caller for the byte counts that the *RequiredBytes functions give; the
+// matrix forms check them and throw std::runtime_error for a short buffer.
 #pragma once
 
+#include <algorithm>
 #include <complex>
 #include <cstddef>
 #include <cstdint>
 #include <numeric>
-#include <algorithm>
 #include <vector>
+
+#include "frame/signal_matrix.h"
 
 // Positions 0..n-1 ordered so that the referenced values ascend; equal values
 // keep their relative order.
@@ -104,3 +107,10 @@ void parseQCA9300CSIData(RandomIt out, const uint8_t* data, int numStreams, int 
         place(2 * q + 1, u3, u2);
     }
 }
+
+// [30, numStreams, numRx, 1] column-major.
+SignalMatrix<std::complex<float>> parseIWL5300CSIData(const uint8_t* data, uint32_t length, int numStreams, int numRx,
+                                                      uint8_t antSel);
+// [numTones, numStreams, numRx, 1] column-major.
+SignalMatrix<std::complex<float>> parseQCA9300CSIData(const uint8_t* data, uint32_t length, int numStreams, int numRx,
+                                                      int numTones);

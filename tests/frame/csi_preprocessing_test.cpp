@@ -1,3 +1,4 @@
+#include "frame/csi.h"
 #include "frame/csi_preprocessor.h"
 #include "frame/csi_subcarrier_index.h"
 #include "frame/csi_timing_offsets.h"
@@ -237,6 +238,81 @@ TEST(CSIPreprocessingTest, InputsOutsideTheLimitsAreRefusedUntouched)
                      std::invalid_argument);
         for (const auto& v : block.values) EXPECT_EQ(v, std::complex<float>(1.0F, 2.0F));
     }
+}
+
+// A 20 MHz HT CSI of `streams` streams and one chain, flat unit channel.
+std::shared_ptr<CSI> flatHT20CSI(uint8_t streams)
+{
+    auto csi = std::make_shared<CSI>();
+    csi->deviceType = ZuvevuriruDeviceType::USRP;
+    csi->packetFormat = PF::PacketFormat_HT;
+    csi->cbw = CBW::CBW_20;
+    csi->subcarrierIndices = toneList(PF::PacketFormat_HT, CBW::CBW_20);
+    csi->numTones = static_cast<uint16_t>(csi->subcarrierIndices.size());
+    csi->numTx = streams;
+    csi->numRx = 1;
+    csi->numCSI = 1;
+    csi->timingOffsets = {640, 720};
+    csi->rawCSIData = {1, 2, 3};
+    csi->CSIArray = SignalMatrix<std::complex<float>>(
+        std::vector<std::complex<float>>(csi->numTones * streams, {1.0F, 0.0F}),
+        std::vector<int64_t>{csi->numTones, streams, 1, 1}, SignalMatrixStorageMajority::ColumnMajor);
+    return csi;
+}
+
+TEST(CSIPreprocessingTest, CSIInPlaceGetsTheGridAndItsArrays)
+{
+    auto csi = flatHT20CSI(2);
+    csi->removeCSDAndInterpolateCSI();
+    EXPECT_EQ(csi->numTones, 57);
+    ASSERT_EQ(csi->subcarrierIndices.size(), 57U);
+    EXPECT_EQ(csi->subcarrierIndices.front(), -28);
+    EXPECT_EQ(csi->subcarrierIndices.back(), 28);
+    const std::vector<int64_t> dims = {57, 2, 1, 1};
+    const std::vector<int64_t> lineDims = {2, 1, 1};
+    EXPECT_EQ(csi->CSIArray.dimensions, dims);
+    EXPECT_EQ(csi->CSIArray.majority, SignalMatrixStorageMajority::ColumnMajor);
+    EXPECT_EQ(csi->magnitudeArray.dimensions, dims);
+    EXPECT_EQ(csi->phaseArray.dimensions, dims);
+    EXPECT_EQ(csi->phaseSlopeArray.dimensions, lineDims);
+    EXPECT_EQ(csi->phaseInterceptArray.dimensions, lineDims);
+    EXPECT_EQ(csi->magnitudeArray.majority, SignalMatrixStorageMajority::Undefined);
+    EXPECT_EQ(csi->timingOffsets, (std::vector<uint32_t>{640, 720}));
+    EXPECT_EQ(csi->rawCSIData, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(csi->numTx, 2);
+    // DC is on the grid now, so the CSI answers there.
+    ASSERT_TRUE(csi->getPhase(0, 1, 0, 0));
+    EXPECT_NEAR(*csi->getPhase(-2, 1, 0, 0), kPi / 2, 1e-5);  // the ramp -pi*k/4 that the CSD removal leaves
+    EXPECT_NEAR(csi->phaseSlopeArray.values[1], -kPi / 4, 1e-5);
+}
+
+TEST(CSIPreprocessingTest, SecondCallRemovesTheRampAgain)
+{
+    auto two = flatHT20CSI(2);
+    two->removeCSDAndInterpolateCSI();
+    two->removeCSDAndInterpolateCSI();
+    EXPECT_NEAR(two->phaseSlopeArray.values[1], -kPi / 2, 1e-4);
+
+    auto one = flatHT20CSI(1);
+    one->removeCSDAndInterpolateCSI();
+    const auto first = one->phaseArray.values;
+    one->removeCSDAndInterpolateCSI();
+    ASSERT_EQ(one->phaseArray.values.size(), first.size());
+    for (std::size_t i = 0; i < first.size(); ++i) EXPECT_NEAR(one->phaseArray.values[i], first[i], 1e-6);
+}
+
+TEST(CSIPreprocessingTest, CSIWhoseShapeDisagreesIsLeftUnchanged)
+{
+    auto noTones = flatHT20CSI(1);
+    noTones->subcarrierIndices.clear();  // e.g. an Intel 5300 CSI at 80 MHz
+    EXPECT_THROW(noTones->removeCSDAndInterpolateCSI(), std::invalid_argument);
+    EXPECT_EQ(noTones->numTones, 56);
+    EXPECT_EQ(noTones->CSIArray.values.size(), 56U);
+
+    auto extraChain = flatHT20CSI(1);
+    extraChain->numRx = 2;
+    EXPECT_THROW(extraChain->removeCSDAndInterpolateCSI(), std::invalid_argument);
+    EXPECT_TRUE(extraChain->magnitudeArray.values.empty());
 }
 
 }  // namespace
