@@ -1,0 +1,302 @@
+#include "baseband/dsp/fftw_plan_cache.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "baseband/api/fft_planning_lock.h"
+#include "baseband/api/zuvevuriru_zedudored.h"
+#include "baseband/dsp/fftw_planner.h"
+
+namespace ZD::coder::internal {
+
+namespace {
+bool sameRecord(const fftw_iodim& a, const fftw_iodim& b)
+{
+    return a.n == b.n && a.is == b.is && a.os == b.os;
+}
+}  // namespace
+
+bool BoundedArray::b_isequal(BoundedArray other) const
+{
+    const int rows = extents[0] < 1 ? 0 : extents[0];
+    const int cols = extents[1] < 1 ? 0 : extents[1];
+    return rows == 1 && cols == 1 && sameRecord(records[0], other.records[0]);
+}
+
+}  // namespace ZD::coder::internal
+
+namespace ZD::coder::internal::fft::fftw {
+
+namespace {
+
+constexpr std::uint32_t kCounterLimit = 4294967295u;
+
+bool sameRecords(const BoundedArray& slot, const BoundedArray& key, int count)
+{
+    if (count == 1) return slot.b_isequal(key);
+    if (slot.extents[0] != 1 || slot.extents[1] != count) return false;
+    for (int i = 0; i < count; ++i) {
+        const fftw_iodim& a = slot.records[i];
+        const fftw_iodim& b = key.records[i];
+        if (a.n != b.n || a.is != b.is || a.os != b.os) return false;
+    }
+    return true;
+}
+
+// Precision-specific FFTW calls, all through the planner table.
+int alignmentOf(const creal_T* p)
+{
+    return fftw_alignment_of(const_cast<double*>(reinterpret_cast<const double*>(p)));
+}
+int alignmentOf(const creal32_T* p)
+{
+    return fftwf_alignment_of(const_cast<float*>(reinterpret_cast<const float*>(p)));
+}
+
+fftw_plan makePlan(const PlanSpec& key, const creal_T* in, creal_T* out)
+{
+    return fftwPlanner().planDouble(
+        key.rank, key.dims.records, key.howmanyRank, key.howmanyDims.records,
+        reinterpret_cast<fftw_complex*>(const_cast<creal_T*>(in)),
+        reinterpret_cast<fftw_complex*>(out), key.sign, key.flags);
+}
+fftwf_plan makePlan(const PlanSpec& key, const creal32_T* in, creal32_T* out)
+{
+    return fftwPlanner().planSingle(
+        key.rank, key.dims.records, key.howmanyRank, key.howmanyDims.records,
+        reinterpret_cast<fftwf_complex*>(const_cast<creal32_T*>(in)),
+        reinterpret_cast<fftwf_complex*>(out), key.sign, key.flags);
+}
+
+void destroyPlan(fftw_plan plan) { fftwPlanner().destroyDouble(plan); }
+void destroyPlan(fftwf_plan plan) { fftwPlanner().destroySingle(plan); }
+
+template <class Precision>
+void destroyUnderLock(typename Precision::Plan plan)
+{
+    lockFFTPlanningProcess();
+    destroyPlan(plan);
+    unlockFFTPlanningProcess();
+}
+
+BasicPlanCache<DoubleFftw>& cacheOf(ZuvevuriruZedudored* inst, DoubleFftw)
+{
+    return PlanCacheTraits::getSingletonDoubleBoundedArrayCache(inst);
+}
+BasicPlanCache<SingleFftw>& cacheOf(ZuvevuriruZedudored* inst, SingleFftw)
+{
+    return PlanCacheTraits::getSingletonSingleBoundedArrayCache(inst);
+}
+
+template <class Precision>
+void buildIfNeeded(BasicPlanCache<Precision>& cache, bool& built)
+{
+    if (built) return;
+    for (int i = 0; i < kPlanCacheSlots; ++i) {
+        cache.entries[i].empty = true;
+        cache.entries[i].plan = nullptr;
+        cache.entries[i].lastUse = 0;
+    }
+    cache.useCounter = 0;
+    built = true;
+}
+
+template <class Precision>
+void sizeEntries(BasicPlanCache<Precision>& cache)
+{
+    cache.entries.set_size(kPlanCacheSlots);
+}
+
+// The one lookup behind every overload: search, or plan into the first empty
+// slot, else into the least recently used one.
+template <class Precision>
+typename Precision::Plan lookup(ZuvevuriruZedudored* inst, int n, int howmanyRank,
+                                const fftw_iodim* howmany, int sign, unsigned flags,
+                                const typename Precision::Complex* in,
+                                typename Precision::Complex* out)
+{
+    PlanSpec key;
+    BasicPlanCache<Precision>& cache = cacheOf(inst, Precision{});
+
+    if (cache.useCounter == kCounterLimit) {
+        cache.useCounter = 1;
+        for (int i = 0; i < kPlanCacheSlots; ++i) {
+            if (!cache.entries[i].empty) cache.entries[i].lastUse = 0;
+        }
+    } else {
+        ++cache.useCounter;
+    }
+
+    key.rank = 1;
+    key.howmanyRank = howmanyRank;
+    key.sign = sign;
+    key.flags = flags;
+    key.inputAlignment = alignmentOf(in);
+    key.outputAlignment = alignmentOf(out);
+    key.fixedFlag = true;
+    key.dims.extents[0] = 1;
+    key.dims.extents[1] = 1;
+    key.dims.records[0] = fftw_iodim{n, 1, 1};
+    key.howmanyDims.extents[0] = 1;
+    key.howmanyDims.extents[1] = howmanyRank;
+    for (int i = 0; i < howmanyRank; ++i) key.howmanyDims.records[i] = howmany[i];
+
+    const int hit = cache.findPlan(key);
+    if (hit != 0) {
+        BasicPlanCacheEntry<Precision>& slot = cache.entries[hit - 1];
+        slot.lastUse = cache.useCounter;
+        return slot.plan;
+    }
+
+    int chosen = -1;
+    for (int i = 0; i < kPlanCacheSlots; ++i) {
+        if (cache.entries[i].empty) {
+            chosen = i;
+            break;
+        }
+    }
+    if (chosen < 0) {
+        chosen = 0;
+        for (int i = 1; i < kPlanCacheSlots; ++i) {
+            if (cache.entries[i].lastUse < cache.entries[chosen].lastUse) chosen = i;
+        }
+    }
+
+    BasicPlanCacheEntry<Precision>& slot = cache.entries[chosen];
+    if (!slot.empty) {
+        destroyUnderLock<Precision>(slot.plan);
+        slot.empty = true;
+        slot.plan = nullptr;
+        slot.lastUse = 0;
+    }
+
+    lockFFTPlanningProcess();
+    typename Precision::Plan plan = makePlan(key, in, out);
+    unlockFFTPlanningProcess();
+    if (plan == nullptr) {
+        throw std::runtime_error("FFTW could not plan a transform of length " +
+                                 std::to_string(n));
+    }
+
+    slot.empty = false;
+    slot.plan = plan;
+    slot.spec = key;
+    slot.lastUse = cache.useCounter;
+    return plan;
+}
+
+template <class Precision>
+void destroyAll(BasicPlanCache<Precision>& cache)
+{
+    for (int i = 0; i < kPlanCacheSlots; ++i) {
+        if (!cache.entries[i].empty) destroyUnderLock<Precision>(cache.entries[i].plan);
+    }
+}
+
+}  // namespace
+
+template <class Precision>
+int BasicPlanCache<Precision>::findPlan(const PlanSpec& key) const
+{
+    for (int i = 0; i < kPlanCacheSlots; ++i) {
+        const BasicPlanCacheEntry<Precision>& slot = entries[i];
+        if (slot.empty) continue;
+        const PlanSpec& s = slot.spec;
+        if (s.rank == key.rank && s.howmanyRank == key.howmanyRank && s.sign == key.sign &&
+            s.flags == key.flags && s.inputAlignment == key.inputAlignment &&
+            s.outputAlignment == key.outputAlignment && s.fixedFlag == key.fixedFlag &&
+            s.dims.b_isequal(key.dims) &&
+            sameRecords(s.howmanyDims, key.howmanyDims, key.howmanyRank)) {
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+template class BasicPlanCache<DoubleFftw>;
+template class BasicPlanCache<SingleFftw>;
+
+void PlanCacheManager::getSingletonDoubleBoundedArrayCache_emx_init(ZuvevuriruZedudored* inst)
+{
+    sizeEntries(inst->getStackData()->pd->doublePlanCache);
+}
+
+void PlanCacheManager::getSingletonSingleBoundedArrayCache_emx_init(ZuvevuriruZedudored* inst)
+{
+    sizeEntries(inst->getStackData()->pd->singlePlanCache);
+}
+
+void PlanCacheManager::getSingletonDoubleBoundedArrayCache_init(ZuvevuriruZedudored* inst)
+{
+    inst->getStackData()->pd->doubleCacheBuilt = false;
+}
+
+void PlanCacheManager::getSingletonSingleBoundedArrayCache_init(ZuvevuriruZedudored* inst)
+{
+    inst->getStackData()->pd->singleCacheBuilt = false;
+}
+
+void PlanCacheManager::deallocateCacheManager(ZuvevuriruZedudored* inst)
+{
+    destroyAll(PlanCacheTraits::getSingletonDoubleBoundedArrayCache(inst));
+    destroyAll(PlanCacheTraits::getSingletonSingleBoundedArrayCache(inst));
+}
+
+PlanCache& PlanCacheTraits::getSingletonDoubleBoundedArrayCache(ZuvevuriruZedudored* inst)
+{
+    ZedudoredPersistentData* pd = inst->getStackData()->pd;
+    buildIfNeeded(pd->doublePlanCache, pd->doubleCacheBuilt);
+    return pd->doublePlanCache;
+}
+
+b_PlanCache& PlanCacheTraits::getSingletonSingleBoundedArrayCache(ZuvevuriruZedudored* inst)
+{
+    ZedudoredPersistentData* pd = inst->getStackData()->pd;
+    buildIfNeeded(pd->singlePlanCache, pd->singleCacheBuilt);
+    return pd->singlePlanCache;
+}
+
+fftw_plan PlanCacheTraits::getCachedPlan(ZuvevuriruZedudored* inst, int n, int howmanyN,
+                                         int howmanyIs, int howmanyOs, int sign,
+                                         unsigned flags, const coder::array<creal_T, 2>& in,
+                                         coder::array<creal_T, 2>& out)
+{
+    const fftw_iodim batch{howmanyN, howmanyIs, howmanyOs};
+    return lookup<DoubleFftw>(inst, n, 1, &batch, sign, flags, in.data(), out.data());
+}
+
+fftw_plan PlanCacheTraits::getCachedPlan(ZuvevuriruZedudored* inst, int n, int howmanyIs,
+                                         int howmanyOs, int sign, unsigned flags,
+                                         const coder::array<creal_T, 1>& in,
+                                         coder::array<creal_T, 1>& out)
+{
+    const fftw_iodim batch{1, howmanyIs, howmanyOs};
+    return lookup<DoubleFftw>(inst, n, 1, &batch, sign, flags, in.data(), out.data());
+}
+
+fftw_plan PlanCacheTraits::getCachedPlan(ZuvevuriruZedudored* inst, int n,
+                                         const fftw_iodim* howmanyDims, int sign,
+                                         unsigned flags, const coder::array<creal_T, 3>& in,
+                                         coder::array<creal_T, 3>& out)
+{
+    return lookup<DoubleFftw>(inst, n, 2, howmanyDims, sign, flags, in.data(), out.data());
+}
+
+fftwf_plan PlanCacheTraits::getCachedPlan(ZuvevuriruZedudored* inst, int n, int howmanyIs,
+                                          int howmanyOs, int sign, unsigned flags,
+                                          const coder::array<creal32_T, 1>& in,
+                                          coder::array<creal32_T, 1>& out)
+{
+    const fftw_iodim batch{1, howmanyIs, howmanyOs};
+    return lookup<SingleFftw>(inst, n, 1, &batch, sign, flags, in.data(), out.data());
+}
+
+fftwf_plan PlanCacheTraits::getCachedPlan(ZuvevuriruZedudored* inst, int n,
+                                          const fftw_iodim* howmanyDims, int sign,
+                                          unsigned flags, const coder::array<creal32_T, 3>& in,
+                                          coder::array<creal32_T, 3>& out)
+{
+    return lookup<SingleFftw>(inst, n, 2, howmanyDims, sign, flags, in.data(), out.data());
+}
+
+}  // namespace ZD::coder::internal::fft::fftw

@@ -1,0 +1,130 @@
+// Per-engine caches of FFTW plans, one for double and one for single
+// precision, eight plans each, replaced least recently used first.
+#pragma once
+
+#include <fftw3.h>
+
+#include <cstdint>
+
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+
+class ZuvevuriruZedudored;
+
+namespace ZD::coder::internal {
+
+// A row of at most four FFTW dimension records, extents 1 x k.
+struct BoundedArray {
+    int extents[2] = {0, 0};
+    fftw_iodim records[4] = {};
+
+    // True when this row holds exactly one record and it equals the first
+    // record of `other` (whose extents are not read).
+    bool b_isequal(BoundedArray other) const;
+};
+using b_BoundedArray = BoundedArray;
+
+}  // namespace ZD::coder::internal
+
+namespace ZD::coder::internal::fft::fftw {
+
+// The key a plan was made for.
+struct PlanSpec {
+    int rank = 0;
+    int howmanyRank = 0;
+    int sign = 0;
+    unsigned flags = 0;
+    int inputAlignment = 0;
+    int outputAlignment = 0;
+    bool fixedFlag = false;
+    BoundedArray dims;
+    BoundedArray howmanyDims;
+};
+using b_PlanSpec = PlanSpec;
+
+// What differs between the double and the single precision interface.
+struct DoubleFftw {
+    using Plan = fftw_plan;
+    using Complex = creal_T;
+};
+struct SingleFftw {
+    using Plan = fftwf_plan;
+    using Complex = creal32_T;
+};
+
+template <class Precision>
+struct BasicPlanCacheEntry {
+    bool empty = true;
+    typename Precision::Plan plan = nullptr;
+    PlanSpec spec;
+    std::uint32_t lastUse = 0;
+};
+using PlanCacheEntry = BasicPlanCacheEntry<DoubleFftw>;
+using b_PlanCacheEntry = BasicPlanCacheEntry<SingleFftw>;
+
+inline constexpr int kPlanCacheSlots = 8;
+
+template <class Precision>
+class BasicPlanCache {
+public:
+    coder::array<BasicPlanCacheEntry<Precision>, 1> entries;
+    std::uint32_t useCounter = 0;
+
+    // 1-based slot of the plan made for `key`, or 0 when none matches. Keys
+    // with one and with two batch records are searched by the same rules.
+    int findPlan(const PlanSpec& key) const;
+    int b_findPlan(const PlanSpec& key) const { return findPlan(key); }
+};
+using PlanCache = BasicPlanCache<DoubleFftw>;
+using b_PlanCache = BasicPlanCache<SingleFftw>;
+
+class PlanCacheManager {
+public:
+    static void getSingletonDoubleBoundedArrayCache_emx_init(ZuvevuriruZedudored* inst);
+    static void getSingletonSingleBoundedArrayCache_emx_init(ZuvevuriruZedudored* inst);
+    static void getSingletonDoubleBoundedArrayCache_init(ZuvevuriruZedudored* inst);
+    static void getSingletonSingleBoundedArrayCache_init(ZuvevuriruZedudored* inst);
+    // Destroys every cached plan of the engine, each under the planning lock.
+    static void deallocateCacheManager(ZuvevuriruZedudored* inst);
+};
+
+// Plan lookups. Each returns a plan that belongs to the cache: callers execute
+// it on the arrays they passed and never destroy it. A plan that FFTW cannot
+// make raises std::runtime_error; nothing is cached for it.
+class PlanCacheTraits {
+public:
+    static PlanCache& getSingletonDoubleBoundedArrayCache(ZuvevuriruZedudored* inst);
+    static b_PlanCache& getSingletonSingleBoundedArrayCache(ZuvevuriruZedudored* inst);
+
+    static fftw_plan getCachedPlan(ZuvevuriruZedudored* inst, int n, int howmanyN,
+                                   int howmanyIs, int howmanyOs, int sign, unsigned flags,
+                                   const coder::array<creal_T, 2>& in,
+                                   coder::array<creal_T, 2>& out);
+    static fftw_plan getCachedPlan(ZuvevuriruZedudored* inst, int n, int howmanyIs,
+                                   int howmanyOs, int sign, unsigned flags,
+                                   const coder::array<creal_T, 1>& in,
+                                   coder::array<creal_T, 1>& out);
+    static fftw_plan getCachedPlan(ZuvevuriruZedudored* inst, int n,
+                                   const fftw_iodim* howmanyDims, int sign, unsigned flags,
+                                   const coder::array<creal_T, 3>& in,
+                                   coder::array<creal_T, 3>& out);
+    static fftwf_plan getCachedPlan(ZuvevuriruZedudored* inst, int n, int howmanyIs,
+                                    int howmanyOs, int sign, unsigned flags,
+                                    const coder::array<creal32_T, 1>& in,
+                                    coder::array<creal32_T, 1>& out);
+    static fftwf_plan getCachedPlan(ZuvevuriruZedudored* inst, int n,
+                                    const fftw_iodim* howmanyDims, int sign, unsigned flags,
+                                    const coder::array<creal32_T, 3>& in,
+                                    coder::array<creal32_T, 3>& out);
+};
+
+// The planner flags every transform uses: FFTW_ESTIMATE | FFTW_PRESERVE_INPUT.
+inline constexpr unsigned kPlannerFlags = FFTW_ESTIMATE | FFTW_PRESERVE_INPUT;
+
+}  // namespace ZD::coder::internal::fft::fftw
+
+namespace ZD::useMyFFTW {
+// Hook that every FFT routine calls before its plan lookup; FFTW needs no
+// set-up of its own here.
+inline void init() {}
+}  // namespace ZD::useMyFFTW

@@ -1,0 +1,13 @@
+// The engine's cached anti-alias filters for the common resampling ratios: one
+// single-precision FIR per listed ratio p/q, in the order of the ratio table.
+#pragma once
+
+#include <array>
+
+#include "baseband/numeric/coder_array.h"
+
+inline constexpr int kCachedResampleFilters = 50;
+
+struct k_struct_T {
+    std::array<ZD::coder::array<float, 1>, kCachedResampleFilters> slots;
+};
