@@ -1,0 +1,208 @@
+#include "baseband/numeric/decompositions.h"
+
+#include "baseband/numeric/lapack_interface.h"
+#include "baseband/numeric/nonfinite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace ZD {
+
+namespace {
+
+constexpr float kNaNF = std::numeric_limits<float>::quiet_NaN();
+
+template <typename C>
+bool all_finite(const C* a, long long n)
+{
+    for (long long k = 0; k < n; ++k) {
+        if (!std::isfinite(a[k].re) || !std::isfinite(a[k].im)) return false;
+    }
+    return true;
+}
+
+template <typename C, typename V>
+void conjugate_transpose(const V& vt, int k, int n, V& v)
+{
+    v.set_size(n, k);
+    for (int i = 0; i < k; ++i) {
+        for (int j = 0; j < n; ++j) v[j + n * i] = C{vt[i + k * j].re, -vt[i + k * j].im};
+    }
+}
+
+// Spacing of floats at |v|.
+float float_spacing(float v)
+{
+    const float a = std::fabs(v);
+    if (!std::isfinite(a)) return kNaNF;
+    if (a < 2.3509887e-38F) return 1.4012985e-45F;
+    int e;
+    std::frexp(a, &e);
+    return std::ldexp(1.0F, e - 24);
+}
+
+}  // namespace
+
+namespace coder::internal {
+
+void b_svd(const coder::array<creal_T, 2>& A, coder::array<creal_T, 2>& U, coder::array<double, 1>& s,
+           coder::array<creal_T, 2>& V)
+{
+    const int m = A.size(0), n = A.size(1);
+    if (m == 0 || n == 0) {
+        U.set_size(m, 0);
+        s.set_size(0);
+        V.set_size(n, 0);
+        return;
+    }
+    const int k = std::min(m, n);
+    coder::array<creal_T, 2> w = A;
+    coder::array<creal_T, 2> vt;
+    U.set_size(m, k);
+    vt.set_size(k, n);
+    s.set_size(k);
+    lapack_int status = LAPACKE_zgesdd(detail::kColumnMajor, 'S', m, n, detail::lapack_cast(w.data()), m, s.data(),
+                                       detail::lapack_cast(U.data()), m, detail::lapack_cast(vt.data()), k);
+    if (status < 0) {
+        std::fill(U.begin(), U.end(), creal_T{rtNaN, 0.0});
+        std::fill(s.begin(), s.end(), rtNaN);
+        std::fill(vt.begin(), vt.end(), creal_T{rtNaN, 0.0});
+    } else if (status > 0) {
+        w = A;
+        std::vector<double> superdiagonal(static_cast<std::size_t>(std::max(k - 1, 1)));
+        status = LAPACKE_zgesvd(detail::kColumnMajor, 'S', 'S', m, n, detail::lapack_cast(w.data()), m, s.data(),
+                                detail::lapack_cast(U.data()), m, detail::lapack_cast(vt.data()), k,
+                                superdiagonal.data());
+        if (status < 0) {
+            std::fill(U.begin(), U.end(), creal_T{rtNaN, 0.0});
+            std::fill(s.begin(), s.end(), rtNaN);
+            std::fill(vt.begin(), vt.end(), creal_T{rtNaN, 0.0});
+        }
+    }
+    conjugate_transpose<creal_T>(vt, k, n, V);
+}
+
+}  // namespace coder::internal
+
+void svd(const coder::array<creal_T, 2>& A, coder::array<creal_T, 2>& U, coder::array<double, 2>& S,
+         coder::array<creal_T, 2>& V)
+{
+    const int m = A.size(0), n = A.size(1);
+    coder::array<double, 1> s;
+    if (all_finite(A.data(), static_cast<long long>(m) * n)) {
+        coder::internal::b_svd(A, U, s, V);
+    } else {
+        const int k = std::min(m, n);
+        U.set_size(m, k);
+        s.set_size(k);
+        V.set_size(n, k);
+        std::fill(U.begin(), U.end(), creal_T{rtNaN, 0.0});
+        std::fill(s.begin(), s.end(), rtNaN);
+        std::fill(V.begin(), V.end(), creal_T{rtNaN, 0.0});
+    }
+    const int k = s.size(0);
+    S.set_size(U.size(1), V.size(1));
+    std::fill(S.begin(), S.end(), 0.0);
+    for (int i = 0; i < k; ++i) S[i + S.size(0) * i] = s[i];
+}
+
+void eml_pinv(const coder::array<creal32_T, 2>& A, coder::array<creal32_T, 2>& X)
+{
+    const int m = A.size(0), n = A.size(1);
+    X.set_size(n, m);
+    std::fill(X.begin(), X.end(), creal32_T{0.0F, 0.0F});
+    if (m == 0 || n == 0) return;
+    if (!all_finite(A.data(), static_cast<long long>(m) * n)) {
+        std::fill(X.begin(), X.end(), creal32_T{kNaNF, 0.0F});
+        return;
+    }
+    const int k = std::min(m, n);
+    coder::array<creal32_T, 2> w = A;
+    coder::array<creal32_T, 2> u, vt, v;
+    std::vector<float> s(static_cast<std::size_t>(k));
+    u.set_size(m, k);
+    vt.set_size(k, n);
+    lapack_int status = LAPACKE_cgesdd(detail::kColumnMajor, 'S', m, n, detail::lapack_cast(w.data()), m, s.data(),
+                                       detail::lapack_cast(u.data()), m, detail::lapack_cast(vt.data()), k);
+    if (status > 0) {
+        w = A;
+        std::vector<float> superdiagonal(static_cast<std::size_t>(std::max(k - 1, 1)));
+        status = LAPACKE_cgesvd(detail::kColumnMajor, 'S', 'S', m, n, detail::lapack_cast(w.data()), m, s.data(),
+                                detail::lapack_cast(u.data()), m, detail::lapack_cast(vt.data()), k,
+                                superdiagonal.data());
+    }
+    conjugate_transpose<creal32_T>(vt, k, n, v);
+    if (status < 0) {
+        std::fill(u.begin(), u.end(), creal32_T{kNaNF, 0.0F});
+        std::fill(s.begin(), s.end(), kNaNF);
+        std::fill(v.begin(), v.end(), creal32_T{kNaNF, 0.0F});
+    }
+    float tol = float_spacing(s[0]) * static_cast<float>(m);
+    for (float value : s) {
+        if (!std::isfinite(value)) {
+            tol = 3.4028235e38F;
+            break;
+        }
+    }
+    int r = 0;
+    while (r < k && s[static_cast<std::size_t>(r)] > tol) ++r;
+    if (r == 0) return;
+    for (int j = 0; j < r; ++j) {
+        const float scale[2] = {1.0F / s[static_cast<std::size_t>(j)], 0.0F};
+        cblas_cscal(n, scale, v.data() + static_cast<long long>(n) * j, 1);
+    }
+    const float one[2] = {1.0F, 0.0F};
+    const float zero[2] = {0.0F, 0.0F};
+    cblas_cgemm(CblasColMajor, CblasNoTrans, CblasConjTrans, n, m, r, one, v.data(), n, u.data(), m, zero, X.data(),
+                n);
+}
+
+void polyfit(const coder::array<double, 1>& x, const coder::array<float, 1>& y, float p[2])
+{
+    const int n = x.size(0);
+    std::vector<double> v(static_cast<std::size_t>(2 * n));
+    for (int i = 0; i < n; ++i) {
+        v[static_cast<std::size_t>(i)] = x[i];
+        v[static_cast<std::size_t>(n + i)] = 1.0;
+    }
+    lapack_int pivots[2] = {0, 0};
+    double tau[2] = {0.0, 0.0};
+    const int kq = std::min(n, 2);
+    if (n > 0) {
+        if (LAPACKE_dgeqp3(detail::kColumnMajor, n, 2, v.data(), n, pivots, tau) != 0) {
+            std::fill(v.begin(), v.end(), rtNaN);
+            tau[0] = tau[1] = rtNaN;
+            pivots[0] = 1;
+            pivots[1] = 2;
+        }
+    } else {
+        pivots[0] = 1;
+        pivots[1] = 2;
+    }
+    auto R = [&](int i, int j) { return v[static_cast<std::size_t>(i + n * j)]; };
+    int rank = 0;
+    for (int j = 0; j < kq; ++j) {
+        if (R(j, j) != 0.0) ++rank;  // NaN counts as non-zero
+    }
+    std::vector<float> b(y.begin(), y.begin() + n);
+    for (int j = 0; j < kq; ++j) {
+        if (tau[j] == 0.0) continue;
+        float w = b[static_cast<std::size_t>(j)];
+        for (int i = j + 1; i < n; ++i) w += static_cast<float>(R(i, j)) * b[static_cast<std::size_t>(i)];
+        w *= static_cast<float>(tau[j]);
+        if (w == 0.0F) continue;
+        b[static_cast<std::size_t>(j)] -= w;
+        for (int i = j + 1; i < n; ++i) b[static_cast<std::size_t>(i)] -= static_cast<float>(R(i, j)) * w;
+    }
+    p[0] = 0.0F;
+    p[1] = 0.0F;
+    for (int i = 0; i < rank; ++i) p[pivots[i] - 1] = b[static_cast<std::size_t>(i)];
+    for (int j = rank - 1; j >= 0; --j) {
+        p[pivots[j] - 1] = p[pivots[j] - 1] / static_cast<float>(R(j, j));
+        for (int i = 0; i < j; ++i) p[pivots[i] - 1] -= static_cast<float>(R(i, j)) * p[pivots[j] - 1];
+    }
+}
+
+}  // namespace ZD
