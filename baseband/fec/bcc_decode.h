@@ -1,0 +1,30 @@
+// BCC decoding entry points of the receive stages. Hard members take 0/1 values,
+// soft members values positive for bit 0; every member returns int8 bits 0/1.
+#pragma once
+
+#include "baseband/numeric/coder_array.h"
+
+namespace ZD {
+
+// Rate 1/2, traceback depth 24, round(N / 2) bits (L-SIG).
+void wlanBCCDecode(const coder::array<float, 1>& coded, coder::array<signed char, 1>& bits);
+void b_wlanBCCDecode(const coder::array<float, 1>& coded, coder::array<signed char, 1>& bits);
+
+// Rate 1/2, traceback depth 30: the first 96 values into 48 bits of `bits`
+// (HT-SIG, VHT-SIG-A). Missing values count as punctured positions.
+void wlanBCCDecode(const coder::array<float, 1>& coded, signed char* bits);
+void b_wlanBCCDecode(const coder::array<float, 1>& coded, signed char* bits);
+
+// Rate 1/2, traceback depth 30, round(N / 2) bits (U-SIG, HE-SIG-A).
+void d_wlanBCCDecode(const coder::array<float, 1>& coded, coder::array<signed char, 1>& bits);
+void c_wlanBCCDecode(const coder::array<float, 1>& coded, coder::array<signed char, 1>& bits);
+
+// The pattern and traceback depth of `rate`; round(N * rate) bits.
+void wlanBCCDecode(const coder::array<float, 1>& coded, double rate, coder::array<signed char, 1>& bits);
+void b_wlanBCCDecode(const coder::array<float, 1>& coded, double rate, coder::array<signed char, 1>& bits);
+
+// Each column decoded on its own: round(rows * rate) x columns bits.
+void wlanBCCDecode(const coder::array<float, 2>& coded, double rate, coder::array<signed char, 2>& bits);
+void b_wlanBCCDecode(const coder::array<float, 2>& coded, double rate, coder::array<signed char, 2>& bits);
+
+}  // namespace ZD

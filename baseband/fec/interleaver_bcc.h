@@ -1,0 +1,28 @@
+// Transmit-side BCC interleaving of the HT and VHT data fields and of VHT-SIG-B.
+// Arrays are (N x S) x streams [x segments]: each column holds the S OFDM symbols
+// of one stream one after another, and every block of N bits is interleaved on
+// its own. The stream count of the rotation rule is the size of the second
+// dimension.
+#pragma once
+
+#include "baseband/numeric/coder_array.h"
+
+namespace ZD {
+
+namespace wlan::internal {
+
+// Interleaves with the ready-made geometry: bits per subcarrier B, block length N,
+// columns C, rows R, rotation step Q. A geometry with C x R != N moves nothing.
+void bccInterleaveCore(const coder::array<signed char, 2>& bits, double bitsPerSubcarrier, double n, double columns,
+                       double rows, double rotation, coder::array<signed char, 2>& out);
+void bccInterleaveCore(const coder::array<signed char, 3>& bits, double bitsPerSubcarrier, double n, double columns,
+                       double rows, double rotation, coder::array<signed char, 3>& out);
+
+}  // namespace wlan::internal
+
+// One-stream interleaving with the geometry of a bandwidth text (VHT-SIG-B):
+// input (N x S) x 1 x segments. No frequency rotation is applied.
+void wlanBCCInterleave(const coder::array<signed char, 3>& bits, double n, const coder::array<char, 2>& bandwidth,
+                       coder::array<signed char, 3>& out);
+
+}  // namespace ZD

@@ -1,0 +1,79 @@
+// The block permutations shared by every BCC interleaver and deinterleaver:
+// write by rows / read by columns, the rotation inside groups of s positions, and
+// the frequency rotation per spatial stream.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace ZD {
+
+// Rotation factors of the streams when five to eight streams are present.
+inline constexpr std::array<signed char, 8> bccStreamRotationTable = {0, 5, 2, 7, 3, 6, 1, 4};
+
+}  // namespace ZD
+
+namespace ZD::wlan::internal::interleave {
+
+// Interleaver numbers as whole numbers. A geometry that does not describe a
+// permutation of N positions (C x R != N, N not a multiple of s, values that are
+// not whole numbers) is not valid, and the operations then move nothing.
+struct Geometry {
+    int n = 0;
+    int columns = 0;
+    int rows = 0;
+    int s = 1;
+    double rotationStep = 0.0;  // Q x B; a non-finite value applies no rotation
+    bool valid = false;
+};
+
+Geometry makeGeometry(double bitsPerSubcarrier, double n, double columns, double rows, double rotation);
+
+// Rotation factor J of stream m (1-based) when `streams` streams are present.
+int streamRotation(int stream, int streams);
+
+// Output position of every input position of a block (transmit order).
+void interleavedPositions(const Geometry& g, int rotationFactor, int* dest);
+// Encoder-order position of every received position of a block.
+void deinterleavedPositions(const Geometry& g, int rotationFactor, int* dest);
+
+// Per-thread list of N positions, reused across calls.
+int* positionScratch(int n);
+
+// Permutes every block of N values of an (rows x streams x segments) array:
+// out[block + dest[k]] = in[block + k]. Rows past the last whole block, and the
+// whole array when the geometry is not valid, are copied unchanged.
+template <class T>
+void permuteBlocks(const T* in, T* out, int rows, int streams, int segments, const Geometry& g, bool inverse)
+{
+    const long long total = static_cast<long long>(rows) * streams * segments;
+    if (in == out) {
+        // In-place call: permute from a copy of the input.
+        thread_local std::vector<T> copy;
+        copy.assign(in, in + total);
+        in = copy.data();
+    }
+    std::copy(in, in + total, out);
+    if (!g.valid || rows <= 0) return;
+    const int symbols = rows / g.n;
+    int* dest = positionScratch(g.n);
+    for (int m = 0; m < streams; ++m) {
+        const int j = streamRotation(m + 1, streams);
+        if (inverse) {
+            deinterleavedPositions(g, j, dest);
+        } else {
+            interleavedPositions(g, j, dest);
+        }
+        for (int seg = 0; seg < segments; ++seg) {
+            const long long column = static_cast<long long>(rows) * (m + static_cast<long long>(streams) * seg);
+            for (int t = 0; t < symbols; ++t) {
+                const T* src = in + column + static_cast<long long>(t) * g.n;
+                T* dst = out + column + static_cast<long long>(t) * g.n;
+                for (int k = 0; k < g.n; ++k) dst[dest[k]] = src[k];
+            }
+        }
+    }
+}
+
+}  // namespace ZD::wlan::internal::interleave
