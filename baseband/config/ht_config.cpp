@@ -1,6 +1,7 @@
 #include "baseband/config/ht_config.h"
 
 #include "baseband/config/config_base.h"
+#include "baseband/config/he_rate_parameters.h"
 #include "baseband/config/ldpc_parameters.h"
 #include "baseband/config/ltf_symbol_counts.h"
 #include "baseband/config/rate_tables.h"
@@ -58,8 +59,7 @@ void HTConfig::storeSingleMapping(double value)
 
 double HTConfig::effectiveExtensionStreams() const
 {
-    if (NumSpaceTimeStreams != NumTransmitAntennas && NumSpaceTimeStreams != 4.0) return NumExtensionStreams;
-    return 0.0;
+    return wlan::internal::inESSMode(*this) ? NumExtensionStreams : 0.0;
 }
 
 double HTConfig::numLTFSymbols() const
