@@ -1,0 +1,89 @@
+// The four LDPC decoders: flooding belief propagation and the layered schedule
+// with the belief-propagation, normalised min-sum and offset min-sum check rules.
+// LLRs are single precision, positive favouring bit 0; a hard decision is 1
+// exactly when the value is <= 0.
+//
+// The kernels work on views of the caller's buffers and keep their message
+// memory in a workspace that grows to the largest code once and is then reused.
+#pragma once
+
+#include <vector>
+
+#include "baseband/fec/ldpc_decoder_config.h"
+#include "baseband/numeric/coder_array.h"
+
+namespace ZD::comm::internal::ldpc {
+
+// Zero-based views of a configuration's index tables.
+struct DecoderTables {
+    int n = 0;
+    int m = 0;
+    int e = 0;
+    const int* checkStart = nullptr;
+    const int* checkDegree = nullptr;
+    const int* varStart = nullptr;
+    const int* varDegree = nullptr;
+    const int* edgeColumn = nullptr;    // by check-order number
+    const int* edgeVarOrder = nullptr;  // by check-order number
+
+    static DecoderTables of(const ldpcDecoderConfig& config);
+    static DecoderTables of(int n, int m, int e, const coder::array<int, 1>& nodeTable,
+                            const coder::array<int, 1>& edgeTable);
+};
+
+struct DecoderWorkspace {
+    std::vector<float> messages;      // check-to-variable, one per edge
+    std::vector<float> edgeValues;    // flooding: variable-to-check per edge
+    std::vector<float> layerIn;       // layered: v(k) of one check
+    std::vector<float> layerOut;      // layered: m(k) of one check
+    std::vector<float> layerScratch;  // layered: tanh values of one check
+    std::vector<float> codeword;      // one codeword being decoded
+    std::vector<double> parity;       // parity-check results
+
+    void reserve(const DecoderTables& t);
+};
+
+// The decoders return the number of iterations run; with early termination it
+// includes the iteration after which every check held. parity receives M
+// results (1 at the first failing check of the last test, 0 elsewhere).
+// Flooding: posterior gets N values; with no iteration run it is the channel.
+double floodingBP(const float* channel, float* posterior, int maxIterations, const DecoderTables& t, bool early,
+                  double* parity, DecoderWorkspace& ws);
+// Layered: llr (N values) is decoded in place.
+double layeredBP(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
+                 DecoderWorkspace& ws);
+double layeredNormMinSum(float* llr, int maxIterations, const DecoderTables& t, bool early, float scale,
+                         double* parity, DecoderWorkspace& ws);
+double layeredOffsetMinSum(float* llr, int maxIterations, const DecoderTables& t, bool early, float offset,
+                           double* parity, DecoderWorkspace& ws);
+
+// True when at least one check fails on the hard decisions of llr; results
+// are written up to the first failing check, the later ones stay 0.
+bool parityFails(const float* llr, const DecoderTables& t, double* parity);
+
+// The check-node rules on one layer of degree d (exposed for their tests).
+void tanhCheckRule(const float* v, float* m, float* scratch, int d);
+void minSumCheckRule(const float* v, float* m, int d, float offset);
+
+// Iteration limit from its double form: truncated, none below 1.
+int iterationLimit(double maxIterations);
+
+// Named forms over coder arrays. E must be half the length of edgeTable.
+double BPDecode(const coder::array<float, 1>& llr, double maxIterations, double n, double m, double e,
+                const coder::array<int, 1>& nodeTable, const coder::array<int, 1>& edgeTable, signed char early,
+                coder::array<float, 1>& posterior, coder::array<double, 1>& parity);
+double LayeredBPDecode(coder::array<float, 1>& llr, double maxIterations, double m, double e,
+                       const coder::array<int, 1>& nodeTable, const coder::array<int, 1>& edgeTable,
+                       signed char early, coder::array<double, 1>& parity);
+double LayeredBPNormMSDecode(coder::array<float, 1>& llr, double maxIterations, double m, double e,
+                             const coder::array<int, 1>& nodeTable, const coder::array<int, 1>& edgeTable,
+                             signed char early, double scale, coder::array<double, 1>& parity);
+double LayeredBPOffsetMSDecode(coder::array<float, 1>& llr, double maxIterations, double m, double e,
+                               const coder::array<int, 1>& nodeTable, const coder::array<int, 1>& edgeTable,
+                               signed char early, double offset, coder::array<double, 1>& parity);
+// Edge columns here are one-based, in check order.
+bool computeParityChecks(const coder::array<float, 1>& llr, double m, const coder::array<int, 1>& checkDegree,
+                         const coder::array<int, 1>& checkStart, const coder::array<int, 1>& edgeColumns,
+                         coder::array<double, 1>& parity);
+
+}  // namespace ZD::comm::internal::ldpc

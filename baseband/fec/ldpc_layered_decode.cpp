@@ -1,0 +1,181 @@
+// The layered schedule: each check is a layer; the LLRs of its variables are
+// updated in place before the next layer, with one message per edge kept
+// across iterations. The three decoders differ only in the check rule.
+#include <algorithm>
+#include <cmath>
+
+#include "baseband/fec/ldpc_decoders.h"
+#include "baseband/numeric/scalar_math.h"
+
+namespace ZD::comm::internal::ldpc {
+namespace {
+
+constexpr float kSaturatedMessage = 38.14f;
+constexpr float kLlrLimit = 1e10f;
+
+inline float signOf(float x)
+{
+    if (x > 0.0f) return 1.0f;
+    if (x < 0.0f) return -1.0f;
+    return x;  // 0 stays 0, NaN stays NaN
+}
+
+inline float twiceAtanh(float x)
+{
+    ZD::coder::internal::scalar::b_atanh(&x);
+    const float m = 2.0f * x;
+    if (m == INFINITY) return kSaturatedMessage;
+    if (m == -INFINITY) return -kSaturatedMessage;
+    return m;
+}
+
+template <class Rule>
+double runLayered(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
+                  DecoderWorkspace& ws, Rule rule)
+{
+    ws.reserve(t);
+    float* messages = ws.messages.data();
+    float* v = ws.layerIn.data();
+    float* m = ws.layerOut.data();
+    std::fill(messages, messages + t.e, 0.0f);
+    std::fill(parity, parity + t.m, 0.0);
+    double iterations = 0.0;
+    for (int it = 0; it < maxIterations; ++it) {
+        for (int i = 0; i < t.m; ++i) {
+            const int d = std::max(t.checkDegree[i], 0);
+            const int first = t.checkStart[i];
+            const int* columns = t.edgeColumn + first;
+            float* stored = messages + first;
+            for (int k = 0; k < d; ++k) v[k] = llr[columns[k]] - stored[k];
+            rule(v, m, d);
+            for (int k = 0; k < d; ++k) {
+                stored[k] = m[k];
+                llr[columns[k]] = m[k] + v[k];
+            }
+        }
+        iterations += 1.0;
+        if (early && !parityFails(llr, t, parity)) break;
+    }
+    return iterations;
+}
+
+void clampLlrs(float* llr, int n)
+{
+    for (int j = 0; j < n; ++j) {
+        if (llr[j] > kLlrLimit) {
+            llr[j] = kLlrLimit;
+        } else if (llr[j] < -kLlrLimit) {
+            llr[j] = -kLlrLimit;
+        }
+    }
+}
+
+}  // namespace
+
+void tanhCheckRule(const float* v, float* m, float* scratch, int d)
+{
+    int zeros = 0;
+    int zeroAt = -1;
+    for (int k = 0; k < d && zeros < 2; ++k) {
+        if (v[k] == 0.0f) {
+            if (zeros == 0) zeroAt = k;
+            ++zeros;
+        }
+    }
+    if (zeros >= 2) {
+        std::fill(m, m + d, 0.0f);
+        return;
+    }
+    float* th = scratch;
+    for (int k = 0; k < d; ++k) th[k] = std::tanh(0.5f * v[k]);
+    if (zeros == 1) {
+        th[zeroAt] = 1.0f;
+        float product = 1.0f;
+        for (int k = 0; k < d; ++k) product *= th[k];
+        std::fill(m, m + d, 0.0f);
+        m[zeroAt] = twiceAtanh(product);
+        return;
+    }
+    float product = 1.0f;
+    for (int k = 0; k < d; ++k) product *= th[k];
+    for (int k = 0; k < d; ++k) m[k] = twiceAtanh(product / th[k]);
+}
+
+// Min-sum over |v| with both magnitudes reduced by `offset` (0 for none).
+void minSumCheckRule(const float* v, float* m, int d, float offset)
+{
+    if (d <= 0) return;
+    // Two smallest magnitudes, the first at its earliest position; NaN orders last.
+    const auto less = [](float a, float b) { return a < b || (std::isnan(b) && !std::isnan(a)); };
+    float min1 = std::fabs(v[0]);
+    float min2 = 0.0f;
+    int at = 0;
+    if (d >= 2) {
+        const float a1 = std::fabs(v[1]);
+        if (less(a1, min1)) {
+            min2 = min1;
+            min1 = a1;
+            at = 1;
+        } else {
+            min2 = a1;
+        }
+        for (int k = 2; k < d; ++k) {
+            const float a = std::fabs(v[k]);
+            if (less(a, min1)) {
+                min2 = min1;
+                min1 = a;
+                at = k;
+            } else if (less(a, min2)) {
+                min2 = a;
+            }
+        }
+    }
+    if (offset != 0.0f) {
+        const float r1 = min1 - offset;
+        const float r2 = min2 - offset;
+        min1 = r1 < 0.0f ? 0.0f : r1;
+        min2 = r2 < 0.0f ? 0.0f : r2;
+    }
+    if (min1 != 0.0f) {
+        float signs = 1.0f;
+        for (int k = 0; k < d; ++k) signs *= signOf(v[k]);
+        for (int k = 0; k < d; ++k) m[k] = min1 * (signs / signOf(v[k]));
+        m[at] = (signs / signOf(v[at])) * min2;
+    } else if (min2 == 0.0f) {
+        std::fill(m, m + d, 0.0f);
+    } else {
+        float signs = 1.0f;
+        for (int k = 0; k < d; ++k) signs *= k == at ? 1.0f : signOf(v[k]);
+        std::fill(m, m + d, 0.0f);
+        m[at] = signs * min2;
+    }
+}
+
+double layeredBP(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
+                 DecoderWorkspace& ws)
+{
+    ws.reserve(t);
+    float* scratch = ws.layerScratch.data();
+    return runLayered(llr, maxIterations, t, early, parity, ws,
+                      [scratch](const float* v, float* m, int d) { tanhCheckRule(v, m, scratch, d); });
+}
+
+double layeredNormMinSum(float* llr, int maxIterations, const DecoderTables& t, bool early, float scale,
+                         double* parity, DecoderWorkspace& ws)
+{
+    clampLlrs(llr, t.n);
+    return runLayered(llr, maxIterations, t, early, parity, ws, [scale](const float* v, float* m, int d) {
+        minSumCheckRule(v, m, d, 0.0f);
+        for (int k = 0; k < d; ++k) m[k] = scale * m[k];
+    });
+}
+
+double layeredOffsetMinSum(float* llr, int maxIterations, const DecoderTables& t, bool early, float offset,
+                           double* parity, DecoderWorkspace& ws)
+{
+    clampLlrs(llr, t.n);
+    return runLayered(llr, maxIterations, t, early, parity, ws,
+                      [offset](const float* v, float* m, int d) { minSumCheckRule(v, m, d, offset); });
+}
+
+}  // namespace ZD::comm::internal::ldpc
