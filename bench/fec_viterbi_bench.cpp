@@ -1,0 +1,99 @@
+// Viterbi decoding speed: decoded bits per second (items/s) of the rate entry
+// points on noisy streams of about 1.2 million coded bits, hard and soft, and of
+// the per-step traceback decoder they replace.
+#include "baseband/fec/bcc_decode.h"
+#include "baseband/fec/bcc_encoder.h"
+#include "baseband/fec/viterbi_decoder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kCodedBits = 1200000;  // a multiple of every rate's kept bits per period
+
+double rateOf(int index)
+{
+    static const double rates[] = {0.5, 2.0 / 3.0, 0.75, 5.0 / 6.0};
+    return rates[index];
+}
+
+// Soft values of a random message through the encoder, with Gaussian noise.
+const std::vector<float>& noisyStream(int rateIndex, bool soft)
+{
+    static std::vector<float> cache[4][2];
+    std::vector<float>& out = cache[rateIndex][soft ? 1 : 0];
+    if (!out.empty()) return out;
+    const double rate = rateOf(rateIndex);
+    const int messageBits = static_cast<int>(std::lround(kCodedBits * rate));
+    std::mt19937 rng(42);
+    coder::array<signed char, 1> message;
+    message.set_size(messageBits);
+    for (int i = 0; i < messageBits; ++i) message[i] = static_cast<signed char>(rng() & 1);
+    coder::array<double, 1> pattern;
+    ZD::wlan::internal::bccEncodeParameters(rate, pattern);
+    coder::array<signed char, 2> coded;
+    ZD::convenc(message, pattern, coded);
+    std::normal_distribution<float> noise(0.0f, 0.5f);
+    for (int i = 0; i < coded.numel(); ++i) {
+        const float v = (coded[i] ? -1.0f : 1.0f) + noise(rng);
+        out.push_back(soft ? v : (v < 0 ? 1.0f : 0.0f));
+    }
+    return out;
+}
+
+void decodeAtRate(benchmark::State& state, bool soft)
+{
+    const int rateIndex = static_cast<int>(state.range(0));
+    const double rate = rateOf(rateIndex);
+    const std::vector<float>& stream = noisyStream(rateIndex, soft);
+    coder::array<float, 1> in;
+    in.set_size(static_cast<int>(stream.size()));
+    for (std::size_t i = 0; i < stream.size(); ++i) in[static_cast<int>(i)] = stream[i];
+    coder::array<signed char, 1> bits;
+    for (auto _ : state) {
+        if (soft) {
+            ZD::b_wlanBCCDecode(in, rate, bits);
+        } else {
+            ZD::wlanBCCDecode(in, rate, bits);
+        }
+        benchmark::DoNotOptimize(bits.data());
+    }
+    state.SetItemsProcessed(state.iterations() * bits.numel());
+    state.SetLabel(rateIndex == 0 ? "1/2" : rateIndex == 1 ? "2/3" : rateIndex == 2 ? "3/4" : "5/6");
+}
+
+void BM_ViterbiSoft(benchmark::State& state) { decodeAtRate(state, true); }
+void BM_ViterbiHard(benchmark::State& state) { decodeAtRate(state, false); }
+
+void BM_ViterbiSoftTraceback(benchmark::State& state)
+{
+    const int rateIndex = static_cast<int>(state.range(0));
+    const double rate = rateOf(rateIndex);
+    const std::vector<float>& stream = noisyStream(rateIndex, true);
+    coder::array<double, 1> pattern;
+    double depth = 0;
+    ZD::wlan::internal::bccEncodeParameters(rate, pattern, depth);
+    if (pattern.numel() == 0) {
+        pattern.set_size(2);
+        pattern[0] = pattern[1] = 1.0;
+    }
+    const int steps = ZD::wlan::internal::viterbiStepCount(static_cast<int>(stream.size()), pattern.data(),
+                                                           pattern.numel());
+    std::vector<float> decoded(static_cast<std::size_t>(steps));
+    for (auto _ : state) {
+        ZD::wlan::internal::viterbiDecodeSoftTraceback(stream.data(), static_cast<int>(stream.size()), pattern.data(),
+                                                       pattern.numel(), depth, decoded.data());
+        benchmark::DoNotOptimize(decoded.data());
+    }
+    state.SetItemsProcessed(state.iterations() * steps);
+}
+
+BENCHMARK(BM_ViterbiSoft)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViterbiHard)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViterbiSoftTraceback)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
