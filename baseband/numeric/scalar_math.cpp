@@ -1,5 +1,7 @@
 #include "baseband/numeric/scalar_math.h"
 
+#include "baseband/numeric/label_format.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -248,11 +250,7 @@ void circshift(int a[2], int shift)
 
 void b_sprintf(std::int16_t bandwidth, coder::array<char, 2>& out)
 {
-    char buffer[16];
-    const int length = std::snprintf(buffer, sizeof buffer, "CBW%d", static_cast<int>(bandwidth));
-    const int kept = length < 0 ? 0 : (length < static_cast<int>(sizeof buffer) ? length : static_cast<int>(sizeof buffer) - 1);
-    out.set_size(1, kept);
-    for (int k = 0; k < kept; ++k) out[k] = buffer[k];
+    detail::format_label("CBW%d", static_cast<int>(bandwidth), out);
 }
 
 namespace coder::internal {

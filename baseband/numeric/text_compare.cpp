@@ -1,50 +1,20 @@
 #include "baseband/numeric/text_compare.h"
 
+#include "baseband/numeric/text_folding.h"
+
 #include <cmath>
 #include <string_view>
 
 namespace ZD {
 
-void rtString::init()
-{
-    Value.set_size(1, 2);
-    Value[0] = 'Z';
-    Value[1] = 'F';
-}
+namespace detail {
 
-void rtString::b_init()
-{
-    static constexpr char word[4] = {'M', 'M', 'S', 'E'};
-    Value.set_size(1, 4);
-    for (int k = 0; k < 4; ++k) Value[k] = word[k];
-}
-
-namespace coder::internal {
-
-namespace {
-
-// 'A'..'Z' onto 'a'..'z', every other code onto itself.
 char fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c); }
 
-// Input bytes fold through their low seven bits.
 char fold_input(char c) { return fold(static_cast<unsigned char>(c) & 0x7F); }
 
-bool equal_chars(const char* a, const char* b, int n)
-{
-    for (int k = 0; k < n; ++k) {
-        if (a[k] != b[k]) return false;
-    }
-    return true;
-}
-
-bool equals_word(const text& a, std::string_view word)
-{
-    const int n = a.size(1);
-    return n == static_cast<int>(word.size()) && equal_chars(a.data(), word.data(), n);
-}
-
 // Case-insensitive comparison of the first n characters with a word.
-bool first_n_equal_nocase(const text& a, double n, std::string_view word)
+bool first_n_equal_nocase(const coder::array<char, 2>& a, double n, std::string_view word)
 {
     int count;
     if (n < 0.0) {
@@ -66,6 +36,42 @@ bool first_n_equal_nocase(const text& a, double n, std::string_view word)
         if (fold_input(a[k]) != fold(static_cast<unsigned char>(word[k]))) return false;
     }
     return true;
+}
+
+}  // namespace detail
+
+void rtString::init()
+{
+    Value.set_size(1, 2);
+    Value[0] = 'Z';
+    Value[1] = 'F';
+}
+
+void rtString::b_init()
+{
+    static constexpr char word[4] = {'M', 'M', 'S', 'E'};
+    Value.set_size(1, 4);
+    for (int k = 0; k < 4; ++k) Value[k] = word[k];
+}
+
+namespace coder::internal {
+
+namespace {
+using detail::first_n_equal_nocase;
+using detail::fold_input;
+
+bool equal_chars(const char* a, const char* b, int n)
+{
+    for (int k = 0; k < n; ++k) {
+        if (a[k] != b[k]) return false;
+    }
+    return true;
+}
+
+bool equals_word(const text& a, std::string_view word)
+{
+    const int n = a.size(1);
+    return n == static_cast<int>(word.size()) && equal_chars(a.data(), word.data(), n);
 }
 
 bool first_letter_is(const char* a, int length, char lower)
