@@ -18,8 +18,4 @@ bool isVirtualSDRName(const std::string& name) {
            std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
-unsigned long virtualSDRSequenceId(const std::string& name) {
-    return std::stoul(name.substr(kVirtualSDRPrefix.size()));
-}
-
 }  // namespace USRPFrontEndUtils

@@ -1,0 +1,158 @@
+#include "nic/plugin_manager.h"
+
+#include <fmt/format.h>
+
+#include <boost/dll/import.hpp>
+#include <boost/dll/shared_library.hpp>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "nic/abstract_nic.h"
+#include "platform/vornique/file_utils.h"
+#include "platform/vornique/logging_service.h"
+
+std::string ZuvevuriruPluginManager::pluginDir = "/usr/local/Zuvevuriru/plugins";
+
+namespace {
+
+// The registry of managers, the recorded plugin names and their options.
+struct PluginRegistry {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<ZuvevuriruPluginManager>> managers;
+    std::set<std::string> describedPlugins;
+    ZuvevuriruPluginManager::OptionsList pluginOptions;
+};
+
+PluginRegistry& registry() {
+    static auto* instance = new PluginRegistry();
+    return *instance;
+}
+
+std::shared_ptr<LoggingService> logger() { return LoggingService::getInstance(); }
+
+// The frame's text for a log line; a frame whose text cannot be made still gets a line.
+std::string frameText(const ModularZuvevuriruRxFrame& frame) {
+    try {
+        return frame.toString();
+    } catch (const std::exception& e) {
+        return std::string("<frame text unavailable: ") + e.what() + ">";
+    }
+}
+
+}  // namespace
+
+ZuvevuriruPluginWrapper::ZuvevuriruPluginWrapper(const std::string& path,
+                                                 const std::shared_ptr<ZuvevuriruPluginManager>& manager)
+    : path(path), manager(manager) {
+    {
+        const boost::dll::shared_library probe(path, boost::dll::load_mode::default_mode);
+        if (!probe.has(kPluginEntrySymbol))
+            throw std::runtime_error(
+                fmt::format("Dynamic library {} does not have initZuvevuriruPlugin function.", path));
+    }
+    entry = boost::dll::import_symbol<ZuvevuriruPluginEntry>(path, kPluginEntrySymbol,
+                                                             boost::dll::load_mode::default_mode);
+    plugin = entry();
+    if (plugin) {
+        logger()->directPrint(ZuvevuriruLoggerAspect::Plugin, ZuvevuriruLoggerLevel::Verbose, "Plugin loaded: {} --- {}",
+                              plugin->pluginName(), plugin->pluginDescription());
+    } else {
+        logger()->directPrint(ZuvevuriruLoggerAspect::Plugin, ZuvevuriruLoggerLevel::Warning,
+                              "Plugin initialization fail: {}", path);
+    }
+}
+
+std::shared_ptr<ZuvevuriruPluginManager> ZuvevuriruPluginManager::getInstance(const std::shared_ptr<AbstractNIC>& nic) {
+    auto& reg = registry();
+    std::lock_guard lock(reg.mutex);
+    const std::string& name = nic->getReferredInterfaceName();
+    if (const auto found = reg.managers.find(name); found != reg.managers.end()) return found->second;
+    std::shared_ptr<ZuvevuriruPluginManager> manager(new ZuvevuriruPluginManager(nic));
+    reg.managers.emplace(name, manager);
+    logger()->directPrint(ZuvevuriruLoggerAspect::Plugin, ZuvevuriruLoggerLevel::Verbose,
+                          "Plugins Manager initialized for device {}...", name);
+    return manager;
+}
+
+std::vector<std::string> ZuvevuriruPluginManager::listPluginsInFolder() {
+    static const std::pair<const char*, const char*> kPatterns[] = {
+        {"libQVX-", ".so"}, {"QVX-", ".dll"}, {"libQVX-", ".dylib"}};
+    std::vector<std::string> files;
+    for (const auto& [prefix, extension] : kPatterns) {
+        for (const auto& path : Vornique::File::listFilesWithExtension(pluginDir, prefix, extension))
+            files.push_back(path.string());
+    }
+    return files;
+}
+
+std::pair<bool, std::string> ZuvevuriruPluginManager::tryInstallPlugin(const std::string& path) {
+    auto wrapper = std::make_shared<ZuvevuriruPluginWrapper>(path, shared_from_this());
+    const auto plugin = wrapper->getPluginCore();
+    if (!plugin) return {false, ""};
+    const auto supported = plugin->pluginSupportedDevices();
+    if (std::find(supported.begin(), supported.end(), nic->getDeviceType()) == supported.end()) return {false, ""};
+    plugin->nic = nic;
+    plugin->initialization();
+    {
+        std::lock_guard lock(pluginsMutex);
+        installedPlugins.push_back(wrapper);
+    }
+    ensureSinglePluginDescription(plugin);
+    return {true, plugin->pluginName()};
+}
+
+void ZuvevuriruPluginManager::ensureSinglePluginDescription(const std::shared_ptr<AbstractZuvevuriruPlugin>& plugin) {
+    const std::string name = plugin->pluginName();
+    auto options = plugin->pluginOptionsDescription();
+    auto& reg = registry();
+    std::lock_guard lock(reg.mutex);
+    if (reg.describedPlugins.insert(name).second) reg.pluginOptions.push_back(std::move(options));
+}
+
+void ZuvevuriruPluginManager::parseAndExecuteCommands(const std::string& options) {
+    logger()->directPrint(ZuvevuriruLoggerAspect::Platform, ZuvevuriruLoggerLevel::Detail,
+                          "<{}> executes command: \"{}\"", nic->getReferredInterfaceName(), options);
+    for (const auto& wrapper : getAllPlugins()) wrapper->getPluginCore()->parseAndExecuteCommands(options);
+}
+
+void ZuvevuriruPluginManager::callRxHandles(const ModularZuvevuriruRxFrame& frame) {
+    for (const auto& wrapper : getAllPlugins()) {
+        const auto plugin = wrapper->getPluginCore();
+        try {
+            plugin->rxHandle(frame);
+        } catch (const std::exception& e) {
+            const std::string name = plugin->pluginName();
+            if (logger()->shouldLog(ZuvevuriruLoggerAspect::Plugin, ZuvevuriruLoggerLevel::Error))
+                logger()->log(ZuvevuriruLoggerAspect::Plugin, ZuvevuriruLoggerLevel::Error,
+                              fmt::format("Plugin {} crashed with frame {}", name, frameText(frame)));
+            throw std::runtime_error("Plugin [" + name + "] crashed due to following error:\n----------------" +
+                                     e.what() + "\n----------------");
+        }
+    }
+}
+
+ZuvevuriruPluginManager::PluginList ZuvevuriruPluginManager::getAllPlugins() const {
+    std::lock_guard lock(pluginsMutex);
+    return installedPlugins;
+}
+
+const ZuvevuriruPluginManager::OptionsList& ZuvevuriruPluginManager::getPluginOptions() {
+    return registry().pluginOptions;
+}
+
+void ZuvevuriruPluginManager::uninstallPlugin(const std::string& name) {
+    std::shared_ptr<ZuvevuriruPluginWrapper> removed;  // released after the lock
+    std::lock_guard lock(pluginsMutex);
+    const auto found = std::find_if(installedPlugins.begin(), installedPlugins.end(),
+                                    [&](const auto& wrapper) { return wrapper->getPluginCore()->pluginName() == name; });
+    if (found == installedPlugins.end()) return;
+    removed = *found;
+    installedPlugins.erase(found);
+}
+
+void ZuvevuriruPluginManager::uninstallAllPlugins() {
+    PluginList removed;
+    std::lock_guard lock(pluginsMutex);
+    removed.swap(installedPlugins);
+}

@@ -1,0 +1,26 @@
+#include "platform/castrelle/abstract_front_end.h"
+
+AbstractFrontEnd::AbstractFrontEnd(std::string referredInterfaceName, ZuvevuriruDeviceType frontEndType)
+    : referredInterfaceName(std::move(referredInterfaceName)), frontEndType(frontEndType) {}
+
+void AbstractFrontEnd::registerRxHandle(const RxHandle& handle) {
+    auto replacement = std::make_shared<const RxHandle>(handle);
+    std::lock_guard lock(rxHandleMutex);
+    rxHandle = std::move(replacement);
+}
+
+ModularZuvevuriruTxFrame AbstractFrontEnd::initializeTxFrame() {
+    ModularZuvevuriruTxFrame frame;
+    frame.setTxParameters(userSpecifiedTxParameters);
+    frame.setDeviceType(frontEndType);
+    return frame;
+}
+
+void AbstractFrontEnd::deliverToRxHandle(const ModularZuvevuriruRxFrame& frame) {
+    std::shared_ptr<const RxHandle> handle;
+    {
+        std::lock_guard lock(rxHandleMutex);
+        handle = rxHandle;
+    }
+    if (handle && *handle) (*handle)(frame);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// The hardware a virtual radio pretends to have. Channel k of a side exists when
+// the side's antenna list has an entry k (the antennas that channel can use).
+struct VirtualSDRHardware {
+    using Range = std::pair<double, double>;
+
+    std::vector<std::vector<std::string>> txAntennas = {{"TX/RX"}, {"TX/RX"}};
+    std::vector<std::vector<std::string>> rxAntennas = {{"TX/RX", "RX2"}, {"TX/RX", "RX2"}};
+    Range gainRangeDb{0.0, 89.75};
+    Range frequencyRangeHz{70e6, 6e9};
+    Range samplingRateRangeHz{0.2e6, 61.44e6};
+    std::vector<double> masterClockRatesHz{200e6, 245.76e6};
+    // Levels reported in the receive summary of every delivered frame.
+    float noiseFloorDbm = -92.0F;
+    float rssDbm = -38.0F;
+};
