@@ -2,7 +2,9 @@
 // updated in place before the next layer, with one message per edge kept
 // across iterations. The three decoders differ only in the check rule.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "baseband/fec/ldpc_decoders.h"
 #include "baseband/numeric/scalar_math.h"
@@ -101,10 +103,13 @@ void tanhCheckRule(const float* v, float* m, float* scratch, int d)
     for (int k = 0; k < d; ++k) m[k] = twiceAtanh(product / th[k]);
 }
 
-// Min-sum over |v| with both magnitudes reduced by `offset` (0 for none).
-void minSumCheckRule(const float* v, float* m, int d, float offset)
+namespace {
+
+// The rule on any input, zeros and NaNs included, exactly as its definition
+// reads: signs as -1, 0, +1 or NaN, the product over the other edges as a
+// quotient of the full product.
+void minSumExact(const float* v, float* m, int d, float offset)
 {
-    if (d <= 0) return;
     // Two smallest magnitudes, the first at its earliest position; NaN orders last.
     const auto less = [](float a, float b) { return a < b || (std::isnan(b) && !std::isnan(a)); };
     float min1 = std::fabs(v[0]);
@@ -148,6 +153,64 @@ void minSumCheckRule(const float* v, float* m, int d, float offset)
         for (int k = 0; k < d; ++k) signs *= k == at ? 1.0f : signOf(v[k]);
         std::fill(m, m + d, 0.0f);
         m[at] = signs * min2;
+    }
+}
+
+inline std::uint32_t signBit(float x)
+{
+    return std::bit_cast<std::uint32_t>(x) & 0x80000000u;
+}
+
+// magnitude with its sign bit flipped when `sign` holds the sign bit (no branch).
+inline float flipSign(float magnitude, std::uint32_t sign)
+{
+    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(magnitude) ^ sign);
+}
+
+}  // namespace
+
+// Min-sum over |v| with both magnitudes reduced by `offset` (0 for none).
+// Layers without a zero or NaN (nearly all of them) take a branch-free pass:
+// with every sign +-1, the product of the other signs is a sign-bit parity and
+// each message is +-min1 or +-min2, the same values the exact rule gives.
+void minSumCheckRule(const float* v, float* m, int d, float offset)
+{
+    if (d <= 0) return;
+    if (d == 1) {
+        minSumExact(v, m, d, offset);
+        return;
+    }
+    float min1 = INFINITY;
+    float min2 = INFINITY;
+    int at = 0;
+    std::uint32_t parity = 0;
+    bool regular = true;
+    for (int k = 0; k < d; ++k) {
+        const float a = std::fabs(v[k]);
+        regular &= a > 0.0f;  // false for a zero and for NaN
+        const float above = a > min1 ? a : min1;
+        min2 = above < min2 ? above : min2;
+        at = a < min1 ? k : at;
+        min1 = a < min1 ? a : min1;
+        parity ^= signBit(v[k]);
+    }
+    if (!regular) {
+        minSumExact(v, m, d, offset);
+        return;
+    }
+    if (offset != 0.0f) {
+        const float r1 = min1 - offset;
+        const float r2 = min2 - offset;
+        min1 = r1 < 0.0f ? 0.0f : r1;
+        min2 = r2 < 0.0f ? 0.0f : r2;
+    }
+    if (min1 != 0.0f) {
+        for (int k = 0; k < d; ++k) m[k] = flipSign(min1, parity ^ signBit(v[k]));
+        m[at] = flipSign(min2, parity ^ signBit(v[at]));
+    } else {
+        // Only the weakest edge hears anything: the product of the other signs times min2.
+        std::fill(m, m + d, 0.0f);
+        if (min2 != 0.0f) m[at] = flipSign(min2, parity ^ signBit(v[at]));
     }
 }
 
