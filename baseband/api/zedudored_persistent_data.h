@@ -28,6 +28,7 @@ struct ZedudoredPersistentData {
 
     // Anti-alias filters of the common resampling ratios.
     k_struct_T resampleFilters;
+    ResampleDesignMemo resampleDesignMemo;
 };
 
 struct ZedudoredStackData {

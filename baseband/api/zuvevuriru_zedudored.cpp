@@ -2,6 +2,7 @@
 
 #include "baseband/api/fft_planning_lock.h"
 #include "baseband/dsp/random_numbers.h"
+#include "baseband/dsp/resample_cached_filters.h"
 
 using ZD::coder::internal::fft::fftw::PlanCacheManager;
 
@@ -13,6 +14,7 @@ ZuvevuriruZedudored::ZuvevuriruZedudored()
     eml_rand_mt19937ar_stateful_emx_init(this);
     PlanCacheManager::getSingletonDoubleBoundedArrayCache_emx_init(this);
     PlanCacheManager::getSingletonSingleBoundedArrayCache_emx_init(this);
+    resampleWithCachedFilters_emx_init(this);
 
     eml_rand_init(this);
     eml_rand_mcg16807_stateful_init(this);
@@ -20,6 +22,7 @@ ZuvevuriruZedudored::ZuvevuriruZedudored()
     eml_rand_mt19937ar_stateful_init(this);
     PlanCacheManager::getSingletonDoubleBoundedArrayCache_init(this);
     PlanCacheManager::getSingletonSingleBoundedArrayCache_init(this);
+    resampleWithCachedFilters_init(this);
 
     initFFTPlanningProcessLock();
 }

@@ -11,3 +11,12 @@ inline constexpr int kCachedResampleFilters = 50;
 struct k_struct_T {
     std::array<ZD::coder::array<float, 1>, kCachedResampleFilters> slots;
 };
+
+// The filter designed last for a pair without a slot, kept for the next call
+// with the same pair.
+struct ResampleDesignMemo {
+    bool valid = false;
+    double p = 0;
+    double q = 0;
+    ZD::coder::array<float, 1> taps;
+};

@@ -1,0 +1,128 @@
+#include "baseband/dsp/resample_cached_filters.h"
+
+#include <vector>
+
+#include "baseband/api/zuvevuriru_zedudored.h"
+#include "baseband/dsp/fir_design.h"
+#include "baseband/dsp/kaiser.h"
+#include "baseband/dsp/resample.h"
+#include "baseband/numeric/shape_helpers.h"
+#include "baseband/numeric/statistics.h"
+#include "baseband/numeric/sums.h"
+
+namespace {
+
+constexpr CachedResamplePair kPairs[kCachedResampleFilters] = {
+    {1, 2}, {1, 4}, {1, 5}, {1, 8}, {1, 10}, {1, 20}, {1, 25}, {1, 40}, {1, 50}, {1, 100}, {1, 200},
+    {2, 5}, {2, 25},
+    {3, 4}, {3, 5}, {3, 8}, {3, 10}, {3, 20}, {3, 25}, {3, 40}, {3, 50}, {3, 100}, {3, 200},
+    {4, 5}, {4, 25},
+    {2, 1}, {4, 1}, {5, 1}, {8, 1}, {10, 1}, {20, 1}, {25, 1}, {40, 1}, {50, 1}, {100, 1}, {200, 1},
+    {5, 2}, {25, 2},
+    {4, 3}, {5, 3}, {8, 3}, {10, 3}, {20, 3}, {25, 3}, {40, 3}, {50, 3}, {100, 3}, {200, 3},
+    {5, 4}, {25, 4},
+};
+
+int slotLength(const CachedResamplePair& pair)
+{
+    return 10 * (pair.p > pair.q ? pair.p : pair.q) + 1;
+}
+
+// The single-precision taps of every slot, designed once per process.
+const std::vector<std::vector<float>>& slotTaps()
+{
+    static const std::vector<std::vector<float>> taps = [] {
+        std::vector<std::vector<float>> all(kCachedResampleFilters);
+        coder::array<double, 2> h;
+        for (int s = 0; s < kCachedResampleFilters; ++s) {
+            designResamplingFilter(kPairs[s].p, kPairs[s].q, h);
+            all[s].resize(h.numel());
+            for (int i = 0; i < h.numel(); ++i) all[s][i] = static_cast<float>(h[i]);
+        }
+        return all;
+    }();
+    return taps;
+}
+
+// The single-precision filter for p/q: a cache slot, the filter kept from the
+// last design, or a new design (which is then kept).
+const coder::array<float, 1>& filterFor(ZuvevuriruZedudored* inst, double p, double q)
+{
+    ZedudoredPersistentData* pd = inst->getStackData()->pd;
+    const int slot = cachedResampleSlot(p, q);
+    if (slot >= 0) return pd->resampleFilters.slots[slot];
+    ResampleDesignMemo& memo = pd->resampleDesignMemo;
+    if (!memo.valid || memo.p != p || memo.q != q) {
+        coder::array<double, 2> h;
+        designResamplingFilter(p, q, h);
+        memo.taps.set_size(h.numel());
+        for (int i = 0; i < h.numel(); ++i) memo.taps[i] = static_cast<float>(h[i]);
+        memo.p = p;
+        memo.q = q;
+        memo.valid = true;
+    }
+    return memo.taps;
+}
+
+}  // namespace
+
+const CachedResamplePair* cachedResamplePairs() { return kPairs; }
+
+int cachedResampleSlot(double p, double q)
+{
+    for (int s = 0; s < kCachedResampleFilters; ++s) {
+        if (kPairs[s].p == p && kPairs[s].q == q) return s;
+    }
+    return -1;
+}
+
+void designResamplingFilter(double p, double q, coder::array<double, 2>& h)
+{
+    const double m = ZD::coder::internal::maximum2(p, q);
+    const double order = 10.0 * m;
+    coder::array<double, 1> w;
+    ZD::kaiser(order + 1.0, w);
+    ZD::fir1(order, 1.0 / m, w, h);
+    const double s = ZD::sum(h);
+    for (int i = 0; i < h.numel(); ++i) h[i] = (p * h[i]) / s;
+}
+
+void resampleWithCachedFilters_emx_init(ZuvevuriruZedudored* inst)
+{
+    k_struct_T& cache = inst->getStackData()->pd->resampleFilters;
+    for (int s = 0; s < kCachedResampleFilters; ++s) cache.slots[s].set_size(slotLength(kPairs[s]));
+}
+
+void resampleWithCachedFilters_init(ZuvevuriruZedudored* inst)
+{
+    k_struct_T& cache = inst->getStackData()->pd->resampleFilters;
+    const auto& taps = slotTaps();
+    for (int s = 0; s < kCachedResampleFilters; ++s) {
+        cache.slots[s].set_size(slotLength(kPairs[s]));
+        for (int i = 0; i < cache.slots[s].size(0); ++i) cache.slots[s][i] = taps[s][i];
+    }
+}
+
+void resampleWithCachedFilters(ZuvevuriruZedudored* inst, const coder::array<creal32_T, 2>& x,
+                               double ratio, coder::array<creal32_T, 2>& y)
+{
+    double q = 0;
+    const double p = ZD::rat(ratio, q);
+    const coder::array<float, 1>& taps = filterFor(inst, p, q);
+    coder::array<float, 2> row;
+    row.set_size(1, taps.size(0));
+    for (int i = 0; i < taps.size(0); ++i) row[i] = taps[i];
+    ZD::resample(x, p, q, row, y);
+}
+
+void resampleWithCachedFilters(ZuvevuriruZedudored* inst, const coder::array<creal_T, 2>& x,
+                               double ratio, coder::array<creal_T, 2>& y)
+{
+    double q = 0;
+    const double p = ZD::rat(ratio, q);
+    const coder::array<float, 1>& taps = filterFor(inst, p, q);
+    coder::array<double, 2> row;
+    row.set_size(1, taps.size(0));
+    for (int i = 0; i < taps.size(0); ++i) row[i] = taps[i];
+    ZD::resample(x, p, q, row, y);
+}

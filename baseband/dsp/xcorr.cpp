@@ -1,0 +1,126 @@
+#include "baseband/dsp/xcorr.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "baseband/dsp/fft.h"
+#include "baseband/dsp/fft_scaling.h"
+#include "baseband/dsp/fftw_plan_cache.h"
+
+namespace ZD {
+
+namespace {
+
+bool allFinite(const coder::array<creal32_T, 1>& v)
+{
+    for (const creal32_T& z : v) {
+        if (!std::isfinite(z.re) || !std::isfinite(z.im)) return false;
+    }
+    return true;
+}
+
+// Exponent p of the smallest power of two not below v (v >= 1).
+int nextPowerOfTwoExponent(double v)
+{
+    int e = 0;
+    const double f = std::frexp(std::fabs(v), &e);
+    return f == 0.5 ? e - 1 : e;
+}
+
+double directCost(double m, double n, double maxLag)
+{
+    const double h = 8.0 * n - 2.0;
+    const double d = m - n;
+    const double a = maxLag <= n - 1.0 ? ((h - 4.0 * maxLag) - 4.0) * maxLag
+                                       : (n - 1.0) * h - (n - 1.0) * 4.0 * n;
+    const double b = maxLag > d ? ((m - maxLag + n) * 4.0 - 6.0) * (maxLag - d) + (d * h + h)
+                                : maxLag * h + h;
+    return a + b;
+}
+
+creal32_T lagSum(const creal32_T* xs, const creal32_T* ys, int count)
+{
+    float re = 0.0F;
+    float im = 0.0F;
+    for (int j = 0; j < count; ++j) {
+        const creal32_T a = xs[j];
+        const creal32_T b = ys[j];
+        re += a.im * b.im + a.re * b.re;
+        im += a.im * b.re - a.re * b.im;
+    }
+    return {re, im};
+}
+
+void direct(const coder::array<creal32_T, 1>& x, const coder::array<creal32_T, 1>& y,
+            int maxLag, creal32_T* work)
+{
+    const int nx = x.size(0);
+    const int ny = y.size(0);
+    for (int lag = 0; lag <= maxLag; ++lag) {
+        const int count = std::min(nx - lag, ny);
+        work[maxLag + lag] = lagSum(x.data() + lag, y.data(), count);
+    }
+    for (int k = 1; k <= maxLag; ++k) {
+        const int count = std::min(nx, ny - k);
+        work[maxLag - k] = lagSum(x.data(), y.data() + k, count);
+    }
+}
+
+void viaFft(ZuvevuriruZedudored* inst, const coder::array<creal32_T, 1>& x,
+            const coder::array<creal32_T, 1>& y, int maxLag, int fftLength, creal32_T* work)
+{
+    coder::array<creal32_T, 1> fx;
+    coder::array<creal32_T, 1> fy;
+    fft(inst, x, fftLength, fx);
+    fft(inst, y, fftLength, fy);
+    for (int i = 0; i < fftLength; ++i) {
+        const creal32_T a = fx[i];
+        const creal32_T b = fy[i];
+        fx[i] = {a.re * b.re + a.im * b.im, a.im * b.re - a.re * b.im};
+    }
+    coder::array<creal32_T, 1> z;
+    z.set_size(fftLength);
+    fftwf_plan plan = coder::internal::fft::fftw::PlanCacheTraits::getCachedPlan(
+        inst, fftLength, fftLength, fftLength, FFTW_BACKWARD,
+        coder::internal::fft::fftw::kPlannerFlags, fx, z);
+    fftwf_execute_dft(plan, reinterpret_cast<fftwf_complex*>(fx.data()),
+                      reinterpret_cast<fftwf_complex*>(z.data()));
+    detail::divideByLength(z.data(), fftLength, static_cast<float>(fftLength));
+    for (int k = 0; k < maxLag; ++k) work[k] = z[fftLength - maxLag + k];
+    for (int k = 0; k <= maxLag; ++k) work[maxLag + k] = z[k];
+}
+
+}  // namespace
+
+void xcorr(ZuvevuriruZedudored* inst, const coder::array<creal32_T, 1>& x,
+           const coder::array<creal32_T, 1>& y, coder::array<creal32_T, 1>& r)
+{
+    const int nx = x.size(0);
+    const int ny = y.size(0);
+    const int m = std::max(nx, ny);
+    if (m == 0) {
+        r.set_size(0);
+        return;
+    }
+    const int n = std::min(nx, ny);
+    const int maxLag = m - 1;
+    const int p = nextPowerOfTwoExponent(2.0 * m - 1.0);
+    const int fftLength = static_cast<int>(std::ldexp(1.0, p));
+
+    coder::array<creal32_T, 1> work;
+    work.set_size(2 * maxLag + 1);
+    std::fill(work.begin(), work.end(), creal32_T{0.0F, 0.0F});
+    const bool useFft = allFinite(x) && allFinite(y) &&
+                        (15.0 * p + 6.0) * fftLength <= directCost(m, n, maxLag);
+    if (useFft) {
+        viaFft(inst, x, y, maxLag, fftLength, work.data());
+    } else {
+        direct(x, y, maxLag, work.data());
+    }
+    r.set_size(2 * m - 1);
+    std::copy(work.begin(), work.begin() + (2 * m - 1), r.begin());
+}
+
+}  // namespace ZD
