@@ -66,7 +66,15 @@ std::string ieee80211_mac_frame_header_frame_control_field::getTypeString() cons
 }
 
 ieee80211_mac_frame_header ieee80211_mac_frame_header::createFromBuffer(const uint8_t* buffer,
-                                                                         std::optional<uint32_t> /*length*/) {
+                                                                         std::optional<uint32_t> length) {
+    // Given a length shorter than a header, the missing bytes are taken from the defaults.
+    if (length && *length < sizeof(ieee80211_mac_frame_header)) {
+        const ieee80211_mac_frame_header defaults;
+        uint8_t padded[sizeof(ieee80211_mac_frame_header)];
+        std::memcpy(padded, &defaults, sizeof padded);
+        std::memcpy(padded, buffer, *length);
+        return createFromBuffer(padded);
+    }
     ieee80211_mac_frame_header header;
     std::memcpy(&header.fc, buffer, sizeof(header.fc));
     if (header.fc.type != 1) {

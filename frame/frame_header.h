@@ -57,8 +57,9 @@ struct ieee80211_mac_frame_header {
     uint16_t seq = 0;  // bits 0-3 fragment number, bits 4-15 sequence number
 
     // Reads the header at `buffer`: all 24 bytes for management and data frames, only the fields
-    // that a control frame of its subtype carries (at most 16 bytes) otherwise. The length is not
-    // used; the caller supplies the bytes.
+    // that a control frame of its subtype carries (at most 16 bytes) otherwise. Without a length
+    // the caller supplies the bytes; with a length, no byte beyond it is read and the members it
+    // does not reach keep their defaults.
     static ieee80211_mac_frame_header createFromBuffer(const uint8_t* buffer,
                                                        std::optional<uint32_t> length = std::nullopt);
 
