@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "baseband/dsp/fftw_plan_cache.h"
+#include "baseband/config/ru_subcarrier_cache.h"
 #include "baseband/dsp/resample_filter_cache.h"
 #include "baseband/numeric/coder_array.h"
 
@@ -29,6 +30,10 @@ struct ZedudoredPersistentData {
     // Anti-alias filters of the common resampling ratios.
     k_struct_T resampleFilters;
     ResampleDesignMemo resampleDesignMemo;
+
+    // The RU last placed by the HE and by the EHT OFDM information.
+    RuSubcarrierCache heRuCache;
+    RuSubcarrierCache ehtRuCache;
 };
 
 struct ZedudoredStackData {
