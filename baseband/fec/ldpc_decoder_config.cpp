@@ -1,9 +1,11 @@
 #include "baseband/fec/ldpc_decoder_config.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 #include "baseband/fec/ldpc_parity_check.h"
+#include "baseband/numeric/option_words.h"
 
 namespace ZD {
 
@@ -52,38 +54,24 @@ namespace {
 
 constexpr std::string_view kMethods[4] = {"bp", "layered-bp", "norm-min-sum", "offset-min-sum"};
 
-char foldAscii(char c)
-{
-    const unsigned char u = static_cast<unsigned char>(c) & 0x7Fu;
-    return static_cast<char>(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u);
-}
-
-bool startsWithFolded(std::string_view name, std::string_view text)
-{
-    if (text.size() > name.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (foldAscii(text[i]) != name[i]) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int ldpcDecodingMethodIndex(std::string_view method)
 {
-    int match = -1;
-    int matches = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (startsWithFolded(kMethods[i], method)) {
-            if (match < 0) match = i;
-            ++matches;
+    // Completion of a case-insensitive beginning of one of the four names.
+    thread_local coder::array<char, 2> text;
+    thread_local coder::array<char, 2> match;
+    text.set_size(1, static_cast<int>(method.size()));
+    std::copy(method.begin(), method.end(), text.begin());
+    const int matches = f_get_match(text, match);
+    if (!method.empty() && matches == 1) {
+        const std::string_view completed(match.data(), static_cast<std::size_t>(match.numel()));
+        for (int i = 0; i < 4; ++i) {
+            if (completed == kMethods[i]) return i;
         }
     }
-    if (method.empty() || matches != 1) {
-        throw std::invalid_argument("unknown LDPC decoding method \"" + std::string(method) +
-                                    "\" (expected bp, layered-bp, norm-min-sum or offset-min-sum)");
-    }
-    return match;
+    throw std::invalid_argument("unknown LDPC decoding method \"" + std::string(method) +
+                                "\" (expected bp, layered-bp, norm-min-sum or offset-min-sum)");
 }
 
 void ldpcDecoderConfiguation_init(LdpcDecoderCache& cache)

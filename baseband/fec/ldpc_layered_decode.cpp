@@ -36,9 +36,9 @@ double runLayered(float* llr, int maxIterations, const DecoderTables& t, bool ea
                   DecoderWorkspace& ws, Rule rule)
 {
     ws.reserve(t);
-    float* messages = ws.messages.data();
-    float* v = ws.layerIn.data();
-    float* m = ws.layerOut.data();
+    float* __restrict messages = ws.messages.data();
+    float* __restrict v = ws.layerIn.data();
+    float* __restrict m = ws.layerOut.data();
     std::fill(messages, messages + t.e, 0.0f);
     std::fill(parity, parity + t.m, 0.0);
     double iterations = 0.0;
@@ -173,9 +173,10 @@ inline float flipSign(float magnitude, std::uint32_t sign)
 // Layers without a zero or NaN (nearly all of them) take a branch-free pass:
 // with every sign +-1, the product of the other signs is a sign-bit parity and
 // each message is +-min1 or +-min2, the same values the exact rule gives.
-void minSumCheckRule(const float* v, float* m, int d, float offset)
+namespace {
+
+[[gnu::always_inline]] inline void minSumLayer(const float* __restrict v, float* __restrict m, int d, float offset)
 {
-    if (d <= 0) return;
     if (d == 1) {
         minSumExact(v, m, d, offset);
         return;
@@ -214,6 +215,13 @@ void minSumCheckRule(const float* v, float* m, int d, float offset)
     }
 }
 
+}  // namespace
+
+void minSumCheckRule(const float* v, float* m, int d, float offset)
+{
+    if (d > 0) minSumLayer(v, m, d, offset);
+}
+
 double layeredBP(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
                  DecoderWorkspace& ws)
 {
@@ -228,7 +236,8 @@ double layeredNormMinSum(float* llr, int maxIterations, const DecoderTables& t, 
 {
     clampLlrs(llr, t.n);
     return runLayered(llr, maxIterations, t, early, parity, ws, [scale](const float* v, float* m, int d) {
-        minSumCheckRule(v, m, d, 0.0f);
+        if (d <= 0) return;
+        minSumLayer(v, m, d, 0.0f);
         for (int k = 0; k < d; ++k) m[k] = scale * m[k];
     });
 }
@@ -238,7 +247,9 @@ double layeredOffsetMinSum(float* llr, int maxIterations, const DecoderTables& t
 {
     clampLlrs(llr, t.n);
     return runLayered(llr, maxIterations, t, early, parity, ws,
-                      [offset](const float* v, float* m, int d) { minSumCheckRule(v, m, d, offset); });
+                      [offset](const float* v, float* m, int d) {
+                          if (d > 0) minSumLayer(v, m, d, offset);
+                      });
 }
 
 }  // namespace ZD::comm::internal::ldpc
