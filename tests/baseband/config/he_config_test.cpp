@@ -403,3 +403,42 @@ TEST(HESIGBCoding, UsersPerChannelAcrossSubfields)
 }
 
 }  // namespace
+
+namespace {
+
+// The receiver's template is allocation code 1 held as constants: the
+// transmitter built from code 1 must describe the same PPDU.
+TEST(HEMUConfig, TemplateAndTransmitterAgreeOnCodeOne)
+{
+    ZD::b_wlanHEMUConfig t;
+    t.init();
+    ZD::wlanHEMUConfig tx;
+    tx.init(row({1}), 3.2, 1, 4, 0);
+    coder::array<double, 2> i1, s1, u1, st1, b1, n1, i2, s2, u2, st2, b2, n2;
+    double r1, r2;
+    EXPECT_EQ(t.ruInfo(i1, s1, u1, st1, b1, n1, r1), tx.ruInfo(i2, s2, u2, st2, b2, n2, r2));
+    EXPECT_EQ(values(i1), values(i2));
+    EXPECT_EQ(values(s1), values(s2));
+    EXPECT_EQ(values(u1), values(u2));
+    EXPECT_EQ(r1, r2);
+
+    double a1, a2, x1, x2, m1, m2, ai1, ai2;
+    bool e1, e2;
+    coder::array<ZD::wlan::internal::bb_struct_T, 1> rec1, rec2;
+    const double nsym1 = ZD::wlan::internal::e_heCodingParameters(&t, rec1, x1, m1, a1, ai1, e1);
+    const double nsym2 = ZD::wlan::internal::c_heCodingParameters(&tx, rec2, x2, m2, a2, ai2, e2);
+    EXPECT_EQ(nsym1, nsym2);
+    EXPECT_EQ(a1, a2);
+    ASSERT_EQ(rec1.numel(), rec2.numel());
+    for (int u = 0; u < rec1.numel(); ++u) EXPECT_EQ(rec1[u].PSDULength, rec2[u].PSDULength);
+    EXPECT_EQ(ZD::wlan::internal::f_heCodingParameters(t, x1, m1, a1, ai1, e1), nsym1);
+    EXPECT_EQ(ZD::wlan::internal::d_heCodingParameters(tx, x2, m2, a2, ai2, e2), nsym2);
+
+    coder::array<double, 2> p1, p2;
+    double t1, t2;
+    EXPECT_EQ(t.validateConfig(p1, t1), tx.validateConfig(p2, t2));
+    EXPECT_EQ(values(p1), values(p2));
+    EXPECT_EQ(t1, t2);
+}
+
+}  // namespace

@@ -249,3 +249,41 @@ TEST(VHTConfig, CopiesAreDeep)
 }
 
 }  // namespace
+
+namespace {
+
+// Each template describes the single-user BCC PPDU (MCS 0, one stream, 1024
+// octets) of its bandwidth, as the general forms do.
+TEST(VHTConfig, TemplatesMatchTheGeneralForms)
+{
+    struct Case {
+        void (ZD::c_wlanVHTConfig::*init)();
+        const char* bandwidth;
+    };
+    const Case cases[] = {{&ZD::c_wlanVHTConfig::b_init, "CBW20"},
+                          {&ZD::c_wlanVHTConfig::c_init, "CBW40"},
+                          {&ZD::c_wlanVHTConfig::d_init, "CBW80"},
+                          {&ZD::c_wlanVHTConfig::init, "CBW80"},
+                          {&ZD::c_wlanVHTConfig::e_init, "CBW160"}};
+    for (const Case& c : cases) {
+        ZD::c_wlanVHTConfig t;
+        (t.*c.init)();
+        const VHTSetup s{c.bandwidth, 0, 1, "BCC", 1024, "Long", false};
+        ZD::b_wlanVHTConfig rx = receiver(s);
+        ZD::wlanVHTConfig tx = transmitter(s);
+        double extra;
+        coder::array<double, 2> pad, psdu;
+        double txTime;
+        EXPECT_EQ(t.numDataSymbols(), rx.validateConfig(extra)) << c.bandwidth;
+        EXPECT_EQ(t.numDataSymbols(), tx.validateMCSLengthTxTime(pad, psdu, txTime, extra)) << c.bandwidth;
+        coder::array<double, 2> r, nbpscs, ncbps, ndbps, nes, mstbc, nss;
+        double single;
+        ZD::wlan::internal::getRateTable(t, r, nbpscs, ncbps, ndbps, nes, mstbc, single);
+        coder::array<double, 2> r2, nbpscs2, ncbps2, ndbps2, nes2, nss2, mstbc2;
+        ZD::wlan::internal::getRateTable(&rx, r2, nbpscs2, ncbps2, ndbps2, nes2, nss2, mstbc2);
+        EXPECT_EQ(values(ndbps), values(ndbps2));
+        EXPECT_EQ(values(nes), values(nes2));
+    }
+}
+
+}  // namespace
