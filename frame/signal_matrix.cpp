@@ -2,4 +2,3 @@
 
 template class SignalMatrix<std::complex<float>>;
 template class SignalMatrix<std::complex<double>>;
-template class SignalMatrix<float>;

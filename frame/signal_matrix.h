@@ -274,4 +274,5 @@ SignalMatrix<std::complex<float>> SignalMatrix<ElementType>::convertTo() const
 
 extern template class SignalMatrix<std::complex<float>>;
 extern template class SignalMatrix<std::complex<double>>;
-extern template class SignalMatrix<float>;
+// SignalMatrix<float> is instantiated where it is used: an explicit instantiation of the whole
+// class would also instantiate the members constrained to complex elements under clang 14.
