@@ -22,6 +22,8 @@ void validatestring(const char str[5], coder::array<char, 2>& out);
 void b_validatestring(const char str[6], coder::array<char, 2>& out);
 void c_validatestring(const char str[8], coder::array<char, 2>& out);
 
+// "CBW%d" of a bandwidth in MHz (also exported as CBWEnum2String).
+void b_sprintf(std::int16_t bandwidth, coder::array<char, 2>& out);
 // "GI%.1fus" of a duration in microseconds.
 void b_sprintf(double x, coder::array<char, 2>& out);
 

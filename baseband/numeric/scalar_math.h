@@ -6,6 +6,7 @@
 #include "baseband/numeric/baseband_enums.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/numeric/option_words.h"
 
 #include <cstdint>
 
@@ -50,8 +51,6 @@ void b_cosd(double& x);
 void b_char(const coder::array<double, 2>& x, coder::array<char, 2>& y);
 // Exchanges the two elements when the shift is odd.
 void circshift(int a[2], int shift);
-// Formats a bandwidth in MHz as "CBW%d".
-void b_sprintf(std::int16_t bandwidth, coder::array<char, 2>& out);
 
 namespace coder::internal {
 double checkNonEmptyCellValueList(const coder::array<double, 2>& list);
