@@ -159,6 +159,9 @@ private:
 
     static long long product_of(const std::array<int, N>& extents)
     {
+        for (int e : extents) {
+            if (e == 0) return 0;
+        }
         long long n = 1;
         for (int e : extents) {
             n *= e;
