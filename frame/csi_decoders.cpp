@@ -49,6 +49,8 @@ uint32_t checkedStreamCount(const char* decoder, uint32_t perStream, uint32_t nu
 Matrix parseIWL5300CSIData(const uint8_t* data, uint32_t length, int numStreams, int numRx, uint8_t antSel)
 {
     const std::size_t needed = iwl5300RequiredBytes(static_cast<std::size_t>(numStreams), static_cast<std::size_t>(numRx));
+    if (numRx > kIWL5300MaxChains)
+        throw std::runtime_error("IWL5300 CSI has at most 3 receive chains, not " + std::to_string(numRx) + ".");
     if (numStreams < 0 || numRx < 0 || length < needed) tooShort("IWL5300", length, needed, "the streams and chains");
     std::vector<std::complex<float>> values(kIWL5300Tones * static_cast<std::size_t>(numStreams) * static_cast<std::size_t>(numRx));
     parseIWL5300CSIData(values.begin(), data, numStreams, numRx, antSel);
@@ -73,7 +75,8 @@ std::shared_ptr<CSI> CSI::fromIWL5300(const uint8_t* buffer, uint32_t length, ui
                                       uint8_t numTones, ChannelBandwidthEnum cbw, int16_t subcarrierOffset,
                                       uint8_t antSel)
 {
-    if (numRx == 0) throw std::runtime_error("IWL5300 CSI needs at least one receive chain.");
+    if (numRx == 0 || numRx > kIWL5300MaxChains)
+        throw std::runtime_error("IWL5300 CSI has 1 to 3 receive chains, not " + std::to_string(numRx) + ".");
     constexpr uint32_t kGapBytes = 12;
     constexpr uint32_t kBytesPerStreamAndChain = 60;
     if (length < kGapBytes) tooShort("IWL5300", length, kGapBytes, "the tone gaps");

@@ -25,8 +25,10 @@ std::vector<uint64_t> sort_indexes(const std::vector<T>& values)
 }
 
 // Intel 5300: 30 tones, each a 3-bit gap followed by numRx x numStreams
-// values of two signed 8-bit components, least significant bit first.
+// values of two signed 8-bit components, least significant bit first. The NIC
+// has three receive chains.
 constexpr std::size_t kIWL5300Tones = 30;
+constexpr int kIWL5300MaxChains = 3;
 
 inline std::size_t iwl5300RequiredBytes(std::size_t numStreams, std::size_t numRx)
 {
@@ -58,7 +60,8 @@ void parseIWL5300CSIData(RandomIt out, const uint8_t* data, int numStreams, int 
     for (std::size_t t = 0; t < tones; ++t) {
         bit += 3;
         for (int j = 0; j < numRx; ++j) {
-            const std::size_t chain = rank.empty() ? static_cast<std::size_t>(j) : static_cast<std::size_t>(rank[j]);
+            const auto raw = static_cast<std::size_t>(j);
+            const std::size_t chain = raw < rank.size() ? static_cast<std::size_t>(rank[raw]) : raw;
             for (int s = 0; s < numStreams; ++s) {
                 const std::size_t k = bit / 8;
                 const unsigned m = bit % 8;

@@ -127,12 +127,14 @@ TEST(CSIDecodersTest, IWL5300RefusesBuffersShorterThanTheirLayout)
         {131, 2, 1},                       // two streams declared, one present
         {371, 2, 3},
         {72, 1, 0},                        // no receive chain
+        {372, 1, 4},                       // more chains than the NIC has
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         EXPECT_THROW(CSI::fromIWL5300(raw.data(), c.length, c.numTx, c.numRx, 30, CBW::CBW_20, 0, 0), std::runtime_error);
     }
     EXPECT_THROW(parseIWL5300CSIData(raw.data(), 71, 1, 1, 0), std::runtime_error);
+    EXPECT_THROW(parseIWL5300CSIData(raw.data(), 400, 1, 6, 0), std::runtime_error);
     EXPECT_NO_THROW(parseIWL5300CSIData(raw.data(), 72, 1, 1, 0));
 }
 
