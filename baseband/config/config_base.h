@@ -11,9 +11,6 @@ inline constexpr std::string_view channelCoding[] = {"BCC", "LDPC"};
 inline constexpr std::string_view postFECPaddingSource[] = {"mt19937ar with seed", "Global stream", "User-defined"};
 inline constexpr std::string_view shortLong[] = {"Short", "Long"};
 inline constexpr std::string_view longShort[] = {"Long", "Short"};
-inline constexpr std::string_view bandwidth20to160[] = {"CBW20", "CBW40", "CBW80", "CBW160"};
-inline constexpr std::string_view bandwidth20to320[] = {"CBW20", "CBW40", "CBW80", "CBW160", "CBW320"};
-inline constexpr std::string_view bandwidth5to320[] = {"CBW5", "CBW10", "CBW20", "CBW40", "CBW80", "CBW160", "CBW320"};
 }  // namespace config::words
 
 class ConfigBase {
@@ -32,6 +29,8 @@ namespace wlan::internal {
 // Receive-side bandwidth options: "CBW5" ... "CBW320" and "CBW20" ... "CBW320".
 void validateParam(const coder::array<char, 2>& in, coder::array<char, 2>& out);
 void b_validateParam(const coder::array<char, 2>& in, coder::array<char, 2>& out);
+// "CBW20", "CBW40", "CBW80", "CBW160", as the VHT and HE SU configurations complete them.
+void completeBandwidth(const coder::array<char, 2>& in, coder::array<char, 2>& out);
 }  // namespace wlan::internal
 
 }  // namespace ZD

@@ -1,5 +1,7 @@
 #include "baseband/config/config_text.h"
 
+#include "baseband/numeric/text_folding.h"
+
 namespace ZD::config {
 
 std::string_view view(const Text& t)
@@ -25,32 +27,14 @@ bool equals(const Text& t, std::string_view word)
     return view(t) == word;
 }
 
-namespace {
-
-char fold(char c)
-{
-    const unsigned char low = static_cast<unsigned char>(c) & 0x7F;
-    return (low >= 'A' && low <= 'Z') ? static_cast<char>(low + ('a' - 'A')) : static_cast<char>(low);
-}
-
-bool prefixOf(std::string_view text, std::string_view word)
-{
-    if (text.size() > word.size()) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (fold(text[i]) != fold(word[i])) return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 Completion completeWord(std::string_view text, WordList words)
 {
     Completion result;
     result.blankLength = words.empty() ? 0 : words.front().size();
     if (text.empty()) return result;
+    const Text t = makeText(text);
     for (std::string_view w : words) {
-        if (!prefixOf(text, w)) continue;
+        if (text.size() > w.size() || !detail::first_n_equal_nocase(t, static_cast<double>(text.size()), w)) continue;
         if (text.size() == w.size()) {
             result.count = 1;
             result.word = w;

@@ -31,7 +31,7 @@ void wlanHESUConfig::storeCommonDefaults()
 
 void wlanHESUConfig::init()
 {
-    config::completeInto("CBW20", config::words::bandwidth20to160, ChannelBandwidth);
+    wlan::internal::completeBandwidth(config::makeText("CBW20"), ChannelBandwidth);
     ExtendedRange = false;
     NumTransmitAntennas = 1.0;
     NumSpaceTimeStreams = 1.0;
@@ -52,8 +52,7 @@ void wlanHESUConfig::b_init(const coder::array<char, 2>& channelBandwidth, doubl
                             bool extendedRange, bool highDoppler, double midamblePeriodicity,
                             const coder::array<char, 2>& spatialMapping, bool preHESpatialMapping)
 {
-    config::completeInto(std::string(config::view(channelBandwidth)), config::words::bandwidth20to160,
-                         ChannelBandwidth);
+    wlan::internal::completeBandwidth(channelBandwidth, ChannelBandwidth);
     GuardInterval = guardInterval;
     HELTFType = heltfType;
     NumTransmitAntennas = numTransmitAntennas;

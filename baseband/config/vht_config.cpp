@@ -52,7 +52,7 @@ double VHTConfig::numUsers() const
 
 void VHTConfig::storeBandwidth(const coder::array<char, 2>& text)
 {
-    config::completeInto(std::string(config::view(text)), config::words::bandwidth20to160, ChannelBandwidth);
+    wlan::internal::completeBandwidth(text, ChannelBandwidth);
 }
 
 void VHTConfig::storeGuardInterval(const coder::array<char, 2>& text)
