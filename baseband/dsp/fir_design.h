@@ -16,6 +16,16 @@ void fir1(double N, double w, const coder::array<double, 1>& window, coder::arra
 void firls(double N, const double F[4], coder::array<double, 2>& h);
 
 namespace detail {
+// Element-wise accumulations of the least-squares design with implicit
+// expansion (an operand of length 1 is repeated; u and v share u's step),
+// evaluated into a fresh buffer that then replaces y:
+//   y = (p u - q v) + y, of the length of u (of y when u has one element);
+void binary_expand_op_83(coder::array<double, 1>& y, double p, const coder::array<double, 1>& u,
+                         double q, const coder::array<double, 1>& v);
+//   y = ((u - v) p) / (w w) + y, of the length of w, else of u, else of y.
+void binary_expand_op_84(coder::array<double, 1>& y, double p, const coder::array<double, 1>& u,
+                         const coder::array<double, 1>& v, const coder::array<double, 1>& w);
+
 // sin(pi x) / (pi x), and 1 for |x| below 2^-970.
 double designSinc(double x);
 }  // namespace detail

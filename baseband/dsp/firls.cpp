@@ -22,6 +22,40 @@ void edgeRange(const double F[4], double& lo, double& hi)
 
 }  // namespace
 
+namespace detail {
+
+void binary_expand_op_83(coder::array<double, 1>& y, double p, const coder::array<double, 1>& u,
+                         double q, const coder::array<double, 1>& v)
+{
+    const int n = u.size(0) == 1 ? y.size(0) : u.size(0);
+    const int su = u.size(0) != 1 ? 1 : 0;
+    const int sy = y.size(0) != 1 ? 1 : 0;
+    coder::array<double, 1> out;
+    out.set_size(n);
+    for (int i = 0; i < n; ++i) out[i] = (p * u[i * su] - q * v[i * su]) + y[i * sy];
+    y = out;
+}
+
+void binary_expand_op_84(coder::array<double, 1>& y, double p, const coder::array<double, 1>& u,
+                         const coder::array<double, 1>& v, const coder::array<double, 1>& w)
+{
+    int n = w.size(0);
+    if (n == 1) n = u.size(0);
+    if (n == 1) n = y.size(0);
+    const int su = u.size(0) != 1 ? 1 : 0;
+    const int sw = w.size(0) != 1 ? 1 : 0;
+    const int sy = y.size(0) != 1 ? 1 : 0;
+    coder::array<double, 1> out;
+    out.set_size(n);
+    for (int i = 0; i < n; ++i) {
+        const double wi = w[i * sw];
+        out[i] = ((u[i * su] - v[i * su]) * p) / (wi * wi) + y[i * sy];
+    }
+    y = out;
+}
+
+}  // namespace detail
+
 void firls(double N, const double F[4], coder::array<double, 2>& h)
 {
     double smallest = 0;

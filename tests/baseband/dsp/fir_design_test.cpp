@@ -147,3 +147,40 @@ TEST(Firls, EdgesOutsideTheRangeLeaveTheOutputAndZeroWidthGivesNaN)
 }
 
 }  // namespace
+
+namespace {
+
+coder::array<double, 1> vec(std::vector<double> v)
+{
+    coder::array<double, 1> a;
+    a.set_size(static_cast<int>(v.size()));
+    for (int i = 0; i < a.size(0); ++i) a[i] = v[i];
+    return a;
+}
+
+TEST(FirlsAccumulations, SingleElementOperandsAreRepeated)
+{
+    // y of length 1 against operands of length 5: y's value is added to every element.
+    auto y = vec({10});
+    ZD::detail::binary_expand_op_83(y, 2, vec({1, 2, 3, 4, 5}), 3, vec({1, 1, 1, 1, 1}));
+    ASSERT_EQ(y.size(0), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(y[i], (2.0 * (i + 1) - 3.0) + 10.0);
+
+    // u of length 1: the result keeps y's length.
+    auto y2 = vec({1, 2, 3});
+    ZD::detail::binary_expand_op_83(y2, 2, vec({4}), 1, vec({1}));
+    ASSERT_EQ(y2.size(0), 3);
+    EXPECT_EQ(y2[2], 10.0);
+
+    auto y3 = vec({1});
+    ZD::detail::binary_expand_op_84(y3, 3, vec({5, 6, 7, 8, 9}), vec({1, 2, 3, 4, 5}), vec({2, 2, 2, 2, 2}));
+    ASSERT_EQ(y3.size(0), 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(y3[i], (4.0 * 3.0) / 4.0 + 1.0);
+
+    auto y4 = vec({0, 0});
+    ZD::detail::binary_expand_op_84(y4, 1, vec({3}), vec({1}), vec({2}));  // every operand single
+    ASSERT_EQ(y4.size(0), 2);
+    EXPECT_EQ(y4[1], 0.5);
+}
+
+}  // namespace
