@@ -124,6 +124,27 @@ TEST(BlockedSum, DimensionWiseSumsKeepEveryRunIndependent)
     for (int k = 0; k < y.numel(); ++k) EXPECT_EQ(z[k], y[k]);
 }
 
+TEST(BlockedSum, ContiguousRunsSummedSideBySideKeepTheirOwnOrder)
+{
+    // L x 1 x P along dimension 1: runs are advanced together in groups, which
+    // must not change any run's additions (P = 7 leaves a partial group).
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<float> dist(-1.0F, 1.0F);
+    for (int L : {1, 5, 1024, 1025, 3000, 4096}) {
+        const int P = 7;
+        array<float, 3> x;
+        x.set_size(L, 1, P);
+        for (float& v : x) v = dist(rng) * std::pow(2.0F, static_cast<float>(rng() % 24) - 12.0F);
+        array<float, 3> y;
+        ZD::sum(x, y);
+        ASSERT_EQ(y.size(2), P);
+        for (int j = 0; j < P; ++j) {
+            std::vector<float> run(x.begin() + static_cast<long>(L) * j, x.begin() + static_cast<long>(L) * (j + 1));
+            EXPECT_EQ(y[j], reference_blocked(run)) << "L = " << L << ", page " << j;
+        }
+    }
+}
+
 TEST(BlockedSum, ComplexPartsAreSummedApart)
 {
     // Imaginary parts follow the same grouping and never see the real parts.
