@@ -31,7 +31,22 @@ struct DecoderTables {
                             const coder::array<int, 1>& edgeTable);
 };
 
+// Layers grouped eight at a time for the vector kernel: eight consecutive checks
+// of one degree that share no variable, so updating them together gives what
+// updating them one after another gives.
+struct LayerBundles {
+    int variables = -1;                // the tables the bundles were built for
+    std::vector<int> checkStart;
+    std::vector<int> checkDegree;
+    std::vector<int> edgeColumn;
+    std::vector<int> bundleAt;         // per check: bundle index starting there, or -1
+    std::vector<int> firstColumn;      // per bundle: offset into columns (degree x 8)
+    std::vector<int> columns;          // per bundle, edge-major: column of edge k of lane l
+    std::vector<float> messages;       // per bundle, edge-major, like columns
+};
+
 struct DecoderWorkspace {
+    LayerBundles bundles;
     std::vector<float> messages;      // check-to-variable, one per edge
     std::vector<float> edgeValues;    // flooding: variable-to-check per edge
     std::vector<float> layerIn;       // layered: v(k) of one check
@@ -56,6 +71,19 @@ double layeredNormMinSum(float* llr, int maxIterations, const DecoderTables& t, 
                          double* parity, DecoderWorkspace& ws);
 double layeredOffsetMinSum(float* llr, int maxIterations, const DecoderTables& t, bool early, float offset,
                            double* parity, DecoderWorkspace& ws);
+
+// The two min-sum decoders as one: magnitudes reduced by `offset`, messages
+// multiplied by `scale` (1 for the offset decoder, exact). The generic kernel
+// walks one layer at a time; the vector kernel (AVX2, when the processor has
+// it) takes bundles of eight layers and gives bit-identical results. The two
+// decoders above pick the vector kernel when it is available.
+double layeredMinSumGeneric(float* llr, int maxIterations, const DecoderTables& t, bool early, float scale,
+                            float offset, double* parity, DecoderWorkspace& ws);
+double layeredMinSumVector(float* llr, int maxIterations, const DecoderTables& t, bool early, float scale,
+                           float offset, double* parity, DecoderWorkspace& ws);
+bool layeredVectorKernelAvailable();
+// The min-sum decoders first clamp the channel LLRs to -1e10 .. 1e10.
+void clampMinSumLlrs(float* llr, int n);
 
 // True when at least one check fails on the hard decisions of llr; results
 // are written up to the first failing check, the later ones stay 0.

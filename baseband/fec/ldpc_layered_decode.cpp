@@ -13,7 +13,6 @@ namespace ZD::comm::internal::ldpc {
 namespace {
 
 constexpr float kSaturatedMessage = 38.14f;
-constexpr float kLlrLimit = 1e10f;
 
 inline float signOf(float x)
 {
@@ -61,8 +60,11 @@ double runLayered(float* llr, int maxIterations, const DecoderTables& t, bool ea
     return iterations;
 }
 
-void clampLlrs(float* llr, int n)
+}  // namespace
+
+void clampMinSumLlrs(float* llr, int n)
 {
+    constexpr float kLlrLimit = 1e10f;
     for (int j = 0; j < n; ++j) {
         if (llr[j] > kLlrLimit) {
             llr[j] = kLlrLimit;
@@ -71,8 +73,6 @@ void clampLlrs(float* llr, int n)
         }
     }
 }
-
-}  // namespace
 
 void tanhCheckRule(const float* v, float* m, float* scratch, int d)
 {
@@ -231,25 +231,38 @@ double layeredBP(float* llr, int maxIterations, const DecoderTables& t, bool ear
                       [scratch](const float* v, float* m, int d) { tanhCheckRule(v, m, scratch, d); });
 }
 
+double layeredMinSumGeneric(float* llr, int maxIterations, const DecoderTables& t, bool early, float scale,
+                            float offset, double* parity, DecoderWorkspace& ws)
+{
+    clampMinSumLlrs(llr, t.n);
+    if (scale == 1.0f) {
+        return runLayered(llr, maxIterations, t, early, parity, ws, [offset](const float* v, float* m, int d) {
+            if (d > 0) minSumLayer(v, m, d, offset);
+        });
+    }
+    return runLayered(llr, maxIterations, t, early, parity, ws, [scale, offset](const float* v, float* m, int d) {
+        if (d <= 0) return;
+        minSumLayer(v, m, d, offset);
+        for (int k = 0; k < d; ++k) m[k] = scale * m[k];
+    });
+}
+
 double layeredNormMinSum(float* llr, int maxIterations, const DecoderTables& t, bool early, float scale,
                          double* parity, DecoderWorkspace& ws)
 {
-    clampLlrs(llr, t.n);
-    return runLayered(llr, maxIterations, t, early, parity, ws, [scale](const float* v, float* m, int d) {
-        if (d <= 0) return;
-        minSumLayer(v, m, d, 0.0f);
-        for (int k = 0; k < d; ++k) m[k] = scale * m[k];
-    });
+    if (layeredVectorKernelAvailable()) {
+        return layeredMinSumVector(llr, maxIterations, t, early, scale, 0.0f, parity, ws);
+    }
+    return layeredMinSumGeneric(llr, maxIterations, t, early, scale, 0.0f, parity, ws);
 }
 
 double layeredOffsetMinSum(float* llr, int maxIterations, const DecoderTables& t, bool early, float offset,
                            double* parity, DecoderWorkspace& ws)
 {
-    clampLlrs(llr, t.n);
-    return runLayered(llr, maxIterations, t, early, parity, ws,
-                      [offset](const float* v, float* m, int d) {
-                          if (d > 0) minSumLayer(v, m, d, offset);
-                      });
+    if (layeredVectorKernelAvailable()) {
+        return layeredMinSumVector(llr, maxIterations, t, early, 1.0f, offset, parity, ws);
+    }
+    return layeredMinSumGeneric(llr, maxIterations, t, early, 1.0f, offset, parity, ws);
 }
 
 }  // namespace ZD::comm::internal::ldpc
