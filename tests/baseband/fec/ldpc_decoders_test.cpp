@@ -126,6 +126,36 @@ TEST(LdpcDecoders, NoIterationGivesTheChannelDecisions)
     EXPECT_EQ(minSumLlr[0], -0.5f);
 }
 
+TEST(LdpcDecoders, NamedFormsRefuseTablesThatDoNotFit)
+{
+    const ldpcDecoderConfig c = singleCheck();
+    coder::array<float, 1> llr;
+    llr.set_size(3);
+    for (float& v : llr) v = 1.0f;
+    coder::array<float, 1> shortLlr;
+    shortLlr.set_size(2);
+    coder::array<float, 1> posterior;
+    coder::array<double, 1> parity;
+    EXPECT_THROW(ldpc::BPDecode(llr, 2, 3, 1, 2, c.nodeTable, c.edgeTable, 0, posterior, parity), std::invalid_argument);
+    EXPECT_THROW(ldpc::BPDecode(shortLlr, 2, 3, 1, 3, c.nodeTable, c.edgeTable, 0, posterior, parity),
+                 std::invalid_argument);
+    EXPECT_THROW(ldpc::BPDecode(llr, 2, 3, 2, 3, c.nodeTable, c.edgeTable, 0, posterior, parity), std::invalid_argument);
+    // Two LLRs cannot hold the columns 0 .. 2 of the check.
+    EXPECT_THROW(ldpc::LayeredBPDecode(shortLlr, 2, 1, 3, c.nodeTable, c.edgeTable, 0, parity), std::invalid_argument);
+    coder::array<int, 1> degrees;
+    coder::array<int, 1> starts;
+    coder::array<int, 1> columns;
+    degrees.set_size(1);
+    starts.set_size(1);
+    columns.set_size(3);
+    degrees[0] = 3;
+    starts[0] = 0;
+    for (int k = 0; k < 3; ++k) columns[k] = k + 1;
+    EXPECT_FALSE(ldpc::computeParityChecks(llr, 1, degrees, starts, columns, parity));
+    columns[2] = 4;  // one-based column beyond the codeword
+    EXPECT_THROW(ldpc::computeParityChecks(llr, 1, degrees, starts, columns, parity), std::invalid_argument);
+}
+
 TEST(LdpcDecoders, ParityCheckStopsAtTheFirstFailingCheck)
 {
     LdpcDecoderCache cache;
