@@ -8,6 +8,12 @@ namespace {
 
 using namespace test_bytes;
 
+// The record is packed: its fields are compared as copies.
+template <typename T>
+T val(T field) {
+    return field;
+}
+
 std::string messageOf(const Bytes& wire) {
     try {
         RxSBasicSegment segment(wire.data(), static_cast<uint32_t>(wire.size()));
@@ -118,57 +124,57 @@ TEST(RxSBasicSegment, VersionOneAndTwoLevelsAreRelativeToTheNoiseFloor) {
     for (int version : {1, 2}) {
         const RxSBasic r = read(payloadV1orV2(version), static_cast<uint16_t>(version));
         SCOPED_TRACE(version);
-        EXPECT_EQ(r.deviceType, ZuvevuriruDeviceType::IWL5300);
-        EXPECT_EQ(r.timestamp, 0x1122334455667788ull);
-        EXPECT_EQ(r.systemNs, 0u);
-        EXPECT_EQ(r.centerFreq, 5180);
-        EXPECT_EQ(r.centerFreq2, 5180);
-        EXPECT_EQ(r.controlFreq, 5180);
-        EXPECT_EQ(r.cbw, ChannelBandwidthEnum::CBW_80);
-        EXPECT_EQ(r.pktCbw, ChannelBandwidthEnum::CBW_80);
-        EXPECT_EQ(r.packetFormat, PacketFormatEnum::PacketFormat_VHT);
-        EXPECT_EQ(r.guardInterval, GuardIntervalEnum::GI_400);
-        EXPECT_EQ(r.mcs, 9);
-        EXPECT_EQ(r.numSTS, 2);
-        EXPECT_EQ(r.numESS, 1);
-        EXPECT_EQ(r.numRx, 3);
-        EXPECT_EQ(r.numUser, version == 1 ? 1 : 4);
-        EXPECT_EQ(r.userIndex, version == 1 ? 0 : 2);
-        EXPECT_EQ(r.noiseFloor, -90.0f);
-        EXPECT_EQ(r.rss, -50.0f);
+        EXPECT_EQ(val(r.deviceType), ZuvevuriruDeviceType::IWL5300);
+        EXPECT_EQ(val(r.timestamp), 0x1122334455667788ull);
+        EXPECT_EQ(val(r.systemNs), 0u);
+        EXPECT_EQ(val(r.centerFreq), 5180);
+        EXPECT_EQ(val(r.centerFreq2), 5180);
+        EXPECT_EQ(val(r.controlFreq), 5180);
+        EXPECT_EQ(val(r.cbw), ChannelBandwidthEnum::CBW_80);
+        EXPECT_EQ(val(r.pktCbw), ChannelBandwidthEnum::CBW_80);
+        EXPECT_EQ(val(r.packetFormat), PacketFormatEnum::PacketFormat_VHT);
+        EXPECT_EQ(val(r.guardInterval), GuardIntervalEnum::GI_400);
+        EXPECT_EQ(val(r.mcs), 9);
+        EXPECT_EQ(val(r.numSTS), 2);
+        EXPECT_EQ(val(r.numESS), 1);
+        EXPECT_EQ(val(r.numRx), 3);
+        EXPECT_EQ(val(r.numUser), version == 1 ? 1 : 4);
+        EXPECT_EQ(val(r.userIndex), version == 1 ? 0 : 2);
+        EXPECT_EQ(val(r.noiseFloor), -90.0f);
+        EXPECT_EQ(val(r.rss), -50.0f);
         EXPECT_EQ(chains(r), (std::vector<float>{-52, -55, -60, 0, 0, 0, 0, 0}));
     }
 }
 
 TEST(RxSBasicSegment, LaterVersionsAbsoluteLevels) {
     const RxSBasic v3 = read(payloadV3(), 3);
-    EXPECT_EQ(v3.centerFreq, 2412);
-    EXPECT_EQ(v3.centerFreq2, 0);
-    EXPECT_EQ(v3.controlFreq, 2417);
-    EXPECT_EQ(v3.cbw, ChannelBandwidthEnum::CBW_40);
-    EXPECT_EQ(v3.pktCbw, ChannelBandwidthEnum::CBW_20);
-    EXPECT_EQ(v3.systemNs, 0u);
-    EXPECT_EQ(v3.numUser, 1);
-    EXPECT_EQ(v3.noiseFloor, -95.0f);
-    EXPECT_EQ(v3.rss, -40.0f);
+    EXPECT_EQ(val(v3.centerFreq), 2412);
+    EXPECT_EQ(val(v3.centerFreq2), 0);
+    EXPECT_EQ(val(v3.controlFreq), 2417);
+    EXPECT_EQ(val(v3.cbw), ChannelBandwidthEnum::CBW_40);
+    EXPECT_EQ(val(v3.pktCbw), ChannelBandwidthEnum::CBW_20);
+    EXPECT_EQ(val(v3.systemNs), 0u);
+    EXPECT_EQ(val(v3.numUser), 1);
+    EXPECT_EQ(val(v3.noiseFloor), -95.0f);
+    EXPECT_EQ(val(v3.rss), -40.0f);
     EXPECT_EQ(chains(v3), (std::vector<float>{-41, -42, -43, 0, 0, 0, 0, 0}));
     EXPECT_NE(v3.toString().find(", center2=0, control=2417"), std::string::npos);
 
     const RxSBasic v4 = read(payloadV4(), 4);
-    EXPECT_EQ(v4.systemNs, 123456789012ull);
-    EXPECT_EQ(v4.centerFreq2, 5500);
-    EXPECT_EQ(v4.controlFreq, 5510);
-    EXPECT_EQ(v4.packetFormat, PacketFormatEnum::PacketFormat_HESU);
-    EXPECT_EQ(v4.guardInterval, GuardIntervalEnum::GI_3200);
-    EXPECT_EQ(v4.rss, -30.0f);
+    EXPECT_EQ(val(v4.systemNs), 123456789012ull);
+    EXPECT_EQ(val(v4.centerFreq2), 5500);
+    EXPECT_EQ(val(v4.controlFreq), 5510);
+    EXPECT_EQ(val(v4.packetFormat), PacketFormatEnum::PacketFormat_HESU);
+    EXPECT_EQ(val(v4.guardInterval), GuardIntervalEnum::GI_3200);
+    EXPECT_EQ(val(v4.rss), -30.0f);
     EXPECT_EQ(v4.toString().find("center2"), std::string::npos);
 
     const RxSBasic v5 = read(payloadV5(), 5);
-    EXPECT_EQ(v5.centerFreq2, 6080);
-    EXPECT_EQ(v5.controlFreq, 6010);
-    EXPECT_EQ(v5.cbw, ChannelBandwidthEnum::CBW_320);
-    EXPECT_EQ(v5.numRx, 8);
-    EXPECT_EQ(v5.noiseFloor, -91.0f);
+    EXPECT_EQ(val(v5.centerFreq2), 6080);
+    EXPECT_EQ(val(v5.controlFreq), 6010);
+    EXPECT_EQ(val(v5.cbw), ChannelBandwidthEnum::CBW_320);
+    EXPECT_EQ(val(v5.numRx), 8);
+    EXPECT_EQ(val(v5.noiseFloor), -91.0f);
     EXPECT_EQ(chains(v5), (std::vector<float>{-21, -22, -23, -24, -25, -26, -27, -28}));
 }
 
@@ -177,7 +183,7 @@ TEST(RxSBasicSegment, CurrentVersionRoundTripsAndIsWritten) {
     ASSERT_EQ(payload.size(), 77u);
     const RxSBasic r = read(payload, 6);
     EXPECT_EQ(r.toBuffer(), payload);
-    EXPECT_EQ(r.rss, -41.25f);
+    EXPECT_EQ(val(r.rss), -41.25f);
     const RxSBasicSegment written(r);
     EXPECT_EQ(written.segmentVersion, 6);
     EXPECT_EQ(written.getSyncedRawBuffer(), segmentBytes("RxSBasic", 6, payload));
@@ -197,7 +203,7 @@ TEST(RxSBasicSegment, OlderVersionIsKeptAsRead) {
     EXPECT_EQ(segment.segmentVersion, 6);
     EXPECT_EQ(segment.getSyncedRawBuffer().size(), 77u + 16);
     const Bytes& rewritten = segment.getSyncedRawBuffer();
-    EXPECT_EQ(RxSBasicSegment(rewritten.data(), static_cast<uint32_t>(rewritten.size())).getBasic().controlFreq, 2417);
+    EXPECT_EQ(val(RxSBasicSegment(rewritten.data(), static_cast<uint32_t>(rewritten.size())).getBasic().controlFreq), 2417);
 }
 
 TEST(RxSBasicSegment, EveryVersionAcceptsExactlyItsLength) {
