@@ -167,14 +167,10 @@ inline float flipSign(float magnitude, std::uint32_t sign)
     return std::bit_cast<float>(std::bit_cast<std::uint32_t>(magnitude) ^ sign);
 }
 
-}  // namespace
-
 // Min-sum over |v| with both magnitudes reduced by `offset` (0 for none).
 // Layers without a zero or NaN (nearly all of them) take a branch-free pass:
 // with every sign +-1, the product of the other signs is a sign-bit parity and
 // each message is +-min1 or +-min2, the same values the exact rule gives.
-namespace {
-
 [[gnu::always_inline]] inline void minSumLayer(const float* __restrict v, float* __restrict m, int d, float offset)
 {
     if (d == 1) {
