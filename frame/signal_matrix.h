@@ -60,7 +60,15 @@ public:
     SignalMatrix(const SignalMatrix&) = default;
     SignalMatrix(SignalMatrix&&) noexcept = default;
     SignalMatrix& operator=(const SignalMatrix&) = default;
-    SignalMatrix& operator=(SignalMatrix&&) noexcept = default;
+    // Moving a matrix onto itself leaves it unchanged.
+    SignalMatrix& operator=(SignalMatrix&& other) noexcept {
+        if (this != &other) {
+            values = std::move(other.values);
+            dimensions = std::move(other.dimensions);
+            majority = other.majority;
+        }
+        return *this;
+    }
     ~SignalMatrix() = default;
 
     bool operator==(const SignalMatrix&) const = default;

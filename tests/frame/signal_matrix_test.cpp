@@ -189,6 +189,17 @@ TEST(SignalMatrix, ConstructionAndWriterFailures) {
     EXPECT_EQ(undefined.toBuffer(Majority::RowMajor).size(), 73u);
 }
 
+TEST(SignalMatrix, MoveAssignment) {
+    SignalMatrix<CF> m(kColumnOrder, std::vector<int64_t>{2, 3}, Majority::ColumnMajor);
+    const SignalMatrix<CF> copy = m;
+    SignalMatrix<CF>& alias = m;
+    m = std::move(alias);
+    EXPECT_EQ(m, copy);
+    SignalMatrix<CF> target;
+    target = std::move(m);
+    EXPECT_EQ(target, copy);
+}
+
 TEST(SignalMatrix, PositionHelpers) {
     using A = SignalMatrixTestAccess<CF>;
     const std::vector<int64_t> d = {2, 3};
