@@ -40,7 +40,7 @@ tsan: deps
 # Every libFuzzer target, each for FUZZ_SECONDS, from its seed corpus.
 fuzz: deps
 	@CC=clang CXX=clang++ $(CONFIGURE) -B build-fuzz -DZUV_FUZZ=ON -DZUV_TESTS=OFF -DZUV_BENCH=OFF >/dev/null
-	@cmake --build build-fuzz -j $(JOBS)
+	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
 	@set -e; for f in build-fuzz/fuzz/*_fuzz; do \
 	  [ -x "$$f" ] || continue; name=$$(basename $$f); \
 	  mkdir -p build-fuzz/corpus/$$name; \

@@ -146,6 +146,8 @@ std::optional<ModularZuvevuriruRxFrame> ModularZuvevuriruRxFrame::fromBuffer(con
         return frame;
     } catch (const std::exception& e) {
         std::cout << "Error occurs during Rx frame parsing:" << e.what() << ". Error skipped" << std::endl;
+    } catch (...) {
+        std::cout << "Error occurs during Rx frame parsing:unknown error. Error skipped" << std::endl;
     }
     return std::nullopt;
 }
