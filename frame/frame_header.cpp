@@ -6,7 +6,10 @@
 #include <cstring>
 #include <fmt/format.h>
 
-std::optional<ZuvevuriruFrameHeader> ZuvevuriruFrameHeader::fromBuffer(const uint8_t* buffer) {
+std::optional<ZuvevuriruFrameHeader> ZuvevuriruFrameHeader::fromBuffer(const uint8_t* buffer,
+                                                                       std::optional<uint32_t> length) {
+    if (length && *length < sizeof(ZuvevuriruFrameHeader))
+        return std::nullopt;
     if (frame_bytes::readLE<uint32_t>(buffer) != kMagicValue)
         return std::nullopt;
     return frame_bytes::readLE<ZuvevuriruFrameHeader>(buffer);

@@ -21,8 +21,10 @@ struct ZuvevuriruFrameHeader {
     uint16_t taskId = 0;
     uint16_t txId = 0;
 
-    // The 16 bytes at `buffer` as a header when they start with the magic value.
-    static std::optional<ZuvevuriruFrameHeader> fromBuffer(const uint8_t* buffer);
+    // The 16 bytes at `buffer` as a header when they start with the magic value. Given a length,
+    // fewer than 16 bytes give an empty optional and nothing is read.
+    static std::optional<ZuvevuriruFrameHeader> fromBuffer(const uint8_t* buffer,
+                                                           std::optional<uint32_t> length = std::nullopt);
 
     // Throws the error of DeviceType2String for an unrecognised device type.
     std::string toString() const;

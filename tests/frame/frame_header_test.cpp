@@ -43,6 +43,9 @@ TEST(FrameHeader, FromBufferChecksOnlyTheMagic) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "unrecognized ZuvevuriruDeviceType.");
     }
+    EXPECT_TRUE(ZuvevuriruFrameHeader::fromBuffer(wire.data(), 16));
+    const std::vector<uint8_t> cut(wire.begin(), wire.begin() + 15);
+    EXPECT_FALSE(ZuvevuriruFrameHeader::fromBuffer(cut.data(), 15));
     wire[0] = 0x16;
     EXPECT_FALSE(ZuvevuriruFrameHeader::fromBuffer(wire.data()));
 }
