@@ -97,8 +97,9 @@ TEST(SteeringVectors, ExactAndNonFiniteCases)
     EXPECT_TRUE(std::isnan(sv[0].re) && std::isnan(sv[0].im));
     EXPECT_EQ(sv[1].re, 1.0);
     const double bad[2] = {NAN, 0};
-    steeringvec(pos + 3, bad, sv);
-    EXPECT_TRUE(std::isnan(sv[0].re));
+    const double finite[6] = {0, 0, 0, 1, 2, 3};
+    steeringvec(finite, bad, sv);
+    EXPECT_TRUE(std::isnan(sv[0].re) && std::isnan(sv[1].im));  // even at the origin
 }
 
 TEST(PrecodingSteeringVectors, LayoutsReduceToTheFullPositions)
