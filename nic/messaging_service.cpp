@@ -52,6 +52,16 @@ void ZuvevuriruMessagingService::send(const std::vector<uint8_t>& bytes, const s
     append2MessageQueue(makeMessage(std::any(bytes), text1, text2, text3));
 }
 
+void ZuvevuriruMessagingService::send(const ModularZuvevuriruRxFrame& frame, const std::string& text1,
+                                      const std::string& text2, const std::string& text3) {
+    append2MessageQueue(makeMessage(std::any(frame), text1, text2, text3));
+}
+
+void ZuvevuriruMessagingService::send(const ModularZuvevuriruTxFrame& frame, const std::string& text1,
+                                      const std::string& text2, const std::string& text3) {
+    append2MessageQueue(makeMessage(std::any(frame), text1, text2, text3));
+}
+
 void ZuvevuriruMessagingService::send(const uint8_t* bytes, uint64_t length, const std::string& text1,
                                       const std::string& text2, const std::string& text3) {
     send(std::vector<uint8_t>(bytes, bytes + length), text1, text2, text3);

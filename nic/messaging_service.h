@@ -13,6 +13,9 @@
 #include <tuple>
 #include <vector>
 
+#include "frame/rx_frame.h"
+#include "frame/tx_frame.h"
+
 // An in-process message bus for plugins: named instances, each with a message
 // queue, a table of named handlers and one delivery loop on the NIC library's
 // thread pool. A message is a payload and three texts that the bus carries
@@ -39,6 +42,11 @@ public:
               const std::string& text3);
     void send(const std::vector<uint8_t>& bytes, const std::string& text1, const std::string& text2,
               const std::string& text3);
+    void send(const ModularZuvevuriruRxFrame& frame, const std::string& text1, const std::string& text2,
+              const std::string& text3);
+    void send(const ModularZuvevuriruTxFrame& frame, const std::string& text1, const std::string& text2,
+              const std::string& text3);
+    // The bytes are copied into a byte vector, as the vector form sends them.
     void send(const uint8_t* bytes, uint64_t length, const std::string& text1, const std::string& text2,
               const std::string& text3);
 

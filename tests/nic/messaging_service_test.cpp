@@ -41,6 +41,10 @@ std::string describe(const ZuvevuriruMessagingService::Message& m) {
     if (payload.type() == typeid(std::string)) kind = "text:" + std::any_cast<std::string>(payload);
     if (payload.type() == typeid(std::vector<uint8_t>))
         kind = "bytes:" + std::to_string(std::any_cast<std::vector<uint8_t>>(payload).size());
+    if (payload.type() == typeid(ModularZuvevuriruRxFrame))
+        kind = "rx:" + std::to_string(std::any_cast<ModularZuvevuriruRxFrame>(payload).mpdus.size());
+    if (payload.type() == typeid(ModularZuvevuriruTxFrame))
+        kind = "tx:" + std::to_string(std::any_cast<ModularZuvevuriruTxFrame>(payload).frameHeader->taskId);
     if (payload.type() == typeid(boost::property_tree::ptree))
         kind = "tree:" + std::any_cast<boost::property_tree::ptree>(payload).get<std::string>("k");
     return kind + "|" + std::get<1>(m) + "|" + std::get<2>(m) + "|" + std::get<3>(m);
@@ -64,9 +68,16 @@ TEST(MessagingService, EveryPayloadFormArrivesWithItsTexts) {
     bus->send(std::vector<uint8_t>{9, 9}, "x", "y", "z");
     bus->send(raw, 3, "p", "q", "r");
     bus->send(nullptr, 0, "empty", "", "");
-    ASSERT_TRUE(inbox.waitForCount(5));
+    ModularZuvevuriruRxFrame received;
+    received.mpdus = {{1, 2}, {3}};
+    bus->send(received, "rx", "", "");
+    ModularZuvevuriruTxFrame toSend;
+    toSend.setTaskId(42);
+    bus->send(toSend, "tx", "", "");
+    ASSERT_TRUE(inbox.waitForCount(7));
     EXPECT_EQ(inbox.snapshot(), (std::vector<std::string>{"tree:v|a|b|c", "text:hello|1||3", "bytes:2|x|y|z",
-                                                          "bytes:3|p|q|r", "bytes:0|empty||"}));
+                                                          "bytes:3|p|q|r", "bytes:0|empty||", "rx:2|rx||",
+                                                          "tx:42|tx||"}));
 }
 
 TEST(MessagingService, HandlersReceiveEachMessageInNameOrder) {
