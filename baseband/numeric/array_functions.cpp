@@ -226,7 +226,7 @@ bool isequal(const coder::array<int, 2>& a, const coder::array<int, 2>& b)
 void kron(const coder::array<double, 2>& a, const coder::array<double, 2>& b, coder::array<double, 2>& k)
 {
     const int m = a.size(0), n = a.size(1), q = b.size(1);
-    k.set_size(m, n * q);
+    k.set_size(m, static_cast<long long>(n) * q);  // an unrepresentable size is rejected by the array
     for (int j = 0; j < n; ++j) {
         for (int l = 0; l < q; ++l) {
             for (int i = 0; i < m; ++i) k[i + m * (j * q + l)] = a[i + m * j] * b[l];

@@ -99,8 +99,10 @@ template <typename T, int N>
 void concatenate_rows(const coder::array<T, N>& a, const coder::array<T, N>& b, coder::array<T, N>& c,
                       std::array<int, N> ec)
 {
-    resize(c, ec.data());
     const int ra = a.size(0), rb = b.size(0);
+    const long long rows = static_cast<long long>(ra) + rb;
+    if constexpr (N == 3) c.set_size(rows, ec[1], ec[2]);  // more than 2^31 - 1 rows is rejected
+    if constexpr (N == 4) c.set_size(rows, ec[1], ec[2], ec[3]);
     long long columns = 1;
     for (int d = 1; d < N; ++d) columns *= ec[d];
     long long out = 0;
@@ -130,8 +132,9 @@ void float_colon(double s, double d, double e, coder::array<double, 2>& y)
         y.set_size(1, 0);
         return;
     }
-    const int k = static_cast<int>(count);
-    y.set_size(1, k);
+    // A count beyond 2^31 - 1 is rejected by the array instead of overflowing.
+    y.set_size(1, static_cast<long long>(std::min(count, 4.0e18)));
+    const int k = y.size(1);
     if (k == 0) return;
     y[0] = s;
     if (k >= 2) y[k - 1] = last;
@@ -226,12 +229,12 @@ void bsxfun(const coder::array<creal32_T, 3>& a, const coder::array<creal_T, 1>&
 
 void cat(const coder::array<signed char, 4>& a, const coder::array<signed char, 4>& b, coder::array<signed char, 4>& c)
 {
-    concatenate_rows(a, b, c, {a.size(0) + b.size(0), a.size(1), a.size(2), 2});
+    concatenate_rows(a, b, c, {0, a.size(1), a.size(2), 2});
 }
 
 void cat(const coder::array<float, 3>& a, const coder::array<float, 3>& b, coder::array<float, 3>& c)
 {
-    concatenate_rows(a, b, c, {a.size(0) + b.size(0), a.size(1), a.size(2)});
+    concatenate_rows(a, b, c, {0, a.size(1), a.size(2)});
 }
 
 void eml_float_colon(double a, double b, coder::array<double, 2>& y) { float_colon(a, 1.0, b, y); }
@@ -248,7 +251,7 @@ void eml_integer_colon_dispatcher(unsigned int a, unsigned int d, unsigned int b
         return;
     }
     const unsigned int count = (b - a) / d + 1U;
-    y.set_size(1, static_cast<int>(count));
+    y.set_size(1, static_cast<long long>(count));  // beyond 2^31 - 1 elements is rejected
     for (unsigned int k = 0; k < count; ++k) y[static_cast<int>(k)] = a + k * d;
 }
 

@@ -105,7 +105,7 @@ double b_rem(double x)
 void repelem(const coder::array<bool, 1>& v, coder::array<bool, 1>& out)
 {
     const int n = v.size(0);
-    out.set_size(2 * n);
+    out.set_size(2LL * n);
     for (int i = 0; i < n; ++i) {
         out[2 * i] = v[i];
         out[2 * i + 1] = v[i];

@@ -4,6 +4,7 @@
 #include "baseband/numeric/scalar_math.h"
 #include "baseband/numeric/sums.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -80,8 +81,8 @@ void linspace(double last, double count, coder::array<double, 2>& y)
         y.set_size(1, 0);
         return;
     }
-    const int k = static_cast<int>(std::floor(count));
-    y.set_size(1, k);
+    y.set_size(1, static_cast<long long>(std::min(std::floor(count), 4.0e18)));  // 2^31 or more is rejected
+    const int k = y.size(1);
     if (k < 1) return;
     y[k - 1] = last;
     if (k >= 2) y[0] = 0.0;

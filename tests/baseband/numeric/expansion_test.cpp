@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -72,6 +73,15 @@ TEST(IntegerColon, UnsignedRanges)
     ZD::eml_integer_colon_dispatcher(4294967290U, 2, 4294967295U, y);
     ASSERT_EQ(y.size(1), 3);
     EXPECT_EQ(y[2], 4294967294U);
+}
+
+TEST(Ranges, CountsBeyondAnArraySizeAreRejectedNotWrapped)
+{
+    // 2^32 elements would wrap to a small or negative 32-bit count.
+    array<unsigned int, 2> u;
+    EXPECT_THROW(ZD::eml_integer_colon_dispatcher(0, 1, 4294967295U, u), std::length_error);
+    array<double, 2> y;
+    EXPECT_THROW(ZD::eml_float_colon(0.0, 1e-300, 1.0, y), std::length_error);
 }
 
 TEST(IntervalSearch, LowerEndOfTheEnclosingInterval)
