@@ -250,9 +250,10 @@ void eml_integer_colon_dispatcher(unsigned int a, unsigned int d, unsigned int b
         y.set_size(1, 0);
         return;
     }
-    const unsigned int count = (b - a) / d + 1U;
-    y.set_size(1, static_cast<long long>(count));  // beyond 2^31 - 1 elements is rejected
-    for (unsigned int k = 0; k < count; ++k) y[static_cast<int>(k)] = a + k * d;
+    // Counted in 64 bits: 0:1:4294967295 has 2^32 elements, which the array rejects.
+    const unsigned long long count = static_cast<unsigned long long>(b - a) / d + 1ULL;
+    y.set_size(1, static_cast<long long>(count));
+    for (int k = 0; k < y.size(1); ++k) y[k] = a + static_cast<unsigned int>(k) * d;
 }
 
 namespace coder::internal {
