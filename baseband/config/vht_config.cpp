@@ -45,11 +45,6 @@ double rowSum(const coder::array<double, 2>& row)
 
 }  // namespace
 
-double VHTConfig::numUsers() const
-{
-    return NumUsers;
-}
-
 void VHTConfig::storeBandwidth(const coder::array<char, 2>& text)
 {
     wlan::internal::completeBandwidth(text, ChannelBandwidth);

@@ -41,7 +41,6 @@ public:
     double privInfo(coder::array<double, 2>& padBits, coder::array<double, 2>& psduLength, double& txTime,
                     double& ldpcExtraSymbol) const;
 
-    double numUsers() const;
 
 protected:
     void storeDefaults();

@@ -250,6 +250,21 @@ TEST(HEMUConfig, AllocationBecomesRUsUsersAndBandwidth)
     EXPECT_EQ(cfg.RU[2].Index, 2.0);
 }
 
+// Codes that do not fit together build no RU and no user, so nothing
+// downstream places an RU at a fractional index.
+TEST(HEMUConfig, InconsistentAllocationBuildsNoRU)
+{
+    for (const auto& codes : {row({0, 200}), row({0, 0, 0, 208}), row({208, 115, 0, 115})}) {
+        ZD::wlanHEMUConfig cfg;
+        cfg.init(codes, 3.2, 1, 4, 0);
+        EXPECT_EQ(cfg.RU.numel(), 0);
+        EXPECT_EQ(cfg.User.numel(), 0);
+        coder::array<double, 2> psdu;
+        cfg.getPSDULength(psdu);
+        EXPECT_EQ(psdu.numel(), 0);
+    }
+}
+
 TEST(HEMUConfig, OnlyRUsWithoutAnyActiveUserDropOut)
 {
     ZD::wlanHEMUConfig cfg = heMU({17});  // 52, 52 and a 106-tone RU with two users
