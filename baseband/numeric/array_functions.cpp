@@ -263,25 +263,19 @@ void horzcatCellList(const coder::array<cell_wrap_7, 2>& cells, const int range[
     concatenate_cells(cells, 1, 1, range[2], y);
 }
 
-bool ifWhileCond(const coder::array<bool, 2>& x)
+namespace {
+bool nonempty_and_all(const bool* x, int n)
 {
-    const int n = x.size(1);
     if (n == 0) return false;
     for (int k = 0; k < n; ++k) {
         if (!x[k]) return false;
     }
     return true;
 }
+}  // namespace
 
-bool b_ifWhileCond(const coder::array<bool, 1>& x)
-{
-    const int n = x.size(0);
-    if (n == 0) return false;
-    for (int k = 0; k < n; ++k) {
-        if (!x[k]) return false;
-    }
-    return true;
-}
+bool ifWhileCond(const coder::array<bool, 2>& x) { return nonempty_and_all(x.data(), x.size(1)); }
+bool b_ifWhileCond(const coder::array<bool, 1>& x) { return nonempty_and_all(x.data(), x.size(0)); }
 
 }  // namespace coder::internal
 }  // namespace ZD

@@ -91,17 +91,7 @@ short b_bi2de(const signed char x[8])
     return static_cast<short>(static_cast<int>(msb_first(x, 8)) & 0xFFFF);
 }
 
-double bi2de(const coder::array<double, 1>& x)
-{
-    const double* v = x.data();
-    double y = v[11];
-    double weight = 2.0;
-    for (int k = 10; k >= 0; --k) {
-        if (v[k] != 0.0) y += v[k] * weight;  // NaN counts as not 0
-        weight *= 2.0;
-    }
-    return y;
-}
+double bi2de(const coder::array<double, 1>& x) { return msb_first(x.data(), 12); }  // NaN counts as not 0
 
 signed char bit2int(const signed char x[7])
 {
