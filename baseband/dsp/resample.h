@@ -3,6 +3,7 @@
 // Columns are resampled independently; a row is resampled along its row.
 #pragma once
 
+#include "baseband/dsp/resample_factors.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
@@ -21,11 +22,8 @@ void resample(const coder::array<creal32_T, 2>& x, double p, double q,
 void resample(const coder::array<creal_T, 2>& x, double p, double q,
               const coder::array<double, 2>& h, coder::array<creal_T, 2>& y);
 
-// Largest factor the designing resampler plans for: its filter then has at
-// most 20 * 65536 + 1 = 1310721 taps. Approximating a ratio near 1 within
-// this bound moves it by at most about 1 / (2 * 65536), i.e. 7.6e-6
-// (153 Hz at 20 MHz); a smaller offset may reduce to exactly 1/1.
-inline constexpr double kMaxDesignedResampleFactor = 65536.0;
+// Largest factor the designing resampler plans for (see resample_factors.h).
+inline constexpr double kMaxDesignedResampleFactor = b_signal::internal::resample::kMaxResampleFactor;
 
 // The factors the designing overload uses for the ratio p / q; returns P / Q,
 // the ratio actually applied, so that callers can see an offset that the

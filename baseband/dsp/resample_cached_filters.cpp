@@ -6,6 +6,7 @@
 #include "baseband/dsp/fir_design.h"
 #include "baseband/dsp/kaiser.h"
 #include "baseband/dsp/resample.h"
+#include "baseband/dsp/resample_factors.h"
 #include "baseband/numeric/shape_helpers.h"
 #include "baseband/numeric/statistics.h"
 #include "baseband/numeric/sums.h"
@@ -107,7 +108,8 @@ void resampleWithCachedFilters(ZuvevuriruZedudored* inst, const coder::array<cre
                                double ratio, coder::array<creal32_T, 2>& y)
 {
     double q = 0;
-    const double p = ZD::rat(ratio, q);
+    double p = ZD::rat(ratio, q);
+    ZD::b_signal::internal::resample::boundResampleFactors(ratio, p, q);
     const coder::array<float, 1>& taps = filterFor(inst, p, q);
     coder::array<float, 2> row;
     row.set_size(1, taps.size(0));
@@ -119,7 +121,8 @@ void resampleWithCachedFilters(ZuvevuriruZedudored* inst, const coder::array<cre
                                double ratio, coder::array<creal_T, 2>& y)
 {
     double q = 0;
-    const double p = ZD::rat(ratio, q);
+    double p = ZD::rat(ratio, q);
+    ZD::b_signal::internal::resample::boundResampleFactors(ratio, p, q);
     const coder::array<float, 1>& taps = filterFor(inst, p, q);
     coder::array<double, 2> row;
     row.set_size(1, taps.size(0));

@@ -1,7 +1,9 @@
 // Resampling by a rational factor with the engine's cached anti-alias filters:
 // the ratio is reduced to p/q; one of 50 listed pairs takes its filter from the
 // cache, any other pair has its filter designed (and kept for the next call
-// with the same pair, which then gives identical results).
+// with the same pair, which then gives identical results). A pair with a term
+// above the factor bound of resample_factors.h is replaced by the closest
+// fraction within it, so that no filter of millions of taps is designed.
 #pragma once
 
 #include "baseband/numeric/coder_array.h"

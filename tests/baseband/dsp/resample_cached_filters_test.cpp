@@ -155,3 +155,22 @@ TEST(ResampleCachedFilters, UnitRatioReturnsTheInputAndPrecisionsAgree)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ResampleCachedFilters, RatiosNeedingHugeFiltersAreBounded)
+{
+    // 1 + 1.5e-6 reduces (within 1e-6 relative) to 666667/666666, whose filter
+    // would have millions of taps; the closest fraction within the bound is used.
+    ZuvevuriruZedudored inst;
+    const auto x = randomColumn(100, 3u);
+    coder::array<creal32_T, 2> y;
+    resampleWithCachedFilters(&inst, x, 1.0 + 1.5e-6, y);
+    const ResampleDesignMemo& memo = inst.getStackData()->pd->resampleDesignMemo;
+    ASSERT_TRUE(memo.valid);
+    EXPECT_LE(std::max(memo.p, memo.q), 65536.0);
+    EXPECT_LE(std::fabs(memo.p / memo.q - (1.0 + 1.5e-6)), 7.7e-6);
+    EXPECT_EQ(y.size(0), static_cast<int>(std::ceil(100 * memo.p / memo.q)));
+}
+
+}  // namespace
