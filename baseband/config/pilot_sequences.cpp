@@ -35,6 +35,20 @@ double floorMod(double x, double m)
     return r < 0.0 ? r + m : r;
 }
 
+// Position in a pattern of `period` entries; -1 for an index that is not a
+// finite number (it has no place in any pattern).
+int patternIndex(double n, double period)
+{
+    return std::isfinite(n) ? static_cast<int>(floorMod(n, period)) : -1;
+}
+
+template <typename T>
+double patternValue(const T* pattern, double n, double period)
+{
+    const int i = patternIndex(n, period);
+    return i < 0 ? 0.0 : static_cast<double>(pattern[i]);
+}
+
 int count(double n)
 {
     return n >= 1.0 && std::isfinite(n) ? static_cast<int>(n) : 0;
@@ -72,9 +86,10 @@ void replicate(const coder::array<double, 2>& page, double numSTS, coder::array<
 
 }  // namespace
 
+// A polarity index that is not a finite number silences the pilot (0).
 double pilotPolarity(double index)
 {
-    return kPolarity[static_cast<int>(floorMod(index, 127.0))];
+    return patternValue(kPolarity, index, 127.0);
 }
 
 void nonHTPilots(double numSymbols, double offset, const coder::array<char, 2>& cbw, coder::array<double, 2>& pilots)
@@ -140,7 +155,7 @@ void vhtPilots(const coder::array<double, 1>& symbolIndices, const coder::array<
     for (int j = 0; j < symbolIndices.numel(); ++j) {
         const double n = symbolIndices[j];
         const double p = pilotPolarity(n + 4.0);
-        for (int k = 0; k < np; ++k) page.at(k, j) = pattern[static_cast<std::size_t>(floorMod(n + k, np))] * p;
+        for (int k = 0; k < np; ++k) page.at(k, j) = patternValue(pattern.data(), n + k, np) * p;
     }
     replicate(page, numSTS, pilots);
 }
@@ -150,7 +165,7 @@ void ru484Seq(const coder::array<double, 2>& symbolIndices, coder::array<double,
     pilots.set_size(16, symbolIndices.numel());
     for (int j = 0; j < symbolIndices.numel(); ++j) {
         for (int k = 0; k < 16; ++k) {
-            pilots.at(k, j) = kPsi8[static_cast<int>(floorMod(symbolIndices[j] + k, 8.0))];
+            pilots.at(k, j) = patternValue(kPsi8, symbolIndices[j] + k, 8.0);
         }
     }
 }
@@ -169,7 +184,7 @@ void hePilots(double ruSize, double numSTS, const coder::array<double, 2>& symbo
         pattern.set_size(np, n);
         for (int j = 0; j < n; ++j) {
             for (int k = 0; k < np; ++k) {
-                pattern.at(k, j) = base[static_cast<std::size_t>(floorMod(symbolIndices[j] + k, np))];
+                pattern.at(k, j) = patternValue(base.data(), symbolIndices[j] + k, np);
             }
         }
     } else {

@@ -46,6 +46,12 @@ TEST(PilotSequences, PolarityFollowsTheScrambler)
     EXPECT_EQ(pilots.at(0, 1), p[0]);
     EXPECT_EQ(ZD::wlan::internal::pilotPolarity(-1), p[126]);
     EXPECT_EQ(ZD::wlan::internal::pilotPolarity(128), p[1]);
+    // An index that is not a number has no polarity: the pilot is silent
+    // rather than read from outside the table.
+    EXPECT_EQ(ZD::wlan::internal::pilotPolarity(std::nan("")), 0.0);
+    coder::array<double, 3> he;
+    ZD::wlan::internal::hePilots(242, 1, row({std::nan("")}), 0, he);
+    for (double v : he) EXPECT_EQ(v, 0.0);
 }
 
 TEST(PilotSequences, NonHTShapes)
