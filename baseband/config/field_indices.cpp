@@ -156,7 +156,11 @@ void heTail(Layout& l, HEChain& chain, const wlan::internal::ib_struct_T& t, con
     } else {
         const double d = std::round(s.nsym * t.DataSymbolDuration * chain.w);
         const double p = d / s.nsym;
-        const double nma = wlan::internal::midamblePeriods(s.highDoppler, s.periodicity, s.nsym);
+        double nma = wlan::internal::midamblePeriods(s.highDoppler, s.periodicity, s.nsym);
+        if (!std::isfinite(nma)) {
+            l.require(false);  // no usable midamble period
+            nma = 0.0;
+        }
         if (nma == 0.0) {
             l.row(heltf, first);
             l.row(data, {k + 1, k + d});

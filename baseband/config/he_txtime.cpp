@@ -7,6 +7,7 @@
 #include "baseband/config/hesu_config.h"
 #include "baseband/config/ltf_symbol_counts.h"
 
+#include <cmath>
 #include <vector>
 
 namespace ZD::wlan::internal {
@@ -78,7 +79,8 @@ double layout(const PPDUShape& s, const ib_struct_T& t, coder::array<double, 2>&
     const double r = s.bandwidthMHz * 0.001;
     std::vector<double> d, cp;
     auto add = [&](double duration, double prefix, double count) {
-        for (int i = 0; i < static_cast<int>(count); ++i) {
+        const int n = count > 0.0 && std::isfinite(count) ? static_cast<int>(count) : 0;
+        for (int i = 0; i < n; ++i) {
             d.push_back(duration);
             cp.push_back(prefix);
         }
@@ -92,7 +94,8 @@ double layout(const PPDUShape& s, const ib_struct_T& t, coder::array<double, 2>&
     add(t.HESTFDuration, 0.0, 1);
     add(t.HELTFSymbolDuration, t.HELTFGuardInterval, s.numHELTF);
     if (s.nsym > 0.0) {
-        for (int m = 0; m < static_cast<int>(s.numMidambles); ++m) {
+        const int midambles = std::isfinite(s.numMidambles) ? static_cast<int>(s.numMidambles) : 0;
+        for (int m = 0; m < midambles; ++m) {
             add(t.DataSymbolDuration, t.DataGuardInterval, s.midamblePeriodicity);
             add(t.HELTFSymbolDuration, t.DataGuardInterval, s.numHELTF);
         }
