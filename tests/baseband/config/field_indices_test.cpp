@@ -343,6 +343,15 @@ TEST(HERecoveryConfig, FieldIndicesFollowWhatIsKnown)
     EXPECT_EQ(rowsOf(stf), (Ranges{{641, 720}}));
     EXPECT_EQ(rowsOf(data), (Ranges{{1041, 1040 + 8 * 320}}));
 
+    // Doppler signalled with no usable midamble period: no rows rather than an
+    // unbounded list of midambles.
+    rx.HighDoppler = 1;
+    rx.MidamblePeriodicity = 0;
+    ZD::wlanFieldIndices(rx, lstf, lltf, lsig, rlsig, siga, sigb, stf, ltf, data, pe);
+    EXPECT_EQ(data.size(0), 0);
+    EXPECT_EQ(ltf.size(0), 0);
+    rx.HighDoppler = 0;
+
     // A corrupt L-SIG length that leaves no room for the preamble: a negative
     // symbol count yields no window at all instead of a wrapped one.
     rx.LSIGLength = 1;
