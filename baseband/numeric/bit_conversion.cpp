@@ -3,6 +3,7 @@
 #include "baseband/numeric/scalar_math.h"
 #include "baseband/numeric/sums.h"
 
+#include <cassert>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -30,6 +31,14 @@ double lsb_first_running(const double* x, int n)
     double y = 0.0;
     for (int k = 0; k < n; ++k) y += x[k] * rt_powd_snf(2.0, static_cast<double>(k));
     return y;
+}
+
+// The first n elements of a fixed-length field held in an array.
+const double* leading(const coder::array<double, 1>& x, int n)
+{
+    assert(x.numel() >= n && "field shorter than its fixed length");
+    (void)n;
+    return x.data();
 }
 
 // MSB first: starts from the last element, adds the others that are not 0.
@@ -91,7 +100,7 @@ short b_bi2de(const signed char x[8])
     return static_cast<short>(static_cast<int>(msb_first(x, 8)) & 0xFFFF);
 }
 
-double bi2de(const coder::array<double, 1>& x) { return msb_first(x.data(), 12); }  // NaN counts as not 0
+double bi2de(const coder::array<double, 1>& x) { return msb_first(leading(x, 12), 12); }  // NaN counts as not 0
 
 signed char bit2int(const signed char x[7])
 {
@@ -109,14 +118,15 @@ void bit2int(const coder::array<double, 1>& x, coder::array<double, 1>& y)
 
 namespace comm::internal::utilities {
 
-double b_bi2deRightMSB(const coder::array<double, 1>& x) { return lsb_first(x.data(), 17); }
+double b_bi2deRightMSB(const coder::array<double, 1>& x) { return lsb_first(leading(x, 17), 17); }
 double b_bi2deRightMSB(const double x[6]) { return lsb_first(x, 6); }
-double bi2deRightMSB(const coder::array<double, 1>& x) { return lsb_first(x.data(), 9); }
+double bi2deRightMSB(const coder::array<double, 1>& x) { return lsb_first(leading(x, 9), 9); }
 double bi2deRightMSB(const coder::array<double, 2>& x) { return lsb_first(x.data(), x.size(1)); }
 double bi2deRightMSB(const double x[7]) { return lsb_first(x, 7); }
 
 void bi2deRightMSB(const coder::array<double, 1>& x, double y[3])
 {
+    assert(x.numel() >= 24 && "three octets of bits");
     for (int j = 0; j < 3; ++j) {
         double v = 0.0;
         for (int k = 0; k < 8; ++k) {
@@ -132,15 +142,15 @@ void bi2deRightMSB(const coder::array<double, 2>& x, coder::array<double, 1>& y)
     from_bytes(x.data(), x.size(0), y);
 }
 
-double c_bi2deRightMSB(const coder::array<double, 1>& x) { return lsb_first(x.data(), 19); }
+double c_bi2deRightMSB(const coder::array<double, 1>& x) { return lsb_first(leading(x, 19), 19); }
 double c_bi2deRightMSB(const double x[3]) { return lsb_first(x, 3); }
-double d_bi2deRightMSB(const coder::array<double, 1>& x) { return lsb_first(x.data(), 21); }
+double d_bi2deRightMSB(const coder::array<double, 1>& x) { return lsb_first(leading(x, 21), 21); }
 double d_bi2deRightMSB(const double x[2]) { return lsb_first(x, 2); }
-double e_bi2deRightMSB(const coder::array<double, 1>& x) { return lsb_first(x.data(), 14); }
+double e_bi2deRightMSB(const coder::array<double, 1>& x) { return lsb_first(leading(x, 14), 14); }
 double e_bi2deRightMSB(const double x[4]) { return lsb_first(x, 4); }
-double f_bi2deRightMSB(const coder::array<double, 1>& x) { return lsb_first_running(x.data(), 16); }
-double g_bi2deRightMSB(const coder::array<double, 1>& x) { return lsb_first_running(x.data(), 12); }
-double h_bi2deRightMSB(const coder::array<double, 1>& x) { return lsb_first_running(x.data(), 8); }
+double f_bi2deRightMSB(const coder::array<double, 1>& x) { return lsb_first_running(leading(x, 16), 16); }
+double g_bi2deRightMSB(const coder::array<double, 1>& x) { return lsb_first_running(leading(x, 12), 12); }
+double h_bi2deRightMSB(const coder::array<double, 1>& x) { return lsb_first_running(leading(x, 8), 8); }
 
 void de2biBase2RightMSB(const coder::array<double, 1>& d, coder::array<double, 2>& y)
 {

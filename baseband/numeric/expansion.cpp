@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 
 namespace ZD {
@@ -160,6 +161,7 @@ void bsxfun(const coder::array<float, 2>& a, const coder::array<float, 2>& b, co
 
 void bsxfun(const coder::array<float, 3>& a, const coder::array<float, 1>& b, coder::array<float, 3>& c)
 {
+    assert(a.size(1) == 48 && b.numel() >= 48 && "48 values along dimension 2");
     const std::array<int, 3> ea{a.size(0), 48, a.size(2)};
     c.set_size(ea[0], 48, ea[2]);
     expand_apply<3>(a.data(), ea, b.data(), {1, 48, 1}, c.data(), ea, times);

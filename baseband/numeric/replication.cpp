@@ -1,5 +1,6 @@
 #include "baseband/numeric/replication.h"
 
+#include <cassert>
 #include <initializer_list>
 
 namespace ZD {
@@ -24,6 +25,7 @@ coder::array<T, 1> column(std::initializer_list<T> values)
 template <typename T, int N>
 coder::array<T, 2> matrix_view(const coder::array<T, N>& a, int r, int c)
 {
+    assert(static_cast<long long>(r) * c <= a.numel() && "fixed rows exceed the input");
     coder::array<T, 2> view;
     view.set(const_cast<T*>(a.data()), r, c);
     return view;

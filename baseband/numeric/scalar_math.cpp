@@ -3,6 +3,7 @@
 #include "baseband/numeric/label_format.h"
 
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -145,6 +146,7 @@ void b_abs(const coder::array<creal32_T, 2>& x, coder::array<float, 2>& y)
 
 void b_abs(const coder::array<creal32_T, 3>& x, coder::array<float, 3>& y)
 {
+    assert(x.size(1) == 1 && "second extent fixed at 1");
     y.set_size(x.size(0), 1, x.size(2));
     map_elements(x.data(), y.data(), static_cast<long long>(x.size(0)) * x.size(2), complex_magnitude);
 }
@@ -163,6 +165,7 @@ void b_abs(const double x[2], double y[2])
 
 void c_abs(const coder::array<creal32_T, 2>& x, coder::array<float, 2>& y)
 {
+    assert(x.size(0) == 2 && "two rows");
     y.set_size(2, x.size(1));
     map_elements(x.data(), y.data(), 2LL * x.size(1), complex_magnitude);
 }
@@ -175,6 +178,7 @@ void c_abs(const coder::array<creal32_T, 3>& x, coder::array<float, 3>& y)
 
 void d_abs(const coder::array<creal32_T, 2>& x, coder::array<float, 2>& y)
 {
+    assert(x.size(0) == 3 && "three rows");
     y.set_size(3, x.size(1));
     map_elements(x.data(), y.data(), 3LL * x.size(1), complex_magnitude);
 }

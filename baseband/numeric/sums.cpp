@@ -2,6 +2,8 @@
 
 #include "baseband/numeric/blocked_sum.h"
 
+#include <cassert>
+
 namespace ZD {
 
 using detail::blocked_sum;
@@ -17,6 +19,7 @@ void b_sum(const coder::array<float, 4>& x, coder::array<float, 4>& y)
 void b_sum(const coder::array<creal32_T, 4>& x, coder::array<creal32_T, 4>& y)
 {
     const int R = x.size(0), L = x.size(1), D = x.size(3);
+    assert(x.size(2) == 1 && "third extent fixed at 1");
     y.set_size(R, 1, 1, D);
     blocked_sum<creal32_T>(x.data(), R, L, D, y.data());
 }
@@ -37,6 +40,7 @@ double sum(const signed char x[17])
 void sum(const coder::array<float, 3>& x, coder::array<float, 3>& y)
 {
     const int L = x.size(0), P = x.size(2);
+    assert(x.size(1) == 1 && "second extent fixed at 1");
     y.set_size(1, 1, P);
     blocked_sum<float>(x.data(), 1, L, P, y.data());
 }
@@ -44,6 +48,7 @@ void sum(const coder::array<float, 3>& x, coder::array<float, 3>& y)
 void sum(const coder::array<float, 4>& x, coder::array<float, 4>& y)
 {
     const int R = x.size(0), L = x.size(1), D = x.size(3);
+    assert(x.size(2) == 1 && "third extent fixed at 1");
     y.set_size(R, 1, 1, D);
     blocked_sum<float>(x.data(), R, L, D, y.data());
 }
@@ -72,6 +77,7 @@ void sum(const coder::array<creal32_T, 3>& x, coder::array<creal32_T, 3>& y)
 void sum(const coder::array<creal32_T, 3>& x, coder::array<creal32_T, 1>& y)
 {
     const int M = x.size(0), L = x.size(2);
+    assert(x.size(1) == 1 && "second extent fixed at 1");
     y.set_size(M);
     blocked_sum<creal32_T>(x.data(), M, L, 1, y.data());
 }
@@ -79,6 +85,7 @@ void sum(const coder::array<creal32_T, 3>& x, coder::array<creal32_T, 1>& y)
 void sum(const coder::array<creal32_T, 3>& x, coder::array<creal32_T, 2>& y)
 {
     const int M = x.size(1), L = x.size(2);
+    assert(x.size(0) == 1 && "first extent fixed at 1");
     y.set_size(1, M);
     blocked_sum<creal32_T>(x.data(), M, L, 1, y.data());
 }
