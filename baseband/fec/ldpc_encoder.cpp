@@ -38,6 +38,28 @@ void substituteGF2(unsigned char* x, int n, const int* rows, const int* starts, 
     }
 }
 
+// Refuses column lists that would reach outside their vectors.
+void checkColumnLists(int cols, int rows, const coder::array<int, 1>& rowIndices,
+                      const coder::array<int, 2>& columnStarts, const coder::array<int, 2>& columnCounts)
+{
+    if (columnStarts.numel() < cols || columnCounts.numel() < cols) {
+        throw std::invalid_argument("GF(2) column lists cover fewer columns than the vector has");
+    }
+    for (int i = 0; i < cols; ++i) {
+        const int start = columnStarts[i];
+        const int count = columnCounts[i];
+        if (count <= 0) continue;
+        if (start < 0 || start + count > rowIndices.numel()) {
+            throw std::invalid_argument("GF(2) column lists: column outside the row list");
+        }
+        for (int t = 0; t < count; ++t) {
+            if (rowIndices[start + t] < 0 || rowIndices[start + t] >= rows) {
+                throw std::invalid_argument("GF(2) column lists: row outside the vector");
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void GF2MatrixMul(const coder::array<signed char, 1>& x, double numRows, const coder::array<int, 1>& rowIndices,
@@ -45,7 +67,9 @@ void GF2MatrixMul(const coder::array<signed char, 1>& x, double numRows, const c
                   coder::array<double, 1>& y)
 {
     const int rows = static_cast<int>(numRows);
-    std::vector<unsigned char> bits(static_cast<std::size_t>(rows), 0);
+    checkColumnLists(x.numel(), rows, rowIndices, columnStarts, columnCounts);
+    thread_local std::vector<unsigned char> bits;
+    bits.assign(static_cast<std::size_t>(rows), 0);
     multiplyGF2(x.data(), x.numel(), rowIndices.data(), columnStarts.data(), columnCounts.data(), bits.data());
     y.set_size(rows);
     for (int i = 0; i < rows; ++i) y[i] = bits[i];
@@ -54,8 +78,10 @@ void GF2MatrixMul(const coder::array<signed char, 1>& x, double numRows, const c
 void GF2Subst(coder::array<signed char, 1>& x, const coder::array<int, 1>& rowIndices,
               const coder::array<int, 2>& columnStarts, const coder::array<int, 2>& columnCounts, signed char shape)
 {
-    std::vector<unsigned char> bits(x.begin(), x.end());
-    for (auto& b : bits) b = b != 0 ? 1 : 0;
+    checkColumnLists(x.numel(), x.numel(), rowIndices, columnStarts, columnCounts);
+    thread_local std::vector<unsigned char> bits;
+    bits.resize(static_cast<std::size_t>(x.numel()));
+    for (int i = 0; i < x.numel(); ++i) bits[static_cast<std::size_t>(i)] = x[i] != 0 ? 1 : 0;
     substituteGF2(bits.data(), x.numel(), rowIndices.data(), columnStarts.data(), columnCounts.data(), shape);
     for (int i = 0; i < x.numel(); ++i) x[i] = static_cast<signed char>(bits[i]);
 }
@@ -76,10 +102,15 @@ void ldpcEncode(const coder::array<signed char, 2>& info, const ldpcEncoderConfi
     parity.set_size(m, codewords);
     const e_struct_T& e = config.encoding;
     const bool reorder = e.rowOrder[0] >= 0;
-    std::vector<unsigned char> y(static_cast<std::size_t>(m));
-    std::vector<unsigned char> z(static_cast<std::size_t>(m));
+    // Work vectors of the calling thread, grown once to the largest code.
+    thread_local std::vector<unsigned char> y;
+    thread_local std::vector<unsigned char> z;
+    if (y.size() < static_cast<std::size_t>(m)) {
+        y.resize(static_cast<std::size_t>(m));
+        z.resize(static_cast<std::size_t>(m));
+    }
     for (int c = 0; c < codewords; ++c) {
-        std::fill(y.begin(), y.end(), 0);
+        std::fill(y.begin(), y.begin() + m, 0);
         multiplyGF2(info.data() + static_cast<long>(c) * k, k, e.infoRowIndex.data(), e.infoColStart.data(),
                     e.infoColSum.data(), y.data());
         unsigned char* solved = y.data();

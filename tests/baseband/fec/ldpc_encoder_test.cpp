@@ -226,3 +226,57 @@ TEST(LdpcEncodeCore, ZeroMessageAndRepeatedEncoding)
 }
 
 }  // namespace
+
+namespace {
+
+coder::array<int, 2> rowOf(std::initializer_list<int> v)
+{
+    coder::array<int, 2> r;
+    r.set_size(1, static_cast<int>(v.size()));
+    std::copy(v.begin(), v.end(), r.begin());
+    return r;
+}
+
+coder::array<int, 1> listOf(std::initializer_list<int> v)
+{
+    coder::array<int, 1> r;
+    r.set_size(static_cast<int>(v.size()));
+    std::copy(v.begin(), v.end(), r.begin());
+    return r;
+}
+
+coder::array<signed char, 1> bitsOf(std::initializer_list<int> v)
+{
+    coder::array<signed char, 1> r;
+    r.set_size(static_cast<int>(v.size()));
+    int i = 0;
+    for (int b : v) r[i++] = static_cast<signed char>(b);
+    return r;
+}
+
+TEST(LdpcGF2Kernels, ProductAndSubstitution)
+{
+    // A (3 x 3) with columns {0, 2}, {1}, {0, 1, 2}; x = [1 0 1]: y = [0 1 0].
+    const auto rows = listOf({0, 2, 1, 0, 1, 2});
+    const auto starts = rowOf({0, 2, 3});
+    const auto counts = rowOf({2, 1, 3});
+    coder::array<double, 1> y;
+    ZD::GF2MatrixMul(bitsOf({1, 0, 1}), 3, rows, starts, counts, y);
+    EXPECT_EQ(std::vector<double>(y.begin(), y.end()), (std::vector<double>{0, 1, 0}));
+
+    // T unit lower triangular with off-diagonal ones (1, 0) and (2, 0), (2, 1): T z = [1 1 0] gives z = [1 0 1].
+    const auto lowerRows = listOf({1, 2, 2});
+    auto x = bitsOf({1, 1, 0});
+    ZD::GF2Subst(x, lowerRows, rowOf({0, 2, 3}), rowOf({2, 1, 0}), 1);
+    EXPECT_EQ(std::vector<signed char>(x.begin(), x.end()), (std::vector<signed char>{1, 0, 1}));
+    // T unit upper triangular with the one (0, 2): T z = [1 0 1] gives z = [0 0 1].
+    x = bitsOf({1, 0, 1});
+    ZD::GF2Subst(x, listOf({0}), rowOf({0, 0, 0}), rowOf({0, 0, 1}), -1);
+    EXPECT_EQ(std::vector<signed char>(x.begin(), x.end()), (std::vector<signed char>{0, 0, 1}));
+
+    // Lists that reach past the vectors are refused.
+    EXPECT_THROW(ZD::GF2MatrixMul(bitsOf({1, 0, 1}), 2, rows, starts, counts, y), std::invalid_argument);
+    EXPECT_THROW(ZD::GF2MatrixMul(bitsOf({1, 0, 1}), 3, rows, starts, rowOf({2, 1, 4}), y), std::invalid_argument);
+}
+
+}  // namespace
