@@ -216,7 +216,7 @@ void b_sparse::ctranspose(b_sparse& out) const
     const int n = colCount;
     out.rowCount = n;
     out.colCount = m;
-    const int count = nnz();
+    const int count = colStart.numel() > 0 ? nnz() : 0;  // an unfilled matrix transposes to an empty one
     const int cap = std::max(count, 1);
     out.values.set_size(cap);
     std::fill(out.values.begin(), out.values.end(), false);
@@ -225,7 +225,7 @@ void b_sparse::ctranspose(b_sparse& out) const
     out.rowIndex.set_size(cap);
     std::fill(out.rowIndex.begin(), out.rowIndex.end(), 0);
     out.fillIn();
-    if (m == 0 || n == 0) return;
+    if (m == 0 || n == 0 || count == 0) return;
 
     std::fill(out.colStart.begin(), out.colStart.end(), 0);
     for (int p = 0; p < count; ++p) ++out.colStart[rowIndex[p]];
