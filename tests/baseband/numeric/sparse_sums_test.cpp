@@ -1,3 +1,4 @@
+#include "baseband/numeric/sparse_find.h"
 #include "baseband/numeric/sparse_sums.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,19 @@ TEST(SparseSums, EmptyMatricesGivePlaceholders)
     EXPECT_EQ(columns.colCount, 3);
     EXPECT_EQ(ints(columns.colStart, 4), (std::vector<int>{1, 1, 1, 1}));
     EXPECT_EQ(columns.values[0], 0.0);
+}
+
+TEST(SparsePositions, RowsAndColumnsOfStoredEntriesSkipEmptyColumns)
+{
+    const LogicalSparse x = build(4, 5, {{2, 1}, {1, 3}, {4, 3}, {3, 5}});
+    array<int, 1> i, j;
+    ZD::detail::sparse_find(x, i, j);
+    EXPECT_EQ(ints(i, 4), (std::vector<int>{2, 1, 4, 3}));
+    EXPECT_EQ(ints(j, 4), (std::vector<int>{1, 3, 3, 5}));
+    const LogicalSparse none = build(4, 5, {});
+    ZD::detail::sparse_find(none, i, j);
+    EXPECT_EQ(i.numel(), 0);
+    EXPECT_EQ(j.numel(), 0);
 }
 
 }  // namespace
