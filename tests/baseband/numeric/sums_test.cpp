@@ -11,7 +11,7 @@ namespace {
 
 using ZD::coder::array;
 
-// The summation order the baseband is specified with, written out from its
+// The summation order the baseband relies on, written out from its
 // definition: blocks of 1024, each from its first element, block sums in order.
 template <typename T>
 T reference_blocked(const std::vector<T>& v)
