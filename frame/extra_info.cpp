@@ -11,7 +11,6 @@ namespace {
 constexpr int kNumFields = 25;
 constexpr int kTxTsfBit = 11;
 constexpr int kLastHwTxTsfBit = 12;
-constexpr int kTuningPolicyBit = 15;
 constexpr int kAntennaSelectionBit = 20;
 constexpr std::size_t kRecordOffsetInRxBuffer = 6;
 
