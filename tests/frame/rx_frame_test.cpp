@@ -119,8 +119,8 @@ TEST(RxFrameTest, Version1RecordReadsAndWritesBack)
     const auto& frame = *r.frame;
     ASSERT_EQ(frame.mpdus.size(), 1U);
     EXPECT_EQ(frame.mpdus[0].size(), 60U);
-    EXPECT_EQ(frame.rxFrameHeader.numMPDU, 1);
-    EXPECT_EQ(frame.rxFrameHeader.frameVersion, 1);
+    EXPECT_EQ(+frame.rxFrameHeader.numMPDU, 1);
+    EXPECT_EQ(+frame.rxFrameHeader.frameVersion, 1);
     ASSERT_TRUE(frame.rxSBasicSegment);
     EXPECT_EQ(frame.standardHeader.seq, 0x0120);
     EXPECT_FALSE(frame.frameHeader);
@@ -337,7 +337,7 @@ TEST(RxFrameTest, RebuildCountsTheSegmentsItWrites)
     ASSERT_TRUE(back.frame) << back.output;
     EXPECT_EQ(back.frame->payloadSegments.size(), 2U);
     EXPECT_EQ(back.frame->cargoSegments.size(), 1U);
-    EXPECT_EQ(back.frame->rxFrameHeader.numMPDU, 1);
+    EXPECT_EQ(+back.frame->rxFrameHeader.numMPDU, 1);
 }
 
 TEST(RxFrameTest, TextOfAPartialFrameDoesNotFail)
