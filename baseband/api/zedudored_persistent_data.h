@@ -7,6 +7,7 @@
 
 #include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/config/ru_subcarrier_cache.h"
+#include "baseband/fec/ldpc_codec_cache.h"
 #include "baseband/dsp/resample_filter_cache.h"
 #include "baseband/numeric/coder_array.h"
 
@@ -34,6 +35,9 @@ struct ZedudoredPersistentData {
     // The RU last placed by the HE and by the EHT OFDM information.
     RuSubcarrierCache heRuCache;
     RuSubcarrierCache ehtRuCache;
+
+    // LDPC encoder and decoder configurations and their work storage.
+    ZD::wlan::internal::LdpcCodecCache ldpcCodec;
 };
 
 struct ZedudoredStackData {

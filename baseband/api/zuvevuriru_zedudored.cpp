@@ -23,6 +23,7 @@ ZuvevuriruZedudored::ZuvevuriruZedudored()
     PlanCacheManager::getSingletonDoubleBoundedArrayCache_init(this);
     PlanCacheManager::getSingletonSingleBoundedArrayCache_init(this);
     resampleWithCachedFilters_init(this);
+    ZD::wlan::internal::ldpcCodecCache_init(pd_.ldpcCodec);
 
     initFFTPlanningProcessLock();
 }
