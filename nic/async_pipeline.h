@@ -118,15 +118,17 @@ private:
     }
 
     void serviceLoop() {
-        std::unique_lock loopLock(loopMutex, std::defer_lock);
-        std::unique_lock pauseLock(pauseMutex, std::defer_lock);
-        std::lock(loopLock, pauseLock);
+        std::unique_lock loopLock(loopMutex);
         if (!running) return;
         while (true) {
             itemAvailable.wait_for(loopLock, kWaitSlice, [&] { return running && hasItems(); });
-            // Pause, resume and stop wake this wait; the slice only bounds the
-            // delay of a wake-up that falls between the test and the wait.
-            while (paused && running) pauseCondition.wait_for(pauseLock, kWaitSlice);
+            if (paused) {
+                // Taken only here, always after the loop mutex. Pause, resume and
+                // stop wake this wait; the slice only bounds the delay of a
+                // wake-up that falls between the test and the wait.
+                std::unique_lock pauseLock(pauseMutex);
+                while (paused && running) pauseCondition.wait_for(pauseLock, kWaitSlice);
+            }
             if (!running) return;
             if (!hasItems()) continue;
             {

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "nic/abstract_nic_impl.h"
+#include "nic/csi_live_plotter.h"
 #include "nic/plugin_manager.h"
 #include "nic/tagged_thread_pool.h"
 #include "platform/vornique/logging_service.h"
@@ -147,4 +148,8 @@ void AbstractNICImpl::processRxFramesByHandlers(const ModularZuvevuriruRxFrame& 
         }
     }
     if (pluginManager) pluginManager->callRxHandles(frame);
+    // Only an interface whose plot was switched on has a plotter; it draws from its own copy of the CSI.
+    if (const auto plotter = CSILivePlotter::findInstance(getReferredInterfaceName());
+        plotter && plotter->isPlotServiceOn())
+        plotter->plotFrameAsync(frame);
 }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "nic/plugin_manager.h"
+#include "nic/sdr_hal_configuration.h"
 #include "platform/castrelle/front_end_factory.h"
 #include "platform/castrelle/usrp_front_end_discovery.h"
 #include "platform/castrelle/usrp_front_end_utils.h"
@@ -26,6 +27,7 @@ std::shared_ptr<SDRNIC> SDRNIC::getInstance(const std::string& name) {
     static auto* registry = new std::unordered_map<std::string, std::shared_ptr<SDRNIC>>();
     if (registry->count(name) == 0 && isSDRName(name)) {
         auto nic = std::make_shared<SDRNICImpl>(name);
+        nic->configuration = std::make_shared<SDRHALConfiguration>(nic);
         nic->pluginManager = ZuvevuriruPluginManager::getInstance(nic);
         nic->installPlugins();
         registry->emplace(name, nic);

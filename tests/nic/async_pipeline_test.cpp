@@ -14,10 +14,9 @@ using Clock = std::chrono::steady_clock;
 class Recorder {
 public:
     void add(const std::string& entry) {
-        {
-            std::lock_guard lock(mutex);
-            entries.push_back(entry);
-        }
+        // Notified under the lock: the waiter may destroy this object once it sees the change.
+        std::lock_guard lock(mutex);
+        entries.push_back(entry);
         condition.notify_all();
     }
     bool waitForCount(std::size_t n, std::chrono::milliseconds timeout = 2s) {

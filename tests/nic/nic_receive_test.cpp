@@ -63,8 +63,8 @@ TEST(NICReceive, HandlersThenPluginsInTheirOrder) {
 
 TEST(NICReceive, GeneralHandlersSeeFramesWithoutAFrameHeader) {
     const auto nic = nicOn("virtualsdr2", 2442e6);
-    ServiceGuard services(nic);
     Collector<ModularZuvevuriruRxFrame> seen;
+    ServiceGuard services(nic);
     nic->registerGeneralHandler("all", [&](const auto& frame) {
         seen.add(frame);
         return true;
@@ -80,8 +80,8 @@ TEST(NICReceive, TwoInterfacesOnOneFrequencyTalkAndOnAnotherDoNot) {
     const auto a = nicOn("virtualsdr3", 5200e6);
     const auto b = nicOn("virtualsdr4", 5200e6);
     const auto c = nicOn("virtualsdr5", 5220e6);
-    ServiceGuard sa(a), sb(b), sc(c);
     Collector<uint16_t> atA, atB, atC;
+    ServiceGuard sa(a), sb(b), sc(c);
     a->registerGeneralHandler("rx", [&](const auto& f) { atA.add(taskOf(f)); return true; });
     b->registerGeneralHandler("rx", [&](const auto& f) { atB.add(taskOf(f)); return true; });
     c->registerGeneralHandler("rx", [&](const auto& f) { atC.add(taskOf(f)); return true; });
@@ -99,7 +99,6 @@ TEST(NICReceive, TwoInterfacesOnOneFrequencyTalkAndOnAnotherDoNot) {
 TEST(NICReceive, ALongFrameCrossesAsThreeFragmentsAndArrivesWhole) {
     LogCapture log;
     const auto nic = nicOn("virtualsdr6", 5240e6);
-    ServiceGuard services(nic);
     // A plain radio on the same channel sees what crosses the medium.
     const auto listener = std::dynamic_pointer_cast<VirtualSDR>(FrontEndFactory::getFrontEndInstance("virtualsdr61"));
     listener->setCarrierFrequency(5240e6);
@@ -108,6 +107,7 @@ TEST(NICReceive, ALongFrameCrossesAsThreeFragmentsAndArrivesWhole) {
     listener->startRxService();
 
     Collector<ModularZuvevuriruRxFrame> handled;
+    ServiceGuard services(nic);
     nic->registerGeneralHandler("rx", [&](const auto& frame) { handled.add(frame); return true; });
     // 3000 bytes of Tx segments: the payload record is 3000 - (segment header + record header) bytes.
     auto original = taskFrame(700, 0, 3000 - 4 - 1 - 8 - 2 - 4 - 1 - 1 - 8 - 4);
@@ -146,8 +146,8 @@ TEST(NICReceive, ALongFrameCrossesAsThreeFragmentsAndArrivesWhole) {
 TEST(NICReceive, AThrowingHandlerLeavesTheNICRunning) {
     LogCapture log;
     const auto nic = nicOn("virtualsdr8", 5260e6);
-    ServiceGuard services(nic);
     Collector<uint16_t> seen;
+    ServiceGuard services(nic);
     nic->registerTaskIdHandler(66, [](const auto&) -> bool { throw std::runtime_error("faulty handler"); });
     nic->registerGeneralHandler("rx", [&](const auto& f) { seen.add(taskOf(f)); return true; });
     nic->transmitZuvevuriruFrame(taskFrame(66));
@@ -165,8 +165,8 @@ TEST(NICReceive, AThrowingPluginLeavesTheNICRunning) {
     // The faulty folder installs the throwing plugin before a recording one.
     const auto nic = nicOn("virtualsdr7", 5280e6, "faulty");
     ASSERT_EQ(nic->getPluginManager()->getAllPlugins().size(), 2u);
-    ServiceGuard services(nic);
     Collector<uint16_t> seen;
+    ServiceGuard services(nic);
     nic->registerGeneralHandler("rx", [&](const auto& f) { seen.add(taskOf(f)); return true; });
     nic->transmitZuvevuriruFrame(taskFrame(88));
     nic->transmitZuvevuriruFrame(taskFrame(89));

@@ -76,10 +76,9 @@ template <typename T>
 class Collector {
 public:
     void add(const T& entry) {
-        {
-            std::lock_guard lock(mutex);
-            entries.push_back(entry);
-        }
+        // Notified under the lock: the waiter may destroy this object once it sees the change.
+        std::lock_guard lock(mutex);
+        entries.push_back(entry);
         condition.notify_all();
     }
     bool waitForCount(std::size_t n, std::chrono::milliseconds timeout = 3s) {

@@ -30,8 +30,8 @@ TEST(NICTransmit, NothingIsQueuedBeforeTheServiceStarts) {
 
 TEST(NICTransmit, SingleFramesKeepTheirSendOrderAndCountFromZero) {
     const auto nic = nicOn("virtualsdr11", 5320e6);
-    ServiceGuard services(nic);
     Arrivals arrivals(nic);
+    ServiceGuard services(nic);
     for (uint16_t i = 0; i < 30; ++i) EXPECT_EQ(nic->transmitZuvevuriruFrame(taskFrame(1000 + i)), i);
     ASSERT_TRUE(arrivals.tasks.waitForCount(30));
     const auto tasks = arrivals.tasks.snapshot();
@@ -40,8 +40,8 @@ TEST(NICTransmit, SingleFramesKeepTheirSendOrderAndCountFromZero) {
 
 TEST(NICTransmit, SynchronousSendReturnsOnceTheFrontEndHasTheFrame) {
     const auto nic = nicOn("virtualsdr12", 5340e6);
-    ServiceGuard services(nic);
     Arrivals arrivals(nic);
+    ServiceGuard services(nic);
     nic->pauseTx();
     std::atomic<bool> returned{false};
     std::thread sender([&] {
@@ -58,8 +58,8 @@ TEST(NICTransmit, SynchronousSendReturnsOnceTheFrontEndHasTheFrame) {
 
 TEST(NICTransmit, PauseHoldsSingleFramesButNotBatches) {
     const auto nic = nicOn("virtualsdr13", 5360e6);
-    ServiceGuard services(nic);
     Arrivals arrivals(nic);
+    ServiceGuard services(nic);
     // Pause only the pipeline: the radio's own pause would drop frames.
     nic->pauseTx();
     virtualRadioOf(nic)->resumeTx();
@@ -86,13 +86,13 @@ TEST(NICTransmit, ASplitFrameTravelsAsOneBatchWithTheGapBetweenFragments) {
 
 TEST(NICTransmit, PreferredAggregationSendsTheFragmentsAsOneAMPDU) {
     const auto nic = nicOn("virtualsdr15", 5400e6);
-    ServiceGuard services(nic);
     const auto listener = std::dynamic_pointer_cast<VirtualSDR>(FrontEndFactory::getFrontEndInstance("virtualsdr62"));
     listener->setCarrierFrequency(5400e6);
     Collector<ModularZuvevuriruRxFrame> onAir;
     listener->registerRxHandle([&](const auto& frame) { onAir.add(frame); });
     listener->startRxService();
     Arrivals arrivals(nic);
+    ServiceGuard services(nic);
 
     auto frame = taskFrame(40, 0, 2900);
     frame.txParameters.preferAMPDU = true;
@@ -128,8 +128,8 @@ TEST(NICTransmit, StopEndsBothPipelinesAndARestartCountsAgain) {
 
 TEST(NICTransmit, BatchesAreRepeatedAsAsked) {
     const auto nic = nicOn("virtualsdr17", 5440e6);
-    ServiceGuard services(nic);
     Arrivals arrivals(nic);
+    ServiceGuard services(nic);
     EXPECT_EQ(nic->transmitFramesInBatch({taskFrame(50), taskFrame(51)}, 5), 0);
     ASSERT_TRUE(arrivals.tasks.waitForCount(10));
     const auto tasks = arrivals.tasks.snapshot();

@@ -61,8 +61,8 @@ TEST(SyncReceive, UnnamedWaitsAreNumberedByOneProcessWideCounter) {
 // cost the other handler its place.
 TEST(SyncReceive, ATakenNameLeavesTheExistingHandlerInPlace) {
     const auto nic = nicOn("virtualsdr23", 5560e6);
-    ServiceGuard services(nic);
     Collector<uint16_t> ownHandler;
+    ServiceGuard services(nic);
     nic->registerGeneralHandler("taskId[14]", [&](const auto& f) { ownHandler.add(taskOf(f)); return true; });
     auto waiter = std::async(std::launch::async, [&] { return nic->syncRxWaitTaskId(14, 3000); });
     std::this_thread::sleep_for(50ms);

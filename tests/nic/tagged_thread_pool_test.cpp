@@ -19,10 +19,9 @@ public:
         condition.wait(lock, [this] { return open; });
     }
     void release() {
-        {
-            std::lock_guard lock(mutex);
-            open = true;
-        }
+        // Notified under the lock: the waiter may destroy this object once it sees the change.
+        std::lock_guard lock(mutex);
+        open = true;
         condition.notify_all();
     }
 

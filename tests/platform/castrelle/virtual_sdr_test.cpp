@@ -21,10 +21,9 @@ class Inbox {
 public:
     explicit Inbox(const std::shared_ptr<VirtualSDR>& sdr) {
         sdr->registerRxHandle([this](const ModularZuvevuriruRxFrame& frame) {
-            {
-                std::lock_guard lock(mutex);
-                frames.push_back(frame);
-            }
+            // Notified under the lock: the waiter may destroy this object once it sees the change.
+            std::lock_guard lock(mutex);
+            frames.push_back(frame);
             condition.notify_all();
         });
     }

@@ -1,0 +1,262 @@
+#include <boost/algorithm/string.hpp>
+#include <boost/lexical_cast.hpp>
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "nic/abstract_nic.h"
+#include "nic/csi_live_plotter.h"
+#include "nic/sdr_hal_configuration.h"
+#include "platform/vornique/global_preference.h"
+#include "platform/vornique/logging_service.h"
+
+using boost::property_tree::ptree;
+
+namespace {
+
+const char* const kFrequencyFormat =
+    "\nExpected format: Direct Hz value (e.g., 2412e6) or MHz value < 10000 (e.g., 2412)";
+const char* const kRateFormat = "\nExpected format: Direct Hz value (e.g., 25e6) or MHz value < 10000 (e.g., 25)";
+
+std::vector<std::string> splitKeepingEmpty(const std::string& text, const char* separators) {
+    std::vector<std::string> pieces;
+    if (text.empty()) return pieces;
+    boost::split(pieces, text, boost::is_any_of(separators));
+    return pieces;
+}
+
+std::vector<std::string> splitCompressed(const std::string& text) {
+    std::vector<std::string> pieces;
+    boost::split(pieces, text, boost::is_any_of(","), boost::token_compress_on);
+    return pieces;
+}
+
+// Channel numbers; a negative number keeps its sign bits and so matches no channel.
+std::vector<uint64_t> channelList(const std::string& text) {
+    std::vector<uint64_t> channels;
+    for (const auto& piece : splitKeepingEmpty(text, ",\n\t"))
+        channels.push_back(static_cast<uint64_t>(static_cast<int64_t>(boost::lexical_cast<int32_t>(piece))));
+    return channels;
+}
+
+// Frequencies or rates in Hz; values below 10000 are MHz.
+std::vector<double> valueList(const std::string& text, const std::string& errorPrefix, const char* format) {
+    std::vector<double> values;
+    for (auto piece : splitCompressed(boost::trim_copy(text))) {
+        boost::trim(piece);
+        double value = 0;
+        if (!boost::conversion::try_lexical_convert(piece, value))
+            throw std::invalid_argument(errorPrefix + piece + format);
+        values.push_back(value < 10000 ? value * 1e6 : value);
+    }
+    return values;
+}
+
+std::vector<std::string> nameList(const std::string& text) {
+    return splitCompressed(boost::to_upper_copy(boost::trim_copy(text)));
+}
+
+bool isHexOctet(const std::string& part) {
+    return !part.empty() && part.size() <= 2 &&
+           std::all_of(part.begin(), part.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+// Addresses separated by commas, line feeds or tabs. Empty entries (a trailing
+// comma) are skipped; any other entry that is not six hexadecimal octets
+// separated by colons fails with its text, so that a typo never turns a filter
+// off. A text without any address clears the filter.
+std::vector<MACAddress> addressList(const std::string& text) {
+    std::vector<MACAddress> addresses;
+    for (const auto& entry : splitKeepingEmpty(text, ",\n\t")) {
+        const auto trimmed = boost::trim_copy(entry);
+        if (trimmed.empty()) continue;
+        std::vector<std::string> parts;
+        boost::split(parts, trimmed, boost::is_any_of(":"));
+        if (parts.size() != 6 || !std::all_of(parts.begin(), parts.end(), isHexOctet))
+            throw std::invalid_argument("Invalid MAC address: " + trimmed + "\nExpected format: XX:XX:XX:XX:XX:XX");
+        MACAddress address{};
+        for (std::size_t i = 0; i < 6; ++i) address[i] = static_cast<uint8_t>(std::stoul(parts[i], nullptr, 16));
+        addresses.push_back(address);
+    }
+    return addresses;
+}
+
+// The requested channels the device has. With the default list, missing ones
+// are dropped; with a list the operator gave, the first missing one fails.
+std::vector<uint64_t> checkedChannels(const std::string& text, bool isDefault, const std::vector<uint8_t>& device,
+                                      const char* errorPrefix) {
+    std::vector<uint64_t> kept;
+    for (const auto channel : channelList(text)) {
+        if (std::find(device.begin(), device.end(), channel) != device.end()) {
+            kept.push_back(channel);
+        } else if (!isDefault) {
+            throw std::runtime_error(errorPrefix + std::to_string(channel));
+        }
+    }
+    return kept;
+}
+
+// With the default antenna, each channel takes the given name when it has such
+// an antenna, else its first antenna; channels without antennas are skipped.
+template <typename AntennasOf>
+std::vector<std::string> defaultAntennas(std::vector<std::string> names, const std::vector<uint8_t>& channels,
+                                         AntennasOf antennasOf) {
+    if (names.size() != channels.size()) names.assign(channels.size(), names.front());
+    std::vector<std::string> chosen;
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        const auto available = antennasOf(channels[i]);
+        if (available.empty()) continue;
+        const bool hasName = std::find(available.begin(), available.end(), names[i]) != available.end();
+        chosen.push_back(hasName ? names[i] : available.front());
+    }
+    return chosen;
+}
+
+}  // namespace
+
+void SDRHALConfiguration::applyConfiguration(const ptree& settings) {
+    const auto has = [&settings](const char* key) { return settings.count(key) > 0; };
+    const auto text = [&settings](const char* key) { return settings.get<std::string>(key); };
+    const auto number = [&settings](const char* key) { return settings.get<double>(key); };
+    const auto logger = LoggingService::getInstance();
+    auto& txParameters = nic->getUserSpecifiedTxParameters();
+
+    if (has("master-clock-rate")) frontEnd->setMasterClockRate(number("master-clock-rate"));
+    if (has("tx-channel")) {
+        frontEnd->setTxChannels(checkedChannels(text("tx-channel"), settings.get<bool>("tx-channel-default"),
+                                                frontEnd->getTxChannels(0), "Unsupported Tx channel: "));
+        txParameters.txcm = frontEnd->getTxChainMask();
+    }
+    if (has("rx-channel"))
+        frontEnd->setRxChannels(checkedChannels(text("rx-channel"), settings.get<bool>("rx-channel-default"),
+                                                frontEnd->getRxChannels(0), "Unsupported Rx channel: "));
+    if (has("preset")) txParameters.applyPreset(text("preset"));
+    if (has("tx-resample-ratio")) frontEnd->setTxResampleRatio(number("tx-resample-ratio"));
+    if (has("rx-resample-ratio")) frontEnd->setRxResampleRatio(number("rx-resample-ratio"));
+    if (has("rx-cbw")) frontEnd->setRxChannelBandwidth(static_cast<uint16_t>(settings.get<unsigned>("rx-cbw")));
+    if (has("tx-cbw")) txParameters.cbw = static_cast<ChannelBandwidthEnum>(static_cast<uint16_t>(settings.get<int>("tx-cbw")));
+
+    if (has("clock-source")) {
+        auto sources = splitCompressed(boost::trim_copy(text("clock-source")));
+        for (auto& source : sources) {
+            boost::trim(source);
+            if (source != "internal" && source != "external" && source != "mimo")
+                throw std::invalid_argument("Invalid clock source: " + source +
+                                            "\nAvailable options: internal, external, mimo");
+        }
+        if (sources.size() > 1) {
+            logger->directPrint(ZuvevuriruLoggerAspect::FrontEnd, ZuvevuriruLoggerLevel::Info,
+                                "<{}> sets clock sources to [{}] for multiple motherboards.",
+                                frontEnd->getReferredInterfaceName(), boost::join(sources, ", "));
+            frontEnd->setClockSources(sources);
+            frontEnd->setTimeSources(sources);
+        } else {
+            logger->directPrint(ZuvevuriruLoggerAspect::FrontEnd, ZuvevuriruLoggerLevel::Info,
+                                "<{}> sets clock source to [{}].", frontEnd->getReferredInterfaceName(),
+                                sources.front());
+            frontEnd->setClockSource(sources.front());
+            frontEnd->setTimeSource(sources.front());
+        }
+    }
+
+    if (has("rate")) {
+        const auto rates = valueList(text("rate"), "Invalid rate value: ", kRateFormat);
+        if (rates.size() > 2)
+            throw std::invalid_argument(
+                "--rate option supports only 1 or 2 rate values.\nUse single value for both Tx/Rx, or two values "
+                "for Tx,Rx respectively");
+        if (!frontEnd->getTxChannels(0).empty()) frontEnd->setTxSamplingRate(rates.front());
+        if (!frontEnd->getRxChannels(0).empty()) frontEnd->setRxSamplingRate(rates.back());
+    }
+    if (has("freq")) {
+        const auto frequencies = valueList(text("freq"), "Invalid frequency value: ", kFrequencyFormat);
+        if (frequencies.size() > 2)
+            throw std::invalid_argument(
+                "--freq option supports only 1 or 2 frequency values.\nUse single value for both Tx/Rx, or two "
+                "values for Tx,Rx respectively");
+        if (frequencies.size() == 1) {
+            frontEnd->setCarrierFrequency(frequencies.front());
+        } else {
+            frontEnd->setTxCarrierFrequencies({frequencies[0]});
+            frontEnd->setRxCarrierFrequencies({frequencies[1]});
+        }
+    }
+    if (has("tx-freq"))
+        frontEnd->setTxCarrierFrequencies(valueList(text("tx-freq"), "Invalid Tx frequency value: ", kFrequencyFormat));
+    if (has("rx-freq"))
+        frontEnd->setRxCarrierFrequencies(valueList(text("rx-freq"), "Invalid Rx frequency value: ", kFrequencyFormat));
+
+    if (has("txpower") && frontEnd->getTxChainMask() != 0) frontEnd->setTxPower(number("txpower"));
+    if (has("rx-gain") && frontEnd->getRxChainMask() != 0) frontEnd->setRxGain(number("rx-gain"));
+    if (has("agc") && frontEnd->getRxChainMask() != 0) frontEnd->setRxAGC(settings.get<bool>("agc"));
+    if (has("filter-bw")) frontEnd->setFilterBandwidth(number("filter-bw"));
+
+    if (has("tx-ant")) {
+        const auto names = nameList(text("tx-ant"));
+        if (!settings.get<bool>("tx-ant-default")) {
+            frontEnd->setTxAntennas(names);
+        } else if (auto chosen = defaultAntennas(names, frontEnd->getTxChannels(0),
+                                                 [this](uint8_t c) { return frontEnd->getTxAntennas(c, 0); });
+                   !chosen.empty()) {
+            frontEnd->setTxAntennas(chosen);
+        }
+    }
+    if (has("rx-ant")) {
+        const auto names = nameList(text("rx-ant"));
+        if (!settings.get<bool>("rx-ant-default")) {
+            frontEnd->setRxAntennas(names);
+        } else if (auto chosen = defaultAntennas(names, frontEnd->getRxChannels(0),
+                                                 [this](uint8_t c) { return frontEnd->getRxAntennas(c, 0); });
+                   !chosen.empty()) {
+            frontEnd->setRxAntennas(chosen);
+        }
+    }
+
+    if (has("tx-cfo")) frontEnd->setTxCFO(number("tx-cfo"));
+    if (has("tx-sfo")) frontEnd->setTxSFO(number("tx-sfo"));
+    if (has("rx-cfo")) frontEnd->setRxCFO(number("rx-cfo"));
+    if (has("rx-sfo")) frontEnd->setRxSFO(number("rx-sfo"));
+    if (has("tx-from-file-delay")) frontEnd->txSignalReplayDelay = static_cast<int32_t>(number("tx-from-file-delay"));
+    if (has("rx-sensitivity")) frontEnd->setRxSensitivity(number("rx-sensitivity"));
+    if (has("bypass-fir")) frontEnd->setBypassFIR(true);
+    if (has("split")) frontEnd->setSplitMode(true);
+    if (has("merge")) frontEnd->setMergeMode(true);
+    if (has("tx-iq-mismatch-mag"))
+        frontEnd->setTxIQMismatch(number("tx-iq-mismatch-mag"), number("tx-iq-mismatch-phase"));
+    if (has("rx-iq-mismatch-mag"))
+        frontEnd->setRxIQMismatch(number("rx-iq-mismatch-mag"), number("rx-iq-mismatch-phase"));
+    if (has("mt")) frontEnd->setNumRxDecodingThreads(static_cast<uint8_t>(settings.get<unsigned>("mt")));
+
+    if (has("tx-to-file")) frontEnd->setTxSignalDumpFilePath(text("tx-to-file"));
+    if (has("rx-to-file")) {
+        frontEnd->setRxSignalDumpFilePath(text("rx-to-file"));
+        if (has("rx-to-file-delayed-start")) frontEnd->rxSignalDumpDelayedStart = number("rx-to-file-delayed-start");
+        frontEnd->startRxService();
+    }
+    if (has("rx-from-file")) frontEnd->rxSignalReplayFilePath = text("rx-from-file");
+    if (has("tx-from-file"))
+        frontEnd->transmitSignalsFromFile(text("tx-from-file"), settings.get<uint64_t>("tx-from-file-repeat", 1));
+
+    if (has("source-address-filter")) frontEnd->setSourceAddressFilter(addressList(text("source-address-filter")));
+    if (has("destination-address-filter"))
+        frontEnd->setDestinationAddressFilter(addressList(text("destination-address-filter")));
+    if (has("no-iq")) GlobalPreference::getRuntimeTransientInstance()->setBool("no-iq", true);
+
+    if (has("plot")) {
+        const auto plotter = CSILivePlotter::getInstance(nic->getReferredInterfaceName());
+        plotter->startPlotService();
+        plotter->setMagnitudePlotStyle(boost::iequals(text("plot"), "log") ? CSILivePlotter::MagnitudePlotStyle::Log
+                                                                           : CSILivePlotter::MagnitudePlotStyle::Absolute);
+    }
+    if (has("plot-engine")) {
+        const auto engine = text("plot-engine");
+        if (!boost::iequals(engine, "x11") && !boost::iequals(engine, "qt") && !boost::iequals(engine, "wxt"))
+            throw std::invalid_argument("Unsupported rendering engine for CSI Live plot: " + engine);
+        const auto plotter = CSILivePlotter::getInstance(nic->getReferredInterfaceName());
+        plotter->startPlotService();
+        plotter->setFrontEndEngine(engine);
+    }
+}
