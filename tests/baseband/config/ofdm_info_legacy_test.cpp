@@ -183,6 +183,19 @@ TEST(LegacyOfdmInfo, PublicRoutines)
         EXPECT_EQ(cp, c.fftLength / 4);
     }
 
+    ZD::b_wlanHTConfig htRx;
+    htRx.ChannelBandwidth = ZD::config::makeFixed<5>("CBW40");
+    htRx.GuardInterval = zdtest::text("Short");
+    EXPECT_EQ(ZD::wlanHTOFDMInfo(htRx, active, bins, data, pilots, rate, cp, sub, tones), 128);
+    EXPECT_EQ(cp, 16);
+    EXPECT_EQ(values(active), htVhtPlans()[1].active);
+    ZD::wlanHTConfig htTx;
+    htTx.ChannelBandwidth = ZD::config::makeFixed<5>("CBW20");
+    htTx.GuardInterval = zdtest::text("Short");
+    EXPECT_EQ(ZD::wlanHTOFDMInfo(htTx, active, bins, data, pilots, rate, cp, sub, tones), 64);
+    EXPECT_EQ(cp, 16);
+    EXPECT_EQ(values(active), htVhtPlans()[0].active);
+
     ZD::b_wlanVHTConfig rx;
     rx.ChannelBandwidth = zdtest::text("CBW80");
     rx.GuardInterval = zdtest::text("Short");
