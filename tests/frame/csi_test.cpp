@@ -160,6 +160,17 @@ TEST(CSITest, SDRPayloadLayout)
     EXPECT_EQ(readAt<uint32_t>(b, 112), 2560U);
 }
 
+TEST(CSITest, SDRPayloadCountsTheSubcarrierNumbersItWrites)
+{
+    // The reader takes the tone count as the number of subcarrier numbers
+    // that follow the matrix, so the writer stores the list's length.
+    auto csi = fiveToneCSI({{1, 1}, {2, 0}, {0, 0}, {3, 4}, {-1, 0}});
+    csi->numTones = 9;
+    const auto b = csi->toBuffer();
+    EXPECT_EQ(readAt<uint16_t>(b, 35), 5);
+    EXPECT_EQ(b.size(), 45U + 4 + (9 + 8 * (4 + 5)) + 2 * 5 + 2);
+}
+
 TEST(CSITest, NICPayloadCarriesTheRawBytes)
 {
     CSI csi;
@@ -173,6 +184,16 @@ TEST(CSITest, NICPayloadCarriesTheRawBytes)
     EXPECT_EQ(readAt<uint16_t>(b, 35), 30);
     EXPECT_EQ(readAt<uint32_t>(b, 45), 372U);
     EXPECT_TRUE(std::equal(csi.rawCSIData.begin(), csi.rawCSIData.end(), b.begin() + 49));
+
+    // Intel MVM CSI keeps fewer tones than its raw bytes hold (pilots
+    // dropped); the stored header describes the raw bytes.
+    CSI mvm;
+    mvm.deviceType = ZuvevuriruDeviceType::IWLMVM_AX210;
+    mvm.numTx = 2;
+    mvm.numRx = 1;
+    mvm.numTones = 52;
+    mvm.rawCSIData.resize(4 * 2 * 56);
+    EXPECT_EQ(readAt<uint16_t>(mvm.toBuffer(), 35), 56);
 }
 
 TEST(CSITest, SDRPayloadNeedsAStorageOrder)
