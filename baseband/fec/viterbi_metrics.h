@@ -1,4 +1,4 @@
-// Pieces shared by the Viterbi decoders: the depunctured walk over the coded
+// Building blocks shared by the Viterbi decoders: the depunctured walk over the coded
 // values, the branch metrics of one trellis step and the metric presets.
 #pragma once
 
