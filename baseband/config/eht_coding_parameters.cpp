@@ -1,0 +1,191 @@
+#include "baseband/config/eht_coding_parameters.h"
+
+#include "baseband/config/he_rate_parameters.h"
+#include "baseband/config/ldpc_parameters.h"
+
+#include <cmath>
+#include <vector>
+
+namespace ZD::wlan::internal {
+
+namespace {
+
+double flooredMod(double x, double y)
+{
+    if (y == 0.0) return x;
+    const double r = std::fmod(x, y);
+    return (r != 0.0 && ((r < 0.0) != (y < 0.0))) ? r + y : r;
+}
+
+struct Work {
+    double length;  // effective APEP length
+    bool active;
+    bool bcc, ldpc, dcm;
+    double tail;
+    double rate, nbpscs, nsd, ncbps, ndbps, nss, ncbpsShort, ndbpsShort;
+    double aInit, nsymInit;
+    double ndbpsLastInit, ncbpsLastInit, pad;
+    bool extra;
+};
+
+double forward(const EHTMUConfig& cfg, coder::array<hb_struct_T, 1>& records, double& numSymbolsInit,
+               double& paddingFactor, double& paddingFactorInit, bool& ldpcExtraSymbol, bool& dupMode)
+{
+    const EHTDataSymbols c = ehtDataSymbols(cfg, &records);
+    numSymbolsInit = c.numSymbolsInit;
+    paddingFactor = c.paddingFactor;
+    paddingFactorInit = c.paddingFactorInit;
+    ldpcExtraSymbol = c.ldpcExtraSymbol;
+    dupMode = cfg.EHTDUPMode;
+    return c.numSymbols;
+}
+
+}  // namespace
+
+EHTDataSymbols ehtDataSymbols(const EHTMUConfig& cfg, coder::array<hb_struct_T, 1>* records)
+{
+    const int n = cfg.User.numel();
+    std::vector<Work> w(n);
+    bool anyData = false;
+    for (int u = 0; u < n; ++u) {
+        const b_wlanEHTUser& user = cfg.User[u];
+        Work& x = w[u];
+        const double size = cfg.ruSizeOfUser(u);
+        x.active = user.isActive() && !std::isnan(size);
+        x.length = x.active ? user.APEPLength : 0.0;
+        x.dcm = user.MCS == 14.0 || user.MCS == 15.0;
+        x.bcc = user.ChannelCoding == wlan::type::ChannelCoding::BCC;
+        x.ldpc = user.ChannelCoding == wlan::type::ChannelCoding::LDPC;
+        x.tail = x.bcc ? 6.0 : 0.0;
+        const double ruSize = std::isnan(size) ? 0.0 : size;
+        x.rate = heRateDependentParameters(ruSize, user.MCS, user.NumSpaceTimeStreams, x.dcm, x.nbpscs, x.nsd,
+                                           x.ncbps, x.ndbps, x.nss);
+        x.ncbpsShort = b_heNSDShort(ruSize, x.dcm, cfg.EHTDUPMode) * x.nss * x.nbpscs;
+        x.ndbpsShort = x.ncbpsShort * x.rate;
+        const double bits = 8.0 * x.length + x.tail + 16.0;
+        const double excess = flooredMod(bits, x.ndbps);
+        const double quarters = std::ceil(excess / x.ndbpsShort);
+        x.aInit = (excess == 0.0 || std::isnan(quarters)) ? 4.0 : std::fmin(quarters, 4.0);
+        x.nsymInit = std::ceil(bits / x.ndbps);
+        anyData = anyData || x.length != 0.0;
+    }
+
+    EHTDataSymbols c{0.0, 0.0, 4.0, 4.0, false};
+    if (anyData) {
+        // The active user whose data field lasts longest (last symbol in
+        // quarters) fixes the common values; the earlier user wins a tie.
+        int selected = -1;
+        double longest = 0.0;
+        for (int u = 0; u < n; ++u) {
+            if (!w[u].active) continue;
+            const double d = w[u].nsymInit - 1.0 + w[u].aInit * 0.25;
+            if (std::isnan(d)) continue;
+            if (selected < 0 || d > longest) {
+                selected = u;
+                longest = d;
+            }
+        }
+        if (selected >= 0) {
+            c.numSymbolsInit = w[selected].nsymInit;
+            c.paddingFactorInit = w[selected].aInit;
+        }
+        for (int u = 0; u < n; ++u) {
+            Work& x = w[u];
+            const bool full = c.paddingFactorInit >= 4.0;
+            x.ndbpsLastInit = full ? x.ndbps : c.paddingFactorInit * x.ndbpsShort;
+            x.ncbpsLastInit = full ? x.ncbps : c.paddingFactorInit * x.ncbpsShort;
+            x.pad = 0.0;
+            x.extra = false;
+            if (x.ldpc) {
+                x.pad = (c.numSymbolsInit - 1.0) * x.ndbps + x.ndbpsLastInit - 8.0 * x.length - 16.0;
+                double avbits, lldpc, ncw, nshrt, npunc;
+                heCommonLDPCParameters(c.numSymbolsInit, 1.0, x.ndbps, x.ncbps, x.ndbpsLastInit, x.ncbpsLastInit,
+                                       x.rate, avbits, lldpc, ncw, nshrt, npunc, x.extra);
+            }
+            if (x.extra && x.active) c.ldpcExtraSymbol = true;
+        }
+        if (c.ldpcExtraSymbol) {
+            const bool wrap = c.paddingFactorInit == 4.0;
+            c.paddingFactor = wrap ? 1.0 : c.paddingFactorInit + 1.0;
+            c.numSymbols = wrap ? c.numSymbolsInit + 1.0 : c.numSymbolsInit;
+        } else {
+            c.paddingFactor = c.paddingFactorInit;
+            c.numSymbols = c.numSymbolsInit;
+        }
+    }
+
+    if (records == nullptr) return c;
+    records->set_size(n);
+    for (int u = 0; u < n; ++u) {
+        const Work& x = w[u];
+        hb_struct_T& r = (*records)[u];
+        r.NumDataSymbols = c.numSymbols;
+        r.NumDataSymbolsInit = c.numSymbolsInit;
+        r.STBCFactor = 1.0;
+        r.CodeRate = x.rate;
+        r.BitsPerSubcarrier = x.nbpscs;
+        r.NumDataSubcarriers = x.nsd;
+        r.CodedBitsPerSymbol = x.ncbps;
+        r.DataBitsPerSymbol = x.ndbps;
+        r.NumSpatialStreams = x.nss;
+        r.DCM = x.dcm;
+        r.ChannelCoding.set_size(1);
+        r.ChannelCoding[0] = cfg.User[u].ChannelCoding;
+        r.PaddingFactor = c.paddingFactor;
+        r.PaddingFactorInit = c.paddingFactorInit;
+        r.LDPCExtraSymbol = c.ldpcExtraSymbol;
+        r.EHTDUPMode = cfg.EHTDUPMode;
+        if (!anyData) {
+            r.CodedBitsPerShortSymbol = r.DataBitsPerShortSymbol = 0.0;
+            r.CodedBitsLastSymbol = r.CodedBitsLastSymbolInit = 0.0;
+            r.DataBitsLastSymbol = r.DataBitsLastSymbolInit = 0.0;
+            r.NumMACPadBits = r.NumPHYPadBits = r.NumPostFECPadBits = 0.0;
+            r.PSDULength = 0.0;  // nothing to carry
+            continue;
+        }
+        const bool full = c.paddingFactor >= 4.0;
+        const double ncbpsLast = full ? x.ncbps : c.paddingFactor * x.ncbpsShort;
+        double ndbpsLast = 0.0;
+        double p = 0.0;
+        if (x.ldpc) {
+            ndbpsLast = x.ndbpsLastInit;
+            p = x.pad;
+        } else if (x.bcc) {
+            ndbpsLast = full ? x.ndbps : c.paddingFactor * x.ndbpsShort;
+            p = (c.numSymbols - 1.0) * x.ndbps + ndbpsLast - 8.0 * x.length - x.tail - 16.0;
+        }
+        r.CodedBitsPerShortSymbol = x.ncbpsShort;
+        r.DataBitsPerShortSymbol = x.ndbpsShort;
+        r.CodedBitsLastSymbol = ncbpsLast;
+        r.CodedBitsLastSymbolInit = x.ncbpsLastInit;
+        r.DataBitsLastSymbol = ndbpsLast;
+        r.DataBitsLastSymbolInit = x.ndbpsLastInit;
+        r.NumMACPadBits = std::floor(p / 8.0) * 8.0;
+        r.NumPHYPadBits = std::isfinite(p) ? flooredMod(p, 8.0) : std::nan("");
+        r.NumPostFECPadBits = x.ncbps - ncbpsLast;
+        if (x.ldpc) {
+            r.PSDULength = std::floor(((c.numSymbolsInit - 1.0) * x.ndbps + x.ndbpsLastInit - 16.0) / 8.0);
+        } else if (x.bcc) {
+            r.PSDULength = std::floor(((c.numSymbols - 1.0) * x.ndbps + ndbpsLast - 16.0 - 6.0) / 8.0);
+        } else {
+            r.PSDULength = 0.0;  // unresolved coding: nothing is coded for this user
+        }
+    }
+    return c;
+}
+
+double b_ehtCodingParameters(const c_wlanEHTMUConfig* cfg, coder::array<hb_struct_T, 1>& records,
+                             double& numSymbolsInit, double& paddingFactor, double& paddingFactorInit,
+                             bool& ldpcExtraSymbol, bool& dupMode)
+{
+    return forward(*cfg, records, numSymbolsInit, paddingFactor, paddingFactorInit, ldpcExtraSymbol, dupMode);
+}
+
+double ehtCodingParameters(const d_wlanEHTMUConfig* cfg, coder::array<hb_struct_T, 1>& records,
+                           double& numSymbolsInit, double& paddingFactor, double& paddingFactorInit,
+                           bool& ldpcExtraSymbol, bool& dupMode)
+{
+    return forward(*cfg, records, numSymbolsInit, paddingFactor, paddingFactorInit, ldpcExtraSymbol, dupMode);
+}
+
+}  // namespace ZD::wlan::internal

@@ -1,0 +1,82 @@
+#include "baseband/config/eht_field_indices.h"
+
+#include "baseband/config/channel_bandwidth.h"
+#include "baseband/config/eht_config.h"
+#include "baseband/config/eht_sig_coding.h"
+#include "baseband/config/eht_timing.h"
+#include "baseband/config/ltf_symbol_counts.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace ZD {
+
+namespace {
+
+unsigned int toIndex(double v)
+{
+    if (!(std::isfinite(v) && v >= 0.0)) return 0;
+    return static_cast<unsigned int>(static_cast<std::uint64_t>(std::round(v)));
+}
+
+// Fields laid one after the other from sample 1.
+class Chain {
+public:
+    explicit Chain(double density) : w_(density) {}
+
+    void pair(FieldPair& out, double durationNs)
+    {
+        const double start = end_ + 1.0;
+        end_ += durationNs * w_;
+        out[0] = toIndex(start);
+        out[1] = toIndex(end_);
+    }
+    void rows(FieldRows& out, bool present, double durationNs)
+    {
+        if (!present) {
+            out.set_size(0, 2);
+            return;
+        }
+        const double start = end_ + 1.0;
+        end_ += durationNs * w_;
+        out.set_size(1, 2);
+        out[0] = toIndex(start);
+        out[1] = toIndex(end_);
+    }
+
+private:
+    double w_;
+    double end_ = 0.0;
+};
+
+}  // namespace
+
+void wlanFieldIndices(const d_wlanEHTMUConfig& cfg, FieldPair& lstf, FieldPair& lltf, FieldPair& lsig,
+                      FieldPair& rlsig, FieldPair& usig, FieldPair& ehtsig, FieldPair& ehtstf, FieldPair& ehtltf,
+                      FieldRows& data, FieldRows& packetExtension)
+{
+    wlan::internal::jb_struct_T t;
+    wlan::internal::ehtTimingRelatedConstants(cfg.GuardInterval, cfg.EHTLTFType, t);
+    wlan::internal::db_struct_T sig;
+    coder::array<cell_wrap_7, 2> lists;
+    wlan::internal::ehtSIGCodingInfoLocal(&cfg, sig, lists);
+    const double numLTF =
+        wlan::internal::numDataLTFSymbols(std::trunc(cfg.maxSpaceTimeStreamsPerRU())) + cfg.NumExtraLTFSymbols;
+    coder::array<double, 2> lengths;
+    double txTime, packetExtensionUs;
+    const double nsym = cfg.validateMCSLength(lengths, txTime, packetExtensionUs);
+
+    Chain c(wlan::internal::cbwStr2Num(cfg.ChannelBandwidth) * 0.001);
+    c.pair(lstf, t.DurationLSTF);
+    c.pair(lltf, t.DurationLLTF);
+    c.pair(lsig, t.DurationLSIG);
+    c.pair(rlsig, t.DurationRLSIG);
+    c.pair(usig, t.DurationUSIG);
+    c.pair(ehtsig, t.DurationEHTSIGSymbol * sig.NumEHTSIGSymbols);
+    c.pair(ehtstf, t.DurationEHTSTF);
+    c.pair(ehtltf, t.DurationEHTLTFSymbol * numLTF);
+    c.rows(data, nsym != 0.0, nsym * t.SymbolDuration);
+    c.rows(packetExtension, packetExtensionUs != 0.0, packetExtensionUs * 1000.0);
+}
+
+}  // namespace ZD

@@ -1,0 +1,15 @@
+// Where each field of an EHT PPDU lies in its baseband waveform: 1-based
+// inclusive sample ranges.
+#pragma once
+
+#include "baseband/config/field_indices.h"
+
+namespace ZD {
+class d_wlanEHTMUConfig;
+
+// The data and packet-extension fields come as rows x 2 (no rows when absent).
+void wlanFieldIndices(const d_wlanEHTMUConfig& cfg, FieldPair& lstf, FieldPair& lltf, FieldPair& lsig,
+                      FieldPair& rlsig, FieldPair& usig, FieldPair& ehtsig, FieldPair& ehtstf, FieldPair& ehtltf,
+                      FieldRows& data, FieldRows& packetExtension);
+
+}  // namespace ZD

@@ -1,0 +1,238 @@
+#include "baseband/config/eht_sig_coding.h"
+
+#include "baseband/config/channel_bandwidth.h"
+#include "baseband/config/eht_config.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace ZD::wlan::internal {
+
+double ehtSIGRateTable(double mcs, double& nbpscs, double& ncbps, double& nsd, double& ndbps, double& nss)
+{
+    const double m = std::trunc(mcs);
+    nbpscs = m == 0.0 ? 1.0 : (m == 1.0 ? 2.0 : (m == 3.0 ? 4.0 : 1.0));
+    nsd = (m == 0.0 || m == 1.0 || m == 3.0) ? 52.0 : 26.0;
+    ncbps = nbpscs * nsd;
+    ndbps = std::floor(ncbps * 0.5);
+    nss = 1.0;
+    return 0.5;
+}
+
+double ehtSIGNumAllocationSubfields(double bandwidth, double& n2, double& numBlocks)
+{
+    const double b = std::trunc(bandwidth);
+    if (b == 20.0 || b == 40.0) {
+        n2 = 0.0;
+        numBlocks = 1.0;
+        return 1.0;
+    }
+    if (b == 80.0) {
+        n2 = 0.0;
+        numBlocks = 1.0;
+        return 2.0;
+    }
+    numBlocks = 2.0;
+    n2 = b == 160.0 ? 2.0 : 6.0;
+    return 2.0;
+}
+
+double ehtSIGNumAllocationSubfields(double bandwidth, double& n2)
+{
+    double blocks;
+    return ehtSIGNumAllocationSubfields(bandwidth, n2, blocks);
+}
+
+double ehtSIGCommonFieldInfo(double bandwidth, double compressionMode, double ndbps, bool isNDP,
+                             double& numSamples, double& numSymbols, double& numContentChannels)
+{
+    numContentChannels = std::trunc(bandwidth) == 20.0 ? 1.0 : 2.0;
+    if (compressionMode == 1.0) numContentChannels = 1.0;
+    double n1 = 0.0, n2 = 0.0;
+    if (compressionMode == 0.0) n1 = ehtSIGNumAllocationSubfields(bandwidth, n2);
+    double bits;
+    if (std::trunc(compressionMode) != 0.0) {
+        bits = isNDP ? 26.0 : 20.0;
+    } else {
+        bits = 27.0 + 9.0 * n1 + 9.0 * n2 + (n2 != 0.0 ? 10.0 : 0.0);
+    }
+    const double symbols = std::ceil(bits / ndbps);
+    numSamples = symbols * (bandwidth / 20.0) * 80.0;
+    numSymbols = numSamples / (bandwidth * 4.0);
+    return bits;
+}
+
+double ehtSIGBitsPerContentChannel(double numContentChannels, const double* usersPerChannel,
+                                   double commonFieldBits, double ndbps, double jointCoding, double* bits,
+                                   double* paddingBits)
+{
+    const double s = jointCoding == 0.0 ? 0.0 : 1.0;
+    const int k = static_cast<int>(std::trunc(numContentChannels));
+    double largest = 0.0;
+    bool first = true;
+    for (int c = 0; c < k; ++c) {
+        const double u = usersPerChannel[c];
+        const double e = u - s;
+        const double pairs = std::floor(e / 2.0);
+        const double odd = e - 2.0 * std::floor(e / 2.0);
+        const double blocks = pairs + s + odd;
+        bits[c] = 10.0 * blocks + 22.0 * u + commonFieldBits;
+        const double symbols = std::ceil(bits[c] / ndbps);
+        paddingBits[c] = symbols * ndbps - bits[c];
+        // First maximum, NaN entries skipped unless all are NaN.
+        if (first || (std::isnan(largest) && !std::isnan(symbols)) || symbols > largest) largest = symbols;
+        first = false;
+    }
+    return largest;
+}
+
+namespace {
+
+void appendRange(std::vector<double>& list, double start, double end)
+{
+    if (std::isnan(start) || std::isnan(end)) {
+        list.push_back(std::nan(""));
+        return;
+    }
+    for (double v = start; v <= end; v += 1.0) list.push_back(v);
+}
+
+void storeList(cell_wrap_7& cell, const std::vector<double>& values)
+{
+    cell.f1.set_size(1, static_cast<int>(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i) cell.f1[static_cast<int>(i)] = values[i];
+}
+
+void appendCell(std::vector<double>& list, const coder::array<cell_wrap_7, 2>& cells, int entry)
+{
+    if (entry < 0 || entry >= cells.numel()) return;
+    const coder::array<double, 2>& r = cells[entry].f1;
+    list.insert(list.end(), r.begin(), r.end());
+}
+
+}  // namespace
+
+void ehtSIGCodingInfoLocal(const EHTMUConfig& cfg, db_struct_T& info, coder::array<cell_wrap_7, 2>& userLists)
+{
+    const double bandwidth = cbwStr2Num(cfg.ChannelBandwidth);
+    const double m = cfg.compressionMode();
+    const bool isNDP = m == 1.0 && cfg.User.numel() == 1 && cfg.User[0].APEPLength == 0.0;
+    double nbpscs, ncbps, nsd, ndbps, nss;
+    const double rate = ehtSIGRateTable(cfg.EHTSIGMCS, nbpscs, ncbps, nsd, ndbps, nss);
+    double samples, symbols, k;
+    const double commonBits = ehtSIGCommonFieldInfo(bandwidth, m, ndbps, isNDP, samples, symbols, k);
+    const coder::array<double, 2>& u = cfg.AllocationInfo.NumUsersPerSubchannel;
+    const coder::array<cell_wrap_7, 2>& lists = cfg.AllocationInfo.UserNumbersPerSubchannel;
+    const bool sameContent = cfg.AllocationInfo.CommonSubblockAllocation;
+    const int numSubblocks =
+        m == 0.0 ? static_cast<int>(std::ceil(cfg.AllocationIndex.size(1) / 4.0)) : 1;
+    const int numChannels = static_cast<int>(k);
+
+    info.CodeRate = rate;
+    info.BitsPerSubcarrier = nbpscs;
+    info.CodedBitsPerSymbol = ncbps;
+    info.NumDataSubcarriers = nsd;
+    info.DataBitsPerSymbol = ndbps;
+    info.NumSpatialStreams = nss;
+    info.DCM = cfg.EHTSIGMCS == 15.0;
+    info.EHTSIGMCS = cfg.EHTSIGMCS;
+    info.CompressionMode = m;
+    info.IsNDP = isNDP;
+    info.NumContentChannels = k;
+    info.NumCommonFieldBits = commonBits;
+    info.NumSubblocks = numSubblocks;
+    info.OwnSubblockAllocation = !sameContent;
+    info.AllocationSubfields = cfg.AllocationInfo.AllocationSubfields;
+
+    std::vector<double> subblockSymbols;
+    if (isNDP) {
+        const double sym = std::ceil(commonBits / ndbps);
+        info.NumBitsPerContentChannel.set_size(1, 1);
+        info.NumBitsPerContentChannel[0] = commonBits;
+        info.NumPaddingBitsPerContentChannel.set_size(1, 1);
+        info.NumPaddingBitsPerContentChannel[0] = sym * ndbps - commonBits;
+        info.NumUsersPerContentChannel.set_size(1, 1);
+        info.NumUsersPerContentChannel[0] = 0.0;
+        userLists.set_size(1, 1);
+        storeList(userLists[0], {0.0});
+        info.AllocationSubfields.set_size(1, 1);
+        info.AllocationSubfields[0] = std::nan("");
+        subblockSymbols.push_back(sym);
+    } else {
+        const int s = std::max(numSubblocks, 0);
+        info.NumBitsPerContentChannel.set_size(s, numChannels);
+        info.NumPaddingBitsPerContentChannel.set_size(s, numChannels);
+        info.NumUsersPerContentChannel.set_size(s, numChannels);
+        userLists.set_size(s, numChannels);
+        subblockSymbols.assign(s, 0.0);
+        std::vector<double> users(numChannels), bits(numChannels), pads(numChannels);
+        std::vector<std::vector<double>> channelLists(numChannels);
+        for (int i = 0; i < s; ++i) {
+            for (auto& l : channelLists) l.clear();
+            std::fill(users.begin(), users.end(), 0.0);
+            if (m != 0.0) {
+                // Non-OFDMA: the users split over the content channels,
+                // content channel 1 taking the larger half.
+                std::vector<double> counts;
+                if (numChannels != 1) {
+                    const double total = u.numel() > 0 ? u[0] : 0.0;
+                    counts = {std::ceil(total / 2.0), total - std::ceil(total / 2.0)};
+                } else {
+                    counts.assign(u.begin(), u.end());
+                }
+                double start = 1.0;
+                for (std::size_t e = 0; e < counts.size(); ++e) {
+                    const double end = start + counts[e] - 1.0;
+                    const std::size_t channel = e % 2;
+                    if (static_cast<int>(channel) < numChannels) appendRange(channelLists[channel], start, end);
+                    start += counts[e];
+                }
+                for (int c = 0; c < numChannels; ++c) users[c] = static_cast<double>(channelLists[c].size());
+            } else if (numChannels > 1) {
+                const int perSubblock = std::min(4, u.numel());
+                const int first = sameContent ? 0 : i * perSubblock;
+                const int count = sameContent ? u.numel() : perSubblock;
+                for (int j = 0; j < count && first + j < u.numel(); ++j) users[j % 2] += u[first + j];
+                if (sameContent) {
+                    for (int j = 0; j < lists.numel(); ++j) appendCell(channelLists[j % 2], lists, j);
+                } else {
+                    const int pairs = bandwidth == 40.0 ? numChannels - 1 : numChannels;
+                    for (int j = 0; j < pairs; ++j) {
+                        appendCell(channelLists[0], lists, i * perSubblock + 2 * j);
+                        appendCell(channelLists[1], lists, i * perSubblock + 2 * j + 1);
+                    }
+                }
+            } else {
+                users[0] = u.numel() > 0 ? u[0] : 0.0;
+                appendCell(channelLists[0], lists, 0);
+            }
+            subblockSymbols[i] = ehtSIGBitsPerContentChannel(k, users.data(), commonBits, ndbps, m, bits.data(),
+                                                             pads.data());
+            for (int c = 0; c < numChannels; ++c) {
+                info.NumUsersPerContentChannel[i + s * c] = users[c];
+                info.NumBitsPerContentChannel[i + s * c] = bits[c];
+                info.NumPaddingBitsPerContentChannel[i + s * c] = pads[c];
+                storeList(userLists[i + s * c], channelLists[c]);
+            }
+        }
+    }
+    double largest = std::nan("");
+    for (double v : subblockSymbols) {
+        if (!std::isnan(v) && (std::isnan(largest) || v > largest)) largest = v;
+    }
+    info.NumEHTSIGSymbols = largest;
+    info.NumTotalBits = largest * ndbps * k * numSubblocks;
+}
+
+void ehtSIGCodingInfoLocal(const c_wlanEHTMUConfig* cfg, db_struct_T& info, coder::array<cell_wrap_7, 2>& userLists)
+{
+    ehtSIGCodingInfoLocal(*cfg, info, userLists);
+}
+
+void ehtSIGCodingInfoLocal(const d_wlanEHTMUConfig* cfg, db_struct_T& info, coder::array<cell_wrap_7, 2>& userLists)
+{
+    ehtSIGCodingInfoLocal(*cfg, info, userLists);
+}
+
+}  // namespace ZD::wlan::internal

@@ -1,0 +1,66 @@
+// EHT-SIG: rate rows of its MCS values, the size of the common field, and the
+// coding information of a PPDU (content channels, user fields per content
+// channel and subblock, bits, padding and the number of EHT-SIG symbols).
+#pragma once
+
+#include "baseband/numeric/cell_types.h"
+#include "baseband/numeric/coder_array.h"
+
+namespace ZD {
+class EHTMUConfig;
+class c_wlanEHTMUConfig;
+class d_wlanEHTMUConfig;
+}  // namespace ZD
+
+namespace ZD::wlan::internal {
+
+struct db_struct_T {
+    double CodeRate;
+    double BitsPerSubcarrier;
+    double CodedBitsPerSymbol;
+    double NumDataSubcarriers;
+    double DataBitsPerSymbol;
+    double NumSpatialStreams;
+    bool DCM;
+    double EHTSIGMCS;
+    double CompressionMode;
+    bool IsNDP;
+    double NumContentChannels;
+    double NumEHTSIGSymbols;
+    double NumCommonFieldBits;
+    double NumTotalBits;
+    coder::array<double, 2> NumBitsPerContentChannel;
+    coder::array<double, 2> NumPaddingBitsPerContentChannel;
+    coder::array<double, 2> NumUsersPerContentChannel;
+    coder::array<double, 2> AllocationSubfields;
+    double NumSubblocks;
+    bool OwnSubblockAllocation;
+};
+
+// Returns the code rate (0.5); MCS values other than 0, 1 and 3 take the
+// DCM row of MCS 15.
+double ehtSIGRateTable(double mcs, double& nbpscs, double& ncbps, double& nsd, double& ndbps, double& nss);
+// RU allocation subfields per content channel in the first (result) and
+// second encoding block of the common field.
+double ehtSIGNumAllocationSubfields(double bandwidth, double& n2, double& numBlocks);
+double ehtSIGNumAllocationSubfields(double bandwidth, double& n2);
+// Returns the bits of the common field; writes its length in samples, its
+// symbols and the number of content channels.
+double ehtSIGCommonFieldInfo(double bandwidth, double compressionMode, double ndbps, bool isNDP,
+                             double& numSamples, double& numSymbols, double& numContentChannels);
+// Bits and padding bits of each content channel; returns the largest symbol
+// count. A non-zero joint-coding value codes the first user field with the
+// common field.
+double ehtSIGBitsPerContentChannel(double numContentChannels, const double* usersPerChannel,
+                                   double commonFieldBits, double ndbps, double jointCoding, double* bits,
+                                   double* paddingBits);
+
+// Transmitter coding information; `userLists` gets one row per subblock and
+// one column per content channel.
+void ehtSIGCodingInfoLocal(const EHTMUConfig& cfg, db_struct_T& info, coder::array<cell_wrap_7, 2>& userLists);
+void ehtSIGCodingInfoLocal(const c_wlanEHTMUConfig* cfg, db_struct_T& info,
+                           coder::array<cell_wrap_7, 2>& userLists);
+void ehtSIGCodingInfoLocal(const d_wlanEHTMUConfig* cfg, db_struct_T& info,
+                           coder::array<cell_wrap_7, 2>& userLists);
+
+}  // namespace ZD::wlan::internal
