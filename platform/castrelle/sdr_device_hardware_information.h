@@ -35,4 +35,7 @@ public:
     // Per motherboard, its front ends.
     virtual std::vector<std::vector<SDRMainBoardFrontEndEntry>> getMainBoardFrontEnds() = 0;
     virtual void refreshHardwareInformation() = 0;
+
+    // A printable sheet of everything above; built by the service library from the getters.
+    std::string hardwareInformationSheet();
 };

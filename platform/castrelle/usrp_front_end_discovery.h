@@ -22,6 +22,10 @@ public:
     // A name of the form "usrp" + serial of a discovered board.
     bool isValidZuvevuriruUSRPName(const std::string& name);
 
+    // Console hints on reaching the discovered boards (one line per Ethernet board and a closing
+    // note).
+    void printUSRPConnectionSuggestions();
+
     // Replaces what the search finds (tests only have scripted boards).
     void setScriptedBoards(BoardList boards);
 

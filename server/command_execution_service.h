@@ -1,0 +1,90 @@
+#pragma once
+
+#include <atomic>
+#include <boost/program_options/options_description.hpp>
+#include <boost/program_options/variables_map.hpp>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class AbstractNIC;
+
+// Cuts command lines into sentences and executes them: at once on the caller's thread (start-up
+// options only) while the service is idle, and on one worker, in arrival order, once it runs.
+class CommandExecutionServiceImpl {
+public:
+    CommandExecutionServiceImpl();
+
+    void parseAndExecuteCommands(const std::string& commands);
+    void startService();
+    void stopService();
+    bool isRunning() const { return running; }
+
+    void commandExecutionBackgroundTask();
+    void executeStartupCommand(const std::string& sentence) const;
+    void executeCommand(const std::string& sentence);
+    // The words of `options` that neither the platform's groups nor the NIC's groups know, joined
+    // with one blank (empty when every word is known). A trailing comment is not checked.
+    std::string checkUnregisteredProgramOptions(const std::string& options, const std::shared_ptr<AbstractNIC>& nic);
+
+    // The sentences of a command line, trimmed, without empty and comment sentences.
+    static std::vector<std::string> splitSentences(const std::string& commands);
+
+    // What the option `help` prints.
+    std::string helpText() const;
+
+    const std::shared_ptr<boost::program_options::options_description>& getStartupOptions() const {
+        return startupOptions;
+    }
+    const std::shared_ptr<boost::program_options::options_description>& getPlatformOptions() const {
+        return platformOptions;
+    }
+    const std::shared_ptr<boost::program_options::options_description>& getTxOptions() const { return txOptions; }
+    const std::shared_ptr<boost::program_options::options_description>& getPrecodingOptions() const {
+        return precodingOptions;
+    }
+
+    // The parse of one sentence against the platform, Tx and precoding groups, with the words the
+    // parse did not take.
+    struct SentenceParse {
+        boost::program_options::variables_map values;
+        std::vector<std::string> unrecognised;
+    };
+    SentenceParse parseSentence(const std::string& sentence) const;
+
+private:
+    std::atomic<bool> running{false};
+    std::deque<std::string> commandQueue;
+    std::mutex queueMutex;
+    std::condition_variable queueCondition;
+    std::shared_ptr<boost::program_options::options_description> platformOptions;
+    std::shared_ptr<boost::program_options::options_description> txOptions;
+    std::shared_ptr<boost::program_options::options_description> precodingOptions;
+    std::shared_ptr<boost::program_options::options_description> startupOptions;
+};
+
+// The process-wide command execution service.
+class NewCommandExecutionService {
+public:
+    static std::shared_ptr<NewCommandExecutionService> getInstance();
+
+    virtual void startService();
+    virtual void stopService();
+    virtual void parseAndExecuteCommands(const std::string& commands);
+
+    const std::shared_ptr<CommandExecutionServiceImpl>& implementation() const { return impl; }
+
+private:
+    NewCommandExecutionService();
+    std::shared_ptr<CommandExecutionServiceImpl> impl;
+};
+
+// Raised when a sentence carries an option that no option group of the platform, of the NIC's
+// configuration or of its plugins knows: an operator's mistake, reported without a crash report.
+class UnsupportedOptionError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <boost/program_options/options_description.hpp>
+#include <boost/program_options/parsers.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace CommandOptions {
+
+using Group = std::shared_ptr<boost::program_options::options_description>;
+
+Group makeStartupOptions();
+Group makePlatformOptions();
+Group makeTxOptions();
+Group makePrecodingOptions();
+
+// The words of a sentence: blanks and tabs separate, ' and " quote, \ escapes.
+std::vector<std::string> splitWords(const std::string& text);
+
+// Parses words against a description with unregistered options allowed and no guessing of
+// abbreviated names; returns the parsed options and fills `unrecognised` with the words the
+// description did not take, in order.
+boost::program_options::parsed_options parseAllowingUnregistered(
+    const std::vector<std::string>& words, const boost::program_options::options_description& description,
+    std::vector<std::string>& unrecognised);
+
+// The words joined with one blank.
+std::string joinWords(const std::vector<std::string>& words);
+
+}  // namespace CommandOptions

@@ -1,0 +1,126 @@
+#include <boost/lexical_cast.hpp>
+#include <boost/program_options/variables_map.hpp>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fmt/format.h>
+#include <iostream>
+#include <thread>
+
+#include "frame/front_end_mode_preset.h"
+#include "frame/sdr_resampling_preset.h"
+#include "nic/abstract_hal_configuration.h"
+#include "nic/abstract_nic.h"
+#include "nic/nic_portal.h"
+#include "nic/plugin_manager.h"
+#include "platform/castrelle/abstract_sdr_front_end.h"
+#include "platform/castrelle/front_end_factory.h"
+#include "platform/vornique/logging_service.h"
+#include "server/command_execution_service.h"
+#include "server/command_options.h"
+#include "server/process_end.h"
+#include "server/tx_option_translation.h"
+#include "server/zuvevuriru_server.h"
+
+namespace po = boost::program_options;
+
+namespace {
+
+bool isSDRDevice(ZuvevuriruDeviceType type) {
+    return type == ZuvevuriruDeviceType::VirtualSDR || type == ZuvevuriruDeviceType::USRP ||
+           type == ZuvevuriruDeviceType::SoapySDR;
+}
+
+// A word that begins a trailing comment of a sentence. A single "/" does not: it begins paths.
+bool beginsComment(const std::string& word) {
+    return !word.empty() && (word[0] == '#' || word[0] == '%' || word[0] == '|' || word.rfind("//", 0) == 0);
+}
+
+void prepareSDRFrontEnd(const std::shared_ptr<AbstractNIC>& nic, const std::string& interfaceName,
+                        const std::vector<std::string>& unrecognised) {
+    const auto frontEnd =
+        std::dynamic_pointer_cast<AbstractSDRFrontEnd>(FrontEndFactory::getFrontEndInstance(nic->getReferredInterfaceName()));
+    if (!frontEnd) return;
+    const auto rateWord = std::find(unrecognised.begin(), unrecognised.end(), "--master-clock-rate");
+    if (rateWord != unrecognised.end() && frontEnd->getFrontEndType() == ZuvevuriruDeviceType::USRP) {
+        if (rateWord + 1 == unrecognised.end())
+            throw std::invalid_argument("the option '--master-clock-rate' requires an argument");
+        const auto rate = boost::lexical_cast<double>(*(rateWord + 1));
+        LoggingService::getInstance()->directPrint(ZuvevuriruLoggerAspect::Platform, ZuvevuriruLoggerLevel::Info,
+                                                   "Initializing USRP device [{}] with master clock rate: {}-MHz ...",
+                                                   interfaceName, rate / 1e6);
+        frontEnd->setMasterClockRate(rate);
+    }
+    frontEnd->initializeSDRDevice();
+    frontEnd->refreshHardwareInformation();
+    std::cout << "\n              Hardware Information for SDR [" << interfaceName << "]"
+              << frontEnd->hardwareInformationSheet() << std::endl;
+}
+
+}  // namespace
+
+CommandExecutionServiceImpl::SentenceParse CommandExecutionServiceImpl::parseSentence(const std::string& sentence) const {
+    po::options_description description;
+    description.add(*platformOptions).add(*txOptions).add(*precodingOptions);
+    SentenceParse result;
+    const auto parsed =
+        CommandOptions::parseAllowingUnregistered(CommandOptions::splitWords(sentence), description, result.unrecognised);
+    po::store(parsed, result.values);
+    po::notify(result.values);
+    return result;
+}
+
+void CommandExecutionServiceImpl::executeCommand(const std::string& sentence) {
+    const auto parse = parseSentence(sentence);
+    const auto& values = parse.values;
+
+    if (values.count("interface")) {
+        const auto interfaceName = values["interface"].as<std::string>();
+        const auto restText = CommandOptions::joinWords(parse.unrecognised);
+        const auto nic = NICPortal::getInstance()->getNIC(interfaceName);
+        if (isSDRDevice(nic->getDeviceType())) prepareSDRFrontEnd(nic, interfaceName, parse.unrecognised);
+
+        if (const auto unknown = checkUnregisteredProgramOptions(restText, nic); !unknown.empty())
+            throw UnsupportedOptionError(fmt::format("<{}> and all its plugins DO NOT support the option string \"{}\"",
+                                                     interfaceName, unknown));
+        if (const auto configuration = nic->getConfiguration()) configuration->parseAndExecuteCommands(restText);
+        updateUserSpecifiedTxParameters(nic, values);
+        nic->getPluginManager()->parseAndExecuteCommands(restText);
+    }
+
+    if (values.count("quit")) {
+        std::this_thread::sleep_for(std::chrono::seconds(values["quit"].as<unsigned>()));
+        ZuvevuriruServer::getInstance()->stopService();
+    }
+    if (values.count("help")) {
+        std::cout << helpText();
+        endProcess(0);
+    }
+    if (values.count("list-presets")) {
+        std::cout << FrontEndModePreset::printHelpContentForFrontEndModePreset();
+        endProcess(0);
+    }
+    if (values.count("list-resampling-presets")) {
+        std::cout << SDRResamplingPreset::printHelpContentForSDRResamplingPreset();
+        endProcess(0);
+    }
+}
+
+std::string CommandExecutionServiceImpl::checkUnregisteredProgramOptions(const std::string& options,
+                                                                         const std::shared_ptr<AbstractNIC>& nic) {
+    std::vector<std::shared_ptr<po::options_description>> groups{startupOptions, platformOptions};
+    for (const auto& group : nic->getAllNICOptions()) groups.push_back(group);
+
+    // Every group takes the options it knows, with their values, from what the groups before it
+    // left; the words none takes are unknown, except a trailing comment.
+    auto remaining = CommandOptions::splitWords(options);
+    for (const auto& group : groups) {
+        if (remaining.empty()) break;
+        std::vector<std::string> unrecognised;
+        CommandOptions::parseAllowingUnregistered(remaining, *group, unrecognised);
+        remaining = std::move(unrecognised);
+    }
+    const auto comment = std::find_if(remaining.begin(), remaining.end(), beginsComment);
+    remaining.erase(comment, remaining.end());
+    return CommandOptions::joinWords(remaining);
+}

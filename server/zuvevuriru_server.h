@@ -1,0 +1,36 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class AbstractNIC;
+
+// The platform service: lists the plugins and registers every discovered USRP at start, blocks
+// the program's main thread while it runs, and shuts the platform down in order.
+class ZuvevuriruServer {
+public:
+    static constexpr const char* kVersion = "2025.0408.2050";
+
+    static std::shared_ptr<ZuvevuriruServer> getInstance();
+
+    void startService();
+    void daemonBlocking();
+    void stopService();
+    bool isServiceRunning() const { return running; }
+    const std::vector<std::shared_ptr<AbstractNIC>>& allNICs() const { return nicList; }
+
+private:
+    ZuvevuriruServer() = default;
+    void installUSRPs();
+
+    std::atomic<bool> running{false};
+    std::mutex serverMutex;
+    std::condition_variable serverCondition;
+    std::vector<std::shared_ptr<AbstractNIC>> nicList;
+    std::unordered_map<std::string, std::shared_ptr<AbstractNIC>> nicMap;
+};
