@@ -1,5 +1,6 @@
 #include "server/command_options.h"
 
+#include <boost/algorithm/string/trim.hpp>
 #include <boost/program_options/parsers.hpp>
 #include <boost/program_options/value_semantic.hpp>
 
@@ -150,6 +151,17 @@ std::string joinWords(const std::vector<std::string>& words) {
         }
         text += '"';
     }
+    return text;
+}
+
+std::string joinProgramArguments(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const auto& argument : arguments) {
+        if (!text.empty()) text += ' ';
+        const bool isSentencePiece = (!argument.empty() && argument[0] == '-') || argument.find(';') != std::string::npos;
+        text += isSentencePiece ? argument : joinWords({argument});
+    }
+    boost::algorithm::trim(text);
     return text;
 }
 

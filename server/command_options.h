@@ -25,7 +25,14 @@ boost::program_options::parsed_options parseAllowingUnregistered(
     const std::vector<std::string>& words, const boost::program_options::options_description& description,
     std::vector<std::string>& unrecognised);
 
-// The words joined with one blank.
+// The words joined with one blank; a word that holds blanks, quotes or backslashes is quoted so
+// that splitWords gives it back whole.
 std::string joinWords(const std::vector<std::string>& words);
+
+// The program's arguments as one command line, joined with one blank and trimmed. An argument
+// that holds a blank is quoted, so it stays one word (a folder such as "/a b"), unless it begins
+// with "-" or holds a ";": such an argument is a piece of command sentences written as one
+// argument ("-i virtualsdr0 --quit") and is split into words as it stands.
+std::string joinProgramArguments(const std::vector<std::string>& arguments);
 
 }  // namespace CommandOptions
