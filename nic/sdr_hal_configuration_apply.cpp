@@ -238,7 +238,8 @@ void SDRHALConfiguration::applyConfiguration(const ptree& settings) {
     }
     if (has("rx-from-file")) frontEnd->rxSignalReplayFilePath = text("rx-from-file");
     if (has("tx-from-file"))
-        frontEnd->transmitSignalsFromFile(text("tx-from-file"), settings.get<uint64_t>("tx-from-file-repeat", 1));
+        frontEnd->transmitSignalsFromFile(text("tx-from-file"),
+                                          has("tx-from-file-repeat") ? settings.get<uint64_t>("tx-from-file-repeat") : 1);
 
     if (has("source-address-filter")) frontEnd->setSourceAddressFilter(addressList(text("source-address-filter")));
     if (has("destination-address-filter"))
