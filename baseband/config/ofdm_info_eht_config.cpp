@@ -57,4 +57,23 @@ double wlanEHTOFDMInfo(ZuvevuriruZedudored* engine, const e_wlanEHTMUConfig& cfg
                                           sampleRate, cpLength, numSubchannels, numTones);
 }
 
+double wlanEHTOFDMInfo(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig* cfg, coder::array<double, 1>& active,
+                       coder::array<double, 1>& bins, coder::array<double, 1>& dataPositions,
+                       coder::array<double, 1>& pilotPositions, double& sampleRate, double& cpLength,
+                       double& numSubchannels, double& numTones)
+{
+    return wlan::internal::ehtRuOFDMInfo(engine, cfg->ChannelBandwidth, cfg->RUSize, cfg->RUIndex, cfg->GuardInterval,
+                                         active, bins, dataPositions, pilotPositions, sampleRate, cpLength,
+                                         numSubchannels, numTones);
+}
+
+double wlanEHTOFDMInfo(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg, coder::array<double, 1>& active,
+                       coder::array<double, 1>& bins, coder::array<double, 1>& dataPositions,
+                       coder::array<double, 1>& pilotPositions, double& sampleRate, double& cpLength,
+                       double& numSubchannels, double& numTones)
+{
+    return wlan::internal::preEhtOFDMInfo(engine, cfg.ChannelBandwidth, active, bins, dataPositions, pilotPositions,
+                                          sampleRate, cpLength, numSubchannels, numTones);
+}
+
 }  // namespace ZD

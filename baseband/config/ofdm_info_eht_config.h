@@ -1,9 +1,11 @@
 // The EHT OFDM information of a configuration: the transmitters place their
-// first RU (the first entry of their RU summary), the receive template places
-// the pre-EHT fields of its bandwidth. Outputs and return as in ofdm_info_eht.h.
+// first RU (the first entry of their RU summary), a recovery configuration by
+// pointer places its RUSize / RUIndex rows, the receive template and a recovery
+// configuration by reference place the pre-EHT fields of their bandwidth. Outputs and return as in ofdm_info_eht.h.
 #pragma once
 
 #include "baseband/config/eht_config.h"
+#include "baseband/config/eht_recovery_config.h"
 #include "baseband/numeric/coder_array.h"
 
 class ZuvevuriruZedudored;
@@ -19,6 +21,15 @@ double wlanEHTOFDMInfo(ZuvevuriruZedudored* engine, const d_wlanEHTMUConfig& cfg
                        coder::array<double, 1>& pilotPositions, double& sampleRate, double& cpLength,
                        double& numSubchannels, double& numTones);
 double wlanEHTOFDMInfo(ZuvevuriruZedudored* engine, const e_wlanEHTMUConfig& cfg, coder::array<double, 1>& active,
+                       coder::array<double, 1>& bins, coder::array<double, 1>& dataPositions,
+                       coder::array<double, 1>& pilotPositions, double& sampleRate, double& cpLength,
+                       double& numSubchannels, double& numTones);
+
+double wlanEHTOFDMInfo(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig* cfg, coder::array<double, 1>& active,
+                       coder::array<double, 1>& bins, coder::array<double, 1>& dataPositions,
+                       coder::array<double, 1>& pilotPositions, double& sampleRate, double& cpLength,
+                       double& numSubchannels, double& numTones);
+double wlanEHTOFDMInfo(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg, coder::array<double, 1>& active,
                        coder::array<double, 1>& bins, coder::array<double, 1>& dataPositions,
                        coder::array<double, 1>& pilotPositions, double& sampleRate, double& cpLength,
                        double& numSubchannels, double& numTones);

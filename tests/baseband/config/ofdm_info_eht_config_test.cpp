@@ -47,4 +47,27 @@ TEST(EhtOfdmInfoConfig, SingleUserFullBandAndReceiveTemplate)
     EXPECT_EQ(values(pilots), (std::vector<double>{8, 22, 35, 49, 64, 78, 91, 105}));
 }
 
+TEST(EhtOfdmInfoConfig, RecoveryConfigurationForms)
+{
+    ZuvevuriruZedudored engine;
+    ZD::wlanEHTRecoveryConfig rx;
+    rx.init();
+    rx.ChannelBandwidth = zdtest::text("CBW160");
+    rx.GuardInterval = 3.2;
+    rx.RUSize = geometry_test::row({26});
+    rx.RUIndex = geometry_test::row({57});
+    coder::array<double, 1> active, bins, data, pilots;
+    double rate = 0, cp = 0, sub = 0, tones = 0;
+    EXPECT_EQ(ZD::wlanEHTOFDMInfo(&engine, &rx, active, bins, data, pilots, rate, cp, sub, tones), 2048);
+    EXPECT_EQ(values(active), runs({{525, 550}}));
+    EXPECT_EQ(values(bins), runs({{1550, 1575}}));
+    EXPECT_EQ(cp, 512);
+
+    rx.ChannelBandwidth = zdtest::text("CBW320");
+    EXPECT_EQ(ZD::wlanEHTOFDMInfo(&engine, rx, active, bins, data, pilots, rate, cp, sub, tones), 1024);
+    EXPECT_EQ(cp, 256);
+    EXPECT_EQ(tones, 896);
+    EXPECT_EQ(pilots.numel(), 64);
+}
+
 }  // namespace
