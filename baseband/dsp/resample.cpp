@@ -16,17 +16,18 @@ namespace {
 
 using b_signal::internal::resample::BasicResampleParser;
 
+// Resampling by the reduced p/q with the caller's filter, taken as it stands.
 template <typename Complex, typename Real>
-void prepare(BasicResampleParser<Complex, Real>& plan, const coder::array<Complex, 2>& x)
+void resampleWithFilter(const coder::array<Complex, 2>& x, double p, double q, const coder::array<Real, 2>& h,
+                        coder::array<Complex, 2>& y)
 {
+    BasicResampleParser<Complex, Real> plan;
     plan.castAndOrientX(x, plan.signal);
-}
-
-template <typename Real>
-void takeTaps(coder::array<Real, 1>& taps, const coder::array<Real, 2>& h)
-{
-    taps.set_size(h.numel());
-    std::copy(h.begin(), h.end(), taps.begin());
+    plan.upFactor = scalarRat(p / q, 1e-12, plan.downFactor);
+    plan.taps.set_size(h.numel());
+    std::copy(h.begin(), h.end(), plan.taps.begin());
+    plan.findDelayAndZeroPadFilter();
+    b_signal::internal::resample::uniformResampleKernel(plan.signal, plan, y);
 }
 
 }  // namespace
@@ -43,7 +44,7 @@ void resample(const coder::array<creal32_T, 2>& x, float p, double q,
               coder::array<creal32_T, 2>& y)
 {
     b_signal::internal::resample::b_ResampleParser plan;
-    prepare(plan, x);
+    plan.castAndOrientX(x, plan.signal);
     designedResampleFactors(p, q, plan.upFactor, plan.downFactor);
 
     const double m = std::max(plan.upFactor, plan.downFactor);
@@ -69,23 +70,13 @@ void resample(const coder::array<creal32_T, 2>& x, float p, double q,
 void resample(const coder::array<creal32_T, 2>& x, double p, double q,
               const coder::array<float, 2>& h, coder::array<creal32_T, 2>& y)
 {
-    b_signal::internal::resample::b_ResampleParser plan;
-    prepare(plan, x);
-    plan.upFactor = scalarRat(p / q, 1e-12, plan.downFactor);
-    takeTaps(plan.taps, h);
-    plan.findDelayAndZeroPadFilter();
-    b_signal::internal::resample::uniformResampleKernel(plan.signal, plan, y);
+    resampleWithFilter(x, p, q, h, y);
 }
 
 void resample(const coder::array<creal_T, 2>& x, double p, double q,
               const coder::array<double, 2>& h, coder::array<creal_T, 2>& y)
 {
-    b_signal::internal::resample::ResampleParser plan;
-    prepare(plan, x);
-    plan.upFactor = scalarRat(p / q, 1e-12, plan.downFactor);
-    takeTaps(plan.taps, h);
-    plan.findDelayAndZeroPadFilter();
-    b_signal::internal::resample::uniformResampleKernel(plan.signal, plan, y);
+    resampleWithFilter(x, p, q, h, y);
 }
 
 }  // namespace ZD
