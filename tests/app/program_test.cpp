@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include "crypto/ostrelin.h"
+#include "frame/front_end_mode_preset.h"
+#include "frame/sdr_resampling_preset.h"
+#include "program_runner.h"
+
+namespace {
+
+std::string golden(const std::string& name) {
+    return readTextFile(std::filesystem::path(ZUV_TEST_DATA_DIR) / "app" / name);
+}
+
+std::size_t positionOf(const std::string& output, const std::string& text) {
+    const auto position = output.find(text);
+    EXPECT_NE(position, std::string::npos) << "missing: " << text;
+    return position;
+}
+
+std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code ignored;
+    for (std::filesystem::directory_iterator it(folder, ignored), end; it != end; it.increment(ignored))
+        files.push_back(it->path());
+    return files;
+}
+
+// Decodes every QR code of an image with zbarimg; the symbols of one structured-append series
+// come back joined.
+std::string decodeQRCodes(ProgramSandbox& sandbox, const std::filesystem::path& image) {
+    const auto decoded = sandbox.folder() / "decoded.txt";
+    const auto command = std::vector<std::string>{"/usr/bin/zbarimg", "--raw", "-q", image.string()};
+    std::vector<char*> args;
+    std::vector<std::string> copies = command;
+    for (auto& arg : copies) args.push_back(arg.data());
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, decoded.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    if (posix_spawn(&child, args[0], &actions, nullptr, args.data(), environ) != 0) return "";
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return readTextFile(decoded);
+}
+
+TEST(Program, HelpPrintsEveryGroupAndEndsWithStatusZero) {
+    ProgramSandbox sandbox;
+    const auto run = sandbox.run({"--help"});
+    EXPECT_EQ(run.status, 0);
+    // The platform's own groups, as the operator sees them.
+    EXPECT_NE(run.output.find(golden("help_platform_groups.txt")), std::string::npos) << run.output;
+    const auto frontEnd = positionOf(run.output, "--------------- *Frontend options for COTS Wi-Fi NIC and SDR* ");
+    positionOf(run.output, "Software-Define Radio (SDR) Frontend Options");
+    const auto plugins = positionOf(run.output, "--------------- *Plugin Options* --------------- ");
+    EXPECT_LT(frontEnd, plugins);
+}
+
+TEST(Program, PresetListingsPrintAndEndWithStatusZero) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"--list-presets", FrontEndModePreset::printHelpContentForFrontEndModePreset()},
+        {"--list-resampling-presets", SDRResamplingPreset::printHelpContentForSDRResamplingPreset()},
+    };
+    for (const auto& [option, listing] : cases) {
+        ProgramSandbox sandbox;
+        const auto run = sandbox.run({option});
+        EXPECT_EQ(run.status, 0) << option;
+        EXPECT_NE(run.output.find(listing), std::string::npos) << option;
+    }
+}
+
+TEST(Program, SentenceOnVirtualRadioPrintsSheetAndQuitShutsDownInOrder) {
+    ProgramSandbox sandbox;
+    const auto run = sandbox.run({"--plugin-dir", ZUV_APP_PLUGIN_DIR, "-i", "virtualsdr1", "--freq", "5200",
+                                  "--probe-tag", "first", ";", "-i", "virtualsdr0", "--preset", "TR_CBW_40_HT", ";",
+                                  "--quit", "1"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("\n              Hardware Information for SDR [virtualsdr0]" +
+                              golden("virtualsdr0_sheet.txt")),
+              std::string::npos)
+        << run.output;
+    // The plugin got the words that the platform does not take itself.
+    positionOf(run.output, std::string("[console-plugin@virtualsdr1] commands --plugin-dir ") + ZUV_APP_PLUGIN_DIR +
+                               " --freq 5200 --probe-tag first\n");
+    positionOf(run.output, "[console-plugin@virtualsdr0] commands --preset TR_CBW_40_HT");
+
+    // Every plugin is finalised before the first is uninstalled; NICs in order of their names.
+    const auto finalize0 = positionOf(run.output, "[console-plugin@virtualsdr0] finalize");
+    const auto finalize1 = positionOf(run.output, "[console-plugin@virtualsdr1] finalize");
+    const auto uninstall0 = positionOf(run.output, "[console-plugin@virtualsdr0] uninstalled");
+    const auto uninstall1 = positionOf(run.output, "[console-plugin@virtualsdr1] uninstalled");
+    EXPECT_LT(finalize0, finalize1);
+    EXPECT_LT(finalize1, uninstall0);
+    EXPECT_LT(uninstall0, uninstall1);
+    const auto stopping = positionOf(run.output, "Stopping all NICs...");
+    EXPECT_LT(uninstall1, stopping);
+    EXPECT_LT(stopping, positionOf(run.output, "Stopping Zuvevuriru daemon thread..."));
+    EXPECT_EQ(sandbox.eventNames(), std::vector<std::string>{"ProgramLaunch"});
+}
+
+TEST(Program, ArgumentWithBlanksStaysOneWord) {
+    ProgramSandbox sandbox;
+    const auto folder = sandbox.folder() / "plugin folder with blanks";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(std::filesystem::path(ZUV_APP_PLUGIN_DIR) / "libQVX-ConsolePlugin.so",
+                               folder / "libQVX-ConsolePlugin.so");
+    const auto run = sandbox.run({"--plugin-dir", folder.string(), "-i", "virtualsdr0", "--probe-tag", "x", ";",
+                                  "--quit"});
+    EXPECT_EQ(run.status, 0) << run.output;
+    positionOf(run.output, "1 plugins are found.");
+    positionOf(run.output, "[console-plugin@virtualsdr0] commands --plugin-dir");
+}
+
+TEST(Program, UnknownOptionIsAnOperatorErrorWithoutCrashReport) {
+    const std::vector<std::string> cases[] = {
+        {"-i", "virtualsdr0", "--no-such-option", "3"},
+        // A value with the characters that begin comments hides nothing after it.
+        {"-i", "virtualsdr0", "--tx-ant", "TX/RX#1", "--no-such-option", "3"},
+    };
+    for (const auto& arguments : cases) {
+        ProgramSandbox sandbox;
+        const auto run = sandbox.run(arguments);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("<virtualsdr0> and all its plugins DO NOT support the option string "
+                                  "\"--no-such-option 3\""),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("QR Code"), std::string::npos);
+        EXPECT_TRUE(filesIn(sandbox.imageFolder()).empty());
+        EXPECT_EQ(sandbox.eventNames(), std::vector<std::string>{"ProgramLaunch"});
+    }
+}
+
+TEST(Program, ErrorInFirstPassPrintsEarlyTextOnly) {
+    ProgramSandbox sandbox;
+    const auto run = sandbox.run({"--plugin-dir", "/a", "--plugin-dir", "/b"});
+    EXPECT_EQ(run.status, 1);
+    positionOf(run.output, "Zuvevuriru crashes at the very early stage due to the following error:");
+    positionOf(run.output, "option '--plugin-dir' cannot be specified more than once");
+    EXPECT_TRUE(sandbox.eventNames().empty());
+    EXPECT_TRUE(filesIn(sandbox.imageFolder()).empty());
+}
+
+TEST(Program, UncaughtErrorOnCommandRoadLeavesFullReport) {
+    ProgramSandbox sandbox;
+    const auto run = sandbox.run({"-i", "nosuchradio0"});
+    EXPECT_EQ(run.status, 1) << run.output;
+    positionOf(run.output, "Zuvevuriru crashes due to the following error:\n------------------------------------\n\n"
+                           "invalid map<K, T> key\n\n------------------------------------\n");
+    positionOf(run.output, "Your computer ID is <");
+    EXPECT_EQ(sandbox.eventNames(), (std::vector<std::string>{"ProgramLaunch", "Error", "CrashBacktrace"}));
+}
+
+TEST(Program, FatalSignalLeavesEncryptedQRCodeReport) {
+    ProgramSandbox sandbox;
+    const std::string password = "crash-report password";
+    const std::string salt = "per-site salt";
+    sandbox.setPreference("crash_report_password", password);
+    sandbox.setPreference("crash_report_salt", salt);
+    // An earlier report and a file of the user's in the same folder.
+    std::filesystem::create_directories(sandbox.imageFolder());
+    std::ofstream(sandbox.imageFolder() / "recentCrashReport-07.png") << "old";
+    std::ofstream(sandbox.imageFolder() / "recentCrashReportNotes.png") << "mine";
+
+    const auto run = sandbox.run({}, std::chrono::seconds(60), SIGABRT);
+    ASSERT_EQ(run.status, 1) << run.output;
+    positionOf(run.output, "Zuvevuriru crashes due to an unexpected error.");
+
+    // One image: the joined one when the text needed several symbols, else the only part. The
+    // earlier report's image is gone; the user's file stays.
+    std::vector<std::filesystem::path> images;
+    for (const auto& file : filesIn(sandbox.imageFolder()))
+        if (file.filename() != "recentCrashReportNotes.png") images.push_back(file);
+    ASSERT_EQ(images.size(), 1U) << run.output;
+    const auto image = images.front();
+    EXPECT_TRUE(image.filename() == "recentCrashReport_merged.png" || image.filename() == "recentCrashReport-01.png")
+        << image;
+    EXPECT_TRUE(std::filesystem::exists(sandbox.imageFolder() / "recentCrashReportNotes.png"));
+    positionOf(run.output, "file://" + image.string() + ".");
+
+    const auto ciphertext = decodeQRCodes(sandbox, image);
+    ASSERT_FALSE(ciphertext.empty());
+    const auto backtrace =
+        Ostrelin::getInstance()->decryptPlainTextEncryptedTextWithPassword(ciphertext, password, salt);
+    ASSERT_TRUE(backtrace.has_value());
+    EXPECT_NE(backtrace->find("0# "), std::string::npos) << *backtrace;
+    // The same backtrace, in plain text, went to the output and to the event log.
+    EXPECT_NE(run.output.find(*backtrace), std::string::npos);
+    EXPECT_EQ(sandbox.eventNames(), (std::vector<std::string>{"ProgramLaunch", "CrashBacktrace"}));
+    EXPECT_FALSE(
+        Ostrelin::getInstance()->decryptPlainTextEncryptedTextWithPassword(ciphertext, "", "").has_value());
+}
+
+}  // namespace
