@@ -65,6 +65,22 @@ const coder::array<float, 1>& filterFor(ZuvevuriruZedudored* inst, double p, dou
     return memo.taps;
 }
 
+// Resampling by the reduced ratio with its single-precision filter, given to
+// the resampler as a row of Real.
+template <typename Real, typename Complex>
+void resampleWithFilterFor(ZuvevuriruZedudored* inst, const coder::array<Complex, 2>& x, double ratio,
+                           coder::array<Complex, 2>& y)
+{
+    double q = 0;
+    double p = ZD::rat(ratio, q);
+    ZD::b_signal::internal::resample::boundResampleFactors(ratio, p, q);
+    const coder::array<float, 1>& taps = filterFor(inst, p, q);
+    coder::array<Real, 2> row;
+    row.set_size(1, taps.size(0));
+    for (int i = 0; i < taps.size(0); ++i) row[i] = taps[i];
+    ZD::resample(x, p, q, row, y);
+}
+
 }  // namespace
 
 const CachedResamplePair* cachedResamplePairs() { return kPairs; }
@@ -107,25 +123,11 @@ void resampleWithCachedFilters_init(ZuvevuriruZedudored* inst)
 void resampleWithCachedFilters(ZuvevuriruZedudored* inst, const coder::array<creal32_T, 2>& x,
                                double ratio, coder::array<creal32_T, 2>& y)
 {
-    double q = 0;
-    double p = ZD::rat(ratio, q);
-    ZD::b_signal::internal::resample::boundResampleFactors(ratio, p, q);
-    const coder::array<float, 1>& taps = filterFor(inst, p, q);
-    coder::array<float, 2> row;
-    row.set_size(1, taps.size(0));
-    for (int i = 0; i < taps.size(0); ++i) row[i] = taps[i];
-    ZD::resample(x, p, q, row, y);
+    resampleWithFilterFor<float>(inst, x, ratio, y);
 }
 
 void resampleWithCachedFilters(ZuvevuriruZedudored* inst, const coder::array<creal_T, 2>& x,
                                double ratio, coder::array<creal_T, 2>& y)
 {
-    double q = 0;
-    double p = ZD::rat(ratio, q);
-    ZD::b_signal::internal::resample::boundResampleFactors(ratio, p, q);
-    const coder::array<float, 1>& taps = filterFor(inst, p, q);
-    coder::array<double, 2> row;
-    row.set_size(1, taps.size(0));
-    for (int i = 0; i < taps.size(0); ++i) row[i] = taps[i];
-    ZD::resample(x, p, q, row, y);
+    resampleWithFilterFor<double>(inst, x, ratio, y);
 }
