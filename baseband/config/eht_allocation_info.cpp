@@ -132,13 +132,20 @@ double compute(const coder::array<char, 2>& bandwidth, double numUsers, double p
     info.UserNumbersPerSubchannel[0].f1.set_size(1, numUserNumbers);
     for (int u = 0; u < numUserNumbers; ++u) info.UserNumbersPerSubchannel[0].f1[u] = u + 1;
 
-    if (numUsers == 0.0) {
+    // A user count that is missing (-1 on the receive side) or not a number
+    // of users builds no RU; the result keeps the missing marker.
+    const bool missing = !(std::isfinite(numUsers) && numUsers >= 0.0);
+    if (numUsers == 0.0 || missing) {
+        if (missing) {
+            info.NumUsersPerSubchannel[0] = -1.0;
+            info.UserNumbersPerSubchannel[0].f1.set_size(1, 0);
+        }
         info.NumRUs = 0.0;
         info.RUIndices.set_size(1, 0);
         info.RUSizes.set_size(1, 0);
         info.NumUsersPerRU.set_size(1, 0);
-        info.NumUsers = 0.0;
-        return 0.0;
+        info.NumUsers = missing ? -1.0 : 0.0;
+        return info.NumUsers;
     }
     info.NumRUs = 1.0;
     info.RUIndices.set_size(1, 1);

@@ -34,7 +34,8 @@ namespace wlan::internal {
 // "CBW40", "CBW80" and "CBW160" select those widths; every other text uses the
 // 320 MHz rows. A punctured-channel value without a row takes the last row of
 // its bandwidth (transmit side; the receiver rejects such values before it
-// gets here). Returns the number of users.
+// gets here). Returns the number of users; a missing user count (negative
+// or not finite) builds no RU and returns -1.
 double b_ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<char, 2>& bandwidth, double numUsers,
                            double puncturedChannel, bool dupMode, struct0_T& info);
 double c_ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<char, 2>& bandwidth,

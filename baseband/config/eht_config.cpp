@@ -3,6 +3,7 @@
 #include "baseband/config/config_base.h"
 #include "baseband/config/config_text.h"
 #include "baseband/config/eht_coding_parameters.h"
+#include "baseband/config/eht_ru_allocation.h"
 #include "baseband/config/eht_sig_coding.h"
 #include "baseband/config/eht_timing.h"
 #include "baseband/config/ltf_symbol_counts.h"
@@ -231,6 +232,30 @@ void c_wlanEHTMUConfig::b_ehtRUAllocation(ZuvevuriruZedudored* engine, const cod
     rus = built.RU;
     users = built.User;
     userRUNumbers = built.UserRUNumbers;
+}
+
+void c_wlanEHTMUConfig::init(ZuvevuriruZedudored* engine, const coder::array<double, 2>& allocationIndex,
+                             double guardInterval, double ltfType, double numTransmitAntennas,
+                             double numExtraLTFSymbols, bool dupMode, double ehtsigMCS)
+{
+    storeCommonDefaults();
+    GuardInterval = guardInterval;
+    EHTLTFType = ltfType;
+    NumTransmitAntennas = numTransmitAntennas;
+    NumExtraLTFSymbols = numExtraLTFSymbols;
+    EHTDUPMode = dupMode;
+    EHTSIGMCS = ehtsigMCS;
+    IsOFDMA = true;
+    wlan::internal::ehtAllocationInfo(engine, allocationIndex, AllocationInfo);
+    buildObjects(AllocationInfo);
+    PuncturedSubchannels = AllocationInfo.PuncturedSubchannels;
+    AllocationIndex = AllocationInfo.AllocationIndex;
+    ChannelBandwidth = AllocationInfo.ChannelBandwidth;
+}
+
+void c_wlanEHTMUConfig::b_init(ZuvevuriruZedudored* engine, const coder::array<double, 2>& allocationIndex)
+{
+    init(engine, allocationIndex, 3.2, 4.0, 1.0, 0.0, false, 0.0);
 }
 
 void d_wlanEHTMUConfig::initFor(ZuvevuriruZedudored* engine, const char* bandwidth, double guardInterval,

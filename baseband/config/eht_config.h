@@ -130,10 +130,15 @@ protected:
     bool buildObjects(const struct0_T& info);
 };
 
-// The OFDMA transmitter (its allocation-index form is not provided yet; the
-// RUs are given with set_RU and set_User).
+// The OFDMA transmitter, built from one RU allocation index per 20 MHz
+// subchannel. A malformed allocation leaves no RU and no user.
 class c_wlanEHTMUConfig : public EHTMUConfig {
 public:
+    void b_init(ZuvevuriruZedudored* engine, const coder::array<double, 2>& allocationIndex);
+    void init(ZuvevuriruZedudored* engine, const coder::array<double, 2>& allocationIndex, double guardInterval,
+              double ltfType, double numTransmitAntennas, double numExtraLTFSymbols, bool dupMode,
+              double ehtsigMCS);
+
     // Whole-band allocation of a bandwidth text with one user.
     static void b_ehtRUAllocation(ZuvevuriruZedudored* engine, const coder::array<char, 2>& bandwidth, bool dupMode,
                                   coder::array<b_wlanEHTRU, 2>& rus, coder::array<b_wlanEHTUser, 2>& users,

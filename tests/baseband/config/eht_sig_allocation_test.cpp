@@ -190,7 +190,6 @@ TEST(EHTAllocationInfo, UserCountsAndUnmatchedValues)
         {"CBW160", 1, 13, false, {996, 484}, {1, 3}, 1, {1}},
         {"cbw80", 1, 0, false, {3984}, {1}, 1, {1}},
         {"CBW160", 2.5, 0, false, {1992}, {1}, 3, {1, 2, 3}},
-        {"CBW160", -1, 0, false, {1992}, {1}, -1, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.bandwidth) + " " + std::to_string(c.value));
@@ -201,6 +200,14 @@ TEST(EHTAllocationInfo, UserCountsAndUnmatchedValues)
         EXPECT_EQ(values(info.RUIndices[0].f1), c.indices);
         EXPECT_EQ(values(info.UserNumbersPerSubchannel[0].f1), c.numbers);
         EXPECT_EQ(str(info.ChannelBandwidth), c.bandwidth);
+    }
+    // A missing user count is rejected before any RU is built.
+    for (double missing : {-1.0, std::nan("")}) {
+        ZD::struct0_T info;
+        EXPECT_EQ(wi::b_ehtAllocationInfo(nullptr, text("CBW160"), missing, 0, false, info), -1.0);
+        EXPECT_EQ(info.NumRUs, 0.0);
+        EXPECT_EQ(info.RUSizes.numel(), 0);
+        EXPECT_EQ(info.UserNumbersPerSubchannel[0].f1.numel(), 0);
     }
     ZD::struct0_T none;
     EXPECT_EQ(wi::b_ehtAllocationInfo(nullptr, text("CBW40"), 0, 0, false, none), 0.0);
