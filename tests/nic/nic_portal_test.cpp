@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "nic/sdr_hal_configuration.h"
 #include "nic/sdr_nic.h"
 #include "nic_test_support.h"
 #include "platform/castrelle/usrp_front_end_discovery.h"
@@ -52,10 +53,11 @@ TEST(NICPortal, CreatesAVirtualRadioNICWithItsPluginsOnce) {
     const auto entries = PluginCallLog::entries();
     EXPECT_EQ(std::count(entries.begin(), entries.end(), "RecordingPlugin@virtualsdr0 initialization"), 1);
 
-    // The plugin's options are part of the NIC's options.
+    // The hardware configuration's options, then the plugin's, are the NIC's options.
     const auto options = nic->getAllNICOptions();
-    ASSERT_EQ(options.size(), 1u);
-    EXPECT_TRUE(options.front()->find_nothrow("RecordingPlugin-tag", false));
+    ASSERT_EQ(options.size(), 2u);
+    EXPECT_EQ(options.front(), SDRHALConfiguration::HALOptionsDescription());
+    EXPECT_TRUE(options.back()->find_nothrow("RecordingPlugin-tag", false));
 
     nic->getPluginManager()->parseAndExecuteCommands("--RecordingPlugin-tag x");
     EXPECT_TRUE(logged("RecordingPlugin@virtualsdr0 commands --RecordingPlugin-tag x"));
