@@ -92,6 +92,8 @@ bool parityFails(const float* llr, const DecoderTables& t, double* parity);
 // The check-node rules on one layer of degree d (exposed for their tests).
 void tanhCheckRule(const float* v, float* m, float* scratch, int d);
 void minSumCheckRule(const float* v, float* m, int d, float offset);
+// minSumCheckRule, then every message multiplied by scale (none when it is 1).
+void scaledMinSumCheckRule(const float* v, float* m, int d, float scale, float offset);
 
 // Iteration limit from its double form: truncated, none below 1.
 int iterationLimit(double maxIterations);

@@ -105,6 +105,17 @@ void tanhCheckRule(const float* v, float* m, float* scratch, int d)
 
 namespace {
 
+// Both magnitudes reduced by `offset` (0 for none) and floored at 0; NaN stays NaN.
+inline void reduceByOffset(float& min1, float& min2, float offset)
+{
+    if (offset != 0.0f) {
+        const float r1 = min1 - offset;
+        const float r2 = min2 - offset;
+        min1 = r1 < 0.0f ? 0.0f : r1;
+        min2 = r2 < 0.0f ? 0.0f : r2;
+    }
+}
+
 // The rule on any input, zeros and NaNs included, exactly as its definition
 // reads: signs as -1, 0, +1 or NaN, the product over the other edges as a
 // quotient of the full product.
@@ -135,12 +146,7 @@ void minSumExact(const float* v, float* m, int d, float offset)
             }
         }
     }
-    if (offset != 0.0f) {
-        const float r1 = min1 - offset;
-        const float r2 = min2 - offset;
-        min1 = r1 < 0.0f ? 0.0f : r1;
-        min2 = r2 < 0.0f ? 0.0f : r2;
-    }
+    reduceByOffset(min1, min2, offset);
     if (min1 != 0.0f) {
         float signs = 1.0f;
         for (int k = 0; k < d; ++k) signs *= signOf(v[k]);
@@ -195,12 +201,7 @@ inline float flipSign(float magnitude, std::uint32_t sign)
         minSumExact(v, m, d, offset);
         return;
     }
-    if (offset != 0.0f) {
-        const float r1 = min1 - offset;
-        const float r2 = min2 - offset;
-        min1 = r1 < 0.0f ? 0.0f : r1;
-        min2 = r2 < 0.0f ? 0.0f : r2;
-    }
+    reduceByOffset(min1, min2, offset);
     if (min1 != 0.0f) {
         for (int k = 0; k < d; ++k) m[k] = flipSign(min1, parity ^ signBit(v[k]));
         m[at] = flipSign(min2, parity ^ signBit(v[at]));
@@ -218,6 +219,14 @@ void minSumCheckRule(const float* v, float* m, int d, float offset)
     if (d > 0) minSumLayer(v, m, d, offset);
 }
 
+void scaledMinSumCheckRule(const float* v, float* m, int d, float scale, float offset)
+{
+    if (d <= 0) return;
+    minSumLayer(v, m, d, offset);
+    if (scale != 1.0f)
+        for (int k = 0; k < d; ++k) m[k] = scale * m[k];
+}
+
 double layeredBP(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
                  DecoderWorkspace& ws)
 {
@@ -232,14 +241,11 @@ double layeredMinSumGeneric(float* llr, int maxIterations, const DecoderTables& 
 {
     clampMinSumLlrs(llr, t.n);
     if (scale == 1.0f) {
-        return runLayered(llr, maxIterations, t, early, parity, ws, [offset](const float* v, float* m, int d) {
-            if (d > 0) minSumLayer(v, m, d, offset);
-        });
+        return runLayered(llr, maxIterations, t, early, parity, ws,
+                          [offset](const float* v, float* m, int d) { minSumCheckRule(v, m, d, offset); });
     }
     return runLayered(llr, maxIterations, t, early, parity, ws, [scale, offset](const float* v, float* m, int d) {
-        if (d <= 0) return;
-        minSumLayer(v, m, d, offset);
-        for (int k = 0; k < d; ++k) m[k] = scale * m[k];
+        scaledMinSumCheckRule(v, m, d, scale, offset);
     });
 }
 

@@ -80,9 +80,7 @@ inline void scalarLayer(float* llr, const DecoderTables& t, int i, float* messag
     const int* columns = t.edgeColumn + t.checkStart[i];
     float* stored = messages + t.checkStart[i];
     for (int k = 0; k < d; ++k) v[k] = llr[columns[k]] - stored[k];
-    if (d > 0) minSumCheckRule(v, m, d, offset);
-    if (scale != 1.0f)
-        for (int k = 0; k < d; ++k) m[k] = scale * m[k];
+    scaledMinSumCheckRule(v, m, d, scale, offset);
     for (int k = 0; k < d; ++k) {
         stored[k] = m[k];
         llr[columns[k]] = m[k] + v[k];
@@ -119,9 +117,7 @@ inline void scalarLayer(float* llr, const DecoderTables& t, int i, float* messag
         float m[64];
         for (int l = 0; l < kLanes; ++l) {
             for (int k = 0; k < d; ++k) v[k] = vb[k * kLanes + l];
-            minSumCheckRule(v, m, d, offset);
-            if (scale != 1.0f)
-                for (int k = 0; k < d; ++k) m[k] = scale * m[k];
+            scaledMinSumCheckRule(v, m, d, scale, offset);
             for (int k = 0; k < d; ++k) mb[k * kLanes + l] = m[k];
         }
     } else {
