@@ -146,7 +146,7 @@ std::string joinWords(const std::vector<std::string>& words) {
         }
         text += '"';
         for (const char c : word) {
-            if (c == '"' || c == '\\') text += '\\';
+            if (c == '"' || c == '\'' || c == '\\') text += '\\';
             text += c;
         }
         text += '"';
@@ -158,7 +158,9 @@ std::string joinProgramArguments(const std::vector<std::string>& arguments) {
     std::string text;
     for (const auto& argument : arguments) {
         if (!text.empty()) text += ' ';
-        const bool isSentencePiece = (!argument.empty() && argument[0] == '-') || argument.find(';') != std::string::npos;
+        const auto first = argument.find_first_not_of(" \t");
+        const bool isSentencePiece =
+            (first != std::string::npos && argument[first] == '-') || argument.find(';') != std::string::npos;
         text += isSentencePiece ? argument : joinWords({argument});
     }
     boost::algorithm::trim(text);

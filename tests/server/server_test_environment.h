@@ -1,0 +1,15 @@
+#pragma once
+// Keeps the preference stores of the server tests in a folder of their own.
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+inline const bool kServerTestPreferencesIsolated = [] {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zuv-server-tests-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    setenv("ZUVEVURIRU_PREFERENCE_DIR", folder.c_str(), 1);
+    return true;
+}();
