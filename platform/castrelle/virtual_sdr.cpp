@@ -1,7 +1,6 @@
 #include "platform/castrelle/virtual_sdr.h"
 
 #include <fmt/format.h>
-#include <fmt/ranges.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -155,6 +154,9 @@ int VirtualSDR::sendOnMedium(const std::vector<const ModularZuvevuriruTxFrame*>&
         return 0;
     } catch (const std::exception& e) {
         logFrontEndError(getReferredInterfaceName(), std::string("frame not transmitted: ") + e.what());
+        return 1;
+    } catch (...) {
+        logFrontEndError(getReferredInterfaceName(), "frame not transmitted.");
         return 1;
     }
 }

@@ -136,19 +136,21 @@ TEST(VirtualSDR, HearsItsOwnTransmissionWithASummaryOfTheTxParameters) {
     ASSERT_TRUE(inbox.waitForCount(1));
     const auto received = inbox.snapshot().front();
     ASSERT_TRUE(received.rxSBasicSegment);
-    const RxSBasic& basic = received.rxSBasicSegment->getBasic();
-    EXPECT_EQ(basic.deviceType, ZuvevuriruDeviceType::VirtualSDR);
-    EXPECT_EQ(basic.packetFormat, PacketFormatEnum::PacketFormat_VHT);
-    EXPECT_EQ(basic.cbw, ChannelBandwidthEnum::CBW_80);
-    EXPECT_EQ(basic.pktCbw, ChannelBandwidthEnum::CBW_80);
-    EXPECT_EQ(basic.guardInterval, GuardIntervalEnum::GI_400);
-    EXPECT_EQ(basic.mcs, 7);
-    EXPECT_EQ(basic.numSTS, 2);
-    EXPECT_EQ(basic.numRx, 2);
-    EXPECT_EQ(basic.centerFreq, 2412);
-    EXPECT_GT(basic.rss, basic.noiseFloor);
-    EXPECT_LT(basic.noiseFloor, -60.0F);
-    const auto systemTime = std::chrono::system_clock::time_point(std::chrono::nanoseconds(basic.systemNs));
+    // The summary is a packed record: its fields are read by value.
+    const RxSBasic basic = received.rxSBasicSegment->getBasic();
+    const auto value = [](auto field) { return field; };
+    EXPECT_EQ(value(basic.deviceType), ZuvevuriruDeviceType::VirtualSDR);
+    EXPECT_EQ(value(basic.packetFormat), PacketFormatEnum::PacketFormat_VHT);
+    EXPECT_EQ(value(basic.cbw), ChannelBandwidthEnum::CBW_80);
+    EXPECT_EQ(value(basic.pktCbw), ChannelBandwidthEnum::CBW_80);
+    EXPECT_EQ(value(basic.guardInterval), GuardIntervalEnum::GI_400);
+    EXPECT_EQ(value(basic.mcs), 7);
+    EXPECT_EQ(value(basic.numSTS), 2);
+    EXPECT_EQ(value(basic.numRx), 2);
+    EXPECT_EQ(value(basic.centerFreq), 2412);
+    EXPECT_GT(value(basic.rss), value(basic.noiseFloor));
+    EXPECT_LT(value(basic.noiseFloor), -60.0F);
+    const auto systemTime = std::chrono::system_clock::time_point(std::chrono::nanoseconds(value(basic.systemNs)));
     EXPECT_GE(systemTime, before);
     EXPECT_LT(systemTime - before, 2s);
     // The MPDU crossed unchanged, and its frame header and segment were parsed.
