@@ -333,6 +333,11 @@ TEST(CSILivePlotter, HostWithoutGnuplotKeepsTheNICRunningWithThePlotOn) {
     for (uint16_t task = 1; task <= 3; ++task) nic->transmitZuvevuriruFrameSync(nic_test::taskFrame(task));
     EXPECT_TRUE(received.waitForCount(3));
     nic->unregisterGeneralHandler("plot-test");
+    const auto plotter = CSILivePlotter::findInstance("virtualsdr901");
+    ASSERT_NE(plotter, nullptr);
+    EXPECT_TRUE(plotter->isPlotServiceOn());
+    plotter->stopPlotService();
+    std::this_thread::sleep_for(20ms);
     unsetenv("GNUPLOT_IOSTREAM_CMD");
 }
 

@@ -137,6 +137,8 @@ TEST(SDRHardwareConfiguration, SentencesBecomeSettings) {
          {}},
         // Words of other option groups (Tx options, plugin options, free words) are skipped.
         {"--cbw 40 --mcs 3 --plugin-option 7 stray --freq=5200", {{"freq", "5200"}}, {"cbw", "mcs", "plugin-option"}},
+        {"--freq 5180 --plugin-flag # note after the options", {{"freq", "5180"}}, {"plugin-flag", "note"}},
+        {"--master-clock-rate 200e6 --rx-gain=30", {{"master-clock-rate", "200000000"}, {"rx-gain", "30"}}, {}},
         {"--tx-from-file-delay 12.5 --tx-from-file-repeat 3", {{"tx-from-file-delay", "12.5"}, {"tx-from-file-repeat", "3"}}, {}},
     };
     for (const auto& c : cases) {
