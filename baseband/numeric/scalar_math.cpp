@@ -209,24 +209,29 @@ void angle(const coder::array<creal32_T, 3>& x, coder::array<float, 3>& y)
 
 double b_ceil(double x) { return std::ceil(x); }
 
-void b_cosd(double& x)
+double detail::cosineOfDegrees(double x, int quarterTurnsBack)
 {
-    if (std::isinf(x) || std::isnan(x)) {
-        x = std::numeric_limits<double>::quiet_NaN();
-        return;
-    }
+    if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
     constexpr double kDegree = 0.017453292519943295;
     double r = std::fmod(x, 360.0);
     if (std::fabs(r) > 180.0) r = r > 0.0 ? r - 360.0 : r + 360.0;
+    // r = t + 90 q with |t| <= 45 degrees, q in -2 .. 2.
     const double a = std::fabs(r);
-    if (a <= 45.0) {
-        x = std::cos(r * kDegree);
-    } else if (a <= 135.0) {
-        x = r > 0.0 ? -std::sin((r - 90.0) * kDegree) : std::sin((r + 90.0) * kDegree);
-    } else {
-        x = r > 0.0 ? -std::cos((r - 180.0) * kDegree) : -std::cos((r + 180.0) * kDegree);
+    const int q = a <= 45.0 ? 0 : (a <= 135.0 ? (r > 0.0 ? 1 : -1) : (r > 0.0 ? 2 : -2));
+    const double t = (r - 90.0 * q) * kDegree;
+    switch (((q - quarterTurnsBack) % 4 + 4) % 4) {
+    case 0:
+        return std::cos(t);
+    case 1:
+        return -std::sin(t);
+    case 2:
+        return -std::cos(t);
+    default:
+        return std::sin(t);
     }
 }
+
+void b_cosd(double& x) { x = detail::cosineOfDegrees(x, 0); }
 
 void b_char(const coder::array<double, 2>& x, coder::array<char, 2>& y)
 {

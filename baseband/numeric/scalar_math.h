@@ -47,6 +47,12 @@ void angle(const coder::array<creal32_T, 3>& x, coder::array<float, 3>& y);
 double b_ceil(double x);
 // Replaces an angle in degrees by its cosine; exact at multiples of 90 degrees.
 void b_cosd(double& x);
+namespace detail {
+// cos(x - 90 quarterTurnsBack) for x in degrees (so 1 gives the sine): x is
+// reduced to within 45 degrees of a multiple of 90 before the one call of cos
+// or sin, which makes multiples of 90 exact. NaN for a non-finite x.
+double cosineOfDegrees(double x, int quarterTurnsBack);
+}  // namespace detail
 // n x 2 numbers to n x 2 characters: truncated, modulo 256, NaN and Inf to 0.
 void b_char(const coder::array<double, 2>& x, coder::array<char, 2>& y);
 // Exchanges the two elements when the shift is odd.

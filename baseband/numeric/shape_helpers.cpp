@@ -1,5 +1,7 @@
 #include "baseband/numeric/shape_helpers.h"
 
+#include "baseband/numeric/scalar_math.h"
+
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -116,24 +118,7 @@ float b_round(float x) { return round_half_away(x); }
 double b_round(double x) { return round_half_away(x); }
 std::int64_t b_round(std::int64_t x) { return x; }
 
-void b_sind(double& x)
-{
-    if (!std::isfinite(x)) {
-        x = std::numeric_limits<double>::quiet_NaN();
-        return;
-    }
-    constexpr double kDegree = 0.017453292519943295;
-    double b = std::fmod(x, 360.0);
-    if (std::fabs(b) > 180.0) b = b > 0.0 ? b - 360.0 : b + 360.0;
-    const double a = std::fabs(b);
-    if (a <= 45.0) {
-        x = std::sin(b * kDegree);
-    } else if (a <= 135.0) {
-        x = b > 0.0 ? std::cos((b - 90.0) * kDegree) : -std::cos((b + 90.0) * kDegree);
-    } else {
-        x = b > 0.0 ? -std::sin((b - 180.0) * kDegree) : -std::sin((b + 180.0) * kDegree);
-    }
-}
+void b_sind(double& x) { x = detail::cosineOfDegrees(x, 1); }
 
 void b_sqrt(float& x) { x = std::sqrt(x); }
 void b_sqrt(double& x) { x = std::sqrt(x); }
