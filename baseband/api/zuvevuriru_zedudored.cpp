@@ -1,6 +1,7 @@
 #include "baseband/api/zuvevuriru_zedudored.h"
 
 #include "baseband/api/fft_planning_lock.h"
+#include "baseband/config/ru_subcarrier_cache.h"
 #include "baseband/dsp/random_numbers.h"
 #include "baseband/dsp/resample_cached_filters.h"
 
@@ -23,6 +24,8 @@ ZuvevuriruZedudored::ZuvevuriruZedudored()
     PlanCacheManager::getSingletonDoubleBoundedArrayCache_init(this);
     PlanCacheManager::getSingletonSingleBoundedArrayCache_init(this);
     resampleWithCachedFilters_init(this);
+    wlanHEOFDMInfo_init(this);
+    wlanEHTOFDMInfo_init(this);
     ZD::wlan::internal::ldpcCodecCache_init(pd_.ldpcCodec);
 
     initFFTPlanningProcessLock();
