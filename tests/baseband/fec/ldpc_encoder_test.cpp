@@ -10,6 +10,7 @@
 #include "baseband/fec/ldpc_encoder.h"
 #include "baseband/fec/ldpc_parity_check.h"
 #include "tests/baseband/fec/ldpc_reference_codes.h"
+#include "tests/baseband/fec/ldpc_sparse_from_ones.h"
 
 namespace {
 
@@ -24,19 +25,7 @@ sparse withIdentityInfo(int order, const std::vector<std::pair<int, int>>& parit
     std::vector<std::pair<int, int>> ones;
     for (int i = 1; i <= order; ++i) ones.push_back({i, i});
     for (auto [r, c] : parityOnes) ones.push_back({r, c + order});
-    std::sort(ones.begin(), ones.end(), [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
-    sparse s;
-    sparse::allocateEmpty(2 * order, static_cast<int>(ones.size()), s);
-    std::size_t w = 0;
-    for (int j = 1; j <= 2 * order; ++j) {
-        while (w < ones.size() && ones[w].second == j) {
-            s.values[static_cast<int>(w)] = true;
-            s.rowIndex[static_cast<int>(w)] = ones[w].first;
-            ++w;
-        }
-        s.colStart[j] = static_cast<int>(w) + 1;
-    }
-    return s;
+    return ldpc_test::fromOnes(2 * order, std::move(ones));
 }
 
 std::vector<int> toVector(const coder::array<int, 1>& a) { return {a.begin(), a.end()}; }

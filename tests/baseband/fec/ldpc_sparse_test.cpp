@@ -8,30 +8,14 @@
 
 #include "baseband/fec/ldpc_encoder_config.h"
 #include "baseband/fec/ldpc_sparse.h"
+#include "tests/baseband/fec/ldpc_sparse_from_ones.h"
 
 namespace {
 
+using ldpc_test::fromOnes;
+using ldpc_test::Ones;
 using ZD::ldpcEncoderConfig;
 using ZD::sparse;
-using Ones = std::vector<std::pair<int, int>>;  // one-based (row, column)
-
-sparse fromOnes(int cols, Ones ones)
-{
-    std::sort(ones.begin(), ones.end(),
-              [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
-    sparse s;
-    sparse::allocateEmpty(cols, static_cast<int>(ones.size()), s);
-    std::size_t w = 0;
-    for (int j = 1; j <= cols; ++j) {
-        while (w < ones.size() && ones[w].second == j) {
-            s.values[static_cast<int>(w)] = true;
-            s.rowIndex[static_cast<int>(w)] = ones[w].first;
-            ++w;
-        }
-        s.colStart[j] = static_cast<int>(w) + 1;
-    }
-    return s;
-}
 
 // Stored true entries of a matrix, as (row, column) pairs in column order.
 Ones onesOf(const sparse& s)
@@ -57,7 +41,7 @@ Ones fromRows(const std::vector<std::vector<int>>& rows)
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < rows[r].size(); ++c)
             if (rows[r][c]) ones.push_back({static_cast<int>(r) + 1, static_cast<int>(c) + 1});
-    std::sort(ones.begin(), ones.end(), [](auto a, auto b) { return a.second != b.second ? a.second < b.second : a.first < b.first; });
+    std::sort(ones.begin(), ones.end(), ldpc_test::columnOrder);
     return ones;
 }
 
