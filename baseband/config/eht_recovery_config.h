@@ -2,6 +2,7 @@
 // field starts unknown (-1) and is filled from L-SIG, U-SIG and EHT-SIG.
 #pragma once
 
+#include "baseband/config/eht_allocation_info.h"
 #include "baseband/numeric/cell_types.h"
 #include "baseband/numeric/coder_array.h"
 
@@ -75,8 +76,8 @@ public:
     double get_EHTDUPMode() const;
     double compressionMode() const { return CompressionMode; }
 
-    // RU summary of a single-user, sounding or MU-MIMO PPDU; returns the
-    // number of users, or -1 (validity -1) when the PPDU cannot be summarised.
+    // RU summary of the PPDU; returns the number of users, or -1 (validity
+    // -1) while the values it needs are not recovered.
     double ruInfo(ZuvevuriruZedudored* engine, coder::array<cell_wrap_7, 2>& ruIndices,
                   coder::array<cell_wrap_7, 2>& ruSizes, coder::array<double, 2>& numUsersPerRU,
                   coder::array<double, 2>& ruNumbers, double& numRUs, double& ruSpaceTimeStreams,
@@ -94,6 +95,7 @@ public:
 
 private:
     void storeUnknown();
+    void ofdmaAllocation(ZuvevuriruZedudored* engine, struct0_T& info) const;
     bool interpret(const coder::array<signed char, 2>& bits, const coder::array<bool, 2>& crcFailed);
 };
 

@@ -1,3 +1,4 @@
+#include "baseband/api/zuvevuriru_zedudored.h"
 #include "baseband/config/eht_recovery_config.h"
 #include "config_test_util.h"
 
@@ -303,6 +304,106 @@ TEST(EHTRecoveryConfig, RUSummaryOfNonOFDMAPPDUs)
     EXPECT_EQ(values(users), std::vector<double>{3});
     EXPECT_EQ(sts, 3.0);
     EXPECT_EQ(validity, 1.0);
+}
+
+}  // namespace
+
+#include "baseband/config/eht_field_indices.h"
+
+namespace {
+
+struct RecoveredFields {
+    ZD::FieldPair lstf, lltf, lsig, rlsig, usig;
+    ZD::FieldRows ehtsig, ehtstf, ehtltf, data, pe;
+};
+
+RecoveredFields fieldsOf(const ZD::wlanEHTRecoveryConfig& cfg)
+{
+    RecoveredFields f;
+    ZD::wlanFieldIndices(cfg, f.lstf, f.lltf, f.lsig, f.rlsig, f.usig, f.ehtsig, f.ehtstf, f.ehtltf, f.data, f.pe);
+    return f;
+}
+
+TEST(EHTRecoveryFieldIndices, FieldsAppearAsTheyAreRecovered)
+{
+    ZD::wlanEHTRecoveryConfig cfg = fresh();
+    cfg.CompressionMode = 1;
+    cfg.EHTSIGMCS = 0;
+    cfg.NumEHTSIGSymbols = 2;
+    RecoveredFields f = fieldsOf(cfg);  // after U-SIG only
+    EXPECT_EQ(f.usig[0], 481u);
+    EXPECT_EQ(f.usig[1], 640u);
+    EXPECT_EQ(values(f.ehtsig), (std::vector<unsigned>{641, 800}));
+    EXPECT_EQ(values(f.ehtstf), (std::vector<unsigned>{801, 880}));
+    EXPECT_EQ(f.ehtltf.size(0), 0);
+    EXPECT_EQ(f.data.size(0), 0);
+    EXPECT_EQ(f.pe.size(0), 0);
+
+    cfg.GuardInterval = 0.8;  // known, the rest of EHT-SIG still missing
+    f = fieldsOf(cfg);
+    EXPECT_EQ(values(f.ehtltf), (std::vector<unsigned>{881, 880}));
+
+    cfg.EHTLTFType = 2;
+    cfg.NumEHTLTFSymbols = 1;
+    cfg.PreFECPaddingFactor = 1;
+    cfg.PEDisambiguity = 0;
+    cfg.LDPCExtraSymbol = 0;
+    cfg.LSIGLength = 102;
+    f = fieldsOf(cfg);
+    EXPECT_EQ(values(f.ehtltf), (std::vector<unsigned>{881, 1024}));
+    EXPECT_EQ(values(f.data), (std::vector<unsigned>{1025, 3200}));
+    EXPECT_EQ(f.pe.size(0), 0);
+
+    cfg.LSIGLength = 0;  // corrupt: fewer samples than the preamble
+    f = fieldsOf(cfg);
+    EXPECT_EQ(f.data.size(0), 0);
+
+    // Everything known but the PPDU type: no data, a zero-length EHT-LTF.
+    cfg.LSIGLength = 102;
+    cfg.NumEHTSIGSymbols = 3;
+    f = fieldsOf(cfg);
+    EXPECT_EQ(values(f.ehtsig), (std::vector<unsigned>{641, 880}));
+    EXPECT_EQ(values(f.ehtltf), (std::vector<unsigned>{961, 960}));
+    EXPECT_EQ(f.data.size(0), 0);
+}
+
+TEST(EHTRecoveryFieldIndices, SoundingPPDUEndsWithItsExtension)
+{
+    ZD::wlanEHTRecoveryConfig cfg = fresh();
+    cfg.CompressionMode = 1;
+    cfg.EHTSIGMCS = 0;
+    cfg.NumEHTSIGSymbols = 1;
+    cfg.GuardInterval = 1.6;
+    cfg.EHTLTFType = 2;
+    cfg.NumEHTLTFSymbols = 2;
+    const RecoveredFields f = fieldsOf(cfg);
+    // EHT-LTF: 2 x (1600 + 6400) ns at 20 samples per us.
+    EXPECT_EQ(values(f.ehtltf), (std::vector<unsigned>{801, 1120}));
+    EXPECT_EQ(f.data.size(0), 0);
+    EXPECT_EQ(values(f.pe), (std::vector<unsigned>{1121, 1200}));
+}
+
+TEST(EHTRecoveryConfig, OFDMASummaryFromTheDecodedAllocation)
+{
+    ZuvevuriruZedudored engine;
+    ZD::wlanEHTRecoveryConfig cfg = fresh();
+    cfg.CompressionMode = 0;
+    cfg.NumEHTSIGSymbols = 4;
+    cfg.EHTSIGMCS = 0;
+    cfg.RUTotalSpaceTimeStreams = 1;
+    cfg.set_AllocationIndex(row({64, 26, 72, 72}));
+    coder::array<ZD::cell_wrap_7, 2> idx, sizes;
+    coder::array<double, 2> users, numbers;
+    double k, sts, validity;
+    EXPECT_EQ(cfg.ruInfo(&engine, idx, sizes, users, numbers, k, sts, validity), 3.0);
+    EXPECT_EQ(k, 2.0);
+    EXPECT_EQ(values(numbers), (std::vector<double>{1, 2}));
+    EXPECT_EQ(values(users), (std::vector<double>{1, 2}));
+    for (const auto& malformed : {row({64, 60, 72, 72}), row({64, 64, 64})}) {
+        cfg.set_AllocationIndex(malformed);
+        EXPECT_EQ(cfg.ruInfo(&engine, idx, sizes, users, numbers, k, sts, validity), -1.0);
+        EXPECT_EQ(validity, -1.0);
+    }
 }
 
 }  // namespace
