@@ -20,6 +20,9 @@ build: configure
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# A short session on the virtual radio that ends by itself; ARGS="..." runs other sentences.
+ARGS ?= -d info ';' -i virtualsdr0 --preset TR_CBW_40_HT --freq 5200 ';' --quit 1
+
 run: build
 	@if [ -x $(BUILD)/app/Zuvevuriru ]; then $(BUILD)/app/Zuvevuriru $(ARGS); \
 	else echo "The console program is not built yet; the libraries are."; fi
