@@ -37,7 +37,7 @@ sanitize: deps
 # ThreadSanitizer over the tests of threaded code.
 tsan: deps
 	@$(CONFIGURE) -B build-tsan -DZUV_TSAN=ON -DZUV_BENCH=OFF >/dev/null
-	@cmake --build build-tsan -j $(JOBS)
+	@cmake --build build-tsan -j $(JOBS) $(if $(TSAN_TARGETS),--target $(TSAN_TARGETS))
 	@TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j $(JOBS) $(if $(TSAN_TESTS),-L '$(TSAN_TESTS)')
 
 # Every libFuzzer target, each for FUZZ_SECONDS, from its seed corpus.
