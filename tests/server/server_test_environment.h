@@ -11,5 +11,10 @@ inline const bool kServerTestPreferencesIsolated = [] {
         std::filesystem::temp_directory_path() / ("zuv-server-tests-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     setenv("ZUVEVURIRU_PREFERENCE_DIR", folder.c_str(), 1);
+    static const std::filesystem::path created = folder;
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(created, ignored);
+    });
     return true;
 }();
