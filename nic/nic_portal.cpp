@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "nic/sdr_hal_configuration.h"
 #include "nic/sdr_nic.h"
 
 std::shared_ptr<NICPortal> NICPortal::getInstance() {
@@ -27,4 +28,8 @@ std::vector<std::shared_ptr<AbstractNIC>> NICPortal::getAllNICs() {
     std::vector<std::shared_ptr<AbstractNIC>> all;
     for (const auto& [name, nic] : nicNameMap()) all.push_back(nic);
     return all;
+}
+
+std::vector<std::shared_ptr<boost::program_options::options_description>> NICPortal::getAllHALOptions() {
+    return {SDRHALConfiguration::HALOptionsDescription()};
 }

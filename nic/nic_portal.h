@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/program_options/options_description.hpp>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,6 +21,10 @@ public:
 
     // Every registered NIC, in ascending order of interface name.
     std::vector<std::shared_ptr<AbstractNIC>> getAllNICs();
+
+    // The option groups of the SDR hardware configuration: one group, the same
+    // object at every call.
+    std::vector<std::shared_ptr<boost::program_options::options_description>> getAllHALOptions();
 
 private:
     NICPortal() = default;

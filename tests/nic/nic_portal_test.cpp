@@ -101,6 +101,14 @@ TEST(NICPortal, ListsNICsInAscendingNameOrder) {
     EXPECT_NE(std::find(names.begin(), names.end(), "virtualsdr32"), names.end());
 }
 
+TEST(NICPortal, HardwareOptionsAreOneGroupThatStaysTheSame) {
+    const auto first = NICPortal::getInstance()->getAllHALOptions();
+    const auto second = NICPortal::getInstance()->getAllHALOptions();
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_TRUE(first.front());
+    EXPECT_EQ(first, second);
+}
+
 TEST(NICPortal, NewNICsHaveTheirServicesStoppedAndUseTheFrontEndsTxParameters) {
     const auto nic = nicOn("virtualsdr33", 5180e6);
     EXPECT_FALSE(nic->isTxServiceStarted());
