@@ -124,6 +124,7 @@ double compute(const coder::array<char, 2>& bandwidth, double numUsers, double p
     info.NumUsersPerSubchannel[0] = users;
     info.UserNumbersPerSubchannel.set_size(1, 1);
     info.AllocationSubfields.set_size(1, 0);
+    info.ZeroUserAllocationIndices.set_size(1, 0);
     info.AllocationIndex.set_size(0, 0);
     info.ChannelBandwidth = bandwidth;
     info.CommonSubblockAllocation = false;

@@ -20,6 +20,9 @@ struct struct0_T {
     coder::array<bool, 2> PuncturedSubchannels;
     coder::array<double, 2> NumUsersPerSubchannel;
     coder::array<double, 2> AllocationSubfields;  // empty for a whole-band allocation
+    // The subfields with every subchannel under an RU part of 242 tones or
+    // more written as the zero-user code of its size (index forms only).
+    coder::array<double, 2> ZeroUserAllocationIndices;
     coder::array<cell_wrap_7, 2> UserNumbersPerSubchannel;
     coder::array<double, 2> AllocationIndex;
     coder::array<char, 2> ChannelBandwidth;

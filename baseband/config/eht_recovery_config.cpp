@@ -6,7 +6,6 @@
 #include "baseband/config/eht_ru_allocation.h"
 #include "baseband/config/eht_timing.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace ZD {
@@ -211,7 +210,7 @@ double wlanEHTRecoveryConfig::ruInfo(ZuvevuriruZedudored* engine, coder::array<c
         }
         // A malformed decoded allocation cannot be summarised.
         if (!wlan::internal::ehtAllocationIsWellFormed(AllocationIndex)) return -1.0;
-        ofdmaAllocation(engine, info);
+        wlan::internal::ehtAllocationForSubblocks(engine, AllocationIndex, info);
         users = info.NumUsers;
         ruIndices = info.RUIndices;
         ruSizes = info.RUSizes;
@@ -231,28 +230,6 @@ double wlanEHTRecoveryConfig::ruInfo(ZuvevuriruZedudored* engine, coder::array<c
     ruSpaceTimeStreams = RUTotalSpaceTimeStreams;
     validity = 1.0;
     return users;
-}
-
-void wlanEHTRecoveryConfig::ofdmaAllocation(ZuvevuriruZedudored* engine, struct0_T& info) const
-{
-    const int q = AllocationIndex.size(0);
-    bool equalRows = true;
-    for (int r = 1; r < q && equalRows; ++r) {
-        for (int c = 0; c < AllocationIndex.size(1); ++c) {
-            equalRows = equalRows && AllocationIndex[r + q * c] == AllocationIndex[q * c];
-        }
-    }
-    if (equalRows) {
-        wlan::internal::e_ehtAllocationInfo(engine, AllocationIndex, info);
-        return;
-    }
-    // Each subblock's own four subchannels from its own row; a matrix too
-    // narrow for that is malformed and the look-up rejects the short row.
-    coder::array<double, 2> own;
-    const int columns = AllocationIndex.size(1) >= 4 * q ? 4 * q : AllocationIndex.size(1);
-    own.set_size(1, columns);
-    for (int k = 0; k < columns; ++k) own[k] = AllocationIndex[std::min(k / 4, q - 1) + q * k];
-    wlan::internal::ehtAllocationInfo(engine, own, info);
 }
 
 bool wlanEHTRecoveryConfig::ltfAndGuardIntervalAllowed() const

@@ -95,7 +95,6 @@ public:
 
 private:
     void storeUnknown();
-    void ofdmaAllocation(ZuvevuriruZedudored* engine, struct0_T& info) const;
     bool interpret(const coder::array<signed char, 2>& bits, const coder::array<bool, 2>& crcFailed);
 };
 

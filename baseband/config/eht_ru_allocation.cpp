@@ -1,6 +1,7 @@
 #include "baseband/config/eht_ru_allocation.h"
 
 #include "baseband/config/config_text.h"
+#include "baseband/config/eht_recovery_config.h"
 #include "baseband/config/subcarrier_indices_eht.h"
 
 #include <algorithm>
@@ -258,6 +259,7 @@ void reject(int n, const coder::array<double, 2>& v, struct0_T& info)
     info.NumUsersPerSubchannel.set_size(1, n);
     info.UserNumbersPerSubchannel.set_size(1, n);
     info.AllocationSubfields = v;
+    info.ZeroUserAllocationIndices = v;
     for (int k = 0; k < n; ++k) {
         info.PuncturedSubchannels[k] = false;
         info.NumUsersPerSubchannel[k] = 0.0;
@@ -470,6 +472,7 @@ double compute(ZuvevuriruZedudored* engine, const coder::array<double, 2>& input
         }
     }
     info.AllocationSubfields = v;
+    info.ZeroUserAllocationIndices = zeroUser;
     info.NumUsers = total;
     return total;
 }
@@ -529,6 +532,45 @@ double ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<double,
 double e_ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices, struct0_T& info)
 {
     return compute(engine, indices, true, info);
+}
+
+bool ehtAllocationForSubblocks(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices, struct0_T& info)
+{
+    const int q = indices.size(0);
+    bool equalRows = true;
+    for (int r = 1; r < q && equalRows; ++r) {
+        for (int c = 0; c < indices.size(1); ++c) equalRows = equalRows && indices[r + q * c] == indices[q * c];
+    }
+    if (equalRows) {
+        e_ehtAllocationInfo(engine, indices, info);
+        return info.CommonSubblockAllocation;
+    }
+    // Each subblock's own four subchannels from its own row; a matrix too
+    // narrow for that gives a short row, which the look-up rejects.
+    coder::array<double, 2> own;
+    const int columns = std::min(indices.size(1), 4 * q);
+    own.set_size(1, columns);
+    for (int k = 0; k < columns; ++k) own[k] = indices[std::min(k / 4, q - 1) + q * k];
+    ehtAllocationInfo(engine, own, info);
+    return false;
+}
+
+bool ehtAllocationParams(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices,
+                         coder::array<double, 2>& numUsersPerSubchannel, coder::array<double, 2>& zeroUserIndices,
+                         coder::array<cell_wrap_7, 2>& userNumbersPerSubchannel)
+{
+    struct0_T info;
+    const bool common = ehtAllocationForSubblocks(engine, indices, info);
+    numUsersPerSubchannel = info.NumUsersPerSubchannel;
+    zeroUserIndices = info.ZeroUserAllocationIndices;
+    userNumbersPerSubchannel = info.UserNumbersPerSubchannel;
+    return common;
+}
+
+double ehtNumSubblocks(ZD::wlan::type::EHTPPDUType type, double bandwidth)
+{
+    if (type != ZD::wlan::type::EHTPPDUType::OFDMA) return 1.0;
+    return bandwidth == 320.0 ? 4.0 : (bandwidth == 160.0 ? 2.0 : 1.0);
 }
 
 }  // namespace ZD::wlan::internal

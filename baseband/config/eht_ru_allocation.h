@@ -4,6 +4,7 @@
 #pragma once
 
 #include "baseband/config/eht_allocation_info.h"
+#include "baseband/config/eht_recovery_config.h"
 #include "baseband/numeric/coder_array.h"
 
 class ZuvevuriruZedudored;
@@ -40,5 +41,17 @@ double ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<double,
 // Also takes one row per 80 MHz subblock, each subchannel read from the row
 // of its own subblock.
 double e_ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices, struct0_T& info);
+
+// The allocation as the receiver decoded it, one row per 80 MHz subblock:
+// equal rows are read as one allocation, otherwise every subchannel takes its
+// index from its own subblock's row. Returns whether the subblocks carried
+// the same full allocation (160 and 320 MHz only).
+bool ehtAllocationForSubblocks(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices, struct0_T& info);
+// Its per-subchannel outputs: users, zero-user indices and user numbers.
+bool ehtAllocationParams(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices,
+                         coder::array<double, 2>& numUsersPerSubchannel, coder::array<double, 2>& zeroUserIndices,
+                         coder::array<cell_wrap_7, 2>& userNumbersPerSubchannel);
+// EHT-SIG subblocks decoded apart: 2 and 4 for OFDMA at 160 and 320 MHz.
+double ehtNumSubblocks(wlan::type::EHTPPDUType type, double bandwidth);
 
 }  // namespace ZD::wlan::internal

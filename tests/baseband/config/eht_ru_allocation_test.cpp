@@ -221,3 +221,48 @@ TEST(EHTAllocationInfo, OFDMATransmitterAndItsEHTSIG)
 }
 
 }  // namespace
+
+namespace {
+
+coder::array<double, 2> matrix(int rows, const std::vector<double>& rowMajor)
+{
+    const int cols = static_cast<int>(rowMajor.size()) / rows;
+    coder::array<double, 2> m;
+    m.set_size(rows, cols);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) m[r + rows * c] = rowMajor[r * cols + c];
+    }
+    return m;
+}
+
+TEST(EHTAllocationParams, SubblockRows)
+{
+    ZuvevuriruZedudored engine;
+    coder::array<double, 2> users, zero;
+    coder::array<ZD::cell_wrap_7, 2> numbers;
+    const std::vector<double> common = {64, 64, 64, 64, 80, 80, 80, 80};
+    std::vector<double> twice = common;
+    twice.insert(twice.end(), common.begin(), common.end());
+    EXPECT_TRUE(wi::ehtAllocationParams(&engine, matrix(2, twice), users, zero, numbers));
+    EXPECT_EQ(values(zero), (std::vector<double>{28, 28, 28, 28, 30, 30, 30, 30}));
+    EXPECT_EQ(values(users), std::vector<double>(8, 1.0));
+    EXPECT_FALSE(wi::ehtAllocationParams(&engine, row({64, 64, 64, 64}), users, zero, numbers));
+
+    // Subblock 1 carries its own 242-tone RUs and the zero-user view of the
+    // other; subblock 2 carries its 996-tone RU the other way round.
+    const std::vector<double> own = {64, 64, 64, 64, 30, 30, 30, 30, 28, 28, 28, 28, 81, 81, 81, 81};
+    EXPECT_FALSE(wi::ehtAllocationParams(&engine, matrix(2, own), users, zero, numbers));
+    EXPECT_EQ(values(users), (std::vector<double>{1, 1, 1, 1, 2, 2, 2, 2}));
+    EXPECT_EQ(lists(numbers)[4], (std::vector<double>{5, 6}));
+    EXPECT_EQ(lists(numbers)[7], (std::vector<double>{11, 12}));
+
+    struct Case {
+        ZD::wlan::type::EHTPPDUType type;
+        double bandwidth, subblocks;
+    };
+    using T = ZD::wlan::type::EHTPPDUType;
+    const Case cases[] = {{T::OFDMA, 320, 4}, {T::OFDMA, 160, 2}, {T::OFDMA, 80, 1}, {T::SU, 320, 1}, {T::MUMIMO, 160, 1}};
+    for (const Case& c : cases) EXPECT_EQ(wi::ehtNumSubblocks(c.type, c.bandwidth), c.subblocks);
+}
+
+}  // namespace
