@@ -1,7 +1,10 @@
 #include "baseband/config/eht_sig_coding.h"
 
 #include "baseband/config/channel_bandwidth.h"
+#include "baseband/config/config_text.h"
 #include "baseband/config/eht_config.h"
+#include "baseband/config/eht_recovery_config.h"
+#include "baseband/config/eht_ru_allocation.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,22 +114,33 @@ void appendCell(std::vector<double>& list, const coder::array<cell_wrap_7, 2>& c
     list.insert(list.end(), r.begin(), r.end());
 }
 
-}  // namespace
 
-void ehtSIGCodingInfoLocal(const EHTMUConfig& cfg, db_struct_T& info, coder::array<cell_wrap_7, 2>& userLists)
+// What the coding information is computed from, whichever side asks.
+struct SIGInputs {
+    double bandwidth;
+    double mcs;
+    double mode;
+    bool isNDP;
+    const coder::array<double, 2>* users;        // U: user fields per subfield
+    const coder::array<cell_wrap_7, 2>* lists;   // user numbers per subfield
+    bool sameContent;
+    const coder::array<double, 2>* subfields;
+    int numSubblocks;
+};
+
+void codingInfo(const SIGInputs& in, db_struct_T& info, coder::array<cell_wrap_7, 2>& userLists)
 {
-    const double bandwidth = cbwStr2Num(cfg.ChannelBandwidth);
-    const double m = cfg.compressionMode();
-    const bool isNDP = m == 1.0 && cfg.User.numel() == 1 && cfg.User[0].APEPLength == 0.0;
+    const double bandwidth = in.bandwidth;
+    const double m = in.mode;
+    const bool isNDP = in.isNDP;
     double nbpscs, ncbps, nsd, ndbps, nss;
-    const double rate = ehtSIGRateTable(cfg.EHTSIGMCS, nbpscs, ncbps, nsd, ndbps, nss);
+    const double rate = ehtSIGRateTable(in.mcs, nbpscs, ncbps, nsd, ndbps, nss);
     double samples, symbols, k;
     const double commonBits = ehtSIGCommonFieldInfo(bandwidth, m, ndbps, isNDP, samples, symbols, k);
-    const coder::array<double, 2>& u = cfg.AllocationInfo.NumUsersPerSubchannel;
-    const coder::array<cell_wrap_7, 2>& lists = cfg.AllocationInfo.UserNumbersPerSubchannel;
-    const bool sameContent = cfg.AllocationInfo.CommonSubblockAllocation;
-    const int numSubblocks =
-        m == 0.0 ? static_cast<int>(std::ceil(cfg.AllocationIndex.size(1) / 4.0)) : 1;
+    const coder::array<double, 2>& u = *in.users;
+    const coder::array<cell_wrap_7, 2>& lists = *in.lists;
+    const bool sameContent = in.sameContent;
+    const int numSubblocks = in.numSubblocks;
     const int numChannels = static_cast<int>(k);
 
     info.CodeRate = rate;
@@ -135,15 +149,15 @@ void ehtSIGCodingInfoLocal(const EHTMUConfig& cfg, db_struct_T& info, coder::arr
     info.NumDataSubcarriers = nsd;
     info.DataBitsPerSymbol = ndbps;
     info.NumSpatialStreams = nss;
-    info.DCM = cfg.EHTSIGMCS == 15.0;
-    info.EHTSIGMCS = cfg.EHTSIGMCS;
+    info.DCM = in.mcs == 15.0;
+    info.EHTSIGMCS = in.mcs;
     info.CompressionMode = m;
     info.IsNDP = isNDP;
     info.NumContentChannels = k;
     info.NumCommonFieldBits = commonBits;
     info.NumSubblocks = numSubblocks;
     info.OwnSubblockAllocation = !sameContent;
-    info.AllocationSubfields = cfg.AllocationInfo.AllocationSubfields;
+    info.AllocationSubfields = *in.subfields;
 
     std::vector<double> subblockSymbols;
     if (isNDP) {
@@ -223,6 +237,93 @@ void ehtSIGCodingInfoLocal(const EHTMUConfig& cfg, db_struct_T& info, coder::arr
     }
     info.NumEHTSIGSymbols = largest;
     info.NumTotalBits = largest * ndbps * k * numSubblocks;
+}
+
+}  // namespace
+
+void ehtSIGCodingInfoLocal(const EHTMUConfig& cfg, db_struct_T& info, coder::array<cell_wrap_7, 2>& userLists)
+{
+    const double m = cfg.compressionMode();
+    SIGInputs in;
+    in.bandwidth = cbwStr2Num(cfg.ChannelBandwidth);
+    in.mcs = cfg.EHTSIGMCS;
+    in.mode = m;
+    in.isNDP = m == 1.0 && cfg.User.numel() == 1 && cfg.User[0].APEPLength == 0.0;
+    in.users = &cfg.AllocationInfo.NumUsersPerSubchannel;
+    in.lists = &cfg.AllocationInfo.UserNumbersPerSubchannel;
+    in.sameContent = cfg.AllocationInfo.CommonSubblockAllocation;
+    in.subfields = &cfg.AllocationInfo.AllocationSubfields;
+    in.numSubblocks = m == 0.0 ? static_cast<int>(std::ceil(cfg.AllocationIndex.size(1) / 4.0)) : 1;
+    codingInfo(in, info, userLists);
+}
+
+namespace {
+
+void receiverPass(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg, db_struct_T& info,
+                  coder::array<cell_wrap_7, 2>& userLists)
+{
+    const double m = cfg.CompressionMode;
+    coder::array<double, 2> users, subfields, zero;
+    coder::array<cell_wrap_7, 2> lists;
+    bool same = false;
+    if (m == 0.0) {
+        same = ehtAllocationParams(engine, cfg.AllocationIndex, users, zero, lists);
+        struct0_T allocation;
+        ehtAllocationForSubblocks(engine, cfg.AllocationIndex, allocation);
+        subfields = allocation.AllocationSubfields;
+    } else {
+        struct0_T allocation;
+        b_ehtAllocationInfo(engine, cfg.ChannelBandwidth, cfg.NumNonOFDMAUsers, cfg.PuncturedChannelInfo,
+                            cfg.get_EHTDUPMode() == 1.0, allocation);
+        users = allocation.NumUsersPerSubchannel;
+        lists = allocation.UserNumbersPerSubchannel;
+        subfields.set_size(1, 0);
+    }
+    SIGInputs in;
+    in.bandwidth = cbwStr2Num(cfg.ChannelBandwidth);
+    in.mcs = cfg.EHTSIGMCS;
+    in.mode = m;
+    in.isNDP = cfg.get_PPDUType() == wlan::type::EHTPPDUType::NDP;
+    in.users = &users;
+    in.lists = &lists;
+    in.sameContent = same;
+    in.subfields = &subfields;
+    in.numSubblocks = m == 0.0 ? static_cast<int>(std::ceil(cfg.AllocationIndex.size(1) / 4.0)) : 1;
+    codingInfo(in, info, userLists);
+    bool small = true;
+    for (double v : cfg.AllocationIndex) small = small && v <= 55.0;
+    info.OwnSubblockAllocation = m == 0.0 &&
+                                 (config::equals(cfg.ChannelBandwidth, "CBW160") ||
+                                  config::equals(cfg.ChannelBandwidth, "CBW320")) &&
+                                 small && info.NumEHTSIGSymbols > cfg.NumEHTSIGSymbols;
+}
+
+}  // namespace
+
+void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, db_struct_T& info,
+                      coder::array<cell_wrap_7, 2>& userLists)
+{
+    receiverPass(engine, cfg, info, userLists);
+    if (!info.OwnSubblockAllocation) return;
+    // Recompute with every subblock's allocation reduced to its own four
+    // subchannels, the others read as 242-tone RUs without users.
+    const int rows = cfg.AllocationIndex.size(0);
+    const int cols = cfg.AllocationIndex.size(1);
+    coder::array<double, 2> reduced;
+    reduced.set_size(rows, cols);
+    for (int i = 0; i < reduced.numel(); ++i) reduced[i] = 28.0;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 4 * r; c < 4 * r + 4 && c < cols; ++c) reduced[r + rows * c] = cfg.AllocationIndex[r + rows * c];
+    }
+    cfg.AllocationIndex = reduced;
+    receiverPass(engine, cfg, info, userLists);
+    info.OwnSubblockAllocation = true;
+}
+
+void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, db_struct_T& info)
+{
+    coder::array<cell_wrap_7, 2> lists;
+    ehtSIGCodingInfo(engine, cfg, info, lists);
 }
 
 void ehtSIGCodingInfoLocal(const c_wlanEHTMUConfig* cfg, db_struct_T& info, coder::array<cell_wrap_7, 2>& userLists)

@@ -6,7 +6,10 @@
 #include "baseband/numeric/cell_types.h"
 #include "baseband/numeric/coder_array.h"
 
+class ZuvevuriruZedudored;
+
 namespace ZD {
+class wlanEHTRecoveryConfig;
 class EHTMUConfig;
 class c_wlanEHTMUConfig;
 class d_wlanEHTMUConfig;
@@ -62,5 +65,13 @@ void ehtSIGCodingInfoLocal(const c_wlanEHTMUConfig* cfg, db_struct_T& info,
                            coder::array<cell_wrap_7, 2>& userLists);
 void ehtSIGCodingInfoLocal(const d_wlanEHTMUConfig* cfg, db_struct_T& info,
                            coder::array<cell_wrap_7, 2>& userLists);
+
+// Receiver coding information from the recovered U-SIG and EHT-SIG common
+// field. When the signalled symbol count falls short of the computed one at
+// 160 or 320 MHz, every subblock's allocation is reduced to its own
+// subchannels in `cfg` and the information recomputed (callers pass a copy).
+void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, db_struct_T& info,
+                      coder::array<cell_wrap_7, 2>& userLists);
+void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, db_struct_T& info);
 
 }  // namespace ZD::wlan::internal

@@ -407,3 +407,50 @@ TEST(EHTRecoveryConfig, OFDMASummaryFromTheDecodedAllocation)
 }
 
 }  // namespace
+
+#include "baseband/config/eht_sig_coding.h"
+
+namespace {
+
+TEST(EHTRecoverySIGCoding, MUMIMOAndSubblockRecomputation)
+{
+    ZuvevuriruZedudored engine;
+    ZD::wlanEHTRecoveryConfig cfg = fresh();
+    cfg.ChannelBandwidth = text("CBW80");
+    cfg.CompressionMode = 2;
+    cfg.EHTSIGMCS = 0;
+    cfg.NumEHTSIGSymbols = 5;
+    cfg.NumNonOFDMAUsers = 5;
+    cfg.PuncturedChannelInfo = 0;
+    ZD::wlan::internal::db_struct_T info;
+    coder::array<ZD::cell_wrap_7, 2> lists;
+    ZD::wlan::internal::ehtSIGCodingInfo(&engine, cfg, info, lists);
+    EXPECT_EQ(values(info.NumBitsPerContentChannel), (std::vector<double>{106, 84}));
+    EXPECT_EQ(info.NumEHTSIGSymbols, 5.0);
+    EXPECT_FALSE(info.OwnSubblockAllocation);
+
+    // 160 MHz OFDMA, nine 26-tone users in every subchannel, both subblocks
+    // signalling the whole allocation: 36 user fields per content channel
+    // would need 41 symbols (73 + 36 * 22 + 18 * 10 bits), more than the 22
+    // signalled, so each subblock keeps only its own subchannels:
+    // 73 + 18 * 22 + 9 * 10 = 559 bits, 22 symbols.
+    ZD::wlanEHTRecoveryConfig ofdma = fresh();
+    ofdma.ChannelBandwidth = text("CBW160");
+    ofdma.CompressionMode = 0;
+    ofdma.EHTSIGMCS = 0;
+    ofdma.NumEHTSIGSymbols = 22;
+    coder::array<double, 2> both;
+    both.set_size(2, 8);
+    for (int i = 0; i < 16; ++i) both[i] = 0.0;
+    ofdma.set_AllocationIndex(both);
+    ZD::wlan::internal::ehtSIGCodingInfo(&engine, ofdma, info, lists);
+    EXPECT_TRUE(info.OwnSubblockAllocation);
+    EXPECT_EQ(info.NumEHTSIGSymbols, 22.0);
+    EXPECT_EQ(info.NumSubblocks, 2.0);
+    EXPECT_EQ(values(info.NumUsersPerContentChannel), (std::vector<double>{18, 18, 18, 18}));
+    EXPECT_EQ(ofdma.AllocationIndex[0 + 2 * 4], 28.0);  // row 1, subchannel 5
+    EXPECT_EQ(ofdma.AllocationIndex[1 + 2 * 0], 28.0);  // row 2, subchannel 1
+    EXPECT_EQ(ofdma.AllocationIndex[1 + 2 * 4], 0.0);
+}
+
+}  // namespace
