@@ -58,6 +58,52 @@ void wlanEHTRecoveryConfig::b_init()
     NumNonOFDMAUsers = 8.0;
 }
 
+void wlanEHTRecoveryConfig::init(const coder::array<char, 2>& bandwidth, double lsigLength, double compressionMode,
+                                 double ehtsigMCS, double numEHTSIGSymbols, double ldpcExtraSymbol,
+                                 double preFECPaddingFactor, double peDisambiguity, double guardInterval,
+                                 double ltfType, double numEHTLTFSymbols, double uplinkIndication, double bssColor,
+                                 double spatialReuse, double txopDuration, const coder::array<double, 2>& allocation,
+                                 double numNonOFDMAUsers, const coder::array<double, 2>& usersPerContentChannel,
+                                 double ruTotalSpaceTimeStreams, const coder::array<double, 2>& ruSize,
+                                 const coder::array<double, 2>& ruIndex,
+                                 const coder::array<double, 2>& puncturedBitmap, double puncturedChannelInfo,
+                                 double staid, double mcs, wlan::type::RecoveredChannelCoding coding,
+                                 double beamforming, double numSpaceTimeStreams, double streamStartIndex,
+                                 double channelization, double ownSubblockAllocation)
+{
+    ChannelBandwidth = bandwidth;
+    LSIGLength = lsigLength;
+    CompressionMode = compressionMode;
+    EHTSIGMCS = ehtsigMCS;
+    NumEHTSIGSymbols = numEHTSIGSymbols;
+    LDPCExtraSymbol = ldpcExtraSymbol;
+    PreFECPaddingFactor = preFECPaddingFactor;
+    PEDisambiguity = peDisambiguity;
+    GuardInterval = guardInterval;
+    EHTLTFType = ltfType;
+    NumEHTLTFSymbols = numEHTLTFSymbols;
+    UplinkIndication = uplinkIndication;
+    BSSColor = bssColor;
+    SpatialReuse = spatialReuse;
+    TXOPDuration = txopDuration;
+    AllocationIndex = allocation;
+    NumNonOFDMAUsers = numNonOFDMAUsers;
+    NumUsersPerContentChannel = usersPerContentChannel;
+    RUTotalSpaceTimeStreams = ruTotalSpaceTimeStreams;
+    set_RUSize(ruSize);
+    set_RUIndex(ruIndex);
+    PuncturedChannelBitmap = puncturedBitmap;
+    PuncturedChannelInfo = puncturedChannelInfo;
+    STAID = staid;
+    MCS = mcs;
+    ChannelCoding = coding;
+    Beamforming = beamforming;
+    NumSpaceTimeStreams = numSpaceTimeStreams;
+    SpaceTimeStreamStartIndex = streamStartIndex;
+    Channelization = channelization;
+    OwnSubblockAllocation = ownSubblockAllocation;
+}
+
 void wlanEHTRecoveryConfig::set_ChannelBandwidth(coder::array<char, 2>& value)
 {
     config::completeInPlace(value, kBandwidthsAndUnknown);

@@ -57,6 +57,18 @@ public:
     void init(const coder::array<char, 2>& bandwidth);
     // "CBW320", eight non-OFDMA users.
     void b_init();
+    // Every property, in declared order; the text is stored as given and the
+    // RU size and index are stored as one-row arrays.
+    void init(const coder::array<char, 2>& bandwidth, double lsigLength, double compressionMode, double ehtsigMCS,
+              double numEHTSIGSymbols, double ldpcExtraSymbol, double preFECPaddingFactor, double peDisambiguity,
+              double guardInterval, double ltfType, double numEHTLTFSymbols, double uplinkIndication,
+              double bssColor, double spatialReuse, double txopDuration, const coder::array<double, 2>& allocation,
+              double numNonOFDMAUsers, const coder::array<double, 2>& usersPerContentChannel,
+              double ruTotalSpaceTimeStreams, const coder::array<double, 2>& ruSize,
+              const coder::array<double, 2>& ruIndex, const coder::array<double, 2>& puncturedBitmap,
+              double puncturedChannelInfo, double staid, double mcs, wlan::type::RecoveredChannelCoding coding,
+              double beamforming, double numSpaceTimeStreams, double streamStartIndex, double channelization,
+              double ownSubblockAllocation);
 
     // Completes against CBW20 .. CBW320 and "unknown"; writes the completed
     // text back into the argument.
