@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <boost/stacktrace.hpp>
 #include <iostream>
-#include <regex>
+#include <cctype>
 #include <sstream>
 
 #include "crypto/ostrelin.h"
@@ -31,14 +31,38 @@ std::vector<fs::path> crashImages(const fs::path& folder) {
     return images;
 }
 
+// Every run of white space becomes one blank.
+std::string collapseWhiteSpace(const std::string& text) {
+    std::string collapsed;
+    bool inSpace = false;
+    for (const unsigned char c : text) {
+        if (std::isspace(c) != 0) {
+            if (!inSpace) collapsed += ' ';
+            inSpace = true;
+        } else {
+            collapsed += static_cast<char>(c);
+            inSpace = false;
+        }
+    }
+    return collapsed;
+}
+
 }  // namespace
 
 fs::path imageFolder() { return Vornique::File::getHomeDirectory() / ".Zuvevuriru"; }
 
 bool isCrashImageName(const std::string& fileName) {
-    static const std::regex pattern("recentCrashReport(-[0-9]+)?\\.png|recentCrashReport_merged\\.png",
-                                    std::regex::ECMAScript);
-    return std::regex_match(fileName, pattern);
+    if (fileName == kMergedImageName) return true;
+    const std::string stem = kImageStem;
+    const std::string extension = ".png";
+    if (fileName.size() < stem.size() + extension.size() || fileName.compare(0, stem.size(), stem) != 0 ||
+        fileName.compare(fileName.size() - extension.size(), extension.size(), extension) != 0)
+        return false;
+    // Between stem and extension: nothing, or "-" and the number of a part.
+    const auto middle = fileName.substr(stem.size(), fileName.size() - stem.size() - extension.size());
+    if (middle.empty()) return true;
+    return middle.size() > 1 && middle[0] == '-' &&
+           std::all_of(middle.begin() + 1, middle.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
 }
 
 std::string backtraceText() {
@@ -54,8 +78,7 @@ std::string encryptedBacktrace(const std::string& backtrace) {
 }
 
 std::string generateCrashQRCode(const std::string& encryptedText) {
-    static const std::regex whiteSpace("\\s+", std::regex::ECMAScript);
-    const auto oneLine = std::regex_replace(encryptedText, whiteSpace, " ");
+    const auto oneLine = collapseWhiteSpace(encryptedText);
     const auto folder = imageFolder();
     std::error_code error;
     fs::create_directories(folder, error);

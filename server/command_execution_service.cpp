@@ -4,7 +4,7 @@
 #include <boost/algorithm/string/split.hpp>
 #include <boost/algorithm/string/trim.hpp>
 #include <chrono>
-#include <regex>
+#include <string_view>
 #include <thread>
 
 #include "platform/vornique/logging_service.h"
@@ -19,16 +19,15 @@ CommandExecutionServiceImpl::CommandExecutionServiceImpl()
       startupOptions(CommandOptions::makeStartupOptions()) {}
 
 std::vector<std::string> CommandExecutionServiceImpl::splitSentences(const std::string& commands) {
-    // A sentence whose first character is "/", "|", "#" or "%" is a comment.
-    static const std::regex comments_re("^([//|#|%].*?)$", std::regex::ECMAScript);
     std::vector<std::string> pieces;
     const auto text = boost::algorithm::trim_copy(commands);
     boost::algorithm::split(pieces, text, boost::algorithm::is_any_of(";"));
     std::vector<std::string> sentences;
     for (auto& piece : pieces) {
         boost::algorithm::trim(piece);
-        piece = std::regex_replace(piece, comments_re, "");
-        if (!piece.empty()) sentences.push_back(piece);
+        // A sentence whose first character is "/", "|", "#" or "%" is a comment.
+        const bool isComment = !piece.empty() && std::string_view("/|#%").find(piece.front()) != std::string_view::npos;
+        if (!piece.empty() && !isComment) sentences.push_back(piece);
     }
     return sentences;
 }
