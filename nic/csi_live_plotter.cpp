@@ -265,7 +265,10 @@ void CSILivePlotter::prepareData(const ModularZuvevuriruRxFrame& frame, Magnitud
         std::erase_if(history, [](const auto& point) { return point.first < -kWindowSeconds; });
     }
     const std::size_t chains = std::min<std::size_t>(basic.numRx, 3);
-    for (std::size_t c = 0; c < chains; ++c) rssHistories[c].emplace_back(0.0, basic.rssPerChain[c]);
+    for (std::size_t c = 0; c < chains; ++c) {
+        const double rss = basic.rssPerChain[c];  // read by value: the record is packed
+        rssHistories[c].emplace_back(0.0, rss);
+    }
     previousFrameTime = now;
 }
 

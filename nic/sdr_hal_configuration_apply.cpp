@@ -115,12 +115,22 @@ std::vector<std::string> defaultAntennas(std::vector<std::string> names, const s
     return chosen;
 }
 
+// A number stored in the tree, read with the lexical conversion.
+template <typename T>
+T numberAt(const ptree& settings, const char* key) {
+    const auto text = settings.get<std::string>(key);
+    T value{};
+    if (!boost::conversion::try_lexical_convert(text, value))
+        throw boost::property_tree::ptree_bad_data(std::string("conversion of setting ") + key + " failed", text);
+    return value;
+}
+
 }  // namespace
 
 void SDRHALConfiguration::applyConfiguration(const ptree& settings) {
     const auto has = [&settings](const char* key) { return settings.count(key) > 0; };
     const auto text = [&settings](const char* key) { return settings.get<std::string>(key); };
-    const auto number = [&settings](const char* key) { return settings.get<double>(key); };
+    const auto number = [&settings](const char* key) { return numberAt<double>(settings, key); };
     const auto logger = LoggingService::getInstance();
     auto& txParameters = nic->getUserSpecifiedTxParameters();
 
@@ -136,8 +146,8 @@ void SDRHALConfiguration::applyConfiguration(const ptree& settings) {
     if (has("preset")) txParameters.applyPreset(text("preset"));
     if (has("tx-resample-ratio")) frontEnd->setTxResampleRatio(number("tx-resample-ratio"));
     if (has("rx-resample-ratio")) frontEnd->setRxResampleRatio(number("rx-resample-ratio"));
-    if (has("rx-cbw")) frontEnd->setRxChannelBandwidth(static_cast<uint16_t>(settings.get<unsigned>("rx-cbw")));
-    if (has("tx-cbw")) txParameters.cbw = static_cast<ChannelBandwidthEnum>(static_cast<uint16_t>(settings.get<int>("tx-cbw")));
+    if (has("rx-cbw")) frontEnd->setRxChannelBandwidth(static_cast<uint16_t>(numberAt<unsigned>(settings, "rx-cbw")));
+    if (has("tx-cbw")) txParameters.cbw = static_cast<ChannelBandwidthEnum>(static_cast<uint16_t>(numberAt<int>(settings, "tx-cbw")));
 
     if (has("clock-source")) {
         auto sources = splitCompressed(boost::trim_copy(text("clock-source")));
@@ -228,7 +238,7 @@ void SDRHALConfiguration::applyConfiguration(const ptree& settings) {
         frontEnd->setTxIQMismatch(number("tx-iq-mismatch-mag"), number("tx-iq-mismatch-phase"));
     if (has("rx-iq-mismatch-mag"))
         frontEnd->setRxIQMismatch(number("rx-iq-mismatch-mag"), number("rx-iq-mismatch-phase"));
-    if (has("mt")) frontEnd->setNumRxDecodingThreads(static_cast<uint8_t>(settings.get<unsigned>("mt")));
+    if (has("mt")) frontEnd->setNumRxDecodingThreads(static_cast<uint8_t>(numberAt<unsigned>(settings, "mt")));
 
     if (has("tx-to-file")) frontEnd->setTxSignalDumpFilePath(text("tx-to-file"));
     if (has("rx-to-file")) {
@@ -239,7 +249,7 @@ void SDRHALConfiguration::applyConfiguration(const ptree& settings) {
     if (has("rx-from-file")) frontEnd->rxSignalReplayFilePath = text("rx-from-file");
     if (has("tx-from-file"))
         frontEnd->transmitSignalsFromFile(text("tx-from-file"),
-                                          has("tx-from-file-repeat") ? settings.get<uint64_t>("tx-from-file-repeat") : 1);
+                                          has("tx-from-file-repeat") ? numberAt<uint64_t>(settings, "tx-from-file-repeat") : 1);
 
     if (has("source-address-filter")) frontEnd->setSourceAddressFilter(addressList(text("source-address-filter")));
     if (has("destination-address-filter"))
