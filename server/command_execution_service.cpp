@@ -44,6 +44,11 @@ void CommandExecutionServiceImpl::parseAndExecuteCommands(const std::string& com
     queueCondition.notify_all();
 }
 
+std::size_t CommandExecutionServiceImpl::queuedSentenceCount() {
+    std::lock_guard lock(queueMutex);
+    return commandQueue.size();
+}
+
 void CommandExecutionServiceImpl::startService() {
     if (running.exchange(true)) return;
     serverThreadPool().AddJob([this] { commandExecutionBackgroundTask(); });

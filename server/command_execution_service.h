@@ -22,6 +22,9 @@ public:
     void startService();
     void stopService();
     bool isRunning() const { return running; }
+    // Sentences waiting for the worker. Taking the queue's lock also waits for the sentence that
+    // the worker is executing.
+    std::size_t queuedSentenceCount();
 
     void commandExecutionBackgroundTask();
     void executeStartupCommand(const std::string& sentence) const;

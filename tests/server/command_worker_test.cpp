@@ -31,15 +31,17 @@ TEST(CommandWorker, RunsQueuedSentencesInOrderUntilStopped) {
     ASSERT_TRUE(service.isRunning());
     service.parseAndExecuteCommands("-i virtualsdr9 --mcs 1; -i virtualsdr9 --mcs 2 --format VHT; "
                                     "# -i virtualsdr9 --mcs 9; -i virtualsdr9 --mcs 3");
-    EXPECT_TRUE(eventually([&] { return parameters.mcs.front() == 3; }));
+    ASSERT_TRUE(eventually([&] { return service.queuedSentenceCount() == 0; }));
+    EXPECT_EQ(parameters.mcs.front(), 3);
     EXPECT_EQ(parameters.frameFormat, PacketFormatEnum::PacketFormat_HT);  // the last sentence restored HT
 
     service.stopService();
     EXPECT_FALSE(service.isRunning());
     // Stopped again: sentences go to the start-up executor, which ignores Tx options.
     service.parseAndExecuteCommands("-i virtualsdr9 --mcs 5");
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(service.queuedSentenceCount(), 0U);
     EXPECT_EQ(parameters.mcs.front(), 3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the worker's last wait cycle ends
 }
 
 }  // namespace
