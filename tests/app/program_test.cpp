@@ -62,6 +62,16 @@ TEST(Program, HelpPrintsEveryGroupAndEndsWithStatusZero) {
     EXPECT_LT(frontEnd, plugins);
 }
 
+TEST(Program, HelpListsTheOptionsOfInstalledPlugins) {
+    ProgramSandbox sandbox;
+    const auto before = sandbox.run({"--plugin-dir", ZUV_APP_PLUGIN_DIR, "--help"});
+    EXPECT_EQ(before.output.find("Console Plugin Options:"), std::string::npos);  // no NIC, no plugin installed
+    const auto run = sandbox.run({"--plugin-dir", ZUV_APP_PLUGIN_DIR, "-i", "virtualsdr0", "--help"});
+    EXPECT_EQ(run.status, 0);
+    const auto plugins = positionOf(run.output, "--------------- *Plugin Options* --------------- ");
+    EXPECT_LT(plugins, positionOf(run.output, "Console Plugin Options:\n  --probe-tag arg"));
+}
+
 TEST(Program, PresetListingsPrintAndEndWithStatusZero) {
     const std::pair<const char*, std::string> cases[] = {
         {"--list-presets", FrontEndModePreset::printHelpContentForFrontEndModePreset()},
