@@ -1,7 +1,7 @@
 #include <sstream>
 
 #include "nic/plugin_manager.h"
-#include "nic/sdr_hal_configuration.h"
+#include "nic/nic_portal.h"
 #include "server/command_execution_service.h"
 
 std::string CommandExecutionServiceImpl::helpText() const {
@@ -27,8 +27,8 @@ std::string CommandExecutionServiceImpl::helpText() const {
         << *precodingOptions << '\n';
     out << "--------------- *Frontend options for COTS Wi-Fi NIC and SDR* --------------- " << '\n'
         << "\n*** NOTE: The frontend options can specify the hardware state. COTS Wi-Fi NIC and SDR share a large "
-           "part of the option identifiers, but under the hold they have different implementations.\n\n"
-        << *SDRHALConfiguration::HALOptionsDescription() << '\n';
+           "part of the option identifiers, but under the hold they have different implementations.\n\n";
+    for (const auto& group : NICPortal::getInstance()->getAllHALOptions()) out << *group << '\n';
     out << "--------------- *Plugin Options* --------------- " << '\n';
     for (const auto& group : ZuvevuriruPluginManager::getPluginOptions()) out << *group << '\n';
     return out.str();
