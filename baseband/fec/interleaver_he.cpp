@@ -99,8 +99,13 @@ double b_heBCCInterleaveParameters(double ruSize, double bitsPerSubcarrier, doub
     return heBCCInterleaveParameters(ruSize, bitsPerSubcarrier, dcm != 0.0, rows, rotation);
 }
 
-void heBCCInterleave(const coder::array<signed char, 3>& bits, double ruSize, double bitsPerSubcarrier, double n,
-                     bool dcm, double lastSymbolCodedBits, coder::array<signed char, 3>& out)
+namespace {
+
+// Interleaves the bits of an RU, first padding the symbols of a DCM BPSK RU
+// of 106 tones or more; a rank-3 input pads every segment alike.
+template <int R>
+void padAndInterleave(const coder::array<signed char, R>& bits, double ruSize, double bitsPerSubcarrier, double n,
+                      bool dcm, double lastSymbolCodedBits, coder::array<signed char, R>& out)
 {
     double rows = 0.0;
     double rotation = 0.0;
@@ -108,36 +113,35 @@ void heBCCInterleave(const coder::array<signed char, 3>& bits, double ruSize, do
     if (he_interleave::padsSymbols(dcm, bitsPerSubcarrier, ruSize) && bits.size(1) == 1 && n >= 2.0 &&
         n == std::floor(n)) {
         const int length = bits.size(0);
-        const int segments = bits.size(2);
+        int segments = 1;
+        if constexpr (R == 3) segments = bits.size(2);
         const int padded = he_interleave::paddedSymbols(length, static_cast<int>(n), lastSymbolCodedBits);
         coder::array<signed char, 1> flat;
         const int outLength = padColumns(bits.data(), length, segments, static_cast<int>(n), padded, flat);
-        coder::array<signed char, 3> shaped;
-        shaped.set(flat.data(), outLength, 1, segments);
+        coder::array<signed char, R> shaped;
+        if constexpr (R == 3) {
+            shaped.set(flat.data(), outLength, 1, segments);
+        } else {
+            shaped.set(flat.data(), outLength, 1);
+        }
         bccInterleaveCore(shaped, bitsPerSubcarrier, n, columns, rows, rotation, out);
         return;
     }
     bccInterleaveCore(bits, bitsPerSubcarrier, n, columns, rows, rotation, out);
 }
 
+}  // namespace
+
+void heBCCInterleave(const coder::array<signed char, 3>& bits, double ruSize, double bitsPerSubcarrier, double n,
+                     bool dcm, double lastSymbolCodedBits, coder::array<signed char, 3>& out)
+{
+    padAndInterleave(bits, ruSize, bitsPerSubcarrier, n, dcm, lastSymbolCodedBits, out);
+}
+
 void c_heBCCInterleave(const coder::array<signed char, 2>& bits, double ruSize, double bitsPerSubcarrier, double n,
                        bool dcm, double lastSymbolCodedBits, coder::array<signed char, 2>& out)
 {
-    double rows = 0.0;
-    double rotation = 0.0;
-    const double columns = heBCCInterleaveParameters(ruSize, bitsPerSubcarrier, dcm, rows, rotation);
-    if (he_interleave::padsSymbols(dcm, bitsPerSubcarrier, ruSize) && bits.size(1) == 1 && n >= 2.0 &&
-        n == std::floor(n)) {
-        const int length = bits.size(0);
-        const int padded = he_interleave::paddedSymbols(length, static_cast<int>(n), lastSymbolCodedBits);
-        coder::array<signed char, 1> flat;
-        const int outLength = padColumns(bits.data(), length, 1, static_cast<int>(n), padded, flat);
-        coder::array<signed char, 2> shaped;
-        shaped.set(flat.data(), outLength, 1);
-        bccInterleaveCore(shaped, bitsPerSubcarrier, n, columns, rows, rotation, out);
-        return;
-    }
-    bccInterleaveCore(bits, bitsPerSubcarrier, n, columns, rows, rotation, out);
+    padAndInterleave(bits, ruSize, bitsPerSubcarrier, n, dcm, lastSymbolCodedBits, out);
 }
 
 void b_heBCCInterleave(const coder::array<signed char, 1>& bits, double bitsPerSubcarrier, double n, bool dcm,
