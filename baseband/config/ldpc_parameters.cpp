@@ -65,6 +65,30 @@ void finish(const Codewords& cw, double rate, double npld, double navbits, doubl
     for (int i = 0; i < shorteningBits.numel(); ++i) payloadBits[i] = cw.length * rate - shorteningBits[i];
 }
 
+// The LDPC encoding parameters of one payload; `addsSymbol(cw, nshrt, npunc)`
+// decides whether the encoding takes one more symbol (m_STBC symbols).
+// Returns the available bits N_avbits.
+template <class AddsSymbol>
+double solveLDPCparameters(double ndbps, double rate, double mSTBC, double npld, AddsSymbol addsSymbol,
+                           coder::array<double, 2>& payloadBits, coder::array<double, 2>& shorteningBits,
+                           coder::array<double, 2>& puncturedBits, coder::array<double, 2>& repeatedBits,
+                           double& ncbps, double& numCodewords, double& codewordLength)
+{
+    ncbps = std::round(ndbps / rate);
+    double navbits = std::ceil(npld / (ncbps * mSTBC * rate)) * (ncbps * mSTBC);
+    const Codewords cw = chooseCodewords(navbits, npld, rate);
+    const double nshrt = shortening(cw, rate, npld);
+    double npunc = puncturing(cw, navbits, nshrt);
+    if (addsSymbol(cw, nshrt, npunc)) {
+        navbits += ncbps * mSTBC;
+        npunc = puncturing(cw, navbits, nshrt);
+    }
+    finish(cw, rate, npld, navbits, nshrt, npunc, payloadBits, shorteningBits, puncturedBits, repeatedBits);
+    numCodewords = cw.count;
+    codewordLength = cw.length;
+    return navbits;
+}
+
 }  // namespace
 
 double getLDPCparameters(double ndbps, double rate, double mSTBC, double npld,
@@ -73,18 +97,11 @@ double getLDPCparameters(double ndbps, double rate, double mSTBC, double npld,
                          double& ncbps, double& numCodewords, double& codewordLength, double& numSymbols,
                          double& availableBits)
 {
-    ncbps = std::round(ndbps / rate);
-    double navbits = std::ceil(npld / (ncbps * mSTBC * rate)) * (ncbps * mSTBC);
-    const Codewords cw = chooseCodewords(navbits, npld, rate);
-    const double nshrt = shortening(cw, rate, npld);
-    double npunc = puncturing(cw, navbits, nshrt);
-    if (needsExtraSymbol(cw, nshrt, npunc, rate)) {
-        navbits += ncbps * mSTBC;
-        npunc = puncturing(cw, navbits, nshrt);
-    }
-    finish(cw, rate, npld, navbits, nshrt, npunc, payloadBits, shorteningBits, puncturedBits, repeatedBits);
-    numCodewords = cw.count;
-    codewordLength = cw.length;
+    const auto byCodewords = [rate](const Codewords& cw, double nshrt, double npunc) {
+        return needsExtraSymbol(cw, nshrt, npunc, rate);
+    };
+    const double navbits = solveLDPCparameters(ndbps, rate, mSTBC, npld, byCodewords, payloadBits, shorteningBits,
+                                               puncturedBits, repeatedBits, ncbps, numCodewords, codewordLength);
     numSymbols = navbits / ncbps;
     availableBits = navbits;
     return rate;
@@ -96,18 +113,10 @@ double getLDPCparameters(double ndbps, double rate, double mSTBC, double npld, d
                          double& ncbps, double& numCodewords, double& codewordLength, double& numSymbols,
                          double& availableBits)
 {
-    ncbps = std::round(ndbps / rate);
-    double navbits = std::ceil(npld / (ncbps * mSTBC * rate)) * (ncbps * mSTBC);
-    const Codewords cw = chooseCodewords(navbits, npld, rate);
-    const double nshrt = shortening(cw, rate, npld);
-    double npunc = puncturing(cw, navbits, nshrt);
-    if (numSymbolsIn > npld / ndbps) {
-        navbits += ncbps * mSTBC;
-        npunc = puncturing(cw, navbits, nshrt);
-    }
-    finish(cw, rate, npld, navbits, nshrt, npunc, payloadBits, shorteningBits, puncturedBits, repeatedBits);
-    numCodewords = cw.count;
-    codewordLength = cw.length;
+    const auto byGivenSymbols = [&](const Codewords&, double, double) { return numSymbolsIn > npld / ndbps; };
+    const double navbits = solveLDPCparameters(ndbps, rate, mSTBC, npld, byGivenSymbols, payloadBits,
+                                               shorteningBits, puncturedBits, repeatedBits, ncbps, numCodewords,
+                                               codewordLength);
     numSymbols = numSymbolsIn;
     availableBits = navbits;
     return rate;
