@@ -5,34 +5,15 @@
 #include <chrono>
 #include <future>
 
+#include "nic_test_support.h"
+
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 // Records what the consumers see; waits for a count of consumed items.
-class Recorder {
-public:
-    void add(const std::string& entry) {
-        // Notified under the lock: the waiter may destroy this object once it sees the change.
-        std::lock_guard lock(mutex);
-        entries.push_back(entry);
-        condition.notify_all();
-    }
-    bool waitForCount(std::size_t n, std::chrono::milliseconds timeout = 2s) {
-        std::unique_lock lock(mutex);
-        return condition.wait_for(lock, timeout, [&] { return entries.size() >= n; });
-    }
-    std::vector<std::string> snapshot() {
-        std::lock_guard lock(mutex);
-        return entries;
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable condition;
-    std::vector<std::string> entries;
-};
+using Recorder = nic_test::Collector<std::string>;
 
 class AsyncPipelineTest : public ::testing::Test {
 protected:

@@ -7,32 +7,13 @@
 #include <future>
 #include <thread>
 
+#include "nic_test_support.h"
+
 namespace {
 
 using namespace std::chrono_literals;
 
-class Inbox {
-public:
-    void add(const std::string& entry) {
-        // Notified under the lock: the waiter may destroy this object once it sees the change.
-        std::lock_guard lock(mutex);
-        entries.push_back(entry);
-        condition.notify_all();
-    }
-    bool waitForCount(std::size_t n, std::chrono::milliseconds timeout = 2s) {
-        std::unique_lock lock(mutex);
-        return condition.wait_for(lock, timeout, [&] { return entries.size() >= n; });
-    }
-    std::vector<std::string> snapshot() {
-        std::lock_guard lock(mutex);
-        return entries;
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable condition;
-    std::vector<std::string> entries;
-};
+using Inbox = nic_test::Collector<std::string>;
 
 std::string describe(const ZuvevuriruMessagingService::Message& m) {
     const auto& payload = std::get<0>(m);
