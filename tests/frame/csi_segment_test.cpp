@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "test_bytes.h"
+
 namespace {
 
 using PF = PacketFormatEnum;
 using CBW = ChannelBandwidthEnum;
 using DT = ZuvevuriruDeviceType;
 using Bytes = std::vector<uint8_t>;
+using test_bytes::segmentBytes;
 
 template <typename T>
 void put(Bytes& b, std::size_t offset, T v)
@@ -109,18 +112,6 @@ Bytes encodePayload(uint16_t version, const StoredHeader& h, const Bytes& data, 
     put(b, dataLengthAt, static_cast<uint32_t>(data.size()));
     b.insert(b.end(), data.begin(), data.end());
     b.insert(b.end(), tail.begin(), tail.end());
-    return b;
-}
-
-Bytes segmentBytes(const std::string& name, uint16_t version, const Bytes& payload)
-{
-    Bytes b;
-    append(b, static_cast<uint32_t>(name.size() + 4 + payload.size()));
-    append(b, static_cast<uint8_t>(name.size() + 1));
-    b.insert(b.end(), name.begin(), name.end());
-    b.push_back(0);
-    append(b, version);
-    b.insert(b.end(), payload.begin(), payload.end());
     return b;
 }
 

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "test_bytes.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using test_bytes::segmentBytes;
 
 template <typename T>
 void append(Bytes& b, T v)
@@ -24,18 +27,6 @@ T readAt(const Bytes& b, std::size_t offset)
     T v;
     std::memcpy(&v, b.data() + offset, sizeof(T));
     return v;
-}
-
-Bytes rawSegment(const std::string& name, uint16_t version, const Bytes& payload)
-{
-    Bytes b;
-    append(b, static_cast<uint32_t>(name.size() + 4 + payload.size()));
-    append(b, static_cast<uint8_t>(name.size() + 1));
-    b.insert(b.end(), name.begin(), name.end());
-    b.push_back(0);
-    append(b, version);
-    b.insert(b.end(), payload.begin(), payload.end());
-    return b;
 }
 
 RxSBasic basicSummary()
@@ -181,7 +172,7 @@ TEST(RxFrameTest, ContentsThatDoNotParseYieldNothingAndOneLine)
     truncatedMPDU[mpduLengthAt] = 200;
     Bytes missingLengthField = record(2, {basicSegment()}, {});
     missingLengthField[11] = 1;  // one MPDU announced, none present
-    Bytes badTxSegment = record(2, {basicSegment()}, {mpdu(9, {rawSegment("Payload", 1, Bytes(5, 0))})});
+    Bytes badTxSegment = record(2, {basicSegment()}, {mpdu(9, {segmentBytes("Payload", 1, Bytes(5, 0))})});
     struct Case {
         const char* name;
         Bytes bytes;
@@ -197,7 +188,7 @@ TEST(RxFrameTest, ContentsThatDoNotParseYieldNothingAndOneLine)
         {"MPDU length past the end", truncatedMPDU, ""},
         {"MPDU length field missing", missingLengthField, ""},
         {"Tx segment that does not parse", badTxSegment, ""},
-        {"unknown CSI version", record(2, {rawSegment("CSI", 9, Bytes(60, 0))}, {}),
+        {"unknown CSI version", record(2, {segmentBytes("CSI", 9, Bytes(60, 0))}, {}),
          "CSISegment cannot parse the segment with version v9."},
     };
     for (const Case& c : cases) {
@@ -218,8 +209,8 @@ TEST(RxFrameTest, FrameHeadersAndTxSegmentsOfEveryMPDU)
 {
     const Bytes p1 = PayloadSegment("first", std::string("abc")).getSyncedRawBuffer();
     const Bytes p2 = PayloadSegment("second", std::string("defg")).getSyncedRawBuffer();
-    const Bytes u1 = rawSegment("Custom", 3, {1, 2, 3});
-    const Bytes u2 = rawSegment("Custom", 4, {9});
+    const Bytes u1 = segmentBytes("Custom", 3, {1, 2, 3});
+    const Bytes u2 = segmentBytes("Custom", 4, {9});
     const Bytes input = record(2, {basicSegment()},
                                {mpdu(11, {p1, u1}), mpdu(std::nullopt, {}, 39), mpdu(22, {p2, u2}), Bytes(23, 0x55)});
     const auto r = parse(input);
@@ -243,9 +234,9 @@ TEST(RxFrameTest, FrameHeadersAndTxSegmentsOfEveryMPDU)
 
 TEST(RxFrameTest, UnknownAndSkippedRxSegments)
 {
-    const Bytes a = rawSegment("Mystery", 1, {1});
-    const Bytes b = rawSegment("Mystery", 2, {2, 2});
-    const Bytes skipped = rawSegment("RawCSI", 1, Bytes(12, 7));
+    const Bytes a = segmentBytes("Mystery", 1, {1});
+    const Bytes b = segmentBytes("Mystery", 2, {2, 2});
+    const Bytes skipped = segmentBytes("RawCSI", 1, Bytes(12, 7));
     const Bytes input = record(2, {basicSegment(), a, skipped, b}, {mpdu(std::nullopt, {}, 30)});
     const auto r = parse(input);
     ASSERT_TRUE(r.frame);
@@ -321,7 +312,7 @@ TEST(RxFrameTest, CSIIsInterpolatedOnRequest)
 TEST(RxFrameTest, RebuildCountsTheSegmentsItWrites)
 {
     const Bytes p1 = PayloadSegment("one", std::string("x")).getSyncedRawBuffer();
-    const auto r = parse(record(2, {basicSegment()}, {mpdu(5, {p1}), mpdu(6, {rawSegment("Cargo", 1, Bytes(14, 0))})}));
+    const auto r = parse(record(2, {basicSegment()}, {mpdu(5, {p1}), mpdu(6, {segmentBytes("Cargo", 1, Bytes(14, 0))})}));
     ASSERT_FALSE(r.frame);  // a cargo whose length field says 0 does not parse
 
     const Bytes cargo = CargoSegment(std::make_shared<PayloadCargo>()).getSyncedRawBuffer();
