@@ -1,6 +1,7 @@
 #include "frame/frame_segment.h"
 
 #include "test_bytes.h"
+#include "thrown_message.h"
 
 #include <gtest/gtest.h>
 
@@ -43,17 +44,7 @@ struct TestSegment : AbstractZuvevuriruFrameSegment {
     }
 };
 
-template <typename E, typename F>
-std::string messageOf(F&& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.what();
-    } catch (const std::exception& e) {
-        return std::string("wrong exception type: ") + e.what();
-    }
-    return "no exception";
-}
+using thrown_message::messageOf;
 
 TEST(FrameSegment, WritesWireLayout) {
     const TestSegment segment("Cargo", 1, cargo30());

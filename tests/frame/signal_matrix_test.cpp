@@ -1,6 +1,7 @@
 #include "frame/signal_matrix.h"
 
 #include "test_bytes.h"
+#include "thrown_message.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +23,7 @@ public:
 
 namespace {
 
-template <typename E, typename F>
-std::string messageOf(F&& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.what();
-    } catch (const std::exception& e) {
-        return std::string("wrong exception type: ") + e.what();
-    }
-    return "no exception";
-}
+using thrown_message::messageOf;
 
 // a(r, c) = r + 10c, with imaginary part -(r + 10c).
 CF element(int r, int c) { return CF(float(r + 10 * c), float(-(r + 10 * c))); }
