@@ -1,5 +1,6 @@
 #include "baseband/config/eht_coding_parameters.h"
 
+#include "baseband/config/floored_mod.h"
 #include "baseband/config/he_rate_parameters.h"
 #include "baseband/config/ldpc_parameters.h"
 
@@ -9,13 +10,6 @@
 namespace ZD::wlan::internal {
 
 namespace {
-
-double flooredMod(double x, double y)
-{
-    if (y == 0.0) return x;
-    const double r = std::fmod(x, y);
-    return (r != 0.0 && ((r < 0.0) != (y < 0.0))) ? r + y : r;
-}
 
 struct Work {
     double length;  // effective APEP length

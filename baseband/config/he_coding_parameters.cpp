@@ -1,6 +1,7 @@
 #include "baseband/config/he_coding_parameters.h"
 
 #include "baseband/config/config_text.h"
+#include "baseband/config/floored_mod.h"
 #include "baseband/config/he_rate_parameters.h"
 #include "baseband/config/hemu_config.h"
 #include "baseband/config/hesu_config.h"
@@ -32,13 +33,6 @@ struct Common {
     double aInit;
     bool extra;
 };
-
-double flooredMod(double x, double y)
-{
-    if (y == 0.0) return x;
-    const double r = std::fmod(x, y);
-    return (r != 0.0 && ((r < 0.0) != (y < 0.0))) ? r + y : r;
-}
 
 Common compute(const std::vector<UserInput>& in, bool stbc, bool multiUser, std::vector<bb_struct_T>* records)
 {

@@ -1,6 +1,7 @@
 #include "baseband/config/ldpc_tone_mapping.h"
 
 #include "baseband/config/config_text.h"
+#include "baseband/config/floored_mod.h"
 #include "baseband/config/he_ru_tone_counts.h"
 
 #include <cmath>
@@ -9,13 +10,6 @@
 namespace ZD::wlan::internal {
 
 namespace {
-
-double flooredMod(double x, double y)
-{
-    if (y == 0.0) return x;
-    const double r = std::fmod(x, y);
-    return (r != 0.0 && ((r < 0.0) != (y < 0.0))) ? r + y : r;
-}
 
 // t(k) = D (k mod (N / D)) + floor(k D / N) + 1, k = 0 ... N - 1; with DCM the
 // lower half is mapped within itself and the upper half repeats it shifted.

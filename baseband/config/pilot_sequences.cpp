@@ -2,6 +2,7 @@
 
 #include "baseband/config/channel_bandwidth.h"
 #include "baseband/config/config_text.h"
+#include "baseband/config/floored_mod.h"
 
 #include <cmath>
 #include <string_view>
@@ -29,17 +30,11 @@ constexpr signed char kHT40[10][6] = {{1, 1, 1, -1, -1, 1}, {1, 1, -1, -1, -1, -
                                       {1, 1, -1, -1, -1, -1}, {1, 1, 1, -1, 1, 1},   {1, -1, 1, -1, -1, 1},
                                       {-1, 1, 1, 1, -1, 1}};
 
-double floorMod(double x, double m)
-{
-    const double r = std::fmod(x, m);
-    return r < 0.0 ? r + m : r;
-}
-
 // Position in a pattern of `period` entries; -1 for an index that is not a
 // finite number (it has no place in any pattern).
 int patternIndex(double n, double period)
 {
-    return std::isfinite(n) ? static_cast<int>(floorMod(n, period)) : -1;
+    return std::isfinite(n) ? static_cast<int>(flooredMod(n, period)) : -1;
 }
 
 template <typename T>
