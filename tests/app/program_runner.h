@@ -57,6 +57,26 @@ inline std::string readTextFile(const std::filesystem::path& path) {
     return text.str();
 }
 
+// Decodes every QR code of an image with zbarimg, its output going to the file `decoded`; the
+// symbols of one structured-append series come back joined. Empty when zbarimg cannot start.
+inline std::string decodeQRCodes(const std::filesystem::path& image, const std::filesystem::path& decoded) {
+    std::vector<std::string> command{"/usr/bin/zbarimg", "--raw", "-q", image.string()};
+    std::vector<char*> args;
+    for (auto& arg : command) args.push_back(arg.data());
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, decoded.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return "";
+    int status = 0;
+    waitpid(child, &status, 0);
+    return readTextFile(decoded);
+}
+
 
 inline ProgramSandbox::ProgramSandbox() {
     std::random_device random;

@@ -29,27 +29,6 @@ std::vector<std::filesystem::path> filesIn(const std::filesystem::path& folder) 
     return files;
 }
 
-// Decodes every QR code of an image with zbarimg; the symbols of one structured-append series
-// come back joined.
-std::string decodeQRCodes(ProgramSandbox& sandbox, const std::filesystem::path& image) {
-    const auto decoded = sandbox.folder() / "decoded.txt";
-    const auto command = std::vector<std::string>{"/usr/bin/zbarimg", "--raw", "-q", image.string()};
-    std::vector<char*> args;
-    std::vector<std::string> copies = command;
-    for (auto& arg : copies) args.push_back(arg.data());
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, decoded.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    if (posix_spawn(&child, args[0], &actions, nullptr, args.data(), environ) != 0) return "";
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return readTextFile(decoded);
-}
-
 TEST(Program, HelpPrintsEveryGroupAndEndsWithStatusZero) {
     ProgramSandbox sandbox;
     const auto run = sandbox.run({"--help"});
@@ -194,7 +173,7 @@ TEST(Program, FatalSignalLeavesEncryptedQRCodeReport) {
     EXPECT_TRUE(std::filesystem::exists(sandbox.imageFolder() / "recentCrashReportNotes.png"));
     positionOf(run.output, "file://" + image.string() + ".");
 
-    const auto ciphertext = decodeQRCodes(sandbox, image);
+    const auto ciphertext = decodeQRCodes(image, sandbox.folder() / "decoded.txt");
     ASSERT_FALSE(ciphertext.empty());
     const auto backtrace =
         Ostrelin::getInstance()->decryptPlainTextEncryptedTextWithPassword(ciphertext, password, salt);
