@@ -67,11 +67,15 @@ bool isLong(const coder::array<char, 2>& guardInterval)
     return guardInterval.numel() == 4 && std::memcmp(guardInterval.data(), "Long", 4) == 0;
 }
 
-double familyMember(double fftLength, double s, Plan plan, double cpPerSubchannel, coder::array<double, 1>& active,
+// `Bandwidth` is the bandwidth text, held or as a fixed word.
+template <class Bandwidth>
+double familyMember(const Bandwidth& bandwidth, Plan plan, double cpPerSubchannel, coder::array<double, 1>& active,
                     coder::array<double, 1>& bins, coder::array<double, 1>& binsCopy,
                     coder::array<double, 1>& dataPositions, coder::array<double, 1>& pilotPositions,
                     double& sampleRate, double& cpLength, double& numSubchannels, double& numTones)
 {
+    double s = 0.0;
+    const double fftLength = cbw2nfft(bandwidth, s);
     fillInfo(fftLength, s, plan, active, bins, dataPositions, pilotPositions, numTones);
     binsCopy = bins;
     sampleRate = 20.0e6 * s;
@@ -128,10 +132,8 @@ double vhtOFDMInfo(const coder::array<char, 2>& bandwidth, const coder::array<ch
                    coder::array<double, 1>& dataPositions, coder::array<double, 1>& pilotPositions,
                    double& sampleRate, double& cpLength, double& numSubchannels, double& numTones)
 {
-    double s = 0.0;
-    const double n = cbw2nfft(bandwidth, s);
-    return familyMember(n, s, Plan::HtVht, isLong(guardInterval) ? 16.0 : 8.0, active, bins, binsCopy, dataPositions,
-                        pilotPositions, sampleRate, cpLength, numSubchannels, numTones);
+    return familyMember(bandwidth, Plan::HtVht, isLong(guardInterval) ? 16.0 : 8.0, active, bins, binsCopy,
+                        dataPositions, pilotPositions, sampleRate, cpLength, numSubchannels, numTones);
 }
 
 double vhtOFDMInfo(const char bandwidth[5], const coder::array<char, 2>& guardInterval,
@@ -139,10 +141,8 @@ double vhtOFDMInfo(const char bandwidth[5], const coder::array<char, 2>& guardIn
                    coder::array<double, 1>& dataPositions, coder::array<double, 1>& pilotPositions,
                    double& sampleRate, double& cpLength, double& numSubchannels, double& numTones)
 {
-    double s = 0.0;
-    const double n = cbw2nfft(bandwidth, s);
-    return familyMember(n, s, Plan::HtVht, isLong(guardInterval) ? 16.0 : 8.0, active, bins, binsCopy, dataPositions,
-                        pilotPositions, sampleRate, cpLength, numSubchannels, numTones);
+    return familyMember(bandwidth, Plan::HtVht, isLong(guardInterval) ? 16.0 : 8.0, active, bins, binsCopy,
+                        dataPositions, pilotPositions, sampleRate, cpLength, numSubchannels, numTones);
 }
 
 double b_vhtOFDMInfo(const coder::array<char, 2>& bandwidth, coder::array<double, 1>& active,
@@ -150,9 +150,7 @@ double b_vhtOFDMInfo(const coder::array<char, 2>& bandwidth, coder::array<double
                      coder::array<double, 1>& dataPositions, coder::array<double, 1>& pilotPositions,
                      double& sampleRate, double& cpLength, double& numSubchannels, double& numTones)
 {
-    double s = 0.0;
-    const double n = cbw2nfft(bandwidth, s);
-    return familyMember(n, s, Plan::HtVht, 16.0, active, bins, binsCopy, dataPositions, pilotPositions, sampleRate,
+    return familyMember(bandwidth, Plan::HtVht, 16.0, active, bins, binsCopy, dataPositions, pilotPositions, sampleRate,
                         cpLength, numSubchannels, numTones);
 }
 
@@ -161,9 +159,7 @@ double b_vhtOFDMInfo(const char bandwidth[5], coder::array<double, 1>& active, c
                      coder::array<double, 1>& pilotPositions, double& sampleRate, double& cpLength,
                      double& numSubchannels, double& numTones)
 {
-    double s = 0.0;
-    const double n = cbw2nfft(bandwidth, s);
-    return familyMember(n, s, Plan::HtVht, 16.0, active, bins, binsCopy, dataPositions, pilotPositions, sampleRate,
+    return familyMember(bandwidth, Plan::HtVht, 16.0, active, bins, binsCopy, dataPositions, pilotPositions, sampleRate,
                         cpLength, numSubchannels, numTones);
 }
 
@@ -172,9 +168,7 @@ double vhtOFDMInfo(const coder::array<char, 2>& bandwidth, coder::array<double, 
                    coder::array<double, 1>& dataPositions, coder::array<double, 1>& pilotPositions,
                    double& sampleRate, double& cpLength, double& numSubchannels, double& numTones)
 {
-    double s = 0.0;
-    const double n = cbw2nfft(bandwidth, s);
-    return familyMember(n, s, Plan::NonHT, 16.0, active, bins, binsCopy, dataPositions, pilotPositions, sampleRate,
+    return familyMember(bandwidth, Plan::NonHT, 16.0, active, bins, binsCopy, dataPositions, pilotPositions, sampleRate,
                         cpLength, numSubchannels, numTones);
 }
 
@@ -183,9 +177,7 @@ double vhtOFDMInfo(const char bandwidth[5], coder::array<double, 1>& active, cod
                    coder::array<double, 1>& pilotPositions, double& sampleRate, double& cpLength,
                    double& numSubchannels, double& numTones)
 {
-    double s = 0.0;
-    const double n = cbw2nfft(bandwidth, s);
-    return familyMember(n, s, Plan::NonHT, 16.0, active, bins, binsCopy, dataPositions, pilotPositions, sampleRate,
+    return familyMember(bandwidth, Plan::NonHT, 16.0, active, bins, binsCopy, dataPositions, pilotPositions, sampleRate,
                         cpLength, numSubchannels, numTones);
 }
 
