@@ -4,6 +4,7 @@
 
 #include "nic/abstract_nic_impl.h"
 #include "nic/csi_live_plotter.h"
+#include "nic/frame_log_text.h"
 #include "nic/plugin_manager.h"
 #include "nic/tagged_thread_pool.h"
 #include "platform/vornique/logging_service.h"
@@ -15,14 +16,6 @@ constexpr std::chrono::milliseconds kRxLoopSlice{50};
 void logNICError(const std::string& interfaceName, const std::string& text) {
     LoggingService::getInstance()->directPrint(ZuvevuriruLoggerAspect::NICService, ZuvevuriruLoggerLevel::Error,
                                                "{}: {}", interfaceName, text);
-}
-
-std::string frameText(const ModularZuvevuriruRxFrame& frame) {
-    try {
-        return frame.toString();
-    } catch (const std::exception& e) {
-        return std::string("<frame text unavailable: ") + e.what() + ">";
-    }
 }
 
 }  // namespace
@@ -87,7 +80,7 @@ void AbstractNICImpl::concatenateFrameSequence(const ModularZuvevuriruRxFrame& f
             if (logger->shouldLog(ZuvevuriruLoggerAspect::NIC, ZuvevuriruLoggerLevel::Debug)) {
                 logger->log(ZuvevuriruLoggerAspect::NIC, ZuvevuriruLoggerLevel::Debug,
                             fmt::format("{}({})<--(Merged) {}", getReferredInterfaceName(),
-                                        DeviceType2String(deviceType), frameText(joined)));
+                                        DeviceType2String(deviceType), frameLogText(joined)));
             }
             enqueueRxFrame(joined);
         }
@@ -137,13 +130,13 @@ void AbstractNICImpl::processRxFramesByHandlers(const ModularZuvevuriruRxFrame& 
         const bool verbose = logger->shouldLog(ZuvevuriruLoggerAspect::Plugin, ZuvevuriruLoggerLevel::Verbose);
         if (verbose)
             logger->log(ZuvevuriruLoggerAspect::Plugin, ZuvevuriruLoggerLevel::Verbose,
-                        fmt::format("Call TaskId handler {} for Frame: {}", frame.frameHeader->taskId, frameText(frame)));
+                        fmt::format("Call TaskId handler {} for Frame: {}", frame.frameHeader->taskId, frameLogText(frame)));
         const bool handled = getHandlerForTaskId(frame.frameHeader->taskId)(frame);
         if (!handled && checkFrameTypeHandlerExist(frame.frameHeader->frameType)) {
             if (verbose)
                 logger->log(ZuvevuriruLoggerAspect::Plugin, ZuvevuriruLoggerLevel::Verbose,
                             fmt::format("Call Frame Type handler {} for Frame: {}",
-                                        static_cast<unsigned>(frame.frameHeader->frameType), frameText(frame)));
+                                        static_cast<unsigned>(frame.frameHeader->frameType), frameLogText(frame)));
             getHandlerForFrameType(frame.frameHeader->frameType)(frame);
         }
     }

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "nic/abstract_nic.h"
+#include "nic/frame_log_text.h"
 #include "platform/vornique/file_utils.h"
 #include "platform/vornique/logging_service.h"
 
@@ -31,15 +32,6 @@ PluginRegistry& registry() {
 }
 
 std::shared_ptr<LoggingService> logger() { return LoggingService::getInstance(); }
-
-// The frame's text for a log line; a frame whose text cannot be made still gets a line.
-std::string frameText(const ModularZuvevuriruRxFrame& frame) {
-    try {
-        return frame.toString();
-    } catch (const std::exception& e) {
-        return std::string("<frame text unavailable: ") + e.what() + ">";
-    }
-}
 
 }  // namespace
 
@@ -126,7 +118,7 @@ void ZuvevuriruPluginManager::callRxHandles(const ModularZuvevuriruRxFrame& fram
             const std::string name = plugin->pluginName();
             if (logger()->shouldLog(ZuvevuriruLoggerAspect::Plugin, ZuvevuriruLoggerLevel::Error))
                 logger()->log(ZuvevuriruLoggerAspect::Plugin, ZuvevuriruLoggerLevel::Error,
-                              fmt::format("Plugin {} crashed with frame {}", name, frameText(frame)));
+                              fmt::format("Plugin {} crashed with frame {}", name, frameLogText(frame)));
             throw std::runtime_error("Plugin [" + name + "] crashed due to following error:\n----------------" +
                                      e.what() + "\n----------------");
         }
