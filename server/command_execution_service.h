@@ -78,8 +78,6 @@ public:
     virtual void stopService();
     virtual void parseAndExecuteCommands(const std::string& commands);
 
-    const std::shared_ptr<CommandExecutionServiceImpl>& implementation() const { return impl; }
-
 private:
     NewCommandExecutionService();
     std::shared_ptr<CommandExecutionServiceImpl> impl;
