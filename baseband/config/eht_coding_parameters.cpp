@@ -1,5 +1,6 @@
 #include "baseband/config/eht_coding_parameters.h"
 
+#include "baseband/config/data_field_padding.h"
 #include "baseband/config/floored_mod.h"
 #include "baseband/config/he_rate_parameters.h"
 #include "baseband/config/ldpc_parameters.h"
@@ -129,41 +130,10 @@ EHTDataSymbols ehtDataSymbols(const EHTMUConfig& cfg, coder::array<hb_struct_T, 
         r.PaddingFactorInit = c.paddingFactorInit;
         r.LDPCExtraSymbol = c.ldpcExtraSymbol;
         r.EHTDUPMode = cfg.EHTDUPMode;
-        if (!anyData) {
-            r.CodedBitsPerShortSymbol = r.DataBitsPerShortSymbol = 0.0;
-            r.CodedBitsLastSymbol = r.CodedBitsLastSymbolInit = 0.0;
-            r.DataBitsLastSymbol = r.DataBitsLastSymbolInit = 0.0;
-            r.NumMACPadBits = r.NumPHYPadBits = r.NumPostFECPadBits = 0.0;
-            r.PSDULength = 0.0;  // nothing to carry
-            continue;
-        }
-        const bool full = c.paddingFactor >= 4.0;
-        const double ncbpsLast = full ? x.ncbps : c.paddingFactor * x.ncbpsShort;
-        double ndbpsLast = 0.0;
-        double p = 0.0;
-        if (x.ldpc) {
-            ndbpsLast = x.ndbpsLastInit;
-            p = x.pad;
-        } else if (x.bcc) {
-            ndbpsLast = full ? x.ndbps : c.paddingFactor * x.ndbpsShort;
-            p = (c.numSymbols - 1.0) * x.ndbps + ndbpsLast - 8.0 * x.length - x.tail - 16.0;
-        }
-        r.CodedBitsPerShortSymbol = x.ncbpsShort;
-        r.DataBitsPerShortSymbol = x.ndbpsShort;
-        r.CodedBitsLastSymbol = ncbpsLast;
-        r.CodedBitsLastSymbolInit = x.ncbpsLastInit;
-        r.DataBitsLastSymbol = ndbpsLast;
-        r.DataBitsLastSymbolInit = x.ndbpsLastInit;
-        r.NumMACPadBits = std::floor(p / 8.0) * 8.0;
-        r.NumPHYPadBits = std::isfinite(p) ? flooredMod(p, 8.0) : std::nan("");
-        r.NumPostFECPadBits = x.ncbps - ncbpsLast;
-        if (x.ldpc) {
-            r.PSDULength = std::floor(((c.numSymbolsInit - 1.0) * x.ndbps + x.ndbpsLastInit - 16.0) / 8.0);
-        } else if (x.bcc) {
-            r.PSDULength = std::floor(((c.numSymbols - 1.0) * x.ndbps + ndbpsLast - 16.0 - 6.0) / 8.0);
-        } else {
-            r.PSDULength = 0.0;  // unresolved coding: nothing is coded for this user
-        }
+        const UserSymbolBits bits{x.length,     x.tail,      x.bcc,           x.ldpc,          x.ncbps, x.ndbps,
+                                  x.ncbpsShort, x.ndbpsShort, x.ncbpsLastInit, x.ndbpsLastInit, x.pad};
+        const DataFieldSymbols common{c.numSymbols, c.numSymbolsInit, 1.0, c.paddingFactor, anyData};
+        fillUserPadding(bits, common, true, r);
     }
     return c;
 }

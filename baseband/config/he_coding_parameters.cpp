@@ -1,6 +1,7 @@
 #include "baseband/config/he_coding_parameters.h"
 
 #include "baseband/config/config_text.h"
+#include "baseband/config/data_field_padding.h"
 #include "baseband/config/floored_mod.h"
 #include "baseband/config/he_rate_parameters.h"
 #include "baseband/config/hemu_config.h"
@@ -128,39 +129,10 @@ Common compute(const std::vector<UserInput>& in, bool stbc, bool multiUser, std:
             r.PaddingFactor = c.a;
             r.PaddingFactorInit = c.aInit;
             r.LDPCExtraSymbol = c.extra;
-            if (!anyData) {
-                r.CodedBitsPerShortSymbol = r.DataBitsPerShortSymbol = 0.0;
-                r.CodedBitsLastSymbol = r.CodedBitsLastSymbolInit = 0.0;
-                r.DataBitsLastSymbol = r.DataBitsLastSymbolInit = 0.0;
-                r.NumMACPadBits = r.NumPHYPadBits = r.NumPostFECPadBits = 0.0;
-                r.PSDULength = 0.0;  // nothing to carry
-                continue;
-            }
-            const bool full = c.a >= 4.0;
-            const double ncbpsLast = full ? x.ncbps : c.a * x.ncbpsShort;
-            double ndbpsLast = 0.0;
-            double p = 0.0;
-            if (x.ldpc) {
-                ndbpsLast = ndbpsLastInit[u];
-                p = pad[u];
-            } else if (x.bcc) {
-                ndbpsLast = full ? x.ndbps : c.a * x.ndbpsShort;
-                p = (c.nsym - mSTBC) * x.ndbps + mSTBC * ndbpsLast - 8.0 * in[u].apepLength - x.tail - 16.0;
-            }
-            r.CodedBitsPerShortSymbol = x.ncbpsShort;
-            r.DataBitsPerShortSymbol = x.ndbpsShort;
-            r.CodedBitsLastSymbol = ncbpsLast;
-            r.CodedBitsLastSymbolInit = ncbpsLastInit[u];
-            r.DataBitsLastSymbol = ndbpsLast;
-            r.DataBitsLastSymbolInit = ndbpsLastInit[u];
-            r.NumMACPadBits = std::floor(p / 8.0) * 8.0;
-            r.NumPHYPadBits = std::isfinite(p) ? flooredMod(p, 8.0) : std::nan("");
-            r.NumPostFECPadBits = x.ncbps - ncbpsLast;
-            if (x.bcc) {
-                r.PSDULength = std::floor(((c.nsym - mSTBC) * x.ndbps + mSTBC * ndbpsLast - 16.0 - 6.0) / 8.0);
-            } else {
-                r.PSDULength = std::floor(((c.nsymInit - mSTBC) * x.ndbps + mSTBC * ndbpsLastInit[u] - 16.0) / 8.0);
-            }
+            const UserSymbolBits bits{in[u].apepLength, x.tail,           x.bcc,           x.ldpc,
+                                      x.ncbps,          x.ndbps,          x.ncbpsShort,    x.ndbpsShort,
+                                      ncbpsLastInit[u], ndbpsLastInit[u], pad[u]};
+            fillUserPadding(bits, DataFieldSymbols{c.nsym, c.nsymInit, mSTBC, c.a, anyData}, false, r);
         }
     }
     return c;
