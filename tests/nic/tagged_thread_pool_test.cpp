@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
+#include <optional>
 #include <set>
 
 namespace {
@@ -35,6 +37,36 @@ std::string currentThreadName() {
     char name[32] = {};
     pthread_getname_np(pthread_self(), name, sizeof(name));
     return name;
+}
+
+// The names of `workers` threads of the pool, each job held at a gate until all have given their
+// name so that no worker takes two; nothing when they do not all arrive in time. The jobs share
+// their state, so one still running after the return touches nothing freed.
+template <int N>
+std::optional<std::set<std::string>> namesOfWorkers(TaggedThreadPool<N>& pool, int workers) {
+    struct Roll {
+        std::mutex mutex;
+        std::set<std::string> names;
+        std::atomic<int> arrived{0};
+        Gate gate;
+        std::promise<void> all;
+    };
+    const auto roll = std::make_shared<Roll>();
+    for (int i = 0; i < workers; ++i) {
+        pool.AddJob([roll, workers] {
+            {
+                std::lock_guard lock(roll->mutex);
+                roll->names.insert(currentThreadName());
+            }
+            if (++roll->arrived == workers) roll->all.set_value();
+            roll->gate.wait();
+        });
+    }
+    const bool allArrived = roll->all.get_future().wait_for(2s) == std::future_status::ready;
+    roll->gate.release();
+    if (!allArrived) return std::nullopt;
+    std::lock_guard lock(roll->mutex);
+    return roll->names;
 }
 
 TEST(TaggedThreadPool, JobAddedBeforeWorkersRegisterStillRuns) {
@@ -93,50 +125,19 @@ TEST(TaggedThreadPool, WorkersAreNamedPrefixAndTagCutToFifteenCharacters) {
     };
     for (const auto& c : cases) {
         TaggedThreadPool<3> pool(3, c.prefix);
-        // Hold every worker at once so that each name is seen.
-        std::mutex namesMutex;
-        std::set<std::string> names;
-        std::atomic<int> arrived{0};
-        Gate gate;
-        std::promise<void> all;
-        for (int i = 0; i < 3; ++i) {
-            pool.AddJob([&] {
-                {
-                    std::lock_guard lock(namesMutex);
-                    names.insert(currentThreadName());
-                }
-                if (++arrived == 3) all.set_value();
-                gate.wait();
-            });
-        }
-        ASSERT_EQ(all.get_future().wait_for(2s), std::future_status::ready) << c.prefix;
-        gate.release();
-        EXPECT_EQ(names, c.expected) << c.prefix;
+        const auto names = namesOfWorkers(pool, 3);
+        ASSERT_TRUE(names) << c.prefix;
+        EXPECT_EQ(*names, c.expected) << c.prefix;
     }
 }
 
 TEST(TaggedThreadPool, LongNamesAreCutNotRefused) {
     TaggedThreadPool<12> pool(12, "fourteen_chars");
-    std::mutex namesMutex;
-    std::set<std::string> names;
-    std::atomic<int> arrived{0};
-    Gate gate;
-    std::promise<void> all;
-    for (int i = 0; i < 12; ++i) {
-        pool.AddJob([&] {
-            {
-                std::lock_guard lock(namesMutex);
-                names.insert(currentThreadName());
-            }
-            if (++arrived == 12) all.set_value();
-            gate.wait();
-        });
-    }
-    ASSERT_EQ(all.get_future().wait_for(2s), std::future_status::ready);
-    gate.release();
+    const auto names = namesOfWorkers(pool, 12);
+    ASSERT_TRUE(names);
     // Tags 10 and 11 would need 16 characters: both are cut to "fourteen_chars1".
-    EXPECT_EQ(names.size(), 10u);
-    for (const auto& name : names) EXPECT_LE(name.size(), 15u) << name;
+    EXPECT_EQ(names->size(), 10u);
+    for (const auto& name : *names) EXPECT_LE(name.size(), 15u) << name;
 }
 
 TEST(TaggedThreadPool, EmptyPrefixLeavesTheThreadName) {
