@@ -1,12 +1,50 @@
-// Last-symbol bits, padding bits and PSDU length of one user of an HE or EHT
-// data field, once the common symbol count and padding factor are fixed.
+// Padding of an HE or EHT data field: each user's first-pass padding factor
+// and symbol count, the LDPC extra-symbol step, and a user's last-symbol bits,
+// padding bits and PSDU length once the common values are fixed.
 #pragma once
-
-#include <cmath>
 
 #include "baseband/config/floored_mod.h"
 
+#include <cmath>
+
 namespace ZD::wlan::internal {
+
+// A user's first-pass padding: a_init and N_SYM,init for `payloadBits` (the
+// APEP bits with service field and tail).
+struct InitialPadding {
+    double paddingFactorInit;
+    double numSymbolsInit;
+};
+
+inline InitialPadding initialPadding(double payloadBits, double ndbps, double ndbpsShort, double mSTBC)
+{
+    const double excess = flooredMod(payloadBits, mSTBC * ndbps);
+    const double quarters = std::ceil(excess / (mSTBC * ndbpsShort));
+    return {(excess == 0.0 || std::isnan(quarters)) ? 4.0 : std::fmin(quarters, 4.0),
+            std::ceil(payloadBits / (mSTBC * ndbps)) * mSTBC};
+}
+
+// Length of a user's data field in symbols, the last one counted in quarters;
+// the longest user fixes the common values.
+inline double dataFieldLength(double numSymbolsInit, double paddingFactorInit, double mSTBC)
+{
+    return numSymbolsInit - mSTBC + mSTBC * paddingFactorInit * 0.25;
+}
+
+// a and N_SYM once the LDPC extra-symbol decision is taken: the extra symbol
+// adds a quarter, or m_STBC symbols when the last one was already full.
+inline void applyExtraSymbol(bool extra, double paddingFactorInit, double numSymbolsInit, double mSTBC,
+                             double& paddingFactor, double& numSymbols)
+{
+    if (extra) {
+        const bool wrap = paddingFactorInit == 4.0;
+        paddingFactor = wrap ? 1.0 : paddingFactorInit + 1.0;
+        numSymbols = wrap ? numSymbolsInit + mSTBC : numSymbolsInit;
+    } else {
+        paddingFactor = paddingFactorInit;
+        numSymbols = numSymbolsInit;
+    }
+}
 
 // One user's symbol bits as the padding of the data field needs them.
 struct UserSymbolBits {

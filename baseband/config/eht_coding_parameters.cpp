@@ -1,7 +1,6 @@
 #include "baseband/config/eht_coding_parameters.h"
 
 #include "baseband/config/data_field_padding.h"
-#include "baseband/config/floored_mod.h"
 #include "baseband/config/he_rate_parameters.h"
 #include "baseband/config/ldpc_parameters.h"
 
@@ -57,11 +56,9 @@ EHTDataSymbols ehtDataSymbols(const EHTMUConfig& cfg, coder::array<hb_struct_T, 
                                            x.ncbps, x.ndbps, x.nss);
         x.ncbpsShort = b_heNSDShort(ruSize, x.dcm, cfg.EHTDUPMode) * x.nss * x.nbpscs;
         x.ndbpsShort = x.ncbpsShort * x.rate;
-        const double bits = 8.0 * x.length + x.tail + 16.0;
-        const double excess = flooredMod(bits, x.ndbps);
-        const double quarters = std::ceil(excess / x.ndbpsShort);
-        x.aInit = (excess == 0.0 || std::isnan(quarters)) ? 4.0 : std::fmin(quarters, 4.0);
-        x.nsymInit = std::ceil(bits / x.ndbps);
+        const InitialPadding first = initialPadding(8.0 * x.length + x.tail + 16.0, x.ndbps, x.ndbpsShort, 1.0);
+        x.aInit = first.paddingFactorInit;
+        x.nsymInit = first.numSymbolsInit;
         anyData = anyData || x.length != 0.0;
     }
 
@@ -73,7 +70,7 @@ EHTDataSymbols ehtDataSymbols(const EHTMUConfig& cfg, coder::array<hb_struct_T, 
         double longest = 0.0;
         for (int u = 0; u < n; ++u) {
             if (!w[u].active) continue;
-            const double d = w[u].nsymInit - 1.0 + w[u].aInit * 0.25;
+            const double d = dataFieldLength(w[u].nsymInit, w[u].aInit, 1.0);
             if (std::isnan(d)) continue;
             if (selected < 0 || d > longest) {
                 selected = u;
@@ -99,14 +96,8 @@ EHTDataSymbols ehtDataSymbols(const EHTMUConfig& cfg, coder::array<hb_struct_T, 
             }
             if (x.extra && x.active) c.ldpcExtraSymbol = true;
         }
-        if (c.ldpcExtraSymbol) {
-            const bool wrap = c.paddingFactorInit == 4.0;
-            c.paddingFactor = wrap ? 1.0 : c.paddingFactorInit + 1.0;
-            c.numSymbols = wrap ? c.numSymbolsInit + 1.0 : c.numSymbolsInit;
-        } else {
-            c.paddingFactor = c.paddingFactorInit;
-            c.numSymbols = c.numSymbolsInit;
-        }
+        applyExtraSymbol(c.ldpcExtraSymbol, c.paddingFactorInit, c.numSymbolsInit, 1.0, c.paddingFactor,
+                         c.numSymbols);
     }
 
     if (records == nullptr) return c;

@@ -2,7 +2,6 @@
 
 #include "baseband/config/config_text.h"
 #include "baseband/config/data_field_padding.h"
-#include "baseband/config/floored_mod.h"
 #include "baseband/config/he_rate_parameters.h"
 #include "baseband/config/hemu_config.h"
 #include "baseband/config/hesu_config.h"
@@ -56,11 +55,10 @@ Common compute(const std::vector<UserInput>& in, bool stbc, bool multiUser, std:
         x.tail = x.bcc ? 6.0 : 0.0;
         x.ncbpsShort = heNSDShort(user.ruSize, user.dcm) * x.nss * x.nbpscs;
         x.ndbpsShort = x.ncbpsShort * x.rate;
-        const double bits = 8.0 * user.apepLength + x.tail + 16.0;
-        const double excess = flooredMod(bits, mSTBC * x.ndbps);
-        const double quarters = std::ceil(excess / (mSTBC * x.ndbpsShort));
-        x.aInit = (excess == 0.0 || std::isnan(quarters)) ? 4.0 : std::fmin(quarters, 4.0);
-        x.nsymInit = std::ceil(bits / (mSTBC * x.ndbps)) * mSTBC;
+        const InitialPadding first =
+            initialPadding(8.0 * user.apepLength + x.tail + 16.0, x.ndbps, x.ndbpsShort, mSTBC);
+        x.aInit = first.paddingFactorInit;
+        x.nsymInit = first.numSymbolsInit;
         anyData = anyData || user.apepLength != 0.0;
     }
 
@@ -71,7 +69,7 @@ Common compute(const std::vector<UserInput>& in, bool stbc, bool multiUser, std:
         double longest = 0.0;
         for (int u = 0; u < n; ++u) {
             if (multiUser && !in[u].active) continue;
-            const double d = w[u].nsymInit - mSTBC + mSTBC * w[u].aInit * 0.25;
+            const double d = dataFieldLength(w[u].nsymInit, w[u].aInit, mSTBC);
             if (std::isnan(d)) continue;
             if (selected < 0 || d > longest) {
                 selected = u;
@@ -102,12 +100,8 @@ Common compute(const std::vector<UserInput>& in, bool stbc, bool multiUser, std:
     if (!anyData) {
         c.extra = false;
         c.a = 4.0;
-    } else if (c.extra) {
-        c.a = c.aInit == 4.0 ? 1.0 : c.aInit + 1.0;
-        c.nsym = c.aInit == 4.0 ? c.nsymInit + mSTBC : c.nsymInit;
     } else {
-        c.a = c.aInit;
-        c.nsym = c.nsymInit;
+        applyExtraSymbol(c.extra, c.aInit, c.nsymInit, mSTBC, c.a, c.nsym);
     }
 
     if (records != nullptr) {
