@@ -204,26 +204,24 @@ void SDRHALConfiguration::applyConfiguration(const ptree& settings) {
     if (has("agc") && frontEnd->getRxChainMask() != 0) frontEnd->setRxAGC(settings.get<bool>("agc"));
     if (has("filter-bw")) frontEnd->setFilterBandwidth(number("filter-bw"));
 
-    if (has("tx-ant")) {
-        const auto names = nameList(text("tx-ant"));
-        if (!settings.get<bool>("tx-ant-default")) {
-            frontEnd->setTxAntennas(names);
-        } else if (auto chosen = defaultAntennas(names, frontEnd->getTxChannels(0),
-                                                 [this](uint8_t c) { return frontEnd->getTxAntennas(c, 0); });
+    // The antennas of one direction: as given, or, for the default, chosen per channel of board 0.
+    using FrontEnd = AbstractSDRFrontEnd;
+    const auto applyAntennas = [&](const std::string& key, std::vector<uint8_t> (FrontEnd::*channelsOf)(std::size_t),
+                                   std::vector<std::string> (FrontEnd::*antennasOf)(uint8_t, std::size_t),
+                                   void (FrontEnd::*setAntennas)(const std::vector<std::string>&)) {
+        if (!has(key.c_str())) return;
+        FrontEnd& radio = *frontEnd;
+        const auto names = nameList(text(key.c_str()));
+        if (!settings.get<bool>(key + "-default")) {
+            (radio.*setAntennas)(names);
+        } else if (auto chosen = defaultAntennas(names, (radio.*channelsOf)(0),
+                                                 [&](uint8_t c) { return (radio.*antennasOf)(c, 0); });
                    !chosen.empty()) {
-            frontEnd->setTxAntennas(chosen);
+            (radio.*setAntennas)(chosen);
         }
-    }
-    if (has("rx-ant")) {
-        const auto names = nameList(text("rx-ant"));
-        if (!settings.get<bool>("rx-ant-default")) {
-            frontEnd->setRxAntennas(names);
-        } else if (auto chosen = defaultAntennas(names, frontEnd->getRxChannels(0),
-                                                 [this](uint8_t c) { return frontEnd->getRxAntennas(c, 0); });
-                   !chosen.empty()) {
-            frontEnd->setRxAntennas(chosen);
-        }
-    }
+    };
+    applyAntennas("tx-ant", &FrontEnd::getTxChannels, &FrontEnd::getTxAntennas, &FrontEnd::setTxAntennas);
+    applyAntennas("rx-ant", &FrontEnd::getRxChannels, &FrontEnd::getRxAntennas, &FrontEnd::setRxAntennas);
 
     if (has("tx-cfo")) frontEnd->setTxCFO(number("tx-cfo"));
     if (has("tx-sfo")) frontEnd->setTxSFO(number("tx-sfo"));
