@@ -19,6 +19,7 @@
 #include "platform/castrelle/virtual_rx_frame_builder.h"
 #include "platform/castrelle/virtual_sdr.h"
 #include "platform/vornique/logging_service.h"
+#include "tests/platform/collector.h"
 
 namespace nic_test {
 
@@ -71,30 +72,7 @@ private:
     LoggingService::Sink previous;
 };
 
-// Thread-safe list of entries with a bounded wait.
-template <typename T>
-class Collector {
-public:
-    void add(const T& entry) {
-        // Notified under the lock: the waiter may destroy this object once it sees the change.
-        std::lock_guard lock(mutex);
-        entries.push_back(entry);
-        condition.notify_all();
-    }
-    bool waitForCount(std::size_t n, std::chrono::milliseconds timeout = 3s) {
-        std::unique_lock lock(mutex);
-        return condition.wait_for(lock, timeout, [&] { return entries.size() >= n; });
-    }
-    std::vector<T> snapshot() {
-        std::lock_guard lock(mutex);
-        return entries;
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable condition;
-    std::vector<T> entries;
-};
+using test_support::Collector;
 
 inline uint16_t taskOf(const ModularZuvevuriruRxFrame& frame) {
     return frame.frameHeader ? frame.frameHeader->taskId : 0;

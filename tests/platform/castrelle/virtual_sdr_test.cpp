@@ -7,6 +7,7 @@
 
 #include "frame/payload_segment.h"
 #include "platform/castrelle/front_end_factory.h"
+#include "tests/platform/collector.h"
 
 namespace {
 
@@ -17,29 +18,11 @@ std::shared_ptr<VirtualSDR> radio(const std::string& name) {
 }
 
 // Collects what a radio delivers to its receive handle.
-class Inbox {
+class Inbox : public test_support::Collector<ModularZuvevuriruRxFrame> {
 public:
     explicit Inbox(const std::shared_ptr<VirtualSDR>& sdr) {
-        sdr->registerRxHandle([this](const ModularZuvevuriruRxFrame& frame) {
-            // Notified under the lock: the waiter may destroy this object once it sees the change.
-            std::lock_guard lock(mutex);
-            frames.push_back(frame);
-            condition.notify_all();
-        });
+        sdr->registerRxHandle([this](const ModularZuvevuriruRxFrame& frame) { add(frame); });
     }
-    bool waitForCount(std::size_t n, std::chrono::milliseconds timeout = 2s) {
-        std::unique_lock lock(mutex);
-        return condition.wait_for(lock, timeout, [&] { return frames.size() >= n; });
-    }
-    std::vector<ModularZuvevuriruRxFrame> snapshot() {
-        std::lock_guard lock(mutex);
-        return frames;
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable condition;
-    std::vector<ModularZuvevuriruRxFrame> frames;
 };
 
 ModularZuvevuriruTxFrame taskFrame(uint16_t taskId) {
