@@ -1,7 +1,7 @@
 // Transforms per second of the cached-plan FFTs, single and double precision.
 #include <benchmark/benchmark.h>
 
-#include "baseband/api/zuvevuriru_zedudored.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/dsp/fft.h"
 
 namespace {

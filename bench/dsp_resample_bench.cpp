@@ -1,7 +1,7 @@
 // Resampling throughput (input Msamples/s) for cached ratios, single and double.
 #include <benchmark/benchmark.h>
 
-#include "baseband/api/zuvevuriru_zedudored.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/dsp/resample_cached_filters.h"
 
 namespace {

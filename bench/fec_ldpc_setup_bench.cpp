@@ -6,8 +6,8 @@
 // 13/16 at 672).
 #include <benchmark/benchmark.h>
 
-#include "baseband/fec/ldpc_decoder_config.h"
-#include "baseband/fec/ldpc_encoder.h"
+#include "baseband/fec/ldpc/ldpc_decoder_config.h"
+#include "baseband/fec/ldpc/ldpc_encoder.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "baseband/fec/ldpc_codec_cache.h"
-#include "baseband/fec/ldpc_decode.h"
+#include "baseband/fec/ldpc/ldpc_codec_cache.h"
+#include "baseband/fec/ldpc/ldpc_decode.h"
 #include "tests/baseband/fec/ldpc_test_channel.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Viterbi decoding speed: decoded bits per second (items/s) of the rate entry
 // points on noisy streams of about 1.2 million coded bits, hard and soft, and of
 // the per-step traceback decoder they replace.
-#include "baseband/fec/bcc_decode.h"
-#include "baseband/fec/bcc_encoder.h"
-#include "baseband/fec/viterbi_decoder.h"
+#include "baseband/fec/bcc/bcc_decode.h"
+#include "baseband/fec/bcc/bcc_encoder.h"
+#include "baseband/fec/bcc/viterbi_decoder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "baseband/api/fft_planning_lock.h"
-#include "baseband/api/zuvevuriru_zedudored.h"
+#include "baseband/dsp/fft_planning_lock.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/dsp/fftw_planner.h"
 
 namespace ZD::coder::internal {

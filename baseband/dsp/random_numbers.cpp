@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "baseband/api/zuvevuriru_zedudored.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
 
 namespace ZD::coder::internal {
 

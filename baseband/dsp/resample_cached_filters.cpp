@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "baseband/api/zuvevuriru_zedudored.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/dsp/fir_design.h"
 #include "baseband/dsp/kaiser.h"
 #include "baseband/dsp/resample.h"

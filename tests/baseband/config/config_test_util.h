@@ -1,7 +1,7 @@
 // Small helpers shared by the configuration tests.
 #pragma once
 
-#include "baseband/config/config_text.h"
+#include "baseband/config/formats/config_text.h"
 
 #include <initializer_list>
 #include <string>

@@ -7,7 +7,7 @@
 
 #include <set>
 
-#include "baseband/api/fft_planning_lock.h"
+#include "baseband/dsp/fft_planning_lock.h"
 #include "baseband/dsp/fftw_planner.h"
 
 namespace zdtest {

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "baseband/api/zuvevuriru_zedudored.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
 #include "tests/baseband/dsp/dft_reference.h"
 
 namespace {

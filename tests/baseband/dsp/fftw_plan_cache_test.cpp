@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "baseband/api/fft_planning_lock.h"
-#include "baseband/api/zuvevuriru_zedudored.h"
+#include "baseband/dsp/fft_planning_lock.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/dsp/fft.h"
 #include "tests/baseband/dsp/counting_fftw_planner.h"
 

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "baseband/api/zuvevuriru_zedudored.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "baseband/api/zuvevuriru_zedudored.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/dsp/fir_design.h"
 #include "baseband/dsp/kaiser.h"
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "baseband/api/zuvevuriru_zedudored.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "baseband/fec/ldpc_sparse.h"
+#include "baseband/fec/ldpc/ldpc_sparse.h"
 
 namespace ldpc_test {
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "baseband/fec/ldpc_encoder.h"
+#include "baseband/fec/ldpc/ldpc_encoder.h"
 
 namespace ldpc_test {
 

@@ -1,0 +1,151 @@
+// Building blocks shared by the Viterbi decoders: the depunctured walk over the coded
+// values, the branch metrics of one trellis step and the metric presets.
+#pragma once
+
+#include "baseband/fec/bcc/bcc_trellis.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+namespace ZD::wlan::internal::viterbi {
+
+// Traceback depth as a whole number of links; negative or non-finite values count as 0.
+inline int wholeDepth(double tracebackDepth)
+{
+    if (!(tracebackDepth > 0.0)) return 0;
+    if (tracebackDepth > 1.0e6) return 1000000;
+    return static_cast<int>(tracebackDepth);
+}
+
+// Walks the depunctured positions: every present position takes the next coded
+// value; a position past the last coded value counts as absent.
+class Depuncturer {
+public:
+    Depuncturer(const float* coded, int count, const double* pattern, int patternLength)
+        : coded_(coded), count_(count), pattern_(pattern), patternLength_(patternLength)
+    {
+    }
+
+    // Advances by one position; returns true with `value` when it is present.
+    bool next(float& value)
+    {
+        const bool present = pattern_[index_] != 0.0;  // NaN counts as present
+        if (++index_ == patternLength_) index_ = 0;
+        if (!present || used_ >= count_) return false;
+        value = coded_[used_++];
+        return true;
+    }
+
+private:
+    const float* coded_;
+    int count_;
+    const double* pattern_;
+    int patternLength_;
+    int index_ = 0;
+    int used_ = 0;
+};
+
+struct HardMetric {
+    using Metric = int;
+    static constexpr int preset = 32767;
+
+    // Cost of one position for a symbol bit 0 and bit 1. Values are rounded half
+    // away from zero and held within +-32767, which keeps every sum in range.
+    static void cost(bool present, float value, int& bit0, int& bit1)
+    {
+        if (!present) {
+            bit0 = 0;
+            bit1 = 0;
+            return;
+        }
+        double r = std::round(static_cast<double>(value));
+        if (!(r <= 32767.0)) r = (r < 0.0) ? -32767.0 : 32767.0;  // NaN and +inf go high
+        if (r < -32767.0) r = -32767.0;
+        const int v = static_cast<int>(r);
+        bit0 = v;
+        bit1 = 1 - v;
+    }
+};
+
+struct SoftMetric {
+    using Metric = double;
+    static constexpr double preset = DBL_MAX;
+
+    static void cost(bool present, float value, double& bit0, double& bit1)
+    {
+        if (!present) {
+            bit0 = 0.0;
+            bit1 = 0.0;
+            return;
+        }
+        double r = static_cast<double>(value);
+        if (r > 1.0e12) r = 999999995904.0;
+        if (r < -1.0e12) r = -999999995904.0;
+        bit0 = (r - 1.0) * (r - 1.0);
+        bit1 = (r + 1.0) * (r + 1.0);
+    }
+};
+
+// Branch metrics of the next trellis step (first coded bit A, then B), indexed by
+// the output symbol of the trellis (bit 1 = A, bit 0 = B).
+template <class Kind>
+void nextBranchMetrics(Depuncturer& walk, long long& positionsLeft, typename Kind::Metric* bm)
+{
+    using M = typename Kind::Metric;
+    float va = 0.0f;
+    float vb = 0.0f;
+    bool pa = false;
+    bool pb = false;
+    if (positionsLeft > 0) {
+        pa = walk.next(va);
+        --positionsLeft;
+    }
+    if (positionsLeft > 0) {
+        pb = walk.next(vb);
+        --positionsLeft;
+    }
+    M a0, a1, b0, b1;
+    Kind::cost(pa, va, a0, a1);
+    Kind::cost(pb, vb, b0, b1);
+    bm[0] = a0 + b0;
+    bm[1] = a0 + b1;
+    bm[2] = a1 + b0;
+    bm[3] = a1 + b1;
+}
+
+// Depunctured length of `count` values under the pattern (round(G * N / S)).
+long long depuncturedLength(int count, const double* pattern, int patternLength);
+
+// Add-compare-select over the 64 states in the visiting order of the trellis:
+// states ascending, input bit 0 before 1, a candidate replacing only a strictly
+// larger metric. Writes predecessor and decision bit of each reached state into
+// pred[ns] / dec[ns], renormalises the metrics and returns the best state.
+template <class M, class Survivor>
+unsigned int addCompareSelect(const M* bm, M* pm, M preset, Survivor* dec, Survivor* pred)
+{
+    M fresh[64];
+    for (M& m : fresh) m = preset;
+    M smallest = preset;
+    for (int s = 0; s < 64; ++s) {
+        for (int u = 0; u < 2; ++u) {
+            const int idx = u * 64 + s;
+            const int ns = bccTrellis[static_cast<std::size_t>(128 + idx)];
+            const M candidate = bm[bccTrellis[static_cast<std::size_t>(idx)]] + pm[s];
+            if (candidate < fresh[ns]) {
+                fresh[ns] = candidate;
+                pred[ns] = static_cast<Survivor>(s);
+                dec[ns] = static_cast<Survivor>(u);
+                if (candidate < smallest) smallest = candidate;
+            }
+        }
+    }
+    unsigned int best = 0;
+    for (int ns = 0; ns < 64; ++ns) {
+        if (fresh[ns] == smallest) best = static_cast<unsigned int>(ns);
+        pm[ns] = fresh[ns] - smallest;
+    }
+    return best;
+}
+
+}  // namespace ZD::wlan::internal::viterbi

@@ -1,0 +1,66 @@
+#include <algorithm>
+
+#include "baseband/fec/ldpc/ldpc_decoders.h"
+
+namespace ZD::comm::internal::ldpc {
+
+DecoderTables DecoderTables::of(int n, int m, int e, const coder::array<int, 1>& nodeTable,
+                                const coder::array<int, 1>& edgeTable)
+{
+    DecoderTables t;
+    t.n = n;
+    t.m = m;
+    t.e = e;
+    t.checkStart = nodeTable.data();
+    t.checkDegree = t.checkStart + m;
+    t.varStart = t.checkDegree + m;
+    t.varDegree = t.varStart + n;
+    t.edgeColumn = edgeTable.data();
+    t.edgeVarOrder = t.edgeColumn + e;
+    return t;
+}
+
+DecoderTables DecoderTables::of(const ldpcDecoderConfig& config)
+{
+    return of(static_cast<int>(config.codewordLength), static_cast<int>(config.checkCount), config.edgeCount(),
+              config.nodeTable, config.edgeTable);
+}
+
+void DecoderWorkspace::reserve(const DecoderTables& t)
+{
+    int degree = 0;
+    for (int i = 0; i < t.m; ++i) degree = std::max(degree, t.checkDegree[i]);
+    const auto grow = [](auto& v, int size) {
+        if (static_cast<int>(v.size()) < size) v.resize(static_cast<std::size_t>(size));
+    };
+    grow(messages, t.e);
+    grow(edgeValues, t.e);
+    grow(layerIn, degree);
+    grow(layerOut, degree);
+    grow(layerScratch, degree);
+    grow(codeword, t.n);
+    grow(parity, t.m);
+}
+
+int iterationLimit(double maxIterations)
+{
+    if (!(maxIterations >= 1.0)) return 0;
+    return maxIterations >= 2147483647.0 ? 2147483647 : static_cast<int>(maxIterations);
+}
+
+bool parityFails(const float* llr, const DecoderTables& t, double* parity)
+{
+    std::fill(parity, parity + t.m, 0.0);
+    for (int i = 0; i < t.m; ++i) {
+        const int* columns = t.edgeColumn + t.checkStart[i];
+        unsigned int sum = 0;
+        for (int k = 0; k < t.checkDegree[i]; ++k) sum ^= llr[columns[k]] <= 0.0f ? 1u : 0u;
+        if (sum != 0) {
+            parity[i] = 1.0;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace ZD::comm::internal::ldpc

@@ -1,0 +1,119 @@
+// The four LDPC decoders: flooding belief propagation and the layered schedule
+// with the belief-propagation, normalised min-sum and offset min-sum check rules.
+// LLRs are single precision, positive favouring bit 0; a hard decision is 1
+// exactly when the value is <= 0.
+//
+// The kernels work on views of the caller's buffers and keep their message
+// memory in a workspace that grows to the largest code once and is then reused.
+#pragma once
+
+#include <vector>
+
+#include "baseband/fec/ldpc/ldpc_decoder_config.h"
+#include "baseband/numeric/coder_array.h"
+
+namespace ZD::comm::internal::ldpc {
+
+// Zero-based views of a configuration's index tables.
+struct DecoderTables {
+    int n = 0;
+    int m = 0;
+    int e = 0;
+    const int* checkStart = nullptr;
+    const int* checkDegree = nullptr;
+    const int* varStart = nullptr;
+    const int* varDegree = nullptr;
+    const int* edgeColumn = nullptr;    // by check-order number
+    const int* edgeVarOrder = nullptr;  // by check-order number
+
+    static DecoderTables of(const ldpcDecoderConfig& config);
+    static DecoderTables of(int n, int m, int e, const coder::array<int, 1>& nodeTable,
+                            const coder::array<int, 1>& edgeTable);
+};
+
+// Layers grouped eight at a time for the vector kernel: eight consecutive checks
+// of one degree that share no variable, so updating them together gives what
+// updating them one after another gives.
+struct LayerBundles {
+    int variables = -1;                // the tables the bundles were built for
+    std::vector<int> checkStart;
+    std::vector<int> checkDegree;
+    std::vector<int> edgeColumn;
+    std::vector<int> bundleAt;         // per check: bundle index starting there, or -1
+    std::vector<int> firstColumn;      // per bundle: offset into columns (degree x 8)
+    std::vector<int> columns;          // per bundle, edge-major: column of edge k of lane l
+    std::vector<float> messages;       // per bundle, edge-major, like columns
+};
+
+struct DecoderWorkspace {
+    LayerBundles bundles;
+    std::vector<float> messages;      // check-to-variable, one per edge
+    std::vector<float> edgeValues;    // flooding: variable-to-check per edge
+    std::vector<float> layerIn;       // layered: v(k) of one check
+    std::vector<float> layerOut;      // layered: m(k) of one check
+    std::vector<float> layerScratch;  // layered: tanh values of one check
+    std::vector<float> codeword;      // one codeword being decoded
+    std::vector<double> parity;       // parity-check results
+
+    void reserve(const DecoderTables& t);
+};
+
+// The decoders return the number of iterations run; with early termination it
+// includes the iteration after which every check held. parity receives M
+// results (1 at the first failing check of the last test, 0 elsewhere).
+// Flooding: posterior gets N values; with no iteration run it is the channel.
+double floodingBP(const float* channel, float* posterior, int maxIterations, const DecoderTables& t, bool early,
+                  double* parity, DecoderWorkspace& ws);
+// Layered: llr (N values) is decoded in place.
+double layeredBP(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
+                 DecoderWorkspace& ws);
+double layeredNormMinSum(float* llr, int maxIterations, const DecoderTables& t, bool early, float scale,
+                         double* parity, DecoderWorkspace& ws);
+double layeredOffsetMinSum(float* llr, int maxIterations, const DecoderTables& t, bool early, float offset,
+                           double* parity, DecoderWorkspace& ws);
+
+// The two min-sum decoders as one: magnitudes reduced by `offset`, messages
+// multiplied by `scale` (1 for the offset decoder, exact). The generic kernel
+// walks one layer at a time; the vector kernel (AVX2, when the processor has
+// it) takes bundles of eight layers and gives bit-identical results. The two
+// decoders above pick the vector kernel when it is available.
+double layeredMinSumGeneric(float* llr, int maxIterations, const DecoderTables& t, bool early, float scale,
+                            float offset, double* parity, DecoderWorkspace& ws);
+double layeredMinSumVector(float* llr, int maxIterations, const DecoderTables& t, bool early, float scale,
+                           float offset, double* parity, DecoderWorkspace& ws);
+bool layeredVectorKernelAvailable();
+// The min-sum decoders first clamp the channel LLRs to -1e10 .. 1e10.
+void clampMinSumLlrs(float* llr, int n);
+
+// True when at least one check fails on the hard decisions of llr; results
+// are written up to the first failing check, the later ones stay 0.
+bool parityFails(const float* llr, const DecoderTables& t, double* parity);
+
+// The check-node rules on one layer of degree d (exposed for their tests).
+void tanhCheckRule(const float* v, float* m, float* scratch, int d);
+void minSumCheckRule(const float* v, float* m, int d, float offset);
+// minSumCheckRule, then every message multiplied by scale (none when it is 1).
+void scaledMinSumCheckRule(const float* v, float* m, int d, float scale, float offset);
+
+// Iteration limit from its double form: truncated, none below 1.
+int iterationLimit(double maxIterations);
+
+// Named forms over coder arrays. E must be half the length of edgeTable.
+double BPDecode(const coder::array<float, 1>& llr, double maxIterations, double n, double m, double e,
+                const coder::array<int, 1>& nodeTable, const coder::array<int, 1>& edgeTable, signed char early,
+                coder::array<float, 1>& posterior, coder::array<double, 1>& parity);
+double LayeredBPDecode(coder::array<float, 1>& llr, double maxIterations, double m, double e,
+                       const coder::array<int, 1>& nodeTable, const coder::array<int, 1>& edgeTable,
+                       signed char early, coder::array<double, 1>& parity);
+double LayeredBPNormMSDecode(coder::array<float, 1>& llr, double maxIterations, double m, double e,
+                             const coder::array<int, 1>& nodeTable, const coder::array<int, 1>& edgeTable,
+                             signed char early, double scale, coder::array<double, 1>& parity);
+double LayeredBPOffsetMSDecode(coder::array<float, 1>& llr, double maxIterations, double m, double e,
+                               const coder::array<int, 1>& nodeTable, const coder::array<int, 1>& edgeTable,
+                               signed char early, double offset, coder::array<double, 1>& parity);
+// Edge columns here are one-based, in check order.
+bool computeParityChecks(const coder::array<float, 1>& llr, double m, const coder::array<int, 1>& checkDegree,
+                         const coder::array<int, 1>& checkStart, const coder::array<int, 1>& edgeColumns,
+                         coder::array<double, 1>& parity);
+
+}  // namespace ZD::comm::internal::ldpc

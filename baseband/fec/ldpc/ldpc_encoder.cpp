@@ -1,0 +1,170 @@
+#include "baseband/fec/ldpc/ldpc_encoder.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "baseband/fec/ldpc/ldpc_parity_check.h"
+
+namespace ZD {
+namespace {
+
+// Flips y at the rows of column i of a column-list matrix.
+inline void flipColumn(unsigned char* y, const int* rows, const int* starts, const int* counts, int i)
+{
+    const int* r = rows + starts[i];
+    for (int t = 0; t < counts[i]; ++t) y[r[t]] ^= 1u;
+}
+
+// y = A * x (y pre-cleared by the caller).
+void multiplyGF2(const signed char* x, int cols, const int* rows, const int* starts, const int* counts,
+                 unsigned char* y)
+{
+    for (int i = 0; i < cols; ++i) {
+        if (x[i] != 0) flipColumn(y, rows, starts, counts, i);
+    }
+}
+
+void substituteGF2(unsigned char* x, int n, const int* rows, const int* starts, const int* counts, int shape)
+{
+    if (shape == 1) {
+        for (int i = 0; i < n; ++i) {
+            if (x[i] != 0) flipColumn(x, rows, starts, counts, i);
+        }
+    } else {
+        for (int i = n - 1; i >= 0; --i) {
+            if (x[i] != 0) flipColumn(x, rows, starts, counts, i);
+        }
+    }
+}
+
+// Refuses column lists that would reach outside their vectors.
+void checkColumnLists(int cols, int rows, const coder::array<int, 1>& rowIndices,
+                      const coder::array<int, 2>& columnStarts, const coder::array<int, 2>& columnCounts)
+{
+    if (columnStarts.numel() < cols || columnCounts.numel() < cols) {
+        throw std::invalid_argument("GF(2) column lists cover fewer columns than the vector has");
+    }
+    for (int i = 0; i < cols; ++i) {
+        const int start = columnStarts[i];
+        const int count = columnCounts[i];
+        if (count <= 0) continue;
+        if (start < 0 || start + count > rowIndices.numel()) {
+            throw std::invalid_argument("GF(2) column lists: column outside the row list");
+        }
+        for (int t = 0; t < count; ++t) {
+            if (rowIndices[start + t] < 0 || rowIndices[start + t] >= rows) {
+                throw std::invalid_argument("GF(2) column lists: row outside the vector");
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void GF2MatrixMul(const coder::array<signed char, 1>& x, double numRows, const coder::array<int, 1>& rowIndices,
+                  const coder::array<int, 2>& columnStarts, const coder::array<int, 2>& columnCounts,
+                  coder::array<double, 1>& y)
+{
+    const int rows = static_cast<int>(numRows);
+    checkColumnLists(x.numel(), rows, rowIndices, columnStarts, columnCounts);
+    thread_local std::vector<unsigned char> bits;
+    bits.assign(static_cast<std::size_t>(rows), 0);
+    multiplyGF2(x.data(), x.numel(), rowIndices.data(), columnStarts.data(), columnCounts.data(), bits.data());
+    y.set_size(rows);
+    for (int i = 0; i < rows; ++i) y[i] = bits[i];
+}
+
+void GF2Subst(coder::array<signed char, 1>& x, const coder::array<int, 1>& rowIndices,
+              const coder::array<int, 2>& columnStarts, const coder::array<int, 2>& columnCounts, signed char shape)
+{
+    checkColumnLists(x.numel(), x.numel(), rowIndices, columnStarts, columnCounts);
+    thread_local std::vector<unsigned char> bits;
+    bits.resize(static_cast<std::size_t>(x.numel()));
+    for (int i = 0; i < x.numel(); ++i) bits[static_cast<std::size_t>(i)] = x[i] != 0 ? 1 : 0;
+    substituteGF2(bits.data(), x.numel(), rowIndices.data(), columnStarts.data(), columnCounts.data(), shape);
+    for (int i = 0; i < x.numel(); ++i) x[i] = static_cast<signed char>(bits[i]);
+}
+
+void ldpcEncode(const coder::array<signed char, 2>& info, const ldpcEncoderConfig& config,
+                coder::array<signed char, 2>& parity)
+{
+    if (!config.isEncodable()) {
+        throw std::runtime_error("LDPC encoder configuration holds no encoder (singular parity part)");
+    }
+    const int k = static_cast<int>(config.infoBitCount);
+    const int m = static_cast<int>(config.parityBitCount);
+    if (info.size(0) != k) {
+        throw std::invalid_argument("LDPC encoder expects " + std::to_string(k) + " information bits per codeword, got " +
+                                    std::to_string(info.size(0)));
+    }
+    const int codewords = info.size(1);
+    parity.set_size(m, codewords);
+    const e_struct_T& e = config.encoding;
+    const bool reorder = e.rowOrder[0] >= 0;
+    // Work vectors of the calling thread, grown once to the largest code.
+    thread_local std::vector<unsigned char> y;
+    thread_local std::vector<unsigned char> z;
+    if (y.size() < static_cast<std::size_t>(m)) {
+        y.resize(static_cast<std::size_t>(m));
+        z.resize(static_cast<std::size_t>(m));
+    }
+    for (int c = 0; c < codewords; ++c) {
+        std::fill(y.begin(), y.begin() + m, 0);
+        multiplyGF2(info.data() + static_cast<long>(c) * k, k, e.infoRowIndex.data(), e.infoColStart.data(),
+                    e.infoColSum.data(), y.data());
+        unsigned char* solved = y.data();
+        if (reorder) {
+            if (e.method == 0) {
+                for (int j = 0; j < m; ++j) {
+                    if (y[j] != 0) flipColumn(y.data(), e.lowerRowIndex.data(), e.lowerColStart.data(),
+                                              e.lowerColSum.data(), j);
+                }
+            }
+            for (int j = 0; j < m; ++j) z[j] = y[e.rowOrder[j]];
+            solved = z.data();
+        }
+        substituteGF2(solved, m, e.parityRowIndex.data(), e.parityColStart.data(), e.parityColSum.data(), e.method);
+        signed char* out = parity.data() + static_cast<long>(c) * m;
+        for (int j = 0; j < m; ++j) out[j] = static_cast<signed char>(solved[j]);
+    }
+}
+
+namespace wlan::internal {
+
+void ldpcEncodeCore_init(LdpcEncoderCache& cache)
+{
+    for (bool& flag : cache.ldpcEncoderConfigured) flag = false;
+}
+
+const ldpcEncoderConfig& ldpcEncoderConfigFor(LdpcEncoderCache& cache, int codeIndex)
+{
+    ldpcEncoderConfig& config = cache.configs[codeIndex];
+    if (!cache.ldpcEncoderConfigured[codeIndex]) {
+        const LdpcCode& code = ldpcCode(codeIndex);
+        sparse h;
+        buildParityCheckMatrix(codeIndex, h);
+        config.derive(h, code.infoBits(), code.parityBits());
+        if (!config.isEncodable()) {
+            throw std::runtime_error("LDPC encoder configuration of rate " + std::to_string(code.rateNum) + "/" +
+                                     std::to_string(code.rateDen) + ", N = " + std::to_string(code.codewordLength) +
+                                     " failed: parity part is singular over GF(2)");
+        }
+        cache.ldpcEncoderConfigured[codeIndex] = true;
+    }
+    return config;
+}
+
+void ldpcEncodeCore(LdpcEncoderCache& cache, const coder::array<signed char, 2>& info, double rate,
+                    coder::array<signed char, 2>& parity)
+{
+    const int code = findLdpcCodeByInfoLength(rate, info.size(0));
+    if (code < 0) {
+        throw std::invalid_argument("no LDPC code of rate " + std::to_string(rate) + " with " +
+                                    std::to_string(info.size(0)) + " information bits");
+    }
+    ldpcEncode(info, ldpcEncoderConfigFor(cache, code), parity);
+}
+
+}  // namespace wlan::internal
+}  // namespace ZD

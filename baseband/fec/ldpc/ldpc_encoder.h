@@ -1,0 +1,48 @@
+// Systematic LDPC encoding: the parity bits of every codeword from the cached
+// encoder configuration of its code.
+#pragma once
+
+#include "baseband/fec/ldpc/ldpc_encoder_config.h"
+#include "baseband/fec/ldpc/ldpc_prototypes.h"
+#include "baseband/numeric/coder_array.h"
+
+namespace ZD {
+
+// y = A * x over GF(2), A given by its column lists; y gets numRows entries (0.0 or 1.0).
+void GF2MatrixMul(const coder::array<signed char, 1>& x, double numRows, const coder::array<int, 1>& rowIndices,
+                  const coder::array<int, 2>& columnStarts, const coder::array<int, 2>& columnCounts,
+                  coder::array<double, 1>& y);
+
+// Solves T * z = x over GF(2) in place; T has a unit diagonal and the listed
+// off-diagonal ones. shape 1 substitutes forward, any other shape backward.
+void GF2Subst(coder::array<signed char, 1>& x, const coder::array<int, 1>& rowIndices,
+              const coder::array<int, 2>& columnStarts, const coder::array<int, 2>& columnCounts, signed char shape);
+
+// Parity (M x C) of every column of info (K x C) under one configuration.
+// Throws std::runtime_error for a configuration that describes no encoder and
+// std::invalid_argument when info does not have K rows.
+void ldpcEncode(const coder::array<signed char, 2>& info, const ldpcEncoderConfig& config,
+                coder::array<signed char, 2>& parity);
+
+}  // namespace ZD
+
+namespace ZD::wlan::internal {
+
+// One encoder configuration per code, each derived on first use.
+struct LdpcEncoderCache {
+    ldpcEncoderConfig configs[kLdpcCodeCount];
+    bool ldpcEncoderConfigured[kLdpcCodeCount] = {};
+};
+
+void ldpcEncodeCore_init(LdpcEncoderCache& cache);
+
+// The encoder configuration of a code, derived on its first request. Throws
+// std::runtime_error when the derivation fails; the slot then stays unbuilt.
+const ldpcEncoderConfig& ldpcEncoderConfigFor(LdpcEncoderCache& cache, int codeIndex);
+
+// Parity bits of K x C information bits; the code is chosen by the rate and K.
+// Throws std::invalid_argument when (rate, K) is not one of the sixteen codes.
+void ldpcEncodeCore(LdpcEncoderCache& cache, const coder::array<signed char, 2>& info, double rate,
+                    coder::array<signed char, 2>& parity);
+
+}  // namespace ZD::wlan::internal
