@@ -1,6 +1,5 @@
 #include "baseband/config/ru/ru_subcarrier_cache.h"
 
-#include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/config/tones/subcarrier_indices_eht.h"
 #include "baseband/config/tones/subcarrier_indices_he.h"
 #include "baseband/config/tones/tone_indices_preeht.h"
@@ -8,10 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
-
-void wlanHEOFDMInfo_init(ZuvevuriruZedudored* engine) { engine->getStackData()->pd->heRuCache.initialised = false; }
-
-void wlanEHTOFDMInfo_init(ZuvevuriruZedudored* engine) { engine->getStackData()->pd->ehtRuCache.initialised = false; }
 
 namespace ZD::wlan::internal {
 
@@ -38,10 +33,6 @@ void fileKey(RuSubcarrierCache& cache, const coder::array<char, 2>& key)
 }
 
 }  // namespace
-
-RuSubcarrierCache& heRuCache(ZuvevuriruZedudored* engine) { return engine->getStackData()->pd->heRuCache; }
-
-RuSubcarrierCache& ehtRuCache(ZuvevuriruZedudored* engine) { return engine->getStackData()->pd->ehtRuCache; }
 
 void resetOnFirstUse(RuSubcarrierCache& cache)
 {

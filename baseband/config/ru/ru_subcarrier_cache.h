@@ -22,6 +22,9 @@ struct RuSubcarrierCache {
     ZD::coder::array<double, 2> componentIndices;
 };
 
+// The engine is an opaque handle here: the routines below reach its two records
+// only through the accessors that the engine defines.
+
 // Mark the engine's records so that the next lookup starts them empty.
 void wlanHEOFDMInfo_init(ZuvevuriruZedudored* engine);
 void wlanEHTOFDMInfo_init(ZuvevuriruZedudored* engine);
