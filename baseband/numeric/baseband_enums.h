@@ -1,5 +1,6 @@
 // Enumerations of the generated baseband code whose values are physical
-// quantities: a channel bandwidth in MHz, a guard interval in nanoseconds.
+// quantities: a channel bandwidth in MHz, a guard interval in nanoseconds,
+// and the channel coding of a user (0 BCC, any other value LDPC).
 #pragma once
 
 #include <cstdint>
@@ -19,4 +20,9 @@ enum class GIEnum : std::int16_t {
     GI800 = 800,
     GI1600 = 1600,
     GI3200 = 3200,
+};
+
+enum class CodingSchemeEnum : std::uint8_t {
+    BCC = 0,
+    LDPC = 1,
 };
