@@ -2,16 +2,8 @@
 // the guard interval of a transmission.
 #pragma once
 
-#include <cstdint>
-
 #include "baseband/numeric/baseband_enums.h"
 #include "baseband/numeric/coder_array.h"
-
-// Channel coding of one user: 0 is BCC, every other value LDPC.
-enum class CodingSchemeEnum : std::uint8_t {
-    BCC = 0,
-    LDPC = 1,
-};
 
 // "BCC" for 0, "LDPC" for any other value; one row, no terminator.
 void CodingSchemeEnum2String(CodingSchemeEnum coding, ZD::coder::array<char, 2>& text);
