@@ -54,7 +54,7 @@ void EHTMUConfig::storeCommonDefaults()
     IsOFDMA = false;
 }
 
-bool EHTMUConfig::buildObjects(const struct0_T& info)
+bool EHTMUConfig::buildObjects(const EhtAllocationSummary& info)
 {
     const int numRUs = static_cast<int>(info.NumRUs);
     const bool consistent = numRUs >= 0 && info.NumUsersPerRU.numel() >= numRUs && info.RUSizes.numel() >= numRUs &&
@@ -176,7 +176,7 @@ double EHTMUConfig::maxSpaceTimeStreamsPerRU() const
 
 void EHTMUConfig::psduLength(coder::array<double, 2>& lengths) const
 {
-    coder::array<wlan::internal::hb_struct_T, 1> records;
+    coder::array<wlan::internal::EhtCodingParameters, 1> records;
     wlan::internal::ehtDataSymbols(*this, &records);
     lengths.set_size(1, User.numel());
     for (int u = 0; u < User.numel(); ++u) {
@@ -187,14 +187,14 @@ void EHTMUConfig::psduLength(coder::array<double, 2>& lengths) const
 
 double EHTMUConfig::validateMCSLength(coder::array<double, 2>& lengths, double& txTime, double& packetExtension) const
 {
-    wlan::internal::db_struct_T sig;
+    wlan::internal::EhtSigCodingInfo sig;
     coder::array<cell_wrap_7, 2> lists;
     wlan::internal::ehtSIGCodingInfoLocal(*this, sig, lists);
     const wlan::internal::EHTDataSymbols data = wlan::internal::ehtDataSymbols(*this, nullptr);
     coder::array<double, 1> padding;
     padding.set_size(User.numel());
     for (int u = 0; u < User.numel(); ++u) padding[u] = User[u].NominalPacketPadding;
-    wlan::internal::jb_struct_T t;
+    wlan::internal::EhtTimingParameters t;
     wlan::internal::ehtTimingRelatedConstants(ChannelBandwidth, GuardInterval, EHTLTFType, data.paddingFactor,
                                               padding, data.numSymbols, t);
     psduLength(lengths);
@@ -223,7 +223,7 @@ bool EHTMUConfig::validateConfig(coder::array<double, 2>& lengths) const
 void c_wlanEHTMUConfig::b_ehtRUAllocation(ZuvevuriruZedudored* engine, const coder::array<char, 2>& bandwidth,
                                           bool dupMode, coder::array<b_wlanEHTRU, 2>& rus,
                                           coder::array<b_wlanEHTUser, 2>& users,
-                                          coder::array<double, 2>& userRUNumbers, struct1_T& info)
+                                          coder::array<double, 2>& userRUNumbers, EhtAllocationSummary& info)
 {
     wlan::internal::b_ehtAllocationInfo(engine, bandwidth, 1.0, 0.0, dupMode, info);
     c_wlanEHTMUConfig built;

@@ -94,7 +94,7 @@ public:
     bool EHTDUPMode;
     coder::array<double, 2> UserRUNumbers;
     bool IsOFDMA;
-    struct0_T AllocationInfo;
+    EhtAllocationSummary AllocationInfo;
 
     void set_RU(const coder::array<b_wlanEHTRU, 2>& value) { RU = value; }
     void set_User(const coder::array<b_wlanEHTUser, 2>& value) { User = value; }
@@ -127,7 +127,7 @@ protected:
     void storeCommonDefaults();
     // RU and user objects for an allocation; returns false (and builds no RU
     // and no user) when the allocation's user counts do not fit together.
-    bool buildObjects(const struct0_T& info);
+    bool buildObjects(const EhtAllocationSummary& info);
 };
 
 // The OFDMA transmitter, built from one RU allocation index per 20 MHz
@@ -142,7 +142,7 @@ public:
     // Whole-band allocation of a bandwidth text with one user.
     static void b_ehtRUAllocation(ZuvevuriruZedudored* engine, const coder::array<char, 2>& bandwidth, bool dupMode,
                                   coder::array<b_wlanEHTRU, 2>& rus, coder::array<b_wlanEHTUser, 2>& users,
-                                  coder::array<double, 2>& userRUNumbers, struct1_T& info);
+                                  coder::array<double, 2>& userRUNumbers, EhtAllocationSummary& info);
 };
 
 // The single-user transmitter and receive template: one init per bandwidth.

@@ -199,7 +199,7 @@ void wlanHEMUConfig::init(const coder::array<double, 2>& allocationIndex, double
 
 void wlanHEMUConfig::getPSDULength(coder::array<double, 2>& psduLength) const
 {
-    coder::array<wlan::internal::bb_struct_T, 1> records;
+    coder::array<wlan::internal::HeCodingParameters, 1> records;
     double nsymInit, mSTBC, a, aInit;
     bool extra;
     wlan::internal::c_heCodingParameters(this, records, nsymInit, mSTBC, a, aInit, extra);
@@ -245,7 +245,7 @@ double b_wlanHEMUConfig::validateConfig(coder::array<double, 2>& psduLength, dou
     wlan::internal::b_heSIGBCodingInfo(this, usersPerCC, cc1, cc2, centre, nbpscs, ncbps, nsd, ndbps, nss, dcm,
                                        compression, numCC, nsigb);
     const double nheltf = wlan::internal::numDataLTFSymbols(maxStreams);
-    coder::array<wlan::internal::bb_struct_T, 1> records;
+    coder::array<wlan::internal::HeCodingParameters, 1> records;
     double nsymInit, mSTBC, a, aInit;
     bool extra;
     const double nsym = wlan::internal::e_heCodingParameters(this, records, nsymInit, mSTBC, a, aInit, extra);
@@ -253,7 +253,7 @@ double b_wlanHEMUConfig::validateConfig(coder::array<double, 2>& psduLength, dou
     coder::array<double, 1> padding;
     padding.set_size(User.numel());
     for (int u = 0; u < User.numel(); ++u) padding[u] = User[u].NominalPacketPadding;
-    wlan::internal::ib_struct_T t;
+    wlan::internal::HeTimingParameters t;
     wlan::internal::heTimingRelatedConstants(GuardInterval, HELTFType, a, padding, nsym, t);
     psduLength.set_size(1, User.numel());
     for (int u = 0; u < User.numel(); ++u) {

@@ -107,7 +107,7 @@ double wlanHESUConfig::ruInfo(double& numRUs, double& ruIndex, double& ruSize, d
 double wlanHESUConfig::getPSDULength() const
 {
     if (APEPLength == 0.0) return 0.0;
-    wlan::internal::bb_struct_T user;
+    wlan::internal::HeCodingParameters user;
     double nsymInit, mSTBC, a, aInit;
     bool extra;
     wlan::internal::heCodingParameters(this, user, nsymInit, mSTBC, a, aInit, extra);

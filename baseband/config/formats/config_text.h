@@ -14,7 +14,7 @@
 namespace ZD {
 
 // A row of characters (one text); lists of texts are rows of these cells.
-struct cell_wrap_6 {
+struct TextCell {
     coder::array<char, 2> f1;
 };
 

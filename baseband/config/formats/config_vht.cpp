@@ -55,7 +55,7 @@ void VHTConfig::storeGuardInterval(const coder::array<char, 2>& text)
     config::completeInto(std::string(config::view(text)), config::words::shortLong, GuardInterval);
 }
 
-void VHTConfig::storeCodings(const coder::array<cell_wrap_6, 2>& codings)
+void VHTConfig::storeCodings(const coder::array<TextCell, 2>& codings)
 {
     ChannelCoding.set_size(1, codings.size(1));
     for (int i = 0; i < codings.size(1); ++i) {
@@ -228,7 +228,7 @@ void wlanVHTConfig::init()
 void wlanVHTConfig::init(const coder::array<char, 2>& channelBandwidth, const coder::array<char, 2>& guardInterval,
                          double numUsers, double numTransmitAntennas,
                          const coder::array<double, 2>& numSpaceTimeStreams, const coder::array<double, 2>& mcs,
-                         double groupID, const coder::array<cell_wrap_6, 2>& channelCoding,
+                         double groupID, const coder::array<TextCell, 2>& channelCoding,
                          const coder::array<double, 2>& userPositions, const coder::array<char, 2>& spatialMapping)
 {
     ChannelBandwidth.set_size(1, 0);
@@ -266,7 +266,7 @@ void b_wlanVHTConfig::d_init()
 void b_wlanVHTConfig::b_init(const coder::array<char, 2>& channelBandwidth, double numUsers,
                              const coder::array<double, 2>& mcs, const coder::array<double, 2>& userPositions,
                              const coder::array<double, 2>& numSpaceTimeStreams, double groupID, bool stbc,
-                             const coder::array<cell_wrap_6, 2>& channelCoding,
+                             const coder::array<TextCell, 2>& channelCoding,
                              const coder::array<char, 2>& guardInterval)
 {
     storeBandwidth(channelBandwidth);
@@ -327,7 +327,7 @@ void b_wlanVHTConfig::e_init(const coder::array<char, 2>& channelBandwidth, doub
                              double preVHTCyclicShifts, const coder::array<double, 2>& numSpaceTimeStreams,
                              const coder::array<char, 2>& spatialMapping, double spatialMappingMatrix,
                              bool beamforming, bool stbc, const coder::array<double, 2>& mcs,
-                             const coder::array<cell_wrap_6, 2>& channelCoding, double apepLength,
+                             const coder::array<TextCell, 2>& channelCoding, double apepLength,
                              const coder::array<char, 2>& guardInterval, double groupID, double partialAID)
 {
     ChannelBandwidth = channelBandwidth;
@@ -349,7 +349,7 @@ void b_wlanVHTConfig::e_init(const coder::array<char, 2>& channelBandwidth, doub
     PartialAID = partialAID;
 }
 
-void b_wlanVHTConfig::getChannelCoding(coder::array<cell_wrap_6, 2>& coding) const
+void b_wlanVHTConfig::getChannelCoding(coder::array<TextCell, 2>& coding) const
 {
     if (ChannelCoding.size(1) == 1) {
         const int users = NumUsers > 0.0 && std::isfinite(NumUsers) ? static_cast<int>(NumUsers) : 0;
@@ -402,7 +402,7 @@ void c_wlanVHTConfig::c_init() { storeTemplate("CBW40"); }
 void c_wlanVHTConfig::d_init() { storeTemplate("CBW80"); }
 void c_wlanVHTConfig::e_init() { storeTemplate("CBW160"); }
 
-void c_wlanVHTConfig::getChannelCoding(coder::array<cell_wrap_97, 2>& coding) const
+void c_wlanVHTConfig::getChannelCoding(coder::array<CodingTextEntry, 2>& coding) const
 {
     const int users = NumUsers > 0.0 && std::isfinite(NumUsers) ? static_cast<int>(NumUsers) : 0;
     coding.set_size(1, users);

@@ -8,7 +8,7 @@
 namespace ZD {
 
 // A channel-coding entry of three characters (the template's "BCC").
-struct cell_wrap_97 {
+struct CodingTextEntry {
     char f1[3];
 };
 
@@ -26,7 +26,7 @@ public:
     bool Beamforming;
     bool STBC;
     coder::array<double, 2> MCS;
-    coder::array<cell_wrap_6, 2> ChannelCoding;
+    coder::array<TextCell, 2> ChannelCoding;
     // One entry per user, or one for all users (always one in the receiver).
     coder::array<double, 2> APEPLength;
     coder::array<char, 2> GuardInterval;
@@ -46,7 +46,7 @@ protected:
     void storeDefaults();
     void storeBandwidth(const coder::array<char, 2>& text);
     void storeGuardInterval(const coder::array<char, 2>& text);
-    void storeCodings(const coder::array<cell_wrap_6, 2>& codings);
+    void storeCodings(const coder::array<TextCell, 2>& codings);
     void storeCoding(const coder::array<char, 2>& coding);
     void storeSingleMapping(double value);
     void storeScalarRow(coder::array<double, 2>& row, double value);
@@ -58,7 +58,7 @@ public:
     void init();
     void init(const coder::array<char, 2>& channelBandwidth, const coder::array<char, 2>& guardInterval,
               double numUsers, double numTransmitAntennas, const coder::array<double, 2>& numSpaceTimeStreams,
-              const coder::array<double, 2>& mcs, double groupID, const coder::array<cell_wrap_6, 2>& channelCoding,
+              const coder::array<double, 2>& mcs, double groupID, const coder::array<TextCell, 2>& channelCoding,
               const coder::array<double, 2>& userPositions, const coder::array<char, 2>& spatialMapping);
     void set_APEPLength(const coder::array<double, 2>& value) { APEPLength = value; }
     void set_NumSpaceTimeStreams(double value) { storeScalarRow(NumSpaceTimeStreams, value); }
@@ -75,7 +75,7 @@ public:
     void d_init();
     void b_init(const coder::array<char, 2>& channelBandwidth, double numUsers, const coder::array<double, 2>& mcs,
                 const coder::array<double, 2>& userPositions, const coder::array<double, 2>& numSpaceTimeStreams,
-                double groupID, bool stbc, const coder::array<cell_wrap_6, 2>& channelCoding,
+                double groupID, bool stbc, const coder::array<TextCell, 2>& channelCoding,
                 const coder::array<char, 2>& guardInterval);
     void c_init(const coder::array<char, 2>& channelBandwidth, double numSpaceTimeStreams, double groupID, bool stbc,
                 double mcs, const coder::array<char, 2>& channelCoding, const coder::array<char, 2>& guardInterval,
@@ -88,12 +88,12 @@ public:
                 const coder::array<double, 2>& userPositions, double numTransmitAntennas, double preVHTCyclicShifts,
                 const coder::array<double, 2>& numSpaceTimeStreams, const coder::array<char, 2>& spatialMapping,
                 double spatialMappingMatrix, bool beamforming, bool stbc, const coder::array<double, 2>& mcs,
-                const coder::array<cell_wrap_6, 2>& channelCoding, double apepLength,
+                const coder::array<TextCell, 2>& channelCoding, double apepLength,
                 const coder::array<char, 2>& guardInterval, double groupID, double partialAID);
     void set_APEPLength(double value) { storeScalarRow(APEPLength, value); }
     void set_MCS(const coder::array<double, 2>& value) { MCS = value; }
     void set_NumTransmitAntennas(double value) { NumTransmitAntennas = value; }
-    void getChannelCoding(coder::array<cell_wrap_6, 2>& coding) const;
+    void getChannelCoding(coder::array<TextCell, 2>& coding) const;
     double validateConfig(double& ldpcExtraSymbol) const;
 };
 
@@ -105,7 +105,7 @@ public:
     void c_init();  // "CBW40"
     void d_init();  // "CBW80"
     void e_init();  // "CBW160"
-    void getChannelCoding(coder::array<cell_wrap_97, 2>& coding) const;
+    void getChannelCoding(coder::array<CodingTextEntry, 2>& coding) const;
     // Data symbols of the template's single user.
     double numDataSymbols() const;
 

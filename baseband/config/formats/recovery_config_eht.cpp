@@ -239,7 +239,7 @@ double wlanEHTRecoveryConfig::ruInfo(ZuvevuriruZedudored* engine, coder::array<c
     validity = -1.0;
     const EHTPPDUType t = get_PPDUType();
     if (t == EHTPPDUType::Undetermined || RUTotalSpaceTimeStreams == -1.0) return -1.0;
-    struct0_T info;
+    EhtAllocationSummary info;
     double users;
     if (t == EHTPPDUType::SU || t == EHTPPDUType::NDP) {
         if (PuncturedChannelInfo == -1.0) return -1.0;
@@ -307,7 +307,7 @@ double wlanEHTRecoveryConfig::validateLength(double& txTime, double& packetExten
         tpre = (g + ltf) * NumEHTLTFSymbols + 4000.0 * NumEHTSIGSymbols + 12000.0 + 4000.0;
         nsym = 0.0;
     } else {
-        wlan::internal::jb_struct_T t;
+        wlan::internal::EhtTimingParameters t;
         wlan::internal::ehtTimingRelatedConstants(GuardInterval, EHTLTFType, t);
         tsym = t.SymbolDuration;
         tpre = t.DurationEHTSIGSymbol * NumEHTSIGSymbols + t.DurationUSIG + t.DurationRLSIG + t.DurationEHTSTF +

@@ -158,7 +158,7 @@ double wlanHERecoveryConfig::getSIGBLength(double& numSIGBSymbols) const
 
 double wlanHERecoveryConfig::validateConfig(double& txTime, double& packetExtension) const
 {
-    wlan::internal::ib_struct_T t;
+    wlan::internal::HeTimingParameters t;
     wlan::internal::heTimingRelatedConstants(GuardInterval, HELTFType, t);
     double m = 1.0;
     double c = 0.0;

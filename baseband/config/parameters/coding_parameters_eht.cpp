@@ -22,7 +22,7 @@ struct Work {
     bool extra;
 };
 
-double forward(const EHTMUConfig& cfg, coder::array<hb_struct_T, 1>& records, double& numSymbolsInit,
+double forward(const EHTMUConfig& cfg, coder::array<EhtCodingParameters, 1>& records, double& numSymbolsInit,
                double& paddingFactor, double& paddingFactorInit, bool& ldpcExtraSymbol, bool& dupMode)
 {
     const EHTDataSymbols c = ehtDataSymbols(cfg, &records);
@@ -36,7 +36,7 @@ double forward(const EHTMUConfig& cfg, coder::array<hb_struct_T, 1>& records, do
 
 }  // namespace
 
-EHTDataSymbols ehtDataSymbols(const EHTMUConfig& cfg, coder::array<hb_struct_T, 1>* records)
+EHTDataSymbols ehtDataSymbols(const EHTMUConfig& cfg, coder::array<EhtCodingParameters, 1>* records)
 {
     const int n = cfg.User.numel();
     std::vector<Work> w(n);
@@ -104,7 +104,7 @@ EHTDataSymbols ehtDataSymbols(const EHTMUConfig& cfg, coder::array<hb_struct_T, 
     records->set_size(n);
     for (int u = 0; u < n; ++u) {
         const Work& x = w[u];
-        hb_struct_T& r = (*records)[u];
+        EhtCodingParameters& r = (*records)[u];
         r.NumDataSymbols = c.numSymbols;
         r.NumDataSymbolsInit = c.numSymbolsInit;
         r.STBCFactor = 1.0;
@@ -129,14 +129,14 @@ EHTDataSymbols ehtDataSymbols(const EHTMUConfig& cfg, coder::array<hb_struct_T, 
     return c;
 }
 
-double b_ehtCodingParameters(const c_wlanEHTMUConfig* cfg, coder::array<hb_struct_T, 1>& records,
+double b_ehtCodingParameters(const c_wlanEHTMUConfig* cfg, coder::array<EhtCodingParameters, 1>& records,
                              double& numSymbolsInit, double& paddingFactor, double& paddingFactorInit,
                              bool& ldpcExtraSymbol, bool& dupMode)
 {
     return forward(*cfg, records, numSymbolsInit, paddingFactor, paddingFactorInit, ldpcExtraSymbol, dupMode);
 }
 
-double ehtCodingParameters(const d_wlanEHTMUConfig* cfg, coder::array<hb_struct_T, 1>& records,
+double ehtCodingParameters(const d_wlanEHTMUConfig* cfg, coder::array<EhtCodingParameters, 1>& records,
                            double& numSymbolsInit, double& paddingFactor, double& paddingFactorInit,
                            bool& ldpcExtraSymbol, bool& dupMode)
 {

@@ -8,7 +8,7 @@
 
 namespace ZD::wlan::internal {
 
-struct hb_struct_T {
+struct EhtCodingParameters {
     double NumDataSymbols;
     double NumDataSymbolsInit;
     double STBCFactor;
@@ -48,14 +48,14 @@ struct EHTDataSymbols {
 // The computation on any configuration of the family; `records` may be null
 // when only the common values are wanted. A user whose RU number lies
 // outside the RU row counts as inactive.
-EHTDataSymbols ehtDataSymbols(const EHTMUConfig& cfg, coder::array<hb_struct_T, 1>* records);
+EHTDataSymbols ehtDataSymbols(const EHTMUConfig& cfg, coder::array<EhtCodingParameters, 1>* records);
 
 // Each returns N_SYM and writes N_SYM,init, a, a_init, the extra-symbol flag
 // and the configuration's DUP flag.
-double b_ehtCodingParameters(const c_wlanEHTMUConfig* cfg, coder::array<hb_struct_T, 1>& records,
+double b_ehtCodingParameters(const c_wlanEHTMUConfig* cfg, coder::array<EhtCodingParameters, 1>& records,
                              double& numSymbolsInit, double& paddingFactor, double& paddingFactorInit,
                              bool& ldpcExtraSymbol, bool& dupMode);
-double ehtCodingParameters(const d_wlanEHTMUConfig* cfg, coder::array<hb_struct_T, 1>& records,
+double ehtCodingParameters(const d_wlanEHTMUConfig* cfg, coder::array<EhtCodingParameters, 1>& records,
                            double& numSymbolsInit, double& paddingFactor, double& paddingFactorInit,
                            bool& ldpcExtraSymbol, bool& dupMode);
 

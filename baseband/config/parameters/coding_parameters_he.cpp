@@ -34,7 +34,7 @@ struct Common {
     bool extra;
 };
 
-Common compute(const std::vector<UserInput>& in, bool stbc, bool multiUser, std::vector<bb_struct_T>* records)
+Common compute(const std::vector<UserInput>& in, bool stbc, bool multiUser, std::vector<HeCodingParameters>* records)
 {
     const int n = static_cast<int>(in.size());
     const double mSTBC = stbc ? 2.0 : 1.0;
@@ -105,10 +105,10 @@ Common compute(const std::vector<UserInput>& in, bool stbc, bool multiUser, std:
     }
 
     if (records != nullptr) {
-        records->assign(n, bb_struct_T{});
+        records->assign(n, HeCodingParameters{});
         for (int u = 0; u < n; ++u) {
             const Work& x = w[u];
-            bb_struct_T& r = (*records)[u];
+            HeCodingParameters& r = (*records)[u];
             r.NumDataSymbols = c.nsym;
             r.NumDataSymbolsInit = c.nsymInit;
             r.STBCFactor = c.mSTBC;
@@ -164,10 +164,10 @@ double finish(const Common& c, double& numSymbolsInit, double& mSTBC, double& a,
     return c.nsym;
 }
 
-double multiUser(const HEMUConfig& cfg, coder::array<bb_struct_T, 1>* users, double& numSymbolsInit, double& mSTBC,
+double multiUser(const HEMUConfig& cfg, coder::array<HeCodingParameters, 1>* users, double& numSymbolsInit, double& mSTBC,
                  double& a, double& aInit, bool& extra)
 {
-    std::vector<bb_struct_T> records;
+    std::vector<HeCodingParameters> records;
     const Common c = compute(usersOf(cfg), cfg.STBC, true, users != nullptr ? &records : nullptr);
     if (users != nullptr) {
         users->set_size(static_cast<int>(records.size()));
@@ -178,10 +178,10 @@ double multiUser(const HEMUConfig& cfg, coder::array<bb_struct_T, 1>* users, dou
 
 }  // namespace
 
-double heCodingParameters(const wlanHESUConfig* cfg, bb_struct_T& user, double& numSymbolsInit, double& mSTBC,
+double heCodingParameters(const wlanHESUConfig* cfg, HeCodingParameters& user, double& numSymbolsInit, double& mSTBC,
                           double& paddingFactor, double& paddingFactorInit, bool& ldpcExtraSymbol)
 {
-    std::vector<bb_struct_T> records;
+    std::vector<HeCodingParameters> records;
     const Common c = compute(usersOf(*cfg), cfg->STBC, false, &records);
     user = records[0];
     return finish(c, numSymbolsInit, mSTBC, paddingFactor, paddingFactorInit, ldpcExtraSymbol);
@@ -194,7 +194,7 @@ double b_heCodingParameters(const wlanHESUConfig& cfg, double& numSymbolsInit, d
                   paddingFactorInit, ldpcExtraSymbol);
 }
 
-double c_heCodingParameters(const wlanHEMUConfig* cfg, coder::array<bb_struct_T, 1>& users, double& numSymbolsInit,
+double c_heCodingParameters(const wlanHEMUConfig* cfg, coder::array<HeCodingParameters, 1>& users, double& numSymbolsInit,
                             double& mSTBC, double& paddingFactor, double& paddingFactorInit, bool& ldpcExtraSymbol)
 {
     return multiUser(*cfg, &users, numSymbolsInit, mSTBC, paddingFactor, paddingFactorInit, ldpcExtraSymbol);
@@ -206,7 +206,7 @@ double d_heCodingParameters(const wlanHEMUConfig& cfg, double& numSymbolsInit, d
     return multiUser(cfg, nullptr, numSymbolsInit, mSTBC, paddingFactor, paddingFactorInit, ldpcExtraSymbol);
 }
 
-double e_heCodingParameters(const b_wlanHEMUConfig* cfg, coder::array<bb_struct_T, 1>& users,
+double e_heCodingParameters(const b_wlanHEMUConfig* cfg, coder::array<HeCodingParameters, 1>& users,
                             double& numSymbolsInit, double& mSTBC, double& paddingFactor, double& paddingFactorInit,
                             bool& ldpcExtraSymbol)
 {

@@ -13,7 +13,7 @@ class HEMUConfig;
 
 namespace ZD::wlan::internal {
 
-struct bb_struct_T {
+struct HeCodingParameters {
     double NumDataSymbols;
     double NumDataSymbolsInit;
     double STBCFactor;
@@ -41,15 +41,15 @@ struct bb_struct_T {
 };
 
 // Each returns N_SYM and writes N_SYM,init, m_STBC, a, a_init and the extra-symbol flag.
-double heCodingParameters(const wlanHESUConfig* cfg, bb_struct_T& user, double& numSymbolsInit, double& mSTBC,
+double heCodingParameters(const wlanHESUConfig* cfg, HeCodingParameters& user, double& numSymbolsInit, double& mSTBC,
                           double& paddingFactor, double& paddingFactorInit, bool& ldpcExtraSymbol);
 double b_heCodingParameters(const wlanHESUConfig& cfg, double& numSymbolsInit, double& mSTBC,
                             double& paddingFactor, double& paddingFactorInit, bool& ldpcExtraSymbol);
-double c_heCodingParameters(const wlanHEMUConfig* cfg, coder::array<bb_struct_T, 1>& users, double& numSymbolsInit,
+double c_heCodingParameters(const wlanHEMUConfig* cfg, coder::array<HeCodingParameters, 1>& users, double& numSymbolsInit,
                             double& mSTBC, double& paddingFactor, double& paddingFactorInit, bool& ldpcExtraSymbol);
 double d_heCodingParameters(const wlanHEMUConfig& cfg, double& numSymbolsInit, double& mSTBC,
                             double& paddingFactor, double& paddingFactorInit, bool& ldpcExtraSymbol);
-double e_heCodingParameters(const b_wlanHEMUConfig* cfg, coder::array<bb_struct_T, 1>& users,
+double e_heCodingParameters(const b_wlanHEMUConfig* cfg, coder::array<HeCodingParameters, 1>& users,
                             double& numSymbolsInit, double& mSTBC, double& paddingFactor, double& paddingFactorInit,
                             bool& ldpcExtraSymbol);
 double f_heCodingParameters(const b_wlanHEMUConfig& cfg, double& numSymbolsInit, double& mSTBC,

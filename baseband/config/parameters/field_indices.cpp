@@ -141,7 +141,7 @@ struct HEDataShape {
 };
 
 // HE-LTF rows (with midambles), data rows and packet extension after the HE-STF.
-void heTail(Layout& l, HEChain& chain, const wlan::internal::ib_struct_T& t, const HEDataShape& s, FieldRows& heltf,
+void heTail(Layout& l, HEChain& chain, const wlan::internal::HeTimingParameters& t, const HEDataShape& s, FieldRows& heltf,
             FieldRows& data, FieldRows& packetExtension)
 {
     l.require(s.nsym);
@@ -265,7 +265,7 @@ void wlanFieldIndices(const wlanHESUConfig& cfg, FieldPair& lstf, FieldPair& llt
                       FieldPair& rlsig, FieldPair& hesiga, FieldPair& hestf, FieldRows& heltf, FieldRows& data,
                       FieldRows& packetExtension)
 {
-    wlan::internal::ib_struct_T t;
+    wlan::internal::HeTimingParameters t;
     wlan::internal::heTimingRelatedConstants(cfg.GuardInterval, cfg.HELTFType, t);
     HEChain chain{wlan::internal::cbwStr2Num(cfg.ChannelBandwidth) * 0.001};
     setPair(lstf, chain.add(t.LSTFDuration));
@@ -283,7 +283,7 @@ void wlanFieldIndices(const wlanHESUConfig& cfg, FieldPair& lstf, FieldPair& llt
     double nsymInit, mSTBC, a, aInit;
     bool extra;
     const double codedSymbols = wlan::internal::b_heCodingParameters(cfg, nsymInit, mSTBC, a, aInit, extra);
-    wlan::internal::ib_struct_T padded;
+    wlan::internal::HeTimingParameters padded;
     wlan::internal::heTimingRelatedConstants(cfg.GuardInterval, cfg.HELTFType, a, cfg.NominalPacketPadding,
                                              codedSymbols, padded);
     Layout l;
@@ -298,7 +298,7 @@ void wlanFieldIndices(const b_wlanHEMUConfig& cfg, FieldPair& lstf, FieldPair& l
                       FieldPair& rlsig, FieldPair& hesiga, FieldPair& hesigb, FieldPair& hestf, FieldRows& heltf,
                       FieldRows& data, FieldRows& packetExtension)
 {
-    wlan::internal::ib_struct_T t;
+    wlan::internal::HeTimingParameters t;
     wlan::internal::heTimingRelatedConstants(cfg.GuardInterval, cfg.HELTFType, t);
     coder::array<double, 2> perCC, cc1, cc2;
     bool centre[2], dcm, compression;
@@ -322,7 +322,7 @@ void wlanFieldIndices(const b_wlanHEMUConfig& cfg, FieldPair& lstf, FieldPair& l
     coder::array<double, 1> paddings;
     paddings.set_size(cfg.User.numel());
     for (int u = 0; u < cfg.User.numel(); ++u) paddings[u] = cfg.User[u].NominalPacketPadding;
-    wlan::internal::ib_struct_T padded;
+    wlan::internal::HeTimingParameters padded;
     wlan::internal::heTimingRelatedConstants(cfg.GuardInterval, cfg.HELTFType, a, paddings, codedSymbols, padded);
     Layout l;
     heTail(l, chain, t,
@@ -342,7 +342,7 @@ void wlanFieldIndices(const wlanHERecoveryConfig& cfg, FieldPair& lstf, FieldPai
                      cfg.GuardInterval, cfg.HELTFType, cfg.NumHELTFSymbols}) {
         complete = complete && v != -1.0;
     }
-    wlan::internal::ib_struct_T t;
+    wlan::internal::HeTimingParameters t;
     wlan::internal::heTimingRelatedConstants(complete ? cfg.GuardInterval : 3.2, complete ? cfg.HELTFType : 4.0, t);
     const double bw = wlan::internal::cbwStr2Num(cfg.ChannelBandwidth);
     const bool extendedRange = config::equals(cfg.PacketFormat, "HE-EXT-SU") || (unknownFormat && bw == 20.0);

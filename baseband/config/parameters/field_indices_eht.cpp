@@ -64,9 +64,9 @@ void wlanFieldIndices(const d_wlanEHTMUConfig& cfg, FieldPair& lstf, FieldPair& 
                       FieldPair& rlsig, FieldPair& usig, FieldPair& ehtsig, FieldPair& ehtstf, FieldPair& ehtltf,
                       FieldRows& data, FieldRows& packetExtension)
 {
-    wlan::internal::jb_struct_T t;
+    wlan::internal::EhtTimingParameters t;
     wlan::internal::ehtTimingRelatedConstants(cfg.GuardInterval, cfg.EHTLTFType, t);
-    wlan::internal::db_struct_T sig;
+    wlan::internal::EhtSigCodingInfo sig;
     coder::array<cell_wrap_7, 2> lists;
     wlan::internal::ehtSIGCodingInfoLocal(&cfg, sig, lists);
     const double numLTF =
@@ -104,7 +104,7 @@ void wlanFieldIndices(const wlanEHTRecoveryConfig& cfg, FieldPair& lstf, FieldPa
                    cfg.LDPCExtraSymbol != -1.0 && cfg.GuardInterval != -1.0 && cfg.EHTLTFType != -1.0 &&
                    cfg.NumEHTSIGSymbols != -1.0;
     }
-    wlan::internal::jb_struct_T t;
+    wlan::internal::EhtTimingParameters t;
     wlan::internal::ehtTimingRelatedConstants(complete ? cfg.GuardInterval : 3.2, complete ? cfg.EHTLTFType : 4.0, t);
 
     Chain c(wlan::internal::cbwStr2Num(cfg.ChannelBandwidth) * 0.001);

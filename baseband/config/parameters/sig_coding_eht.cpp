@@ -128,7 +128,7 @@ struct SIGInputs {
     int numSubblocks;
 };
 
-void codingInfo(const SIGInputs& in, db_struct_T& info, coder::array<cell_wrap_7, 2>& userLists)
+void codingInfo(const SIGInputs& in, EhtSigCodingInfo& info, coder::array<cell_wrap_7, 2>& userLists)
 {
     const double bandwidth = in.bandwidth;
     const double m = in.mode;
@@ -241,7 +241,7 @@ void codingInfo(const SIGInputs& in, db_struct_T& info, coder::array<cell_wrap_7
 
 }  // namespace
 
-void ehtSIGCodingInfoLocal(const EHTMUConfig& cfg, db_struct_T& info, coder::array<cell_wrap_7, 2>& userLists)
+void ehtSIGCodingInfoLocal(const EHTMUConfig& cfg, EhtSigCodingInfo& info, coder::array<cell_wrap_7, 2>& userLists)
 {
     const double m = cfg.compressionMode();
     SIGInputs in;
@@ -259,7 +259,7 @@ void ehtSIGCodingInfoLocal(const EHTMUConfig& cfg, db_struct_T& info, coder::arr
 
 namespace {
 
-void receiverPass(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg, db_struct_T& info,
+void receiverPass(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info,
                   coder::array<cell_wrap_7, 2>& userLists)
 {
     const double m = cfg.CompressionMode;
@@ -268,11 +268,11 @@ void receiverPass(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg,
     bool same = false;
     if (m == 0.0) {
         same = ehtAllocationParams(engine, cfg.AllocationIndex, users, zero, lists);
-        struct0_T allocation;
+        EhtAllocationSummary allocation;
         ehtAllocationForSubblocks(engine, cfg.AllocationIndex, allocation);
         subfields = allocation.AllocationSubfields;
     } else {
-        struct0_T allocation;
+        EhtAllocationSummary allocation;
         b_ehtAllocationInfo(engine, cfg.ChannelBandwidth, cfg.NumNonOFDMAUsers, cfg.PuncturedChannelInfo,
                             cfg.get_EHTDUPMode() == 1.0, allocation);
         users = allocation.NumUsersPerSubchannel;
@@ -300,7 +300,7 @@ void receiverPass(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg,
 
 }  // namespace
 
-void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, db_struct_T& info,
+void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info,
                       coder::array<cell_wrap_7, 2>& userLists)
 {
     receiverPass(engine, cfg, info, userLists);
@@ -320,18 +320,18 @@ void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, d
     info.OwnSubblockAllocation = true;
 }
 
-void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, db_struct_T& info)
+void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info)
 {
     coder::array<cell_wrap_7, 2> lists;
     ehtSIGCodingInfo(engine, cfg, info, lists);
 }
 
-void ehtSIGCodingInfoLocal(const c_wlanEHTMUConfig* cfg, db_struct_T& info, coder::array<cell_wrap_7, 2>& userLists)
+void ehtSIGCodingInfoLocal(const c_wlanEHTMUConfig* cfg, EhtSigCodingInfo& info, coder::array<cell_wrap_7, 2>& userLists)
 {
     ehtSIGCodingInfoLocal(*cfg, info, userLists);
 }
 
-void ehtSIGCodingInfoLocal(const d_wlanEHTMUConfig* cfg, db_struct_T& info, coder::array<cell_wrap_7, 2>& userLists)
+void ehtSIGCodingInfoLocal(const d_wlanEHTMUConfig* cfg, EhtSigCodingInfo& info, coder::array<cell_wrap_7, 2>& userLists)
 {
     ehtSIGCodingInfoLocal(*cfg, info, userLists);
 }

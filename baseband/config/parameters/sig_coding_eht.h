@@ -17,7 +17,7 @@ class d_wlanEHTMUConfig;
 
 namespace ZD::wlan::internal {
 
-struct db_struct_T {
+struct EhtSigCodingInfo {
     double CodeRate;
     double BitsPerSubcarrier;
     double CodedBitsPerSymbol;
@@ -60,18 +60,18 @@ double ehtSIGBitsPerContentChannel(double numContentChannels, const double* user
 
 // Transmitter coding information; `userLists` gets one row per subblock and
 // one column per content channel.
-void ehtSIGCodingInfoLocal(const EHTMUConfig& cfg, db_struct_T& info, coder::array<cell_wrap_7, 2>& userLists);
-void ehtSIGCodingInfoLocal(const c_wlanEHTMUConfig* cfg, db_struct_T& info,
+void ehtSIGCodingInfoLocal(const EHTMUConfig& cfg, EhtSigCodingInfo& info, coder::array<cell_wrap_7, 2>& userLists);
+void ehtSIGCodingInfoLocal(const c_wlanEHTMUConfig* cfg, EhtSigCodingInfo& info,
                            coder::array<cell_wrap_7, 2>& userLists);
-void ehtSIGCodingInfoLocal(const d_wlanEHTMUConfig* cfg, db_struct_T& info,
+void ehtSIGCodingInfoLocal(const d_wlanEHTMUConfig* cfg, EhtSigCodingInfo& info,
                            coder::array<cell_wrap_7, 2>& userLists);
 
 // Receiver coding information from the recovered U-SIG and EHT-SIG common
 // field. When the signalled symbol count falls short of the computed one at
 // 160 or 320 MHz, every subblock's allocation is reduced to its own
 // subchannels in `cfg` and the information recomputed (callers pass a copy).
-void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, db_struct_T& info,
+void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info,
                       coder::array<cell_wrap_7, 2>& userLists);
-void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, db_struct_T& info);
+void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info);
 
 }  // namespace ZD::wlan::internal

@@ -11,7 +11,7 @@
 
 namespace ZD::wlan::internal {
 
-void ehtTimingRelatedConstants(double guardInterval, double ltfType, jb_struct_T& out)
+void ehtTimingRelatedConstants(double guardInterval, double ltfType, EhtTimingParameters& out)
 {
     out.GuardIntervalPreEHT = 800.0;
     out.GuardIntervalLLTF = 1600.0;
@@ -46,7 +46,7 @@ double ehtPacketExtension(double nominalPacketPadding, double preFECPaddingFacto
 
 void ehtTimingRelatedConstants(const coder::array<char, 2>& bandwidth, double guardInterval, double ltfType,
                                double preFECPaddingFactor, const coder::array<double, 1>& nominalPacketPadding,
-                               double numDataSymbols, jb_struct_T& out)
+                               double numDataSymbols, EhtTimingParameters& out)
 {
     ehtTimingRelatedConstants(guardInterval, ltfType, out);
     if (numDataSymbols != 0.0) {
@@ -63,7 +63,7 @@ void ehtTimingRelatedConstants(const coder::array<char, 2>& bandwidth, double gu
 
 double ehtPacketSamplesPerSymbol(const EHTMUConfig& cfg, coder::array<double, 2>& samples,
                                  coder::array<double, 2>& cyclicPrefix, coder::array<double, 2>& packetExtension,
-                                 jb_struct_T& timing)
+                                 EhtTimingParameters& timing)
 {
     const double f = cbwStr2Num(cfg.ChannelBandwidth) * 0.001;
     const EHTDataSymbols data = ehtDataSymbols(cfg, nullptr);
@@ -73,7 +73,7 @@ double ehtPacketSamplesPerSymbol(const EHTMUConfig& cfg, coder::array<double, 2>
     ehtTimingRelatedConstants(cfg.ChannelBandwidth, cfg.GuardInterval, cfg.EHTLTFType, data.paddingFactor, padding,
                               data.numSymbols, timing);
 
-    db_struct_T sig;
+    EhtSigCodingInfo sig;
     coder::array<cell_wrap_7, 2> lists;
     ehtSIGCodingInfoLocal(cfg, sig, lists);
     const double numSIG = std::trunc(sig.NumEHTSIGSymbols);
@@ -114,7 +114,7 @@ double ehtPacketSamplesPerSymbol(const EHTMUConfig& cfg, coder::array<double, 2>
 
 double ehtPacketSamplesPerSymbol(const c_wlanEHTMUConfig& cfg, coder::array<double, 2>& samples,
                                  coder::array<double, 2>& cyclicPrefix, coder::array<double, 2>& packetExtension,
-                                 jb_struct_T& timing)
+                                 EhtTimingParameters& timing)
 {
     return ehtPacketSamplesPerSymbol(static_cast<const EHTMUConfig&>(cfg), samples, cyclicPrefix, packetExtension,
                                      timing);
@@ -122,7 +122,7 @@ double ehtPacketSamplesPerSymbol(const c_wlanEHTMUConfig& cfg, coder::array<doub
 
 double ehtPacketSamplesPerSymbol(const d_wlanEHTMUConfig& cfg, coder::array<double, 2>& samples,
                                  coder::array<double, 2>& cyclicPrefix, coder::array<double, 2>& packetExtension,
-                                 jb_struct_T& timing)
+                                 EhtTimingParameters& timing)
 {
     return ehtPacketSamplesPerSymbol(static_cast<const EHTMUConfig&>(cfg), samples, cyclicPrefix, packetExtension,
                                      timing);

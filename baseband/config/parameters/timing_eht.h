@@ -12,7 +12,7 @@ class d_wlanEHTMUConfig;
 
 namespace ZD::wlan::internal {
 
-struct jb_struct_T {
+struct EhtTimingParameters {
     double GuardIntervalPreEHT;
     double GuardIntervalLLTF;
     double GuardIntervalData;
@@ -33,9 +33,9 @@ struct jb_struct_T {
 // values, or the fixed extension of a PPDU without data symbols.
 void ehtTimingRelatedConstants(const coder::array<char, 2>& bandwidth, double guardInterval, double ltfType,
                                double preFECPaddingFactor, const coder::array<double, 1>& nominalPacketPadding,
-                               double numDataSymbols, jb_struct_T& out);
+                               double numDataSymbols, EhtTimingParameters& out);
 // Without a data field: no packet extension.
-void ehtTimingRelatedConstants(double guardInterval, double ltfType, jb_struct_T& out);
+void ehtTimingRelatedConstants(double guardInterval, double ltfType, EhtTimingParameters& out);
 
 // Packet extension of one user (ns) by nominal packet padding (us) and a.
 double ehtPacketExtension(double nominalPacketPadding, double preFECPaddingFactor);
@@ -44,12 +44,12 @@ double ehtPacketExtension(double nominalPacketPadding, double preFECPaddingFacto
 // and symbol in transmission order; returns the total number of samples.
 double ehtPacketSamplesPerSymbol(const EHTMUConfig& cfg, coder::array<double, 2>& samples,
                                  coder::array<double, 2>& cyclicPrefix, coder::array<double, 2>& packetExtension,
-                                 jb_struct_T& timing);
+                                 EhtTimingParameters& timing);
 double ehtPacketSamplesPerSymbol(const c_wlanEHTMUConfig& cfg, coder::array<double, 2>& samples,
                                  coder::array<double, 2>& cyclicPrefix, coder::array<double, 2>& packetExtension,
-                                 jb_struct_T& timing);
+                                 EhtTimingParameters& timing);
 double ehtPacketSamplesPerSymbol(const d_wlanEHTMUConfig& cfg, coder::array<double, 2>& samples,
                                  coder::array<double, 2>& cyclicPrefix, coder::array<double, 2>& packetExtension,
-                                 jb_struct_T& timing);
+                                 EhtTimingParameters& timing);
 
 }  // namespace ZD::wlan::internal

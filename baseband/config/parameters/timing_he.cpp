@@ -24,7 +24,7 @@ double packetExtension(double nominalPadding, double factor)
 
 }  // namespace
 
-void heTimingRelatedConstants(double guardInterval, double heltfType, ib_struct_T& out)
+void heTimingRelatedConstants(double guardInterval, double heltfType, HeTimingParameters& out)
 {
     if (guardInterval == 0.8) {
         out.DataGuardInterval = 800.0;
@@ -55,7 +55,7 @@ void heTimingRelatedConstants(double guardInterval, double heltfType, ib_struct_
 
 void heTimingRelatedConstants(double guardInterval, double heltfType, double preFECPaddingFactor,
                               const coder::array<double, 1>& nominalPacketPadding, double numDataSymbols,
-                              ib_struct_T& out)
+                              HeTimingParameters& out)
 {
     heTimingRelatedConstants(guardInterval, heltfType, out);
     if (numDataSymbols == 0.0) {
@@ -70,7 +70,7 @@ void heTimingRelatedConstants(double guardInterval, double heltfType, double pre
 }
 
 void heTimingRelatedConstants(double guardInterval, double heltfType, double preFECPaddingFactor,
-                              double nominalPacketPadding, double numDataSymbols, ib_struct_T& out)
+                              double nominalPacketPadding, double numDataSymbols, HeTimingParameters& out)
 {
     heTimingRelatedConstants(guardInterval, heltfType, out);
     out.PacketExtensionDuration =

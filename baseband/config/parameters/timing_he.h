@@ -10,7 +10,7 @@ class wlanHESUConfig;
 
 namespace ZD::wlan::internal {
 
-struct ib_struct_T {
+struct HeTimingParameters {
     double PreHEGuardInterval;
     double LLTFGuardInterval;
     double DataGuardInterval;
@@ -30,14 +30,14 @@ struct ib_struct_T {
 };
 
 // Without a data field: no packet extension.
-void heTimingRelatedConstants(double guardInterval, double heltfType, ib_struct_T& out);
+void heTimingRelatedConstants(double guardInterval, double heltfType, HeTimingParameters& out);
 // Multi-user: the packet extension is the largest of the users' values.
 void heTimingRelatedConstants(double guardInterval, double heltfType, double preFECPaddingFactor,
                               const coder::array<double, 1>& nominalPacketPadding, double numDataSymbols,
-                              ib_struct_T& out);
+                              HeTimingParameters& out);
 // Single user.
 void heTimingRelatedConstants(double guardInterval, double heltfType, double preFECPaddingFactor,
-                              double nominalPacketPadding, double numDataSymbols, ib_struct_T& out);
+                              double nominalPacketPadding, double numDataSymbols, HeTimingParameters& out);
 
 // Midamble periods of a data field of `numDataSymbols` symbols.
 double midamblePeriods(bool highDoppler, double midamblePeriodicity, double numDataSymbols);

@@ -25,7 +25,7 @@ struct PPDUShape {
     double bandwidthMHz;
 };
 
-double txTimeOf(const PPDUShape& s, const ib_struct_T& t)
+double txTimeOf(const PPDUShape& s, const HeTimingParameters& t)
 {
     return 20000.0 + t.RLSIGDuration + s.sigADuration + s.numSIGB * t.HESIGBSymbolDuration + t.HESTFDuration +
            s.numHELTF * t.HELTFSymbolDuration + s.nsym * t.DataSymbolDuration +
@@ -73,7 +73,7 @@ PPDUShape shapeOf(const wlanHEMUConfig& cfg, double nsym)
                      cbwStr2Num(cfg.ChannelBandwidth)};
 }
 
-double layout(const PPDUShape& s, const ib_struct_T& t, coder::array<double, 2>& samplesPerSymbol,
+double layout(const PPDUShape& s, const HeTimingParameters& t, coder::array<double, 2>& samplesPerSymbol,
               coder::array<double, 2>& cyclicPrefixSamples, coder::array<double, 2>& packetExtensionSamples)
 {
     const double r = s.bandwidthMHz * 0.001;
@@ -121,10 +121,10 @@ double layout(const PPDUShape& s, const ib_struct_T& t, coder::array<double, 2>&
 double hePLMETxTimePrimative(const wlanHESUConfig& cfg, double& txTime, double& numDataSymbols,
                              double& preFECPaddingFactor, bool& ldpcExtraSymbol)
 {
-    bb_struct_T user;
+    HeCodingParameters user;
     double nsymInit, mSTBC, aInit;
     const double nsym = heCodingParameters(&cfg, user, nsymInit, mSTBC, preFECPaddingFactor, aInit, ldpcExtraSymbol);
-    ib_struct_T t;
+    HeTimingParameters t;
     heTimingRelatedConstants(cfg.GuardInterval, cfg.HELTFType, preFECPaddingFactor, cfg.NominalPacketPadding, nsym,
                              t);
     txTime = txTimeOf(shapeOf(cfg, nsym), t);
@@ -135,11 +135,11 @@ double hePLMETxTimePrimative(const wlanHESUConfig& cfg, double& txTime, double& 
 double b_hePLMETxTimePrimative(const wlanHEMUConfig* cfg, coder::array<double, 2>& userPSDULengths,
                                double& numDataSymbols, double& preFECPaddingFactor, bool& ldpcExtraSymbol)
 {
-    coder::array<bb_struct_T, 1> records;
+    coder::array<HeCodingParameters, 1> records;
     double nsymInit, mSTBC, aInit;
     const double nsym =
         c_heCodingParameters(cfg, records, nsymInit, mSTBC, preFECPaddingFactor, aInit, ldpcExtraSymbol);
-    ib_struct_T t;
+    HeTimingParameters t;
     heTimingRelatedConstants(cfg->GuardInterval, cfg->HELTFType, preFECPaddingFactor, paddingsOf(*cfg), nsym, t);
     userPSDULengths.set_size(1, cfg->User.numel());
     for (int u = 0; u < cfg->User.numel(); ++u) {
@@ -151,7 +151,7 @@ double b_hePLMETxTimePrimative(const wlanHEMUConfig* cfg, coder::array<double, 2
 
 double hePacketSamplesPerSymbol(const wlanHESUConfig& cfg, coder::array<double, 2>& samplesPerSymbol,
                                 coder::array<double, 2>& cyclicPrefixSamples,
-                                coder::array<double, 2>& packetExtensionSamples, ib_struct_T& timing)
+                                coder::array<double, 2>& packetExtensionSamples, HeTimingParameters& timing)
 {
     double nsymInit, mSTBC, a, aInit;
     bool extra;
@@ -162,7 +162,7 @@ double hePacketSamplesPerSymbol(const wlanHESUConfig& cfg, coder::array<double, 
 
 double hePacketSamplesPerSymbol(const wlanHEMUConfig& cfg, coder::array<double, 2>& samplesPerSymbol,
                                 coder::array<double, 2>& cyclicPrefixSamples,
-                                coder::array<double, 2>& packetExtensionSamples, ib_struct_T& timing)
+                                coder::array<double, 2>& packetExtensionSamples, HeTimingParameters& timing)
 {
     double nsymInit, mSTBC, a, aInit;
     bool extra;

@@ -23,9 +23,9 @@ double b_hePLMETxTimePrimative(const wlanHEMUConfig* cfg, coder::array<double, 2
 // prefixes and packet extension, and the timing record used.
 double hePacketSamplesPerSymbol(const wlanHESUConfig& cfg, coder::array<double, 2>& samplesPerSymbol,
                                 coder::array<double, 2>& cyclicPrefixSamples,
-                                coder::array<double, 2>& packetExtensionSamples, ib_struct_T& timing);
+                                coder::array<double, 2>& packetExtensionSamples, HeTimingParameters& timing);
 double hePacketSamplesPerSymbol(const wlanHEMUConfig& cfg, coder::array<double, 2>& samplesPerSymbol,
                                 coder::array<double, 2>& cyclicPrefixSamples,
-                                coder::array<double, 2>& packetExtensionSamples, ib_struct_T& timing);
+                                coder::array<double, 2>& packetExtensionSamples, HeTimingParameters& timing);
 
 }  // namespace ZD::wlan::internal

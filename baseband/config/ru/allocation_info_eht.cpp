@@ -101,7 +101,7 @@ const PuncturingRow& rowFor(const BandwidthRows& b, double value)
 }
 
 double compute(const coder::array<char, 2>& bandwidth, double numUsers, double puncturedChannel, bool dupMode,
-               struct0_T& info)
+               EhtAllocationSummary& info)
 {
     const BandwidthRows b = rowsOf(bandwidth);
     const PuncturingRow& row = rowFor(b, puncturedChannel);
@@ -166,19 +166,19 @@ double compute(const coder::array<char, 2>& bandwidth, double numUsers, double p
 }  // namespace
 
 double b_ehtAllocationInfo(ZuvevuriruZedudored*, const coder::array<char, 2>& bandwidth, double numUsers,
-                           double puncturedChannel, bool dupMode, struct0_T& info)
+                           double puncturedChannel, bool dupMode, EhtAllocationSummary& info)
 {
     return compute(bandwidth, numUsers, puncturedChannel, dupMode, info);
 }
 
 double c_ehtAllocationInfo(ZuvevuriruZedudored*, const coder::array<char, 2>& bandwidth, double puncturedChannel,
-                           bool dupMode, struct0_T& info)
+                           bool dupMode, EhtAllocationSummary& info)
 {
     return compute(bandwidth, 1.0, puncturedChannel, dupMode, info);
 }
 
 double d_ehtAllocationInfo(ZuvevuriruZedudored*, const coder::array<char, 2>& bandwidth, double puncturedChannel,
-                           struct0_T& info)
+                           EhtAllocationSummary& info)
 {
     return compute(bandwidth, 1.0, puncturedChannel, false, info);
 }

@@ -11,7 +11,7 @@ class ZuvevuriruZedudored;
 namespace ZD {
 
 // What an EHT configuration keeps of the allocation it was built from.
-struct struct0_T {
+struct EhtAllocationSummary {
     double NumUsers;
     double NumRUs;
     coder::array<cell_wrap_7, 2> RUIndices;
@@ -28,7 +28,6 @@ struct struct0_T {
     coder::array<char, 2> ChannelBandwidth;
     bool CommonSubblockAllocation;
 };
-using struct1_T = struct0_T;
 
 namespace wlan::internal {
 
@@ -40,11 +39,11 @@ namespace wlan::internal {
 // gets here). Returns the number of users; a missing user count (negative
 // or not finite) builds no RU and returns -1.
 double b_ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<char, 2>& bandwidth, double numUsers,
-                           double puncturedChannel, bool dupMode, struct0_T& info);
+                           double puncturedChannel, bool dupMode, EhtAllocationSummary& info);
 double c_ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<char, 2>& bandwidth,
-                           double puncturedChannel, bool dupMode, struct0_T& info);
+                           double puncturedChannel, bool dupMode, EhtAllocationSummary& info);
 double d_ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<char, 2>& bandwidth,
-                           double puncturedChannel, struct0_T& info);
+                           double puncturedChannel, EhtAllocationSummary& info);
 
 // Number of punctured-channel rows of a bandwidth text (1 at 20 and 40 MHz,
 // 5 at 80, 13 at 160, 25 at 320).

@@ -151,7 +151,7 @@ std::vector<ParsedPart> parse(std::string_view text)
     return parts;
 }
 
-void setEmpty(x_struct_T& e)
+void setEmpty(EhtAllocationLayout& e)
 {
     e.numUsers = 0.0;
     for (coder::array<double, 2>* r : {&e.ruIndex, &e.ruSize, &e.userShare, &e.ruNumber}) {
@@ -162,7 +162,7 @@ void setEmpty(x_struct_T& e)
     e.isMRUPart[0] = false;
 }
 
-void store(x_struct_T& e, const std::vector<ParsedPart>& parts, const std::vector<double>& shares, bool allMRU)
+void store(EhtAllocationLayout& e, const std::vector<ParsedPart>& parts, const std::vector<double>& shares, bool allMRU)
 {
     const int m = static_cast<int>(parts.size());
     e.ruIndex.set_size(1, m);
@@ -248,7 +248,7 @@ bool definedIndex(double v)
     return t >= 0.0 && t <= 303.0 && !(t >= 56.0 && t <= 63.0);
 }
 
-void reject(int n, const coder::array<double, 2>& v, struct0_T& info)
+void reject(int n, const coder::array<double, 2>& v, EhtAllocationSummary& info)
 {
     info.NumUsers = 0.0;
     info.NumRUs = 0.0;
@@ -276,7 +276,7 @@ struct WorkEntry {
 };
 
 double compute(ZuvevuriruZedudored* engine, const coder::array<double, 2>& input, bool perSubblock,
-               struct0_T& info)
+               EhtAllocationSummary& info)
 {
     const int rows = input.size(0);
     const int n = input.size(1);
@@ -314,7 +314,7 @@ double compute(ZuvevuriruZedudored* engine, const coder::array<double, 2>& input
     std::vector<std::vector<int>> subchannelRUs(n);
     info.NumUsersPerSubchannel.set_size(1, n);
     int count = 0;
-    x_struct_T e;
+    EhtAllocationLayout e;
     for (int k = 1; k <= n; ++k) {
         ehtRUAllocationLUT(v[k - 1], lower, e);
         double shares = 0.0;
@@ -479,7 +479,7 @@ double compute(ZuvevuriruZedudored* engine, const coder::array<double, 2>& input
 
 }  // namespace
 
-void ehtRUAllocationLUT(double index, bool mruInLowerSubblocks, x_struct_T& entry)
+void ehtRUAllocationLUT(double index, bool mruInLowerSubblocks, EhtAllocationLayout& entry)
 {
     if (!definedIndex(index)) {
         setEmpty(entry);
@@ -524,17 +524,17 @@ bool ehtAllocationIsWellFormed(const coder::array<double, 2>& indices)
     return true;
 }
 
-double ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices, struct0_T& info)
+double ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices, EhtAllocationSummary& info)
 {
     return compute(engine, indices, false, info);
 }
 
-double e_ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices, struct0_T& info)
+double e_ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices, EhtAllocationSummary& info)
 {
     return compute(engine, indices, true, info);
 }
 
-bool ehtAllocationForSubblocks(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices, struct0_T& info)
+bool ehtAllocationForSubblocks(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices, EhtAllocationSummary& info)
 {
     const int q = indices.size(0);
     bool equalRows = true;
@@ -559,7 +559,7 @@ bool ehtAllocationParams(ZuvevuriruZedudored* engine, const coder::array<double,
                          coder::array<double, 2>& numUsersPerSubchannel, coder::array<double, 2>& zeroUserIndices,
                          coder::array<cell_wrap_7, 2>& userNumbersPerSubchannel)
 {
-    struct0_T info;
+    EhtAllocationSummary info;
     const bool common = ehtAllocationForSubblocks(engine, indices, info);
     numUsersPerSubchannel = info.NumUsersPerSubchannel;
     zeroUserIndices = info.ZeroUserAllocationIndices;

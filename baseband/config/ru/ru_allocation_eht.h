@@ -14,7 +14,7 @@ namespace ZD::wlan::internal {
 // The layout one index announces: parts in frequency order with their size,
 // index relative to the block the row describes, MRU flag, share of the
 // RU's users and RU number within the entry.
-struct x_struct_T {
+struct EhtAllocationLayout {
     double numUsers;
     coder::array<double, 2> ruIndex;
     coder::array<double, 2> ruSize;
@@ -26,7 +26,7 @@ struct x_struct_T {
 // Indices 56 to 63, and values that truncate outside 0 to 303, give the empty
 // entry (no users, one part of size 0). `mruInLowerSubblocks` places the
 // 2x996+484-tone MRUs of indices 256 to 303 in the lower 240 MHz.
-void ehtRUAllocationLUT(double index, bool mruInLowerSubblocks, x_struct_T& entry);
+void ehtRUAllocationLUT(double index, bool mruInLowerSubblocks, EhtAllocationLayout& entry);
 
 // Whether an index row (or one row per 80 MHz subblock) can be read: 1, 2, 4,
 // 8 or 16 subchannels (a matrix of R rows has 4R columns), every index a
@@ -37,16 +37,16 @@ bool ehtAllocationIsWellFormed(const coder::array<double, 2>& indices);
 // formed, or whose subchannels announce more users of an RU than the RU has,
 // is rejected before any RU geometry is built: no RU, no user, result 0.
 // Calls sharing one engine must not overlap (its scratch tables).
-double ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices, struct0_T& info);
+double ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices, EhtAllocationSummary& info);
 // Also takes one row per 80 MHz subblock, each subchannel read from the row
 // of its own subblock.
-double e_ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices, struct0_T& info);
+double e_ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices, EhtAllocationSummary& info);
 
 // The allocation as the receiver decoded it, one row per 80 MHz subblock:
 // equal rows are read as one allocation, otherwise every subchannel takes its
 // index from its own subblock's row. Returns whether the subblocks carried
 // the same full allocation (160 and 320 MHz only).
-bool ehtAllocationForSubblocks(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices, struct0_T& info);
+bool ehtAllocationForSubblocks(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices, EhtAllocationSummary& info);
 // Its per-subchannel outputs: users, zero-user indices and user numbers.
 bool ehtAllocationParams(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices,
                          coder::array<double, 2>& numUsersPerSubchannel, coder::array<double, 2>& zeroUserIndices,

@@ -34,9 +34,9 @@ std::vector<T> values(const coder::array<T, N>& a)
     return std::vector<T>(a.begin(), a.end());
 }
 
-inline coder::array<ZD::cell_wrap_6, 2> texts(std::initializer_list<const char*> words)
+inline coder::array<ZD::TextCell, 2> texts(std::initializer_list<const char*> words)
 {
-    coder::array<ZD::cell_wrap_6, 2> r;
+    coder::array<ZD::TextCell, 2> r;
     r.set_size(1, static_cast<int>(words.size()));
     int i = 0;
     for (const char* w : words) r[i++].f1 = text(w);

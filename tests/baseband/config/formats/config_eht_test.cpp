@@ -189,7 +189,7 @@ TEST(EHTCodingParameters, PaddingOfSingleUsers)
         setAllocation(cfg, {ru(std::initializer_list<double>(), {}, {1})}, {1});
         cfg.RU[0].Size.set_size(1, static_cast<int>(c.sizes.size()));
         for (std::size_t k = 0; k < c.sizes.size(); ++k) cfg.RU[0].Size[static_cast<int>(k)] = c.sizes[k];
-        coder::array<ZD::wlan::internal::hb_struct_T, 1> r;
+        coder::array<ZD::wlan::internal::EhtCodingParameters, 1> r;
         double nsymInit, a, aInit;
         bool extra, dup;
         const double nsym = ZD::wlan::internal::ehtCodingParameters(&cfg, r, nsymInit, a, aInit, extra, dup);
@@ -216,7 +216,7 @@ TEST(EHTCodingParameters, DupModeQuartersTheSubcarriers)
     cfg.c_init(nullptr, 0.8, 2.0, 1.0, 0.0, false);
     cfg.EHTDUPMode = true;
     cfg.User[0].MCS = 14;
-    coder::array<ZD::wlan::internal::hb_struct_T, 1> r;
+    coder::array<ZD::wlan::internal::EhtCodingParameters, 1> r;
     double nsymInit, a, aInit;
     bool extra, dup;
     ZD::wlan::internal::ehtCodingParameters(&cfg, r, nsymInit, a, aInit, extra, dup);
@@ -232,7 +232,7 @@ TEST(EHTCodingParameters, InactiveAndSilentUsers)
     setAllocation(cfg, {ru({106}, {1}, {1}), ru({106}, {2}, {2})}, {1, 2});
     cfg.User[1].STAID = 2046;
     cfg.User[1].APEPLength = 5000;
-    coder::array<ZD::wlan::internal::hb_struct_T, 1> r;
+    coder::array<ZD::wlan::internal::EhtCodingParameters, 1> r;
     double nsymInit, a, aInit;
     bool extra, dup;
     const double nsym = ZD::wlan::internal::ehtCodingParameters(&cfg, r, nsymInit, a, aInit, extra, dup);
@@ -264,7 +264,7 @@ TEST(EHTTiming, ConstantsAndPacketExtension)
     };
     const Case cases[] = {{0.8, 2, 13600, 7200}, {3.2, 4, 16000, 16000}, {1.6, 1, 14400, 4800}};
     for (const Case& c : cases) {
-        ZD::wlan::internal::jb_struct_T t;
+        ZD::wlan::internal::EhtTimingParameters t;
         ZD::wlan::internal::ehtTimingRelatedConstants(c.gi, c.ltf, t);
         EXPECT_EQ(t.SymbolDuration, c.symbol);
         EXPECT_EQ(t.DurationEHTLTFSymbol, c.ltfSymbol);
@@ -274,7 +274,7 @@ TEST(EHTTiming, ConstantsAndPacketExtension)
     padding.set_size(2);
     padding[0] = 8;
     padding[1] = 16;
-    ZD::wlan::internal::jb_struct_T t;
+    ZD::wlan::internal::EhtTimingParameters t;
     ZD::wlan::internal::ehtTimingRelatedConstants(text("CBW80"), 0.8, 2, 3, padding, 5, t);
     EXPECT_EQ(t.DurationPacketExtension, 12000.0);
     ZD::wlan::internal::ehtTimingRelatedConstants(text("CBW320"), 0.8, 2, 3, padding, 0, t);
@@ -294,13 +294,13 @@ TEST(EHTPacket, SingleUser20MHzLayout)
     EXPECT_EQ(txTime, 160.0);
     EXPECT_EQ(pe, 0.0);
 
-    ZD::wlan::internal::db_struct_T sig;
+    ZD::wlan::internal::EhtSigCodingInfo sig;
     coder::array<ZD::cell_wrap_7, 2> lists;
     ZD::wlan::internal::ehtSIGCodingInfoLocal(&cfg, sig, lists);
     EXPECT_EQ(sig.NumEHTSIGSymbols, 2.0);
 
     coder::array<double, 2> samples, cp, ext;
-    ZD::wlan::internal::jb_struct_T t;
+    ZD::wlan::internal::EhtTimingParameters t;
     EXPECT_EQ(ZD::wlan::internal::ehtPacketSamplesPerSymbol(cfg, samples, cp, ext, t), 3200.0);
     std::vector<double> expectSamples = {160, 160, 80, 80, 80, 80, 80, 80, 80, 144};
     std::vector<double> expectCP = {0, 32, 16, 16, 16, 16, 16, 16, 0, 16};
@@ -330,7 +330,7 @@ TEST(EHTPacket, WithoutDataTheExtensionFollowsTheLTF)
     ZD::d_wlanEHTMUConfig cfg = su20(3.2, 4.0, ChannelCoding::LDPC, 0, 0);
     cfg.NumExtraLTFSymbols = 2;
     coder::array<double, 2> samples, cp, ext;
-    ZD::wlan::internal::jb_struct_T t;
+    ZD::wlan::internal::EhtTimingParameters t;
     // An NDP: one EHT-SIG symbol (26 bits), 3 EHT-LTF symbols, no data.
     ZD::wlan::internal::ehtPacketSamplesPerSymbol(cfg, samples, cp, ext, t);
     ASSERT_EQ(samples.numel(), 7 + 1 + 3);
@@ -360,7 +360,7 @@ TEST(EHTPacket, LTFSymbolsFollowTheLargestRUStreamTotal)
         setAllocation(cfg, {ru({242}, {1}, {})}, userRU);
         for (std::size_t k = 0; k < c.streams.size(); ++k) cfg.User[static_cast<int>(k)].NumSpaceTimeStreams = c.streams[k];
         coder::array<double, 2> samples, cp, ext;
-        ZD::wlan::internal::jb_struct_T t;
+        ZD::wlan::internal::EhtTimingParameters t;
         ZD::wlan::internal::ehtPacketSamplesPerSymbol(cfg, samples, cp, ext, t);
         int ltfs = 0;
         for (int k = 0; k < samples.numel(); ++k) ltfs += samples[k] == 144.0 && cp[k] == 16.0 ? 1 : 0;

@@ -99,7 +99,7 @@ TEST(HECodingParameters, BCCUserRecord)
 {
     ZD::wlanHESUConfig cfg = heSU();
     cfg.b_init(text("CBW20"), 3.2, text("BCC"), 4, 1, row({0}), row({1}), false, false, 10, text("Direct"), false);
-    ZD::wlan::internal::bb_struct_T r;
+    ZD::wlan::internal::HeCodingParameters r;
     double nsymInit, mSTBC, a, aInit;
     bool extra;
     EXPECT_EQ(ZD::wlan::internal::heCodingParameters(&cfg, r, nsymInit, mSTBC, a, aInit, extra), 8.0);
@@ -158,7 +158,7 @@ TEST(HERateParameters, RatesAndShortSegments)
 
 TEST(HETimingConstants, DurationsAndPacketExtension)
 {
-    ZD::wlan::internal::ib_struct_T t;
+    ZD::wlan::internal::HeTimingParameters t;
     struct Case {
         double gi;
         double type;
@@ -199,7 +199,7 @@ TEST(HESamplesPerSymbol, LayoutSumsToTheTxTime)
     cfg.HighDoppler = true;
     cfg.APEPLength = 300;  // enough symbols for a midamble
     coder::array<double, 2> samples, cp, pe;
-    ZD::wlan::internal::ib_struct_T t;
+    ZD::wlan::internal::HeTimingParameters t;
     const double total = ZD::wlan::internal::hePacketSamplesPerSymbol(cfg, samples, cp, pe, t);
     double txTime, nsym, a;
     bool extra;
@@ -439,7 +439,7 @@ TEST(HEMUConfig, TemplateAndTransmitterAgreeOnCodeOne)
 
     double a1, a2, x1, x2, m1, m2, ai1, ai2;
     bool e1, e2;
-    coder::array<ZD::wlan::internal::bb_struct_T, 1> rec1, rec2;
+    coder::array<ZD::wlan::internal::HeCodingParameters, 1> rec1, rec2;
     const double nsym1 = ZD::wlan::internal::e_heCodingParameters(&t, rec1, x1, m1, a1, ai1, e1);
     const double nsym2 = ZD::wlan::internal::c_heCodingParameters(&tx, rec2, x2, m2, a2, ai2, e2);
     EXPECT_EQ(nsym1, nsym2);

@@ -201,7 +201,7 @@ TEST(VHTConfig, ReceiverInitsCompleteAndDefault)
     EXPECT_EQ(str(rx.ChannelBandwidth), "     ");
 
     rx.NumUsers = 3;
-    coder::array<ZD::cell_wrap_6, 2> coding;
+    coder::array<ZD::TextCell, 2> coding;
     rx.getChannelCoding(coding);
     ASSERT_EQ(coding.numel(), 3);
     EXPECT_EQ(str(coding[2].f1), "BCC");
@@ -216,7 +216,7 @@ TEST(VHTConfig, TemplatesAreSingleUserBCC)
     ZD::c_wlanVHTConfig t;
     t.b_init();
     EXPECT_EQ(str(t.ChannelBandwidth), "CBW20");
-    coder::array<ZD::cell_wrap_97, 2> coding;
+    coder::array<ZD::CodingTextEntry, 2> coding;
     t.getChannelCoding(coding);
     ASSERT_EQ(coding.numel(), 1);
     EXPECT_EQ(std::string(coding[0].f1, 3), "BCC");

@@ -422,7 +422,7 @@ TEST(EHTRecoverySIGCoding, MUMIMOAndSubblockRecomputation)
     cfg.NumEHTSIGSymbols = 5;
     cfg.NumNonOFDMAUsers = 5;
     cfg.PuncturedChannelInfo = 0;
-    ZD::wlan::internal::db_struct_T info;
+    ZD::wlan::internal::EhtSigCodingInfo info;
     coder::array<ZD::cell_wrap_7, 2> lists;
     ZD::wlan::internal::ehtSIGCodingInfo(&engine, cfg, info, lists);
     EXPECT_EQ(values(info.NumBitsPerContentChannel), (std::vector<double>{106, 84}));

@@ -39,7 +39,7 @@ TEST(EHTRUAllocationLUT, EveryIndexKeepsTheEntryInvariants)
     for (int index = 0; index <= 303; ++index) {
         for (bool lower : {false, true}) {
             SCOPED_TRACE("index " + std::to_string(index) + (lower ? " lower" : " upper"));
-            wi::x_struct_T e;
+            wi::EhtAllocationLayout e;
             wi::ehtRUAllocationLUT(index, lower, e);
             const int m = e.ruSize.numel();
             ASSERT_GE(m, 1);
@@ -89,12 +89,12 @@ TEST(EHTRUAllocationLUT, EveryIndexKeepsTheEntryInvariants)
 TEST(EHTRUAllocationLUT, UndefinedIndices)
 {
     for (double v : {-1.0, 304.0, 56.0, 63.0, std::nan(""), HUGE_VAL}) {
-        wi::x_struct_T e;
+        wi::EhtAllocationLayout e;
         wi::ehtRUAllocationLUT(v, false, e);
         EXPECT_EQ(e.numUsers, 0.0) << v;
         EXPECT_EQ(values(e.ruSize), std::vector<double>{0}) << v;
     }
-    wi::x_struct_T e;
+    wi::EhtAllocationLayout e;
     wi::ehtRUAllocationLUT(-0.5, false, e);
     EXPECT_EQ(e.numUsers, 9.0);
     wi::ehtRUAllocationLUT(49, false, e);
@@ -145,7 +145,7 @@ TEST(EHTAllocationInfo, IndexRows)
         coder::array<double, 2> idx;
         idx.set_size(1, static_cast<int>(c.indices.size()));
         for (std::size_t k = 0; k < c.indices.size(); ++k) idx[static_cast<int>(k)] = c.indices[k];
-        ZD::struct0_T info;
+        ZD::EhtAllocationSummary info;
         EXPECT_EQ(wi::ehtAllocationInfo(&engine, idx, info), c.users);
         EXPECT_EQ(lists(info.RUSizes), c.sizes);
         EXPECT_EQ(lists(info.RUIndices), c.ruIndices);
@@ -154,7 +154,7 @@ TEST(EHTAllocationInfo, IndexRows)
         EXPECT_EQ(values(info.NumUsersPerSubchannel), c.perSubchannel);
     }
     // 80 MHz of nine 26-tone RUs per subchannel: the centre RU 19 is skipped.
-    ZD::struct0_T info;
+    ZD::EhtAllocationSummary info;
     EXPECT_EQ(wi::ehtAllocationInfo(&engine, row({0, 0, 0, 0}), info), 36.0);
     EXPECT_EQ(values(info.RUIndices[9].f1), std::vector<double>{10});
     EXPECT_EQ(values(info.RUIndices[18].f1), std::vector<double>{20});
@@ -179,7 +179,7 @@ TEST(EHTAllocationInfo, MalformedAllocationsAreRejected)
         coder::array<double, 2> idx;
         idx.set_size(1, static_cast<int>(c.indices.size()));
         for (std::size_t k = 0; k < c.indices.size(); ++k) idx[static_cast<int>(k)] = c.indices[k];
-        ZD::struct0_T info;
+        ZD::EhtAllocationSummary info;
         EXPECT_EQ(wi::ehtAllocationInfo(&engine, idx, info), 0.0) << c.what;
         EXPECT_EQ(info.NumRUs, 0.0) << c.what;
         EXPECT_EQ(info.RUSizes.numel(), 0) << c.what;
@@ -207,7 +207,7 @@ TEST(EHTAllocationInfo, OFDMATransmitterAndItsEHTSIG)
         EXPECT_EQ(cfg.User[u].RUNumber, u + 1);
         EXPECT_EQ(values(cfg.RU[u].Index), std::vector<double>{static_cast<double>(u + 1)});
     }
-    wi::db_struct_T sig;
+    wi::EhtSigCodingInfo sig;
     coder::array<ZD::cell_wrap_7, 2> userLists;
     wi::ehtSIGCodingInfoLocal(&cfg, sig, userLists);
     // 45 common bits + 2 user fields in one block (44 + 10) = 99 bits.

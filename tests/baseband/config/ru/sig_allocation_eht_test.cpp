@@ -70,7 +70,7 @@ TEST(EHTSIG, SingleUserSymbolsPerMCS)
         ZD::d_wlanEHTMUConfig cfg;
         cfg.init(nullptr, 0.8, 2.0, 1.0, 0.0, false);
         cfg.EHTSIGMCS = c.mcs;
-        wi::db_struct_T info;
+        wi::EhtSigCodingInfo info;
         coder::array<ZD::cell_wrap_7, 2> lists;
         wi::ehtSIGCodingInfoLocal(&cfg, info, lists);
         EXPECT_EQ(info.NumEHTSIGSymbols, c.symbols) << c.mcs;
@@ -89,7 +89,7 @@ TEST(EHTSIG, MultiUserMIMOSplitsUsersOverContentChannels)
     users.set_size(1, 5);
     for (int u = 0; u < 5; ++u) users[u] = cfg.User[0];
     cfg.set_User(users);
-    wi::db_struct_T info;
+    wi::EhtSigCodingInfo info;
     coder::array<ZD::cell_wrap_7, 2> lists;
     wi::ehtSIGCodingInfoLocal(&cfg, info, lists);
     EXPECT_EQ(info.CompressionMode, 2.0);
@@ -145,7 +145,7 @@ TEST(EHTAllocationInfo, PuncturingRowsTileTheChannel)
         EXPECT_EQ(wi::ehtPuncturingRowCount(text(bw)), static_cast<int>(sets.size()));
         for (std::size_t v = 0; v < sets.size(); ++v, ++rows) {
             SCOPED_TRACE(std::string(bw) + " value " + std::to_string(v));
-            ZD::struct0_T info;
+            ZD::EhtAllocationSummary info;
             EXPECT_EQ(wi::b_ehtAllocationInfo(nullptr, text(bw), 2, static_cast<double>(v), false, info), 2.0);
             ASSERT_EQ(info.PuncturedSubchannels.numel(), maskLength);
             std::set<int> punctured;
@@ -193,7 +193,7 @@ TEST(EHTAllocationInfo, UserCountsAndUnmatchedValues)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.bandwidth) + " " + std::to_string(c.value));
-        ZD::struct0_T info;
+        ZD::EhtAllocationSummary info;
         EXPECT_EQ(wi::b_ehtAllocationInfo(nullptr, text(c.bandwidth), c.users, c.value, c.dup, info), c.result);
         ASSERT_EQ(info.RUSizes.numel(), 1);
         EXPECT_EQ(values(info.RUSizes[0].f1), c.sizes);
@@ -203,13 +203,13 @@ TEST(EHTAllocationInfo, UserCountsAndUnmatchedValues)
     }
     // A missing user count is rejected before any RU is built.
     for (double missing : {-1.0, std::nan("")}) {
-        ZD::struct0_T info;
+        ZD::EhtAllocationSummary info;
         EXPECT_EQ(wi::b_ehtAllocationInfo(nullptr, text("CBW160"), missing, 0, false, info), -1.0);
         EXPECT_EQ(info.NumRUs, 0.0);
         EXPECT_EQ(info.RUSizes.numel(), 0);
         EXPECT_EQ(info.UserNumbersPerSubchannel[0].f1.numel(), 0);
     }
-    ZD::struct0_T none;
+    ZD::EhtAllocationSummary none;
     EXPECT_EQ(wi::b_ehtAllocationInfo(nullptr, text("CBW40"), 0, 0, false, none), 0.0);
     EXPECT_EQ(none.NumRUs, 0.0);
     EXPECT_EQ(none.RUSizes.numel(), 0);
