@@ -1,0 +1,17 @@
+// VHT-LTF: N_VHTLTF symbols of the VHT-LTF sequence spread over all users'
+// space-time streams by the mapping matrix P (data tones by the stream's own
+// row, pilot tones by the first row), with per-stream cyclic shifts and the
+// spatial mapping.
+#pragma once
+
+#include "baseband/config/formats/config_vht.h"
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+
+class ZuvevuriruZedudored;
+
+namespace ZD {
+
+void wlanVHTLTF(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y);
+
+}  // namespace ZD

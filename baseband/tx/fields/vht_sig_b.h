@@ -1,0 +1,18 @@
+// VHT-SIG-B: one symbol carrying each user's A-MPDU length in 4-octet units
+// (and its MCS in an MU PPDU), repeated to fill the bandwidth, rate-1/2 BCC
+// coded, interleaved and BPSK mapped on the user's space-time streams, weighted
+// by the first column of the VHT-LTF mapping matrix, with cyclic shifts and
+// spatial mapping.
+#pragma once
+
+#include "baseband/config/formats/config_vht.h"
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+
+class ZuvevuriruZedudored;
+
+namespace ZD {
+
+void wlanVHTSIGB(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y);
+
+}  // namespace ZD
