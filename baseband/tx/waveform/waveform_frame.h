@@ -1,0 +1,38 @@
+// Steps every waveform generator shares: the window length and idle samples
+// of a sample rate, per-user PSDU bit selection, cyclic extension of rows,
+// and the placement of a packet into the zeroed output.
+#pragma once
+
+#include "baseband/numeric/cell_types.h"
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+
+namespace ZD::wlan::internal {
+
+// 2 * ceil(fs * 1e-7 * 0.5): a 100 ns transition in samples.
+double windowLengthOfRate(double sampleRate);
+// round(fs * idleTime); a count between 1 and windowLength - 1 becomes
+// windowLength. A negative or non-finite idle time throws
+// std::invalid_argument naming it.
+double idleSamplesOfTime(double sampleRate, double idleTime, double windowLength);
+
+// The three per-symbol lists of the unwindowed DSSS path: [0] each.
+void dsssSymbolVectors(coder::array<double, 2>& symbolLengths, coder::array<double, 2>& cpLengths,
+                       coder::array<double, 2>& appendedLengths);
+// PSDU bit k of user u = input bit (k mod N) for k < round(bitCounts[u]).
+void selectUserPSDUBits(const coder::array<cell_wrap_10, 1>& bits, const coder::array<double, 2>& bitCounts,
+                        coder::array<cell_wrap_10, 2>& psdus);
+// The same for one user; further cells hold the single bit [1].
+void selectSingleUserPSDUBits(const coder::array<cell_wrap_10, 1>& bits, double bitCount,
+                              coder::array<cell_wrap_10, 2>& psdus);
+// The first trunc(n) rows of the endless vertical repetition of source.
+void cyclicExtendRows(const coder::array<creal_T, 2>& source, double n, coder::array<creal_T, 2>& out);
+
+}  // namespace ZD::wlan::internal
+
+namespace ZD {
+
+// a = a .* b element by element; an operand of one element applies to all.
+void b_times(coder::array<creal_T, 1>& a, const coder::array<creal_T, 1>& b);
+
+}  // namespace ZD

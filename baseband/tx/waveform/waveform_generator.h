@@ -1,0 +1,30 @@
+// The PPDU waveform of one packet: the format's fields in order, the data
+// field, idle samples, then symbol-edge windowing. One column per transmit
+// chain. A request the format cannot carry throws std::invalid_argument
+// naming the value, before any field is generated.
+#pragma once
+
+#include "baseband/config/formats/config_ht.h"
+#include "baseband/config/formats/config_nonht.h"
+#include "baseband/config/formats/config_vht.h"
+#include "baseband/numeric/cell_types.h"
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+
+class ZuvevuriruZedudored;
+
+namespace ZD {
+
+// Non-HT OFDM or DSSS; the bits (any shape, column-major) are rounded to 0/1.
+void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<double, 2>& bits,
+                           const wlanNonHTConfig& cfg, double idleTime, double scramblerInit,
+                           coder::array<creal_T, 2>& waveform);
+// HT-mixed.
+void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<double, 2>& bits, const wlanHTConfig& cfg,
+                           double idleTime, double scramblerInit, coder::array<creal_T, 2>& waveform);
+// VHT; one bit vector per user, or a single one for every user.
+void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 1>& bits,
+                           const wlanVHTConfig& cfg, double idleTime, double scramblerInit,
+                           coder::array<creal_T, 2>& waveform);
+
+}  // namespace ZD
