@@ -1,6 +1,8 @@
 // The persistent state of one baseband engine: every variable that the
-// baseband routines keep from one call to the next. Members are declared in
-// the order the engine constructs them; further members join in their places.
+// baseband routines keep from one call to the next, as the state types of the
+// folders that own them. The dsp states are its bases (their members are the
+// engine's own); further members are declared in the order the engine
+// constructs them and join in their places.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include "baseband/fec/ldpc/ldpc_codec_cache.h"
 #include "baseband/dsp/resample_filter_cache.h"
 #include "baseband/numeric/coder_array.h"
+#include "baseband/engine/road_state_slot.h"
 
 // The generator selector value for the Mersenne Twister.
 inline constexpr std::int32_t kRandGeneratorMt19937ar = 7;
@@ -38,6 +41,11 @@ struct ZedudoredPersistentData {
 
     // LDPC encoder and decoder configurations and their work storage.
     ZD::wlan::internal::LdpcCodecCache ldpcCodec;
+
+    // The transmit road's state (configuration templates, split filter,
+    // scratch) and the CRC objects of MAC framing, shared by both roads.
+    RoadStateSlot txRoad;
+    RoadStateSlot macFraming;
 };
 
 struct ZedudoredStackData {

@@ -4,6 +4,11 @@
 #pragma once
 
 #include "baseband/engine/zedudored_persistent_data.h"
+#include "baseband/numeric/cell_types.h"
+#include "baseband/numeric/complex_types.h"
+
+struct TxParameters;
+struct TxConfigurationSet;
 
 class ZuvevuriruZedudored {
 public:
@@ -14,6 +19,15 @@ public:
     ZuvevuriruZedudored& operator=(const ZuvevuriruZedudored&) = delete;
 
     ZedudoredStackData* getStackData() { return &SD_; }
+
+    // The transmit road: the MPDUs of each user into the PPDU waveform
+    // (samples x transmit chains), conditioned. Defined with the transmit road.
+    void Frame2PPDUSignal(const ZD::coder::array<ZD::cell_wrap_2, 1>& mpdus,
+                          const TxParameters* parameters, bool fcsIncluded,
+                          ZD::coder::array<creal_T, 2>& waveform,
+                          ZD::coder::array<creal32_T, 2>& waveformSingle,
+                          ZD::coder::array<cint16_T, 2>& waveformInt16,
+                          TxConfigurationSet* configurations);
 
 private:
     ZedudoredPersistentData pd_;

@@ -1,0 +1,74 @@
+#include "baseband/tx/road/frame_check_sequence.h"
+
+namespace {
+
+template <typename Object>
+Object& ready(Object& object, bool& configured)
+{
+    if (!configured) {
+        object.init();
+        configured = true;
+    }
+    return object;
+}
+
+}  // namespace
+
+void append80211FCS(MacFramingState& state, const ZD::coder::array<double, 1>& mpduBits,
+                    ZD::coder::array<double, 2>& out)
+{
+    ready(state.fcsGenerator, state.fcsGeneratorConfigured).step(mpduBits, out);
+}
+
+void append80211FCS(ZuvevuriruZedudored* inst, const ZD::coder::array<double, 1>& mpduBits,
+                    ZD::coder::array<double, 2>& out)
+{
+    append80211FCS(macFramingState(inst), mpduBits, out);
+}
+
+ZD::wlanMACDecodeStatus checkFCS(MacFramingState& state, const ZD::coder::array<double, 1>& bits)
+{
+    ZD::coder::array<double, 2> payload;
+    const double flag = ready(state.fcsDetector, state.fcsDetectorConfigured).step(bits, payload);
+    return (flag == 0.0) ? 0 : -1;
+}
+
+ZD::wlanMACDecodeStatus checkFCS(ZuvevuriruZedudored* inst, const ZD::coder::array<double, 1>& bits)
+{
+    return checkFCS(macFramingState(inst), bits);
+}
+
+ZD::wlanMACDecodeStatus checkFCS(ZuvevuriruZedudored* inst, const ZD::coder::array<signed char, 1>& bits)
+{
+    ZD::coder::array<double, 1> asDouble;
+    asDouble.set_size(bits.size(0));
+    for (int i = 0; i < bits.size(0); ++i) asDouble[i] = bits[i];
+    return checkFCS(macFramingState(inst), asDouble);
+}
+
+double checkDelimiterCRC(MacFramingState& state, const ZD::coder::array<double, 1>& bits,
+                         ZD::coder::array<double, 1>& header)
+{
+    header.set_size(16);
+    return ready(state.delimiterDetector, state.delimiterDetectorConfigured).step(bits, header);
+}
+
+double checkDelimiterCRC(ZuvevuriruZedudored* inst, const ZD::coder::array<double, 1>& bits,
+                         ZD::coder::array<double, 1>& header)
+{
+    return checkDelimiterCRC(macFramingState(inst), bits, header);
+}
+
+void append80211FCS_init(ZuvevuriruZedudored* inst) { macFramingState(inst).fcsGeneratorConfigured = false; }
+
+void generateMPDUDelimiter_init(ZuvevuriruZedudored* inst)
+{
+    macFramingState(inst).delimiterGeneratorConfigured = false;
+}
+
+void checkFCS_init(ZuvevuriruZedudored* inst) { macFramingState(inst).fcsDetectorConfigured = false; }
+
+void checkDelimiterCRC_init(ZuvevuriruZedudored* inst)
+{
+    macFramingState(inst).delimiterDetectorConfigured = false;
+}
