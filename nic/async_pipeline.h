@@ -1,8 +1,6 @@
 #pragma once
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -11,7 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "nic/tagged_thread_pool.h"
@@ -21,9 +18,13 @@
 // loop hands each item, oldest first, to every consumer in ascending order of
 // consumer name, and drops it once all of them have returned.
 //
+// Every wait is a handshake on the state mutex: the loop is woken by a new item,
+// a resume or a stop; synchronous senders by the end of their item or a stop;
+// start and stop by the loop announcing that it runs or has ended.
+//
 // A consumer that throws ends the loop's job, and the pool does not catch it:
 // consumers handle their own errors. Consumers run with the consumer mutex held
-// and must not register consumers on their own pipeline.
+// and must not register consumers on, start or stop their own pipeline.
 template <typename T>
 class AsyncPipeline : public std::enable_shared_from_this<AsyncPipeline<T>> {
 public:
@@ -35,6 +36,7 @@ public:
 
     template <typename U>
     uint64_t send(U&& item) {
+        std::lock_guard lock(stateMutex);
         return enqueue(std::forward<U>(item));
     }
 
@@ -42,13 +44,10 @@ public:
     // service is not running, or as soon as the service stops.
     template <typename U>
     uint64_t sendSync(U&& item) {
+        std::unique_lock lock(stateMutex);
         const uint64_t sequence = enqueue(std::forward<U>(item));
-        if (!running) return sequence;
-        std::unique_lock syncLock(syncMutex);
-        while (true) {
-            syncCondition.wait_for(syncLock, std::chrono::milliseconds(1), [&] { return !isPending(sequence); });
-            if (!isPending(sequence) || !running) return sequence;
-        }
+        itemFinished.wait(lock, [&] { return !running || sequence < firstPendingSequence; });
+        return sequence;
     }
 
     // A second registration under one name replaces the first.
@@ -57,114 +56,114 @@ public:
         consumers[name] = consumer;
     }
 
+    // Returns once the loop runs. Starting a running pipeline only resumes it.
     AsyncPipeline& startService() {
-        running = true;
+        std::lock_guard lifecycle(lifecycleMutex);
+        std::unique_lock lock(stateMutex);
         paused = false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (running) {
+            workChanged.notify_all();
+            return *this;
+        }
+        running = true;
         // A pipeline owned by a shared pointer stays alive while its loop runs.
         std::shared_ptr<AsyncPipeline> keepAlive = this->weak_from_this().lock();
         nicThreadPool().AddJob([this, keepAlive] { serviceLoop(); });
+        loopPresence.wait(lock, [&] { return loopRunning; });
         return *this;
     }
 
-    // Ends the loop and discards every consumer and every queued item.
+    // Ends the loop and discards every consumer and every queued item. Waits for
+    // the consumers of the item in progress, and returns once the loop has ended.
     void stopService() {
-        if (!running) return;
-        running = false;
-        paused = false;
+        std::lock_guard lifecycle(lifecycleMutex);
         {
-            std::scoped_lock lock(consumerMutex, queueMutex);
+            std::lock_guard lock(stateMutex);
+            if (!running) return;
+            running = false;
+            paused = false;
+        }
+        workChanged.notify_all();
+        itemFinished.notify_all();
+        {
+            std::scoped_lock lock(consumerMutex, stateMutex);
             consumers.clear();
             items.clear();
-            pendingSequences.clear();
+            firstPendingSequence = nextSequence;
         }
-        pauseCondition.notify_all();
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::unique_lock lock(stateMutex);
+        loopPresence.wait(lock, [&] { return !loopRunning; });
     }
 
+    // The item in progress finishes; the next waits for a resume.
     void pause() {
+        std::lock_guard lock(stateMutex);
         paused = true;
-        pauseCondition.notify_all();
     }
 
     void resume() {
-        paused = false;
-        pauseCondition.notify_all();
+        {
+            std::lock_guard lock(stateMutex);
+            paused = false;
+        }
+        workChanged.notify_all();
     }
 
     bool isRunning() const { return running; }
 
 private:
-    static constexpr std::chrono::milliseconds kWaitSlice{50};
-
+    // Called with the state mutex held.
     template <typename U>
     uint64_t enqueue(U&& item) {
-        std::lock_guard lock(queueMutex);
         items.emplace_back(std::forward<U>(item));
-        const uint64_t sequence = nextSequence++;
-        pendingSequences.push_back(sequence);
-        itemAvailable.notify_all();
-        return sequence;
-    }
-
-    bool isPending(uint64_t sequence) {
-        std::lock_guard lock(queueMutex);
-        return std::find(pendingSequences.begin(), pendingSequences.end(), sequence) != pendingSequences.end();
-    }
-
-    bool hasItems() {
-        std::lock_guard lock(queueMutex);
-        return !items.empty();
+        workChanged.notify_all();
+        return nextSequence++;
     }
 
     void serviceLoop() {
-        std::unique_lock loopLock(loopMutex);
-        if (!running) return;
+        std::unique_lock consumerLock(consumerMutex, std::defer_lock);
+        std::unique_lock stateLock(stateMutex);
+        loopRunning = true;
+        loopPresence.notify_all();
         while (true) {
-            itemAvailable.wait_for(loopLock, kWaitSlice, [&] { return running && hasItems(); });
-            if (paused) {
-                // Taken only here, always after the loop mutex. Pause, resume and
-                // stop wake this wait; the slice only bounds the delay of a
-                // wake-up that falls between the test and the wait.
-                std::unique_lock pauseLock(pauseMutex);
-                while (paused && running) pauseCondition.wait_for(pauseLock, kWaitSlice);
+            workChanged.wait(stateLock, [&] { return !running || (!paused && !items.empty()); });
+            if (!running) break;
+            // The consumer mutex is always taken before the state mutex; the state
+            // may change while the loop is between the two.
+            stateLock.unlock();
+            consumerLock.lock();
+            stateLock.lock();
+            if (!running) break;
+            if (paused || items.empty()) {
+                consumerLock.unlock();
+                continue;
             }
-            if (!running) return;
-            if (!hasItems()) continue;
-            {
-                std::lock_guard consumerLock(consumerMutex);
-                const T* head = nullptr;
-                {
-                    std::lock_guard queueLock(queueMutex);
-                    if (!items.empty()) head = &items.front();
-                }
-                // Appending never moves queued items, and only this loop (or a stop,
-                // which needs the consumer mutex) removes them.
-                if (head != nullptr) {
-                    for (const auto& [name, consumer] : consumers) consumer(*head);
-                }
-                std::lock_guard queueLock(queueMutex);
-                if (!items.empty()) {
-                    items.pop_front();
-                    pendingSequences.pop_front();
-                }
-            }
-            if (!running) return;
+            // Appending never moves queued items, and only this loop (or a stop,
+            // which needs the consumer mutex) removes them.
+            const T& head = items.front();
+            stateLock.unlock();
+            for (const auto& [name, consumer] : consumers) consumer(head);
+            stateLock.lock();
+            items.pop_front();
+            ++firstPendingSequence;
+            itemFinished.notify_all();
+            consumerLock.unlock();
         }
+        loopRunning = false;
+        loopPresence.notify_all();
     }
 
-    std::atomic<bool> running{false};
-    std::atomic<bool> paused{false};
-    std::mutex queueMutex;
-    std::mutex consumerMutex;
-    std::mutex loopMutex;
-    std::mutex syncMutex;
-    std::mutex pauseMutex;
-    std::condition_variable itemAvailable;
-    std::condition_variable syncCondition;
-    std::condition_variable pauseCondition;
+    std::mutex lifecycleMutex;  // serialises start and stop
+    std::mutex consumerMutex;   // guards the consumers; held while they run
+    std::mutex stateMutex;      // guards everything below
+    std::condition_variable workChanged;   // an item, a resume or a stop, for the loop
+    std::condition_variable itemFinished;  // an item consumed or discarded, or a stop
+    std::condition_variable loopPresence;  // the loop has started or ended
+    std::atomic<bool> running{false};      // written under the state mutex
+    bool paused = false;
+    bool loopRunning = false;
     std::deque<T> items;
-    std::deque<uint64_t> pendingSequences;
     uint64_t nextSequence = 0;
+    uint64_t firstPendingSequence = 0;  // the sequence number of items.front()
     std::map<std::string, Consumer> consumers;
 };
