@@ -1,0 +1,264 @@
+#include "baseband/tx/data/ofdm_modulate.h"
+
+#include <fftw3.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "baseband/dsp/fftw_plan_cache.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
+
+namespace ZD::wlan::internal {
+
+namespace {
+
+using ZD::coder::internal::fft::fftw::getCachedPlan;
+using ZD::coder::internal::fft::fftw::kPlannerFlags;
+
+FftPlanState& planState(ZuvevuriruZedudored* inst) { return *inst->getStackData()->pd; }
+
+int roundedLength(double cp) { return static_cast<int>(std::round(cp)); }
+
+// The inverse DFT of every symbol is taken on the grid in its centred row
+// order and written straight into the symbol's place in the output; the
+// rotation that puts DC first then becomes the factor e^(-j2pi h i / n)
+// (h = floor(n/2)) on output sample i, which is (-1)^i for even n.
+void scaleSymbol(creal_T* s, int n)
+{
+    const double dn = static_cast<double>(n);
+    if (n % 2 == 0) {
+        for (int i = 0; i < n; ++i) {
+            double re = s[i].re / dn;
+            double im = s[i].im / dn;
+            if (i % 2 != 0) {
+                re = -re;
+                im = -im;
+            }
+            s[i].re = re == 0 ? 0.0 : re;
+            s[i].im = im == 0 ? 0.0 : im;
+        }
+        return;
+    }
+    const int h = n / 2;
+    for (int i = 0; i < n; ++i) {
+        const double phase = -2.0 * M_PI * static_cast<double>((static_cast<long long>(h) * i) % n) / dn;
+        const double c = std::cos(phase);
+        const double d = std::sin(phase);
+        const double re = s[i].re / dn;
+        const double im = s[i].im / dn;
+        s[i].re = re * c - im * d;
+        s[i].im = re * d + im * c;
+    }
+}
+
+// Sample r of the CP is sample (r - cp) mod n of the symbol, which covers a
+// CP longer than the symbol as its cyclic continuation.
+void fillCyclicPrefix(creal_T* extended, int n, int cp)
+{
+    const creal_T* symbol = extended + cp;
+    for (int r = 0; r < cp; ++r) {
+        const int k = ((r - cp) % n + n) % n;
+        extended[r] = symbol[k];
+    }
+}
+
+void modulateUniform(FftPlanState& plans, const coder::array<creal_T, 3>& grid,
+                     double cpLength, coder::array<creal_T, 2>& y)
+{
+    const int n = grid.size(0);
+    const int nsym = grid.size(1);
+    const int ntx = grid.size(2);
+    const int cp = roundedLength(cpLength);
+    y.set_size((n + cp) * nsym, ntx);
+    modulateOfdmSymbols(plans, std::span<const creal_T>(grid.data(), grid.numel()), n, nsym, ntx,
+                        cp, cp, std::span<creal_T>(y.data(), y.numel()));
+}
+
+// [pad zero rows; osf * grid; pad zero rows], pad = trunc((osf - 1) * n / 2).
+void oversampleGrid(const coder::array<creal_T, 3>& grid, double osf,
+                    coder::array<creal_T, 3>& padded)
+{
+    const int n = grid.size(0);
+    const int nsym = grid.size(1);
+    const int ntx = grid.size(2);
+    const int pad = static_cast<int>((osf - 1.0) * static_cast<double>(n) / 2.0);
+    const int rows = n + 2 * pad;
+    padded.set_size(rows, nsym, ntx);
+    for (int c = 0; c < nsym * ntx; ++c) {
+        creal_T* col = padded.data() + static_cast<long long>(c) * rows;
+        const creal_T* src = grid.data() + static_cast<long long>(c) * n;
+        for (int i = 0; i < pad; ++i) col[i] = creal_T{0.0, 0.0};
+        for (int i = 0; i < n; ++i) col[pad + i] = creal_T{src[i].re * osf, src[i].im * osf};
+        for (int i = pad + n; i < rows; ++i) col[i] = creal_T{0.0, 0.0};
+    }
+}
+
+}  // namespace
+
+void modulateOfdmSymbols(FftPlanState& plans, std::span<const creal_T> grid, int n,
+                         int nsym, int ntx, int cpFirst, int cpOthers,
+                         std::span<creal_T> out)
+{
+    if (n == 0 || nsym == 0 || ntx == 0) {
+        for (creal_T& v : out) v = creal_T{0.0, 0.0};
+        return;
+    }
+    const int chainRows = n * nsym + cpFirst + (nsym - 1) * cpOthers;
+    const int symbolStride = n + cpOthers;
+    ZD::useMyFFTW::init();
+    const fftw_iodim batch[2] = {{nsym, n, symbolStride}, {ntx, n * nsym, chainRows}};
+    coder::array<creal_T, 3> in;
+    in.set(const_cast<creal_T*>(grid.data()), n, nsym, ntx);
+    coder::array<creal_T, 3> firstSymbol;
+    firstSymbol.set(out.data() + cpFirst, chainRows - cpFirst, 1, 1);
+    fftw_plan plan = getCachedPlan(plans, n, batch, FFTW_BACKWARD, kPlannerFlags,
+                                                    in, firstSymbol);
+    fftw_execute_dft(plan, reinterpret_cast<fftw_complex*>(in.data()),
+                     reinterpret_cast<fftw_complex*>(firstSymbol.data()));
+    for (int t = 0; t < ntx; ++t) {
+        creal_T* extended = out.data() + static_cast<long long>(t) * chainRows;
+        for (int m = 0; m < nsym; ++m) {
+            const int cp = m == 0 ? cpFirst : cpOthers;
+            scaleSymbol(extended + cp, n);
+            fillCyclicPrefix(extended, n, cp);
+            extended += cp + n;
+        }
+    }
+}
+
+void b_wlanOFDMModulate(FftPlanState& plans, const coder::array<creal_T, 3>& grid,
+                        double cpLength, coder::array<creal_T, 2>& y)
+{
+    modulateUniform(plans, grid, cpLength, y);
+}
+
+void c_wlanOFDMModulate(FftPlanState& plans, const coder::array<creal_T, 3>& grid,
+                        double cpLength, coder::array<creal_T, 2>& y)
+{
+    modulateUniform(plans, grid, cpLength, y);
+}
+
+void wlanOFDMModulate(FftPlanState& plans, const coder::array<creal_T, 3>& grid,
+                      coder::array<creal_T, 2>& y)
+{
+    modulateUniform(plans, grid, 0.0, y);
+}
+
+void wlanOFDMModulate(FftPlanState& plans, const coder::array<creal_T, 3>& grid,
+                      double cpLength, coder::array<creal_T, 2>& y)
+{
+    modulateUniform(plans, grid, cpLength, y);
+}
+
+void wlanOFDMModulate(FftPlanState& plans, coder::array<creal_T, 3>& grid,
+                      double cpLengths[2], double osf, coder::array<creal_T, 2>& y)
+{
+    double length = static_cast<double>(grid.size(0));
+    if (osf > 1.0) {
+        cpLengths[0] *= osf;
+        cpLengths[1] *= osf;
+        coder::array<creal_T, 3> padded;
+        oversampleGrid(grid, osf, padded);
+        grid = std::move(padded);
+        length *= osf;
+    }
+    ZD::comm::internal::ofdm::modulate(plans, grid, grid.size(1), grid.size(2), length, cpLengths,
+                                       y);
+}
+
+void wlanOFDMModulate(FftPlanState& plans, const coder::array<creal_T, 3>& grid,
+                      const double cpLengths[2], coder::array<creal_T, 2>& y)
+{
+    coder::array<creal_T, 3> padded = grid;
+    double cps[2] = {cpLengths[0], cpLengths[1]};
+    wlanOFDMModulate(plans, padded, cps, 1.25, y);
+}
+
+void b_wlanOFDMModulate(ZuvevuriruZedudored* inst, const coder::array<creal_T, 3>& grid,
+                        double cpLength, coder::array<creal_T, 2>& y)
+{
+    b_wlanOFDMModulate(planState(inst), grid, cpLength, y);
+}
+
+void c_wlanOFDMModulate(ZuvevuriruZedudored* inst, const coder::array<creal_T, 3>& grid,
+                        double cpLength, coder::array<creal_T, 2>& y)
+{
+    c_wlanOFDMModulate(planState(inst), grid, cpLength, y);
+}
+
+void wlanOFDMModulate(ZuvevuriruZedudored* inst, const coder::array<creal_T, 3>& grid,
+                      coder::array<creal_T, 2>& y)
+{
+    wlanOFDMModulate(planState(inst), grid, y);
+}
+
+void wlanOFDMModulate(ZuvevuriruZedudored* inst, const coder::array<creal_T, 3>& grid,
+                      double cpLength, coder::array<creal_T, 2>& y)
+{
+    wlanOFDMModulate(planState(inst), grid, cpLength, y);
+}
+
+void wlanOFDMModulate(ZuvevuriruZedudored* inst, coder::array<creal_T, 3>& grid,
+                      double cpLengths[2], double osf, coder::array<creal_T, 2>& y)
+{
+    wlanOFDMModulate(planState(inst), grid, cpLengths, osf, y);
+}
+
+void wlanOFDMModulate(ZuvevuriruZedudored* inst, const coder::array<creal_T, 3>& grid,
+                      const double cpLengths[2], coder::array<creal_T, 2>& y)
+{
+    wlanOFDMModulate(planState(inst), grid, cpLengths, y);
+}
+
+}  // namespace ZD::wlan::internal
+
+namespace ZD::comm::internal::ofdm {
+
+void modulate(ZD::coder::internal::fft::fftw::FftPlanState& plans, const coder::array<creal_T, 3>& grid, double /*nsym*/,
+              double /*ntx*/, double nfft, const double cpLengths[2], coder::array<creal_T, 2>& y)
+{
+    // The counts are taken from the grid itself, so that they cannot disagree
+    // with the memory it holds.
+    const int n = grid.size(0);
+    const int nsym = grid.size(1);
+    const int ntx = grid.size(2);
+    const int length = static_cast<int>(std::round(nfft));
+    const int cp1 = static_cast<int>(std::round(cpLengths[0]));
+    const int cp2 = static_cast<int>(std::round(cpLengths[1]));
+    if (length < n) {
+        throw std::invalid_argument("OFDM modulation length " + std::to_string(length) +
+                                    " is shorter than the grid's " + std::to_string(n) + " rows");
+    }
+    if (cp1 < 0 || cp2 < 0) {
+        throw std::invalid_argument("negative cyclic prefix length " +
+                                    std::to_string(cp1 < 0 ? cp1 : cp2));
+    }
+    y.set_size(length * nsym + cp1 + (nsym > 1 ? (nsym - 1) * cp2 : 0), ntx);
+    std::span<creal_T> out(y.data(), y.numel());
+    if (length == n) {
+        ZD::wlan::internal::modulateOfdmSymbols(
+            plans, std::span<const creal_T>(grid.data(), grid.numel()), n, nsym, ntx, cp1, cp2, out);
+        return;
+    }
+    const int p = (length - n + 1) / 2;
+    coder::array<creal_T, 3> placed;
+    placed.set_size(length, nsym, ntx);
+    for (creal_T& v : placed) v = creal_T{0.0, 0.0};
+    for (int c = 0; c < nsym * ntx; ++c) {
+        const creal_T* src = grid.data() + static_cast<long long>(c) * n;
+        creal_T* dst = placed.data() + static_cast<long long>(c) * length + p;
+        for (int i = 0; i < n; ++i) dst[i] = src[i];
+    }
+    ZD::wlan::internal::modulateOfdmSymbols(
+        plans, std::span<const creal_T>(placed.data(), placed.numel()), length, nsym, ntx, cp1, cp2,
+        out);
+}
+
+void modulate(ZuvevuriruZedudored* inst, const coder::array<creal_T, 3>& grid, double nsym,
+              double ntx, double nfft, const double cpLengths[2], coder::array<creal_T, 2>& y)
+{
+    modulate(*inst->getStackData()->pd, grid, nsym, ntx, nfft, cpLengths, y);
+}
+
+}  // namespace ZD::comm::internal::ofdm
