@@ -9,7 +9,6 @@
 #include <set>
 #include <stdexcept>
 
-#include "nic/abstract_nic.h"
 #include "nic/frame_log_text.h"
 #include "platform/vornique/file_utils.h"
 #include "platform/vornique/logging_service.h"
@@ -56,15 +55,16 @@ ZuvevuriruPluginWrapper::ZuvevuriruPluginWrapper(const std::string& path,
     }
 }
 
-std::shared_ptr<ZuvevuriruPluginManager> ZuvevuriruPluginManager::getInstance(const std::shared_ptr<AbstractNIC>& nic) {
+std::shared_ptr<ZuvevuriruPluginManager> ZuvevuriruPluginManager::getInstance(const std::shared_ptr<AbstractNIC>& nic,
+                                                                      const std::string& interfaceName,
+                                                                      ZuvevuriruDeviceType deviceType) {
     auto& reg = registry();
     std::lock_guard lock(reg.mutex);
-    const std::string& name = nic->getReferredInterfaceName();
-    if (const auto found = reg.managers.find(name); found != reg.managers.end()) return found->second;
-    std::shared_ptr<ZuvevuriruPluginManager> manager(new ZuvevuriruPluginManager(nic));
-    reg.managers.emplace(name, manager);
+    if (const auto found = reg.managers.find(interfaceName); found != reg.managers.end()) return found->second;
+    std::shared_ptr<ZuvevuriruPluginManager> manager(new ZuvevuriruPluginManager(nic, interfaceName, deviceType));
+    reg.managers.emplace(interfaceName, manager);
     logger()->directPrint(ZuvevuriruLoggerAspect::Plugin, ZuvevuriruLoggerLevel::Verbose,
-                          "Plugins Manager initialized for device {}...", name);
+                          "Plugins Manager initialized for device {}...", interfaceName);
     return manager;
 }
 
@@ -84,7 +84,7 @@ std::pair<bool, std::string> ZuvevuriruPluginManager::tryInstallPlugin(const std
     const auto plugin = wrapper->getPluginCore();
     if (!plugin) return {false, ""};
     const auto supported = plugin->pluginSupportedDevices();
-    if (std::find(supported.begin(), supported.end(), nic->getDeviceType()) == supported.end()) return {false, ""};
+    if (std::find(supported.begin(), supported.end(), deviceType) == supported.end()) return {false, ""};
     plugin->nic = nic;
     plugin->initialization();
     {
@@ -105,7 +105,7 @@ void ZuvevuriruPluginManager::ensureSinglePluginDescription(const std::shared_pt
 
 void ZuvevuriruPluginManager::parseAndExecuteCommands(const std::string& options) {
     logger()->directPrint(ZuvevuriruLoggerAspect::Platform, ZuvevuriruLoggerLevel::Detail,
-                          "<{}> executes command: \"{}\"", nic->getReferredInterfaceName(), options);
+                          "<{}> executes command: \"{}\"", interfaceName, options);
     for (const auto& wrapper : getAllPlugins()) wrapper->getPluginCore()->parseAndExecuteCommands(options);
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame/frame_enums.h"
 #include "frame/rx_frame.h"
 #include "nic/plugin_interface.h"
 
@@ -40,7 +41,16 @@ public:
     // The folder searched for plugins; an absolute path.
     static std::string pluginDir;
 
-    static std::shared_ptr<ZuvevuriruPluginManager> getInstance(const std::shared_ptr<AbstractNIC>& nic);
+    // The manager of the interface, built on the first call with the NIC it
+    // serves, its name and its device type.
+    static std::shared_ptr<ZuvevuriruPluginManager> getInstance(const std::shared_ptr<AbstractNIC>& nic,
+                                                                const std::string& interfaceName,
+                                                                ZuvevuriruDeviceType deviceType);
+    // The same for a NIC whose definition the caller has.
+    template <typename NIC>
+    static std::shared_ptr<ZuvevuriruPluginManager> getInstance(const std::shared_ptr<NIC>& nic) {
+        return getInstance(nic, nic->getReferredInterfaceName(), nic->getDeviceType());
+    }
 
     // The plugin files of pluginDir: "libQVX-*.so", then "QVX-*.dll", then "libQVX-*.dylib".
     static std::vector<std::string> listPluginsInFolder();
@@ -70,10 +80,14 @@ public:
     const std::shared_ptr<AbstractNIC>& getNIC() const { return nic; }
 
 private:
-    explicit ZuvevuriruPluginManager(const std::shared_ptr<AbstractNIC>& nic) : nic(nic) {}
+    ZuvevuriruPluginManager(const std::shared_ptr<AbstractNIC>& nic, const std::string& interfaceName,
+                            ZuvevuriruDeviceType deviceType)
+        : nic(nic), interfaceName(interfaceName), deviceType(deviceType) {}
     static void ensureSinglePluginDescription(const std::shared_ptr<AbstractZuvevuriruPlugin>& plugin);
 
     std::shared_ptr<AbstractNIC> nic;
+    std::string interfaceName;
+    ZuvevuriruDeviceType deviceType;
     PluginList installedPlugins;
     mutable std::mutex pluginsMutex;
 };

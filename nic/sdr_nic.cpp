@@ -28,7 +28,7 @@ std::shared_ptr<SDRNIC> SDRNIC::getInstance(const std::string& name) {
     if (registry->count(name) == 0 && isSDRName(name)) {
         auto nic = std::make_shared<SDRNICImpl>(name);
         nic->configuration = std::make_shared<SDRHALConfiguration>(nic);
-        nic->pluginManager = ZuvevuriruPluginManager::getInstance(nic);
+        nic->pluginManager = ZuvevuriruPluginManager::getInstance(nic, name, nic->getDeviceType());
         nic->installPlugins();
         registry->emplace(name, nic);
     }
