@@ -1,6 +1,7 @@
 // Transforms per second of the cached-plan FFTs, single and double precision.
 #include <benchmark/benchmark.h>
 
+#include "baseband/engine/dsp_forwarders.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/dsp/fft.h"
 

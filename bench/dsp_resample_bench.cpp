@@ -1,6 +1,7 @@
 // Resampling throughput (input Msamples/s) for cached ratios, single and double.
 #include <benchmark/benchmark.h>
 
+#include "baseband/engine/dsp_forwarders.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/dsp/resample_cached_filters.h"
 

@@ -13,7 +13,7 @@ namespace ZD {
 namespace {
 
 using coder::internal::fft::fftw::kPlannerFlags;
-using coder::internal::fft::fftw::PlanCacheTraits;
+using coder::internal::fft::fftw::getCachedPlan;
 
 constexpr int kForward = FFTW_FORWARD;
 constexpr int kBackward = FFTW_BACKWARD;
@@ -54,7 +54,7 @@ void rotateColumns(T* data, int s1, int columns, bool forward)
 
 }  // namespace
 
-void fft(ZuvevuriruZedudored* inst, const coder::array<creal32_T, 1>& x, double nfft,
+void fft(FftPlanState& plans, const coder::array<creal32_T, 1>& x, double nfft,
          coder::array<creal32_T, 1>& y)
 {
     const int n = static_cast<int>(nfft);
@@ -71,16 +71,16 @@ void fft(ZuvevuriruZedudored* inst, const coder::array<creal32_T, 1>& x, double 
         fillZero(padded);
         std::copy(x.begin(), x.end(), padded.begin());
         fftwf_plan plan =
-            PlanCacheTraits::getCachedPlan(inst, n, n, n, kForward, kPlannerFlags, padded, y);
+            getCachedPlan(plans, n, n, n, kForward, kPlannerFlags, padded, y);
         execute(plan, padded.data(), y.data());
     } else {
         fftwf_plan plan =
-            PlanCacheTraits::getCachedPlan(inst, n, nx, n, kForward, kPlannerFlags, x, y);
+            getCachedPlan(plans, n, nx, n, kForward, kPlannerFlags, x, y);
         execute(plan, x.data(), y.data());
     }
 }
 
-void fft(ZuvevuriruZedudored* inst, const coder::array<creal32_T, 3>& x,
+void fft(FftPlanState& plans, const coder::array<creal32_T, 3>& x,
          coder::array<creal32_T, 3>& y)
 {
     const int s1 = x.size(0);
@@ -91,11 +91,11 @@ void fft(ZuvevuriruZedudored* inst, const coder::array<creal32_T, 3>& x,
     useMyFFTW::init();
     const fftw_iodim batch[2] = {{s2, s1, s1}, {s3, s1 * s2, s1 * s2}};
     fftwf_plan plan =
-        PlanCacheTraits::getCachedPlan(inst, s1, batch, kForward, kPlannerFlags, x, y);
+        getCachedPlan(plans, s1, batch, kForward, kPlannerFlags, x, y);
     execute(plan, x.data(), y.data());
 }
 
-void fft(ZuvevuriruZedudored* inst, const coder::array<creal_T, 2>& x, double nfft,
+void fft(FftPlanState& plans, const coder::array<creal_T, 2>& x, double nfft,
          coder::array<creal_T, 2>& y)
 {
     const int n = static_cast<int>(nfft);
@@ -116,17 +116,17 @@ void fft(ZuvevuriruZedudored* inst, const coder::array<creal_T, 2>& x, double nf
                       x.data() + static_cast<long long>(c + 1) * s1,
                       padded.data() + static_cast<long long>(c) * n);
         }
-        fftw_plan plan = PlanCacheTraits::getCachedPlan(inst, n, s2, n, n, kForward,
+        fftw_plan plan = getCachedPlan(plans, n, s2, n, n, kForward,
                                                         kPlannerFlags, padded, y);
         execute(plan, padded.data(), y.data());
     } else {
         fftw_plan plan =
-            PlanCacheTraits::getCachedPlan(inst, n, s2, s1, n, kForward, kPlannerFlags, x, y);
+            getCachedPlan(plans, n, s2, s1, n, kForward, kPlannerFlags, x, y);
         execute(plan, x.data(), y.data());
     }
 }
 
-void b_ifft(ZuvevuriruZedudored* inst, const coder::array<creal_T, 3>& x,
+void b_ifft(FftPlanState& plans, const coder::array<creal_T, 3>& x,
             coder::array<creal_T, 3>& y)
 {
     const int s1 = x.size(0);
@@ -140,24 +140,24 @@ void b_ifft(ZuvevuriruZedudored* inst, const coder::array<creal_T, 3>& x,
     useMyFFTW::init();
     const fftw_iodim batch[2] = {{s2, s1, s1}, {s3, s1 * s2, s1 * s2}};
     fftw_plan plan =
-        PlanCacheTraits::getCachedPlan(inst, s1, batch, kBackward, kPlannerFlags, x, y);
+        getCachedPlan(plans, s1, batch, kBackward, kPlannerFlags, x, y);
     execute(plan, x.data(), y.data());
     detail::divideByLength(y.data(), y.numel(), static_cast<double>(s1));
 }
 
-void ifft(ZuvevuriruZedudored* inst, const coder::array<creal_T, 1>& x,
+void ifft(FftPlanState& plans, const coder::array<creal_T, 1>& x,
           coder::array<creal_T, 1>& y)
 {
     const int n = x.size(0);
     y.set_size(n);
     if (n == 0) return;
     useMyFFTW::init();
-    fftw_plan plan = PlanCacheTraits::getCachedPlan(inst, n, n, n, kBackward, kPlannerFlags, x, y);
+    fftw_plan plan = getCachedPlan(plans, n, n, n, kBackward, kPlannerFlags, x, y);
     execute(plan, x.data(), y.data());
     detail::divideByLength(y.data(), n, static_cast<double>(n));
 }
 
-void ifft(ZuvevuriruZedudored* inst, const coder::array<creal_T, 3>& x,
+void ifft(FftPlanState& plans, const coder::array<creal_T, 3>& x,
           coder::array<creal_T, 3>& y)
 {
     const int s1 = x.size(0);
@@ -170,7 +170,7 @@ void ifft(ZuvevuriruZedudored* inst, const coder::array<creal_T, 3>& x,
     useMyFFTW::init();
     const fftw_iodim batch[2] = {{1, s1, s1}, {s3, s1, s1}};
     fftw_plan plan =
-        PlanCacheTraits::getCachedPlan(inst, s1, batch, kBackward, kPlannerFlags, x, y);
+        getCachedPlan(plans, s1, batch, kBackward, kPlannerFlags, x, y);
     execute(plan, x.data(), y.data());
     detail::divideByLength(y.data(), y.numel(), static_cast<double>(s1));
 }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "baseband/dsp/fft_planning_lock.h"
-#include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/dsp/fftw_planner.h"
 
 namespace ZD::coder::internal {
@@ -79,13 +78,13 @@ void destroyUnderLock(typename Precision::Plan plan)
     unlockFFTPlanningProcess();
 }
 
-BasicPlanCache<DoubleFftw>& cacheOf(ZuvevuriruZedudored* inst, DoubleFftw)
+BasicPlanCache<DoubleFftw>& cacheOf(FftPlanState& plans, DoubleFftw)
 {
-    return PlanCacheTraits::getSingletonDoubleBoundedArrayCache(inst);
+    return doublePlanCache(plans);
 }
-BasicPlanCache<SingleFftw>& cacheOf(ZuvevuriruZedudored* inst, SingleFftw)
+BasicPlanCache<SingleFftw>& cacheOf(FftPlanState& plans, SingleFftw)
 {
-    return PlanCacheTraits::getSingletonSingleBoundedArrayCache(inst);
+    return singlePlanCache(plans);
 }
 
 template <class Precision>
@@ -110,13 +109,13 @@ void sizeEntries(BasicPlanCache<Precision>& cache)
 // The one lookup behind every overload: search, or plan into the first empty
 // slot, else into the least recently used one.
 template <class Precision>
-typename Precision::Plan lookup(ZuvevuriruZedudored* inst, int n, int howmanyRank,
+typename Precision::Plan lookup(FftPlanState& plans, int n, int howmanyRank,
                                 const fftw_iodim* howmany, int sign, unsigned flags,
                                 const typename Precision::Complex* in,
                                 typename Precision::Complex* out)
 {
     PlanSpec key;
-    BasicPlanCache<Precision>& cache = cacheOf(inst, Precision{});
+    BasicPlanCache<Precision>& cache = cacheOf(plans, Precision{});
 
     if (cache.useCounter == kCounterLimit) {
         cache.useCounter = 1;
@@ -216,87 +215,71 @@ int BasicPlanCache<Precision>::findPlan(const PlanSpec& key) const
 template class BasicPlanCache<DoubleFftw>;
 template class BasicPlanCache<SingleFftw>;
 
-void PlanCacheManager::getSingletonDoubleBoundedArrayCache_emx_init(ZuvevuriruZedudored* inst)
+void sizePlanCacheSlots(PlanCache& cache) { sizeEntries(cache); }
+
+void sizePlanCacheSlots(b_PlanCache& cache) { sizeEntries(cache); }
+
+void markPlanCacheUnbuilt(bool& built) { built = false; }
+
+void destroyCachedPlans(FftPlanState& plans)
 {
-    sizeEntries(inst->getStackData()->pd->doublePlanCache);
+    destroyAll(doublePlanCache(plans));
+    destroyAll(singlePlanCache(plans));
 }
 
-void PlanCacheManager::getSingletonSingleBoundedArrayCache_emx_init(ZuvevuriruZedudored* inst)
+PlanCache& doublePlanCache(FftPlanState& plans)
 {
-    sizeEntries(inst->getStackData()->pd->singlePlanCache);
+    buildIfNeeded(plans.doublePlanCache, plans.doubleCacheBuilt);
+    return plans.doublePlanCache;
 }
 
-void PlanCacheManager::getSingletonDoubleBoundedArrayCache_init(ZuvevuriruZedudored* inst)
+b_PlanCache& singlePlanCache(FftPlanState& plans)
 {
-    inst->getStackData()->pd->doubleCacheBuilt = false;
+    buildIfNeeded(plans.singlePlanCache, plans.singleCacheBuilt);
+    return plans.singlePlanCache;
 }
 
-void PlanCacheManager::getSingletonSingleBoundedArrayCache_init(ZuvevuriruZedudored* inst)
-{
-    inst->getStackData()->pd->singleCacheBuilt = false;
-}
-
-void PlanCacheManager::deallocateCacheManager(ZuvevuriruZedudored* inst)
-{
-    destroyAll(PlanCacheTraits::getSingletonDoubleBoundedArrayCache(inst));
-    destroyAll(PlanCacheTraits::getSingletonSingleBoundedArrayCache(inst));
-}
-
-PlanCache& PlanCacheTraits::getSingletonDoubleBoundedArrayCache(ZuvevuriruZedudored* inst)
-{
-    ZedudoredPersistentData* pd = inst->getStackData()->pd;
-    buildIfNeeded(pd->doublePlanCache, pd->doubleCacheBuilt);
-    return pd->doublePlanCache;
-}
-
-b_PlanCache& PlanCacheTraits::getSingletonSingleBoundedArrayCache(ZuvevuriruZedudored* inst)
-{
-    ZedudoredPersistentData* pd = inst->getStackData()->pd;
-    buildIfNeeded(pd->singlePlanCache, pd->singleCacheBuilt);
-    return pd->singlePlanCache;
-}
-
-fftw_plan PlanCacheTraits::getCachedPlan(ZuvevuriruZedudored* inst, int n, int howmanyN,
+fftw_plan getCachedPlan(FftPlanState& plans, int n, int howmanyN,
                                          int howmanyIs, int howmanyOs, int sign,
                                          unsigned flags, const coder::array<creal_T, 2>& in,
                                          coder::array<creal_T, 2>& out)
 {
     const fftw_iodim batch{howmanyN, howmanyIs, howmanyOs};
-    return lookup<DoubleFftw>(inst, n, 1, &batch, sign, flags, in.data(), out.data());
+    return lookup<DoubleFftw>(plans, n, 1, &batch, sign, flags, in.data(), out.data());
 }
 
-fftw_plan PlanCacheTraits::getCachedPlan(ZuvevuriruZedudored* inst, int n, int howmanyIs,
+fftw_plan getCachedPlan(FftPlanState& plans, int n, int howmanyIs,
                                          int howmanyOs, int sign, unsigned flags,
                                          const coder::array<creal_T, 1>& in,
                                          coder::array<creal_T, 1>& out)
 {
     const fftw_iodim batch{1, howmanyIs, howmanyOs};
-    return lookup<DoubleFftw>(inst, n, 1, &batch, sign, flags, in.data(), out.data());
+    return lookup<DoubleFftw>(plans, n, 1, &batch, sign, flags, in.data(), out.data());
 }
 
-fftw_plan PlanCacheTraits::getCachedPlan(ZuvevuriruZedudored* inst, int n,
+fftw_plan getCachedPlan(FftPlanState& plans, int n,
                                          const fftw_iodim* howmanyDims, int sign,
                                          unsigned flags, const coder::array<creal_T, 3>& in,
                                          coder::array<creal_T, 3>& out)
 {
-    return lookup<DoubleFftw>(inst, n, 2, howmanyDims, sign, flags, in.data(), out.data());
+    return lookup<DoubleFftw>(plans, n, 2, howmanyDims, sign, flags, in.data(), out.data());
 }
 
-fftwf_plan PlanCacheTraits::getCachedPlan(ZuvevuriruZedudored* inst, int n, int howmanyIs,
+fftwf_plan getCachedPlan(FftPlanState& plans, int n, int howmanyIs,
                                           int howmanyOs, int sign, unsigned flags,
                                           const coder::array<creal32_T, 1>& in,
                                           coder::array<creal32_T, 1>& out)
 {
     const fftw_iodim batch{1, howmanyIs, howmanyOs};
-    return lookup<SingleFftw>(inst, n, 1, &batch, sign, flags, in.data(), out.data());
+    return lookup<SingleFftw>(plans, n, 1, &batch, sign, flags, in.data(), out.data());
 }
 
-fftwf_plan PlanCacheTraits::getCachedPlan(ZuvevuriruZedudored* inst, int n,
+fftwf_plan getCachedPlan(FftPlanState& plans, int n,
                                           const fftw_iodim* howmanyDims, int sign,
                                           unsigned flags, const coder::array<creal32_T, 3>& in,
                                           coder::array<creal32_T, 3>& out)
 {
-    return lookup<SingleFftw>(inst, n, 2, howmanyDims, sign, flags, in.data(), out.data());
+    return lookup<SingleFftw>(plans, n, 2, howmanyDims, sign, flags, in.data(), out.data());
 }
 
 }  // namespace ZD::coder::internal::fft::fftw

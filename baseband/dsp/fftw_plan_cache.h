@@ -1,5 +1,7 @@
-// Per-engine caches of FFTW plans, one for double and one for single
-// precision, eight plans each, replaced least recently used first.
+// Caches of FFTW plans, one for double and one for single precision, eight
+// plans each, replaced least recently used first; FftPlanState holds the pair
+// an engine keeps. Plans are made and destroyed under the process-wide
+// planning lock (fft_planning_lock.h); executing one never takes it.
 #pragma once
 
 #include <fftw3.h>
@@ -8,8 +10,6 @@
 
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
-
-class ZuvevuriruZedudored;
 
 namespace ZD::coder::internal {
 
@@ -78,45 +78,46 @@ public:
 using PlanCache = BasicPlanCache<DoubleFftw>;
 using b_PlanCache = BasicPlanCache<SingleFftw>;
 
-class PlanCacheManager {
-public:
-    static void getSingletonDoubleBoundedArrayCache_emx_init(ZuvevuriruZedudored* inst);
-    static void getSingletonSingleBoundedArrayCache_emx_init(ZuvevuriruZedudored* inst);
-    static void getSingletonDoubleBoundedArrayCache_init(ZuvevuriruZedudored* inst);
-    static void getSingletonSingleBoundedArrayCache_init(ZuvevuriruZedudored* inst);
-    // Destroys every cached plan of the engine, each under the planning lock.
-    static void deallocateCacheManager(ZuvevuriruZedudored* inst);
+// The plan caches of one engine. A cache is built (its slots emptied) on its
+// first use after its flag was cleared; its plans are destroyed by
+// destroyCachedPlans.
+struct FftPlanState {
+    PlanCache doublePlanCache;
+    bool doubleCacheBuilt = false;
+    b_PlanCache singlePlanCache;
+    bool singleCacheBuilt = false;
 };
+
+// Gives a cache its eight slots, and marks it to be built on its next use.
+void sizePlanCacheSlots(PlanCache& cache);
+void sizePlanCacheSlots(b_PlanCache& cache);
+void markPlanCacheUnbuilt(bool& built);
+// Destroys every cached plan of both caches, each under the planning lock.
+void destroyCachedPlans(FftPlanState& plans);
+
+// The caches, built first when needed.
+PlanCache& doublePlanCache(FftPlanState& plans);
+b_PlanCache& singlePlanCache(FftPlanState& plans);
 
 // Plan lookups. Each returns a plan that belongs to the cache: callers execute
-// it on the arrays they passed and never destroy it. A plan that FFTW cannot
-// make raises std::runtime_error; nothing is cached for it.
-class PlanCacheTraits {
-public:
-    static PlanCache& getSingletonDoubleBoundedArrayCache(ZuvevuriruZedudored* inst);
-    static b_PlanCache& getSingletonSingleBoundedArrayCache(ZuvevuriruZedudored* inst);
-
-    static fftw_plan getCachedPlan(ZuvevuriruZedudored* inst, int n, int howmanyN,
-                                   int howmanyIs, int howmanyOs, int sign, unsigned flags,
-                                   const coder::array<creal_T, 2>& in,
-                                   coder::array<creal_T, 2>& out);
-    static fftw_plan getCachedPlan(ZuvevuriruZedudored* inst, int n, int howmanyIs,
-                                   int howmanyOs, int sign, unsigned flags,
-                                   const coder::array<creal_T, 1>& in,
-                                   coder::array<creal_T, 1>& out);
-    static fftw_plan getCachedPlan(ZuvevuriruZedudored* inst, int n,
-                                   const fftw_iodim* howmanyDims, int sign, unsigned flags,
-                                   const coder::array<creal_T, 3>& in,
-                                   coder::array<creal_T, 3>& out);
-    static fftwf_plan getCachedPlan(ZuvevuriruZedudored* inst, int n, int howmanyIs,
-                                    int howmanyOs, int sign, unsigned flags,
-                                    const coder::array<creal32_T, 1>& in,
-                                    coder::array<creal32_T, 1>& out);
-    static fftwf_plan getCachedPlan(ZuvevuriruZedudored* inst, int n,
-                                    const fftw_iodim* howmanyDims, int sign, unsigned flags,
-                                    const coder::array<creal32_T, 3>& in,
-                                    coder::array<creal32_T, 3>& out);
-};
+// it on the arrays they passed (or on others of the same alignments and
+// layout) and never destroy it. A plan that FFTW cannot make raises
+// std::runtime_error; nothing is cached for it.
+fftw_plan getCachedPlan(FftPlanState& plans, int n, int howmanyN, int howmanyIs, int howmanyOs,
+                        int sign, unsigned flags, const coder::array<creal_T, 2>& in,
+                        coder::array<creal_T, 2>& out);
+fftw_plan getCachedPlan(FftPlanState& plans, int n, int howmanyIs, int howmanyOs, int sign,
+                        unsigned flags, const coder::array<creal_T, 1>& in,
+                        coder::array<creal_T, 1>& out);
+fftw_plan getCachedPlan(FftPlanState& plans, int n, const fftw_iodim* howmanyDims, int sign,
+                        unsigned flags, const coder::array<creal_T, 3>& in,
+                        coder::array<creal_T, 3>& out);
+fftwf_plan getCachedPlan(FftPlanState& plans, int n, int howmanyIs, int howmanyOs, int sign,
+                         unsigned flags, const coder::array<creal32_T, 1>& in,
+                         coder::array<creal32_T, 1>& out);
+fftwf_plan getCachedPlan(FftPlanState& plans, int n, const fftw_iodim* howmanyDims, int sign,
+                         unsigned flags, const coder::array<creal32_T, 3>& in,
+                         coder::array<creal32_T, 3>& out);
 
 // The planner flags every transform uses: FFTW_ESTIMATE | FFTW_PRESERVE_INPUT.
 inline constexpr unsigned kPlannerFlags = FFTW_ESTIMATE | FFTW_PRESERVE_INPUT;

@@ -3,8 +3,6 @@
 #include <array>
 #include <cmath>
 
-#include "baseband/engine/zuvevuriru_zedudored.h"
-
 namespace ZD::coder::internal {
 
 namespace {
@@ -94,50 +92,42 @@ double eml_rand_mt19937ar(coder::array<std::uint32_t, 1>& state)
 
 namespace ZD {
 
-double b_rand(ZuvevuriruZedudored* inst)
+double b_rand(RandomNumberState& rng)
 {
-    return coder::internal::randfun::eml_rand_mt19937ar(inst->getStackData()->pd->mtState);
+    return coder::internal::randfun::eml_rand_mt19937ar(rng.mtState);
 }
 
-void b_rand(ZuvevuriruZedudored* inst, double rows, double cols, coder::array<double, 2>& out)
+void b_rand(RandomNumberState& rng, double rows, double cols, coder::array<double, 2>& out)
 {
     const int r = static_cast<int>(rows);
     const int c = static_cast<int>(cols);
     out.set_size(r, c);
     const int n = r * c;
-    for (int i = 0; i < n; ++i) out[i] = b_rand(inst);
+    for (int i = 0; i < n; ++i) out[i] = b_rand(rng);
 }
 
-double randi(ZuvevuriruZedudored* inst) { return std::floor(4.0 * b_rand(inst)) + 1.0; }
+double randi(RandomNumberState& rng) { return std::floor(4.0 * b_rand(rng)) + 1.0; }
+
+void sizeMersenneTwisterState(RandomNumberState& rng)
+{
+    rng.mtState.set_size(coder::internal::kMtStateWords);
+}
+
+void startMersenneTwister(RandomNumberState& rng)
+{
+    rng.mtState.set_size(coder::internal::kMtStateWords);
+    const auto& init = coder::internal::kDefaultMtState;
+    for (int i = 0; i < coder::internal::kMtStateWords; ++i) rng.mtState[i] = init[i];
+}
+
+void selectMersenneTwister(RandomNumberState& rng) { rng.randGenerator = kRandGeneratorMt19937ar; }
+
+void startMcg16807(RandomNumberState& rng) { rng.mcg16807State = 1144108930u; }
+
+void startShr3cong(RandomNumberState& rng)
+{
+    rng.shr3congState[0] = 362436069u;
+    rng.shr3congState[1] = 521288629u;
+}
 
 }  // namespace ZD
-
-void eml_rand_mt19937ar_stateful_emx_init(ZuvevuriruZedudored* inst)
-{
-    inst->getStackData()->pd->mtState.set_size(ZD::coder::internal::kMtStateWords);
-}
-
-void eml_rand_mt19937ar_stateful_init(ZuvevuriruZedudored* inst)
-{
-    auto& state = inst->getStackData()->pd->mtState;
-    state.set_size(ZD::coder::internal::kMtStateWords);
-    const auto& init = ZD::coder::internal::kDefaultMtState;
-    for (int i = 0; i < ZD::coder::internal::kMtStateWords; ++i) state[i] = init[i];
-}
-
-void eml_rand_init(ZuvevuriruZedudored* inst)
-{
-    inst->getStackData()->pd->randGenerator = kRandGeneratorMt19937ar;
-}
-
-void eml_rand_mcg16807_stateful_init(ZuvevuriruZedudored* inst)
-{
-    inst->getStackData()->pd->mcg16807State = 1144108930u;
-}
-
-void eml_rand_shr3cong_stateful_init(ZuvevuriruZedudored* inst)
-{
-    auto* pd = inst->getStackData()->pd;
-    pd->shr3congState[0] = 362436069u;
-    pd->shr3congState[1] = 521288629u;
-}

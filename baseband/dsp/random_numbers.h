@@ -1,12 +1,11 @@
-// Uniform random numbers from MT19937 with 53-bit resolution: the engine's own
-// default stream, and generator objects that their users seed themselves.
+// Uniform random numbers from MT19937 with 53-bit resolution: the default
+// stream an engine keeps (RandomNumberState), and generator objects that their
+// users seed themselves.
 #pragma once
 
 #include <cstdint>
 
 #include "baseband/numeric/coder_array.h"
-
-class ZuvevuriruZedudored;
 
 namespace ZD::coder::internal {
 
@@ -44,20 +43,33 @@ std::uint32_t nextWord(std::uint32_t* state);
 
 }  // namespace ZD::coder::internal
 
+// The generator selector value for the Mersenne Twister.
+inline constexpr std::int32_t kRandGeneratorMt19937ar = 7;
+
 namespace ZD {
 
-// One draw from the engine's stream.
-double b_rand(ZuvevuriruZedudored* inst);
+// The random-number states of one engine; only the Mersenne Twister is ever
+// drawn from.
+struct RandomNumberState {
+    std::int32_t randGenerator = 0;
+    std::uint32_t mcg16807State = 0;
+    std::uint32_t shr3congState[2] = {0, 0};
+    coder::array<std::uint32_t, 1> mtState;
+};
+
+// One draw from the state's stream.
+double b_rand(RandomNumberState& rng);
 // out becomes trunc(rows) x trunc(cols), filled in column-major order.
-void b_rand(ZuvevuriruZedudored* inst, double rows, double cols, coder::array<double, 2>& out);
+void b_rand(RandomNumberState& rng, double rows, double cols, coder::array<double, 2>& out);
 // floor(4u) + 1 for one draw u: one of 1, 2, 3, 4.
-double randi(ZuvevuriruZedudored* inst);
+double randi(RandomNumberState& rng);
+
+// Initialisers, in the order an engine calls them: the Mersenne Twister's
+// storage, then the generator selector and each generator's starting state.
+void sizeMersenneTwisterState(RandomNumberState& rng);
+void selectMersenneTwister(RandomNumberState& rng);
+void startMcg16807(RandomNumberState& rng);
+void startShr3cong(RandomNumberState& rng);
+void startMersenneTwister(RandomNumberState& rng);
 
 }  // namespace ZD
-
-// Engine initialisers of the random-number state.
-void eml_rand_mt19937ar_stateful_emx_init(ZuvevuriruZedudored* inst);
-void eml_rand_mt19937ar_stateful_init(ZuvevuriruZedudored* inst);
-void eml_rand_init(ZuvevuriruZedudored* inst);
-void eml_rand_mcg16807_stateful_init(ZuvevuriruZedudored* inst);
-void eml_rand_shr3cong_stateful_init(ZuvevuriruZedudored* inst);

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/dsp/fir_design.h"
 #include "baseband/dsp/kaiser.h"
 #include "baseband/dsp/resample.h"
@@ -47,12 +46,11 @@ const std::vector<std::vector<float>>& slotTaps()
 
 // The single-precision filter for p/q: a cache slot, the filter kept from the
 // last design, or a new design (which is then kept).
-const coder::array<float, 1>& filterFor(ZuvevuriruZedudored* inst, double p, double q)
+const coder::array<float, 1>& filterFor(ResampleFilterState& filters, double p, double q)
 {
-    ZedudoredPersistentData* pd = inst->getStackData()->pd;
     const int slot = cachedResampleSlot(p, q);
-    if (slot >= 0) return pd->resampleFilters.slots[slot];
-    ResampleDesignMemo& memo = pd->resampleDesignMemo;
+    if (slot >= 0) return filters.resampleFilters.slots[slot];
+    ResampleDesignMemo& memo = filters.resampleDesignMemo;
     if (!memo.valid || memo.p != p || memo.q != q) {
         coder::array<double, 2> h;
         designResamplingFilter(p, q, h);
@@ -68,13 +66,13 @@ const coder::array<float, 1>& filterFor(ZuvevuriruZedudored* inst, double p, dou
 // Resampling by the reduced ratio with its single-precision filter, given to
 // the resampler as a row of Real.
 template <typename Real, typename Complex>
-void resampleWithFilterFor(ZuvevuriruZedudored* inst, const coder::array<Complex, 2>& x, double ratio,
+void resampleWithFilterFor(ResampleFilterState& filters, const coder::array<Complex, 2>& x, double ratio,
                            coder::array<Complex, 2>& y)
 {
     double q = 0;
     double p = ZD::rat(ratio, q);
     ZD::b_signal::internal::resample::boundResampleFactors(ratio, p, q);
-    const coder::array<float, 1>& taps = filterFor(inst, p, q);
+    const coder::array<float, 1>& taps = filterFor(filters, p, q);
     coder::array<Real, 2> row;
     row.set_size(1, taps.size(0));
     for (int i = 0; i < taps.size(0); ++i) row[i] = taps[i];
@@ -104,15 +102,15 @@ void designResamplingFilter(double p, double q, coder::array<double, 2>& h)
     for (int i = 0; i < h.numel(); ++i) h[i] = (p * h[i]) / s;
 }
 
-void resampleWithCachedFilters_emx_init(ZuvevuriruZedudored* inst)
+void sizeCachedResampleFilters(ResampleFilterState& filters)
 {
-    k_struct_T& cache = inst->getStackData()->pd->resampleFilters;
+    k_struct_T& cache = filters.resampleFilters;
     for (int s = 0; s < kCachedResampleFilters; ++s) cache.slots[s].set_size(slotLength(kPairs[s]));
 }
 
-void resampleWithCachedFilters_init(ZuvevuriruZedudored* inst)
+void fillCachedResampleFilters(ResampleFilterState& filters)
 {
-    k_struct_T& cache = inst->getStackData()->pd->resampleFilters;
+    k_struct_T& cache = filters.resampleFilters;
     const auto& taps = slotTaps();
     for (int s = 0; s < kCachedResampleFilters; ++s) {
         cache.slots[s].set_size(slotLength(kPairs[s]));
@@ -120,14 +118,14 @@ void resampleWithCachedFilters_init(ZuvevuriruZedudored* inst)
     }
 }
 
-void resampleWithCachedFilters(ZuvevuriruZedudored* inst, const coder::array<creal32_T, 2>& x,
+void resampleWithCachedFilters(ResampleFilterState& filters, const coder::array<creal32_T, 2>& x,
                                double ratio, coder::array<creal32_T, 2>& y)
 {
-    resampleWithFilterFor<float>(inst, x, ratio, y);
+    resampleWithFilterFor<float>(filters, x, ratio, y);
 }
 
-void resampleWithCachedFilters(ZuvevuriruZedudored* inst, const coder::array<creal_T, 2>& x,
+void resampleWithCachedFilters(ResampleFilterState& filters, const coder::array<creal_T, 2>& x,
                                double ratio, coder::array<creal_T, 2>& y)
 {
-    resampleWithFilterFor<double>(inst, x, ratio, y);
+    resampleWithFilterFor<double>(filters, x, ratio, y);
 }

@@ -1,4 +1,4 @@
-// Resampling by a rational factor with the engine's cached anti-alias filters:
+// Resampling by a rational factor with cached anti-alias filters:
 // the ratio is reduced to p/q; one of 50 listed pairs takes its filter from the
 // cache, any other pair has its filter designed (and kept for the next call
 // with the same pair, which then gives identical results). A pair with a term
@@ -6,19 +6,19 @@
 // fraction within it, so that no filter of millions of taps is designed.
 #pragma once
 
+#include "baseband/dsp/resample_filter_cache.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
-class ZuvevuriruZedudored;
-
-void resampleWithCachedFilters(ZuvevuriruZedudored* inst, const coder::array<creal32_T, 2>& x,
+void resampleWithCachedFilters(ResampleFilterState& filters, const coder::array<creal32_T, 2>& x,
                                double ratio, coder::array<creal32_T, 2>& y);
-void resampleWithCachedFilters(ZuvevuriruZedudored* inst, const coder::array<creal_T, 2>& x,
+void resampleWithCachedFilters(ResampleFilterState& filters, const coder::array<creal_T, 2>& x,
                                double ratio, coder::array<creal_T, 2>& y);
 
-// Engine initialisers: the slot lengths, then the slot contents.
-void resampleWithCachedFilters_emx_init(ZuvevuriruZedudored* inst);
-void resampleWithCachedFilters_init(ZuvevuriruZedudored* inst);
+// Initialisers, in the order an engine calls them: the slot lengths, then the
+// slot contents.
+void sizeCachedResampleFilters(ResampleFilterState& filters);
+void fillCachedResampleFilters(ResampleFilterState& filters);
 
 // The filter for p/q in double: 10 max(p, q) + 1 taps by the window method
 // with a Kaiser window, cut-off 1 / max(p, q), gain p.

@@ -1,4 +1,4 @@
-// The engine's cached anti-alias filters for the common resampling ratios: one
+// The cached anti-alias filters for the common resampling ratios: one
 // single-precision FIR per listed ratio p/q, in the order of the ratio table.
 #pragma once
 
@@ -19,4 +19,11 @@ struct ResampleDesignMemo {
     double p = 0;
     double q = 0;
     ZD::coder::array<float, 1> taps;
+};
+
+// The resampling state of one engine: the listed ratios' filters and the memo
+// of the last other design.
+struct ResampleFilterState {
+    k_struct_T resampleFilters;
+    ResampleDesignMemo resampleDesignMemo;
 };

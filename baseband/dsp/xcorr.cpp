@@ -68,13 +68,13 @@ void direct(const coder::array<creal32_T, 1>& x, const coder::array<creal32_T, 1
     }
 }
 
-void viaFft(ZuvevuriruZedudored* inst, const coder::array<creal32_T, 1>& x,
+void viaFft(FftPlanState& plans, const coder::array<creal32_T, 1>& x,
             const coder::array<creal32_T, 1>& y, int maxLag, int fftLength, creal32_T* work)
 {
     coder::array<creal32_T, 1> fx;
     coder::array<creal32_T, 1> fy;
-    fft(inst, x, fftLength, fx);
-    fft(inst, y, fftLength, fy);
+    fft(plans, x, fftLength, fx);
+    fft(plans, y, fftLength, fy);
     for (int i = 0; i < fftLength; ++i) {
         const creal32_T a = fx[i];
         const creal32_T b = fy[i];
@@ -82,8 +82,8 @@ void viaFft(ZuvevuriruZedudored* inst, const coder::array<creal32_T, 1>& x,
     }
     coder::array<creal32_T, 1> z;
     z.set_size(fftLength);
-    fftwf_plan plan = coder::internal::fft::fftw::PlanCacheTraits::getCachedPlan(
-        inst, fftLength, fftLength, fftLength, FFTW_BACKWARD,
+    fftwf_plan plan = coder::internal::fft::fftw::getCachedPlan(
+        plans, fftLength, fftLength, fftLength, FFTW_BACKWARD,
         coder::internal::fft::fftw::kPlannerFlags, fx, z);
     fftwf_execute_dft(plan, reinterpret_cast<fftwf_complex*>(fx.data()),
                       reinterpret_cast<fftwf_complex*>(z.data()));
@@ -94,7 +94,7 @@ void viaFft(ZuvevuriruZedudored* inst, const coder::array<creal32_T, 1>& x,
 
 }  // namespace
 
-void xcorr(ZuvevuriruZedudored* inst, const coder::array<creal32_T, 1>& x,
+void xcorr(FftPlanState& plans, const coder::array<creal32_T, 1>& x,
            const coder::array<creal32_T, 1>& y, coder::array<creal32_T, 1>& r)
 {
     const int nx = x.size(0);
@@ -115,7 +115,7 @@ void xcorr(ZuvevuriruZedudored* inst, const coder::array<creal32_T, 1>& x,
     const bool useFft = allFinite(x) && allFinite(y) &&
                         (15.0 * p + 6.0) * fftLength <= directCost(m, n, maxLag);
     if (useFft) {
-        viaFft(inst, x, y, maxLag, fftLength, work.data());
+        viaFft(plans, x, y, maxLag, fftLength, work.data());
     } else {
         direct(x, y, maxLag, work.data());
     }

@@ -2,8 +2,7 @@
 
 #include "baseband/dsp/fft_planning_lock.h"
 #include "baseband/config/ru/ru_subcarrier_cache.h"
-#include "baseband/dsp/random_numbers.h"
-#include "baseband/dsp/resample_cached_filters.h"
+#include "baseband/engine/dsp_forwarders.h"
 
 using ZD::coder::internal::fft::fftw::PlanCacheManager;
 

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "baseband/engine/dsp_forwarders.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "tests/baseband/dsp/dft_reference.h"
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "baseband/dsp/fft_planning_lock.h"
+#include "baseband/engine/dsp_forwarders.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/dsp/fft.h"
 #include "tests/baseband/dsp/counting_fftw_planner.h"

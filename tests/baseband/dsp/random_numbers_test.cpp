@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "baseband/engine/dsp_forwarders.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "baseband/engine/dsp_forwarders.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/dsp/fir_design.h"
 #include "baseband/dsp/kaiser.h"

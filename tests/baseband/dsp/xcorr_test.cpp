@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "baseband/engine/dsp_forwarders.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 
 namespace {

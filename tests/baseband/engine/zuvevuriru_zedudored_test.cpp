@@ -1,3 +1,4 @@
+#include "baseband/engine/dsp_forwarders.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 
 #include <gtest/gtest.h>
