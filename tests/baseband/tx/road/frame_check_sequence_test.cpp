@@ -1,0 +1,96 @@
+#include "baseband/tx/road/frame_check_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include "framing_test_support.h"
+
+namespace {
+
+using framing_test::bitsOf;
+using framing_test::octetsOf;
+using framing_test::textOctets;
+using Octets = std::vector<std::uint8_t>;
+
+struct FcsCase {
+    Octets mpdu;
+    Octets fcs;  // the IEEE 802.3 CRC-32, low octet first
+};
+
+TEST(FrameCheckSequence, AppendsTheCrc32OfTheOctetsLowOctetFirst)
+{
+    const FcsCase cases[] = {
+        {textOctets("abc"), {0xC2, 0x41, 0x24, 0x35}},
+        {textOctets("123456789"), {0x26, 0x39, 0xF4, 0xCB}},
+        {{0x00}, {0x8D, 0xEF, 0x02, 0xD2}},
+    };
+    ZuvevuriruZedudored engine;
+    for (const auto& c : cases) {
+        ZD::coder::array<double, 2> out;
+        append80211FCS(&engine, bitsOf(c.mpdu), out);
+        const int n = static_cast<int>(c.mpdu.size()) * 8;
+        ASSERT_EQ(out.size(0), n + 32);
+        ASSERT_EQ(out.size(1), 1);
+        EXPECT_EQ(octetsOf(out, 0, static_cast<int>(c.mpdu.size())), c.mpdu);
+        EXPECT_EQ(octetsOf(out, n, 4), c.fcs);
+    }
+}
+
+TEST(FrameCheckSequence, EmptyMpduGetsNoFcs)
+{
+    ZuvevuriruZedudored engine;
+    ZD::coder::array<double, 1> none;
+    ZD::coder::array<double, 2> out;
+    append80211FCS(&engine, none, out);
+    EXPECT_EQ(out.size(0), 0);
+    EXPECT_EQ(out.size(1), 1);
+}
+
+TEST(FrameCheckSequence, OnlyTheLeastSignificantBitOfAnElementCounts)
+{
+    ZuvevuriruZedudored engine;
+    auto bits = bitsOf(textOctets("abc"));
+    for (int i = 0; i < bits.size(0); ++i) bits[i] += 2.0;  // 2 reads as 0, 3 as 1
+    ZD::coder::array<double, 2> out;
+    append80211FCS(&engine, bits, out);
+    EXPECT_EQ(octetsOf(out, 24, 4), (Octets{0xC2, 0x41, 0x24, 0x35}));
+    EXPECT_EQ(out[0], 1.0);  // 'a' = 0x61 starts with bit 1, written as 0/1
+}
+
+TEST(FrameCheckSequence, CheckAcceptsTheRightFcsAndRejectsEveryFlippedBit)
+{
+    ZuvevuriruZedudored engine;
+    Octets mpdu = textOctets("123456789");
+    mpdu.insert(mpdu.end(), {0x26, 0x39, 0xF4, 0xCB});
+    auto bits = bitsOf(mpdu);
+    EXPECT_EQ(checkFCS(&engine, bits), 0);
+    for (int i = 0; i < bits.size(0); ++i) {
+        bits[i] = 1.0 - bits[i];
+        EXPECT_EQ(checkFCS(&engine, bits), -1) << "bit " << i;
+        bits[i] = 1.0 - bits[i];
+    }
+    ZD::coder::array<signed char, 1> asInt8;
+    asInt8.set_size(bits.size(0));
+    for (int i = 0; i < bits.size(0); ++i) asInt8[i] = static_cast<signed char>(bits[i]);
+    EXPECT_EQ(checkFCS(&engine, asInt8), 0);
+}
+
+TEST(FrameCheckSequence, FewerThan32BitsNeverPassTheCheck)
+{
+    ZuvevuriruZedudored engine;
+    EXPECT_EQ(checkFCS(&engine, bitsOf({0x00})), -1);
+    EXPECT_EQ(checkFCS(&engine, ZD::coder::array<double, 1>{}), -1);
+}
+
+TEST(DelimiterCrc, DetectorAcceptsTheCrcOfTheHeaderAndRejectsADamagedOne)
+{
+    ZuvevuriruZedudored engine;
+    ZD::coder::array<double, 1> header;
+    EXPECT_EQ(checkDelimiterCRC(&engine, bitsOf({0x01, 0x00, 0x79}), header), 0.0);
+    ASSERT_EQ(header.size(0), 16);
+    EXPECT_EQ(octetsOf(header, 0, 2), (Octets{0x01, 0x00}));
+    EXPECT_EQ(checkDelimiterCRC(&engine, bitsOf({0x40, 0x06, 0xA4}), header), 0.0);
+    EXPECT_EQ(checkDelimiterCRC(&engine, bitsOf({0x01, 0x00, 0x78}), header), 1.0);
+    EXPECT_EQ(checkDelimiterCRC(&engine, bitsOf({0x41, 0x00, 0x79}), header), 1.0);
+}
+
+}  // namespace
