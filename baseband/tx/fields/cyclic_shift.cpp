@@ -1,0 +1,147 @@
+#include "baseband/tx/fields/cyclic_shift.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace ZD::wlan::internal {
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// The subcarrier number of row i: explicit, or -N/2 + i by default.
+struct SubcarrierNumbers {
+    const double* explicitK = nullptr;
+    int count = 0;
+    double half = 0.0;
+
+    double operator[](int i) const { return explicitK ? explicitK[i] : static_cast<double>(i) - half; }
+};
+
+SubcarrierNumbers defaultNumbers(double fftLength)
+{
+    SubcarrierNumbers k;
+    if (std::isnan(fftLength)) {
+        // The single value NaN, which makes every factor NaN.
+        k.count = 1;
+        k.half = std::nan("");
+    } else if (fftLength >= 1.0) {
+        k.count = static_cast<int>(std::floor(fftLength));
+        k.half = fftLength / 2.0;
+    }
+    return k;
+}
+
+SubcarrierNumbers explicitNumbers(const coder::array<double, 1>& k)
+{
+    SubcarrierNumbers n;
+    n.explicitK = k.data();
+    n.count = k.size(0);
+    return n;
+}
+
+// exp(-j 2 pi c k / N), exactly 1 when c k is 0.
+creal_T rampFactor(double shift, double k, double fftLength)
+{
+    if (shift * k == 0.0) return {1.0, 0.0};
+    if (!std::isfinite(shift) || !std::isfinite(k)) return {std::nan(""), std::nan("")};
+    const double angle = k * (-kTwoPi * shift) / fftLength;
+    return {std::cos(angle), std::sin(angle)};
+}
+
+creal_T multiply(creal_T a, creal_T b)
+{
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+
+// Shifts `pages` pages of `symbols` columns of `rows` rows. A one-row grid or
+// a one-entry number list is broadcast against the other.
+void shiftGrid(const coder::array<creal_T, 3>& x, int rows, int symbols, int pages,
+               const coder::array<double, 1>& shifts, double fftLength, const SubcarrierNumbers& k,
+               coder::array<creal_T, 3>& y)
+{
+    if (shifts.size(0) < pages) {
+        throw std::invalid_argument("cyclic shift diversity: " + std::to_string(pages) +
+                                    " transmit chains or space-time streams, but the cyclic-shift list holds " +
+                                    std::to_string(shifts.size(0)));
+    }
+    if (rows != k.count && rows != 1 && k.count != 1) {
+        throw std::invalid_argument("cyclic shift diversity: " + std::to_string(rows) + " subcarrier rows but " +
+                                    std::to_string(k.count) + " subcarrier numbers");
+    }
+    const int outRows = rows != 1 ? rows : k.count;
+    const bool broadcastRows = rows == 1 && outRows != 1;
+    coder::array<creal_T, 3> copy;
+    const coder::array<creal_T, 3>* in = &x;
+    if (&x == &y && broadcastRows) {
+        copy = x;
+        in = &copy;
+    }
+    const creal_T* src = in->data();
+    y.set_size(outRows, symbols, pages);
+    creal_T* dst = y.data();
+    for (int p = 0; p < pages; ++p) {
+        const double c = shifts[p];
+        for (int m = 0; m < outRows; ++m) {
+            const creal_T phi = rampFactor(c, k[k.count == 1 ? 0 : m], fftLength);
+            const int srcRow = broadcastRows ? 0 : m;
+            for (int s = 0; s < symbols; ++s) {
+                const long long col = static_cast<long long>(p) * symbols + s;
+                dst[col * outRows + m] = multiply(phi, src[col * rows + srcRow]);
+            }
+        }
+    }
+}
+
+int pagesOf(const coder::array<creal_T, 3>& x, int symbols)
+{
+    const int rows = x.size(0);
+    return rows == 0 ? 0 : x.numel() / (rows * symbols);
+}
+
+}  // namespace
+
+void cyclicShift(const coder::array<creal_T, 3>& x, const coder::array<double, 1>& shifts, double fftLength,
+                 const coder::array<double, 1>& subcarriers, coder::array<creal_T, 3>& y)
+{
+    shiftGrid(x, x.size(0), x.size(1), x.size(2), shifts, fftLength, explicitNumbers(subcarriers), y);
+}
+
+void cyclicShift(const coder::array<creal_T, 3>& x, const coder::array<double, 1>& shifts, double fftLength,
+                 coder::array<creal_T, 3>& y)
+{
+    shiftGrid(x, x.size(0), 1, pagesOf(x, 1), shifts, fftLength, defaultNumbers(fftLength), y);
+}
+
+void b_cyclicShift(const coder::array<creal_T, 3>& x, const coder::array<double, 1>& shifts, double fftLength,
+                   coder::array<creal_T, 3>& y)
+{
+    shiftGrid(x, x.size(0), x.size(1), x.size(2), shifts, fftLength, defaultNumbers(fftLength), y);
+}
+
+void c_cyclicShift(const coder::array<creal_T, 3>& x, const coder::array<double, 1>& shifts, double fftLength,
+                   coder::array<creal_T, 3>& y)
+{
+    shiftGrid(x, x.size(0), 2, pagesOf(x, 2), shifts, fftLength, defaultNumbers(fftLength), y);
+}
+
+}  // namespace ZD::wlan::internal
+
+namespace ZD {
+
+void binary_expand_op_7(coder::array<creal_T, 3>& out, int column, const coder::array<creal_T, 3>& symbols,
+                        const coder::array<creal_T, 1>& phase)
+{
+    const int outRows = out.size(0);
+    const int symbolRows = symbols.size(0);
+    const long long outBase = static_cast<long long>(column) * outRows;
+    const long long inBase = static_cast<long long>(column) * symbolRows;
+    for (int m = 0; m < outRows; ++m) {
+        const creal_T a = symbols.data()[inBase + (symbolRows != 1 ? m : 0)];
+        const creal_T b = phase[phase.size(0) != 1 ? m : 0];
+        out.data()[outBase + m] = {b.re * a.re - b.im * a.im, b.re * a.im + b.im * a.re};
+    }
+}
+
+}  // namespace ZD

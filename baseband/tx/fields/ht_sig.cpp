@@ -1,0 +1,61 @@
+#include "baseband/tx/fields/ht_sig.h"
+
+#include <array>
+#include <cmath>
+
+#include "baseband/config/parameters/cyclic_shifts.h"
+#include "baseband/fec/bcc/crc8_sig.h"
+#include "baseband/tx/fields/sig_field_coding.h"
+
+namespace ZD {
+
+namespace {
+
+constexpr int kInfoBits = 48;
+constexpr int kCoveredBits = 34;
+constexpr double kCosHalfPi = 6.123233995736766e-17;
+
+bool is(const coder::array<char, 2>& text, std::string_view word)
+{
+    return config::equals(text, word);
+}
+
+}  // namespace
+
+void wlanHTSIG(ZuvevuriruZedudored* inst, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y)
+{
+    std::array<signed char, kInfoBits> bits{};
+    wlan::internal::putBits(bits, 0, cfg.MCS, 7);
+    bits[7] = config::view(cfg.ChannelBandwidth) == "CBW40" ? 1 : 0;
+    wlan::internal::putBits(bits, 8, cfg.PSDULength, 16);
+    bits[24] = cfg.RecommendSmoothing ? 1 : 0;
+    bits[25] = (cfg.PSDULength != 0.0 || cfg.ForceSounding) ? 1 : 0;
+    bits[26] = 1;
+    bits[27] = cfg.AggregatedMPDU ? 1 : 0;
+    wlan::internal::putBits(bits, 28, cfg.NumSpaceTimeStreams - (std::floor(cfg.MCS * 0.125) + 1.0), 2);
+    bits[30] = is(cfg.ChannelCoding, "LDPC") ? 1 : 0;
+    bits[31] = is(cfg.GuardInterval, "Short") ? 1 : 0;
+    wlan::internal::putBits(bits, 32, cfg.effectiveExtensionStreams(), 2);
+
+    coder::array<signed char, 1> covered;
+    covered.set_size(kCoveredBits);
+    for (int i = 0; i < kCoveredBits; ++i) covered[i] = bits[static_cast<std::size_t>(i)];
+    wlan::internal::wlanCRCGenerate(covered, bits.data() + kCoveredBits);
+
+    std::array<signed char, 2 * kInfoBits> interleaved{};
+    wlan::internal::encodeSigBits(bits, interleaved);
+    std::array<creal_T, 2 * kInfoBits> values{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const double b = 2.0 * interleaved[i] - 1.0;
+        values[i] = {b * kCosHalfPi, b};
+    }
+
+    wlan::internal::LegacySigGeometry g;
+    wlan::internal::legacySigGeometry(cfg.ChannelBandwidth, g);
+    const int chains = wlan::internal::transmitChains(cfg.NumTransmitAntennas);
+    coder::array<double, 1> shifts;
+    wlan::internal::b_getCyclicShiftSamples(20.0 * g.numSubchannels, chains, cfg.PreHTCyclicShifts, shifts);
+    wlan::internal::modulateTwoSymbolSig(inst, g, values, chains, shifts, y);
+}
+
+}  // namespace ZD

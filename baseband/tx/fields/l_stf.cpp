@@ -1,0 +1,48 @@
+#include "baseband/tx/fields/l_stf.h"
+
+#include <array>
+
+#include "baseband/config/formats/channel_bandwidth.h"
+#include "baseband/tx/fields/legacy_field_map.h"
+#include "baseband/tx/fields/legacy_training_symbol.h"
+
+namespace ZD {
+
+namespace {
+
+constexpr double kHalfRoot = 0.7071067811865475;
+
+// Subcarriers -32 .. 31: +-(1 + j)/sqrt(2) on every fourth of -24 .. 24.
+constexpr std::array<creal_T, 64> kShortPattern = [] {
+    std::array<creal_T, 64> p{};
+    for (int k : {-24, -16, -4, 12, 16, 20, 24}) p[static_cast<std::size_t>(k + 32)] = {kHalfRoot, kHalfRoot};
+    for (int k : {-20, -12, -8, 4, 8}) p[static_cast<std::size_t>(k + 32)] = {-kHalfRoot, -kHalfRoot};
+    return p;
+}();
+
+template <class Config>
+void legacyShortTraining(ZuvevuriruZedudored* inst, const Config& cfg, coder::array<creal_T, 2>& y)
+{
+    double subchannels = 1.0;
+    const double n = wlan::internal::cbw2nfft(cfg.ChannelBandwidth, subchannels);
+    coder::array<creal_T, 1> symbol;
+    wlan::internal::repeatPerSubchannel(kShortPattern, static_cast<int>(subchannels), symbol);
+    coder::array<creal_T, 3> mapped;
+    const double gain = wlan::internal::legacyFieldMap(symbol, 12.0 * subchannels, cfg, mapped);
+    const int length = static_cast<int>(n);
+    wlan::internal::modulateCyclicField(inst, mapped, 1.0, gain, 0, 2 * length + length / 2, y);
+}
+
+}  // namespace
+
+void wlanLSTF(ZuvevuriruZedudored* inst, const wlanNonHTConfig& cfg, coder::array<creal_T, 2>& y)
+{
+    legacyShortTraining(inst, cfg, y);
+}
+
+void wlanLSTF(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y)
+{
+    legacyShortTraining(inst, cfg, y);
+}
+
+}  // namespace ZD

@@ -1,0 +1,123 @@
+#include "baseband/tx/fields/sig_field_coding.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "baseband/config/parameters/carrier_rotations.h"
+#include "baseband/config/tones/ofdm_info_legacy.h"
+#include "baseband/fec/bcc/bcc_trellis.h"
+#include "baseband/fec/bcc/interleaver_bcc_deinterleave.h"
+#include "baseband/tx/data/ofdm_modulate.h"
+#include "baseband/tx/fields/cyclic_shift.h"
+
+namespace ZD::wlan::internal {
+
+namespace {
+
+constexpr double kPilots[4] = {1.0, 1.0, 1.0, -1.0};
+
+std::uint64_t truncatedBits(double value)
+{
+    if (!std::isfinite(value)) return 0;
+    const double t = std::trunc(value);
+    if (t >= 18446744073709551616.0 || t <= -9223372036854775808.0) return 0;
+    if (t >= 0.0) return static_cast<std::uint64_t>(t);
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(t));
+}
+
+}  // namespace
+
+void putBits(std::span<signed char> bits, int first, double value, int width)
+{
+    const std::uint64_t v = truncatedBits(value);
+    for (int i = 0; i < width; ++i) bits[static_cast<std::size_t>(first + i)] = static_cast<signed char>((v >> i) & 1U);
+}
+
+void encodeSigBits(std::span<const signed char> info, std::span<signed char> interleaved)
+{
+    signed char coded[2 * 2 * kSigBitsPerSymbol];
+    int state = 0;
+    for (std::size_t k = 0; k < info.size(); ++k) {
+        const int b = info[k] != 0 ? 1 : 0;
+        const int symbol = bccTrellis[static_cast<std::size_t>(64 * b + state)];
+        coded[2 * k] = static_cast<signed char>(symbol >> 1);
+        coded[2 * k + 1] = static_cast<signed char>(symbol & 1);
+        state = bccTrellis[static_cast<std::size_t>(128 + 64 * b + state)];
+    }
+    for (std::size_t block = 0; block * kSigBitsPerSymbol < interleaved.size(); ++block) {
+        for (int i = 0; i < kSigBitsPerSymbol; ++i) {
+            interleaved[block * kSigBitsPerSymbol + static_cast<std::size_t>(i)] =
+                coded[block * kSigBitsPerSymbol + static_cast<std::size_t>(sigInterleaveMap[static_cast<std::size_t>(i)])];
+        }
+    }
+}
+
+void legacySigGeometry(const coder::array<char, 2>& bandwidth, LegacySigGeometry& g)
+{
+    g.fftLength = vhtOFDMInfo(bandwidth, g.active, g.bins, g.binsCopy, g.dataPositions, g.pilotPositions,
+                              g.sampleRate, g.cpLength, g.numSubchannels, g.numTones);
+}
+
+void legacySigGeometry(const char bandwidth[5], LegacySigGeometry& g)
+{
+    g.fftLength = vhtOFDMInfo(bandwidth, g.active, g.bins, g.binsCopy, g.dataPositions, g.pilotPositions,
+                              g.sampleRate, g.cpLength, g.numSubchannels, g.numTones);
+}
+
+void placeSigSymbol(const LegacySigGeometry& g, std::span<const creal_T> values, creal_T* column)
+{
+    const int n = static_cast<int>(g.fftLength);
+    for (int r = 0; r < n; ++r) column[r] = {0.0, 0.0};
+    auto row = [&](double position) { return static_cast<int>(g.bins[static_cast<int>(position) - 1]) - 1; };
+    for (int i = 0; i < g.dataPositions.size(0); ++i) {
+        column[row(g.dataPositions[i])] = values[static_cast<std::size_t>(i % kSigBitsPerSymbol)];
+    }
+    for (int i = 0; i < g.pilotPositions.size(0); ++i) column[row(g.pilotPositions[i])] = {kPilots[i % 4], 0.0};
+}
+
+void modulateTwoSymbolSig(ZuvevuriruZedudored* inst, const LegacySigGeometry& g, std::span<const creal_T> values,
+                          int chains, const coder::array<double, 1>& shifts, coder::array<creal_T, 2>& y)
+{
+    const int n = static_cast<int>(g.fftLength);
+    coder::array<creal_T, 1> rotation;
+    vhtCarrierRotations(g.numSubchannels, rotation);
+    coder::array<creal_T, 3> grid;
+    grid.set_size(n, 2, chains);
+    creal_T* first = grid.data();
+    placeSigSymbol(g, values.subspan(0, kSigBitsPerSymbol), first);
+    placeSigSymbol(g, values.subspan(kSigBitsPerSymbol, kSigBitsPerSymbol), first + n);
+    for (int r = 0; r < 2 * n; ++r) {
+        const creal_T x = first[r];
+        const creal_T f = rotation[r % n];
+        first[r] = {x.re * f.re - x.im * f.im, x.re * f.im + x.im * f.re};
+    }
+    for (int p = 1; p < chains; ++p) {
+        for (int r = 0; r < 2 * n; ++r) first[static_cast<long long>(p) * 2 * n + r] = first[r];
+    }
+    coder::array<creal_T, 3> shifted;
+    c_cyclicShift(grid, shifts, g.fftLength, shifted);
+    c_wlanOFDMModulate(inst, shifted, g.cpLength, y);
+    scaleField(y, g.fftLength, g.numTones * chains);
+}
+
+void scaleField(coder::array<creal_T, 2>& y, double numerator, double radicand)
+{
+    const double root = std::sqrt(radicand);
+    for (int i = 0; i < y.numel(); ++i) {
+        y[i].re = y[i].re * numerator / root;
+        y[i].im = y[i].im * numerator / root;
+    }
+}
+
+int transmitChains(double numTransmitAntennas)
+{
+    if (!(numTransmitAntennas >= 1.0) || !(numTransmitAntennas <= std::numeric_limits<int>::max())) {
+        throw std::invalid_argument("transmit fields: " + std::to_string(numTransmitAntennas) +
+                                    " transmit antennas");
+    }
+    return static_cast<int>(numTransmitAntennas);
+}
+
+}  // namespace ZD::wlan::internal
