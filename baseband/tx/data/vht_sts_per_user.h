@@ -1,0 +1,36 @@
+// One user's encoding chain of a VHT data field: its data bits (SERVICE,
+// PSDU, pad) scrambled, BCC-encoded over Nes encoders with their own tail bits
+// (or LDPC-encoded with the multi-user symbol count), parsed into streams, split
+// into two 80 MHz segments at 160 MHz, interleaved (BCC), mapped, tone-mapped
+// (LDPC), joined again and STBC-coded: [Nsd x Nsym x Nsts,u] points.
+#pragma once
+
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+#include "baseband/tx/data/data_field_context.h"
+
+class ZuvevuriruZedudored;
+
+namespace ZD::wlan::internal {
+
+// The rate arrays hold one entry per user and are read at user (1-based).
+// Throws std::invalid_argument for a coding text other than exactly "BCC" or
+// "LDPC".
+void vhtGetSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& dataBits,
+                      const unsigned char scramblerState[7], const coder::array<double, 2>& rate,
+                      const coder::array<double, 2>& nbpscs, const coder::array<double, 2>& ncbps,
+                      const coder::array<double, 2>& ndbps, const coder::array<double, 2>& nes,
+                      const coder::array<double, 2>& nss, const coder::array<char, 2>& bandwidth,
+                      double nsym, double user, double nstsUser,
+                      const coder::array<char, 2>& coding, double nsymMaxInit, double mSTBC,
+                      coder::array<creal_T, 3>& sts);
+void vhtGetSTSPerUser(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& dataBits,
+                      const unsigned char scramblerState[7], const coder::array<double, 2>& rate,
+                      const coder::array<double, 2>& nbpscs, const coder::array<double, 2>& ncbps,
+                      const coder::array<double, 2>& ndbps, const coder::array<double, 2>& nes,
+                      const coder::array<double, 2>& nss, const coder::array<char, 2>& bandwidth,
+                      double nsym, double user, double nstsUser,
+                      const coder::array<char, 2>& coding, double nsymMaxInit, double mSTBC,
+                      coder::array<creal_T, 3>& sts);
+
+}  // namespace ZD::wlan::internal
