@@ -82,6 +82,19 @@ void BM_NICTransmitToHandlerOneAtATime(benchmark::State& state) {
     state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The same road with the synchronous transmit, which returns once the radio has
+// sent the frame.
+void BM_NICTransmitSyncToHandlerOneAtATime(benchmark::State& state) {
+    LoopbackNIC loopback("virtualsdr92", 5920e6);
+    const auto frame = benchmarkFrame(static_cast<std::size_t>(state.range(0)));
+    uint64_t sent = loopback.received->value();
+    for (auto _ : state) {
+        loopback.nic->transmitZuvevuriruFrameSync(frame);
+        if (!loopback.received->waitFor(++sent)) state.SkipWithError("a frame was lost");
+    }
+    state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 // Many frames in flight: the throughput of the road.
 void BM_NICTransmitToHandlerStreamed(benchmark::State& state) {
     LoopbackNIC loopback("virtualsdr91", 5910e6);
@@ -98,6 +111,7 @@ void BM_NICTransmitToHandlerStreamed(benchmark::State& state) {
 }
 
 BENCHMARK(BM_NICTransmitToHandlerOneAtATime)->Arg(100)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NICTransmitSyncToHandlerOneAtATime)->Arg(100)->Arg(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NICTransmitToHandlerStreamed)->Arg(100)->Arg(1000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
