@@ -12,21 +12,34 @@ namespace {
 
 constexpr double kHalfRoot = 0.7071067811865475;
 
-// Subcarriers -32 .. 31: +-(1 + j)/sqrt(2) on every fourth of -24 .. 24.
-constexpr std::array<creal_T, 64> kShortPattern = [] {
+}  // namespace
+
+const std::array<creal_T, 64> wlan::internal::kLegacySTFPattern = [] {
     std::array<creal_T, 64> p{};
     for (int k : {-24, -16, -4, 12, 16, 20, 24}) p[static_cast<std::size_t>(k + 32)] = {kHalfRoot, kHalfRoot};
     for (int k : {-20, -12, -8, 4, 8}) p[static_cast<std::size_t>(k + 32)] = {-kHalfRoot, -kHalfRoot};
     return p;
 }();
 
+namespace {
+
+double fftLengthOf(const coder::array<char, 2>& bandwidth, double& subchannels)
+{
+    return wlan::internal::cbw2nfft(bandwidth, subchannels);
+}
+
+double fftLengthOf(const std::array<char, 5>& bandwidth, double& subchannels)
+{
+    return wlan::internal::cbw2nfft(bandwidth.data(), subchannels);
+}
+
 template <class Config>
 void legacyShortTraining(ZuvevuriruZedudored* inst, const Config& cfg, coder::array<creal_T, 2>& y)
 {
     double subchannels = 1.0;
-    const double n = wlan::internal::cbw2nfft(cfg.ChannelBandwidth, subchannels);
+    const double n = fftLengthOf(cfg.ChannelBandwidth, subchannels);
     coder::array<creal_T, 1> symbol;
-    wlan::internal::repeatPerSubchannel(kShortPattern, static_cast<int>(subchannels), symbol);
+    wlan::internal::repeatPerSubchannel(wlan::internal::kLegacySTFPattern, static_cast<int>(subchannels), symbol);
     coder::array<creal_T, 3> mapped;
     const double gain = wlan::internal::legacyFieldMap(symbol, 12.0 * subchannels, cfg, mapped);
     const int length = static_cast<int>(n);
@@ -36,6 +49,11 @@ void legacyShortTraining(ZuvevuriruZedudored* inst, const Config& cfg, coder::ar
 }  // namespace
 
 void wlanLSTF(ZuvevuriruZedudored* inst, const wlanNonHTConfig& cfg, coder::array<creal_T, 2>& y)
+{
+    legacyShortTraining(inst, cfg, y);
+}
+
+void wlanLSTF(ZuvevuriruZedudored* inst, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y)
 {
     legacyShortTraining(inst, cfg, y);
 }
