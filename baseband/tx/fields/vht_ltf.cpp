@@ -1,0 +1,53 @@
+#include "baseband/tx/fields/vht_ltf.h"
+
+#include "baseband/config/parameters/training_sequences.h"
+#include "baseband/config/tones/ofdm_info_legacy.h"
+#include "baseband/tx/data/ofdm_modulate.h"
+#include "baseband/tx/fields/sig_field_coding.h"
+#include "baseband/tx/fields/stream_field.h"
+#include "baseband/tx/waveform/spatial_map.h"
+
+namespace ZD {
+
+void wlanVHTLTF(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y)
+{
+    const int streams = wlan::internal::vhtStreamTotal(cfg, "VHT-LTF");
+    coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;
+    double sampleRate = 0.0, cpLength = 0.0, subchannels = 0.0, tones = 0.0;
+    const double n = wlan::internal::b_vhtOFDMInfo(cfg.ChannelBandwidth, active, bins, binsCopy, dataPositions,
+                                                   pilotPositions, sampleRate, cpLength, subchannels, tones);
+    coder::array<double, 1> sequence;
+    coder::array<creal_T, 2> p;
+    const int symbols = static_cast<int>(wlan::internal::vhtltfSequence(cfg.ChannelBandwidth, streams, sequence, p));
+    coder::array<creal_T, 1> rotated;
+    wlan::internal::rotateSubchannels(sequence, subchannels, rotated);
+
+    // Data tones follow the stream's row of P, pilot tones the first row.
+    const int rows = rotated.size(0);
+    const int pRows = p.size(0);
+    coder::array<creal_T, 3> grid;
+    grid.set_size(rows, symbols, streams);
+    for (int i = 0; i < grid.numel(); ++i) grid[i] = {0.0, 0.0};
+    auto place = [&](const coder::array<double, 1>& positions, int k, int s, creal_T w) {
+        creal_T* column = grid.data() + (static_cast<long long>(k) * symbols + s) * rows;
+        for (int t = 0; t < positions.size(0); ++t) {
+            const int row = static_cast<int>(bins[static_cast<int>(positions[t]) - 1]) - 1;
+            const creal_T x = rotated[row];
+            column[row] = {x.re * w.re - x.im * w.im, x.re * w.im + x.im * w.re};
+        }
+    };
+    for (int k = 0; k < streams; ++k) {
+        for (int s = 0; s < symbols; ++s) {
+            place(dataPositions, k, s, p[s * pRows + k]);
+            place(pilotPositions, k, s, p[s * pRows]);
+        }
+    }
+
+    wlan::internal::shiftStreams(grid, subchannels);
+    wlan::internal::b_spatialMap(grid, cfg.SpatialMapping, cfg.NumTransmitAntennas, cfg.SpatialMappingMatrix);
+    wlan::internal::requireMappedChains(grid, wlan::internal::transmitChains(cfg.NumTransmitAntennas), "VHT-LTF");
+    wlan::internal::b_wlanOFDMModulate(inst, grid, cpLength, y);
+    wlan::internal::scaleField(y, n, streams * tones);
+}
+
+}  // namespace ZD
