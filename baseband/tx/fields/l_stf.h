@@ -23,6 +23,7 @@ extern const std::array<creal_T, 64> kLegacySTFPattern;
 }  // namespace wlan::internal
 
 void wlanLSTF(ZuvevuriruZedudored* inst, const wlanNonHTConfig& cfg, coder::array<creal_T, 2>& y);
+void wlanLSTF(ZuvevuriruZedudored* inst, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y);
 void wlanLSTF(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y);
 
 }  // namespace ZD
