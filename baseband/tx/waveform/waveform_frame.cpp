@@ -1,0 +1,89 @@
+#include "baseband/tx/waveform/waveform_frame.h"
+
+#include "baseband/tx/fields/legacy_field_map.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace ZD::wlan::internal {
+
+namespace {
+
+// Bit k of the selection is input bit (k mod N), for k < n.
+void selectCyclically(const coder::array<signed char, 1>& in, double count, coder::array<signed char, 1>& out)
+{
+    const int n = in.numel() == 0 || !(count >= 1.0) ? 0 : static_cast<int>(std::round(count));
+    out.set_size(n);
+    const int have = in.numel();
+    for (int k = 0; k < n; ++k) out[k] = in[k % have];
+}
+
+}  // namespace
+
+double windowLengthOfRate(double sampleRate) { return 2.0 * std::ceil(sampleRate * 1e-7 * 0.5); }
+
+double idleSamplesOfTime(double sampleRate, double idleTime, double windowLength)
+{
+    if (!std::isfinite(idleTime) || idleTime < 0.0) {
+        throw std::invalid_argument("idle time " + std::to_string(idleTime) + " s is negative or not finite");
+    }
+    const double idle = std::round(sampleRate * idleTime);
+    if (idle > 2147483647.0) throw std::invalid_argument("idle time " + std::to_string(idleTime) + " s is too long");
+    // A shorter idle tail cannot hold the falling ramp of the last symbol.
+    return idle >= 1.0 && idle < windowLength ? windowLength : idle;
+}
+
+void dsssSymbolVectors(coder::array<double, 2>& symbolLengths, coder::array<double, 2>& cpLengths,
+                       coder::array<double, 2>& appendedLengths)
+{
+    for (coder::array<double, 2>* v : {&symbolLengths, &cpLengths, &appendedLengths}) {
+        v->set_size(1, 1);
+        (*v)[0] = 0.0;
+    }
+}
+
+void selectUserPSDUBits(const coder::array<cell_wrap_10, 1>& bits, const coder::array<double, 2>& bitCounts,
+                        coder::array<cell_wrap_10, 2>& psdus)
+{
+    const int users = bits.numel();
+    if (bitCounts.numel() < users) {
+        throw std::invalid_argument("PSDU lengths of " + std::to_string(bitCounts.numel()) + " users for " +
+                                    std::to_string(users) + " bit vectors");
+    }
+    psdus.set_size(1, users);
+    for (int u = 0; u < users; ++u) selectCyclically(bits[u].f1, bitCounts[u], psdus[u].f1);
+}
+
+void selectSingleUserPSDUBits(const coder::array<cell_wrap_10, 1>& bits, double bitCount,
+                              coder::array<cell_wrap_10, 2>& psdus)
+{
+    psdus.set_size(1, bits.numel());
+    for (int u = 0; u < bits.numel(); ++u) {
+        if (u == 0) {
+            selectCyclically(bits[0].f1, bitCount, psdus[0].f1);
+        } else {
+            psdus[u].f1.set_size(1);
+            psdus[u].f1[0] = 1;
+        }
+    }
+}
+
+void cyclicExtendRows(const coder::array<creal_T, 2>& source, double n, coder::array<creal_T, 2>& out)
+{
+    const int rows = source.size(0);
+    const int cols = source.size(1);
+    const int wanted = n >= 1.0 && rows > 0 ? static_cast<int>(std::min(n, 2147483647.0)) : 0;
+    out.set_size(wanted, cols);
+    for (int c = 0; c < cols; ++c) {
+        for (int r = 0; r < wanted; ++r) out.at(r, c) = source.at(r % rows, c);
+    }
+}
+
+}  // namespace ZD::wlan::internal
+
+namespace ZD {
+
+void b_times(coder::array<creal_T, 1>& a, const coder::array<creal_T, 1>& b) { times(a, b); }
+
+}  // namespace ZD

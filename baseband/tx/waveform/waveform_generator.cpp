@@ -1,0 +1,445 @@
+#include "baseband/tx/waveform/waveform_generator.h"
+
+#include "baseband/config/formats/channel_bandwidth.h"
+#include "baseband/config/parameters/carrier_rotations.h"
+#include "baseband/config/parameters/cyclic_shifts.h"
+#include "baseband/config/tones/ofdm_info_legacy.h"
+#include "baseband/tx/data/ht_data.h"
+#include "baseband/tx/data/nonht_data.h"
+#include "baseband/tx/data/ofdm_modulate.h"
+#include "baseband/tx/data/vht_data.h"
+#include "baseband/tx/dsss/dsss_fields.h"
+#include "baseband/tx/dsss/dsss_info.h"
+#include "baseband/tx/fields/cyclic_shift.h"
+#include "baseband/tx/fields/ht_ltf.h"
+#include "baseband/tx/fields/ht_sig.h"
+#include "baseband/tx/fields/ht_stf.h"
+#include "baseband/tx/fields/l_ltf.h"
+#include "baseband/tx/fields/l_sig.h"
+#include "baseband/tx/fields/l_stf.h"
+#include "baseband/tx/fields/legacy_training_symbol.h"
+#include "baseband/tx/fields/vht_ltf.h"
+#include "baseband/tx/fields/vht_sig_a.h"
+#include "baseband/tx/fields/vht_sig_b.h"
+#include "baseband/tx/waveform/spatial_map.h"
+#include "baseband/tx/waveform/waveform_frame.h"
+#include "baseband/tx/waveform/window_waveform.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace ZD {
+
+namespace {
+
+using wlan::internal::idleSamplesOfTime;
+using wlan::internal::windowLengthOfRate;
+
+std::string numberText(double v)
+{
+    std::string s = std::to_string(v);
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+[[noreturn]] void refuse(const std::string& what) { throw std::invalid_argument(what); }
+
+// A whole count of at least 1 (chains, streams).
+int chainCount(const char* format, const char* what, double v)
+{
+    if (!(v >= 1.0 && v <= 64.0) || v != std::floor(v)) {
+        refuse(std::string(format) + ": " + what + " " + numberText(v) + " is not a count of 1 to 64");
+    }
+    return static_cast<int>(v);
+}
+
+// HT and VHT signal their TXTIME in the L-SIG LENGTH of 12 bits.
+void requireLSIGReach(const char* format, double txTimeMicroseconds)
+{
+    const double length = std::ceil((txTimeMicroseconds - 20.0) / 4.0) * 3.0 - 3.0;
+    if (!(length <= 4095.0)) {
+        refuse(std::string(format) + ": TXTIME of " + numberText(txTimeMicroseconds) +
+               " us needs an L-SIG LENGTH of " + numberText(length) + ", beyond 4095");
+    }
+}
+
+// The per-symbol lists, built entry by entry from durations in nanoseconds.
+class SymbolLayout {
+public:
+    explicit SymbolLayout(double samplesPerNanosecond) : k_(samplesPerNanosecond) {}
+
+    void add(double durationNs, double prefixNs, int count = 1)
+    {
+        for (int i = 0; i < count; ++i) {
+            lengths_.push_back(durationNs * k_);
+            prefixes_.push_back(prefixNs * k_);
+        }
+    }
+
+    double total() const
+    {
+        double s = 0.0;
+        for (double l : lengths_) s += l;
+        return s;
+    }
+
+    void toLists(coder::array<double, 2>& lengths, coder::array<double, 2>& prefixes,
+                 coder::array<double, 2>& appended) const
+    {
+        const int n = static_cast<int>(lengths_.size());
+        lengths.set_size(1, n);
+        prefixes.set_size(1, n);
+        appended.set_size(1, n);
+        for (int i = 0; i < n; ++i) {
+            lengths[i] = lengths_[static_cast<std::size_t>(i)];
+            prefixes[i] = prefixes_[static_cast<std::size_t>(i)];
+            appended[i] = 0.0;
+        }
+    }
+
+private:
+    double k_;
+    std::vector<double> lengths_;
+    std::vector<double> prefixes_;
+};
+
+// Writes fields one after another into the zeroed output.
+class PacketWriter {
+public:
+    PacketWriter(const char* format, coder::array<creal_T, 2>& out, int packetRows)
+        : format_(format), out_(out), packetRows_(packetRows)
+    {
+    }
+
+    void append(const coder::array<creal_T, 2>& field, const char* name)
+    {
+        if (field.size(0) == 0 || field.size(1) == 0) return;
+        if (field.size(1) != out_.size(1) || row_ + field.size(0) > packetRows_) {
+            refuse(std::string(format_) + ": " + name + " of " + std::to_string(field.size(0)) + " x " +
+                   std::to_string(field.size(1)) + " does not fit the packet of " + std::to_string(packetRows_) +
+                   " x " + std::to_string(out_.size(1)) + " at row " + std::to_string(row_));
+        }
+        for (int c = 0; c < field.size(1); ++c) {
+            for (int r = 0; r < field.size(0); ++r) out_.at(row_ + r, c) = field.at(r, c);
+        }
+        row_ += field.size(0);
+    }
+
+    void finish() const
+    {
+        if (row_ != packetRows_) {
+            refuse(std::string(format_) + ": fields of " + std::to_string(row_) + " samples for a packet of " +
+                   std::to_string(packetRows_));
+        }
+    }
+
+private:
+    const char* format_;
+    coder::array<creal_T, 2>& out_;
+    int packetRows_;
+    int row_ = 0;
+};
+
+void zeroed(coder::array<creal_T, 2>& waveform, double rows, int cols)
+{
+    if (rows > 2147483647.0) refuse("waveform of " + numberText(rows) + " samples is too long");
+    waveform.set_size(static_cast<int>(rows), cols);
+    for (int i = 0; i < waveform.numel(); ++i) waveform[i] = {0.0, 0.0};
+}
+
+// The bits of a double array (column-major), each rounded to 0 or 1.
+void roundedBits(const coder::array<double, 2>& bits, coder::array<signed char, 1>& out)
+{
+    out.set_size(bits.numel());
+    for (int i = 0; i < bits.numel(); ++i) {
+        const double b = std::round(bits[i]);
+        if (b != 0.0 && b != 1.0) refuse("PSDU bit " + std::to_string(i) + " of value " + numberText(bits[i]));
+        out[i] = static_cast<signed char>(b);
+    }
+}
+
+void selectBits(const coder::array<signed char, 1>& in, double octets, coder::array<signed char, 1>& out)
+{
+    coder::array<cell_wrap_10, 1> cells;
+    cells.set_size(1);
+    cells[0].f1 = in;
+    coder::array<cell_wrap_10, 2> selected;
+    wlan::internal::selectSingleUserPSDUBits(cells, 8.0 * octets, selected);
+    out = selected[0].f1;
+}
+
+void finishWaveform(coder::array<creal_T, 2>& waveform, const SymbolLayout& layout, double sampleRate, double idle)
+{
+    coder::array<double, 2> lengths, prefixes, appended;
+    layout.toLists(lengths, prefixes, appended);
+    wlan::internal::windowWaveform(waveform, lengths, prefixes, appended, windowLengthOfRate(sampleRate), idle);
+}
+
+void dsssWaveform(const coder::array<signed char, 1>& bits, const wlanNonHTConfig& cfg, double idleTime,
+                  coder::array<creal_T, 2>& waveform)
+{
+    wlanNonHTConfig info = cfg;
+    signed char state[7], sfd[16], signal[8], service[8], length[16];
+    coder::array<signed char, 1> sync;
+    double numChips = 0.0, duration = 0.0;
+    wlan::internal::dsssInfo(info, state, sync, sfd, signal, service, length, numChips, duration);
+    coder::array<double, 2> symbolLengths, cpLengths, appendedLengths;
+    wlan::internal::dsssSymbolVectors(symbolLengths, cpLengths, appendedLengths);
+    const double sampleRate = 11e6;
+    const double idle = idleSamplesOfTime(sampleRate, idleTime, 0.0);
+    coder::array<signed char, 1> psdu;
+    selectBits(bits, cfg.PSDULength, psdu);
+    coder::array<creal_T, 1> preamble, header, data;
+    wlanNonHTConfig copy = cfg;
+    wlan::internal::wlanDSSSPreamble(copy, preamble);
+    copy = cfg;
+    wlan::internal::wlanDSSSHeader(copy, header);
+    copy = cfg;
+    wlan::internal::wlanDSSSData(psdu, copy, data);
+    zeroed(waveform, numChips + idle, 1);
+    PacketWriter writer("DSSS", waveform, static_cast<int>(numChips));
+    for (const coder::array<creal_T, 1>* part : {&preamble, &header, &data}) {
+        coder::array<creal_T, 2> column;
+        column.set_size(part->numel(), 1);
+        for (int i = 0; i < part->numel(); ++i) column[i] = (*part)[i];
+        writer.append(column, "DSSS part");
+    }
+    writer.finish();
+}
+
+// The 64-entry legacy short-training pattern on every 20 MHz subchannel.
+void shortTrainingSequence(int subchannels, coder::array<creal_T, 1>& sequence)
+{
+    wlan::internal::repeatPerSubchannel(wlan::internal::kLegacySTFPattern, subchannels, sequence);
+}
+
+void vhtSTF(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, double bandwidthMHz, int nsts,
+            coder::array<creal_T, 2>& field)
+{
+    coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;
+    double sampleRate = 0.0, cpLength = 0.0, subchannels = 0.0, numTones = 0.0;
+    const double nfft = wlan::internal::b_vhtOFDMInfo(cfg.ChannelBandwidth, active, bins, binsCopy, dataPositions,
+                                                      pilotPositions, sampleRate, cpLength, subchannels, numTones);
+    coder::array<double, 1> shifts;
+    wlan::internal::b_getCyclicShiftVal(static_cast<double>(nsts), bandwidthMHz, shifts);
+    coder::array<creal_T, 1> sequence;
+    shortTrainingSequence(static_cast<int>(subchannels), sequence);
+    coder::array<creal_T, 1> rotation;
+    wlan::internal::vhtCarrierRotations(subchannels, rotation);
+    b_times(sequence, rotation);
+    const int n = sequence.numel();
+    coder::array<creal_T, 3> planes;
+    planes.set_size(n, 1, nsts);
+    for (int s = 0; s < nsts; ++s) {
+        for (int i = 0; i < n; ++i) planes.at(i, 0, s) = sequence[i];
+    }
+    coder::array<creal_T, 3> shifted;
+    wlan::internal::cyclicShift(planes, shifts, nfft, shifted);
+    wlan::internal::spatialMap(shifted, cfg.SpatialMapping, cfg.NumTransmitAntennas, cfg.SpatialMappingMatrix);
+    wlan::internal::wlanOFDMModulate(inst, shifted, nfft / 4.0, field);
+    const double scale = nfft / std::sqrt(12.0 * subchannels * static_cast<double>(nsts));
+    for (int i = 0; i < field.numel(); ++i) field[i] = {field[i].re * scale, field[i].im * scale};
+}
+
+bool isShortGuard(const coder::array<char, 2>& gi)
+{
+    return std::string_view(gi.data(), static_cast<std::size_t>(gi.numel())) == "Short";
+}
+
+}  // namespace
+
+void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<double, 2>& bits,
+                           const wlanNonHTConfig& cfg, double idleTime, double scramblerInit,
+                           coder::array<creal_T, 2>& waveform)
+{
+    coder::array<signed char, 1> inputBits;
+    roundedBits(bits, inputBits);
+    const std::string_view modulation(cfg.Modulation.data(), cfg.Modulation.size());
+    if (modulation == "DSSS") {
+        dsssWaveform(inputBits, cfg, idleTime, waveform);
+        return;
+    }
+    if (modulation != "OFDM") refuse("Non-HT: modulation \"" + std::string(modulation) + "\"");
+    if (cfg.InactiveSubchannels) refuse("Non-HT: every subchannel is marked inactive, none is left to transmit");
+    if (!(cfg.MCS >= 0.0 && cfg.MCS <= 7.0) || cfg.MCS != std::floor(cfg.MCS)) {
+        refuse("Non-HT: MCS " + numberText(cfg.MCS) + " outside 0..7");
+    }
+    double padBits = 0.0, numSamples = 0.0, txTime = 0.0, psduLength = 0.0;
+    const double nsym = cfg.validate(padBits, numSamples, txTime, psduLength);
+    const double bandwidth = wlan::internal::cbwStr2Num(cfg.ChannelBandwidth);
+    const std::string_view cbw(cfg.ChannelBandwidth.data(), static_cast<std::size_t>(cfg.ChannelBandwidth.numel()));
+    const int numTx = cbw == "CBW10" || cbw == "CBW5" ? 1 : chainCount("Non-HT", "antenna count",
+                                                                          cfg.NumTransmitAntennas);
+    const double t = bandwidth < 20.0 ? 3200.0 * 20.0 / bandwidth : 3200.0;
+    const double sampleRate = bandwidth * 1e6;
+    SymbolLayout layout(bandwidth * 0.001);
+    layout.add(10.0 * t * 0.25, 0.0);
+    layout.add(2.0 * t + t * 0.5, t * 0.5);
+    layout.add(t + t * 0.25, t * 0.25);
+    layout.add(t + t * 0.25, t * 0.25, static_cast<int>(nsym));
+    const double packet = layout.total();
+    const double idle = idleSamplesOfTime(sampleRate, idleTime, windowLengthOfRate(sampleRate));
+
+    coder::array<signed char, 1> psdu;
+    selectBits(inputBits, psduLength, psdu);
+    coder::array<creal_T, 2> lstf, lltf, lsig, data;
+    wlanNonHTData(inst, psdu, cfg, scramblerInit, data);
+    wlanLSTF(inst, cfg, lstf);
+    wlanLLTF(inst, cfg, lltf);
+    wlanLSIG(inst, cfg, lsig);
+
+    zeroed(waveform, packet + idle, numTx);
+    PacketWriter writer("Non-HT", waveform, static_cast<int>(packet));
+    writer.append(lstf, "L-STF");
+    writer.append(lltf, "L-LTF");
+    writer.append(lsig, "L-SIG");
+    writer.append(data, "data field");
+    writer.finish();
+    finishWaveform(waveform, layout, sampleRate, idle);
+}
+
+void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<double, 2>& bits, const wlanHTConfig& cfg,
+                           double idleTime, double scramblerInit, coder::array<creal_T, 2>& waveform)
+{
+    coder::array<signed char, 1> inputBits;
+    roundedBits(bits, inputBits);
+    if (!(cfg.MCS >= 0.0 && cfg.MCS <= 31.0) || cfg.MCS != std::floor(cfg.MCS)) {
+        refuse("HT: MCS " + numberText(cfg.MCS) + " outside 0..31");
+    }
+    double padBits = 0.0, numSamples = 0.0, txTime = 0.0, psduLength = 0.0;
+    const double nsym = cfg.validateMCSLengthTxTime(padBits, numSamples, txTime, psduLength);
+    requireLSIGReach("HT", txTime);
+    const double bandwidth = wlan::internal::cbwStr2Num(cfg.ChannelBandwidth.data());
+    const int numTx = chainCount("HT", "antenna count", cfg.NumTransmitAntennas);
+    const double numLTF = cfg.numLTFSymbols();
+    if (!(numLTF >= 1.0)) {
+        refuse("HT: no HT-LTF count for " + numberText(cfg.NumSpaceTimeStreams) + " space-time and " +
+               numberText(cfg.NumExtensionStreams) + " extension streams");
+    }
+    const bool shortGuard = isShortGuard(cfg.GuardInterval);
+    const double sampleRate = bandwidth * 1e6;
+    SymbolLayout layout(bandwidth * 0.001);
+    layout.add(8000.0, 0.0);
+    layout.add(8000.0, 1600.0);
+    layout.add(4000.0, 800.0);
+    layout.add(4000.0, 800.0, 2);
+    layout.add(4000.0, 0.0);
+    layout.add(4000.0, 800.0, static_cast<int>(numLTF));
+    layout.add(shortGuard ? 3600.0 : 4000.0, shortGuard ? 400.0 : 800.0, static_cast<int>(nsym));
+    const double packet = layout.total();
+    const double idle = idleSamplesOfTime(sampleRate, idleTime, windowLengthOfRate(sampleRate));
+
+    coder::array<creal_T, 2> lstf, lltf, lsig, htsig, htstf, htltf, data;
+    if (cfg.PSDULength > 0.0) {
+        coder::array<signed char, 1> psdu;
+        selectBits(inputBits, psduLength, psdu);
+        wlanHTData(inst, psdu, cfg, scramblerInit, data);
+    }
+    wlanLSTF(inst, cfg, lstf);
+    wlanLLTF(inst, cfg, lltf);
+    wlanLSIG(inst, cfg, lsig);
+    wlanHTSIG(inst, cfg, htsig);
+    wlanHTSTF(inst, cfg, htstf);
+    wlanHTLTF(inst, cfg, htltf);
+
+    zeroed(waveform, packet + idle, numTx);
+    PacketWriter writer("HT", waveform, static_cast<int>(packet));
+    writer.append(lstf, "L-STF");
+    writer.append(lltf, "L-LTF");
+    writer.append(lsig, "L-SIG");
+    writer.append(htsig, "HT-SIG");
+    writer.append(htstf, "HT-STF");
+    writer.append(htltf, "HT-LTF");
+    writer.append(data, "data field");
+    writer.finish();
+    finishWaveform(waveform, layout, sampleRate, idle);
+}
+
+void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 1>& bits,
+                           const wlanVHTConfig& cfg, double idleTime, double scramblerInit,
+                           coder::array<creal_T, 2>& waveform)
+{
+    coder::array<double, 2> padBits, psduLength;
+    double txTime = 0.0, ldpcExtra = 0.0;
+    const double nsym = cfg.validateMCSLengthTxTime(padBits, psduLength, txTime, ldpcExtra);
+    requireLSIGReach("VHT", txTime);
+    for (int u = 0; u < cfg.MCS.numel(); ++u) {
+        const double m = cfg.MCS[u];
+        if (!(m >= 0.0 && m <= 9.0) || m != std::floor(m)) refuse("VHT: MCS " + numberText(m) + " outside 0..9");
+    }
+    coder::array<cell_wrap_10, 1> userBits;
+    if (bits.numel() == 1) {
+        const int users = chainCount("VHT", "user count", cfg.NumUsers);
+        userBits.set_size(users);
+        for (int u = 0; u < users; ++u) userBits[u] = bits[0];
+    } else {
+        userBits = bits;
+    }
+    const int users = userBits.numel();
+    coder::array<double, 2> scrambler;
+    scrambler.set_size(1, users);
+    for (int u = 0; u < users; ++u) scrambler[u] = scramblerInit;
+    const double bandwidth = wlan::internal::cbwStr2Num(cfg.ChannelBandwidth);
+    const int numTx = chainCount("VHT", "antenna count", cfg.NumTransmitAntennas);
+    double totalSTS = 0.0;
+    for (int u = 0; u < cfg.NumSpaceTimeStreams.numel(); ++u) totalSTS += cfg.NumSpaceTimeStreams[u];
+    if (!(totalSTS >= 1.0 && totalSTS <= 8.0) || totalSTS != std::floor(totalSTS)) {
+        refuse("VHT: " + numberText(totalSTS) + " space-time streams in total, outside 1..8");
+    }
+    const int nsts = static_cast<int>(totalSTS);
+    static constexpr int kLTFs[8] = {1, 2, 4, 4, 6, 6, 8, 8};
+    const bool shortGuard = isShortGuard(cfg.GuardInterval);
+    const double sampleRate = bandwidth * 1e6;
+    SymbolLayout layout(bandwidth * 0.001);
+    layout.add(8000.0, 0.0);
+    layout.add(8000.0, 1600.0);
+    layout.add(4000.0, 800.0);
+    layout.add(4000.0, 800.0, 2);
+    layout.add(4000.0, 0.0);
+    layout.add(4000.0, 800.0, kLTFs[nsts - 1]);
+    layout.add(4000.0, 800.0);
+    layout.add(shortGuard ? 3600.0 : 4000.0, shortGuard ? 400.0 : 800.0, static_cast<int>(nsym));
+    const double packet = layout.total();
+    const double idle = idleSamplesOfTime(sampleRate, idleTime, windowLengthOfRate(sampleRate));
+
+    bool anyData = false;
+    for (int u = 0; u < cfg.APEPLength.numel(); ++u) anyData = anyData || cfg.APEPLength[u] > 0.0;
+    coder::array<creal_T, 2> lstf, lltf, lsig, vhtsiga, vhtstf, vhtltf, vhtsigb, data;
+    if (anyData) {
+        if (psduLength.numel() < users) {
+            refuse("VHT: PSDU lengths of " + std::to_string(psduLength.numel()) + " users for " +
+                   std::to_string(users) + " users' bits");
+        }
+        coder::array<double, 2> bitCounts;
+        bitCounts.set_size(1, users);
+        for (int u = 0; u < users; ++u) bitCounts[u] = 8.0 * psduLength[u];
+        coder::array<cell_wrap_10, 2> psdus;
+        wlan::internal::selectUserPSDUBits(userBits, bitCounts, psdus);
+        wlanVHTData(inst, psdus, cfg, scrambler, data);
+    }
+    wlanLSTF(inst, cfg, lstf);
+    wlanLLTF(inst, cfg, lltf);
+    wlanLSIG(inst, cfg, lsig);
+    wlanVHTSIGA(inst, cfg, vhtsiga);
+    vhtSTF(inst, cfg, bandwidth, nsts, vhtstf);
+    wlanVHTLTF(inst, cfg, vhtltf);
+    wlanVHTSIGB(inst, cfg, vhtsigb);
+
+    zeroed(waveform, packet + idle, numTx);
+    PacketWriter writer("VHT", waveform, static_cast<int>(packet));
+    writer.append(lstf, "L-STF");
+    writer.append(lltf, "L-LTF");
+    writer.append(lsig, "L-SIG");
+    writer.append(vhtsiga, "VHT-SIG-A");
+    writer.append(vhtstf, "VHT-STF");
+    writer.append(vhtltf, "VHT-LTF");
+    writer.append(vhtsigb, "VHT-SIG-B");
+    writer.append(data, "data field");
+    writer.finish();
+    finishWaveform(waveform, layout, sampleRate, idle);
+}
+
+}  // namespace ZD
