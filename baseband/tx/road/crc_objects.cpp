@@ -24,9 +24,8 @@ int bitOf(double v)
 // when the bit differs from the register's top bit).
 std::uint32_t feed(std::uint32_t reg, int bit)
 {
-    const int top = static_cast<int>(reg >> 31);
-    reg <<= 1;
-    return (top ^ bit) ? (reg ^ kFcsPolynomial) : reg;
+    const std::uint32_t differs = (reg >> 31) ^ static_cast<std::uint32_t>(bit);
+    return (reg << 1) ^ (kFcsPolynomial & (0u - differs));
 }
 
 void writeBitsMsbFirst(std::uint32_t value, int width, double* out)

@@ -26,6 +26,18 @@ void append80211FCS(ZuvevuriruZedudored* inst, const ZD::coder::array<double, 1>
     append80211FCS(macFramingState(inst), mpduBits, out);
 }
 
+void appendFCSOctets(MacFramingState& state, std::span<const std::uint8_t> mpdu, std::span<std::uint8_t, 4> fcs)
+{
+    ready(state.fcsGenerator, state.fcsGeneratorConfigured).isInitialized = 1;
+    const std::uint32_t value = ZD::commcodegen::frameCheckSequence(mpdu);
+    // FCS bit 31 is sent first and is the least significant bit of octet 0.
+    for (int k = 0; k < 4; ++k) {
+        std::uint8_t octet = 0;
+        for (int j = 0; j < 8; ++j) octet = static_cast<std::uint8_t>(octet | (((value >> (31 - 8 * k - j)) & 1u) << j));
+        fcs[static_cast<std::size_t>(k)] = octet;
+    }
+}
+
 ZD::wlanMACDecodeStatus checkFCS(MacFramingState& state, const ZD::coder::array<double, 1>& bits)
 {
     ZD::coder::array<double, 2> payload;

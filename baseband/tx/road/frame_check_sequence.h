@@ -3,6 +3,9 @@
 // least significant bit first.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "baseband/tx/road/mac_framing_state.h"
 
 namespace ZD {
@@ -16,6 +19,10 @@ void append80211FCS(MacFramingState& state, const ZD::coder::array<double, 1>& m
                     ZD::coder::array<double, 2>& out);
 void append80211FCS(ZuvevuriruZedudored* inst, const ZD::coder::array<double, 1>& mpduBits,
                     ZD::coder::array<double, 2>& out);
+
+// The four FCS octets of an MPDU given as octets, low octet first (the same
+// FCS as append80211FCS of the MPDU's bits).
+void appendFCSOctets(MacFramingState& state, std::span<const std::uint8_t> mpdu, std::span<std::uint8_t, 4> fcs);
 
 // 0 when the MPDU's last 32 bits are the FCS of the bits before them, else -1
 // (also for fewer than 32 bits).

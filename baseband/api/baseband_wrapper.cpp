@@ -1,0 +1,87 @@
+#include "baseband/api/baseband_wrapper.h"
+
+#include <cblas.h>
+
+#include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/api/transmit_call.h"
+
+namespace {
+
+ZuvevuriruZedudored* engineOf(const std::shared_ptr<void>& p) { return static_cast<ZuvevuriruZedudored*>(p.get()); }
+
+std::shared_ptr<void> newEngine() { return std::make_shared<ZuvevuriruZedudored>(); }
+
+}  // namespace
+
+DecodingCacheImpl::~DecodingCacheImpl()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    lastShape.reset();
+    floatSamples.reset();
+}
+
+BasebandWrapper::BasebandWrapper(std::uint8_t numDecodingInstances) : txInstance(newEngine())
+{
+    setNumDecodingInstances(numDecodingInstances);
+}
+
+BasebandWrapper::BasebandWrapper() : BasebandWrapper(1) {}
+
+BasebandWrapper::~BasebandWrapper()
+{
+    decodingCaches.clear();
+    rxInstances.clear();
+    txInstance.reset();
+}
+
+std::shared_ptr<BasebandWrapper> BasebandWrapper::getSharedInstance()
+{
+    static const std::shared_ptr<BasebandWrapper> shared = std::make_shared<BasebandWrapper>();
+    return shared;
+}
+
+void BasebandWrapper::setNumDecodingInstances(std::uint8_t n)
+{
+    while (rxInstances.size() < n) {
+        rxInstances.push_back(newEngine());
+        decodingCaches.push_back(std::make_shared<DecodingCacheImpl>());
+    }
+    while (rxInstances.size() > n) {
+        rxInstances.pop_back();
+        decodingCaches.pop_back();
+    }
+}
+
+std::vector<std::complex<double>> BasebandWrapper::frame2BasebandSignal(
+    const std::vector<std::uint8_t>& mpdu, const BasebandTxModulationParameters& parameters,
+    std::vector<std::complex<float>>* floatOut, std::vector<std::complex<std::int16_t>>* int16Out,
+    std::string* refusal) const
+{
+    return frame2BasebandSignal(std::vector<std::vector<std::uint8_t>>{mpdu}, parameters, floatOut, int16Out,
+                                refusal);
+}
+
+std::vector<std::complex<double>> BasebandWrapper::frame2BasebandSignal(
+    const std::vector<std::vector<std::uint8_t>>& mpdus, const BasebandTxModulationParameters& parameters,
+    std::vector<std::complex<float>>* floatOut, std::vector<std::complex<std::int16_t>>* int16Out,
+    std::string* refusal) const
+{
+    return frame2BasebandSignal(std::vector<std::vector<std::vector<std::uint8_t>>>{mpdus}, parameters, floatOut,
+                                int16Out, refusal);
+}
+
+std::vector<std::complex<double>> BasebandWrapper::frame2BasebandSignal(
+    const std::vector<std::vector<std::vector<std::uint8_t>>>& userMpdus,
+    const BasebandTxModulationParameters& parameters, std::vector<std::complex<float>>* floatOut,
+    std::vector<std::complex<std::int16_t>>* int16Out, std::string* refusal) const
+{
+    openblas_set_num_threads(1);
+    TxRoadCall call;
+    std::string reason = buildTxRoadCall(userMpdus, parameters, floatOut != nullptr, int16Out != nullptr, call);
+    if (reason.empty()) {
+        std::lock_guard<std::mutex> lock(txMutex);
+        reason = runTxRoadCall(engineOf(txInstance), call);
+    }
+    if (refusal) *refusal = reason;
+    return deliverTxRoadCall(call, floatOut, int16Out);
+}

@@ -1,0 +1,139 @@
+#include "baseband/api/transmit_call.h"
+
+#include "baseband/tx/road/tx_road_state.h"
+
+namespace {
+
+using ZD::coder::array;
+
+template <typename From>
+void toDoubleRow(const std::vector<From>& values, array<double, 2>& row)
+{
+    row.set_size(1, static_cast<int>(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i) row[static_cast<int>(i)] = static_cast<double>(values[i]);
+}
+
+// The first three dimensions of a column-major source; a source whose value
+// count differs from their product is refused.
+std::string toArray3(const std::vector<std::uint16_t>& dims, const std::vector<std::complex<double>>& values,
+                     const char* name, array<creal_T, 3>& out)
+{
+    if (dims.size() < 3) return std::string(name) + " has " + std::to_string(dims.size()) + " dimensions, not 3";
+    const std::size_t count = std::size_t{dims[0]} * dims[1] * dims[2];
+    if (count != values.size()) {
+        return std::string(name) + " of " + std::to_string(dims[0]) + " x " + std::to_string(dims[1]) + " x " +
+               std::to_string(dims[2]) + " holds " + std::to_string(values.size()) + " values";
+    }
+    out.set_size(dims[0], dims[1], dims[2]);
+    for (std::size_t i = 0; i < count; ++i) out[static_cast<int>(i)] = {values[i].real(), values[i].imag()};
+    return {};
+}
+
+std::string fillPrecoding(const BasebandTxModulationParameters& m, PrecodingParameters& p)
+{
+    p = PrecodingParameters{};  // inactive: no source
+    if (!m.precoding) return {};
+    const auto& src = *m.precoding;
+    p.txDistance = src.simulatedDistance;
+    if (!src.steeringMatrix.empty()) return toArray3(src.steeringMatrixDims, src.steeringMatrix, "steering matrix", p.steeringMatrix);
+    if (!src.csi.empty()) {
+        p.numStreams = src.csiParameter;
+        return toArray3(src.csiDims, src.csi, "CSI", p.csi);
+    }
+    if (!src.antennaPositions.empty()) {
+        const int n = static_cast<int>(src.antennaPositions.size());
+        p.antennaPositions.set_size(3, n);
+        for (int j = 0; j < n; ++j) {
+            for (int r = 0; r < 3; ++r) p.antennaPositions[r + 3 * j] = src.antennaPositions[static_cast<std::size_t>(j)][static_cast<std::size_t>(r)];
+        }
+        p.steeringAngle = src.steeringAngle;
+        p.carrierFrequency = src.carrierFrequency;
+    }
+    return {};
+}
+
+template <typename To, typename From, typename Convert>
+void deliver(const array<From, 2>& a, std::vector<To>& out, Convert convert)
+{
+    out.clear();
+    out.reserve(static_cast<std::size_t>(a.numel()));
+    for (int i = 0; i < a.numel(); ++i) out.push_back(convert(a[i]));
+}
+
+}  // namespace
+
+std::string buildTxRoadCall(const std::vector<std::vector<std::vector<std::uint8_t>>>& userMpdus,
+                            const BasebandTxModulationParameters& m, bool floatRequested, bool int16Requested,
+                            TxRoadCall& call)
+{
+    call.mpdus.set_size(static_cast<int>(userMpdus.size()));
+    for (std::size_t u = 0; u < userMpdus.size(); ++u) {
+        auto& cells = call.mpdus[static_cast<int>(u)].f1;
+        cells.set_size(1, static_cast<int>(userMpdus[u].size()));
+        for (std::size_t k = 0; k < userMpdus[u].size(); ++k) {
+            const auto& octets = userMpdus[u][k];
+            auto& cell = cells[static_cast<int>(k)].f1;
+            cell.set_size(static_cast<int>(octets.size()));
+            std::copy(octets.begin(), octets.end(), cell.data());
+        }
+    }
+    TxParameters& t = call.parameters;
+    t.frameFormat = m.frameFormat;
+    toDoubleRow(m.mcs, t.mcs);
+    toDoubleRow(m.numSTS, t.numSTS);
+    t.numTxAntennas = m.numTxAntennas;
+    t.cbw = static_cast<CBWEnum>(m.cbw);
+    t.guardInterval = static_cast<GIEnum>(m.guardInterval);
+    t.coding.set_size(1, static_cast<int>(m.coding.size()));
+    for (std::size_t i = 0; i < m.coding.size(); ++i) t.coding[static_cast<int>(i)] = static_cast<CodingSchemeEnum>(m.coding[i]);
+    t.numESS = m.numESS;
+    t.forceSounding = m.forceSounding != 0;
+    t.prefixPaddingTime = m.prefixPaddingTime;
+    t.randomPrefixPadding = m.randomPrefixPadding != 0;
+    t.postfixPaddingTime = m.postfixPaddingTime;
+    t.scramblerSeed = m.scramblerSeed;
+    t.txIQAmplitudeImbalance = m.txIQAmplitudeImbalance;
+    t.txIQPhaseImbalance = m.txIQPhaseImbalance;
+    t.normalizePeakPower = !m.fixedPowerScale.has_value();
+    t.fixedPowerScale = m.fixedPowerScale.value_or(0.0);
+    t.samplingRate = m.samplingRate;
+    t.txSFO = m.txSFO;
+    t.txCFO = m.txCFO;
+    t.resampleRatio = m.resampleRatio;
+    t.vhtGroupId = m.vhtGroupId;
+    toDoubleRow(m.allocationIndex, t.allocationIndex);
+    t.txHEExtendedRange = m.txHEExtendedRange != 0;
+    t.heHighDoppler = m.heHighDoppler != 0;
+    t.heMidamblePeriodicity = m.heMidamblePeriodicity;
+    t.heLTFType = m.heLTFType;
+    t.precodingForPreHE = m.precodingForPreHE != 0;
+    t.sigBMCS = 0.0;
+    t.ehtAllocationFlag = m.ehtAllocationFlag != 0;
+    t.ehtLTFType = m.ehtLTFType;
+    t.txDistance = m.txDistance;
+    t.splitChannels = m.splitChannels != 0;
+    t.floatOutputRequested = floatRequested;
+    t.int16OutputRequested = int16Requested;
+    return fillPrecoding(m, t.precoding);
+}
+
+std::string runTxRoadCall(ZuvevuriruZedudored* engine, TxRoadCall& call)
+{
+    TxConfigurationSet configurations;
+    engine->Frame2PPDUSignal(call.mpdus, &call.parameters, false, call.waveform, call.waveformSingle,
+                             call.waveformInt16, &configurations);
+    return lastTransmitRefusal(engine);
+}
+
+std::vector<std::complex<double>> deliverTxRoadCall(const TxRoadCall& call, std::vector<std::complex<float>>* floatOut,
+                                                    std::vector<std::complex<std::int16_t>>* int16Out)
+{
+    if (floatOut) deliver(call.waveformSingle, *floatOut, [](const creal32_T& s) { return std::complex<float>(s.re, s.im); });
+    if (int16Out) {
+        deliver(call.waveformInt16, *int16Out,
+                [](const cint16_T& s) { return std::complex<std::int16_t>(s.re, s.im); });
+    }
+    std::vector<std::complex<double>> out;
+    deliver(call.waveform, out, [](const creal_T& s) { return std::complex<double>(s.re, s.im); });
+    return out;
+}

@@ -1,0 +1,35 @@
+// One transmission as the wrapper hands it to the transmit engine: the MPDUs
+// in the engine's cell form, the transmit parameters translated from the public
+// record, and the engine's three output arrays.
+#pragma once
+
+#include <complex>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "baseband/api/baseband_tx_parameters.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/tx/road/tx_parameters.h"
+
+struct TxRoadCall {
+    ZD::coder::array<ZD::cell_wrap_2, 1> mpdus;
+    TxParameters parameters;
+    ZD::coder::array<creal_T, 2> waveform;
+    ZD::coder::array<creal32_T, 2> waveformSingle;
+    ZD::coder::array<cint16_T, 2> waveformInt16;
+};
+
+// Fills the call; returns why the request is refused (an inconsistent
+// precoding source), or an empty text.
+std::string buildTxRoadCall(const std::vector<std::vector<std::vector<std::uint8_t>>>& userMpdus,
+                            const BasebandTxModulationParameters& parameters, bool floatRequested,
+                            bool int16Requested, TxRoadCall& call);
+
+// Runs the transmit road on the engine; returns its refusal reason, or an empty text.
+std::string runTxRoadCall(ZuvevuriruZedudored* engine, TxRoadCall& call);
+
+// The double waveform, and the requested copies (cleared, then filled), in
+// column-major order. After a refusal all of them are empty.
+std::vector<std::complex<double>> deliverTxRoadCall(const TxRoadCall& call, std::vector<std::complex<float>>* floatOut,
+                                                    std::vector<std::complex<std::int16_t>>* int16Out);

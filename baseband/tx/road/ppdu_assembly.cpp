@@ -1,0 +1,196 @@
+#include "baseband/tx/road/ppdu_assembly.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "baseband/config/tones/ofdm_info_legacy.h"
+#include "baseband/tx/road/ampdu_aggregation.h"
+#include "baseband/tx/road/format_enum.h"
+#include "baseband/tx/waveform/ht_custom_mapping_correction.h"
+#include "baseband/tx/waveform/tx_parameters_builders.h"
+#include "baseband/tx/waveform/waveform_generator.h"
+
+namespace {
+
+using ZD::coder::array;
+
+const array<double, 2>& firstMPDU(const array<ZD::cell_wrap_9, 1>& users)
+{
+    if (users.size(0) == 0 || users[0].f1.numel() == 0) {
+        throw std::invalid_argument("no MPDU to transmit: the first user has none");
+    }
+    return users[0].f1[0].f1;
+}
+
+// Bits of the octets, each least significant bit first, as one column.
+template <typename Octet>
+void octetBits(const Octet* octets, int n, array<double, 2>& bits)
+{
+    bits.set_size(8 * n, 1);
+    for (int i = 0; i < n; ++i) {
+        const auto v = static_cast<unsigned>(octets[i]);
+        for (int j = 0; j < 8; ++j) bits[8 * i + j] = static_cast<double>((v >> j) & 1u);
+    }
+}
+
+void octetBits(const array<unsigned char, 1>& octets, array<signed char, 1>& bits)
+{
+    const int n = octets.size(0);
+    bits.set_size(8 * n);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < 8; ++j) bits[8 * i + j] = static_cast<signed char>((octets[i] >> j) & 1u);
+    }
+}
+
+// The first trunc(numTxAntennas) columns of the generator's output.
+void takeChains(const array<creal_T, 2>& generated, double numTxAntennas, array<creal_T, 2>& waveform)
+{
+    const int rows = generated.size(0);
+    const int chains = static_cast<int>(numTxAntennas);
+    if (chains > generated.size(1)) {
+        throw std::invalid_argument("the waveform has " + std::to_string(generated.size(1)) + " chains, not " +
+                                    std::to_string(chains));
+    }
+    waveform.set_size(rows, chains);
+    std::copy(generated.data(), generated.data() + static_cast<std::ptrdiff_t>(rows) * chains, waveform.data());
+}
+
+// max(|k(1)| / N, 0.5 - |k(m)| / N) over the ascending active indices k,
+// m = floor(n / 2): the lowest index and the last one below the centre.
+double splitCutoff(const array<double, 1>& active, double fftLength)
+{
+    const int n = active.size(0);
+    if (n == 0) return 0.0;
+    const int m = n / 2;
+    const double low = std::fabs(active[0]) / fftLength;
+    const double inner = m >= 1 ? 0.5 - std::fabs(active[m - 1]) / fftLength : 0.0;
+    return std::max(low, inner);
+}
+
+template <typename Info>
+double cutoffOf(Info&& info)
+{
+    array<double, 1> active, bins, data, pilots;
+    const double n = info(active, bins, data, pilots);
+    return splitCutoff(active, n);
+}
+
+double nonHTCutoff(const ZD::wlanNonHTConfig& cfg)
+{
+    return cutoffOf([&](auto& active, auto& bins, auto& data, auto& pilots) {
+        double cp[2], rate, subchannels, tones;
+        return wlanNonHTOFDMInfo(cfg, cp, active, bins, data, pilots, rate, subchannels, tones);
+    });
+}
+
+template <typename Config>
+double htVhtCutoff(const Config& cfg)
+{
+    return cutoffOf([&](auto& active, auto& bins, auto& data, auto& pilots) {
+        double rate, cp, subchannels, tones;
+        if constexpr (std::is_same_v<Config, ZD::wlanHTConfig>) {
+            return ZD::wlanHTOFDMInfo(cfg, active, bins, data, pilots, rate, cp, subchannels, tones);
+        } else {
+            return ZD::wlanVHTOFDMInfo(cfg, active, bins, data, pilots, rate, cp, subchannels, tones);
+        }
+    });
+}
+
+AssembledPPDU assembleNonHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxParameters& p,
+                            TxConfigurationSet& out, array<creal_T, 2>& waveform)
+{
+    const auto& mpdu = firstMPDU(s.preparedMPDUs);
+    b_TxParameters::makeNonHTConfig(p.mcs, p.numTxAntennas, p.cbw, mpdu.numel(), out.nonHT);
+    octetBits(mpdu.data(), mpdu.numel(), s.psduBits);
+    ZD::wlanWaveformGenerator(inst, s.psduBits, out.nonHT, p.postfixPaddingTime, p.scramblerSeed, s.generated);
+    takeChains(s.generated, p.numTxAntennas, waveform);
+    return {nonHTCutoff(out.nonHT)};
+}
+
+AssembledPPDU assembleHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxParameters& p,
+                         TxConfigurationSet& out, array<creal_T, 2>& waveform)
+{
+    const auto& first = firstMPDU(s.preparedMPDUs);
+    const auto& mpdus = s.preparedMPDUs[0].f1;
+    array<double, 2> lengths;
+    lengths.set_size(1, mpdus.numel());
+    for (int k = 0; k < mpdus.numel(); ++k) lengths[k] = mpdus[k].f1.numel();
+    array<double, 2> numSTS = p.numSTS;
+    PrecodingParameters precoding = p.precoding;
+    auto& cfg = out.ht;
+    b_TxParameters::makeHTConfig(inst, p.mcs, numSTS, p.numTxAntennas, p.cbw, p.guardInterval, p.coding, p.numESS,
+                                 p.forceSounding, precoding, lengths, cfg);
+    if (cfg.AggregatedMPDU) {
+        generateAMPDUs(macFramingState(inst), s.preparedMPDUs, FormatEnum::HT, s.ampdus, s.ampduLengths);
+        cfg.set_PSDULength(s.ampduLengths[0]);
+        const auto& ampdu = s.ampdus[0].f1;
+        octetBits(ampdu.data(), ampdu.size(0), s.psduBits);
+    } else {
+        octetBits(first.data(), first.numel(), s.psduBits);
+    }
+    ZD::wlanWaveformGenerator(inst, s.psduBits, cfg, p.postfixPaddingTime, p.scramblerSeed, s.generated);
+    takeChains(s.generated, p.numTxAntennas, waveform);
+    ZD::wlan::internal::correctHTCustomMappingPreHTPower(cfg, waveform);
+    return {htVhtCutoff(cfg)};
+}
+
+AssembledPPDU assembleVHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxParameters& p,
+                          TxConfigurationSet& out, array<creal_T, 2>& waveform)
+{
+    ZD::wlanVHTConfig cfg;
+    PrecodingParameters precoding = p.precoding;
+    b_TxParameters::makeVHTConfig(p.mcs, p.numSTS, p.numTxAntennas, p.cbw, p.guardInterval, p.coding, p.numESS,
+                                  p.vhtGroupId, precoding, cfg);
+    generateAMPDUs(macFramingState(inst), s.preparedMPDUs, FormatEnum::VHT, s.ampdus, s.ampduLengths);
+    const int users = s.ampdus.numel();
+    if (users > 0 && users != static_cast<int>(cfg.NumUsers)) {
+        throw std::invalid_argument("VHT: MPDUs for " + std::to_string(users) + " users, MCS for " +
+                                    std::to_string(static_cast<int>(cfg.NumUsers)));
+    }
+    array<double, 2> apep;
+    apep.set_size(1, s.ampduLengths.size(0));
+    for (int u = 0; u < apep.numel(); ++u) {
+        apep[u] = s.ampduLengths[u];
+        // A multi-user PPDU cannot carry a user without data.
+        if (users > 1 && apep[u] == 0.0) {
+            throw std::invalid_argument("VHT MU: user " + std::to_string(u + 1) + " has APEP length 0");
+        }
+    }
+    cfg.set_APEPLength(apep);
+    array<double, 2> psduLengths;
+    cfg.get_PSDULength(psduLengths);
+    if (psduLengths.numel() == 0) throw std::invalid_argument("VHT: the configuration gives no PSDU length");
+    paddingAMPDUs2PSDULength(s.ampdus, psduLengths);
+    if (users == 0) {  // a null data packet
+        s.userPSDUBits.set_size(1);
+        s.userPSDUBits[0].f1.set_size(0);
+        cfg.b_set_SpatialMapping();
+        cfg.set_NumSpaceTimeStreams(p.numTxAntennas);
+    } else {
+        s.userPSDUBits.set_size(users);
+        for (int u = 0; u < users; ++u) octetBits(s.ampdus[u].f1, s.userPSDUBits[u].f1);
+    }
+    ZD::wlanWaveformGenerator(inst, s.userPSDUBits, cfg, p.postfixPaddingTime, p.scramblerSeed, waveform);
+    out.vht = cfg;
+    return {htVhtCutoff(cfg)};
+}
+
+}  // namespace
+
+AssembledPPDU assemblePPDU(ZuvevuriruZedudored* inst, TxRoadScratch& scratch, const TxParameters& p,
+                           TxConfigurationSet& configurations, array<creal_T, 2>& waveform)
+{
+    switch (static_cast<FormatEnum>(p.frameFormat)) {
+    case FormatEnum::NonHT: return assembleNonHT(inst, scratch, p, configurations, waveform);
+    case FormatEnum::HT: return assembleHT(inst, scratch, p, configurations, waveform);
+    case FormatEnum::VHT: return assembleVHT(inst, scratch, p, configurations, waveform);
+    case FormatEnum::HESU:
+    case FormatEnum::HEMU:
+    case FormatEnum::EHTSU:
+    case FormatEnum::EHTMU:
+        throw std::invalid_argument("frame format " + std::to_string(p.frameFormat) +
+                                    " (HE or EHT) has no waveform generator yet");
+    }
+    throw std::invalid_argument("frame format " + std::to_string(p.frameFormat) + " is not one of 0 to 6");
+}

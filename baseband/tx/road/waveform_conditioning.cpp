@@ -1,0 +1,174 @@
+#include "baseband/tx/road/waveform_conditioning.h"
+
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "baseband/dsp/fir_design.h"
+#include "baseband/dsp/fir_filter.h"
+#include "baseband/dsp/upfirdn.h"
+#include "baseband/engine/dsp_forwarders.h"
+#include "baseband/tx/waveform/iq_imbalance.h"
+#include "baseband/tx/waveform/tx_distance.h"
+
+namespace {
+
+using ZD::coder::array;
+
+// A test whether a value is not 0 that a not-a-number value passes.
+bool notZero(double v) { return !(v == 0.0); }
+
+void addPrefix(ZuvevuriruZedudored* inst, const TxParameters& p, array<creal_T, 2>& W, array<creal_T, 2>& work)
+{
+    const int n = static_cast<int>(static_cast<double>(static_cast<int>(p.cbw)) * (p.prefixPaddingTime * 1e6));
+    const int rows = W.size(0);
+    const int cols = W.size(1);
+    work.set_size(n + rows, cols);
+    array<double, 2> u;
+    if (p.randomPrefixPadding) ZD::b_rand(inst, n, cols, u);
+    for (int c = 0; c < cols; ++c) {
+        creal_T* out = work.data() + static_cast<std::ptrdiff_t>(c) * (n + rows);
+        for (int i = 0; i < n; ++i) {
+            if (p.randomPrefixPadding) {
+                const double phase = 2.0 * std::numbers::pi * u[i + n * c] - std::numbers::pi;
+                out[i] = {1.3 * std::cos(phase), 1.3 * std::sin(phase)};
+            } else {
+                out[i] = {0.0, 0.0};
+            }
+        }
+        const creal_T* in = W.data() + static_cast<std::ptrdiff_t>(c) * rows;
+        for (int i = 0; i < rows; ++i) out[n + i] = in[i];
+    }
+    std::swap(W, work);
+}
+
+void splitChannels(const TxParameters& p, double cutoff, TxConfigurationSet& filter, array<creal_T, 2>& W,
+                   array<creal_T, 2>& work)
+{
+    if (cutoff != filter.splitFilterCutoff) {
+        const double edges[4] = {0.0, 1.005 * cutoff, 1.03 * cutoff, 1.0};
+        ZD::firls(filter.splitFilterOrder, edges, filter.splitFilterCoefficients);
+        filter.splitFilterCutoff = cutoff;
+    }
+    const double cbw = static_cast<double>(static_cast<int>(p.cbw));
+    array<creal_T, 2> lower;
+    array<creal_T, 2> upper;
+    frequencyShift(W, cbw, cbw * 0.25, lower);
+    frequencyShift(W, cbw, -cbw * 0.25, upper);
+    const int rows = W.size(0);
+    const int cols = W.size(1);
+    array<creal_T, 2> both;
+    both.set_size(rows, 2 * cols);
+    const std::size_t half = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
+    std::copy(lower.data(), lower.data() + half, both.data());
+    std::copy(upper.data(), upper.data() + half, both.data() + half);
+    ZD::filter(filter.splitFilterCoefficients, both, work);
+    ZD::downsample(work, W);
+}
+
+void scalePower(const TxParameters& p, array<creal_T, 2>& W)
+{
+    const int n = W.numel();
+    if (!p.normalizePeakPower) {
+        for (int i = 0; i < n; ++i) {
+            W[i].re *= p.fixedPowerScale;
+            W[i].im *= p.fixedPowerScale;
+        }
+        return;
+    }
+    double peak = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const double m = std::hypot(W[i].re, W[i].im);
+        if (m > peak) peak = m;  // a sample that is not a number takes no part
+    }
+    for (int i = 0; i < n; ++i) {
+        // A complex sample over a real number, as complex division does it.
+        if (W[i].im == 0.0) {
+            W[i].re /= peak;
+        } else if (W[i].re == 0.0) {
+            W[i].im /= peak;
+        } else {
+            W[i].re /= peak;
+            W[i].im /= peak;
+        }
+    }
+}
+
+// A sample with a part that is not a number takes the sample before it in
+// column-major order; what is left (a leading run) becomes 0.
+void repairNotANumber(array<creal_T, 2>& W)
+{
+    const int n = W.numel();
+    auto bad = [](const creal_T& s) { return std::isnan(s.re) || std::isnan(s.im); };
+    for (int i = 1; i < n; ++i) {
+        if (bad(W[i])) W[i] = W[i - 1];
+    }
+    for (int i = 0; i < n; ++i) {
+        if (bad(W[i])) W[i] = {0.0, 0.0};
+    }
+}
+
+std::int16_t toInt16(double part)
+{
+    const double r = std::round(part * 32767.0);
+    if (r >= 32767.0) return 32767;
+    if (r <= -32768.0) return -32768;
+    return static_cast<std::int16_t>(r);
+}
+
+}  // namespace
+
+void frequencyShift(const array<creal_T, 2>& x, double fs, double df, array<creal_T, 2>& y)
+{
+    const int rows = x.size(0);
+    const int cols = x.size(1);
+    y.set_size(rows, cols);
+    const double step = 2.0 * std::numbers::pi * df / fs;
+    for (int r = 0; r < rows; ++r) {
+        const double c = std::cos(step * r);
+        const double s = std::sin(step * r);
+        for (int k = 0; k < cols; ++k) {
+            const creal_T v = x[r + rows * k];
+            y[r + rows * k] = {v.re * c - v.im * s, v.re * s + v.im * c};
+        }
+    }
+}
+
+void conditionWaveform(ZuvevuriruZedudored* inst, const TxParameters& p, double splitCutoff,
+                       TxConfigurationSet& splitFilter, array<creal_T, 2>& W, array<creal_T, 2>& work)
+{
+    if (notZero(p.txDistance)) {
+        simulateTxDistance(inst, W, p.samplingRate, p.resampleRatio, p.txDistance, work);
+        std::swap(W, work);
+    }
+    if (notZero(p.prefixPaddingTime)) addPrefix(inst, p, W, work);
+    if (p.splitChannels) splitChannels(p, splitCutoff, splitFilter, W, work);
+    if (notZero(p.txIQAmplitudeImbalance) || notZero(p.txIQPhaseImbalance)) {
+        applyIQImbalance2BasebandSignal(W, p.txIQAmplitudeImbalance, p.txIQPhaseImbalance, work);
+        std::swap(W, work);
+    }
+    double rate = p.samplingRate;
+    if (notZero(p.txSFO) || !(p.resampleRatio == 1.0)) {
+        rate = p.samplingRate * p.resampleRatio * (p.txSFO / p.samplingRate + 1.0);
+        resampleWithCachedFilters(inst, W, rate / p.samplingRate, work);
+        std::swap(W, work);
+    }
+    if (notZero(p.txCFO)) {
+        frequencyShift(W, rate, p.txCFO, work);
+        std::swap(W, work);
+    }
+    scalePower(p, W);
+    repairNotANumber(W);
+}
+
+void convertToInt16(const array<creal_T, 2>& W, array<cint16_T, 2>& out)
+{
+    out.set_size(W.size(0), W.size(1));
+    for (int i = 0; i < W.numel(); ++i) out[i] = {toInt16(W[i].re), toInt16(W[i].im)};
+}
+
+void convertToSingle(const array<creal_T, 2>& W, array<creal32_T, 2>& out)
+{
+    out.set_size(W.size(0), W.size(1));
+    for (int i = 0; i < W.numel(); ++i) out[i] = {static_cast<float>(W[i].re), static_cast<float>(W[i].im)};
+}
