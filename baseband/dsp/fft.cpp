@@ -3,6 +3,7 @@
 #include <fftw3.h>
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 #include "baseband/dsp/fft_scaling.h"
@@ -12,8 +13,8 @@ namespace ZD {
 
 namespace {
 
+using coder::internal::fft::fftw::cachedPlan;
 using coder::internal::fft::fftw::kPlannerFlags;
-using coder::internal::fft::fftw::getCachedPlan;
 
 constexpr int kForward = FFTW_FORWARD;
 constexpr int kBackward = FFTW_BACKWARD;
@@ -34,6 +35,61 @@ template <typename T, int N>
 void fillZero(coder::array<T, N>& a)
 {
     std::fill(a.begin(), a.end(), T{});
+}
+
+template <typename T, int N>
+std::span<T> viewOf(coder::array<T, N>& a)
+{
+    return {a.data(), static_cast<std::size_t>(a.numel())};
+}
+
+template <typename T, int N>
+std::span<const T> viewOf(const coder::array<T, N>& a)
+{
+    return {a.data(), static_cast<std::size_t>(a.numel())};
+}
+
+// The kernel under every transform: the cached plan for n-point transforms
+// batched as `batch`, executed on the given buffers.
+template <typename Complex>
+void transform(FftPlanState& plans, int n, std::span<const fftw_iodim> batch, int sign,
+               std::span<const Complex> in, std::span<Complex> out)
+{
+    execute(cachedPlan(plans, n, batch, sign, kPlannerFlags, in.data(), out.data()), in.data(),
+            out.data());
+}
+
+// The columns of length `rows` of x as columns of length n > rows with zero
+// tails, in `padded`.
+template <typename Complex>
+std::span<const Complex> padColumns(std::span<const Complex> x, int rows, int n,
+                                    coder::array<Complex, 1>& padded)
+{
+    const int columns = static_cast<int>(x.size()) / rows;
+    padded.set_size(n * columns);
+    for (int c = 0; c < columns; ++c) {
+        const Complex* from = x.data() + static_cast<long long>(c) * rows;
+        Complex* to = padded.data() + static_cast<long long>(c) * n;
+        std::copy(from, from + rows, to);
+        std::fill(to + rows, to + n, Complex{});
+    }
+    return viewOf(std::as_const(padded));
+}
+
+// Forward transforms of length n of the columns (length rows) of x, zero-padded
+// or truncated, into the columns of y.
+template <typename Complex>
+void forwardColumns(FftPlanState& plans, std::span<const Complex> x, int rows, int n,
+                    std::span<Complex> y, coder::array<Complex, 1>& padded)
+{
+    const int columns = static_cast<int>(x.size()) / rows;
+    if (rows < n) {
+        const fftw_iodim batch{columns, n, n};
+        transform(plans, n, {&batch, 1}, kForward, padColumns(x, rows, n, padded), y);
+    } else {
+        const fftw_iodim batch{columns, rows, n};
+        transform(plans, n, {&batch, 1}, kForward, x, y);
+    }
 }
 
 // Rotates each of `columns` runs of length s1 in place.
@@ -65,19 +121,7 @@ void fft(FftPlanState& plans, const coder::array<creal32_T, 1>& x, double nfft,
         return;
     }
     useMyFFTW::init();
-    if (nx < n) {
-        coder::array<creal32_T, 1> padded;
-        padded.set_size(n);
-        fillZero(padded);
-        std::copy(x.begin(), x.end(), padded.begin());
-        fftwf_plan plan =
-            getCachedPlan(plans, n, n, n, kForward, kPlannerFlags, padded, y);
-        execute(plan, padded.data(), y.data());
-    } else {
-        fftwf_plan plan =
-            getCachedPlan(plans, n, nx, n, kForward, kPlannerFlags, x, y);
-        execute(plan, x.data(), y.data());
-    }
+    forwardColumns(plans, viewOf(x), nx, n, viewOf(y), plans.workspace.singlePadded);
 }
 
 void fft(FftPlanState& plans, const coder::array<creal32_T, 3>& x,
@@ -90,9 +134,7 @@ void fft(FftPlanState& plans, const coder::array<creal32_T, 3>& x,
     if (s1 == 0 || s2 == 0 || s3 == 0) return;
     useMyFFTW::init();
     const fftw_iodim batch[2] = {{s2, s1, s1}, {s3, s1 * s2, s1 * s2}};
-    fftwf_plan plan =
-        getCachedPlan(plans, s1, batch, kForward, kPlannerFlags, x, y);
-    execute(plan, x.data(), y.data());
+    transform(plans, s1, batch, kForward, viewOf(x), viewOf(y));
 }
 
 void fft(FftPlanState& plans, const coder::array<creal_T, 2>& x, double nfft,
@@ -107,23 +149,7 @@ void fft(FftPlanState& plans, const coder::array<creal_T, 2>& x, double nfft,
         return;
     }
     useMyFFTW::init();
-    if (s1 < n) {
-        coder::array<creal_T, 2> padded;
-        padded.set_size(n, s2);
-        fillZero(padded);
-        for (int c = 0; c < s2; ++c) {
-            std::copy(x.data() + static_cast<long long>(c) * s1,
-                      x.data() + static_cast<long long>(c + 1) * s1,
-                      padded.data() + static_cast<long long>(c) * n);
-        }
-        fftw_plan plan = getCachedPlan(plans, n, s2, n, n, kForward,
-                                                        kPlannerFlags, padded, y);
-        execute(plan, padded.data(), y.data());
-    } else {
-        fftw_plan plan =
-            getCachedPlan(plans, n, s2, s1, n, kForward, kPlannerFlags, x, y);
-        execute(plan, x.data(), y.data());
-    }
+    forwardColumns(plans, viewOf(x), s1, n, viewOf(y), plans.workspace.doublePadded);
 }
 
 void b_ifft(FftPlanState& plans, const coder::array<creal_T, 3>& x,
@@ -139,9 +165,7 @@ void b_ifft(FftPlanState& plans, const coder::array<creal_T, 3>& x,
     }
     useMyFFTW::init();
     const fftw_iodim batch[2] = {{s2, s1, s1}, {s3, s1 * s2, s1 * s2}};
-    fftw_plan plan =
-        getCachedPlan(plans, s1, batch, kBackward, kPlannerFlags, x, y);
-    execute(plan, x.data(), y.data());
+    transform(plans, s1, batch, kBackward, viewOf(x), viewOf(y));
     detail::divideByLength(y.data(), y.numel(), static_cast<double>(s1));
 }
 
@@ -152,8 +176,8 @@ void ifft(FftPlanState& plans, const coder::array<creal_T, 1>& x,
     y.set_size(n);
     if (n == 0) return;
     useMyFFTW::init();
-    fftw_plan plan = getCachedPlan(plans, n, n, n, kBackward, kPlannerFlags, x, y);
-    execute(plan, x.data(), y.data());
+    const fftw_iodim batch{1, n, n};
+    transform(plans, n, {&batch, 1}, kBackward, viewOf(x), viewOf(y));
     detail::divideByLength(y.data(), n, static_cast<double>(n));
 }
 
@@ -169,9 +193,7 @@ void ifft(FftPlanState& plans, const coder::array<creal_T, 3>& x,
     }
     useMyFFTW::init();
     const fftw_iodim batch[2] = {{1, s1, s1}, {s3, s1, s1}};
-    fftw_plan plan =
-        getCachedPlan(plans, s1, batch, kBackward, kPlannerFlags, x, y);
-    execute(plan, x.data(), y.data());
+    transform(plans, s1, batch, kBackward, viewOf(x), viewOf(y));
     detail::divideByLength(y.data(), y.numel(), static_cast<double>(s1));
 }
 

@@ -239,6 +239,20 @@ b_PlanCache& singlePlanCache(FftPlanState& plans)
     return plans.singlePlanCache;
 }
 
+fftw_plan cachedPlan(FftPlanState& plans, int n, std::span<const fftw_iodim> batch, int sign,
+                     unsigned flags, const creal_T* in, creal_T* out)
+{
+    return lookup<DoubleFftw>(plans, n, static_cast<int>(batch.size()), batch.data(), sign, flags,
+                              in, out);
+}
+
+fftwf_plan cachedPlan(FftPlanState& plans, int n, std::span<const fftw_iodim> batch, int sign,
+                      unsigned flags, const creal32_T* in, creal32_T* out)
+{
+    return lookup<SingleFftw>(plans, n, static_cast<int>(batch.size()), batch.data(), sign, flags,
+                              in, out);
+}
+
 fftw_plan getCachedPlan(FftPlanState& plans, int n, int howmanyN,
                                          int howmanyIs, int howmanyOs, int sign,
                                          unsigned flags, const coder::array<creal_T, 2>& in,

@@ -7,6 +7,7 @@
 #include <fftw3.h>
 
 #include <cstdint>
+#include <span>
 
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
@@ -78,6 +79,16 @@ public:
 using PlanCache = BasicPlanCache<DoubleFftw>;
 using b_PlanCache = BasicPlanCache<SingleFftw>;
 
+// Buffers the transforms work in between calls: the zero-padded input of a
+// padded transform, and the spectra of a correlation. They only grow.
+struct FftWorkspace {
+    coder::array<creal_T, 1> doublePadded;
+    coder::array<creal32_T, 1> singlePadded;
+    coder::array<creal32_T, 1> spectrumX;
+    coder::array<creal32_T, 1> spectrumY;
+    coder::array<creal32_T, 1> lags;
+};
+
 // The plan caches of one engine. A cache is built (its slots emptied) on its
 // first use after its flag was cleared; its plans are destroyed by
 // destroyCachedPlans.
@@ -86,6 +97,7 @@ struct FftPlanState {
     bool doubleCacheBuilt = false;
     b_PlanCache singlePlanCache;
     bool singleCacheBuilt = false;
+    FftWorkspace workspace;
 };
 
 // Gives a cache its eight slots, and marks it to be built on its next use.
@@ -103,6 +115,12 @@ b_PlanCache& singlePlanCache(FftPlanState& plans);
 // it on the arrays they passed (or on others of the same alignments and
 // layout) and never destroy it. A plan that FFTW cannot make raises
 // std::runtime_error; nothing is cached for it.
+// The plan for n-point transforms batched as `batch` (one or two records)
+// from `in` to `out`; every lookup below is this one.
+fftw_plan cachedPlan(FftPlanState& plans, int n, std::span<const fftw_iodim> batch, int sign,
+                     unsigned flags, const creal_T* in, creal_T* out);
+fftwf_plan cachedPlan(FftPlanState& plans, int n, std::span<const fftw_iodim> batch, int sign,
+                      unsigned flags, const creal32_T* in, creal32_T* out);
 fftw_plan getCachedPlan(FftPlanState& plans, int n, int howmanyN, int howmanyIs, int howmanyOs,
                         int sign, unsigned flags, const coder::array<creal_T, 2>& in,
                         coder::array<creal_T, 2>& out);

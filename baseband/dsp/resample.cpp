@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "baseband/dsp/fir_design.h"
 #include "baseband/dsp/kaiser.h"
@@ -15,19 +16,27 @@ namespace ZD {
 namespace {
 
 using b_signal::internal::resample::BasicResampleParser;
+using b_signal::internal::resample::BasicResampleWorkspace;
 
-// Resampling by the reduced p/q with the caller's filter, taken as it stands.
-template <typename Complex, typename Real>
-void resampleWithFilter(const coder::array<Complex, 2>& x, double p, double q, const coder::array<Real, 2>& h,
-                        coder::array<Complex, 2>& y)
+// Resampling by the reduced p/q with the caller's filter, taken as it stands,
+// in the caller's workspace.
+template <typename Complex, typename Real, typename Tap>
+void resampleWithTaps(const coder::array<Complex, 2>& x, double p, double q, std::span<const Tap> h,
+                      BasicResampleWorkspace<Complex, Real>& work, coder::array<Complex, 2>& y)
 {
-    BasicResampleParser<Complex, Real> plan;
+    BasicResampleParser<Complex, Real>& plan = work.plan;
     plan.castAndOrientX(x, plan.signal);
     plan.upFactor = scalarRat(p / q, 1e-12, plan.downFactor);
-    plan.taps.set_size(h.numel());
+    plan.taps.set_size(static_cast<int>(h.size()));
     std::copy(h.begin(), h.end(), plan.taps.begin());
     plan.findDelayAndZeroPadFilter();
-    b_signal::internal::resample::uniformResampleKernel(plan.signal, plan, y);
+    b_signal::internal::resample::uniformResampleKernel(plan.signal, plan, work.filtered, y);
+}
+
+template <typename T>
+std::span<const T> viewOf(const coder::array<T, 2>& a)
+{
+    return {a.data(), static_cast<std::size_t>(a.numel())};
 }
 
 }  // namespace
@@ -70,13 +79,28 @@ void resample(const coder::array<creal32_T, 2>& x, float p, double q,
 void resample(const coder::array<creal32_T, 2>& x, double p, double q,
               const coder::array<float, 2>& h, coder::array<creal32_T, 2>& y)
 {
-    resampleWithFilter(x, p, q, h, y);
+    b_signal::internal::resample::b_ResampleWorkspace work;
+    resampleWithTaps(x, p, q, viewOf(h), work, y);
 }
 
 void resample(const coder::array<creal_T, 2>& x, double p, double q,
               const coder::array<double, 2>& h, coder::array<creal_T, 2>& y)
 {
-    resampleWithFilter(x, p, q, h, y);
+    b_signal::internal::resample::ResampleWorkspace work;
+    resampleWithTaps(x, p, q, viewOf(h), work, y);
+}
+
+void resample(const coder::array<creal32_T, 2>& x, double p, double q, std::span<const float> h,
+              b_signal::internal::resample::b_ResampleWorkspace& work,
+              coder::array<creal32_T, 2>& y)
+{
+    resampleWithTaps(x, p, q, h, work, y);
+}
+
+void resample(const coder::array<creal_T, 2>& x, double p, double q, std::span<const float> h,
+              b_signal::internal::resample::ResampleWorkspace& work, coder::array<creal_T, 2>& y)
+{
+    resampleWithTaps(x, p, q, h, work, y);
 }
 
 }  // namespace ZD

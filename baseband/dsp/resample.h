@@ -3,7 +3,10 @@
 // Columns are resampled independently; a row is resampled along its row.
 #pragma once
 
+#include <span>
+
 #include "baseband/dsp/resample_factors.h"
+#include "baseband/dsp/upfirdn.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
@@ -21,6 +24,13 @@ void resample(const coder::array<creal32_T, 2>& x, double p, double q,
               const coder::array<float, 2>& h, coder::array<creal32_T, 2>& y);
 void resample(const coder::array<creal_T, 2>& x, double p, double q,
               const coder::array<double, 2>& h, coder::array<creal_T, 2>& y);
+// With a filter of single-precision taps and a workspace the caller keeps:
+// once the workspace has grown, nothing is allocated.
+void resample(const coder::array<creal32_T, 2>& x, double p, double q, std::span<const float> h,
+              b_signal::internal::resample::b_ResampleWorkspace& work,
+              coder::array<creal32_T, 2>& y);
+void resample(const coder::array<creal_T, 2>& x, double p, double q, std::span<const float> h,
+              b_signal::internal::resample::ResampleWorkspace& work, coder::array<creal_T, 2>& y);
 
 // Largest factor the designing resampler plans for (see resample_factors.h).
 inline constexpr double kMaxDesignedResampleFactor = b_signal::internal::resample::kMaxResampleFactor;

@@ -1,5 +1,6 @@
 #include "baseband/dsp/resample_cached_filters.h"
 
+#include <span>
 #include <vector>
 
 #include "baseband/dsp/fir_design.h"
@@ -63,20 +64,28 @@ const coder::array<float, 1>& filterFor(ResampleFilterState& filters, double p, 
     return memo.taps;
 }
 
-// Resampling by the reduced ratio with its single-precision filter, given to
-// the resampler as a row of Real.
-template <typename Real, typename Complex>
-void resampleWithFilterFor(ResampleFilterState& filters, const coder::array<Complex, 2>& x, double ratio,
-                           coder::array<Complex, 2>& y)
+// The workspace of each precision.
+ZD::b_signal::internal::resample::b_ResampleWorkspace& workFor(ResampleFilterState& filters, creal32_T)
+{
+    return filters.singleWork;
+}
+ZD::b_signal::internal::resample::ResampleWorkspace& workFor(ResampleFilterState& filters, creal_T)
+{
+    return filters.doubleWork;
+}
+
+// Resampling by the reduced ratio with its single-precision filter, the taps
+// taken in the precision of the signal.
+template <typename Complex>
+void resampleWithFilterFor(ResampleFilterState& filters, const coder::array<Complex, 2>& x,
+                           double ratio, coder::array<Complex, 2>& y)
 {
     double q = 0;
     double p = ZD::rat(ratio, q);
     ZD::b_signal::internal::resample::boundResampleFactors(ratio, p, q);
     const coder::array<float, 1>& taps = filterFor(filters, p, q);
-    coder::array<Real, 2> row;
-    row.set_size(1, taps.size(0));
-    for (int i = 0; i < taps.size(0); ++i) row[i] = taps[i];
-    ZD::resample(x, p, q, row, y);
+    ZD::resample(x, p, q, std::span<const float>(taps.data(), static_cast<std::size_t>(taps.size(0))),
+                 workFor(filters, Complex{}), y);
 }
 
 }  // namespace
@@ -121,11 +130,11 @@ void fillCachedResampleFilters(ResampleFilterState& filters)
 void resampleWithCachedFilters(ResampleFilterState& filters, const coder::array<creal32_T, 2>& x,
                                double ratio, coder::array<creal32_T, 2>& y)
 {
-    resampleWithFilterFor<float>(filters, x, ratio, y);
+    resampleWithFilterFor(filters, x, ratio, y);
 }
 
 void resampleWithCachedFilters(ResampleFilterState& filters, const coder::array<creal_T, 2>& x,
                                double ratio, coder::array<creal_T, 2>& y)
 {
-    resampleWithFilterFor<double>(filters, x, ratio, y);
+    resampleWithFilterFor(filters, x, ratio, y);
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "baseband/dsp/upfirdn.h"
 #include "baseband/numeric/coder_array.h"
 
 inline constexpr int kCachedResampleFilters = 50;
@@ -21,9 +22,12 @@ struct ResampleDesignMemo {
     ZD::coder::array<float, 1> taps;
 };
 
-// The resampling state of one engine: the listed ratios' filters and the memo
-// of the last other design.
+// The resampling state of one engine: the listed ratios' filters, the memo
+// of the last other design and the workspace of the resampler.
 struct ResampleFilterState {
     k_struct_T resampleFilters;
     ResampleDesignMemo resampleDesignMemo;
+    // The plans and filtered signals of the last calls, one per precision.
+    ZD::b_signal::internal::resample::b_ResampleWorkspace singleWork;
+    ZD::b_signal::internal::resample::ResampleWorkspace doubleWork;
 };

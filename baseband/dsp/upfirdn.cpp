@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <span>
 
 #include "baseband/numeric/scalar_math.h"
 #include "baseband/numeric/statistics.h"
@@ -10,6 +10,64 @@
 namespace ZD {
 
 namespace {
+
+// One pass of up-filter-down over `columns` columns of length nx of x into
+// the columns of length ny of y. Output m of a column takes the taps
+// j0, j0 + p, ... against the samples i0, i0 - 1, ... (1-based), where for
+// k = m mod p: j0 = (k (q mod p)) mod p + 1 and
+// i0 = floor(m / p) q + floor(k (q mod p) / p) + k floor(q / p) + 1; both are
+// carried from one output to the next, so no product k q is formed.
+template <typename Complex, typename Real>
+void upfirdnColumns(const Complex* x, int nx, int columns, std::span<const Real> h, int p, int q,
+                    Complex* y, int ny)
+{
+    const long long lh = static_cast<long long>(h.size());
+    const long long qModP = q % p;
+    const long long qDivP = q / p;
+    const Real* taps = h.data();
+    for (int c = 0; c < columns; ++c) {
+        const Complex* xc = x + static_cast<long long>(c) * nx;
+        Complex* yc = y + static_cast<long long>(c) * ny;
+        int k = 0;
+        long long block = 0;  // floor(m / p) q
+        long long rem = 0;    // (k (q mod p)) mod p
+        long long quo = 0;    // floor(k (q mod p) / p) + k floor(q / p)
+        for (int m = 0; m < ny; ++m) {
+            long long j0 = rem + 1;
+            long long i0 = block + quo + 1;
+            if (i0 > nx) {
+                j0 += (i0 - nx) * p;
+                i0 = nx;
+            }
+            long long terms = j0 <= lh ? (lh - j0) / p + 1 : 0;
+            terms = std::min(terms, i0);
+            Real re = 0;
+            Real im = 0;
+            const Real* tap = taps + (j0 - 1);
+            const Complex* sample = xc + (i0 - 1);
+            for (long long i = 0; i < terms; ++i) {
+                const Real hv = tap[i * p];
+                re += hv * sample[-i].re;
+                im += hv * sample[-i].im;
+            }
+            yc[m] = {re, im};
+
+            if (++k == p) {
+                k = 0;
+                rem = 0;
+                quo = 0;
+                block += q;
+            } else {
+                rem += qModP;
+                quo += qDivP;
+                if (rem >= p) {
+                    rem -= p;
+                    ++quo;
+                }
+            }
+        }
+    }
+}
 
 template <typename Complex, typename Real>
 void upfirdnCore(const coder::array<Complex, 2>& x, const coder::array<Real, 1>& h, double pf,
@@ -29,43 +87,7 @@ void upfirdnCore(const coder::array<Complex, 2>& x, const coder::array<Real, 1>&
     const int outColumns = std::max(columns, 1);
     y.set_size(ny, outColumns);
     std::fill(y.begin(), y.end(), Complex{});
-
-    // Phase tables, formed from q mod p and q / p so that k * q is never needed.
-    std::vector<int> firstTap(p);
-    std::vector<int> lastSample(p);
-    const long long qModP = q % p;
-    const long long qDivP = q / p;
-    for (int k = 0; k < p; ++k) {
-        firstTap[k] = static_cast<int>((k * qModP) % p) + 1;
-        lastSample[k] = static_cast<int>((k * qModP) / p + k * qDivP) + 1;
-    }
-
-    const Real* taps = h.data();
-    for (int c = 0; c < columns; ++c) {
-        const Complex* xc = x.data() + static_cast<long long>(c) * nx;
-        Complex* yc = y.data() + static_cast<long long>(c) * ny;
-        for (int m = 0; m < ny; ++m) {
-            const int k = m % p;
-            long long j0 = firstTap[k];
-            long long i0 = static_cast<long long>(m / p) * q + lastSample[k];
-            if (i0 > nx) {
-                j0 += (i0 - nx) * p;
-                i0 = nx;
-            }
-            long long terms = j0 <= lh ? (lh - j0) / p + 1 : 0;
-            terms = std::min(terms, i0);
-            Real re = 0;
-            Real im = 0;
-            const Real* tap = taps + (j0 - 1);
-            const Complex* sample = xc + (i0 - 1);
-            for (long long i = 0; i < terms; ++i) {
-                const Real hv = tap[i * p];
-                re += hv * sample[-i].re;
-                im += hv * sample[-i].im;
-            }
-            yc[m] = {re, im};
-        }
-    }
+    upfirdnColumns(x.data(), nx, columns, std::span<const Real>(h.data(), lh), p, q, y.data(), ny);
     if (row) y.set_size(1, ny);
 }
 
@@ -122,8 +144,10 @@ namespace {
 
 int vectorLength(int rows, int cols) { return rows == 0 || cols == 0 ? 0 : std::max(rows, cols); }
 
+// Resamples s in place; z holds the filtered signal before the delay is dropped.
 template <typename Complex, typename Real>
-void resampleInPlace(coder::array<Complex, 2>& s, const BasicResampleParser<Complex, Real>& plan)
+void resampleInPlace(coder::array<Complex, 2>& s, const BasicResampleParser<Complex, Real>& plan,
+                     coder::array<Complex, 2>& z)
 {
     const double p = plan.upFactor;
     const double q = plan.downFactor;
@@ -131,7 +155,6 @@ void resampleInPlace(coder::array<Complex, 2>& s, const BasicResampleParser<Comp
     const int rows = s.size(0);
     const int cols = s.size(1);
     const int delay = static_cast<int>(plan.delay);
-    coder::array<Complex, 2> z;
     upfirdn(s, plan.paddedTaps, p, q, z);
     if (rows != 1 && cols != 1) {
         const double outRows = std::ceil(rows * p / q);
@@ -151,10 +174,10 @@ void resampleInPlace(coder::array<Complex, 2>& s, const BasicResampleParser<Comp
 
 template <typename Complex, typename Real>
 void kernel(const coder::array<Complex, 2>& x, const BasicResampleParser<Complex, Real>& plan,
-            coder::array<Complex, 2>& y)
+            coder::array<Complex, 2>& filtered, coder::array<Complex, 2>& y)
 {
     y = x;
-    resampleInPlace(y, plan);
+    resampleInPlace(y, plan, filtered);
     if (plan.rowInput) y.set_size(1, vectorLength(y.size(0), y.size(1)));
 }
 
@@ -194,24 +217,40 @@ template struct BasicResampleParser<creal32_T, float>;
 
 void uniformResampleAlongFirstDim(coder::array<creal_T, 2>& s, const ResampleParser& plan)
 {
-    resampleInPlace(s, plan);
+    coder::array<creal_T, 2> filtered;
+    resampleInPlace(s, plan, filtered);
 }
 
 void uniformResampleAlongFirstDim(coder::array<creal32_T, 2>& s, const b_ResampleParser& plan)
 {
-    resampleInPlace(s, plan);
+    coder::array<creal32_T, 2> filtered;
+    resampleInPlace(s, plan, filtered);
+}
+
+void uniformResampleKernel(const coder::array<creal32_T, 2>& x, const b_ResampleParser& plan,
+                           coder::array<creal32_T, 2>& filtered, coder::array<creal32_T, 2>& y)
+{
+    kernel(x, plan, filtered, y);
+}
+
+void uniformResampleKernel(const coder::array<creal_T, 2>& x, const ResampleParser& plan,
+                           coder::array<creal_T, 2>& filtered, coder::array<creal_T, 2>& y)
+{
+    kernel(x, plan, filtered, y);
 }
 
 void uniformResampleKernel(const coder::array<creal32_T, 2>& x, const b_ResampleParser& plan,
                            coder::array<creal32_T, 2>& y)
 {
-    kernel(x, plan, y);
+    coder::array<creal32_T, 2> filtered;
+    kernel(x, plan, filtered, y);
 }
 
 void uniformResampleKernel(const coder::array<creal_T, 2>& x, const ResampleParser& plan,
                            coder::array<creal_T, 2>& y)
 {
-    kernel(x, plan, y);
+    coder::array<creal_T, 2> filtered;
+    kernel(x, plan, filtered, y);
 }
 
 }  // namespace ZD::b_signal::internal::resample

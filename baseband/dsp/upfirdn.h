@@ -44,10 +44,25 @@ struct BasicResampleParser {
 using ResampleParser = BasicResampleParser<creal_T, double>;
 using b_ResampleParser = BasicResampleParser<creal32_T, float>;
 
+// A plan and the filtered signal, kept between the calls of one caller so
+// that resampling allocates nothing once they have grown.
+template <typename Complex, typename Real>
+struct BasicResampleWorkspace {
+    BasicResampleParser<Complex, Real> plan;
+    coder::array<Complex, 2> filtered;
+};
+using ResampleWorkspace = BasicResampleWorkspace<creal_T, double>;
+using b_ResampleWorkspace = BasicResampleWorkspace<creal32_T, float>;
+
 // Resamples s in place with the plan (nothing happens for the factors 1/1).
 void uniformResampleAlongFirstDim(coder::array<creal_T, 2>& s, const ResampleParser& plan);
 void uniformResampleAlongFirstDim(coder::array<creal32_T, 2>& s, const b_ResampleParser& plan);
-// y = x resampled with the plan, made a row again when the input was one.
+// y = x resampled with the plan, made a row again when the input was one; the
+// forms with `filtered` keep the filtered signal there.
+void uniformResampleKernel(const coder::array<creal32_T, 2>& x, const b_ResampleParser& plan,
+                           coder::array<creal32_T, 2>& filtered, coder::array<creal32_T, 2>& y);
+void uniformResampleKernel(const coder::array<creal_T, 2>& x, const ResampleParser& plan,
+                           coder::array<creal_T, 2>& filtered, coder::array<creal_T, 2>& y);
 void uniformResampleKernel(const coder::array<creal32_T, 2>& x, const b_ResampleParser& plan,
                            coder::array<creal32_T, 2>& y);
 void uniformResampleKernel(const coder::array<creal_T, 2>& x, const ResampleParser& plan,

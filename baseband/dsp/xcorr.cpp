@@ -68,23 +68,24 @@ void direct(const coder::array<creal32_T, 1>& x, const coder::array<creal32_T, 1
     }
 }
 
+// The spectra of both inputs (length fftLength) in the workspace, their
+// product X conj(Y) transformed back into the second; the lags in `work`.
 void viaFft(FftPlanState& plans, const coder::array<creal32_T, 1>& x,
             const coder::array<creal32_T, 1>& y, int maxLag, int fftLength, creal32_T* work)
 {
-    coder::array<creal32_T, 1> fx;
-    coder::array<creal32_T, 1> fy;
+    coder::array<creal32_T, 1>& fx = plans.workspace.spectrumX;
+    coder::array<creal32_T, 1>& z = plans.workspace.spectrumY;
     fft(plans, x, fftLength, fx);
-    fft(plans, y, fftLength, fy);
+    fft(plans, y, fftLength, z);
     for (int i = 0; i < fftLength; ++i) {
         const creal32_T a = fx[i];
-        const creal32_T b = fy[i];
+        const creal32_T b = z[i];
         fx[i] = {a.re * b.re + a.im * b.im, a.im * b.re - a.re * b.im};
     }
-    coder::array<creal32_T, 1> z;
-    z.set_size(fftLength);
-    fftwf_plan plan = coder::internal::fft::fftw::getCachedPlan(
-        plans, fftLength, fftLength, fftLength, FFTW_BACKWARD,
-        coder::internal::fft::fftw::kPlannerFlags, fx, z);
+    const fftw_iodim batch{1, fftLength, fftLength};
+    fftwf_plan plan = coder::internal::fft::fftw::cachedPlan(
+        plans, fftLength, {&batch, 1}, FFTW_BACKWARD, coder::internal::fft::fftw::kPlannerFlags,
+        fx.data(), z.data());
     fftwf_execute_dft(plan, reinterpret_cast<fftwf_complex*>(fx.data()),
                       reinterpret_cast<fftwf_complex*>(z.data()));
     detail::divideByLength(z.data(), fftLength, static_cast<float>(fftLength));
@@ -109,7 +110,8 @@ void xcorr(FftPlanState& plans, const coder::array<creal32_T, 1>& x,
     const int p = nextPowerOfTwoExponent(2.0 * m - 1.0);
     const int fftLength = static_cast<int>(std::ldexp(1.0, p));
 
-    coder::array<creal32_T, 1> work;
+    // The lags are gathered apart from r, which may be one of the inputs.
+    coder::array<creal32_T, 1>& work = plans.workspace.lags;
     work.set_size(2 * maxLag + 1);
     std::fill(work.begin(), work.end(), creal32_T{0.0F, 0.0F});
     const bool useFft = allFinite(x) && allFinite(y) &&

@@ -6,16 +6,18 @@
 
 namespace ZD::coder {
 
+namespace {
+constexpr std::align_val_t kBlockAlignment{64};
+}  // namespace
+
 void* aligned_allocate(std::size_t bytes)
 {
-    void* block = fftw_malloc(bytes == 0 ? 1 : bytes);
-    if (block == nullptr) throw std::bad_alloc();
-    return block;
+    return ::operator new(bytes == 0 ? 1 : bytes, kBlockAlignment);
 }
 
 void aligned_release(void* block) noexcept
 {
-    if (block != nullptr) fftw_free(block);
+    if (block != nullptr) ::operator delete(block, kBlockAlignment);
 }
 
 int alignment_offset(const void* address) noexcept

@@ -1,6 +1,7 @@
-// Element storage of the baseband arrays. Blocks come from the FFT library's own
-// allocator, so every array buffer has the alignment that FFT plans are made
-// for and a plan made on one buffer is valid (and found again) on another.
+// Element storage of the baseband arrays. Blocks are aligned to 64 bytes, at
+// least the alignment the FFT library's plans are made for, so a plan made on
+// one buffer is valid (and found again) on another. They come from the global
+// aligned operator new, so an allocation count sees them.
 #pragma once
 
 #include <cstddef>
