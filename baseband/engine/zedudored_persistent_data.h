@@ -29,6 +29,10 @@ struct ZedudoredPersistentData : ZD::RandomNumberState,
     // scratch) and the CRC objects of MAC framing, shared by both roads.
     RoadStateSlot txRoad;
     RoadStateSlot macFraming;
+
+    // The receive front end's stream state, format templates and fine-timing
+    // references.
+    RoadStateSlot rxStream;
 };
 
 struct ZedudoredStackData {

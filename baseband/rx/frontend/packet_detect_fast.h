@@ -1,0 +1,12 @@
+// Packet detection on the periodicity of the L-STF: the delayed
+// autocorrelation at a lag of one tenth of the window against the pair power,
+// moving sums over one lag, antennas combined; a run of the metric above the
+// threshold long enough, scored when several start, gives the packet offset.
+#pragma once
+
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+
+// offsets: 0 x 0 for no packet, else 1 x 1 holding the 0-based offset into the
+// window. A window shorter than 20 rows gives no packet.
+void FastPacketDetect(const coder::array<creal32_T, 2>& window, double threshold, coder::array<double, 2>& offsets);

@@ -1,0 +1,78 @@
+// Allocation-free loops over raw sample buffers for the hot spots of the
+// receiver: conjugate products and squared magnitudes, a cheap signal level,
+// frequency shifts by a quarter or half of the sample rate without
+// trigonometry, sub-block copies, type conversions and the nanosecond clock.
+// RxAccelerators works on std::complex buffers, RxAcceleratorsShimming on the
+// generated complex records (same layout); both, and the baselines, share one
+// implementation per kernel.
+#pragma once
+
+#include <complex>
+#include <cstdint>
+
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+
+class RxAccelerators {
+public:
+    // out[k] = b[k] conj(a[k]); nothing for n < 1.
+    static void conjDotProduct(std::complex<float>* out, int n, const std::complex<float>* a,
+                               const std::complex<float>* b);
+    // out[k] = |a[k]|^2; nothing for n < 1.
+    static void conjDotProductSelf(float* out, int n, const std::complex<float>* a);
+    // 20 log10 of the mean absolute value of the 2n parts (single-precision
+    // sum in index order); -inf for zeros, NaN for n = 0.
+    static double fastPowerComputation(const std::complex<float>* samples, std::uint64_t n);
+    // out = in times (-1)^n for |ratio| = 0.5, j^n for 0.25, (-j)^n for -0.25,
+    // n counted from 0 in every column; any other ratio writes nothing.
+    static void frequencyShiftHalfQuarterBand(const std::complex<float>* in, std::uint64_t rows,
+                                              std::uint64_t cols, double ratio, std::complex<float>* out);
+    static void frequencyShiftHalfQuarterBand(const std::complex<double>* in, std::uint64_t rows,
+                                              std::uint64_t cols, double ratio, std::complex<double>* out);
+    // count scalar values.
+    static void convertInt16SignalToFloat(const std::int16_t* in, float* out, std::uint64_t count);
+    static void convertFloatToDouble(const float* in, double* out, std::uint64_t count);
+    static std::uint64_t getSystemTimeNS();
+};
+
+class RxAcceleratorsShimming {
+public:
+    static void conjDotProduct(creal32_T* out, int n, const creal32_T* a, const creal32_T* b);
+    static void conjDotProductSelf(float* out, int n, const creal32_T* a);
+    static double fastPowerComputation(const creal32_T* samples, std::uint64_t n);
+    static void frequencyShiftHalfQuarterBand(const creal32_T* in, std::uint64_t rows, std::uint64_t cols,
+                                              double ratio, creal32_T* out);
+    static void frequencyShiftHalfQuarterBand(const creal_T* in, std::uint64_t rows, std::uint64_t cols,
+                                              double ratio, creal_T* out);
+    // The same with the cycle starting at sample firstSample of the stream,
+    // so that consecutive blocks continue one another.
+    static void frequencyShiftHalfQuarterBand(const creal32_T* in, std::uint64_t rows, std::uint64_t cols,
+                                              double ratio, creal32_T* out, std::uint64_t firstSample);
+    // n complex samples.
+    static void fastConvertFloat2Double(const creal32_T* in, creal_T* out, std::uint64_t n);
+    static std::uint64_t getSystemTimeNS();
+    // Copies src rows srcRowStart..srcRowEnd, columns srcColStart..srcColEnd
+    // (1-based, inclusive, truncated; an infinite end means the last) to the
+    // block of dst whose top-left element is (dstRowStart, dstColStart).
+    // Always returns 0.
+    static int copySubarray(float* dst, double dstRows, double dstCols, double dstRowStart, double dstRowEnd,
+                            double dstColStart, double dstColEnd, const float* src, double srcRows, double srcCols,
+                            double srcRowStart, double srcRowEnd, double srcColStart, double srcColEnd);
+    static int copySubarray(creal32_T* dst, double dstRows, double dstCols, double dstRowStart, double dstRowEnd,
+                            double dstColStart, double dstColEnd, const creal32_T* src, double srcRows,
+                            double srcCols, double srcRowStart, double srcRowEnd, double srcColStart,
+                            double srcColEnd);
+    static int copySubarray(creal_T* dst, double dstRows, double dstCols, double dstRowStart, double dstRowEnd,
+                            double dstColStart, double dstColEnd, const creal_T* src, double srcRows, double srcCols,
+                            double srcRowStart, double srcRowEnd, double srcColStart, double srcColEnd);
+};
+
+void convertInt16SignalToFloatBaseLine(const std::int16_t* in, float* out, std::uint64_t count);
+void convertFloatToDoubleBaseLine(const float* in, double* out, std::uint64_t count);
+void frequencyShiftHalfQuarterBandBaseLine(const std::complex<float>* in, std::uint64_t rows, std::uint64_t cols,
+                                           double ratio, std::complex<float>* out);
+
+// Array forms: out takes the shape of a; the kernel runs over numel(a).
+void conjDotProduct(const coder::array<creal32_T, 2>& a, const coder::array<creal32_T, 2>& b,
+                    coder::array<creal32_T, 2>& out);
+void conjDotProductSelf(const coder::array<creal32_T, 2>& a, coder::array<float, 2>& out);

@@ -1,0 +1,182 @@
+// The receive stream state of one engine: the circular history of received
+// samples with its counters and demanded window, the per-PPDU progress of the
+// receive road (stage flags, packet coordinates, CFO, noise, format, decoded
+// signalling) and the per-format working members the later stages fill.
+// The holder's operations only set fields to their start values; the stage
+// decisions belong to the receive road.
+#pragma once
+
+#include <cstdint>
+
+#include "baseband/config/formats/config_ht.h"
+#include "baseband/config/formats/config_nonht.h"
+#include "baseband/config/formats/config_vht.h"
+#include "baseband/config/formats/recovery_config_eht.h"
+#include "baseband/config/formats/recovery_config_he.h"
+#include "baseband/config/parameters/field_indices.h"
+#include "baseband/engine/rx_decoding_performance_timer.h"
+#include "baseband/numeric/baseband_enums.h"
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+#include "baseband/rx/frontend/merge_resampler.h"
+
+class ZuvevuriruZedudored;
+
+// Sample ranges [start end] (1-based, nominal rate) of the fields of one format,
+// in the order the field-index routines return them.
+struct NonHTFieldRanges {
+    unsigned int lstf[2]{};
+    ZD::FieldRows lltf, lsig, data;
+};
+struct HTFieldRanges {
+    unsigned int lstf[2]{};
+    ZD::FieldRows lltf, lsig, htsig, htstf, htltf, data;
+};
+struct VHTFieldRanges {
+    unsigned int lstf[2]{};
+    ZD::FieldRows lltf, lsig, vhtsiga, vhtstf, vhtltf, vhtsigb, data;
+};
+// HE SU, HE MU and EHT: five fixed pairs (L-STF, L-LTF, L-SIG, RL-SIG, then
+// HE-SIG-A or U-SIG), then five range arrays. The fixed outputs beyond the
+// fifth become the first range arrays (HE SU: the first array is empty and the
+// second holds the HE-STF; HE MU: HE-SIG-B, HE-STF; EHT: EHT-SIG, EHT-STF, EHT-LTF).
+struct ExtendedFieldRanges {
+    unsigned int pairs[5][2]{};
+    ZD::FieldRows ranges[5];
+};
+
+// The format members a deep reset copies, built once per engine.
+struct RxFormatTemplates {
+    bool built = false;
+    ZD::wlanNonHTConfig nonHT;
+    ZD::b_wlanHTConfig ht;
+    ZD::b_wlanVHTConfig vht;
+    ZD::wlanHERecoveryConfig heSU;
+    ZD::wlanHERecoveryConfig heMU;
+    ZD::coder::array<ZD::wlanHERecoveryConfig, 2> heMUUsers;
+    ZD::wlanEHTRecoveryConfig eht;
+    ZD::coder::array<ZD::wlanEHTRecoveryConfig, 2> ehtUsers;
+    NonHTFieldRanges nonHTFields;
+    HTFieldRanges htFields;
+    VHTFieldRanges vhtFields;
+    ExtendedFieldRanges heSUFields;
+    ExtendedFieldRanges heMUFields;
+    ExtendedFieldRanges ehtFields;
+};
+
+class RxStateHolder {
+public:
+    RxStateHolder();
+    ~RxStateHolder();
+
+    // deepReset, shallowReset and prepareForNewFrame in this order. A
+    // bandwidth other than 20, 40, 80, 160 or 320 MHz, a rate ratio that is
+    // not finite and positive, or fewer than one antenna is refused: the
+    // holder is left as it was and false is returned.
+    bool init(ZuvevuriruZedudored* instance, CBWEnum cbw, double rateRatio, double numAntennas,
+              std::uint8_t sampleBitWidth, std::int64_t firstHWIndex);
+    // A deep reset only when the bandwidth, the antenna count or the rate ratio
+    // changed (NaN counts as changed); then always a shallow reset and
+    // prepareForNewFrame. Refuses what init refuses.
+    bool reset(ZuvevuriruZedudored* instance, CBWEnum cbw, double rateRatio, double numAntennas,
+               std::uint8_t sampleBitWidth, std::int64_t firstHWIndex);
+    bool deepReset(ZuvevuriruZedudored* instance, CBWEnum cbw, double rateRatio, double numAntennas);
+    // The deep reset on templates the caller keeps (the engine-taking form
+    // hands over the engine's own).
+    bool deepReset(RxFormatTemplates& templates, ZuvevuriruZedudored* instance, CBWEnum cbw, double rateRatio,
+                   double numAntennas);
+    void shallowReset(std::uint8_t sampleBitWidth, std::int64_t firstHWIndex);
+    void prepareForNewFrame();
+    // Clears the engine's templates-built flag.
+    static void deepReset_init(ZuvevuriruZedudored* instance);
+
+    // Whether a bandwidth is one the receiver decodes (20 .. 320 MHz).
+    static bool isSupportedBandwidth(CBWEnum cbw);
+
+    std::int64_t blockStartHWIndex = -1;
+    double blockStartTime = 0;
+    std::int64_t expectedNextHWIndex = 0;
+    std::int64_t symbolLength = 80;
+    CBWEnum channelBandwidth = CBWEnum::CBW20;
+    ZD::coder::array<char, 2> channelBandwidthText;
+    double numAntennas = 0;
+    double rateRatio = 1;
+    float cfo = 0;
+    float noiseVariance = 0;
+    float initialNoiseFloor = -78.0F;
+    float noiseFloor = -78.0F;
+    double packetDetectionThreshold = 0.9;
+    std::int64_t blockStartIndex = 0;
+    std::int64_t historyLength = 0;
+    ZD::coder::array<creal32_T, 2> historyBuffer;
+    ZD::coder::array<creal32_T, 2> preambleBuffer;
+    double legacyFFTLength = 64;
+    double legacySampleRate = 20e6;
+    double legacyCPLength = 16;
+    double numSubchannels = 1;
+    double numLegacyTones = 52;
+    ZD::coder::array<double, 1> legacyActiveFrequencyIndices;
+    ZD::coder::array<double, 1> legacyActiveFFTIndices;
+    ZD::coder::array<double, 1> legacyDataIndices;
+    ZD::coder::array<double, 1> legacyPilotIndices;
+    std::int64_t numSamplesAppended = 0;
+    std::int64_t demandStart = -1;
+    std::int64_t demandEnd = -1;
+    std::int64_t packetStart = 0;
+    std::int64_t hwPacketStart = -1;
+    double packetStartTime = 0;
+    std::int64_t packetLength = -1;
+    std::int64_t hwPacketEnd = -1;
+    std::int64_t consumedIndex = 0;
+    std::int64_t writePosition = 1;
+    bool isPowerTriggered = false;
+    bool isPacketDetected = false;
+    bool isFineTimingDone = false;
+    bool isTimingRefined = false;
+    bool isNonHTSIGDecoded = false;
+    bool isHTSIGDecoded = false;
+    bool isVHTSIGADecoded = false;
+    bool isVHTSIGBDecoded = false;
+    bool isHESIGADecoded = false;
+    bool isHESIGBDecoded = false;
+    bool isEHTSIGDecoded = false;
+    std::uint8_t packetFormat = 255;
+    bool isHEExtSU = false;
+    ZD::coder::array<creal32_T, 3> lltfChannelEstimate;
+    ZD::coder::array<creal32_T, 3> preHEChannelEstimate;
+    ZD::coder::array<creal32_T, 3> vhtChannelEstimate;
+    ZD::coder::array<creal32_T, 3> vhtPilotChannelEstimate;
+    ZD::coder::array<signed char, 1> lsigBits;
+    ZD::coder::array<signed char, 1> sigBits;
+    bool formatDetectionFailure = false;
+    double lsigRate = 0;
+    double lsigLength = 0;
+    float sigEVM = 0;
+    ZD::coder::array<bool, 1> sigFailure;
+    ZD::coder::array<signed char, 1> vhtSIGABits;
+    ZD::coder::array<unsigned char, 1> vhtSIGBCRC;
+    ZD::coder::array<bool, 1> userFlags;
+    ZD::wlanNonHTConfig nonHTConfig;
+    ZD::b_wlanHTConfig htConfig;
+    ZD::b_wlanVHTConfig vhtConfig;
+    ZD::wlanHERecoveryConfig heSUConfig;
+    ZD::wlanHERecoveryConfig heMUConfig;
+    ZD::coder::array<ZD::wlanHERecoveryConfig, 2> heMUUserConfigs;
+    ZD::wlanEHTRecoveryConfig ehtConfig;
+    ZD::coder::array<ZD::wlanEHTRecoveryConfig, 2> ehtUserConfigs;
+    NonHTFieldRanges nonHTFieldIndices;
+    HTFieldRanges htFieldIndices;
+    VHTFieldRanges vhtFieldIndices;
+    ExtendedFieldRanges heSUFieldIndices;
+    ExtendedFieldRanges heMUFieldIndices;
+    ExtendedFieldRanges ehtFieldIndices;
+    RxDecodingPerformanceTimer timer;
+
+    // Stream continuity across input blocks, restarted by a shallow reset:
+    // samples already moved by the road's input frequency shift (its phase
+    // ramp goes on from there), samples already shifted by the merge (its
+    // quarter-rate cycle goes on), and the merge's resampling filter states.
+    std::int64_t inputShiftSamples = 0;
+    std::int64_t mergeShiftSamples = 0;
+    MergeResampler mergeResampler;
+};

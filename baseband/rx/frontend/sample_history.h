@@ -1,0 +1,67 @@
+// The receive stream state's operations on its sample stream: appending
+// blocks to the circular history (optionally merging two half-band captures),
+// reading stream indices back, the demand / fill / consume protocol of the
+// receive stages, bringing a window to the nominal rate, the hardware
+// coordinates of the packet start and the per-antenna signal strength.
+// Stream indices are 1-based counts of the samples appended since the last
+// shallow reset.
+#pragma once
+
+#include <cstdint>
+
+#include "baseband/dsp/resample_filter_cache.h"
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+#include "baseband/rx/frontend/rx_state_holder.h"
+
+class ZuvevuriruZedudored;
+
+// History row (1-based) of a stream index.
+std::int64_t historyRow(const RxStateHolder& holder, std::int64_t streamIndex);
+
+// Appends a samples x columns block. A block longer than the history keeps its
+// newest historyLength rows. A block whose column count differs from the
+// stream's (with the merge flag: from twice the stream's) is refused and false
+// is returned. With the merge flag, antenna k is the capture pair in columns
+// 2k-1 and 2k: both are resampled (by rateRatio when it is not 1, then by 2)
+// with filter states that run on across blocks, shifted by -5 and +5 MHz with
+// the quarter-rate cycle running on across blocks, and summed.
+bool appendSignal2HistoryCache(ResampleFilterState& filters, RxStateHolder& holder,
+                               const coder::array<creal32_T, 2>& block, double rateRatio, bool merge);
+bool appendSignal2HistoryCache(ZuvevuriruZedudored* instance, RxStateHolder& holder,
+                               const coder::array<creal32_T, 2>& block, double rateRatio, bool merge);
+
+// out = stream samples first..last, all antennas. Indices that the history no
+// longer holds (older than the newest historyLength) or does not hold yet
+// (below 1 or above numSamplesAppended) read as zeros.
+void accessHistoryBuffer(const RxStateHolder& holder, std::int64_t first, std::int64_t last,
+                         coder::array<creal32_T, 2>& out);
+
+// The demanded window into out; the window is consumed.
+void getFilledSymbolBuffer(RxStateHolder& holder, coder::array<creal32_T, 2>& out);
+// The same, brought to the nominal rate (see resampleSignals; unchanged with
+// the merge flag or a ratio of exactly 1).
+void getResampledFilledSymbolBuffer(ResampleFilterState& filters, RxStateHolder& holder, double rateRatio,
+                                    bool bypassFilter, bool merge, coder::array<creal32_T, 2>& out);
+void getResampledFilledSymbolBuffer(ZuvevuriruZedudored* instance, RxStateHolder& holder, double rateRatio,
+                                    bool bypassFilter, bool merge, coder::array<creal32_T, 2>& out);
+
+bool isDemandInputLengthReset(const RxStateHolder& holder);
+bool isSymbolBufferFilled(const RxStateHolder& holder);
+bool checkHasInputSignalsRemain(const RxStateHolder& holder);
+
+// Hardware index of the packet start (0 before detection); time in seconds.
+std::int64_t computeHWPacketStart(const RxStateHolder& holder, double sampleRate, double& time);
+
+// Brings samples to the nominal rate in place: a ratio of exactly 1 leaves
+// them; 1/q with bypassFilter keeps every q-th row; anything else goes
+// through the cached-filter resampler.
+void resampleSignals(ResampleFilterState& filters, coder::array<creal32_T, 2>& samples, double rateRatio,
+                     bool bypassFilter);
+void resampleSignals(ZuvevuriruZedudored* instance, coder::array<creal32_T, 2>& samples, double rateRatio,
+                     bool bypassFilter);
+
+// Per-antenna level, 20 log10 of the mean absolute I/Q amplitude, optionally
+// relative to the int16 full scale.
+void computeRSSviaLLTF(const coder::array<creal32_T, 2>& samples, bool relativeToFullScale,
+                       coder::array<float, 2>& levels);

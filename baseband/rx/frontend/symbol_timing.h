@@ -1,0 +1,44 @@
+// Fine symbol timing: where the L-LTF begins inside a short window, by
+// matched filtering against the stored time-domain L-LTF and taking the
+// strongest response. The references (one per bandwidth and input rate) are
+// built once per engine, on the first estimate, in single precision.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+
+class ZuvevuriruZedudored;
+
+struct FineTimingReferences {
+    static constexpr int kNumRatios = 8;
+    static constexpr int kNumBandwidths = 5;  // 20, 40, 80, 160, 320 MHz
+    bool built = false;
+    // [ratio][bandwidth]; empty where no reference exists.
+    std::array<std::array<coder::array<creal32_T, 1>, kNumBandwidths>, kNumRatios> slots;
+};
+
+// Builds every reference whose input rate (bandwidth x oversampling) is at
+// most 400 MHz and that the legacy field generator can make.
+void buildFineTimingReferences(ZuvevuriruZedudored* instance, FineTimingReferences& references);
+
+// The reference for a bandwidth and rate ratio (baseband samples per input
+// sample), or null when there is none: then no timing is estimated.
+const coder::array<creal32_T, 1>* fineTimingReference(const FineTimingReferences& references, double bandwidthMHz,
+                                                      double rateRatio);
+
+// offsets: the 0-based positions O .. O + P (P = input samples in 0.2 us) at
+// which the correlation energy equals its maximum, O the first; empty when the
+// window is shorter than the reference or no reference exists for the
+// bandwidth and ratio.
+void fastSymbolTimingEstimate(const FineTimingReferences& references, const coder::array<creal32_T, 2>& window,
+                              const coder::array<char, 2>& cbw, double rateRatio,
+                              coder::array<std::int64_t, 2>& offsets);
+// On the engine's references, built first when needed.
+void fastSymbolTimingEstimate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& window,
+                              const coder::array<char, 2>& cbw, double rateRatio,
+                              coder::array<std::int64_t, 2>& offsets);
+// Clears the engine's references-built flag.
+void fastSymbolTimingEstimate_init(ZuvevuriruZedudored* instance);
