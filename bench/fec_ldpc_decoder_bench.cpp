@@ -29,13 +29,15 @@ void BM_LdpcDecode(benchmark::State& state)
     const auto words = ldpc_test::randomCodewords(cache.encoder, rate, 1944, kPool, 31);
     const auto llr = ldpc_test::awgnLlrs(words, rate, ebN0, 57);
     const ZD::ldpcDecoderConfig& config = ldpcDecoderConfigFor(cache.decoder, rate, 1944);
+    const ZD::LdpcDecodeOptions options = ZD::ldpcDecodeOptions(algorithm, 6, early ? "early" : "max", parameter,
+                                                                parameter);
     std::vector<signed char> bits(static_cast<std::size_t>(words.k));
     double iterations = 0.0;
     double totalIterations = 0.0;
     int next = 0;
     for (auto _ : state) {
-        ZD::decodeLdpcCodewords(llr.data() + static_cast<std::size_t>(next) * 1944, 1, config, algorithm, 6, early,
-                                parameter, bits.data(), &iterations, cache.decoderWork);
+        ZD::decodeLdpcCodewords({llr.data() + static_cast<std::size_t>(next) * 1944, 1944}, config, options, bits,
+                                {&iterations, 1}, cache.decoderWork);
         benchmark::DoNotOptimize(bits.data());
         totalIterations += iterations;
         next = (next + 1) % kPool;

@@ -28,12 +28,12 @@ void BM_LdpcFer(benchmark::State& state)
     const auto words = ldpc_test::randomCodewords(cache.encoder, rate, 1944, kCodewords, 2024);
     const auto llr = ldpc_test::awgnLlrs(words, rate, ebN0, 99 + static_cast<unsigned>(state.range(2)));
     const ZD::ldpcDecoderConfig& config = ldpcDecoderConfigFor(cache.decoder, rate, 1944);
+    const ZD::LdpcDecodeOptions options = ZD::ldpcDecodeOptions(algorithm, kIterations, "early", parameter, parameter);
     std::vector<signed char> bits(static_cast<std::size_t>(words.k) * kCodewords);
     std::vector<double> iterations(kCodewords);
     int errors = 0;
     for (auto _ : state) {
-        ZD::decodeLdpcCodewords(llr.data(), kCodewords, config, algorithm, kIterations, true, parameter, bits.data(),
-                                iterations.data(), cache.decoderWork);
+        ZD::decodeLdpcCodewords(llr, config, options, bits, iterations, cache.decoderWork);
         errors = 0;
         for (int c = 0; c < kCodewords; ++c) {
             for (int i = 0; i < words.k; ++i) {

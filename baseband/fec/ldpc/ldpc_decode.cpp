@@ -1,7 +1,6 @@
 #include "baseband/fec/ldpc/ldpc_decode.h"
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -14,54 +13,80 @@ bool ldpcEarlyTermination(std::string_view termination)
     return c == 'e' || c == 'E';
 }
 
+LdpcDecodeOptions ldpcDecodeOptions(double algorithmIndex, double maxIterations, std::string_view termination,
+                                    double scale, double offset)
+{
+    if (!(algorithmIndex >= 0.0 && algorithmIndex < 4.0)) {
+        throw std::invalid_argument("unknown LDPC decoding algorithm index " + std::to_string(algorithmIndex));
+    }
+    LdpcDecodeOptions o;
+    o.method = static_cast<LdpcDecodingMethod>(static_cast<int>(algorithmIndex));
+    o.maxIterations = comm::internal::ldpc::iterationLimit(maxIterations);
+    o.early = ldpcEarlyTermination(termination);
+    o.parameter = o.method == LdpcDecodingMethod::normMinSum     ? static_cast<float>(scale)
+                  : o.method == LdpcDecodingMethod::offsetMinSum ? static_cast<float>(offset)
+                                                                 : 0.0f;
+    return o;
+}
+
+void decodeLdpcCodewords(std::span<const float> llr, const ldpcDecoderConfig& config, const LdpcDecodeOptions& options,
+                         std::span<signed char> bits, std::span<double> iterations,
+                         comm::internal::ldpc::DecoderWorkspace& ws)
+{
+    namespace ldpc = comm::internal::ldpc;
+    const ldpc::DecoderTables t = ldpc::DecoderTables::of(config);
+    ws.reserve(t);
+    const int k = config.infoLength >= 1.0 ? static_cast<int>(config.infoLength) : 0;
+    const std::size_t codewords = t.n > 0 ? llr.size() / static_cast<std::size_t>(t.n) : 0;
+    float* word = ws.codeword.data();
+    double* parity = ws.parity.data();
+    for (std::size_t c = 0; c < codewords; ++c) {
+        const float* in = llr.data() + c * static_cast<std::size_t>(t.n);
+        const int limit = options.maxIterations;
+        double count = 0.0;
+        switch (options.method) {
+        case LdpcDecodingMethod::bp:
+            // The posterior goes to the work codeword; the channel stays the caller's.
+            count = ldpc::floodingBP(in, word, limit, t, options.early, parity, ws);
+            break;
+        case LdpcDecodingMethod::layeredBp:
+            std::copy(in, in + t.n, word);
+            count = ldpc::layeredBP(word, limit, t, options.early, parity, ws);
+            break;
+        case LdpcDecodingMethod::normMinSum:
+            std::copy(in, in + t.n, word);
+            count = ldpc::layeredNormMinSum(word, limit, t, options.early, options.parameter, parity, ws);
+            break;
+        case LdpcDecodingMethod::offsetMinSum:
+            std::copy(in, in + t.n, word);
+            count = ldpc::layeredOffsetMinSum(word, limit, t, options.early, options.parameter, parity, ws);
+            break;
+        }
+        if (c < iterations.size()) iterations[c] = count;
+        signed char* out = bits.data() + c * static_cast<std::size_t>(k);
+        for (int r = 0; r < k; ++r) out[r] = word[r] <= 0.0f ? 1 : 0;
+    }
+}
+
 void decodeLdpcCodewords(const float* llr, int codewords, const ldpcDecoderConfig& config, int algorithm,
                          int maxIterations, bool early, double parameter, signed char* bits, double* iterations,
                          comm::internal::ldpc::DecoderWorkspace& ws)
 {
-    namespace ldpc = comm::internal::ldpc;
-    if (algorithm < 0 || algorithm > 3) {
-        throw std::invalid_argument("unknown LDPC decoding algorithm index " + std::to_string(algorithm));
-    }
-    const ldpc::DecoderTables t = ldpc::DecoderTables::of(config);
-    ws.reserve(t);
-    const int k = config.infoLength >= 1.0 ? static_cast<int>(config.infoLength) : 0;
-    float* word = ws.codeword.data();
-    double* parity = ws.parity.data();
-    for (int c = 0; c < codewords; ++c) {
-        const float* in = llr + static_cast<long>(c) * t.n;
-        double count = 0.0;
-        switch (algorithm) {
-        case 0:
-            // The posterior goes to the work codeword; the channel stays the caller's.
-            count = ldpc::floodingBP(in, word, maxIterations, t, early, parity, ws);
-            break;
-        case 1:
-            std::copy(in, in + t.n, word);
-            count = ldpc::layeredBP(word, maxIterations, t, early, parity, ws);
-            break;
-        case 2:
-            std::copy(in, in + t.n, word);
-            count = ldpc::layeredNormMinSum(word, maxIterations, t, early, static_cast<float>(parameter), parity, ws);
-            break;
-        default:
-            std::copy(in, in + t.n, word);
-            count = ldpc::layeredOffsetMinSum(word, maxIterations, t, early, static_cast<float>(parameter), parity, ws);
-            break;
-        }
-        if (iterations != nullptr) iterations[c] = count;
-        signed char* out = bits + static_cast<long>(c) * k;
-        for (int r = 0; r < k; ++r) out[r] = word[r] <= 0.0f ? 1 : 0;
-    }
+    LdpcDecodeOptions options = ldpcDecodeOptions(algorithm, 1.0, early ? "early" : "max", parameter, parameter);
+    options.maxIterations = maxIterations;
+    const std::size_t c = codewords > 0 ? static_cast<std::size_t>(codewords) : 0;
+    const std::size_t n = static_cast<std::size_t>(config.codewordLength);
+    const std::size_t k = config.infoLength >= 1.0 ? static_cast<std::size_t>(config.infoLength) : 0;
+    decodeLdpcCodewords({llr, n * c}, config, options, {bits, k * c}, {iterations, iterations != nullptr ? c : 0}, ws);
 }
 
 void ldpcDecode(const coder::array<float, 2>& llr, const ldpcDecoderConfig& config, double maxIterations,
                 const char* termination, double scale, double offset, coder::array<signed char, 2>& bits,
                 coder::array<double, 2>& iterations)
 {
-    const int algorithm = config.algorithmIndex >= 0.0 && config.algorithmIndex < 4.0
-                              ? static_cast<int>(config.algorithmIndex)
-                              : -1;
-    const double parameter = algorithm == 2 ? scale : algorithm == 3 ? offset : 0.0;
+    const LdpcDecodeOptions options =
+        ldpcDecodeOptions(config.algorithmIndex, maxIterations,
+                          termination != nullptr ? std::string_view(termination) : std::string_view(), scale, offset);
     const int n = static_cast<int>(config.codewordLength);
     if (llr.size(0) != n) {
         throw std::invalid_argument("LDPC decoder expects " + std::to_string(n) + " soft bits per codeword, got " +
@@ -71,10 +96,11 @@ void ldpcDecode(const coder::array<float, 2>& llr, const ldpcDecoderConfig& conf
     const int k = config.infoLength >= 1.0 ? static_cast<int>(config.infoLength) : 0;
     bits.set_size(k, codewords);
     iterations.set_size(1, codewords);
-    thread_local comm::internal::ldpc::DecoderWorkspace ws;
-    const std::string_view text = termination != nullptr ? std::string_view(termination) : std::string_view();
-    decodeLdpcCodewords(llr.data(), codewords, config, algorithm, comm::internal::ldpc::iterationLimit(maxIterations),
-                        ldpcEarlyTermination(text), parameter, bits.data(), iterations.data(), ws);
+    // A call without a codec state brings its own work storage.
+    comm::internal::ldpc::DecoderWorkspace ws;
+    decodeLdpcCodewords({llr.data(), static_cast<std::size_t>(n) * codewords}, config, options,
+                        {bits.data(), static_cast<std::size_t>(k) * codewords},
+                        {iterations.data(), static_cast<std::size_t>(codewords)}, ws);
 }
 
 }  // namespace ZD

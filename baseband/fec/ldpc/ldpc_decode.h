@@ -1,6 +1,7 @@
 // Decoding a block of LDPC codewords with one decoder configuration.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "baseband/fec/ldpc/ldpc_decoder_config.h"
@@ -13,10 +14,30 @@ namespace ZD {
 // "max" or an empty text runs every codeword to the iteration limit.
 bool ldpcEarlyTermination(std::string_view termination);
 
-// Decodes C codewords (llr: N x C column-major views) with algorithm 0 .. 3 and
-// writes the hard-decided information bits (K x C, K = infoLength, 0 rows when
-// it is below 1) and the iterations per codeword. `parameter` is the scaling
-// factor (algorithm 2) or the offset (3), ignored otherwise. Throws
+// The choices of one decoding, taken from their texts and numbers once.
+struct LdpcDecodeOptions {
+    LdpcDecodingMethod method = LdpcDecodingMethod::bp;
+    int maxIterations = 0;
+    bool early = false;
+    float parameter = 0.0f;  // scaling factor (norm-min-sum) or offset (offset-min-sum)
+};
+
+// Options from the configuration's algorithm index, the iteration limit in
+// its double form and the termination text; the scaling factor is kept for
+// norm-min-sum, the offset for offset-min-sum. Throws std::invalid_argument for
+// an algorithm index outside 0 .. 3.
+LdpcDecodeOptions ldpcDecodeOptions(double algorithmIndex, double maxIterations, std::string_view termination,
+                                    double scale, double offset);
+
+// Decodes the C = llr.size() / N codewords of llr (N x C column-major) and writes the hard-decided
+// information bits (K x C, K = infoLength, 0 rows when it is below 1) and, when
+// asked for (iterations not empty), the iterations per codeword.
+void decodeLdpcCodewords(std::span<const float> llr, const ldpcDecoderConfig& config, const LdpcDecodeOptions& options,
+                         std::span<signed char> bits, std::span<double> iterations,
+                         comm::internal::ldpc::DecoderWorkspace& ws);
+
+// The same over pointers: C codewords, algorithm 0 .. 3, `parameter` the
+// scaling factor (2) or the offset (3); iterations may be null. Throws
 // std::invalid_argument for any other algorithm index.
 void decodeLdpcCodewords(const float* llr, int codewords, const ldpcDecoderConfig& config, int algorithm,
                          int maxIterations, bool early, double parameter, signed char* bits, double* iterations,

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "baseband/fec/ldpc/ldpc_parity_check.h"
-#include "baseband/numeric/option_words.h"
+#include "baseband/numeric/text_folding.h"
 
 namespace ZD {
 
@@ -58,20 +58,31 @@ constexpr std::string_view kMethods[4] = {"bp", "layered-bp", "norm-min-sum", "o
 
 int ldpcDecodingMethodIndex(std::string_view method)
 {
-    // Completion of a case-insensitive beginning of one of the four names.
-    thread_local coder::array<char, 2> text;
-    thread_local coder::array<char, 2> match;
-    text.set_size(1, static_cast<int>(method.size()));
-    std::copy(method.begin(), method.end(), text.begin());
-    const int matches = f_get_match(text, match);
-    if (!method.empty() && matches == 1) {
-        const std::string_view completed(match.data(), static_cast<std::size_t>(match.numel()));
-        for (int i = 0; i < 4; ++i) {
-            if (completed == kMethods[i]) return i;
+    // The completion rule of the option words on the text itself: an exact
+    // name, or the beginning of exactly one, ignoring case.
+    const auto begins = [method](std::string_view name) {
+        if (method.size() > name.size()) return false;
+        for (std::size_t i = 0; i < method.size(); ++i) {
+            if (detail::fold_input(method[i]) != detail::fold(static_cast<unsigned char>(name[i]))) return false;
         }
+        return true;
+    };
+    int found = -1;
+    int matches = 0;
+    for (int i = 0; i < 4 && !method.empty(); ++i) {
+        if (!begins(kMethods[i])) continue;
+        if (method.size() == kMethods[i].size()) return i;
+        found = i;
+        ++matches;
     }
+    if (matches == 1) return found;
     throw std::invalid_argument("unknown LDPC decoding method \"" + std::string(method) +
                                 "\" (expected bp, layered-bp, norm-min-sum or offset-min-sum)");
+}
+
+LdpcDecodingMethod ldpcDecodingMethod(std::string_view method)
+{
+    return static_cast<LdpcDecodingMethod>(ldpcDecodingMethodIndex(method));
 }
 
 void ldpcDecoderConfiguation_init(LdpcDecoderCache& cache)

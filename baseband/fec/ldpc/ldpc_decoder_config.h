@@ -11,6 +11,9 @@
 
 namespace ZD {
 
+// The decoding methods in the order of their algorithm index.
+enum class LdpcDecodingMethod : int { bp = 0, layeredBp = 1, normMinSum = 2, offsetMinSum = 3 };
+
 // Edges are the ones of H. Check order numbers them row by row (columns
 // ascending within a row), variable order column by column; both from 0.
 // nodeTable: [check starts (M) | check degrees (M) | variable starts (N) |
@@ -40,6 +43,7 @@ namespace ZD::wlan::internal {
 // or "offset-min-sum", or an unambiguous beginning of one, compared without
 // regard to case. Throws std::invalid_argument naming any other text.
 int ldpcDecodingMethodIndex(std::string_view method);
+LdpcDecodingMethod ldpcDecodingMethod(std::string_view method);
 
 // One configuration per code, each built on its first request.
 struct LdpcDecoderCache {

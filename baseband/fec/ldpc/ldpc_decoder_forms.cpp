@@ -1,6 +1,7 @@
 // The decoders over coder arrays, as the decoding dispatcher and the PPDU
-// decoder name them. Each thread keeps one workspace, so calls do not
-// allocate once it has grown to the largest code.
+// decoder name them. They are handed their tables as arrays, so each call
+// checks them, and brings its own work storage (the codec state's decoding
+// road reuses the workspace of its cache instead).
 #include "baseband/fec/ldpc/ldpc_decoders.h"
 
 #include <stdexcept>
@@ -8,12 +9,6 @@
 
 namespace ZD::comm::internal::ldpc {
 namespace {
-
-DecoderWorkspace& threadWorkspace()
-{
-    thread_local DecoderWorkspace ws;
-    return ws;
-}
 
 // The tables of a configuration, checked against the sizes the caller gives so
 // that no decoder reads outside them: E is half the edge table, every check's
@@ -62,8 +57,8 @@ double BPDecode(const coder::array<float, 1>& llr, double maxIterations, double 
     }
     posterior.set_size(t.n);
     parity.set_size(t.m);
-    return floodingBP(llr.data(), posterior.data(), iterationLimit(maxIterations), t, early != 0, parity.data(),
-                      threadWorkspace());
+    DecoderWorkspace ws;
+    return floodingBP(llr.data(), posterior.data(), iterationLimit(maxIterations), t, early != 0, parity.data(), ws);
 }
 
 double LayeredBPDecode(coder::array<float, 1>& llr, double maxIterations, double m, double e,
@@ -72,7 +67,8 @@ double LayeredBPDecode(coder::array<float, 1>& llr, double maxIterations, double
 {
     const DecoderTables t = tablesOf(llr.numel(), m, e, nodeTable, edgeTable);
     parity.set_size(t.m);
-    return layeredBP(llr.data(), iterationLimit(maxIterations), t, early != 0, parity.data(), threadWorkspace());
+    DecoderWorkspace ws;
+    return layeredBP(llr.data(), iterationLimit(maxIterations), t, early != 0, parity.data(), ws);
 }
 
 double LayeredBPNormMSDecode(coder::array<float, 1>& llr, double maxIterations, double m, double e,
@@ -81,8 +77,9 @@ double LayeredBPNormMSDecode(coder::array<float, 1>& llr, double maxIterations, 
 {
     const DecoderTables t = tablesOf(llr.numel(), m, e, nodeTable, edgeTable);
     parity.set_size(t.m);
+    DecoderWorkspace ws;
     return layeredNormMinSum(llr.data(), iterationLimit(maxIterations), t, early != 0, static_cast<float>(scale),
-                             parity.data(), threadWorkspace());
+                             parity.data(), ws);
 }
 
 double LayeredBPOffsetMSDecode(coder::array<float, 1>& llr, double maxIterations, double m, double e,
@@ -91,8 +88,9 @@ double LayeredBPOffsetMSDecode(coder::array<float, 1>& llr, double maxIterations
 {
     const DecoderTables t = tablesOf(llr.numel(), m, e, nodeTable, edgeTable);
     parity.set_size(t.m);
+    DecoderWorkspace ws;
     return layeredOffsetMinSum(llr.data(), iterationLimit(maxIterations), t, early != 0, static_cast<float>(offset),
-                               parity.data(), threadWorkspace());
+                               parity.data(), ws);
 }
 
 bool computeParityChecks(const coder::array<float, 1>& llr, double m, const coder::array<int, 1>& checkDegree,

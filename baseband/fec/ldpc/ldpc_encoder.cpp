@@ -1,39 +1,42 @@
 #include "baseband/fec/ldpc/ldpc_encoder.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "baseband/fec/ldpc/ldpc_parity_check.h"
 
 namespace ZD {
 namespace {
 
-// Flips y at the rows of column i of a column-list matrix.
-inline void flipColumn(unsigned char* y, const int* rows, const int* starts, const int* counts, int i)
+// Flips y at the rows of column i of a column-list matrix (entries 0 or 1).
+template <class Bit>
+inline void flipColumn(Bit* y, const int* rows, const int* starts, const int* counts, int i)
 {
     const int* r = rows + starts[i];
-    for (int t = 0; t < counts[i]; ++t) y[r[t]] ^= 1u;
+    for (int t = 0; t < counts[i]; ++t) y[r[t]] = y[r[t]] != Bit(0) ? Bit(0) : Bit(1);
 }
 
 // y = A * x (y pre-cleared by the caller).
-void multiplyGF2(const signed char* x, int cols, const int* rows, const int* starts, const int* counts,
-                 unsigned char* y)
+template <class Bit>
+void multiplyGF2(const signed char* x, int cols, const int* rows, const int* starts, const int* counts, Bit* y)
 {
     for (int i = 0; i < cols; ++i) {
         if (x[i] != 0) flipColumn(y, rows, starts, counts, i);
     }
 }
 
-void substituteGF2(unsigned char* x, int n, const int* rows, const int* starts, const int* counts, int shape)
+// T * z = x in place, x holding 0 or 1.
+template <class Bit>
+void substituteGF2(Bit* x, int n, const int* rows, const int* starts, const int* counts, int shape)
 {
     if (shape == 1) {
         for (int i = 0; i < n; ++i) {
-            if (x[i] != 0) flipColumn(x, rows, starts, counts, i);
+            if (x[i] != Bit(0)) flipColumn(x, rows, starts, counts, i);
         }
     } else {
         for (int i = n - 1; i >= 0; --i) {
-            if (x[i] != 0) flipColumn(x, rows, starts, counts, i);
+            if (x[i] != Bit(0)) flipColumn(x, rows, starts, counts, i);
         }
     }
 }
@@ -68,26 +71,21 @@ void GF2MatrixMul(const coder::array<signed char, 1>& x, double numRows, const c
 {
     const int rows = static_cast<int>(numRows);
     checkColumnLists(x.numel(), rows, rowIndices, columnStarts, columnCounts);
-    thread_local std::vector<unsigned char> bits;
-    bits.assign(static_cast<std::size_t>(rows), 0);
-    multiplyGF2(x.data(), x.numel(), rowIndices.data(), columnStarts.data(), columnCounts.data(), bits.data());
     y.set_size(rows);
-    for (int i = 0; i < rows; ++i) y[i] = bits[i];
+    std::fill(y.begin(), y.end(), 0.0);
+    multiplyGF2(x.data(), x.numel(), rowIndices.data(), columnStarts.data(), columnCounts.data(), y.data());
 }
 
 void GF2Subst(coder::array<signed char, 1>& x, const coder::array<int, 1>& rowIndices,
               const coder::array<int, 2>& columnStarts, const coder::array<int, 2>& columnCounts, signed char shape)
 {
     checkColumnLists(x.numel(), x.numel(), rowIndices, columnStarts, columnCounts);
-    thread_local std::vector<unsigned char> bits;
-    bits.resize(static_cast<std::size_t>(x.numel()));
-    for (int i = 0; i < x.numel(); ++i) bits[static_cast<std::size_t>(i)] = x[i] != 0 ? 1 : 0;
-    substituteGF2(bits.data(), x.numel(), rowIndices.data(), columnStarts.data(), columnCounts.data(), shape);
-    for (int i = 0; i < x.numel(); ++i) x[i] = static_cast<signed char>(bits[i]);
+    for (signed char& b : x) b = b != 0 ? 1 : 0;
+    substituteGF2(x.data(), x.numel(), rowIndices.data(), columnStarts.data(), columnCounts.data(), shape);
 }
 
-void ldpcEncode(const coder::array<signed char, 2>& info, const ldpcEncoderConfig& config,
-                coder::array<signed char, 2>& parity)
+void encodeLdpcCodewords(const coder::array<signed char, 2>& info, const ldpcEncoderConfig& config,
+                         coder::array<signed char, 2>& parity, LdpcEncoderWork& work)
 {
     if (!config.isEncodable()) {
         throw std::runtime_error("LDPC encoder configuration holds no encoder (singular parity part)");
@@ -102,32 +100,38 @@ void ldpcEncode(const coder::array<signed char, 2>& info, const ldpcEncoderConfi
     parity.set_size(m, codewords);
     const e_struct_T& e = config.encoding;
     const bool reorder = e.rowOrder[0] >= 0;
-    // Work vectors of the calling thread, grown once to the largest code.
-    thread_local std::vector<unsigned char> y;
-    thread_local std::vector<unsigned char> z;
-    if (y.size() < static_cast<std::size_t>(m)) {
-        y.resize(static_cast<std::size_t>(m));
-        z.resize(static_cast<std::size_t>(m));
+    if (work.sums.size() < static_cast<std::size_t>(m)) {
+        work.sums.resize(static_cast<std::size_t>(m));
+        work.ordered.resize(static_cast<std::size_t>(m));
     }
+    unsigned char* y = work.sums.data();
+    unsigned char* z = work.ordered.data();
     for (int c = 0; c < codewords; ++c) {
-        std::fill(y.begin(), y.begin() + m, 0);
+        std::fill(y, y + m, 0);
         multiplyGF2(info.data() + static_cast<long>(c) * k, k, e.infoRowIndex.data(), e.infoColStart.data(),
-                    e.infoColSum.data(), y.data());
-        unsigned char* solved = y.data();
+                    e.infoColSum.data(), y);
+        unsigned char* solved = y;
         if (reorder) {
             if (e.method == 0) {
                 for (int j = 0; j < m; ++j) {
-                    if (y[j] != 0) flipColumn(y.data(), e.lowerRowIndex.data(), e.lowerColStart.data(),
-                                              e.lowerColSum.data(), j);
+                    if (y[j] != 0) flipColumn(y, e.lowerRowIndex.data(), e.lowerColStart.data(), e.lowerColSum.data(), j);
                 }
             }
             for (int j = 0; j < m; ++j) z[j] = y[e.rowOrder[j]];
-            solved = z.data();
+            solved = z;
         }
         substituteGF2(solved, m, e.parityRowIndex.data(), e.parityColStart.data(), e.parityColSum.data(), e.method);
         signed char* out = parity.data() + static_cast<long>(c) * m;
         for (int j = 0; j < m; ++j) out[j] = static_cast<signed char>(solved[j]);
     }
+}
+
+void ldpcEncode(const coder::array<signed char, 2>& info, const ldpcEncoderConfig& config,
+                coder::array<signed char, 2>& parity)
+{
+    // A call without an encoder state brings its own work vectors.
+    LdpcEncoderWork work;
+    encodeLdpcCodewords(info, config, parity, work);
 }
 
 namespace wlan::internal {
@@ -163,7 +167,7 @@ void ldpcEncodeCore(LdpcEncoderCache& cache, const coder::array<signed char, 2>&
         throw std::invalid_argument("no LDPC code of rate " + std::to_string(rate) + " with " +
                                     std::to_string(info.size(0)) + " information bits");
     }
-    ldpcEncode(info, ldpcEncoderConfigFor(cache, code), parity);
+    encodeLdpcCodewords(info, ldpcEncoderConfigFor(cache, code), parity, cache.work);
 }
 
 }  // namespace wlan::internal

@@ -2,6 +2,8 @@
 // encoder configuration of its code.
 #pragma once
 
+#include <vector>
+
 #include "baseband/fec/ldpc/ldpc_encoder_config.h"
 #include "baseband/fec/ldpc/ldpc_prototypes.h"
 #include "baseband/numeric/coder_array.h"
@@ -18,6 +20,17 @@ void GF2MatrixMul(const coder::array<signed char, 1>& x, double numRows, const c
 void GF2Subst(coder::array<signed char, 1>& x, const coder::array<int, 1>& rowIndices,
               const coder::array<int, 2>& columnStarts, const coder::array<int, 2>& columnCounts, signed char shape);
 
+// The encoder's work vectors (M entries each), grown to the largest code.
+struct LdpcEncoderWork {
+    std::vector<unsigned char> sums;     // A * x, then the partly solved vector
+    std::vector<unsigned char> ordered;  // the same in the order of rowOrder
+};
+
+// Parity (M x C) of every column of info (K x C) under one configuration, in
+// the given work vectors. Throws as ldpcEncode does.
+void encodeLdpcCodewords(const coder::array<signed char, 2>& info, const ldpcEncoderConfig& config,
+                         coder::array<signed char, 2>& parity, LdpcEncoderWork& work);
+
 // Parity (M x C) of every column of info (K x C) under one configuration.
 // Throws std::runtime_error for a configuration that describes no encoder and
 // std::invalid_argument when info does not have K rows.
@@ -32,6 +45,7 @@ namespace ZD::wlan::internal {
 struct LdpcEncoderCache {
     ldpcEncoderConfig configs[kLdpcCodeCount];
     bool ldpcEncoderConfigured[kLdpcCodeCount] = {};
+    LdpcEncoderWork work;
 };
 
 void ldpcEncodeCore_init(LdpcEncoderCache& cache);

@@ -168,7 +168,8 @@ void wlanLDPCDecode(LdpcCodecCache& cache, const float* softBits, int softBitCou
                     std::string_view method, double minSumParameter, double maxIterations,
                     std::string_view termination, coder::array<signed char, 1>& decodedBits)
 {
-    const int algorithm = ldpcDecodingMethodIndex(method);
+    const LdpcDecodeOptions options = ldpcDecodeOptions(ldpcDecodingMethodIndex(method), maxIterations, termination,
+                                                        minSumParameter, minSumParameter);
     const CodewordPlan plan(payloadBits, shorteningBits, puncturedBits, repeatedBits, numCodewords, codewordLength);
     const ldpcDecoderConfig& config = ldpcDecoderConfigFor(cache.decoder, rate, plan.length());
     const int n = plan.length();
@@ -204,9 +205,8 @@ void wlanLDPCDecode(LdpcCodecCache& cache, const float* softBits, int softBitCou
     if (cache.decodedBlock.size() < static_cast<std::size_t>(k) * codewords) {
         cache.decodedBlock.resize(static_cast<std::size_t>(k) * codewords);
     }
-    decodeLdpcCodewords(cache.softBlock.data(), codewords, config, algorithm,
-                        comm::internal::ldpc::iterationLimit(maxIterations), ldpcEarlyTermination(termination),
-                        algorithm >= 2 ? minSumParameter : 0.0, cache.decodedBlock.data(), nullptr, cache.decoderWork);
+    decodeLdpcCodewords({cache.softBlock.data(), static_cast<std::size_t>(n) * codewords}, config, options,
+                        {cache.decodedBlock.data(), static_cast<std::size_t>(k) * codewords}, {}, cache.decoderWork);
 
     decodedBits.set_size(static_cast<int>(plan.totalPayload()));
     signed char* out = decodedBits.data();
