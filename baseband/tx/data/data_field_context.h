@@ -13,20 +13,38 @@ class ZuvevuriruZedudored;
 
 namespace ZD::wlan::internal {
 
+// After a call the buffers hold the stages of the last PPDU (or of its last
+// user): data bits before and after scrambling, encoder input and coded bits,
+// stream-parsed and interleaved bits, constellation points and the grids.
 struct DataFieldScratch {
     coder::array<signed char, 1> dataBits;
     coder::array<signed char, 1> scrambled;
-    coder::array<signed char, 1> encoderInput;
+    coder::array<signed char, 2> encoderInput;
     coder::array<signed char, 2> coded;
+    coder::array<signed char, 1> ldpcCoded;
     coder::array<signed char, 2> parsed;
     coder::array<signed char, 3> segments;
-    coder::array<signed char, 3> interleaved;
+    coder::array<signed char, 2> interleaved;
+    coder::array<signed char, 3> interleavedSegments;
     coder::array<creal_T, 3> points;
+    coder::array<creal_T, 3> joined;
     coder::array<creal_T, 3> spaceTimeStreams;
     coder::array<creal_T, 3> userStreams;
     coder::array<creal_T, 3> grid;
+    coder::array<creal_T, 3> shifted;
     coder::array<creal_T, 3> mapped;
+    coder::array<creal_T, 3> fftGrid;
+
+    // Geometry, pilots, rotations and shifts of the last field.
+    coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;
+    coder::array<double, 2> legacyPilots;
     coder::array<double, 3> pilots;
+    coder::array<creal_T, 1> rotation;
+    coder::array<bool, 2> inactive;
+    coder::array<double, 1> shifts, subcarriers, toneMap;
+    coder::array<int, 1> dataRows, pilotRows;
+    coder::array<creal_T, 1> toneRotation;
+    coder::array<double, 2> ldpcPayload, ldpcShortening, ldpcPunctured, ldpcRepeated;
 };
 
 struct DataFieldContext {
@@ -37,5 +55,15 @@ struct DataFieldContext {
 
 // The engine's plan and codec caches with the given scratch.
 DataFieldContext dataFieldContext(ZuvevuriruZedudored* inst, DataFieldScratch& scratch);
+
+// Runs generate(context) on the engine's caches with a scratch of its own: the
+// engine-taking forms of the generators, which keep nothing between calls.
+template <typename Generate>
+void withEngineContext(ZuvevuriruZedudored* inst, Generate&& generate)
+{
+    DataFieldScratch scratch;
+    DataFieldContext ctx = dataFieldContext(inst, scratch);
+    generate(ctx);
+}
 
 }  // namespace ZD::wlan::internal

@@ -1,0 +1,162 @@
+#include "baseband/tx/data/constellation_map.h"
+
+#include <array>
+#include <vector>
+
+#include "baseband/dsp/qam_constellation.h"
+
+namespace ZD {
+
+namespace wlan::internal {
+
+namespace {
+
+constexpr int kOrders = 6;  // Nbpscs 2, 4, ..., 12
+
+int gray(int i) { return i ^ (i >> 1); }
+
+// Label tables and, per order, the point that carries each label; built once.
+struct QamTables {
+    std::array<std::vector<double>, kOrders> labels;
+    std::array<std::vector<creal_T>, kOrders> pointByLabel;
+
+    QamTables()
+    {
+        for (int o = 0; o < kOrders; ++o) {
+            const int nbpscs = 2 * (o + 1);
+            const int m = 1 << nbpscs;
+            const int side = 1 << (nbpscs / 2);
+            coder::array<creal_T, 2> constellation;
+            comm::internal::qam::getConstellation(m, constellation);
+            labels[o].resize(m);
+            pointByLabel[o].resize(m);
+            for (int k = 0; k < m; ++k) {
+                const int label = gray(k / side) * side + gray(side - 1 - k % side);
+                labels[o][k] = label;
+                pointByLabel[o][label] = constellation[k];
+            }
+        }
+    }
+};
+
+const QamTables& qamTables()
+{
+    static const QamTables tables;
+    return tables;
+}
+
+// The table of an order: 2, 4, 6, 8 and 10 select their own, any other value
+// the 4096-point one.
+int orderIndex(int nbpscs)
+{
+    return nbpscs >= 2 && nbpscs <= 10 && nbpscs % 2 == 0 ? nbpscs / 2 - 1 : kOrders - 1;
+}
+
+template <int N>
+void mapArray(const coder::array<signed char, N>& bits, double nbpscs,
+              coder::array<creal_T, N>& points)
+{
+    const int n = static_cast<int>(nbpscs);
+    std::array<int, N> dims{};
+    for (int d = 0; d < N; ++d) dims[d] = bits.size(d);
+    dims[0] = n > 0 ? dims[0] / n : 0;
+    if constexpr (N == 3) {
+        points.set_size(dims[0], dims[1], dims[2]);
+    } else {
+        points.set_size(dims[0], dims[1], dims[2], dims[3]);
+    }
+    if (points.numel() == 0) return;
+    mapConstellation(std::span<const signed char>(bits.data(), bits.numel()), n,
+                     std::span<creal_T>(points.data(), points.numel()));
+}
+
+}  // namespace
+
+std::span<const double> qamLabelTable(int nbpscs)
+{
+    const std::vector<double>& t = qamTables().labels[orderIndex(nbpscs)];
+    return std::span<const double>(t.data(), t.size());
+}
+
+void mapConstellation(std::span<const signed char> bits, int nbpscs, std::span<creal_T> points)
+{
+    const std::size_t count = bits.size() / static_cast<std::size_t>(nbpscs);
+    if (nbpscs == 1) {
+        for (std::size_t j = 0; j < count; ++j) points[j] = creal_T{bits[j] != 0 ? 1.0 : -1.0, 0.0};
+        return;
+    }
+    const creal_T* byLabel = qamTables().pointByLabel[orderIndex(nbpscs)].data();
+    const signed char* b = bits.data();
+    for (std::size_t j = 0; j < count; ++j) {
+        int label = 0;
+        for (int i = 0; i < nbpscs; ++i) label = (label << 1) | (*b++ != 0 ? 1 : 0);
+        points[j] = byLabel[label];
+    }
+}
+
+}  // namespace wlan::internal
+
+void wlanConstellationMap(const coder::array<signed char, 3>& bits, double nbpscs,
+                          coder::array<creal_T, 3>& points)
+{
+    wlan::internal::mapArray(bits, nbpscs, points);
+}
+
+void wlanConstellationMap(const coder::array<signed char, 4>& bits, double nbpscs,
+                          coder::array<creal_T, 4>& points)
+{
+    wlan::internal::mapArray(bits, nbpscs, points);
+}
+
+namespace comm::internal::qam {
+
+namespace {
+
+// inverse[table[i]] = i.
+std::vector<int> invert(const coder::array<double, 1>& labelTable, int m)
+{
+    std::vector<int> inverse(m, 0);
+    for (int i = 0; i < m && i < labelTable.size(0); ++i) {
+        const int label = static_cast<int>(labelTable[i]);
+        if (label >= 0 && label < m) inverse[label] = i;
+    }
+    return inverse;
+}
+
+}  // namespace
+
+void modulate(const coder::array<signed char, 1>& bits, double M,
+              const coder::array<double, 1>& labelTable, coder::array<creal_T, 1>& points)
+{
+    const int m = static_cast<int>(M);
+    int n = 0;
+    while ((1 << n) < m) ++n;
+    const int count = n > 0 ? bits.size(0) / n : 0;
+    points.set_size(count);
+    if (count == 0) return;
+    coder::array<creal_T, 2> constellation;
+    getConstellation(M, constellation);
+    const std::vector<int> inverse = invert(labelTable, m);
+    for (int j = 0; j < count; ++j) {
+        int label = 0;
+        for (int i = 0; i < n; ++i) label = (label << 1) | (bits[j * n + i] != 0 ? 1 : 0);
+        points[j] = constellation[inverse[label]];
+    }
+}
+
+void processSymbols(const coder::array<unsigned int, 3>& labels, double M,
+                    const coder::array<double, 1>& labelTable,
+                    coder::array<unsigned int, 3>& positions)
+{
+    const int m = static_cast<int>(M);
+    positions.set_size(labels.size(0), labels.size(1), labels.size(2));
+    const std::vector<int> inverse = invert(labelTable, m);
+    for (int i = 0; i < labels.numel(); ++i) {
+        const unsigned int label = labels[i];
+        positions[i] = label < static_cast<unsigned int>(m) ? static_cast<unsigned int>(inverse[label]) : 0u;
+    }
+}
+
+}  // namespace comm::internal::qam
+
+}  // namespace ZD

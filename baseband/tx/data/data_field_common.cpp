@@ -1,0 +1,63 @@
+#include "baseband/tx/data/data_field_common.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace ZD::wlan::internal {
+
+bool isBccCoding(std::string_view coding)
+{
+    if (coding == "BCC") return true;
+    if (coding == "LDPC") return false;
+    throw std::invalid_argument("channel coding \"" + std::string(coding) +
+                                "\" is neither \"BCC\" nor \"LDPC\"");
+}
+
+void toneRows(const coder::array<double, 1>& positions, const coder::array<double, 1>* bins,
+              coder::array<int, 1>& rows)
+{
+    rows.set_size(positions.size(0));
+    for (int i = 0; i < positions.size(0); ++i) {
+        const int p = static_cast<int>(positions[i]);
+        rows[i] = (bins ? static_cast<int>((*bins)[p - 1]) : p) - 1;
+    }
+}
+
+void fillDataGrid(const coder::array<creal_T, 3>& points, const coder::array<double, 3>& pilots,
+                  const coder::array<int, 1>& dataRows, const coder::array<int, 1>& pilotRows,
+                  const coder::array<creal_T, 1>& rowRotation, int rows, coder::array<creal_T, 3>& grid)
+{
+    const int nsym = points.size(1);
+    const int streams = points.size(2);
+    grid.set_size(rows, nsym, streams);
+    for (creal_T& v : grid) v = creal_T{0.0, 0.0};
+    const int nsd = dataRows.size(0);
+    const int nsp = pilotRows.size(0);
+    for (int s = 0; s < streams; ++s) {
+        for (int n = 0; n < nsym; ++n) {
+            creal_T* column = &grid.at(0, n, s);
+            const creal_T* data = &points.at(0, n, s);
+            for (int d = 0; d < nsd; ++d) {
+                const int row = dataRows[d];
+                const creal_T v = data[d];
+                const creal_T r = rowRotation[row];
+                column[row] = creal_T{v.re * r.re - v.im * r.im, v.re * r.im + v.im * r.re};
+            }
+            for (int p = 0; p < nsp; ++p) {
+                const int row = pilotRows[p];
+                const double v = pilots.at(p, n, s);
+                column[row] = creal_T{v * rowRotation[row].re, v * rowRotation[row].im};
+            }
+        }
+    }
+}
+
+void scaleSamples(coder::array<creal_T, 2>& y, double factor)
+{
+    for (creal_T& v : y) {
+        v.re *= factor;
+        v.im *= factor;
+    }
+}
+
+}  // namespace ZD::wlan::internal

@@ -1,0 +1,30 @@
+// Steps the HT and VHT data fields share: the channel-coding text, the grid of
+// data points and pilots with its tone rotation, and the output scale.
+#pragma once
+
+#include <string_view>
+
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+
+namespace ZD::wlan::internal {
+
+// True for exactly "BCC", false for exactly "LDPC"; any other text throws
+// std::invalid_argument naming it.
+bool isBccCoding(std::string_view coding);
+
+// rows[i] = bins[positions[i] - 1] - 1, or positions[i] - 1 without bins: the
+// 0-based grid row of each 1-based tone position.
+void toneRows(const coder::array<double, 1>& positions, const coder::array<double, 1>* bins,
+              coder::array<int, 1>& rows);
+
+// grid: rows x nsym x streams of zeros, with the data points
+// [dataRows x nsym x streams] and the real pilots [pilotRows x nsym x streams]
+// on their rows, every row multiplied by its rotation factor.
+void fillDataGrid(const coder::array<creal_T, 3>& points, const coder::array<double, 3>& pilots,
+                  const coder::array<int, 1>& dataRows, const coder::array<int, 1>& pilotRows,
+                  const coder::array<creal_T, 1>& rowRotation, int rows, coder::array<creal_T, 3>& grid);
+
+void scaleSamples(coder::array<creal_T, 2>& y, double factor);
+
+}  // namespace ZD::wlan::internal

@@ -1,0 +1,138 @@
+#include "baseband/tx/data/ht_data.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "baseband/config/parameters/carrier_rotations.h"
+#include "baseband/config/parameters/cyclic_shifts.h"
+#include "baseband/config/parameters/ldpc_parameters.h"
+#include "baseband/config/parameters/pilot_sequences.h"
+#include "baseband/config/parameters/rate_tables.h"
+#include "baseband/config/tones/ofdm_info_legacy.h"
+#include "baseband/fec/bcc/bcc_encoder.h"
+#include "baseband/fec/bcc/interleaver_bcc.h"
+#include "baseband/fec/bcc/interleaver_geometry.h"
+#include "baseband/fec/ldpc/ldpc_ppdu_coding.h"
+#include "baseband/tx/data/constellation_map.h"
+#include "baseband/tx/data/data_field_common.h"
+#include "baseband/tx/data/ofdm_modulate.h"
+#include "baseband/tx/data/scramble.h"
+#include "baseband/tx/data/stbc_encode.h"
+#include "baseband/tx/data/stream_parse.h"
+#include "baseband/tx/fields/cyclic_shift.h"
+#include "baseband/tx/waveform/spatial_map.h"
+
+namespace ZD {
+
+namespace {
+
+// Bit i of the vector goes to encoder i mod nes as its bit floor(i / nes).
+void parseEncoders(const coder::array<signed char, 1>& bits, int nes, coder::array<signed char, 2>& out)
+{
+    const int n = bits.size(0) / nes;
+    out.set_size(n, nes);
+    for (int e = 0; e < nes; ++e) {
+        for (int r = 0; r < n; ++r) out.at(r, e) = bits[r * nes + e];
+    }
+}
+
+}  // namespace
+
+void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed char, 1>& psdu,
+                const wlanHTConfig& cfg, double scramblerInit, coder::array<creal_T, 2>& y)
+{
+    using namespace wlan::internal;
+    DataFieldScratch& w = ctx.scratch;
+    const ScramblerState state = scramblerStateFromSeed(scramblerInit);
+    const bool bcc = isBccCoding(config::view(cfg.ChannelCoding));
+    const int ntx = static_cast<int>(cfg.NumTransmitAntennas);
+    const int nsts = static_cast<int>(cfg.NumSpaceTimeStreams);
+
+    double padBits, samples, txTime, psduLength;
+    const int nsym = static_cast<int>(cfg.validateMCSLengthTxTime(padBits, samples, txTime, psduLength));
+    if (cfg.PSDULength == 0.0) {
+        y.set_size(0, ntx);
+        return;
+    }
+    double nbpscs, nsd, ncbps, ndbps, nesD, nssD, mSTBC;
+    const double rate = getRateTable(&cfg, nbpscs, nsd, ncbps, ndbps, nesD, nssD, mSTBC);
+    if (std::isnan(rate)) throw std::invalid_argument("HT MCS " + std::to_string(cfg.MCS) + " has no rate");
+    const int psduBits = static_cast<int>(8.0 * cfg.PSDULength);
+    if (psdu.size(0) != psduBits) {
+        throw std::invalid_argument("HT PSDU of " + std::to_string(psdu.size(0)) +
+                                    " bits where PSDULength gives " + std::to_string(psduBits));
+    }
+    const int nes = static_cast<int>(nesD);
+    const int nss = static_cast<int>(nssD);
+    const char* cbw = cfg.ChannelBandwidth[3] == '4' ? "CBW40" : "CBW20";
+
+    // SERVICE, PSDU and, with BCC, the tail of every encoder and the pad bits.
+    const int tail = bcc ? 6 * nes : 0;
+    const int length = 16 + psduBits + tail + (bcc ? static_cast<int>(padBits) : 0);
+    w.dataBits.set_size(length);
+    for (signed char& b : w.dataBits) b = 0;
+    for (int i = 0; i < psduBits; ++i) w.dataBits[16 + i] = psdu[i] != 0 ? 1 : 0;
+    w.scrambled.set_size(length);
+    scrambleBits(std::span<const signed char>(w.dataBits.data(), length), state,
+                 std::span<signed char>(w.scrambled.data(), length));
+
+    const int ncbpss = static_cast<int>(ncbps) / nss;
+    if (bcc) {
+        for (int i = 0; i < tail; ++i) w.scrambled[16 + psduBits + i] = 0;
+        parseEncoders(w.scrambled, nes, w.encoderInput);
+        wlanBCCEncode(w.encoderInput, rate, w.coded);
+        wlanStreamParse(w.coded, nss, ncbps, nbpscs, w.parsed);
+        double rows, rotation;
+        const double bits = validateInterleaveInputs(ncbpss, cbw);
+        const double columns = interleaveParameters(bits, cbw, nss, rows, rotation);
+        bccInterleaveCore(w.parsed, bits, ncbpss, columns, rows, rotation, w.interleaved);
+    } else {
+        double cbps, ncw, lldpc, nsymLdpc, avbits;
+        getLDPCparameters(ndbps, rate, mSTBC, psduBits + 16.0, w.ldpcPayload, w.ldpcShortening,
+                          w.ldpcPunctured, w.ldpcRepeated, cbps, ncw, lldpc, nsymLdpc, avbits);
+        wlanLDPCEncode(ctx.ldpc, w.scrambled, w.ldpcPayload, rate, ncw, lldpc, w.ldpcShortening,
+                       w.ldpcPunctured, w.ldpcRepeated, avbits, w.ldpcCoded);
+        wlanStreamParse(w.ldpcCoded, nss, ncbps, nbpscs, w.interleaved);
+    }
+    if (w.interleaved.size(0) != nsym * ncbpss) {
+        throw std::logic_error("HT data field coded into " + std::to_string(w.interleaved.size(0)) +
+                               " bits per stream where " + std::to_string(nsym) + " symbols take " +
+                               std::to_string(nsym * ncbpss));
+    }
+
+    const int perSymbol = static_cast<int>(nsd);
+    w.points.set_size(perSymbol, nsym, nss);
+    mapConstellation(std::span<const signed char>(w.interleaved.data(), w.interleaved.numel()),
+                     static_cast<int>(nbpscs), std::span<creal_T>(w.points.data(), w.points.numel()));
+    const coder::array<creal_T, 3>* streams = &w.points;
+    if (nsts > nss) {
+        wlanSTBCEncode(w.points, nsts, w.spaceTimeStreams);
+        streams = &w.spaceTimeStreams;
+    }
+
+    double sampleRate, cpLength, subchannels, tones;
+    const int nfft = static_cast<int>(vhtOFDMInfo(cbw, cfg.GuardInterval, w.active, w.bins, w.binsCopy,
+                                                  w.dataPositions, w.pilotPositions, sampleRate, cpLength,
+                                                  subchannels, tones));
+    htPilots(nsym, cbw, nsts, w.pilots);
+    vhtCarrierRotations(subchannels, w.rotation);
+    toneRows(w.dataPositions, &w.bins, w.dataRows);
+    toneRows(w.pilotPositions, &w.bins, w.pilotRows);
+    fillDataGrid(*streams, w.pilots, w.dataRows, w.pilotRows, w.rotation, nfft, w.grid);
+
+    b_getCyclicShiftVal(nsts, 20.0 * subchannels, w.shifts);
+    b_cyclicShift(w.grid, w.shifts, nfft, w.shifted);
+    b_spatialMap(w.shifted, cfg.SpatialMapping, ntx, cfg.SpatialMappingMatrix);
+    b_wlanOFDMModulate(ctx.plans, w.shifted, cpLength, y);
+    scaleSamples(y, nfft / std::sqrt(tones * nsts));
+}
+
+void wlanHTData(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& psdu,
+                const wlanHTConfig& cfg, double scramblerInit, coder::array<creal_T, 2>& y)
+{
+    wlan::internal::withEngineContext(
+        inst, [&](wlan::internal::DataFieldContext& ctx) { wlanHTData(ctx, psdu, cfg, scramblerInit, y); });
+}
+
+}  // namespace ZD

@@ -1,0 +1,156 @@
+#include "baseband/tx/data/nonht_data.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "baseband/config/formats/channel_bandwidth.h"
+#include "baseband/config/parameters/carrier_rotations.h"
+#include "baseband/config/parameters/cyclic_shifts.h"
+#include "baseband/config/parameters/pilot_sequences.h"
+#include "baseband/config/parameters/rate_tables.h"
+#include "baseband/config/tones/ofdm_info_legacy.h"
+#include "baseband/fec/bcc/bcc_encoder.h"
+#include "baseband/fec/bcc/interleaver_bcc.h"
+#include "baseband/tx/data/constellation_map.h"
+#include "baseband/tx/data/ofdm_modulate.h"
+#include "baseband/tx/fields/cyclic_shift.h"
+
+namespace ZD {
+
+namespace wlan::internal {
+
+ScramblerState nonHTScramblerState(const wlanNonHTConfig& cfg, double scramblerInit)
+{
+    const ScramblerState plain = scramblerStateFromSeed(scramblerInit);
+    const std::string_view cbw = config::view(cfg.ChannelBandwidth);
+    int bandwidthBits = -1;
+    if (cbw == "CBW20") bandwidthBits = 0;
+    else if (cbw == "CBW40") bandwidthBits = 1;
+    else if (cbw == "CBW80") bandwidthBits = 2;
+    else if (cbw == "CBW160") bandwidthBits = 3;
+    if (!cfg.ReservedFlag || bandwidthBits < 0) return plain;
+
+    // The first seven sequence bits B0..B6 the receiver reads back.
+    const long long value = static_cast<long long>(scramblerInit);
+    bool b[7];
+    const std::string_view operation = config::view(cfg.BandwidthOperation);
+    if (operation == "Absent") {
+        for (int i = 0; i < 5; ++i) b[i] = ((value >> (4 - i)) & 1) != 0;
+    } else {
+        for (int i = 0; i < 4; ++i) b[i] = ((value >> (3 - i)) & 1) != 0;
+        b[4] = operation == "Dynamic";
+    }
+    b[5] = (bandwidthBits & 1) != 0;
+    b[6] = (bandwidthBits & 2) != 0;
+    const ScramblerState state = {b[0] ^ b[2] ^ b[3] ^ b[6], b[0] ^ b[1] ^ b[4], b[1] ^ b[2] ^ b[5],
+                                  b[2] ^ b[3] ^ b[6],        b[0] ^ b[4],        b[1] ^ b[5],
+                                  b[2] ^ b[6]};
+    requireNonZeroScramblerState(state, scramblerInit);
+    return state;
+}
+
+}  // namespace wlan::internal
+
+void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed char, 1>& psdu,
+                   const wlanNonHTConfig& cfg, double scramblerInit, coder::array<creal_T, 2>& y)
+{
+    using namespace wlan::internal;
+    DataFieldScratch& w = ctx.scratch;
+    const ScramblerState state = nonHTScramblerState(cfg, scramblerInit);
+    const int psduBits = static_cast<int>(8.0 * cfg.PSDULength);
+    if (psdu.size(0) != psduBits) {
+        throw std::invalid_argument("Non-HT PSDU of " + std::to_string(psdu.size(0)) +
+                                    " bits where PSDULength gives " + std::to_string(psduBits));
+    }
+    const std::string_view cbw = config::view(cfg.ChannelBandwidth);
+    const int ntx = cbw == "CBW5" || cbw == "CBW10" ? 1 : static_cast<int>(cfg.NumTransmitAntennas);
+
+    // Geometry, pilots, rotations and shifts first: anything they refuse is
+    // refused before any bit is coded.
+    double cp[2], sampleRate, subchannels, tones;
+    const int nfft = static_cast<int>(wlanNonHTOFDMInfo(cfg, cp, w.active, w.bins, w.dataPositions,
+                                                        w.pilotPositions, sampleRate, subchannels, tones));
+    const int nsub = static_cast<int>(subchannels);
+    hePreHECarrierRotations(cfg, w.rotation, w.inactive);
+    int activeSubchannels = nsub;
+    for (bool off : w.inactive) activeSubchannels -= off ? 1 : 0;
+    if (activeSubchannels <= 0) {
+        throw std::invalid_argument("Non-HT data field with all " + std::to_string(nsub) +
+                                    " subchannels inactive");
+    }
+    getCyclicShiftSamples(cbwStr2Num(cfg.ChannelBandwidth), ntx, cfg.CyclicShifts, w.shifts);
+    if (w.shifts.size(0) < ntx) {
+        throw std::invalid_argument("no cyclic shifts for " + std::to_string(ntx) + " transmit chains");
+    }
+
+    double padBits, samples, txTime, psduLength;
+    const int nsym = static_cast<int>(cfg.validate(padBits, samples, txTime, psduLength));
+    double nbpsc, nsd, ncbps, ndbps, nes, nss;
+    const double rate = getRateTable(&cfg, nbpsc, nsd, ncbps, ndbps, nes, nss);
+
+    // SERVICE, PSDU, tail, pad; scrambled, tail zeroed again.
+    const int length = 16 + psduBits + 6 + static_cast<int>(padBits);
+    w.dataBits.set_size(length);
+    for (signed char& b : w.dataBits) b = 0;
+    for (int i = 0; i < psduBits; ++i) w.dataBits[16 + i] = psdu[i] != 0 ? 1 : 0;
+    w.scrambled.set_size(length);
+    scrambleBits(std::span<const signed char>(w.dataBits.data(), length), state,
+                 std::span<signed char>(w.scrambled.data(), length));
+    for (int i = 0; i < 6; ++i) w.scrambled[16 + psduBits + i] = 0;
+
+    // BCC, then the interleaver of one 20 MHz symbol: 16 columns, no rotation.
+    w.encoderInput.set(w.scrambled.data(), length, 1);
+    wlanBCCEncode(w.encoderInput, rate, w.coded);
+    const int symbolBits = static_cast<int>(ncbps);
+    bccInterleaveCore(w.coded, nbpsc, ncbps, 16.0, ncbps / 16.0, 0.0, w.interleaved);
+    const int perSymbol = static_cast<int>(nsd);
+    w.points.set_size(perSymbol, nsym, 1);
+    mapConstellation(std::span<const signed char>(w.interleaved.data(),
+                                                  static_cast<std::size_t>(symbolBits) * nsym),
+                     static_cast<int>(nbpsc), std::span<creal_T>(w.points.data(), w.points.numel()));
+
+    // Every subchannel carries the same data and pilots, rotated by its factor.
+    nonHTPilots(nsym, 1.0, cfg.ChannelBandwidth, w.legacyPilots);
+    w.grid.set_size(nfft, nsym, 1);
+    for (creal_T& v : w.grid) v = creal_T{0.0, 0.0};
+    const int dataTones = w.dataPositions.size(0);
+    const int pilotTones = w.pilotPositions.size(0);
+    for (int n = 0; n < nsym; ++n) {
+        creal_T* column = w.grid.data() + static_cast<long long>(n) * nfft;
+        const creal_T* data = w.points.data() + static_cast<long long>(n) * perSymbol;
+        for (int d = 0; d < dataTones; ++d) {
+            const int row = static_cast<int>(w.bins[static_cast<int>(w.dataPositions[d]) - 1]) - 1;
+            const creal_T v = data[d % perSymbol];
+            const creal_T r = w.rotation[row];
+            column[row] = creal_T{v.re * r.re - v.im * r.im, v.re * r.im + v.im * r.re};
+        }
+        for (int p = 0; p < pilotTones; ++p) {
+            const int row = static_cast<int>(w.bins[static_cast<int>(w.pilotPositions[p]) - 1]) - 1;
+            const double v = w.legacyPilots.at(p, n);
+            column[row] = creal_T{v * w.rotation[row].re, v * w.rotation[row].im};
+        }
+    }
+    w.mapped.set_size(nfft, nsym, ntx);
+    for (int t = 0; t < ntx; ++t) {
+        std::copy(w.grid.begin(), w.grid.end(), w.mapped.data() + static_cast<long long>(t) * w.grid.numel());
+    }
+    b_cyclicShift(w.mapped, w.shifts, nfft, w.shifted);
+
+    b_wlanOFDMModulate(ctx.plans, w.shifted, cp[0] / 2.0, y);
+    const double g = nfft / std::sqrt(static_cast<double>(activeSubchannels) / nsub * 52.0 * nsub * ntx);
+    for (creal_T& v : y) {
+        v.re *= g;
+        v.im *= g;
+    }
+}
+
+void wlanNonHTData(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& psdu,
+                   const wlanNonHTConfig& cfg, double scramblerInit, coder::array<creal_T, 2>& y)
+{
+    wlan::internal::withEngineContext(
+        inst, [&](wlan::internal::DataFieldContext& ctx) { wlanNonHTData(ctx, psdu, cfg, scramblerInit, y); });
+}
+
+}  // namespace ZD

@@ -1,0 +1,99 @@
+#include "baseband/tx/data/scramble.h"
+
+#include <cmath>
+#include <sstream>
+#include <stdexcept>
+
+namespace ZD {
+
+namespace wlan::internal {
+
+namespace {
+
+std::string describe(double value)
+{
+    std::ostringstream s;
+    s << value;
+    return s.str();
+}
+
+template <typename Element>
+ScramblerState stateOf(const Element state[7])
+{
+    ScramblerState r{};
+    for (int k = 0; k < 7; ++k) r[k] = state[k] != 0;
+    return r;
+}
+
+template <typename Element>
+void scrambleArray(const coder::array<signed char, 1>& x, const Element state[7],
+                   coder::array<signed char, 1>& y)
+{
+    const int n = x.size(0);
+    y.set_size(n);
+    if (n == 0) return;
+    scrambleBits(std::span<const signed char>(x.data(), n), stateOf(state),
+                 std::span<signed char>(y.data(), n));
+}
+
+}  // namespace
+
+void scrambleBits(std::span<const signed char> x, const ScramblerState& state,
+                  std::span<signed char> y)
+{
+    const std::size_t n = x.size();
+    if (n == 0) return;
+    const std::size_t period = n < 127 ? n : 127;
+    bool r[7];
+    for (int k = 0; k < 7; ++k) r[k] = state[k];
+    signed char sequence[127];
+    for (std::size_t d = 0; d < period; ++d) {
+        const bool bit = r[0] != r[3];
+        for (int k = 0; k < 6; ++k) r[k] = r[k + 1];
+        r[6] = bit;
+        sequence[d] = bit ? 1 : 0;
+    }
+    std::size_t d = 0;
+    for (std::size_t j = 0; j < n; ++j) {
+        y[j] = static_cast<signed char>((x[j] != 0 ? 1 : 0) ^ sequence[d]);
+        if (++d == period) d = 0;
+    }
+}
+
+ScramblerState scramblerStateFromSeed(double initialValue)
+{
+    if (!std::isfinite(initialValue) || initialValue < 0.0 || initialValue >= 2147483648.0) {
+        throw std::invalid_argument("scrambler initial value " + describe(initialValue) +
+                                    " is not an integer in 0..2^31");
+    }
+    const long long value = static_cast<long long>(initialValue);
+    ScramblerState state{};
+    for (int k = 0; k < 7; ++k) state[k] = ((value >> (6 - k)) & 1) != 0;
+    requireNonZeroScramblerState(state, initialValue);
+    return state;
+}
+
+void requireNonZeroScramblerState(const ScramblerState& state, double initialValue)
+{
+    for (bool b : state) {
+        if (b) return;
+    }
+    throw std::invalid_argument("scrambler initial value " + describe(initialValue) +
+                                " leaves the scrambler at the all-zero state");
+}
+
+}  // namespace wlan::internal
+
+void wlanScramble(const coder::array<signed char, 1>& x, const unsigned char state[7],
+                  coder::array<signed char, 1>& y)
+{
+    wlan::internal::scrambleArray(x, state, y);
+}
+
+void wlanScramble(const coder::array<signed char, 1>& x, const signed char state[7],
+                  coder::array<signed char, 1>& y)
+{
+    wlan::internal::scrambleArray(x, state, y);
+}
+
+}  // namespace ZD

@@ -1,0 +1,102 @@
+#include "baseband/tx/data/stream_parse.h"
+
+#include <algorithm>
+
+namespace ZD {
+
+namespace wlan::internal {
+
+void parseStreams(std::span<const signed char> coded, int rows, int nes, int nss, int ncbps,
+                  int nbpscs, std::span<signed char> parsed)
+{
+    if (rows == 0 || nes == 0 || nss == 0) return;
+    if (nes == 1 && nss == 1) {
+        std::copy(coded.begin(), coded.begin() + rows, parsed.begin());
+        return;
+    }
+    const int s = std::max(1, nbpscs / 2);
+    const int S = nss * s;
+    const int outRows = static_cast<int>(static_cast<long long>(rows) * nes / nss);
+    const int nblock = ncbps / (nes * S);
+    const int remainder = ncbps - nblock * nes * S;
+    if (remainder == 0) {
+        // Block q of every encoder: group i of s bits to stream i.
+        const int blocks = rows / S;
+        for (int i = 0; i < nss; ++i) {
+            signed char* out = parsed.data() + static_cast<long long>(i) * outRows;
+            for (int q = 0; q < blocks; ++q) {
+                for (int e = 0; e < nes; ++e) {
+                    const signed char* in = coded.data() + static_cast<long long>(e) * rows + S * q + s * i;
+                    signed char* o = out + s * e + s * nes * q;
+                    for (int b = 0; b < s; ++b) o[b] = in[b];
+                }
+            }
+        }
+        return;
+    }
+    // Each encoder carries ncbps / nes bits of every symbol; the bits beyond
+    // the whole blocks, joined in encoder order, go out in groups of s to the
+    // streams in turn.
+    const int perEncoder = ncbps / nes;
+    const int ncbpss = ncbps / nss;
+    const int regular = nblock * nes * s;
+    const int leftover = ncbpss - regular;
+    const int groupsPerEncoder = leftover / s;
+    const int nsym = rows / perEncoder;
+    for (int i = 0; i < nss; ++i) {
+        signed char* out = parsed.data() + static_cast<long long>(i) * outRows;
+        for (int n = 0; n < nsym; ++n) {
+            signed char* o = out + static_cast<long long>(n) * ncbpss;
+            const long long symbolStart = static_cast<long long>(n) * perEncoder;
+            for (int k = 0; k < regular; ++k) {
+                const int b = k % s;
+                const int e = (k / s) % nes;
+                const int q = k / (s * nes);
+                o[k] = coded[static_cast<long long>(e) * rows + symbolStart + S * q + s * i + b];
+            }
+            for (int k = regular; k < ncbpss; ++k) {
+                const int b = (k - regular) % s;
+                const int r = (k - regular) / s;
+                const int g = r * nss + i;
+                const int e = g / groupsPerEncoder;
+                o[k] = coded[static_cast<long long>(e) * rows + symbolStart + regular +
+                             s * (g % groupsPerEncoder) + b];
+            }
+        }
+    }
+}
+
+}  // namespace wlan::internal
+
+namespace {
+
+void parseInto(const signed char* data, int rows, int nes, double nss, double ncbps,
+               double nbpscs, coder::array<signed char, 2>& parsed)
+{
+    const int streams = static_cast<int>(nss);
+    if (rows == 0 || nes == 0) {
+        parsed.set_size(0, streams);
+        return;
+    }
+    const long long total = static_cast<long long>(rows) * nes;
+    parsed.set_size(static_cast<int>(total / streams), streams);
+    wlan::internal::parseStreams(std::span<const signed char>(data, total), rows, nes, streams,
+                                 static_cast<int>(ncbps), static_cast<int>(nbpscs),
+                                 std::span<signed char>(parsed.data(), parsed.numel()));
+}
+
+}  // namespace
+
+void wlanStreamParse(const coder::array<signed char, 1>& coded, double nss, double ncbps,
+                     double nbpscs, coder::array<signed char, 2>& parsed)
+{
+    parseInto(coded.data(), coded.size(0), 1, nss, ncbps, nbpscs, parsed);
+}
+
+void wlanStreamParse(const coder::array<signed char, 2>& coded, double nss, double ncbps,
+                     double nbpscs, coder::array<signed char, 2>& parsed)
+{
+    parseInto(coded.data(), coded.size(0), coded.size(1), nss, ncbps, nbpscs, parsed);
+}
+
+}  // namespace ZD

@@ -1,0 +1,171 @@
+#include "baseband/tx/data/vht_data.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "baseband/config/formats/channel_bandwidth.h"
+#include "baseband/config/parameters/carrier_rotations.h"
+#include "baseband/config/parameters/cyclic_shifts.h"
+#include "baseband/config/parameters/pilot_sequences.h"
+#include "baseband/config/parameters/rate_tables.h"
+#include "baseband/config/tones/ofdm_info_legacy.h"
+#include "baseband/fec/bcc/crc8_sig.h"
+#include "baseband/tx/data/data_field_common.h"
+#include "baseband/tx/data/ofdm_modulate.h"
+#include "baseband/tx/data/scramble.h"
+#include "baseband/tx/data/vht_sts_per_user.h"
+#include "baseband/tx/fields/cyclic_shift.h"
+#include "baseband/tx/waveform/spatial_map.h"
+
+namespace ZD {
+
+namespace {
+
+double perUser(const coder::array<double, 2>& values, int u)
+{
+    return values.numel() == 1 ? values[0] : values[u];
+}
+
+const coder::array<char, 2>& codingOf(const wlanVHTConfig& cfg, int u)
+{
+    return cfg.ChannelCoding.numel() == 1 ? cfg.ChannelCoding[0].f1 : cfg.ChannelCoding[u].f1;
+}
+
+// The VHT-SIG-B bits before CRC and tail, least significant bit first.
+void sigBBits(double apepLength, double mcs, bool multiUser, std::string_view cbw,
+              coder::array<signed char, 1>& bits)
+{
+    const long long length = static_cast<long long>(std::ceil(apepLength / 4.0));
+    const int wide = cbw == "CBW20" ? 0 : cbw == "CBW40" ? 1 : 2;
+    const int lengthBits = multiUser ? (wide == 0 ? 16 : wide == 1 ? 17 : 19) : (wide == 0 ? 17 : wide == 1 ? 19 : 21);
+    const int total = wide == 0 ? 20 : wide == 1 ? 21 : 23;
+    bits.set_size(total);
+    for (int i = 0; i < lengthBits; ++i) bits[i] = static_cast<signed char>((length >> i) & 1);
+    const long long m = static_cast<long long>(mcs);
+    for (int i = lengthBits; i < total; ++i) {
+        bits[i] = multiUser ? static_cast<signed char>((m >> (i - lengthBits)) & 1) : 1;
+    }
+}
+
+}  // namespace
+
+void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_wrap_10, 2>& psdus,
+                 const wlanVHTConfig& cfg, const coder::array<double, 2>& scramblerInit,
+                 coder::array<creal_T, 2>& y)
+{
+    using namespace wlan::internal;
+    DataFieldScratch& w = ctx.scratch;
+    const int users = static_cast<int>(cfg.NumUsers);
+    const int ntx = static_cast<int>(cfg.NumTransmitAntennas);
+    const std::string_view cbw = config::view(cfg.ChannelBandwidth);
+
+    // Everything refused is refused before any generation.
+    std::vector<ScramblerState> states;
+    for (int i = 0; i < scramblerInit.numel(); ++i) states.push_back(scramblerStateFromSeed(scramblerInit[i]));
+    if (states.empty()) throw std::invalid_argument("VHT data field without a scrambler initial value");
+    if (states.size() != 1 && static_cast<int>(states.size()) != users) {
+        throw std::invalid_argument(std::to_string(states.size()) + " scrambler initial values for " +
+                                    std::to_string(users) + " users");
+    }
+    for (int u = 0; u < users; ++u) isBccCoding(config::view(codingOf(cfg, u)));
+    if (psdus.numel() < users) {
+        throw std::invalid_argument(std::to_string(psdus.numel()) + " PSDUs for " + std::to_string(users) +
+                                    " users");
+    }
+    for (int i = 0; i < cfg.APEPLength.numel(); ++i) {
+        if (cfg.APEPLength[i] != 0.0) continue;
+        if (users > 1) {
+            throw std::invalid_argument("VHT MU user " + std::to_string(i + 1) +
+                                        " has APEPLength 0: a multi-user PPDU carries data for every user");
+        }
+        y.set_size(0, ntx);
+        return;
+    }
+
+    coder::array<double, 2> padBits, psduLength;
+    double txTime, ldpcExtra;
+    const double nsym = cfg.validateMCSLengthTxTime(padBits, psduLength, txTime, ldpcExtra);
+    const int symbols = static_cast<int>(nsym);
+    coder::array<double, 2> rate, nbpscs, ncbps, ndbps, nes, nss, mSTBCs;
+    const int nsd = static_cast<int>(getRateTable(&cfg, rate, nbpscs, ncbps, ndbps, nes, nss, mSTBCs));
+    const double mSTBC = users == 1 && cfg.STBC ? 2.0 : 1.0;
+    const double nsymMaxInit = nsym - mSTBC * ldpcExtra;
+    int nsts = 0;
+    for (int u = 0; u < users; ++u) nsts += static_cast<int>(cfg.NumSpaceTimeStreams[u]);
+    for (int u = 0; u < users; ++u) {
+        const int expected = static_cast<int>(8.0 * psduLength[u]);
+        if (psdus[u].f1.size(0) != expected) {
+            throw std::invalid_argument("VHT user " + std::to_string(u + 1) + " PSDU of " +
+                                        std::to_string(psdus[u].f1.size(0)) + " bits where " +
+                                        std::to_string(expected) + " are due");
+        }
+    }
+
+    w.spaceTimeStreams.set_size(nsd, symbols, nsts);
+    int offset = 0;
+    coder::array<signed char, 1> sigB;
+    for (int u = 0; u < users; ++u) {
+        sigBBits(perUser(cfg.APEPLength, u), perUser(cfg.MCS, u), users > 1, cbw, sigB);
+        signed char crc[8];
+        wlanCRCGenerate(sigB, crc);
+        const coder::array<signed char, 1>& psdu = psdus[u].f1;
+        const int length = 16 + psdu.size(0) + static_cast<int>(padBits[u]);
+        w.dataBits.set_size(length);
+        for (signed char& b : w.dataBits) b = 0;
+        for (int i = 0; i < 8; ++i) w.dataBits[8 + i] = crc[i];
+        for (int i = 0; i < psdu.size(0); ++i) w.dataBits[16 + i] = psdu[i] != 0 ? 1 : 0;
+        const ScramblerState& state = states.size() == 1 ? states[0] : states[u];
+        unsigned char stateBits[7];
+        for (int k = 0; k < 7; ++k) stateBits[k] = state[k] ? 1 : 0;
+        const double nstsUser = cfg.NumSpaceTimeStreams[u];
+        vhtGetSTSPerUser(ctx, w.dataBits, stateBits, rate, nbpscs, ncbps, ndbps, nes, nss,
+                         cfg.ChannelBandwidth, nsym, u + 1, nstsUser, codingOf(cfg, u), nsymMaxInit,
+                         mSTBC, w.userStreams);
+        const long long page = static_cast<long long>(nsd) * symbols;
+        std::copy(w.userStreams.begin(), w.userStreams.end(), w.spaceTimeStreams.data() + offset * page);
+        offset += static_cast<int>(nstsUser);
+    }
+
+    double sampleRate, cpLength, subchannels, tones;
+    const int nfft = static_cast<int>(vhtOFDMInfo(cfg.ChannelBandwidth, cfg.GuardInterval, w.active, w.bins,
+                                                  w.binsCopy, w.dataPositions, w.pilotPositions, sampleRate,
+                                                  cpLength, subchannels, tones));
+    w.subcarriers.set_size(symbols);
+    for (int n = 0; n < symbols; ++n) w.subcarriers[n] = n;
+    vhtPilots(w.subcarriers, cfg.ChannelBandwidth, nsts, w.pilots);
+    vhtCarrierRotations(subchannels, w.rotation);
+    const int ntones = w.active.size(0);
+    w.toneRotation.set_size(ntones);
+    for (int i = 0; i < ntones; ++i) w.toneRotation[i] = w.rotation[static_cast<int>(w.bins[i]) - 1];
+    toneRows(w.dataPositions, nullptr, w.dataRows);
+    toneRows(w.pilotPositions, nullptr, w.pilotRows);
+    fillDataGrid(w.spaceTimeStreams, w.pilots, w.dataRows, w.pilotRows, w.toneRotation, ntones, w.grid);
+
+    b_getCyclicShiftVal(nsts, cbwStr2Num(cfg.ChannelBandwidth), w.shifts);
+    cyclicShift(w.grid, w.shifts, nfft, w.active, w.shifted);
+    b_spatialMap(w.shifted, cfg.SpatialMapping, ntx, cfg.SpatialMappingMatrix);
+
+    w.fftGrid.set_size(nfft, symbols, ntx);
+    for (creal_T& v : w.fftGrid) v = creal_T{0.0, 0.0};
+    for (int t = 0; t < ntx; ++t) {
+        for (int n = 0; n < symbols; ++n) {
+            for (int i = 0; i < ntones; ++i) {
+                w.fftGrid.at(static_cast<int>(w.bins[i]) - 1, n, t) = w.shifted.at(i, n, t);
+            }
+        }
+    }
+    b_wlanOFDMModulate(ctx.plans, w.fftGrid, cpLength, y);
+    scaleSamples(y, nfft / std::sqrt(tones * nsts));
+}
+
+void wlanVHTData(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 2>& psdus,
+                 const wlanVHTConfig& cfg, const coder::array<double, 2>& scramblerInit,
+                 coder::array<creal_T, 2>& y)
+{
+    wlan::internal::withEngineContext(
+        inst, [&](wlan::internal::DataFieldContext& ctx) { wlanVHTData(ctx, psdus, cfg, scramblerInit, y); });
+}
+
+}  // namespace ZD

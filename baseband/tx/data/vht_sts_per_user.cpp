@@ -1,0 +1,160 @@
+#include "baseband/tx/data/vht_sts_per_user.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "baseband/config/formats/config_text.h"
+#include "baseband/config/parameters/ldpc_parameters.h"
+#include "baseband/config/parameters/ldpc_tone_mapping.h"
+#include "baseband/fec/bcc/bcc_encoder.h"
+#include "baseband/fec/bcc/interleaver_bcc.h"
+#include "baseband/fec/bcc/interleaver_geometry.h"
+#include "baseband/fec/ldpc/ldpc_ppdu_coding.h"
+#include "baseband/tx/data/constellation_map.h"
+#include "baseband/tx/data/data_field_common.h"
+#include "baseband/tx/data/scramble.h"
+#include "baseband/tx/data/segment_parse.h"
+#include "baseband/tx/data/stbc_encode.h"
+#include "baseband/tx/data/stream_parse.h"
+
+namespace ZD::wlan::internal {
+
+namespace {
+
+// Encoder e takes bits e, e + nes, ...; six zero tail bits end every encoder.
+void parseEncodersWithTail(const coder::array<signed char, 1>& bits, int nes,
+                           coder::array<signed char, 2>& out)
+{
+    const int n = bits.size(0) / nes;
+    out.set_size(n + 6, nes);
+    for (int e = 0; e < nes; ++e) {
+        for (int r = 0; r < n; ++r) out.at(r, e) = bits[r * nes + e];
+        for (int r = n; r < n + 6; ++r) out.at(r, e) = 0;
+    }
+}
+
+// Point k of every column moves to row map[k] - 1.
+void toneMap(const coder::array<creal_T, 3>& points, const coder::array<double, 1>& map,
+             coder::array<creal_T, 3>& out)
+{
+    const int rows = points.size(0);
+    out.set_size(rows, points.size(1), points.size(2));
+    const int columns = points.size(1) * points.size(2);
+    for (int c = 0; c < columns; ++c) {
+        const creal_T* in = points.data() + static_cast<long long>(c) * rows;
+        creal_T* o = out.data() + static_cast<long long>(c) * rows;
+        for (int k = 0; k < rows; ++k) o[static_cast<int>(map[k]) - 1] = in[k];
+    }
+}
+
+}  // namespace
+
+void vhtGetSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& dataBits,
+                      const unsigned char scramblerState[7], const coder::array<double, 2>& rate,
+                      const coder::array<double, 2>& nbpscs, const coder::array<double, 2>& ncbps,
+                      const coder::array<double, 2>& ndbps, const coder::array<double, 2>& nes,
+                      const coder::array<double, 2>& nss, const coder::array<char, 2>& bandwidth,
+                      double nsym, double user, double nstsUser,
+                      const coder::array<char, 2>& coding, double nsymMaxInit, double mSTBC,
+                      coder::array<creal_T, 3>& sts)
+{
+    DataFieldScratch& w = ctx.scratch;
+    const bool bcc = isBccCoding(config::view(coding));
+    const int u = static_cast<int>(user) - 1;
+    const double r = rate[u];
+    const int bitsPerSc = static_cast<int>(nbpscs[u]);
+    const int encoders = static_cast<int>(nes[u]);
+    const int streams = static_cast<int>(nss[u]);
+    const int symbols = static_cast<int>(nsym);
+    const std::string_view cbw = config::view(bandwidth);
+    const int nseg = cbw == "CBW160" || cbw == "CBW16" ? 2 : 1;
+    const int ncbpss = static_cast<int>(ncbps[u]) / streams;
+    const int ncbpssSeg = ncbpss / nseg;
+    const int nsdSeg = ncbpssSeg / bitsPerSc;
+
+    ScramblerState state{};
+    for (int k = 0; k < 7; ++k) state[k] = scramblerState[k] != 0;
+    w.scrambled.set_size(dataBits.size(0));
+    scrambleBits(std::span<const signed char>(dataBits.data(), dataBits.numel()), state,
+                 std::span<signed char>(w.scrambled.data(), w.scrambled.numel()));
+
+    if (bcc) {
+        parseEncodersWithTail(w.scrambled, encoders, w.encoderInput);
+        wlanBCCEncode(w.encoderInput, r, w.coded);
+        wlanStreamParse(w.coded, streams, ncbps[u], nbpscs[u], w.parsed);
+    } else {
+        double cbps, ncw, lldpc, nsymLdpc, avbits;
+        getLDPCparameters(ndbps[u], r, mSTBC, ndbps[u] * nsymMaxInit, nsym, w.ldpcPayload,
+                          w.ldpcShortening, w.ldpcPunctured, w.ldpcRepeated, cbps, ncw, lldpc, nsymLdpc,
+                          avbits);
+        wlanLDPCEncode(ctx.ldpc, w.scrambled, w.ldpcPayload, r, ncw, lldpc, w.ldpcShortening,
+                       w.ldpcPunctured, w.ldpcRepeated, avbits, w.ldpcCoded);
+        wlanStreamParse(w.ldpcCoded, streams, ncbps[u], nbpscs[u], w.parsed);
+    }
+    if (w.parsed.size(0) != symbols * ncbpss) {
+        throw std::logic_error("VHT user coded into " + std::to_string(w.parsed.size(0)) +
+                               " bits per stream where " + std::to_string(symbols) + " symbols take " +
+                               std::to_string(symbols * ncbpss));
+    }
+
+    // Segments (one, or two of 80 MHz), then interleaving per segment and stream.
+    const int s = std::max(1, bitsPerSc / 2);
+    w.segments.set_size(symbols * ncbpssSeg, streams, nseg);
+    if (nseg == 2) {
+        parseSegments(std::span<const signed char>(w.parsed.data(), w.parsed.numel()), symbols, ncbpss,
+                      streams, s * encoders, s,
+                      std::span<signed char>(w.segments.data(), w.segments.numel()));
+    } else {
+        std::copy(w.parsed.begin(), w.parsed.end(), w.segments.begin());
+    }
+    const coder::array<signed char, 3>* mapped = &w.segments;
+    if (bcc) {
+        double rows, rotation;
+        const double bits = validateInterleaveInputs(ncbpssSeg, bandwidth);
+        const double columns = interleaveParameters(bits, bandwidth, streams, rows, rotation);
+        bccInterleaveCore(w.segments, bits, ncbpssSeg, columns, rows, rotation, w.interleavedSegments);
+        mapped = &w.interleavedSegments;
+    }
+
+    // Points [Nsd,seg x Nsym x Nss x Nseg], tone-mapped with LDPC, segments joined.
+    w.points.set_size(nsdSeg, symbols, streams * nseg);
+    mapConstellation(std::span<const signed char>(mapped->data(), mapped->numel()), bitsPerSc,
+                     std::span<creal_T>(w.points.data(), w.points.numel()));
+    if (!bcc) {
+        getToneMappingIndices(bandwidth, w.toneMap);
+        toneMap(w.points, w.toneMap, w.joined);
+        std::swap(w.points, w.joined);
+    }
+    coder::array<creal_T, 3>* joined = &w.points;
+    if (nseg == 2) {
+        w.joined.set_size(2 * nsdSeg, symbols, streams);
+        joinSegments(std::span<const creal_T>(w.points.data(), w.points.numel()), nsdSeg,
+                     symbols * streams, std::span<creal_T>(w.joined.data(), w.joined.numel()));
+        joined = &w.joined;
+    }
+    if (static_cast<int>(nstsUser) > streams) {
+        wlanSTBCEncode(*joined, nstsUser, sts);
+    } else {
+        sts = *joined;
+    }
+}
+
+void vhtGetSTSPerUser(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& dataBits,
+                      const unsigned char scramblerState[7], const coder::array<double, 2>& rate,
+                      const coder::array<double, 2>& nbpscs, const coder::array<double, 2>& ncbps,
+                      const coder::array<double, 2>& ndbps, const coder::array<double, 2>& nes,
+                      const coder::array<double, 2>& nss, const coder::array<char, 2>& bandwidth,
+                      double nsym, double user, double nstsUser,
+                      const coder::array<char, 2>& coding, double nsymMaxInit, double mSTBC,
+                      coder::array<creal_T, 3>& sts)
+{
+    withEngineContext(inst, [&](DataFieldContext& ctx) {
+        vhtGetSTSPerUser(ctx, dataBits, scramblerState, rate, nbpscs, ncbps, ndbps, nes, nss, bandwidth, nsym,
+                         user, nstsUser, coding, nsymMaxInit, mSTBC, sts);
+    });
+}
+
+}  // namespace ZD::wlan::internal
