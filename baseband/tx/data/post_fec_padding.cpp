@@ -1,0 +1,103 @@
+#include "baseband/tx/data/post_fec_padding.h"
+
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace ZD::wlan::internal {
+
+namespace {
+
+constexpr std::uint32_t kDefaultSeedWord = 5489u;
+
+std::string describe(double value)
+{
+    std::ostringstream s;
+    s << value;
+    return s.str();
+}
+
+int whole(double v) { return v > 0.0 && std::isfinite(v) ? static_cast<int>(v) : 0; }
+
+std::uint32_t seedWord(double seed)
+{
+    if (!std::isfinite(seed) || std::fabs(seed) >= 9.2e18) {
+        throw std::invalid_argument("post-FEC padding seed " + describe(seed) + " is not a usable integer");
+    }
+    const auto word = static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(seed)));
+    return word == 0 ? kDefaultSeedWord : word;
+}
+
+}  // namespace
+
+void randomPostFECPadding_emx_init(PostFecPaddingGenerator& g)
+{
+    g.generator.state.set_size(ZD::coder::internal::kMtStateWords);
+    for (std::uint32_t& w : g.generator.state) w = 0;
+}
+
+void randomPostFECPadding_init(PostFecPaddingGenerator& g) { g.created = false; }
+
+void randomPostFECPadding(PostFecPaddingGenerator& g, ZD::RandomNumberState& globalStream,
+                          double npad, double mSTBC, const coder::array<char, 2>& source, double seed,
+                          coder::array<signed char, 2>& padBits)
+{
+    padBits.set_size(whole(npad), whole(mSTBC));
+    const std::string_view text(source.data(), static_cast<std::size_t>(source.numel()));
+    if (text == "mt19937ar with seed") {
+        const std::uint32_t word = seedWord(seed);
+        if (!g.created) {
+            g.generator.seed = kDefaultSeedWord;
+            g.generator.seedState();
+            g.current = &g.generator;
+            g.created = true;
+        }
+        g.current->seed = word;
+        g.current->seedState();
+        for (signed char& b : padBits) b = static_cast<signed char>(std::floor(2.0 * g.current->genrandu()));
+        return;
+    }
+    for (signed char& b : padBits) b = static_cast<signed char>(std::floor(2.0 * ZD::b_rand(globalStream)));
+}
+
+void userDefinedPostFECPadding(std::span<const signed char> list, double npad, double mSTBC,
+                               coder::array<signed char, 2>& padBits)
+{
+    padBits.set_size(whole(npad), whole(mSTBC));
+    if (padBits.numel() == 0) return;
+    if (list.empty()) {
+        throw std::invalid_argument("user-defined post-FEC padding list is empty where " +
+                                    std::to_string(padBits.numel()) + " pad bits are needed");
+    }
+    for (int j = 0; j < padBits.numel(); ++j) padBits[j] = list[static_cast<std::size_t>(j) % list.size()];
+}
+
+void postFECPadding(const coder::array<signed char, 1>& coded, const coder::array<signed char, 2>& padBits,
+                    double nsym, double mSTBC, double rate, double ncbps, double ndbps,
+                    const coder::array<char, 2>& coding, coder::array<signed char, 1>& out)
+{
+    const std::string_view text(coding.data(), static_cast<std::size_t>(coding.numel()));
+    const double full = text == "BCC" ? ndbps / rate : ncbps;
+    const int lastSymbols = whole(mSTBC);
+    const long long head = static_cast<long long>(full * (nsym - mSTBC));
+    const int total = coded.size(0);
+    if (lastSymbols == 0 || head < 0 || head > total || padBits.size(1) != lastSymbols) {
+        throw std::invalid_argument("post-FEC padding of " + std::to_string(total) + " coded bits with " +
+                                    describe(nsym) + " symbols, " + describe(mSTBC) + " last symbols and " +
+                                    std::to_string(padBits.size(1)) + " pad columns does not add up");
+    }
+    const int part = static_cast<int>((total - head) / lastSymbols);
+    const int npad = padBits.size(0);
+    out.set_size(static_cast<int>(head) + lastSymbols * (part + npad));
+    int o = 0;
+    for (long long i = 0; i < head; ++i) out[o++] = coded[static_cast<int>(i)];
+    for (int k = 0; k < lastSymbols; ++k) {
+        for (int i = 0; i < part; ++i) out[o++] = coded[static_cast<int>(head) + k * part + i];
+        for (int i = 0; i < npad; ++i) out[o++] = padBits.at(i, k);
+    }
+}
+
+}  // namespace ZD::wlan::internal

@@ -1,0 +1,204 @@
+#include "baseband/tx/data/constellation_map.h"
+#include "baseband/tx/data/constellation_map_he.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ZD::coder::array;
+
+// The standard's Gray labelling of the amplitude levels of one axis, lowest
+// level first: the bits of one half of a QAM label, first bit first.
+const std::map<int, std::vector<std::string>> kAxisLabels = {
+    {1, {"0", "1"}},
+    {2, {"00", "01", "11", "10"}},
+    {3, {"000", "001", "011", "010", "110", "111", "101", "100"}},
+    {4, {"0000", "0001", "0011", "0010", "0110", "0111", "0101", "0100", "1100", "1101", "1111", "1110",
+         "1010", "1011", "1001", "1000"}},
+};
+
+// The binary reflected code of the wider orders, built by reflection.
+std::vector<std::string> reflected(int bits)
+{
+    std::vector<std::string> code = {""};
+    for (int b = 0; b < bits; ++b) {
+        std::vector<std::string> next;
+        for (const std::string& c : code) next.push_back("0" + c);
+        for (auto it = code.rbegin(); it != code.rend(); ++it) next.push_back("1" + *it);
+        code = next;
+    }
+    return code;
+}
+
+array<signed char, 3> bitArray(const std::string& bits, int d1, int d2, int d3)
+{
+    array<signed char, 3> a;
+    a.set_size(d1, d2, d3);
+    for (int i = 0; i < a.numel(); ++i) a[i] = static_cast<signed char>(bits[i] - '0');
+    return a;
+}
+
+TEST(ConstellationMapTest, EveryLabelOfEveryOrderLandsOnItsGrayLevels)
+{
+    const std::map<int, double> kScale = {{2, 1 / std::sqrt(2.0)},    {4, 1 / std::sqrt(10.0)},
+                                          {6, 1 / std::sqrt(42.0)},    {8, 1 / std::sqrt(170.0)},
+                                          {10, 1 / std::sqrt(682.0)},  {12, 1 / std::sqrt(2730.0)}};
+    for (const auto& [nbpscs, c] : kScale) {
+        const int half = nbpscs / 2;
+        const std::vector<std::string> axis = half <= 4 ? kAxisLabels.at(half) : reflected(half);
+        if (half <= 4) EXPECT_EQ(axis, reflected(half));
+        const int side = static_cast<int>(axis.size());
+        std::string bits;
+        for (int i = 0; i < side; ++i) {
+            for (int q = 0; q < side; ++q) bits += axis[i] + axis[q];
+        }
+        array<creal_T, 3> points;
+        ZD::wlanConstellationMap(bitArray(bits, nbpscs * side * side, 1, 1), nbpscs, points);
+        ASSERT_EQ(points.size(0), side * side);
+        double power = 0.0;
+        for (int i = 0; i < side; ++i) {
+            for (int q = 0; q < side; ++q) {
+                const creal_T p = points[i * side + q];
+                EXPECT_NEAR(p.re, c * (2 * i - (side - 1)), 1e-12) << nbpscs << " " << axis[i] << axis[q];
+                EXPECT_NEAR(p.im, c * (2 * q - (side - 1)), 1e-12) << nbpscs << " " << axis[i] << axis[q];
+                power += p.re * p.re + p.im * p.im;
+            }
+        }
+        EXPECT_NEAR(power / (side * side), 1.0, 1e-12) << nbpscs;
+    }
+}
+
+TEST(ConstellationMapTest, LabelTablesBeginAsTheStandardListsThem)
+{
+    const std::map<int, std::vector<double>> kFirst = {
+        {2, {1, 0, 3, 2}},
+        {4, {2, 3, 1, 0, 6, 7, 5, 4, 14, 15, 13, 12, 10, 11, 9, 8}},
+        {6, {4, 5, 7, 6, 2, 3, 1, 0, 12, 13, 15, 14}},
+        {8, {8, 9, 11, 10, 14, 15, 13, 12, 4, 5, 7, 6, 2, 3, 1, 0}},
+        {10, {16, 17, 19, 18, 22, 23, 21, 20, 28, 29, 31, 30}},
+        {12, {32, 33, 35, 34, 38, 39, 37, 36, 44, 45, 47, 46}}};
+    for (const auto& [nbpscs, first] : kFirst) {
+        const std::span<const double> table = ZD::wlan::internal::qamLabelTable(nbpscs);
+        ASSERT_EQ(table.size(), static_cast<std::size_t>(1) << nbpscs);
+        EXPECT_EQ(std::vector<double>(table.begin(), table.begin() + first.size()), first) << nbpscs;
+    }
+}
+
+TEST(ConstellationMapTest, BpskShapesAndTheFourDimensionalForm)
+{
+    array<creal_T, 3> points;
+    ZD::wlanConstellationMap(bitArray("01", 2, 1, 1), 1, points);
+    ASSERT_EQ(points.size(0), 2);
+    EXPECT_EQ(points[0].re, -1.0);
+    EXPECT_EQ(points[1].re, 1.0);
+    EXPECT_EQ(points[1].im, 0.0);
+
+    ZD::wlanConstellationMap(bitArray("", 0, 3, 2), 4, points);
+    EXPECT_EQ(points.size(0), 0);
+    EXPECT_EQ(points.size(1), 3);
+    EXPECT_EQ(points.size(2), 2);
+
+    // Two segments of [8 x 2 x 1] bits, 16-QAM: each half maps as its 3-D slice.
+    const std::string first = "0010101011010000", second = "1111000001011100";
+    array<signed char, 4> four;
+    four.set_size(8, 2, 1, 2);
+    const std::string all = first + second;
+    for (int i = 0; i < four.numel(); ++i) four[i] = static_cast<signed char>(all[i] - '0');
+    array<creal_T, 4> mapped;
+    ZD::wlanConstellationMap(four, 4, mapped);
+    ASSERT_EQ(mapped.numel(), 8);
+    for (int s = 0; s < 2; ++s) {
+        ZD::wlanConstellationMap(bitArray(s == 0 ? first : second, 8, 2, 1), 4, points);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(mapped[4 * s + i].re, points[i].re);
+            EXPECT_EQ(mapped[4 * s + i].im, points[i].im);
+        }
+    }
+    // 0010 and 1010 and 1101 as the standard's examples give them.
+    const double c = 1 / std::sqrt(10.0);
+    EXPECT_NEAR(mapped[0].re, -3 * c, 1e-15);
+    EXPECT_NEAR(mapped[0].im, 3 * c, 1e-15);
+    EXPECT_NEAR(mapped[1].re, 3 * c, 1e-15);
+    EXPECT_NEAR(mapped[2].re, c, 1e-15);
+    EXPECT_NEAR(mapped[2].im, -c, 1e-15);
+}
+
+TEST(ConstellationMapTest, QamModulateAndProcessSymbolsFollowTheGivenTable)
+{
+    array<double, 1> table;
+    table.set_size(16);
+    const std::span<const double> t = ZD::wlan::internal::qamLabelTable(4);
+    for (int i = 0; i < 16; ++i) table[i] = t[i];
+    array<signed char, 1> bits;
+    bits.set_size(9);  // two points; the ninth bit is ignored
+    const std::string b = "001010101";
+    for (int i = 0; i < 9; ++i) bits[i] = static_cast<signed char>(b[i] - '0');
+    array<creal_T, 1> points;
+    ZD::comm::internal::qam::modulate(bits, 16, table, points);
+    ASSERT_EQ(points.size(0), 2);
+    array<creal_T, 3> direct;
+    ZD::wlanConstellationMap(bitArray("00101010", 8, 1, 1), 4, direct);
+    EXPECT_EQ(points[0].re, direct[0].re);
+    EXPECT_EQ(points[1].im, direct[1].im);
+
+    array<unsigned int, 3> labels, positions;
+    labels.set_size(2, 1, 1);
+    labels[0] = 2;
+    labels[1] = 8;
+    ZD::comm::internal::qam::processSymbols(labels, 16, table, positions);
+    EXPECT_EQ(positions[0], 0u);
+    EXPECT_EQ(positions[1], 15u);
+}
+
+TEST(HeConstellationMapTest, DualCarrierCopiesForBpskQpskAndSixteenQam)
+{
+    array<creal_T, 3> p;
+    ZD::wlan::internal::b_heConstellationMap(bitArray("10", 2, 1, 1), 1, true, p);
+    ASSERT_EQ(p.size(0), 4);
+    const double expected[4] = {1, -1, 1, 1};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(p[i].re, expected[i], 1e-12) << i;
+        EXPECT_NEAR(p[i].im, 0.0, 1e-12) << i;
+    }
+
+    const double r = 1 / std::sqrt(2.0);
+    ZD::wlan::internal::b_heConstellationMap(bitArray("01", 2, 1, 1), 2, true, p);
+    ASSERT_EQ(p.size(0), 2);
+    EXPECT_NEAR(p[0].re, -r, 1e-15);
+    EXPECT_NEAR(p[0].im, r, 1e-15);
+    EXPECT_NEAR(p[1].re, -r, 1e-15);
+    EXPECT_NEAR(p[1].im, -r, 1e-15);
+
+    const double c = 1 / std::sqrt(10.0);
+    for (double nbpscs : {4.0, 6.0}) {
+        ZD::wlan::internal::b_heConstellationMap(bitArray("00000101", 8, 1, 1), nbpscs, true, p);
+        ASSERT_EQ(p.size(0), 4) << nbpscs;
+        const double re[4] = {-3, -1, -3, 3};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(p[i].re, re[i] * c, 1e-15) << i;
+            EXPECT_NEAR(p[i].im, re[i] * c, 1e-15) << i;
+        }
+    }
+
+    // Without DCM the plain mapper; the 4-D form per segment as the 3-D one.
+    array<signed char, 4> bits;
+    bits.set_size(4, 1, 1, 2);
+    const std::string s = "01101001";
+    for (int i = 0; i < 8; ++i) bits[i] = static_cast<signed char>(s[i] - '0');
+    array<creal_T, 4> four;
+    ZD::wlan::internal::heConstellationMap(bits, 2, true, four);
+    ASSERT_EQ(four.size(0), 4);
+    for (int seg = 0; seg < 2; ++seg) {
+        ZD::wlan::internal::b_heConstellationMap(bitArray(s.substr(4 * seg, 4), 4, 1, 1), 2, true, p);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(four[4 * seg + i].im, p[i].im);
+    }
+    ZD::wlan::internal::heConstellationMap(bits, 2, false, four);
+    EXPECT_EQ(four.size(0), 2);
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+#include "baseband/tx/data/scramble.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ZD::coder::array;
+
+// The 127-bit sequence of the all-ones state as the standard prints it.
+const char* const kAllOnesSequence =
+    "00001110" "11110010" "11001001" "00000010" "00100110" "00101110" "10110110" "00001100"
+    "11010100" "11100111" "10110100" "00101010" "11111010" "01010001" "10111000" "1111111";
+
+std::vector<signed char> bitsOf(const std::string& text)
+{
+    std::vector<signed char> bits;
+    for (char c : text) bits.push_back(static_cast<signed char>(c - '0'));
+    return bits;
+}
+
+array<signed char, 1> zeros(int n)
+{
+    array<signed char, 1> a;
+    a.set_size(n);
+    for (signed char& b : a) b = 0;
+    return a;
+}
+
+std::vector<signed char> values(const array<signed char, 1>& a) { return {a.begin(), a.end()}; }
+
+TEST(ScrambleTest, AllOnesStateGivesTheStandardsSequenceRepeatedWithPeriod127)
+{
+    const std::vector<signed char> sequence = bitsOf(kAllOnesSequence);
+    ASSERT_EQ(sequence.size(), 127u);
+    const unsigned char ones[7] = {1, 1, 1, 1, 1, 1, 1};
+    array<signed char, 1> y;
+    ZD::wlanScramble(zeros(300), ones, y);
+    ASSERT_EQ(y.size(0), 300);
+    for (int j = 0; j < 300; ++j) EXPECT_EQ(y[j], sequence[j % 127]) << j;
+
+    ZD::wlanScramble(zeros(5), ones, y);
+    EXPECT_EQ(values(y), std::vector<signed char>(sequence.begin(), sequence.begin() + 5));
+}
+
+TEST(ScrambleTest, SeedNinetyThreeAndStateConventions)
+{
+    const ZD::wlan::internal::ScramblerState state = ZD::wlan::internal::scramblerStateFromSeed(93);
+    EXPECT_EQ(state, (ZD::wlan::internal::ScramblerState{1, 0, 1, 1, 1, 0, 1}));
+    const unsigned char tx[7] = {1, 0, 1, 1, 1, 0, 1};
+    const signed char rx[7] = {-1, 0, 5, 1, -128, 0, 127};  // non-zero elements are ones
+    array<signed char, 1> a, b;
+    ZD::wlanScramble(zeros(14), tx, a);
+    EXPECT_EQ(values(a), bitsOf("01101100000110"));
+    array<signed char, 1> input = zeros(200);
+    for (int i = 0; i < 200; i += 3) input[i] = static_cast<signed char>(i % 2 ? 1 : 7);
+    ZD::wlanScramble(input, tx, a);
+    ZD::wlanScramble(input, rx, b);
+    EXPECT_EQ(values(a), values(b));
+    ZD::wlanScramble(a, tx, b);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(b[i], input[i] != 0 ? 1 : 0) << i;
+}
+
+TEST(ScrambleTest, EmptyInputAndZeroStateLeaveBitsAlone)
+{
+    const unsigned char none[7] = {0, 0, 0, 0, 0, 0, 0};
+    array<signed char, 1> y;
+    ZD::wlanScramble(zeros(0), none, y);
+    EXPECT_EQ(y.size(0), 0);
+    array<signed char, 1> x = zeros(4);
+    x[1] = 3;
+    ZD::wlanScramble(x, none, y);
+    EXPECT_EQ(values(y), bitsOf("0100"));
+}
+
+TEST(ScrambleTest, SeedsThatLeaveTheRegisterAtZeroOrAreNoIntegersAreRefused)
+{
+    for (double seed : {0.0, 128.0, 256.0, 1280.0, -1.0, std::nan(""), 1e12}) {
+        try {
+            ZD::wlan::internal::scramblerStateFromSeed(seed);
+            ADD_FAILURE() << "seed " << seed << " accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find("scrambler initial value"), std::string::npos) << e.what();
+        }
+    }
+    try {
+        ZD::wlan::internal::scramblerStateFromSeed(256);
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("256"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ZD::wlan::internal::scramblerStateFromSeed(1)[6], true);
+    EXPECT_EQ(ZD::wlan::internal::scramblerStateFromSeed(127 + 128)[0], true);
+}
+
+}  // namespace
