@@ -135,6 +135,11 @@ void binary_expand_op_7(coder::array<creal_T, 3>& out, int column, const coder::
 {
     const int outRows = out.size(0);
     const int symbolRows = symbols.size(0);
+    if ((symbolRows != 1 && symbolRows < outRows) || (phase.size(0) != 1 && phase.size(0) < outRows)) {
+        throw std::invalid_argument("broadcast product: " + std::to_string(outRows) + " rows from " +
+                                    std::to_string(symbolRows) + " rows and " + std::to_string(phase.size(0)) +
+                                    " phase values");
+    }
     const long long outBase = static_cast<long long>(column) * outRows;
     const long long inBase = static_cast<long long>(column) * symbolRows;
     for (int m = 0; m < outRows; ++m) {

@@ -25,6 +25,10 @@ template <typename Factor>
 void broadcastInPlace(coder::array<creal_T, 1>& a, int bLength, Factor factor)
 {
     const int aLength = a.size(0);
+    if (aLength != bLength && aLength != 1 && bLength != 1) {
+        throw std::invalid_argument("element-wise product of " + std::to_string(aLength) + " and " +
+                                    std::to_string(bLength) + " values");
+    }
     if (aLength == 1 && bLength != 1) {
         const creal_T a0 = a[0];
         a.set_size(bLength);
@@ -59,6 +63,10 @@ void binary_expand_op_9(coder::array<creal_T, 3>& out, const coder::array<creal_
 {
     const int aRows = a.size(0);
     const int columns = a.size(1);
+    if (aRows != b.size(0) && aRows != 1 && b.size(0) != 1) {
+        throw std::invalid_argument("column-wise product of " + std::to_string(aRows) + " rows and " +
+                                    std::to_string(b.size(0)) + " values");
+    }
     const int length = b.size(0) == 1 ? aRows : b.size(0);
     const int pages = count >= 1.0 ? static_cast<int>(count) : 0;
     out.set_size(length, columns, pages);

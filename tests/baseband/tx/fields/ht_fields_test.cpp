@@ -1,0 +1,297 @@
+// HT-SIG, HT-STF and HT-LTF against the standard's bit layout, CRC and
+// sequences, demodulated from the waveforms.
+#include "baseband/tx/fields/ht_ltf.h"
+#include "baseband/tx/fields/ht_sig.h"
+#include "baseband/tx/fields/ht_stf.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "tests/baseband/config/config_test_util.h"
+#include "tests/baseband/tx/fields/field_test_support.h"
+
+namespace {
+
+using namespace field_test;
+using ZD::coder::array;
+
+ZD::wlanHTConfig htConfig()
+{
+    ZD::wlanHTConfig cfg;
+    cfg.init();
+    return cfg;
+}
+
+// HT-SIG1 and HT-SIG2 of 19.3.9.4.3 with the CRC of 19.3.9.4.4 and the tail.
+struct HTSigFields {
+    unsigned mcs = 0;
+    int cbw40 = 0;
+    unsigned length = 1024;
+    int smoothing = 1;
+    int notSounding = 1;
+    int aggregation = 0;
+    unsigned stbc = 0;
+    int ldpc = 0;
+    int shortGI = 0;
+    unsigned ness = 0;
+};
+
+Bits htSigBits(const HTSigFields& f)
+{
+    Bits b;
+    append(b, f.mcs, 7);
+    b.push_back(f.cbw40);
+    append(b, f.length, 16);
+    b.push_back(f.smoothing);
+    b.push_back(f.notSounding);
+    b.push_back(1);  // reserved
+    b.push_back(f.aggregation);
+    append(b, f.stbc, 2);
+    b.push_back(f.ldpc);
+    b.push_back(f.shortGI);
+    append(b, f.ness, 2);
+    const Bits crc = crc8(b);
+    b.insert(b.end(), crc.begin(), crc.end());
+    append(b, 0, 6);
+    return b;
+}
+
+class HTFields : public ::testing::Test {
+protected:
+    ZuvevuriruZedudored engine;
+
+    // The 96 interleaved bits of both QBPSK symbols, read from every subchannel.
+    Bits htSigSymbols(const ZD::wlanHTConfig& cfg, int subchannels)
+    {
+        array<creal_T, 2> y;
+        ZD::wlanHTSIG(&engine, cfg, y);
+        const int n = 64 * subchannels;
+        EXPECT_EQ(y.size(0), 2 * (n + n / 4));
+        const double tone = n / std::sqrt(52.0 * subchannels * cfg.NumTransmitAntennas);
+        Bits first;
+        for (int symbol = 0; symbol < 2; ++symbol) {
+            const std::vector<cd> x = demodulate(y, 0, n / 4 + symbol * (n + n / 4), n);
+            Bits bits;
+            for (int s = 0; s < subchannels; ++s) {
+                const Bits sub = legacySigBits(x, 64 * s - 32 * (subchannels - 1), s == 1 ? cd(0, 1) : cd(1, 0), tone, true);
+                if (s == 0) bits = sub;
+                EXPECT_EQ(sub, bits) << "subchannel " << s;
+            }
+            first = concat(first, bits);
+        }
+        return first;
+    }
+};
+
+TEST_F(HTFields, SignalBitsFollowTheStandardLayoutWithTheirCRC)
+{
+    // The CRC of the default configuration's 34 bits (worked by hand from the generator).
+    HTSigFields f;
+    EXPECT_EQ(slice(htSigBits(f), 34, 8), (Bits{1, 0, 1, 1, 0, 0, 1, 0}));
+    EXPECT_EQ(htSigSymbols(htConfig(), 1), sigSymbols(htSigBits(f)));
+
+    struct Case {
+        const char* name;
+        void (*edit)(ZD::wlanHTConfig&);
+        HTSigFields want;
+    };
+    const Case cases[] = {
+        {"40 MHz, MCS 15, LDPC, short GI, aggregation",
+         [](ZD::wlanHTConfig& c) {
+             ZD::config::assign(c.ChannelBandwidth, "CBW40");
+             c.MCS = 15.0;
+             c.NumSpaceTimeStreams = 2.0;
+             c.NumTransmitAntennas = 2.0;
+             c.ChannelCoding = zdtest::text("LDPC");
+             c.GuardInterval = zdtest::text("Short");
+             c.AggregatedMPDU = true;
+             c.RecommendSmoothing = false;
+             c.PSDULength = 65535.0;
+         },
+         {15, 1, 65535, 0, 1, 1, 0, 1, 1, 0}},
+        {"STBC: two space-time streams of MCS 0",
+         [](ZD::wlanHTConfig& c) {
+             c.NumSpaceTimeStreams = 2.0;
+             c.NumTransmitAntennas = 2.0;
+             c.PSDULength = 100.0;
+         },
+         {0, 0, 100, 1, 1, 0, 1, 0, 0, 0}},
+        {"NDP without forced sounding",
+         [](ZD::wlanHTConfig& c) {
+             c.PSDULength = 0.0;
+             c.ForceSounding = false;
+         },
+         {0, 0, 0, 1, 0, 0, 0, 0, 0, 0}},
+        {"one extension stream on three antennas",
+         [](ZD::wlanHTConfig& c) {
+             c.MCS = 8.0;
+             c.NumSpaceTimeStreams = 2.0;
+             c.NumTransmitAntennas = 3.0;
+             c.NumExtensionStreams = 1.0;
+         },
+         {8, 0, 1024, 1, 1, 0, 0, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        ZD::wlanHTConfig cfg = htConfig();
+        c.edit(cfg);
+        const int subchannels = c.want.cbw40 ? 2 : 1;
+        EXPECT_EQ(htSigSymbols(cfg, subchannels), sigSymbols(htSigBits(c.want))) << c.name;
+    }
+}
+
+TEST_F(HTFields, ShortTrainingFieldCarriesTheHTSTFSequence)
+{
+    array<creal_T, 2> y;
+    ZD::wlanHTSTF(&engine, htConfig(), y);
+    ASSERT_EQ(y.size(0), 80);
+    ASSERT_EQ(y.size(1), 1);
+    EXPECT_NEAR(meanPower(y), 1.0, 1e-12);
+    // HTS of 19.3.9.4.5: sqrt(1/2) (1 + j) times these signs on -24 .. 24 in steps of 4.
+    const int signs[13] = {1, -1, 1, -1, -1, 1, 0, -1, -1, 1, 1, 1, 1};
+    const std::vector<cd> x = demodulate(y, 0, 16, 64);
+    const double tone = 64.0 / std::sqrt(12.0) * std::sqrt(0.5);
+    for (int k = -32; k < 32; ++k) {
+        const int sign = (k % 4 == 0 && std::abs(k) <= 24) ? signs[(k + 24) / 4] : 0;
+        EXPECT_NEAR(std::abs(x[static_cast<std::size_t>(k + 32)] - cd(sign * tone, sign * tone)), 0.0, 1e-9) << k;
+    }
+    for (int t = 16; t < 80; ++t) EXPECT_NEAR(std::abs(sample(y, t, 0) - sample(y, t - 16, 0)), 0.0, 1e-12);
+}
+
+TEST_F(HTFields, ShortTrainingFieldShiftsTheSecondStreamByEightSamples)
+{
+    ZD::wlanHTConfig cfg = htConfig();
+    cfg.NumSpaceTimeStreams = 2.0;
+    cfg.NumTransmitAntennas = 2.0;
+    array<creal_T, 2> y;
+    ZD::wlanHTSTF(&engine, cfg, y);
+    ASSERT_EQ(y.size(1), 2);
+    for (int c = 0; c < 2; ++c) {
+        double power = 0.0;
+        for (int t = 0; t < 80; ++t) power += std::norm(sample(y, t, c));
+        EXPECT_NEAR(power / 80.0, 0.5, 1e-12);
+    }
+    for (int t = 0; t < 64; ++t) EXPECT_NEAR(std::abs(sample(y, 16 + t, 1) - sample(y, 16 + (t + 8) % 64, 0)), 0.0, 1e-12);
+
+    cfg = htConfig();
+    cfg.NumTransmitAntennas = 2.0;
+    cfg.b_set_SpatialMapping();  // Hadamard: two chains from one stream
+    ZD::wlanHTSTF(&engine, cfg, y);
+    EXPECT_EQ(y.size(1), 2);
+    EXPECT_NEAR(meanPower(y), 1.0, 1e-12);
+}
+
+// Expected HT-LTF tone on subcarrier k of a stream's symbol: HTLTF_k P(i, n).
+void expectLTFSymbol(const std::vector<cd>& x, int weight, double shift, double tone)
+{
+    const std::vector<int> l = standardHTLTF20();
+    for (int k = -32; k < 32; ++k) {
+        const int want = std::abs(k) <= 28 ? l[static_cast<std::size_t>(k + 28)] * weight : 0;
+        const cd got = unshift(x[static_cast<std::size_t>(k + 32)], k, shift, 64);
+        EXPECT_NEAR(std::abs(got - cd(want * tone, 0.0)), 0.0, 1e-9) << "subcarrier " << k;
+    }
+}
+
+TEST_F(HTFields, LongTrainingFieldsSpreadTheSequenceWithTheMappingMatrix)
+{
+    for (int streams = 1; streams <= 4; ++streams) {
+        ZD::wlanHTConfig cfg = htConfig();
+        cfg.NumSpaceTimeStreams = streams;
+        cfg.NumTransmitAntennas = streams;
+        cfg.MCS = 8.0 * (streams - 1);
+        array<creal_T, 2> y;
+        ZD::wlanHTLTF(&engine, cfg, y);
+        const int symbols = streams == 3 ? 4 : streams;
+        ASSERT_EQ(y.size(0), 80 * symbols) << streams;
+        ASSERT_EQ(y.size(1), streams);
+        const double shifts[4] = {0.0, -8.0, -4.0, -12.0};  // 0, -400, -200, -600 ns
+        const double tone = 64.0 / std::sqrt(56.0 * streams);
+        for (int i = 0; i < streams; ++i) {
+            for (int n = 0; n < symbols; ++n) {
+                expectLTFSymbol(demodulate(y, i, 16 + 80 * n, 64), kPHTLTF[i][n], shifts[i], tone);
+            }
+        }
+        EXPECT_NEAR(bodyPower(y, 64, symbols), 1.0, 1e-12);
+    }
+}
+
+TEST_F(HTFields, ExtensionLongTrainingFieldsSoundTheExtensionStreams)
+{
+    ZD::wlanHTConfig cfg = htConfig();
+    cfg.NumTransmitAntennas = 3.0;
+    cfg.NumExtensionStreams = 2.0;
+    cfg.c_set_SpatialMapping();
+    array<creal_T, 3> identity;
+    identity.set_size(3, 3, 1);
+    for (int i = 0; i < 9; ++i) identity[i] = {i % 4 == 0 ? 1.0 : 0.0, 0.0};
+    cfg.set_SpatialMappingMatrix(identity);
+    array<creal_T, 2> y;
+    ZD::wlanHTLTF(&engine, cfg, y);
+    ASSERT_EQ(y.size(0), 240);
+    ASSERT_EQ(y.size(1), 3);
+    // Antenna 1 carries the data stream, antennas 2 and 3 the extension streams.
+    expectLTFSymbol(demodulate(y, 0, 16, 64), 1, 0.0, 64.0 / std::sqrt(56.0));
+    for (int a = 1; a < 3; ++a) expectLTFSymbol(demodulate(y, a, 16, 64), 0, 0.0, 1.0);
+    const double tone = 64.0 / std::sqrt(56.0 * 2.0);
+    for (int n = 0; n < 2; ++n) {
+        expectLTFSymbol(demodulate(y, 0, 96 + 80 * n, 64), 0, 0.0, 1.0);
+        expectLTFSymbol(demodulate(y, 1, 96 + 80 * n, 64), kPHTLTF[0][n], 0.0, tone);
+        expectLTFSymbol(demodulate(y, 2, 96 + 80 * n, 64), kPHTLTF[1][n], -8.0, tone);
+    }
+
+    // Four space-time streams never send extension LTFs.
+    cfg = htConfig();
+    cfg.NumSpaceTimeStreams = 4.0;
+    cfg.NumTransmitAntennas = 4.0;
+    cfg.NumExtensionStreams = 2.0;
+    cfg.MCS = 24.0;
+    ZD::wlanHTLTF(&engine, cfg, y);
+    EXPECT_EQ(y.size(0), 320);
+}
+
+TEST_F(HTFields, FortyMegahertzRotatesTheUpperSubchannel)
+{
+    ZD::wlanHTConfig cfg = htConfig();
+    ZD::config::assign(cfg.ChannelBandwidth, "CBW40");
+    array<creal_T, 2> y;
+    ZD::wlanHTLTF(&engine, cfg, y);
+    ASSERT_EQ(y.size(0), 160);
+    EXPECT_NEAR(bodyPower(y, 128, 1), 1.0, 1e-12);
+    const std::vector<cd> x = demodulate(y, 0, 32, 128);
+    int occupied = 0;
+    for (int k = -64; k < 64; ++k) {
+        const cd v = x[static_cast<std::size_t>(k + 64)] * std::sqrt(114.0) / 128.0;
+        if (std::abs(v) < 1e-9) continue;
+        ++occupied;
+        EXPECT_NEAR(std::abs(v), 1.0, 1e-9);
+        // Below DC the values are real, above it imaginary.
+        EXPECT_NEAR(k < 0 ? v.imag() : v.real(), 0.0, 1e-9) << k;
+    }
+    EXPECT_EQ(occupied, 114);
+    ZD::wlanHTSTF(&engine, cfg, y);
+    EXPECT_EQ(y.size(0), 160);
+    EXPECT_NEAR(meanPower(y), 1.0, 1e-12);
+}
+
+TEST_F(HTFields, TrainingFieldsRefuseBandwidthsOtherThan20And40MHz)
+{
+    ZD::wlanHTConfig cfg = htConfig();
+    ZD::config::assign(cfg.ChannelBandwidth, "CBW80");
+    array<creal_T, 2> y;
+    for (auto field : {ZD::wlanHTSTF, ZD::wlanHTLTF}) {
+        try {
+            field(&engine, cfg, y);
+            FAIL() << "no refusal";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find("CBW80"), std::string::npos) << e.what();
+        }
+    }
+    // More transmit chains than the pre-HT cyclic shifts hold (five).
+    cfg = htConfig();
+    cfg.NumTransmitAntennas = 6.0;
+    EXPECT_THROW(ZD::wlanHTSIG(&engine, cfg, y), std::invalid_argument);
+}
+
+}  // namespace
