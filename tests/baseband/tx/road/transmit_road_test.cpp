@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "baseband/tx/road/tx_road_state.h"
+#include "baseband/tx/road/waveform_conditioning.h"
+
+namespace {
+
+using ZD::coder::array;
+
+TxParameters basicParameters(std::uint8_t format)
+{
+    TxParameters p;
+    p.frameFormat = format;
+    p.mcs.set_size(1, 1);
+    p.mcs[0] = 0;
+    p.numSTS.set_size(1, 1);
+    p.numSTS[0] = 1;
+    p.coding.set_size(1, 1);
+    p.coding[0] = CodingSchemeEnum::BCC;
+    p.scramblerSeed = 93;
+    return p;
+}
+
+array<ZD::cell_wrap_2, 1> oneUser(int mpdus, int octets)
+{
+    array<ZD::cell_wrap_2, 1> users;
+    users.set_size(1);
+    users[0].f1.set_size(1, mpdus);
+    for (int k = 0; k < mpdus; ++k) {
+        users[0].f1[k].f1.set_size(octets);
+        for (int i = 0; i < octets; ++i) users[0].f1[k].f1[i] = static_cast<unsigned char>(i + k);
+    }
+    return users;
+}
+
+struct RoadRun {
+    array<creal_T, 2> waveform;
+    array<creal32_T, 2> single;
+    array<cint16_T, 2> int16;
+    TxConfigurationSet configurations;
+    std::string refusal;
+};
+
+RoadRun run(ZuvevuriruZedudored& engine, const array<ZD::cell_wrap_2, 1>& mpdus, const TxParameters& p,
+            bool fcsIncluded = false)
+{
+    RoadRun r;
+    engine.Frame2PPDUSignal(mpdus, &p, fcsIncluded, r.waveform, r.single, r.int16, &r.configurations);
+    r.refusal = lastTransmitRefusal(&engine);
+    return r;
+}
+
+TEST(TransmitRoad, FcsIsAppendedUnlessTheMpdusCarryIt)
+{
+    ZuvevuriruZedudored engine;
+    const auto p = basicParameters(0);
+    EXPECT_EQ(run(engine, oneUser(1, 100), p).configurations.nonHT.PSDULength, 104.0);
+    EXPECT_EQ(run(engine, oneUser(1, 100), p, true).configurations.nonHT.PSDULength, 100.0);
+}
+
+// PSDU lengths of the formats that aggregate: HT only when there are two MPDUs
+// or more (delimiter and padding per subframe, the last one unpadded); VHT
+// always, padded up to the PSDU length of its symbol count.
+TEST(TransmitRoad, AggregationFeedsThePsduLengthOfTheConfiguration)
+{
+    ZuvevuriruZedudored engine;
+    EXPECT_EQ(run(engine, oneUser(1, 100), basicParameters(1)).configurations.ht.PSDULength, 104.0);
+    const auto ht = run(engine, oneUser(2, 100), basicParameters(1));
+    EXPECT_TRUE(ht.configurations.ht.AggregatedMPDU);
+    EXPECT_EQ(ht.configurations.ht.PSDULength, 216.0);
+
+    const auto vht = run(engine, oneUser(1, 100), basicParameters(2));
+    ASSERT_EQ(vht.refusal, "");
+    ASSERT_EQ(vht.configurations.vht.APEPLength.numel(), 1);
+    EXPECT_EQ(vht.configurations.vht.APEPLength[0], 108.0);
+    array<double, 2> psdu;
+    vht.configurations.vht.get_PSDULength(psdu);
+    ASSERT_EQ(psdu.numel(), 1);
+    EXPECT_EQ(psdu[0], 111.0);
+    EXPECT_EQ(vht.waveform.size(0), 3600);
+}
+
+TEST(TransmitRoad, ARefusalEmptiesEveryOutputAndNamesTheValue)
+{
+    ZuvevuriruZedudored engine;
+    auto p = basicParameters(9);
+    p.floatOutputRequested = true;
+    p.int16OutputRequested = true;
+    const auto r = run(engine, oneUser(1, 100), p);
+    EXPECT_EQ(r.waveform.numel(), 0);
+    EXPECT_EQ(r.single.numel(), 0);
+    EXPECT_EQ(r.int16.numel(), 0);
+    EXPECT_NE(r.refusal.find("9"), std::string::npos) << r.refusal;
+    // The next transmission succeeds and clears the reason.
+    p.frameFormat = 0;
+    const auto ok = run(engine, oneUser(1, 100), p);
+    EXPECT_EQ(ok.refusal, "");
+    EXPECT_EQ(ok.single.numel(), ok.waveform.numel());
+    EXPECT_EQ(ok.int16.numel(), ok.waveform.numel());
+}
+
+array<creal_T, 2> column(std::initializer_list<creal_T> samples)
+{
+    array<creal_T, 2> w;
+    w.set_size(static_cast<int>(samples.size()), 1);
+    int i = 0;
+    for (const auto& s : samples) w[i++] = s;
+    return w;
+}
+
+TEST(WaveformConditioning, NotANumberTakesThePreviousSampleAndALeadingOneBecomesZero)
+{
+    ZuvevuriruZedudored engine;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    auto p = basicParameters(0);
+    p.normalizePeakPower = false;
+    p.fixedPowerScale = 1.0;
+    auto w = column({{nan, 1.0}, {0.5, 0.25}, {nan, 0.0}, {0.0, nan}, {-0.5, 0.5}});
+    TxConfigurationSet filter;
+    array<creal_T, 2> work;
+    conditionWaveform(&engine, p, 0.4, filter, w, work);
+    const creal_T expected[] = {{0, 0}, {0.5, 0.25}, {0.5, 0.25}, {0.5, 0.25}, {-0.5, 0.5}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(w[i].re, expected[i].re) << i;
+        EXPECT_EQ(w[i].im, expected[i].im) << i;
+    }
+}
+
+TEST(WaveformConditioning, PeakNormalisationOfZerosGivesZeros)
+{
+    ZuvevuriruZedudored engine;
+    auto p = basicParameters(0);
+    auto w = column({{0, 0}, {0, 0}, {0, 0}});
+    TxConfigurationSet filter;
+    array<creal_T, 2> work;
+    conditionWaveform(&engine, p, 0.4, filter, w, work);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(w[i].re, 0.0);
+        EXPECT_EQ(w[i].im, 0.0);
+    }
+    w = column({{0.0, -4.0}, {3.0, 0.0}, {3.0, 4.0}});
+    conditionWaveform(&engine, p, 0.4, filter, w, work);
+    EXPECT_EQ(w[0].re, 0.0);
+    EXPECT_EQ(w[0].im, -0.8);
+    EXPECT_EQ(w[1].re, 0.6);
+    EXPECT_EQ(w[2].im, 0.8);
+}
+
+TEST(WaveformConditioning, Int16PartsAreRoundedHalfAwayAndSaturated)
+{
+    const auto w = column({{0.5, 0.25}, {-0.5, 1.0}, {1.5, -2.0}, {0.5 / 32767.0, -0.5 / 32767.0}});
+    array<cint16_T, 2> out;
+    convertToInt16(w, out);
+    const cint16_T expected[] = {{16384, 8192}, {-16384, 32767}, {32767, -32768}, {1, -1}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(out[i].re, expected[i].re) << i;
+        EXPECT_EQ(out[i].im, expected[i].im) << i;
+    }
+}
+
+TEST(WaveformConditioning, CarrierOffsetTurnsEachSampleByItsPhase)
+{
+    const auto w = column({{1, 0}, {1, 0}, {1, 0}, {0, 1}});
+    array<creal_T, 2> y;
+    frequencyShift(w, 4.0, 1.0, y);  // a quarter turn per sample
+    const creal_T expected[] = {{1, 0}, {0, 1}, {-1, 0}, {1, 0}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(y[i].re, expected[i].re, 1e-15) << i;
+        EXPECT_NEAR(y[i].im, expected[i].im, 1e-15) << i;
+    }
+}
+
+}  // namespace
