@@ -1,5 +1,7 @@
 #include "baseband/engine/zuvevuriru_zedudored.h"
 
+#include <cblas.h>
+
 #include "baseband/dsp/fft_planning_lock.h"
 #include "baseband/config/ru/ru_subcarrier_cache.h"
 #include "baseband/engine/dsp_forwarders.h"
@@ -8,6 +10,9 @@ using ZD::coder::internal::fft::fftw::PlanCacheManager;
 
 ZuvevuriruZedudored::ZuvevuriruZedudored()
 {
+    // The baseband's matrix products are small: more BLAS threads than one
+    // only spin.
+    openblas_set_num_threads(1);
     SD_.pd = &pd_;
 
     // Storage first, then values, then the process-wide planning lock.
