@@ -6,24 +6,6 @@
 #include "baseband/dsp/fft_planning_lock.h"
 #include "baseband/dsp/fftw_planner.h"
 
-namespace ZD::coder::internal {
-
-namespace {
-bool sameRecord(const fftw_iodim& a, const fftw_iodim& b)
-{
-    return a.n == b.n && a.is == b.is && a.os == b.os;
-}
-}  // namespace
-
-bool BoundedArray::b_isequal(BoundedArray other) const
-{
-    const int rows = extents[0] < 1 ? 0 : extents[0];
-    const int cols = extents[1] < 1 ? 0 : extents[1];
-    return rows == 1 && cols == 1 && sameRecord(records[0], other.records[0]);
-}
-
-}  // namespace ZD::coder::internal
-
 namespace ZD::coder::internal::fft::fftw {
 
 namespace {
@@ -40,6 +22,17 @@ bool sameRecords(const BoundedArray& slot, const BoundedArray& key, int count)
         if (a.n != b.n || a.is != b.is || a.os != b.os) return false;
     }
     return true;
+}
+
+template <class Precision>
+bool holdsKey(const BasicPlanCacheEntry<Precision>& slot, const PlanSpec& key)
+{
+    if (slot.empty) return false;
+    const PlanSpec& s = slot.spec;
+    return s.rank == key.rank && s.howmanyRank == key.howmanyRank && s.sign == key.sign &&
+           s.flags == key.flags && s.inputAlignment == key.inputAlignment &&
+           s.outputAlignment == key.outputAlignment && s.fixedFlag == key.fixedFlag &&
+           s.dims.b_isequal(key.dims) && sameRecords(s.howmanyDims, key.howmanyDims, key.howmanyRank);
 }
 
 // Precision-specific FFTW calls, all through the planner table.
@@ -106,15 +99,35 @@ void sizeEntries(BasicPlanCache<Precision>& cache)
     cache.entries.set_size(kPlanCacheSlots);
 }
 
-// The one lookup behind every overload: search, or plan into the first empty
-// slot, else into the least recently used one.
+// The key of a plan for a request.
+PlanSpec keyOf(const PlanRequest& request)
+{
+    PlanSpec key;
+    key.rank = 1;
+    key.howmanyRank = request.howmanyRank;
+    key.sign = request.sign;
+    key.flags = request.flags;
+    key.inputAlignment = request.inputAlignment;
+    key.outputAlignment = request.outputAlignment;
+    key.fixedFlag = true;
+    key.dims.extents[0] = 1;
+    key.dims.extents[1] = 1;
+    key.dims.records[0] = fftw_iodim{request.n, 1, 1};
+    key.howmanyDims.extents[0] = 1;
+    key.howmanyDims.extents[1] = request.howmanyRank;
+    for (int i = 0; i < request.howmanyRank; ++i) key.howmanyDims.records[i] = request.howmany[i];
+    return key;
+}
+
+// The one lookup behind every overload: a repeat of the last lookup, else a
+// search, else a plan made into the first empty slot or the least recently
+// used one.
 template <class Precision>
 typename Precision::Plan lookup(FftPlanState& plans, int n, int howmanyRank,
                                 const fftw_iodim* howmany, int sign, unsigned flags,
                                 const typename Precision::Complex* in,
                                 typename Precision::Complex* out)
 {
-    PlanSpec key;
     BasicPlanCache<Precision>& cache = cacheOf(plans, Precision{});
 
     if (cache.useCounter == kCounterLimit) {
@@ -126,24 +139,29 @@ typename Precision::Plan lookup(FftPlanState& plans, int n, int howmanyRank,
         ++cache.useCounter;
     }
 
-    key.rank = 1;
-    key.howmanyRank = howmanyRank;
-    key.sign = sign;
-    key.flags = flags;
-    key.inputAlignment = alignmentOf(in);
-    key.outputAlignment = alignmentOf(out);
-    key.fixedFlag = true;
-    key.dims.extents[0] = 1;
-    key.dims.extents[1] = 1;
-    key.dims.records[0] = fftw_iodim{n, 1, 1};
-    key.howmanyDims.extents[0] = 1;
-    key.howmanyDims.extents[1] = howmanyRank;
-    for (int i = 0; i < howmanyRank; ++i) key.howmanyDims.records[i] = howmany[i];
+    PlanRequest request;
+    request.n = n;
+    request.howmanyRank = howmanyRank;
+    for (int i = 0; i < howmanyRank; ++i) request.howmany[i] = howmany[i];
+    request.sign = sign;
+    request.flags = flags;
+    request.inputAlignment = alignmentOf(in);
+    request.outputAlignment = alignmentOf(out);
 
+    const int last = cache.lastSlot;
+    if (last >= 0 && !cache.entries[last].empty && request.sameAs(cache.lastRequest)) {
+        BasicPlanCacheEntry<Precision>& slot = cache.entries[last];
+        slot.lastUse = cache.useCounter;
+        return slot.plan;
+    }
+
+    const PlanSpec key = keyOf(request);
     const int hit = cache.findPlan(key);
     if (hit != 0) {
         BasicPlanCacheEntry<Precision>& slot = cache.entries[hit - 1];
         slot.lastUse = cache.useCounter;
+        cache.lastRequest = request;
+        cache.lastSlot = hit - 1;
         return slot.plan;
     }
 
@@ -181,6 +199,8 @@ typename Precision::Plan lookup(FftPlanState& plans, int n, int howmanyRank,
     slot.plan = plan;
     slot.spec = key;
     slot.lastUse = cache.useCounter;
+    cache.lastRequest = request;
+    cache.lastSlot = chosen;
     return plan;
 }
 
@@ -198,16 +218,7 @@ template <class Precision>
 int BasicPlanCache<Precision>::findPlan(const PlanSpec& key) const
 {
     for (int i = 0; i < kPlanCacheSlots; ++i) {
-        const BasicPlanCacheEntry<Precision>& slot = entries[i];
-        if (slot.empty) continue;
-        const PlanSpec& s = slot.spec;
-        if (s.rank == key.rank && s.howmanyRank == key.howmanyRank && s.sign == key.sign &&
-            s.flags == key.flags && s.inputAlignment == key.inputAlignment &&
-            s.outputAlignment == key.outputAlignment && s.fixedFlag == key.fixedFlag &&
-            s.dims.b_isequal(key.dims) &&
-            sameRecords(s.howmanyDims, key.howmanyDims, key.howmanyRank)) {
-            return i + 1;
-        }
+        if (holdsKey(entries[i], key)) return i + 1;
     }
     return 0;
 }

@@ -21,7 +21,14 @@ struct BoundedArray {
 
     // True when this row holds exactly one record and it equals the first
     // record of `other` (whose extents are not read).
-    bool b_isequal(BoundedArray other) const;
+    bool b_isequal(BoundedArray other) const
+    {
+        const int rows = extents[0] < 1 ? 0 : extents[0];
+        const int cols = extents[1] < 1 ? 0 : extents[1];
+        const fftw_iodim& a = records[0];
+        const fftw_iodim& b = other.records[0];
+        return rows == 1 && cols == 1 && a.n == b.n && a.is == b.is && a.os == b.os;
+    }
 };
 using b_BoundedArray = BoundedArray;
 
@@ -53,6 +60,34 @@ struct SingleFftw {
     using Complex = creal32_T;
 };
 
+// What a lookup asks for: n-point transforms batched as the first
+// howmanyRank records, in the direction `sign`, between arrays of the given
+// alignments.
+struct PlanRequest {
+    int n = 0;
+    int howmanyRank = 0;
+    fftw_iodim howmany[4] = {};
+    int sign = 0;
+    unsigned flags = 0;
+    int inputAlignment = 0;
+    int outputAlignment = 0;
+
+    bool sameAs(const PlanRequest& other) const
+    {
+        if (n != other.n || howmanyRank != other.howmanyRank || sign != other.sign ||
+            flags != other.flags || inputAlignment != other.inputAlignment ||
+            outputAlignment != other.outputAlignment) {
+            return false;
+        }
+        for (int i = 0; i < howmanyRank; ++i) {
+            const fftw_iodim& a = howmany[i];
+            const fftw_iodim& b = other.howmany[i];
+            if (a.n != b.n || a.is != b.is || a.os != b.os) return false;
+        }
+        return true;
+    }
+};
+
 template <class Precision>
 struct BasicPlanCacheEntry {
     bool empty = true;
@@ -70,6 +105,11 @@ class BasicPlanCache {
 public:
     coder::array<BasicPlanCacheEntry<Precision>, 1> entries;
     std::uint32_t useCounter = 0;
+    // The last lookup and the 0-based slot it was given (-1: none yet). While
+    // that slot is occupied it still holds the plan for that lookup, so a
+    // repeat of it is answered from there without a search.
+    PlanRequest lastRequest;
+    int lastSlot = -1;
 
     // 1-based slot of the plan made for `key`, or 0 when none matches. Keys
     // with one and with two batch records are searched by the same rules.
