@@ -47,4 +47,9 @@ struct MergeResampler {
     StreamResampler byTwo;
     double ratio = 0;
     int columns = 0;
+    // Work blocks of the merge, kept so that a warm stream allocates nothing.
+    ZD::coder::array<creal32_T, 2> atRatio;
+    ZD::coder::array<creal32_T, 2> doubled;
+    ZD::coder::array<creal32_T, 2> shifted;
+    ZD::coder::array<creal32_T, 2> merged;
 };

@@ -1,0 +1,54 @@
+#include "baseband/rx/frontend/lstf_autocorrelation.h"
+
+#include <vector>
+
+#include "baseband/rx/frontend/rx_accelerators.h"
+
+void lstfAutocorrelationMetric(const creal32_T* samples, int rows, int cols, int lag, float scale,
+                               coder::array<float, 1>& metric)
+{
+    const int products = rows - lag;
+    const int count = rows - 2 * lag + 1;
+    if (lag < 1 || count < 1) {
+        metric.set_size(0);
+        return;
+    }
+    std::vector<float> re(static_cast<std::size_t>(count), 0.0F);
+    std::vector<float> im(static_cast<std::size_t>(count), 0.0F);
+    std::vector<float> power(static_cast<std::size_t>(count), 0.0F);
+    std::vector<creal32_T> lagged(static_cast<std::size_t>(products));
+    std::vector<float> early(static_cast<std::size_t>(products));
+    std::vector<float> late(static_cast<std::size_t>(products));
+    for (int a = 0; a < cols; ++a) {
+        const creal32_T* x = samples + static_cast<std::size_t>(a) * static_cast<std::size_t>(rows);
+        // x(n) conj(x(n + L)): the kernel conjugates its first operand.
+        RxAcceleratorsShimming::conjDotProduct(lagged.data(), products, x + lag, x);
+        RxAcceleratorsShimming::conjDotProductSelf(early.data(), products, x);
+        RxAcceleratorsShimming::conjDotProductSelf(late.data(), products, x + lag);
+        // Running sums over the last `lag` products, kept in double so that
+        // subtracting the oldest term leaves no drift.
+        double sr = 0.0, si = 0.0, sp = 0.0;
+        for (int n = 0; n < products; ++n) {
+            sr += lagged[n].re;
+            si += lagged[n].im;
+            sp += 0.5 * (static_cast<double>(early[n]) + late[n]);
+            if (n >= lag) {
+                sr -= lagged[n - lag].re;
+                si -= lagged[n - lag].im;
+                sp -= 0.5 * (static_cast<double>(early[n - lag]) + late[n - lag]);
+            }
+            if (n >= lag - 1) {
+                const int i = n - lag + 1;
+                re[i] += static_cast<float>(sr) / scale;
+                im[i] += static_cast<float>(si) / scale;
+                power[i] += static_cast<float>(sp) / scale;
+            }
+        }
+    }
+    metric.set_size(count);
+    constexpr float kEps = 2.220446049250313e-16F;
+    for (int i = 0; i < count; ++i) {
+        const float denominator = power[i] + kEps;
+        metric[i] = (re[i] * re[i] + im[i] * im[i]) / (denominator * denominator);
+    }
+}

@@ -1,0 +1,14 @@
+// The delayed-autocorrelation metric both packet detectors rest on: for the
+// 2L samples i .. i + 2L - 1 of a samples x antennas block,
+// M(i) = |C(i)|^2 / (P(i) + eps)^2 with C the moving sum over M = trunc(L)
+// lags of x(n) conj(x(n + L)) and P that of (|x(n)|^2 + |x(n + L)|^2) / 2,
+// both summed over antennas and divided by `scale`; eps = 2^-52.
+#pragma once
+
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+
+// rows x cols column-major samples; metric gets rows - 2 trunc(L) + 1 values
+// (none when that is below 1).
+void lstfAutocorrelationMetric(const creal32_T* samples, int rows, int cols, int lag, float scale,
+                               coder::array<float, 1>& metric);

@@ -1,0 +1,163 @@
+#include "baseband/rx/frontend/ofdm_demodulate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "baseband/dsp/fft.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/numeric/complex_division.h"
+
+namespace ZD {
+
+namespace {
+
+using coder::internal::fft::fftw::FftPlanState;
+
+FftPlanState& plansOf(ZuvevuriruZedudored* instance) { return *instance->getStackData()->pd; }
+
+// The N in-symbol positions of the FFT window that starts o samples into the
+// symbol, rotated so that position L (the first after the prefix) comes first.
+void windowPositions(int n, int o, int l, std::vector<int>& positions)
+{
+    positions.clear();
+    for (int p = l; p < o + n; ++p) {
+        positions.push_back(p);
+    }
+    for (int p = o; p < l; ++p) {
+        positions.push_back(p);
+    }
+}
+
+// Gathers symbol s of column group r from linear position (r symbols + s)(N + L).
+void gatherSymbols(const coder::array<creal32_T, 2>& samples, int n, int l, int o, int symbols, int groups,
+                   coder::array<creal32_T, 3>& block)
+{
+    std::vector<int> positions;
+    windowPositions(n, o, l, positions);
+    block.set_size(n, symbols, groups);
+    const int available = samples.numel();
+    for (int r = 0; r < groups; ++r) {
+        for (int s = 0; s < symbols; ++s) {
+            const long long start = static_cast<long long>(r * symbols + s) * (n + l);
+            creal32_T* out = block.data() + static_cast<std::size_t>(r * symbols + s) * n;
+            for (int i = 0; i < n; ++i) {
+                const long long at = start + positions[static_cast<std::size_t>(i)];
+                out[i] = at < available ? samples[static_cast<int>(at)] : creal32_T{0.0F, 0.0F};
+            }
+        }
+    }
+}
+
+void transformAndCentre(FftPlanState& plans, const coder::array<creal32_T, 3>& block,
+                        coder::array<creal32_T, 3>& out)
+{
+    if (block.numel() == 0) {
+        out.set_size(block.size(0), block.size(1), block.size(2));
+        std::fill(out.begin(), out.end(), creal32_T{0.0F, 0.0F});
+        return;
+    }
+    fft(plans, block, out);
+    fftshift(out);
+}
+
+}  // namespace
+
+namespace comm::internal::ofdm {
+
+void demodulate(FftPlanState& plans, const coder::array<creal32_T, 2>& samples, double numAntennas,
+                double fftLength, double numSymbols, double samplingOffset, double cpLength,
+                coder::array<creal32_T, 3>& out)
+{
+    const int n = static_cast<int>(std::round(fftLength));
+    const int o = static_cast<int>(std::round(samplingOffset));
+    const int l = static_cast<int>(std::round(cpLength));
+    coder::array<creal32_T, 3> block;
+    gatherSymbols(samples, n, l, o, static_cast<int>(numSymbols), static_cast<int>(numAntennas), block);
+    transformAndCentre(plans, block, out);
+}
+
+void demodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples, double numAntennas,
+                double fftLength, double numSymbols, double samplingOffset, double cpLength,
+                coder::array<creal32_T, 3>& out)
+{
+    demodulate(plansOf(instance), samples, numAntennas, fftLength, numSymbols, samplingOffset, cpLength, out);
+}
+
+void demodulate(FftPlanState& plans, const coder::array<creal32_T, 2>& samples, double numColumns, double fftLength,
+                double samplingOffset, double cpLength, coder::array<creal32_T, 3>& out)
+{
+    // One symbol per column is the general form with one symbol per group.
+    coder::array<creal32_T, 3> block;
+    const int n = static_cast<int>(std::round(fftLength));
+    gatherSymbols(samples, n, static_cast<int>(std::round(cpLength)), static_cast<int>(std::round(samplingOffset)),
+                  1, static_cast<int>(numColumns), block);
+    transformAndCentre(plans, block, out);
+}
+
+void demodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples, double numColumns,
+                double fftLength, double samplingOffset, double cpLength, coder::array<creal32_T, 3>& out)
+{
+    demodulate(plansOf(instance), samples, numColumns, fftLength, samplingOffset, cpLength, out);
+}
+
+}  // namespace comm::internal::ofdm
+
+namespace wlan::internal {
+
+void ofdmDemodulate(FftPlanState& plans, const coder::array<creal32_T, 2>& samples, double fftLength,
+                    double cpLength, double numTones, const coder::array<double, 1>& toneIndices,
+                    coder::array<creal32_T, 3>& out)
+{
+    const int rows = samples.size(0);
+    const int cols = samples.size(1);
+    if (rows == 0) {
+        out.set_size(static_cast<int>(numTones), 0, cols);
+        return;
+    }
+    const int symbolLength = static_cast<int>(fftLength + cpLength);
+    const int symbols = symbolLength > 0 ? rows / symbolLength : 0;
+    const int kept = symbols * symbolLength;
+    coder::array<creal32_T, 2> whole;
+    whole.set_size(kept, cols);
+    for (int c = 0; c < cols; ++c) {
+        std::copy_n(samples.data() + static_cast<std::size_t>(c) * rows, kept,
+                    whole.data() + static_cast<std::size_t>(c) * kept);
+    }
+    coder::array<creal32_T, 3> bins;
+    comm::internal::ofdm::demodulate(plans, whole, cols, fftLength, symbols, std::round(0.75 * cpLength), cpLength,
+                                     bins);
+    const int n = bins.size(0);
+    const int tones = toneIndices.size(0);
+    out.set_size(tones, symbols, cols);
+    const auto g = static_cast<float>(std::sqrt(numTones));
+    const creal32_T divisor{static_cast<float>(fftLength), 0.0F};
+    for (int r = 0; r < cols; ++r) {
+        for (int s = 0; s < symbols; ++s) {
+            const creal32_T* z = bins.data() + static_cast<std::size_t>(r * symbols + s) * n;
+            creal32_T* y = out.data() + static_cast<std::size_t>(r * symbols + s) * tones;
+            for (int k = 0; k < tones; ++k) {
+                const creal32_T v = z[static_cast<int>(toneIndices[k]) - 1];
+                y[k] = detail::divide(creal32_T{g * v.re, g * v.im}, divisor);
+            }
+        }
+    }
+}
+
+void ofdmDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples, double fftLength,
+                    double cpLength, double numTones, const coder::array<double, 1>& toneIndices,
+                    coder::array<creal32_T, 3>& out)
+{
+    ofdmDemodulate(plansOf(instance), samples, fftLength, cpLength, numTones, toneIndices, out);
+}
+
+void ofdmDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples, double fftLength,
+                    const double* cpLength, double numTones, const coder::array<double, 1>& toneIndices,
+                    coder::array<creal32_T, 3>& out)
+{
+    ofdmDemodulate(plansOf(instance), samples, fftLength, *cpLength, numTones, toneIndices, out);
+}
+
+}  // namespace wlan::internal
+
+}  // namespace ZD

@@ -1,0 +1,122 @@
+#include "baseband/rx/frontend/packet_detect_standard.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "baseband/config/formats/channel_bandwidth.h"
+#include "baseband/numeric/option_words.h"
+#include "baseband/rx/frontend/lstf_autocorrelation.h"
+
+namespace ZD {
+
+namespace {
+
+// Completes the text in place: a whole or unique word, four blanks for no
+// match, unchanged when ambiguous.
+void completeBandwidthWord(coder::array<char, 2>& cbw)
+{
+    coder::array<char, 2> match;
+    const int matches = e_get_match(cbw, match);
+    if (matches == 1) {
+        cbw = match;
+    } else if (matches == 0 || cbw.numel() == 0) {
+        cbw.set_size(1, 4);
+        std::fill(cbw.begin(), cbw.end(), ' ');
+    }
+}
+
+}  // namespace
+
+namespace wlan::internal {
+
+void detectPackets(const coder::array<creal32_T, 3>& block, double period, double length,
+                   coder::array<double, 1>& startOffsets, coder::array<float, 1>& metric)
+{
+    (void)length;  // the block's rows are the detection length
+    startOffsets.set_size(0);
+    const int lag = static_cast<int>(period);
+    lstfAutocorrelationMetric(block.data(), block.size(0), block.size(1) * block.size(2), lag,
+                              static_cast<float>(period), metric);
+    const int count = metric.size(0);
+    int flagged = 0;
+    int first = -1;
+    for (int i = 0; i < count; ++i) {
+        if (metric[i] > 0.5F) {
+            if (first < 0) {
+                first = i;
+            }
+            ++flagged;
+        }
+    }
+    if (static_cast<double>(flagged) < 1.5 * period || first < 0) {
+        return;
+    }
+    if (period >= 2.0) {
+        // The 2nd .. M-th flags must lie within 3 L of the first.
+        int seen = 1;
+        for (int i = first + 1; i < count && seen < lag; ++i) {
+            if (metric[i] > 0.5F) {
+                ++seen;
+                if (static_cast<double>(i - first) > 3.0 * period) {
+                    return;
+                }
+            }
+        }
+    }
+    startOffsets.set_size(1);
+    startOffsets[0] = first;
+}
+
+}  // namespace wlan::internal
+
+void wlanPacketDetect(coder::array<creal32_T, 2>& window, coder::array<char, 2>& cbw, double oversampling,
+                      coder::array<double, 2>& offsets)
+{
+    offsets.set_size(0, 0);
+    const int rows = window.size(0);
+    const int cols = window.size(1);
+    if (rows == 0 || cols == 0) {
+        return;
+    }
+    completeBandwidthWord(cbw);
+    double subchannels = 1.0;
+    wlan::internal::cbw2nfft(cbw, subchannels);
+    const double period = oversampling * 8e-7 * subchannels * 2e7;
+    const double length = 10.0 * period;
+    const double hop = 0.5 * length;
+    const int lengthRows = static_cast<int>(length);
+    const int hopRows = static_cast<int>(hop);
+    if (hopRows < 1 || lengthRows < 1) {
+        return;
+    }
+    const int padded = hop >= rows ? lengthRows : static_cast<int>(std::ceil(rows / hop) * hop);
+    if (padded > rows) {
+        coder::array<creal32_T, 2> grown;
+        grown.set_size(padded, cols);
+        for (int c = 0; c < cols; ++c) {
+            std::copy_n(window.data() + c * rows, rows, grown.data() + c * padded);
+            std::fill_n(grown.data() + c * padded + rows, padded - rows, creal32_T{0.0F, 0.0F});
+        }
+        window = std::move(grown);
+    }
+    const int blocks = static_cast<int>(static_cast<double>(padded) / hop - 1.0);
+    coder::array<creal32_T, 3> block;
+    coder::array<double, 1> starts;
+    coder::array<float, 1> metric;
+    for (int k = 0; k < blocks; ++k) {
+        const int first = k * hopRows;
+        const int take = std::min(lengthRows, padded - first);
+        block.set_size(take, 1, cols);
+        for (int c = 0; c < cols; ++c) {
+            std::copy_n(window.data() + c * padded + first, take, block.data() + c * take);
+        }
+        wlan::internal::detectPackets(block, period, length, starts, metric);
+        if (starts.size(0) > 0) {
+            offsets.set_size(1, 1);
+            offsets[0] = starts[0] + first;
+            return;
+        }
+    }
+}
+
+}  // namespace ZD

@@ -1,0 +1,261 @@
+#include "baseband/rx/frontend/rx_accelerators.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// One loop per kernel, on any complex type laid out as (re, im).
+template <typename C>
+void conjProduct(C* out, int n, const C* a, const C* b)
+{
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        for (int u = 0; u < 4; ++u) {
+            const auto ar = a[k + u].re, ai = a[k + u].im, br = b[k + u].re, bi = b[k + u].im;
+            out[k + u].re = br * ar + bi * ai;
+            out[k + u].im = bi * ar - br * ai;
+        }
+    }
+    for (; k < n; ++k) {
+        const auto ar = a[k].re, ai = a[k].im, br = b[k].re, bi = b[k].im;
+        out[k].re = br * ar + bi * ai;
+        out[k].im = bi * ar - br * ai;
+    }
+}
+
+void squaredMagnitude(float* out, int n, const creal32_T* a)
+{
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        for (int u = 0; u < 4; ++u) {
+            out[k + u] = a[k + u].re * a[k + u].re + a[k + u].im * a[k + u].im;
+        }
+    }
+    for (; k < n; ++k) {
+        out[k] = a[k].re * a[k].re + a[k].im * a[k].im;
+    }
+}
+
+double meanAbsoluteLevel(const float* parts, std::uint64_t count)
+{
+    // Four partial sums would reorder the additions; the level is a plain
+    // sum in index order.
+    float sum = 0.0F;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        sum += std::fabs(parts[i]);
+    }
+    const float mean = sum / static_cast<float>(count);
+    return 20.0 * static_cast<double>(std::log10(mean));
+}
+
+// Multiplication by (-1)^n, j^n or (-j)^n with n = firstSample + row.
+template <typename C>
+void quarterHalfShift(const C* in, std::uint64_t rows, std::uint64_t cols, double ratio, C* out,
+                      std::uint64_t firstSample)
+{
+    int step;  // quarter turns per sample
+    if (std::fabs(ratio) == 0.5) {
+        step = 2;
+    } else if (ratio == 0.25) {
+        step = 1;
+    } else if (ratio == -0.25) {
+        step = 3;
+    } else {
+        return;
+    }
+    for (std::uint64_t c = 0; c < cols; ++c) {
+        const C* x = in + c * rows;
+        C* y = out + c * rows;
+        for (std::uint64_t n = 0; n < rows; ++n) {
+            const auto re = x[n].re, im = x[n].im;
+            switch (((firstSample + n) * static_cast<std::uint64_t>(step)) & 3U) {
+            case 0: y[n].re = re; y[n].im = im; break;
+            case 1: y[n].re = -im; y[n].im = re; break;
+            case 2: y[n].re = -re; y[n].im = -im; break;
+            default: y[n].re = im; y[n].im = -re; break;
+            }
+        }
+    }
+}
+
+template <typename T>
+int copyBlock(T* dst, double dstRows, double dstRowStart, double dstColStart, const T* src, double srcRows,
+              double srcCols, double srcRowStart, double srcRowEnd, double srcColStart, double srcColEnd)
+{
+    const auto lastRow = std::isinf(srcRowEnd) ? static_cast<long long>(srcRows) : static_cast<long long>(srcRowEnd);
+    const auto lastCol = std::isinf(srcColEnd) ? static_cast<long long>(srcCols) : static_cast<long long>(srcColEnd);
+    const long long m = lastRow - static_cast<long long>(srcRowStart) + 1;
+    const long long k = lastCol - static_cast<long long>(srcColStart) + 1;
+    if (m <= 0 || k <= 0) {
+        return 0;
+    }
+    const auto dRows = static_cast<long long>(dstRows);
+    const auto sRows = static_cast<long long>(srcRows);
+    T* d = dst + (static_cast<long long>(dstColStart) - 1) * dRows + static_cast<long long>(dstRowStart) - 1;
+    const T* s = src + (static_cast<long long>(srcColStart) - 1) * sRows + static_cast<long long>(srcRowStart) - 1;
+    if (m == dRows && sRows == dRows) {
+        std::memcpy(d, s, static_cast<std::size_t>(m * k) * sizeof(T));
+    } else {
+        for (long long c = 0; c < k; ++c) {
+            std::memcpy(d + c * dRows, s + c * sRows, static_cast<std::size_t>(m) * sizeof(T));
+        }
+    }
+    return 0;
+}
+
+std::uint64_t systemTimeNS()
+{
+    const auto ticks = std::chrono::duration_cast<std::chrono::duration<long long, std::ratio<1, 10000000>>>(
+        std::chrono::system_clock::now().time_since_epoch());
+    return static_cast<std::uint64_t>(ticks.count()) * 100U;
+}
+
+const creal32_T* asRecord(const std::complex<float>* p) { return reinterpret_cast<const creal32_T*>(p); }
+creal32_T* asRecord(std::complex<float>* p) { return reinterpret_cast<creal32_T*>(p); }
+const creal_T* asRecord(const std::complex<double>* p) { return reinterpret_cast<const creal_T*>(p); }
+creal_T* asRecord(std::complex<double>* p) { return reinterpret_cast<creal_T*>(p); }
+
+}  // namespace
+
+void RxAccelerators::conjDotProduct(std::complex<float>* out, int n, const std::complex<float>* a,
+                                    const std::complex<float>* b)
+{
+    conjProduct(asRecord(out), n, asRecord(a), asRecord(b));
+}
+
+void RxAccelerators::conjDotProductSelf(float* out, int n, const std::complex<float>* a)
+{
+    squaredMagnitude(out, n, asRecord(a));
+}
+
+double RxAccelerators::fastPowerComputation(const std::complex<float>* samples, std::uint64_t n)
+{
+    return meanAbsoluteLevel(reinterpret_cast<const float*>(samples), 2 * n);
+}
+
+void RxAccelerators::frequencyShiftHalfQuarterBand(const std::complex<float>* in, std::uint64_t rows,
+                                                   std::uint64_t cols, double ratio, std::complex<float>* out)
+{
+    quarterHalfShift(asRecord(in), rows, cols, ratio, asRecord(out), 0);
+}
+
+void RxAccelerators::frequencyShiftHalfQuarterBand(const std::complex<double>* in, std::uint64_t rows,
+                                                   std::uint64_t cols, double ratio, std::complex<double>* out)
+{
+    quarterHalfShift(asRecord(in), rows, cols, ratio, asRecord(out), 0);
+}
+
+void RxAccelerators::convertInt16SignalToFloat(const std::int16_t* in, float* out, std::uint64_t count)
+{
+    for (std::uint64_t i = 0; i < count; ++i) {
+        out[i] = static_cast<float>(in[i]);
+    }
+}
+
+void RxAccelerators::convertFloatToDouble(const float* in, double* out, std::uint64_t count)
+{
+    for (std::uint64_t i = 0; i < count; ++i) {
+        out[i] = static_cast<double>(in[i]);
+    }
+}
+
+std::uint64_t RxAccelerators::getSystemTimeNS() { return systemTimeNS(); }
+
+void RxAcceleratorsShimming::conjDotProduct(creal32_T* out, int n, const creal32_T* a, const creal32_T* b)
+{
+    conjProduct(out, n, a, b);
+}
+
+void RxAcceleratorsShimming::conjDotProductSelf(float* out, int n, const creal32_T* a)
+{
+    squaredMagnitude(out, n, a);
+}
+
+double RxAcceleratorsShimming::fastPowerComputation(const creal32_T* samples, std::uint64_t n)
+{
+    return meanAbsoluteLevel(reinterpret_cast<const float*>(samples), 2 * n);
+}
+
+void RxAcceleratorsShimming::frequencyShiftHalfQuarterBand(const creal32_T* in, std::uint64_t rows,
+                                                           std::uint64_t cols, double ratio, creal32_T* out)
+{
+    quarterHalfShift(in, rows, cols, ratio, out, 0);
+}
+
+void RxAcceleratorsShimming::frequencyShiftHalfQuarterBand(const creal_T* in, std::uint64_t rows, std::uint64_t cols,
+                                                           double ratio, creal_T* out)
+{
+    quarterHalfShift(in, rows, cols, ratio, out, 0);
+}
+
+void RxAcceleratorsShimming::frequencyShiftHalfQuarterBand(const creal32_T* in, std::uint64_t rows,
+                                                           std::uint64_t cols, double ratio, creal32_T* out,
+                                                           std::uint64_t firstSample)
+{
+    quarterHalfShift(in, rows, cols, ratio, out, firstSample);
+}
+
+void RxAcceleratorsShimming::fastConvertFloat2Double(const creal32_T* in, creal_T* out, std::uint64_t n)
+{
+    RxAccelerators::convertFloatToDouble(reinterpret_cast<const float*>(in), reinterpret_cast<double*>(out), 2 * n);
+}
+
+std::uint64_t RxAcceleratorsShimming::getSystemTimeNS() { return systemTimeNS(); }
+
+int RxAcceleratorsShimming::copySubarray(float* dst, double dstRows, double, double dstRowStart, double,
+                                         double dstColStart, double, const float* src, double srcRows,
+                                         double srcCols, double srcRowStart, double srcRowEnd, double srcColStart,
+                                         double srcColEnd)
+{
+    return copyBlock(dst, dstRows, dstRowStart, dstColStart, src, srcRows, srcCols, srcRowStart, srcRowEnd,
+                     srcColStart, srcColEnd);
+}
+
+int RxAcceleratorsShimming::copySubarray(creal32_T* dst, double dstRows, double, double dstRowStart, double,
+                                         double dstColStart, double, const creal32_T* src, double srcRows,
+                                         double srcCols, double srcRowStart, double srcRowEnd, double srcColStart,
+                                         double srcColEnd)
+{
+    return copyBlock(dst, dstRows, dstRowStart, dstColStart, src, srcRows, srcCols, srcRowStart, srcRowEnd,
+                     srcColStart, srcColEnd);
+}
+
+int RxAcceleratorsShimming::copySubarray(creal_T* dst, double dstRows, double, double dstRowStart, double,
+                                         double dstColStart, double, const creal_T* src, double srcRows,
+                                         double srcCols, double srcRowStart, double srcRowEnd, double srcColStart,
+                                         double srcColEnd)
+{
+    return copyBlock(dst, dstRows, dstRowStart, dstColStart, src, srcRows, srcCols, srcRowStart, srcRowEnd,
+                     srcColStart, srcColEnd);
+}
+
+void convertInt16SignalToFloatBaseLine(const std::int16_t* in, float* out, std::uint64_t count)
+{
+    RxAccelerators::convertInt16SignalToFloat(in, out, count);
+}
+
+void convertFloatToDoubleBaseLine(const float* in, double* out, std::uint64_t count)
+{
+    RxAccelerators::convertFloatToDouble(in, out, count);
+}
+
+void frequencyShiftHalfQuarterBandBaseLine(const std::complex<float>* in, std::uint64_t rows, std::uint64_t cols,
+                                           double ratio, std::complex<float>* out)
+{
+    RxAccelerators::frequencyShiftHalfQuarterBand(in, rows, cols, ratio, out);
+}
+
+void conjDotProduct(const coder::array<creal32_T, 2>& a, const coder::array<creal32_T, 2>& b,
+                    coder::array<creal32_T, 2>& out)
+{
+    out.set_size(a.size(0), a.size(1));
+    RxAcceleratorsShimming::conjDotProduct(out.data(), a.numel(), a.data(), b.data());
+}
+
+void conjDotProductSelf(const coder::array<creal32_T, 2>& a, coder::array<float, 2>& out)
+{
+    out.set_size(a.size(0), a.size(1));
+    RxAcceleratorsShimming::conjDotProductSelf(out.data(), a.numel(), a.data());
+}

@@ -1,0 +1,263 @@
+#include "baseband/rx/frontend/sample_history.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "baseband/dsp/resample_cached_filters.h"
+#include "baseband/dsp/upfirdn.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/numeric/shape_helpers.h"
+#include "baseband/rx/frontend/rx_accelerators.h"
+
+namespace {
+
+ResampleFilterState& filtersOf(ZuvevuriruZedudored* instance) { return *instance->getStackData()->pd; }
+
+int antennaColumns(const RxStateHolder& holder) { return static_cast<int>(holder.numAntennas); }
+
+// Writes block rows first..first+count-1 (0-based) to the history from row
+// `row` (1-based) on, wrapping once at the end.
+void writeRows(RxStateHolder& holder, const coder::array<creal32_T, 2>& block, std::int64_t first,
+               std::int64_t count, std::int64_t row)
+{
+    const std::int64_t length = holder.historyLength;
+    const std::int64_t free = length - row + 1;
+    const std::int64_t head = std::min(count, free);
+    const double rows = static_cast<double>(block.size(0));
+    const double cols = block.size(1);
+    RxAcceleratorsShimming::copySubarray(holder.historyBuffer.data(), static_cast<double>(length), cols,
+                                         static_cast<double>(row), 0, 1, cols, block.data(), rows, cols,
+                                         static_cast<double>(first + 1), static_cast<double>(first + head), 1, cols);
+    if (count > head) {
+        RxAcceleratorsShimming::copySubarray(holder.historyBuffer.data(), static_cast<double>(length), cols, 1, 0, 1,
+                                             cols, block.data(), rows, cols, static_cast<double>(first + head + 1),
+                                             static_cast<double>(first + count), 1, cols);
+    }
+}
+
+void appendRows(RxStateHolder& holder, const coder::array<creal32_T, 2>& block)
+{
+    const std::int64_t n = block.size(0);
+    const std::int64_t length = holder.historyLength;
+    if (n == 0 || length <= 0) {
+        return;
+    }
+    // Rows the history cannot hold would be overwritten by the newer ones
+    // anyway; only the newest `length` rows are written.
+    const std::int64_t skipped = std::max<std::int64_t>(n - length, 0);
+    const std::int64_t start = (holder.writePosition - 1 + skipped) % length + 1;
+    writeRows(holder, block, skipped, n - skipped, start);
+    holder.numSamplesAppended += n;
+    const std::int64_t next = (holder.writePosition + n) % length;
+    holder.writePosition = next == 0 ? length : next;
+}
+
+// Shifts the capture columns by -5 and +5 MHz at 20 MHz (a quarter of the
+// rate), the cycle counted from stream sample firstSample, and sums each pair
+// into one antenna column.
+void mergeCapturePairs(const coder::array<creal32_T, 2>& doubled, std::int64_t firstSample,
+                       coder::array<creal32_T, 2>& shifted, coder::array<creal32_T, 2>& merged)
+{
+    const int rows = doubled.size(0);
+    const int antennas = doubled.size(1) / 2;
+    shifted.set_size(rows, 2 * antennas);
+    merged.set_size(rows, antennas);
+    const auto n = static_cast<std::uint64_t>(rows);
+    const auto phase = static_cast<std::uint64_t>(firstSample);
+    for (int column = 0; column < 2 * antennas; ++column) {
+        const double ratio = column % 2 == 0 ? -0.25 : 0.25;
+        RxAcceleratorsShimming::frequencyShiftHalfQuarterBand(doubled.data() + column * n, n, 1, ratio,
+                                                              shifted.data() + column * n, phase);
+    }
+    for (int a = 0; a < antennas; ++a) {
+        const creal32_T* lower = shifted.data() + static_cast<std::size_t>(2 * a) * n;
+        const creal32_T* upper = lower + n;
+        creal32_T* out = merged.data() + static_cast<std::size_t>(a) * n;
+        for (std::uint64_t i = 0; i < n; ++i) {
+            out[i] = {lower[i].re + upper[i].re, lower[i].im + upper[i].im};
+        }
+    }
+}
+
+bool appendMerged(ResampleFilterState& filters, RxStateHolder& holder, const coder::array<creal32_T, 2>& block,
+                  double rateRatio)
+{
+    const int columns = block.size(1);
+    MergeResampler& m = holder.mergeResampler;
+    if (m.ratio != rateRatio || m.columns != columns || !m.byTwo.configured()) {
+        m.ratio = rateRatio;
+        m.columns = columns;
+        if (rateRatio != 1.0 && !m.byRatio.configure(filters, rateRatio, columns)) {
+            return false;
+        }
+        m.byTwo.configure(filters, 2.0, columns);
+    }
+    const coder::array<creal32_T, 2>* input = &block;
+    if (rateRatio != 1.0) {
+        m.byRatio.process(block, m.atRatio);
+        input = &m.atRatio;
+    }
+    m.byTwo.process(*input, m.doubled);
+    mergeCapturePairs(m.doubled, holder.mergeShiftSamples, m.shifted, m.merged);
+    holder.mergeShiftSamples += m.merged.size(0);
+    appendRows(holder, m.merged);
+    return true;
+}
+
+}  // namespace
+
+std::int64_t historyRow(const RxStateHolder& holder, std::int64_t streamIndex)
+{
+    const std::int64_t length = holder.historyLength;
+    std::int64_t r = (streamIndex + holder.writePosition + length - holder.numSamplesAppended - 1) % length;
+    if (r < 0) {
+        r += length;
+    }
+    return r == 0 ? length : r;
+}
+
+bool appendSignal2HistoryCache(ResampleFilterState& filters, RxStateHolder& holder,
+                               const coder::array<creal32_T, 2>& block, double rateRatio, bool merge)
+{
+    const int antennas = antennaColumns(holder);
+    if (!merge) {
+        if (block.size(1) != antennas) {
+            return false;
+        }
+        appendRows(holder, block);
+        return true;
+    }
+    // Each antenna is a pair of captures; an odd or mismatched column count
+    // has no pairing.
+    if (block.size(1) != 2 * antennas || antennas < 1) {
+        return false;
+    }
+    return appendMerged(filters, holder, block, rateRatio);
+}
+
+bool appendSignal2HistoryCache(ZuvevuriruZedudored* instance, RxStateHolder& holder,
+                               const coder::array<creal32_T, 2>& block, double rateRatio, bool merge)
+{
+    return appendSignal2HistoryCache(filtersOf(instance), holder, block, rateRatio, merge);
+}
+
+void accessHistoryBuffer(const RxStateHolder& holder, std::int64_t first, std::int64_t last,
+                         coder::array<creal32_T, 2>& out)
+{
+    const int cols = antennaColumns(holder);
+    const std::int64_t count = std::max<std::int64_t>(last - first + 1, 0);
+    out.set_size(static_cast<int>(count), cols);
+    const std::int64_t oldest = std::max<std::int64_t>(holder.numSamplesAppended - holder.historyLength + 1, 1);
+    const std::int64_t from = std::max(first, oldest);
+    const std::int64_t to = std::min(last, holder.numSamplesAppended);
+    if (from > first || to < last) {
+        std::fill_n(out.data(), out.numel(), creal32_T{0.0F, 0.0F});
+    }
+    if (from > to) {
+        return;
+    }
+    const std::int64_t length = holder.historyLength;
+    const std::int64_t c = historyRow(holder, from);
+    const std::int64_t d = historyRow(holder, to);
+    const double outRows = static_cast<double>(count);
+    const double outRow = static_cast<double>(from - first + 1);
+    const creal32_T* history = holder.historyBuffer.data();
+    if (d >= c) {
+        RxAcceleratorsShimming::copySubarray(out.data(), outRows, cols, outRow, 0, 1, cols, history,
+                                             static_cast<double>(length), cols, static_cast<double>(c),
+                                             static_cast<double>(d), 1, cols);
+    } else {
+        RxAcceleratorsShimming::copySubarray(out.data(), outRows, cols, outRow, 0, 1, cols, history,
+                                             static_cast<double>(length), cols, static_cast<double>(c),
+                                             static_cast<double>(length), 1, cols);
+        RxAcceleratorsShimming::copySubarray(out.data(), outRows, cols, outRow + static_cast<double>(length - c + 1),
+                                             0, 1, cols, history, static_cast<double>(length), cols, 1,
+                                             static_cast<double>(d), 1, cols);
+    }
+}
+
+void getFilledSymbolBuffer(RxStateHolder& holder, coder::array<creal32_T, 2>& out)
+{
+    accessHistoryBuffer(holder, holder.demandStart, holder.demandEnd, out);
+    holder.consumedIndex = holder.demandEnd;
+    holder.demandEnd = -1;
+}
+
+void getResampledFilledSymbolBuffer(ResampleFilterState& filters, RxStateHolder& holder, double rateRatio,
+                                    bool bypassFilter, bool merge, coder::array<creal32_T, 2>& out)
+{
+    getFilledSymbolBuffer(holder, out);
+    if (!merge) {
+        resampleSignals(filters, out, rateRatio, bypassFilter);
+    }
+}
+
+void getResampledFilledSymbolBuffer(ZuvevuriruZedudored* instance, RxStateHolder& holder, double rateRatio,
+                                    bool bypassFilter, bool merge, coder::array<creal32_T, 2>& out)
+{
+    getResampledFilledSymbolBuffer(filtersOf(instance), holder, rateRatio, bypassFilter, merge, out);
+}
+
+bool isDemandInputLengthReset(const RxStateHolder& holder) { return holder.demandEnd == -1; }
+
+bool isSymbolBufferFilled(const RxStateHolder& holder) { return holder.numSamplesAppended >= holder.demandEnd; }
+
+bool checkHasInputSignalsRemain(const RxStateHolder& holder)
+{
+    return holder.consumedIndex < holder.numSamplesAppended;
+}
+
+std::int64_t computeHWPacketStart(const RxStateHolder& holder, double sampleRate, double& time)
+{
+    if (!holder.isPacketDetected) {
+        time = 0;
+        return 0;
+    }
+    if (holder.blockStartHWIndex < 0) {
+        time = static_cast<double>(holder.packetStart) / sampleRate;
+        return holder.packetStart;
+    }
+    const std::int64_t offset = holder.packetStart - holder.blockStartIndex;
+    time = static_cast<double>(offset) / sampleRate + holder.blockStartTime;
+    return holder.blockStartHWIndex + offset;
+}
+
+void resampleSignals(ResampleFilterState& filters, coder::array<creal32_T, 2>& samples, double rateRatio,
+                     bool bypassFilter)
+{
+    if (rateRatio == 1.0) {
+        return;
+    }
+    double q = 0;
+    const double p = ZD::rat(rateRatio, q);
+    coder::array<creal32_T, 2> resampled;
+    if (p == 1.0 && bypassFilter) {
+        ZD::downsample(samples, q, resampled);
+    } else {
+        resampleWithCachedFilters(filters, samples, rateRatio, resampled);
+    }
+    samples = std::move(resampled);
+}
+
+void resampleSignals(ZuvevuriruZedudored* instance, coder::array<creal32_T, 2>& samples, double rateRatio,
+                     bool bypassFilter)
+{
+    resampleSignals(filtersOf(instance), samples, rateRatio, bypassFilter);
+}
+
+void computeRSSviaLLTF(const coder::array<creal32_T, 2>& samples, bool relativeToFullScale,
+                       coder::array<float, 2>& levels)
+{
+    const int rows = samples.size(0);
+    const int cols = samples.size(1);
+    levels.set_size(1, cols);
+    for (int a = 0; a < cols; ++a) {
+        float level = static_cast<float>(RxAcceleratorsShimming::fastPowerComputation(
+            samples.data() + static_cast<std::size_t>(a) * static_cast<std::size_t>(rows),
+            static_cast<std::uint64_t>(rows)));
+        if (relativeToFullScale) {
+            level -= 90.30899869919436F;
+        }
+        levels[a] = level;
+    }
+}

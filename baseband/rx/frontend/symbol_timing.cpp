@@ -1,0 +1,170 @@
+#include "baseband/rx/frontend/symbol_timing.h"
+
+#include <cmath>
+
+#include "baseband/config/formats/channel_bandwidth.h"
+#include "baseband/config/formats/config_vht.h"
+#include "baseband/rx/frontend/rx_stream_state.h"
+#include "baseband/tx/fields/l_ltf_timing_references.h"
+
+namespace {
+
+using Generator = void (*)(ZuvevuriruZedudored*, const ZD::c_wlanVHTConfig&, coder::array<creal_T, 2>&);
+
+struct RatioSlot {
+    double oversampling;
+    Generator generate;
+};
+
+// In the order the ratios are tested: 1, 0.8, 0.66, 0.5, 0.4, 0.25, 0.2, 0.1.
+const RatioSlot kRatios[FineTimingReferences::kNumRatios] = {
+    {1.0, ZD::wlan::internal::lltf},   {1.25, ZD::wlan::internal::b_lltf}, {1.5, ZD::wlan::internal::c_lltf},
+    {2.0, ZD::wlan::internal::d_lltf}, {2.5, ZD::wlan::internal::e_lltf},  {4.0, ZD::wlan::internal::f_lltf},
+    {5.0, ZD::wlan::internal::g_lltf}, {10.0, ZD::wlan::internal::h_lltf},
+};
+
+constexpr double kBandwidths[FineTimingReferences::kNumBandwidths] = {20, 40, 80, 160, 320};
+
+int ratioSlot(double x)
+{
+    constexpr double exact[] = {1.0, 0.8, -1.0, 0.5, 0.4, 0.25, 0.2, 0.1};
+    for (int r = 0; r < FineTimingReferences::kNumRatios; ++r) {
+        if (r == 2 ? std::fabs(x - 0.66) < 0.01 : x == exact[r]) {
+            return r;
+        }
+    }
+    return -1;
+}
+
+int bandwidthSlot(double mhz)
+{
+    for (int b = 0; b < FineTimingReferences::kNumBandwidths; ++b) {
+        if (mhz == kBandwidths[b]) {
+            return b;
+        }
+    }
+    return -1;
+}
+
+// The template of a bandwidth the legacy generator knows (20 .. 160 MHz).
+bool templateFor(int bandwidthSlot, ZD::c_wlanVHTConfig& cfg)
+{
+    switch (bandwidthSlot) {
+    case 0: cfg.b_init(); return true;
+    case 1: cfg.c_init(); return true;
+    case 2: cfg.d_init(); return true;
+    case 3: cfg.e_init(); return true;
+    default: return false;  // the 320 MHz legacy field belongs to the EHT generator
+    }
+}
+
+}  // namespace
+
+void buildFineTimingReferences(ZuvevuriruZedudored* instance, FineTimingReferences& references)
+{
+    coder::array<creal_T, 2> waveform;
+    for (int b = 0; b < FineTimingReferences::kNumBandwidths; ++b) {
+        ZD::c_wlanVHTConfig cfg;
+        const bool known = templateFor(b, cfg);
+        for (int r = 0; r < FineTimingReferences::kNumRatios; ++r) {
+            coder::array<creal32_T, 1>& slot = references.slots[r][b];
+            slot.set_size(0);
+            if (!known || kBandwidths[b] * kRatios[r].oversampling > 400.0) {
+                continue;
+            }
+            kRatios[r].generate(instance, cfg, waveform);
+            const int length = waveform.size(0);  // the first transmit chain
+            slot.set_size(length);
+            for (int i = 0; i < length; ++i) {
+                slot[i] = {static_cast<float>(waveform[i].re), static_cast<float>(waveform[i].im)};
+            }
+        }
+    }
+    references.built = true;
+}
+
+const coder::array<creal32_T, 1>* fineTimingReference(const FineTimingReferences& references, double bandwidthMHz,
+                                                      double rateRatio)
+{
+    const int r = ratioSlot(rateRatio);
+    const int b = bandwidthSlot(bandwidthMHz);
+    if (r < 0 || b < 0 || references.slots[r][b].size(0) == 0) {
+        return nullptr;
+    }
+    return &references.slots[r][b];
+}
+
+void fastSymbolTimingEstimate(const FineTimingReferences& references, const coder::array<creal32_T, 2>& window,
+                              const coder::array<char, 2>& cbw, double rateRatio,
+                              coder::array<std::int64_t, 2>& offsets)
+{
+    offsets.set_size(0, 0);
+    const double mhz = ZD::wlan::internal::cbwStr2Num(cbw);
+    const coder::array<creal32_T, 1>* reference = fineTimingReference(references, mhz, rateRatio);
+    const int rows = window.size(0);
+    const int cols = window.size(1);
+    if (reference == nullptr) {
+        return;
+    }
+    const int length = reference->size(0);
+    if (rows < length) {
+        return;
+    }
+    const int positions = rows - length + 1;
+    const creal32_T* ref = reference->data();
+    float best = 0.0F;
+    int first = -1;
+    coder::array<float, 1> energy;
+    energy.set_size(positions);
+    for (int i = 0; i < positions; ++i) {
+        float e = 0.0F;
+        for (int a = 0; a < cols; ++a) {
+            const creal32_T* x = window.data() + static_cast<std::size_t>(a) * rows + i;
+            float re = 0.0F;
+            float im = 0.0F;
+            for (int g = 0; g < length; ++g) {
+                // conj(reference) times the window sample
+                re += ref[g].re * x[g].re + ref[g].im * x[g].im;
+                im += ref[g].re * x[g].im - ref[g].im * x[g].re;
+            }
+            e += re * re + im * im;
+        }
+        energy[i] = e;
+        if (!std::isnan(e) && (first < 0 || e > best)) {
+            best = e;
+            first = i;
+        }
+    }
+    if (first < 0) {
+        return;
+    }
+    const auto span = static_cast<int>(std::round(mhz * 1e6 / rateRatio * 2e-7));
+    const int last = std::min(first + span, positions - 1);
+    int found = 0;
+    for (int i = first; i <= last; ++i) {
+        found += energy[i] >= best ? 1 : 0;
+    }
+    offsets.set_size(found, 1);
+    int k = 0;
+    for (int i = first; i <= last; ++i) {
+        if (energy[i] >= best) {
+            offsets[k++] = i;
+        }
+    }
+}
+
+void fastSymbolTimingEstimate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& window,
+                              const coder::array<char, 2>& cbw, double rateRatio,
+                              coder::array<std::int64_t, 2>& offsets)
+{
+    FineTimingReferences& references = rxStreamState(instance).timingReferences;
+    if (!references.built) {
+        buildFineTimingReferences(instance, references);
+    }
+    fastSymbolTimingEstimate(references, window, cbw, rateRatio, offsets);
+}
+
+void fastSymbolTimingEstimate_init(ZuvevuriruZedudored* instance)
+{
+    rxStreamState(instance).timingReferences.built = false;
+}
