@@ -1,9 +1,11 @@
 #include "baseband/fec/bcc/viterbi_decoder.h"
 
+#include "baseband/fec/bcc/viterbi_kernels.h"
 #include "baseband/fec/bcc/viterbi_metrics.h"
+#include "baseband/fec/bcc/viterbi_traceback.h"
 
 #include <climits>
-#include <vector>
+#include <span>
 
 namespace ZD {
 
@@ -32,71 +34,50 @@ int viterbiStepCount(int count, const double* pattern, int patternLength)
 
 namespace {
 
-// The decoder as a traceback over the circular survivor memory.
 template <class Kind>
-void decodeWithTraceback(const float* coded, int count, const double* pattern, int patternLength,
-                         double tracebackDepth, float* decoded)
+void decodeTraceback(const float* coded, int count, const double* pattern, int patternLength,
+                     double tracebackDepth, float* decoded)
 {
-    using M = typename Kind::Metric;
-    const int steps = viterbiStepCount(count, pattern, patternLength);
-    if (steps == 0) return;
-    const int tb = viterbi::wholeDepth(tracebackDepth);
-    const int columns = tb + 1;
-    std::vector<signed char> pred(static_cast<std::size_t>(columns) * 64, 0);
-    std::vector<signed char> dec(static_cast<std::size_t>(columns) * 64, 0);
-    M pm[64];
-    pm[0] = 0;
-    for (int s = 1; s < 64; ++s) pm[s] = Kind::preset;
+    const ViterbiStream stream{{coded, static_cast<std::size_t>(count)},
+                               {pattern, static_cast<std::size_t>(patternLength)}, tracebackDepth};
+    ViterbiWorkspace workspace;
+    viterbi::decodeWithTraceback<Kind>(stream, workspace, decoded);
+}
 
-    viterbi::Depuncturer walk(coded, count, pattern, patternLength);
-    long long positionsLeft = viterbi::depuncturedLength(count, pattern, patternLength);
-    int column = 0;
-    unsigned int lastBest = 0;
-    int lastColumn = 0;
-    M bm[4];
-    for (int n = 0; n < steps; ++n) {
-        viterbi::nextBranchMetrics<Kind>(walk, positionsLeft, bm);
-        signed char* colDec = &dec[static_cast<std::size_t>(column) * 64];
-        signed char* colPred = &pred[static_cast<std::size_t>(column) * 64];
-        const unsigned int best = viterbi::addCompareSelect<M, signed char>(bm, pm, Kind::preset, colDec, colPred);
-        if (n == steps - 1) {
-            lastBest = best;
-            lastColumn = column;
-        }
-        if (n >= tb) {
-            int state = static_cast<int>(best);
-            int col = column;
-            for (int k = 0; k < tb; ++k) {
-                state = pred[static_cast<std::size_t>(col) * 64 + static_cast<std::size_t>(state)];
-                col = (col == 0) ? tb : col - 1;
-            }
-            decoded[n - tb] = static_cast<float>(dec[static_cast<std::size_t>(col) * 64 + static_cast<std::size_t>(state)]);
-        }
-        column = (column == tb) ? 0 : column + 1;
-    }
-    // Truncated end: the last min(tb, steps) bits come from the best state at the end.
-    const int endBits = tb < steps ? tb : steps;
-    int state = static_cast<int>(lastBest);
-    int col = lastColumn;
-    for (int k = 0; k < endBits; ++k) {
-        decoded[steps - 1 - k] = static_cast<float>(dec[static_cast<std::size_t>(col) * 64 + static_cast<std::size_t>(state)]);
-        state = pred[static_cast<std::size_t>(col) * 64 + static_cast<std::size_t>(state)];
-        col = (col == 0) ? tb : col - 1;
-    }
+void decodeBest(ViterbiMetric metric, const float* coded, int count, const double* pattern, int patternLength,
+                double tracebackDepth, float* decoded)
+{
+    const ViterbiStream stream{{coded, static_cast<std::size_t>(count)},
+                               {pattern, static_cast<std::size_t>(patternLength)}, tracebackDepth};
+    const int steps = viterbiStepCount(count, pattern, patternLength);
+    ViterbiWorkspace workspace;
+    viterbiDecode(metric, stream, workspace, std::span<float>(decoded, static_cast<std::size_t>(steps)));
 }
 
 }  // namespace
 
+void viterbiDecodeHard(const float* coded, int count, const double* pattern, int patternLength,
+                       double tracebackDepth, float* decoded)
+{
+    decodeBest(ViterbiMetric::hard, coded, count, pattern, patternLength, tracebackDepth, decoded);
+}
+
+void viterbiDecodeSoft(const float* coded, int count, const double* pattern, int patternLength,
+                       double tracebackDepth, float* decoded)
+{
+    decodeBest(ViterbiMetric::soft, coded, count, pattern, patternLength, tracebackDepth, decoded);
+}
+
 void viterbiDecodeHardTraceback(const float* coded, int count, const double* pattern, int patternLength,
                                 double tracebackDepth, float* decoded)
 {
-    decodeWithTraceback<viterbi::HardMetric>(coded, count, pattern, patternLength, tracebackDepth, decoded);
+    decodeTraceback<viterbi::HardMetric>(coded, count, pattern, patternLength, tracebackDepth, decoded);
 }
 
 void viterbiDecodeSoftTraceback(const float* coded, int count, const double* pattern, int patternLength,
                                 double tracebackDepth, float* decoded)
 {
-    decodeWithTraceback<viterbi::SoftMetric>(coded, count, pattern, patternLength, tracebackDepth, decoded);
+    decodeTraceback<viterbi::SoftMetric>(coded, count, pattern, patternLength, tracebackDepth, decoded);
 }
 
 }  // namespace wlan::internal

@@ -1,155 +1,215 @@
-// The Viterbi decoder with register exchange: every state carries the decision
-// bits of its survivor path (bit k = the decision k steps back), so the bit that
-// the traceback would find tb links behind the best state is read from that
-// state's register in one step. The survivor memory is still kept, only for the
-// rare state that no candidate reaches: it inherits the path through the entries
-// left in its column, exactly as a traceback would walk them.
+// The register-exchange Viterbi decoder: every state carries the decision bits
+// of its survivor path, so the bit the traceback would find `depth` links behind
+// the best state is read from that state's register in one step. One driver
+// walks the coded values and hands the branch metrics of a run of steps to the
+// step routines of an instruction set; a step the vector routines leave is taken
+// by the generic rule. Depths beyond the registers use the traceback form.
 #include "baseband/fec/bcc/viterbi_decoder.h"
-
+#include "baseband/fec/bcc/viterbi_exchange_state.h"
+#include "baseband/fec/bcc/viterbi_kernels.h"
 #include "baseband/fec/bcc/viterbi_metrics.h"
-
-#include <array>
+#include "baseband/fec/bcc/viterbi_traceback.h"
 
 namespace ZD::wlan::internal {
 
+namespace viterbi {
+
 namespace {
 
-// Per next state: its two predecessors are 2*(ns mod 32) and that plus one, both
-// with the input bit ns >> 5; the symbols they emit.
-struct Butterfly {
-    std::array<signed char, 64> firstPred;
-    std::array<signed char, 64> firstSymbol;
-    std::array<signed char, 64> secondSymbol;
-};
-
-constexpr Butterfly buildButterfly()
+// One step of the generic rule: for every next state its first predecessor, then
+// its second, a candidate replacing only a strictly larger metric; the best state
+// is the last with the smallest metric.
+template <class M, int Words>
+unsigned int genericStep(const M* bm, ExchangeState<M>& st, M preset)
 {
-    Butterfly b{};
-    for (int ns = 0; ns < 64; ++ns) {
+    const SurvivorRegisters& reg = st.registers[st.current];
+    SurvivorRegisters& next = st.registers[st.current ^ 1];
+    std::uint64_t reached = st.reached[st.column];
+    std::uint64_t second = st.second[st.column];
+    M fresh[kStates];
+    M smallest = preset;
+    for (int ns = 0; ns < kStates; ++ns) {
         const int s0 = 2 * (ns & 31);
-        const int u = ns >> 5;
-        b.firstPred[static_cast<std::size_t>(ns)] = static_cast<signed char>(s0);
-        b.firstSymbol[static_cast<std::size_t>(ns)] = bccTrellis[static_cast<std::size_t>(u * 64 + s0)];
-        b.secondSymbol[static_cast<std::size_t>(ns)] = bccTrellis[static_cast<std::size_t>(u * 64 + s0 + 1)];
+        const unsigned u = static_cast<unsigned>(ns >> 5);
+        const M c0 = bm[kButterfly.first[ns]] + st.pathMetrics[s0];
+        const M c1 = bm[kButterfly.second[ns]] + st.pathMetrics[s0 + 1];
+        M m = preset;
+        int p = -1;
+        if (c0 < m) {
+            m = c0;
+            p = s0;
+        }
+        if (c1 < m) {
+            m = c1;
+            p = s0 + 1;
+        }
+        fresh[ns] = m;
+        const std::uint64_t bit = std::uint64_t{1} << ns;
+        int from = 0;
+        unsigned decision = 0;
+        if (p >= 0) {
+            reached |= bit;
+            second = (p & 1) ? (second | bit) : (second & ~bit);
+            from = p;
+            decision = u;
+            if (m < smallest) smallest = m;
+        } else if (reached & bit) {
+            // Unreached: the path through the entry left in this column.
+            from = s0 + static_cast<int>((second >> ns) & 1U);
+            decision = u;
+        }
+        next.low[ns] = (reg.low[from] << 1) | decision;
+        if constexpr (Words == 2) next.high[ns] = (reg.high[from] << 1) | (reg.low[from] >> 63);
     }
-    return b;
+    unsigned int best = 0;
+    for (int ns = 0; ns < kStates; ++ns) {
+        if (fresh[ns] == smallest) best = static_cast<unsigned int>(ns);
+        st.pathMetrics[ns] = fresh[ns] - smallest;
+    }
+    st.reached[st.column] = reached;
+    st.second[st.column] = second;
+    st.column = (st.column == st.depth) ? 0 : st.column + 1;
+    st.current ^= 1;
+    st.lastBest = best;
+    return best;
 }
 
-constexpr Butterfly kButterfly = buildButterfly();
-
-// Largest depth the registers hold: bits 0..tb of a register.
-constexpr int kMaxRegisterDepth = 127;
-
-template <class Kind, class Reg>
-void decodeRegisterExchange(const float* coded, int count, const double* pattern, int patternLength, int tb,
-                            float* decoded)
+template <class M, int Words>
+int genericStepsOf(const M* bm, int steps, ExchangeState<M>& st, M preset, unsigned char* bits)
 {
-    using M = typename Kind::Metric;
-    const int steps = viterbiStepCount(count, pattern, patternLength);
-    if (steps == 0) return;
-    const int columns = tb + 1;
-
-    // Survivor memory, zero-filled: columns x 64 predecessor and decision entries.
-    signed char pred[(kMaxRegisterDepth + 1) * 64];
-    signed char dec[(kMaxRegisterDepth + 1) * 64];
-    for (int i = 0; i < columns * 64; ++i) {
-        pred[i] = 0;
-        dec[i] = 0;
+    for (int k = 0; k < steps; ++k) {
+        const unsigned int best = genericStep<M, Words>(bm + 4 * k, st, preset);
+        bits[k] = static_cast<unsigned char>(bitAtDepth(st, best, st.depth));
     }
-    Reg regA[64] = {};
-    Reg regB[64] = {};
-    Reg* reg = regA;
-    Reg* next = regB;
-    M pm[64];
-    pm[0] = 0;
-    for (int s = 1; s < 64; ++s) pm[s] = Kind::preset;
-
-    viterbi::Depuncturer walk(coded, count, pattern, patternLength);
-    long long positionsLeft = viterbi::depuncturedLength(count, pattern, patternLength);
-    int column = 0;
-    M bm[4];
-    M fresh[64];
-    for (int n = 0; n < steps; ++n) {
-        viterbi::nextBranchMetrics<Kind>(walk, positionsLeft, bm);
-        signed char* colPred = pred + column * 64;
-        signed char* colDec = dec + column * 64;
-        M smallest = Kind::preset;
-        for (int ns = 0; ns < 64; ++ns) {
-            const int s0 = kButterfly.firstPred[static_cast<std::size_t>(ns)];
-            const M c0 = bm[kButterfly.firstSymbol[static_cast<std::size_t>(ns)]] + pm[s0];
-            const M c1 = bm[kButterfly.secondSymbol[static_cast<std::size_t>(ns)]] + pm[s0 + 1];
-            M m = Kind::preset;
-            int p = -1;
-            if (c0 < m) {
-                m = c0;
-                p = s0;
-            }
-            if (c1 < m) {
-                m = c1;
-                p = s0 + 1;
-            }
-            fresh[ns] = m;
-            if (p >= 0) {
-                const int u = ns >> 5;
-                colPred[ns] = static_cast<signed char>(p);
-                colDec[ns] = static_cast<signed char>(u);
-                next[ns] = static_cast<Reg>((reg[p] << 1) | static_cast<Reg>(u));
-                if (m < smallest) smallest = m;
-            } else {
-                next[ns] = static_cast<Reg>((reg[colPred[ns]] << 1) | static_cast<Reg>(colDec[ns]));
-            }
-        }
-        int best = 0;
-        for (int ns = 0; ns < 64; ++ns) {
-            if (fresh[ns] == smallest) best = ns;
-            pm[ns] = fresh[ns] - smallest;
-        }
-        Reg* done = reg;
-        reg = next;
-        next = done;
-        if (n >= tb) decoded[n - tb] = static_cast<float>(static_cast<int>((reg[best] >> tb) & 1));
-        if (n == steps - 1) {
-            const int endBits = tb < steps ? tb : steps;
-            for (int k = 0; k < endBits; ++k) {
-                decoded[steps - 1 - k] = static_cast<float>(static_cast<int>((reg[best] >> k) & 1));
-            }
-        }
-        column = (column == tb) ? 0 : column + 1;
-    }
-}
-
-template <class Kind>
-bool decodeFast(const float* coded, int count, const double* pattern, int patternLength, double tracebackDepth,
-                float* decoded)
-{
-    const int tb = viterbi::wholeDepth(tracebackDepth);
-    if (tb <= 63) {
-        decodeRegisterExchange<Kind, std::uint64_t>(coded, count, pattern, patternLength, tb, decoded);
-        return true;
-    }
-    if (tb <= kMaxRegisterDepth) {
-        decodeRegisterExchange<Kind, unsigned __int128>(coded, count, pattern, patternLength, tb, decoded);
-        return true;
-    }
-    return false;
+    return steps;
 }
 
 }  // namespace
 
-void viterbiDecodeHard(const float* coded, int count, const double* pattern, int patternLength,
-                       double tracebackDepth, float* decoded)
+int genericSoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
-    if (!decodeFast<viterbi::HardMetric>(coded, count, pattern, patternLength, tracebackDepth, decoded)) {
-        viterbiDecodeHardTraceback(coded, count, pattern, patternLength, tracebackDepth, decoded);
+    return st.words == 1 ? genericStepsOf<double, 1>(bm, steps, st, SoftMetric::preset, bits)
+                         : genericStepsOf<double, 2>(bm, steps, st, SoftMetric::preset, bits);
+}
+
+int genericHardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits)
+{
+    return st.words == 1 ? genericStepsOf<int, 1>(bm, steps, st, HardMetric::preset, bits)
+                         : genericStepsOf<int, 2>(bm, steps, st, HardMetric::preset, bits);
+}
+
+}  // namespace viterbi
+
+namespace {
+
+using viterbi::ExchangeState;
+
+template <class Kind>
+struct StepsOf;
+template <>
+struct StepsOf<viterbi::SoftMetric> {
+    using Fn = viterbi::SoftSteps;
+    static constexpr Fn generic = viterbi::genericSoftSteps;
+};
+template <>
+struct StepsOf<viterbi::HardMetric> {
+    using Fn = viterbi::HardSteps;
+    static constexpr Fn generic = viterbi::genericHardSteps;
+};
+
+// Trellis steps whose branch metrics are gathered before the step routines run.
+constexpr int kRun = 64;
+
+template <class Kind, class Out>
+void decodeRegisterExchange(const ViterbiStream& s, int depth, typename StepsOf<Kind>::Fn steps, Out* decoded)
+{
+    using M = typename Kind::Metric;
+    const int count = static_cast<int>(s.coded.size());
+    const int patternLength = static_cast<int>(s.pattern.size());
+    const int total = viterbiStepCount(count, s.pattern.data(), patternLength);
+    if (total == 0) return;
+
+    ExchangeState<M> st;
+    st.pathMetrics[0] = 0;
+    for (int i = 1; i < viterbi::kStates; ++i) st.pathMetrics[i] = Kind::preset;
+    for (int i = 0; i < viterbi::kStates; ++i) {
+        st.registers[0].low[i] = 0;
+        st.registers[0].high[i] = 0;
+    }
+    st.words = depth <= 63 ? 1 : 2;
+    st.depth = depth;
+    for (int c = 0; c <= depth; ++c) {
+        st.reached[c] = 0;
+        st.second[c] = 0;
+    }
+
+    viterbi::Depuncturer walk(s.coded.data(), count, s.pattern.data(), patternLength);
+    long long positionsLeft = viterbi::depuncturedLength(count, s.pattern.data(), patternLength);
+    M bm[4 * kRun];
+    unsigned char bits[kRun];
+    for (int first = 0; first < total; first += kRun) {
+        const int run = (total - first < kRun) ? total - first : kRun;
+        for (int k = 0; k < run; ++k) viterbi::nextBranchMetrics<Kind>(walk, positionsLeft, bm + 4 * k);
+        int done = 0;
+        while (done < run) {
+            done += steps(bm + 4 * done, run - done, st, bits + done);
+            if (done < run) done += StepsOf<Kind>::generic(bm + 4 * done, 1, st, bits + done);
+        }
+        for (int k = 0; k < run; ++k) {
+            const int n = first + k;
+            if (n >= depth) decoded[n - depth] = static_cast<Out>(bits[k]);
+        }
+    }
+    // Truncated end: the last min(depth, steps) bits come from the best state at the end.
+    const int endBits = depth < total ? depth : total;
+    for (int k = 0; k < endBits; ++k) {
+        decoded[total - 1 - k] = static_cast<Out>(viterbi::bitAtDepth(st, st.lastBest, k));
     }
 }
 
-void viterbiDecodeSoft(const float* coded, int count, const double* pattern, int patternLength,
-                       double tracebackDepth, float* decoded)
+template <class Kind>
+void decodeWith(const ViterbiStream& s, ViterbiWorkspace& ws, ViterbiDecisions out,
+                typename StepsOf<Kind>::Fn steps)
 {
-    if (!decodeFast<viterbi::SoftMetric>(coded, count, pattern, patternLength, tracebackDepth, decoded)) {
-        viterbiDecodeSoftTraceback(coded, count, pattern, patternLength, tracebackDepth, decoded);
+    const int depth = viterbi::wholeDepth(s.tracebackDepth);
+    std::visit(
+        [&](auto decided) {
+            if (depth <= viterbi::kMaxRegisterDepth) {
+                decodeRegisterExchange<Kind>(s, depth, steps, decided.data());
+            } else {
+                viterbi::decodeWithTraceback<Kind>(s, ws, decided.data());
+            }
+        },
+        out);
+}
+
+template <viterbi::SoftSteps Soft, viterbi::HardSteps Hard>
+void exchangeKernel(ViterbiMetric metric, const ViterbiStream& s, ViterbiWorkspace& ws, ViterbiDecisions out)
+{
+    if (metric == ViterbiMetric::soft) {
+        decodeWith<viterbi::SoftMetric>(s, ws, out, Soft);
+    } else {
+        decodeWith<viterbi::HardMetric>(s, ws, out, Hard);
     }
+}
+
+constexpr ViterbiKernelRegistry kKernels = numeric::makeKernelRegistry<ViterbiKernel>({
+    {"generic", numeric::InstructionSet::generic,
+     exchangeKernel<viterbi::genericSoftSteps, viterbi::genericHardSteps>},
+    {"avx2", numeric::InstructionSet::avx2, exchangeKernel<viterbi::avx2SoftSteps, viterbi::avx2HardSteps>},
+    {"avx512", numeric::InstructionSet::avx512,
+     exchangeKernel<viterbi::avx512SoftSteps, viterbi::avx512HardSteps>},
+});
+
+}  // namespace
+
+const ViterbiKernelRegistry& viterbiKernels() { return kKernels; }
+
+void viterbiDecode(ViterbiMetric metric, const ViterbiStream& stream, ViterbiWorkspace& workspace,
+                   ViterbiDecisions decisions)
+{
+    static ViterbiKernel* const best = kKernels.best().function;
+    best(metric, stream, workspace, decisions);
 }
 
 }  // namespace ZD::wlan::internal

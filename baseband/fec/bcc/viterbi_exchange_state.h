@@ -1,0 +1,89 @@
+// The state of the register-exchange Viterbi decoder between trellis steps, laid
+// out for vector lanes, and the step routines that advance it.
+//
+// Every state's register holds the decision bits of its survivor path (bit k =
+// the decision k steps back), in one 64-bit word (depths up to 63) or two (up to
+// 127). The survivor memory keeps, per column, which states were reached and
+// which of their two predecessors won: a state that no candidate reaches
+// inherits the path through the entry left in its column, as a traceback would.
+//
+// The vector steps run the generic step's operations in lanes and stop before a
+// step they cannot take alike (a non-finite candidate or an unreached state),
+// which the generic step then takes.
+#pragma once
+
+#include "baseband/fec/bcc/bcc_trellis.h"
+
+#include <cstdint>
+
+namespace ZD::wlan::internal::viterbi {
+
+inline constexpr int kStates = 64;
+// Largest depth the registers hold.
+inline constexpr int kMaxRegisterDepth = 127;
+
+// The predecessors of next state ns are 2 (ns mod 32) and that plus one, both
+// with input bit ns / 32; the symbols they emit.
+struct ButterflySymbols {
+    signed char first[kStates];
+    signed char second[kStates];
+};
+
+constexpr ButterflySymbols buildButterflySymbols()
+{
+    ButterflySymbols b{};
+    for (int ns = 0; ns < kStates; ++ns) {
+        const int s0 = 2 * (ns & 31);
+        const int u = ns >> 5;
+        b.first[ns] = bccTrellis[static_cast<unsigned>(u * 64 + s0)];
+        b.second[ns] = bccTrellis[static_cast<unsigned>(u * 64 + s0 + 1)];
+    }
+    return b;
+}
+
+inline constexpr ButterflySymbols kButterfly = buildButterflySymbols();
+
+struct SurvivorRegisters {
+    alignas(64) std::uint64_t low[kStates];   // bits 0..63
+    alignas(64) std::uint64_t high[kStates];  // bits 64..127 (two-word registers only)
+};
+
+template <class M>
+struct ExchangeState {
+    alignas(64) M pathMetrics[kStates];
+    SurvivorRegisters registers[2];
+    int current = 0;          // registers[current] holds the registers after the last step
+    int words = 1;            // 1 or 2 register words
+    int depth = 0;            // traceback depth
+    int column = 0;           // survivor column of the next step, 0 .. depth
+    unsigned int lastBest = 0;
+    std::uint64_t reached[kMaxRegisterDepth + 1];  // per column: states written
+    std::uint64_t second[kMaxRegisterDepth + 1];   // per column: states whose second predecessor won
+};
+
+// Bit `depth` of the register of `state` after the last step.
+template <class M>
+inline unsigned bitAtDepth(const ExchangeState<M>& st, unsigned int state, int depth)
+{
+    const SurvivorRegisters& r = st.registers[st.current];
+    const std::uint64_t word = depth < 64 ? r.low[state] : r.high[state];
+    return static_cast<unsigned>((word >> (depth & 63)) & 1U);
+}
+
+// Runs up to `steps` trellis steps with the branch metrics bm[4 k .. 4 k + 3] of
+// step k, writing bit `depth` of the best state's register after step k to
+// bits[k]. Returns the number of steps taken; a vector step returns early before
+// a step the generic rule must take.
+using SoftSteps = int (*)(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits);
+using HardSteps = int (*)(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits);
+
+// The generic rule (never returns early).
+int genericSoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits);
+int genericHardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits);
+
+int avx2SoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits);
+int avx2HardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits);
+int avx512SoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits);
+int avx512HardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits);
+
+}  // namespace ZD::wlan::internal::viterbi

@@ -1,0 +1,209 @@
+// Register-exchange steps with AVX-512: the 64 path metrics in 8 (double) or 4
+// (int32) vectors, the registers in 8 vectors of 64-bit lanes. Each lane does the
+// generic step's operations for its state.
+#include "baseband/fec/bcc/viterbi_exchange_state.h"
+#include "baseband/fec/bcc/viterbi_metrics.h"
+
+#include <immintrin.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512dq,avx512vl")
+// The compiler's own AVX-512 intrinsics start from deliberately undefined
+// vectors, which its uninitialised-use analysis reports at every use.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+namespace ZD::wlan::internal::viterbi {
+
+namespace {
+
+struct SymbolIndices {
+    alignas(64) long long first64[kStates];
+    alignas(64) long long second64[kStates];
+    alignas(64) int first32[kStates];
+    alignas(64) int second32[kStates];
+};
+
+constexpr SymbolIndices buildIndices()
+{
+    SymbolIndices t{};
+    for (int ns = 0; ns < kStates; ++ns) {
+        t.first64[ns] = kButterfly.first[ns];
+        t.second64[ns] = kButterfly.second[ns];
+        t.first32[ns] = kButterfly.first[ns];
+        t.second32[ns] = kButterfly.second[ns];
+    }
+    return t;
+}
+
+constexpr SymbolIndices kIndices = buildIndices();
+
+// Next registers from the winners: block r holds states 8r .. 8r + 7, whose
+// predecessors are 16 (r mod 4) .. + 15, evens for the first and odds for the
+// second; a shift by one and the input bit r / 4.
+template <int Words>
+void exchangeRegisters(const SurvivorRegisters& reg, SurvivorRegisters& next, std::uint64_t second)
+{
+    const __m512i even = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
+    const __m512i odd = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
+    for (int q = 0; q < 4; ++q) {
+        const __m512i a = _mm512_load_si512(reg.low + 16 * q);
+        const __m512i b = _mm512_load_si512(reg.low + 16 * q + 8);
+        const __m512i re = _mm512_permutex2var_epi64(a, even, b);
+        const __m512i ro = _mm512_permutex2var_epi64(a, odd, b);
+        __m512i ha = _mm512_setzero_si512();
+        __m512i ho = _mm512_setzero_si512();
+        if constexpr (Words == 2) {
+            const __m512i c = _mm512_load_si512(reg.high + 16 * q);
+            const __m512i d = _mm512_load_si512(reg.high + 16 * q + 8);
+            ha = _mm512_permutex2var_epi64(c, even, d);
+            ho = _mm512_permutex2var_epi64(c, odd, d);
+        }
+        for (int u = 0; u < 2; ++u) {
+            const int r = q + 4 * u;
+            const __mmask8 sel = static_cast<__mmask8>(second >> (8 * r));
+            const __m512i low = _mm512_mask_blend_epi64(sel, re, ro);
+            const __m512i bit = _mm512_set1_epi64(u);
+            _mm512_store_si512(next.low + 8 * r, _mm512_or_si512(_mm512_slli_epi64(low, 1), bit));
+            if constexpr (Words == 2) {
+                const __m512i high = _mm512_mask_blend_epi64(sel, ha, ho);
+                _mm512_store_si512(next.high + 8 * r,
+                                   _mm512_or_si512(_mm512_slli_epi64(high, 1), _mm512_srli_epi64(low, 63)));
+            }
+        }
+    }
+}
+
+template <class M>
+unsigned int finishStep(ExchangeState<M>& st, std::uint64_t second, std::uint64_t smallestMask)
+{
+    const unsigned int best = 63U - static_cast<unsigned int>(__builtin_clzll(smallestMask));
+    const SurvivorRegisters& reg = st.registers[st.current];
+    SurvivorRegisters& next = st.registers[st.current ^ 1];
+    if (st.words == 1) {
+        exchangeRegisters<1>(reg, next, second);
+    } else {
+        exchangeRegisters<2>(reg, next, second);
+    }
+    st.reached[st.column] = ~std::uint64_t{0};
+    st.second[st.column] = second;
+    st.column = (st.column == st.depth) ? 0 : st.column + 1;
+    st.current ^= 1;
+    st.lastBest = best;
+    return best;
+}
+
+// One soft step; false (nothing changed) when the generic rule must take it.
+bool softStep(const double* bm, ExchangeState<double>& st, unsigned int& best)
+{
+    const __m512d preset = _mm512_set1_pd(SoftMetric::preset);
+    const __m512d metrics = _mm512_zextpd256_pd512(_mm256_loadu_pd(bm));
+    const __m512i even = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
+    const __m512i odd = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
+    __m512d fresh[8];
+    std::uint64_t second = 0;
+    unsigned int trouble = 0;
+    for (int q = 0; q < 4; ++q) {
+        const __m512d a = _mm512_load_pd(st.pathMetrics + 16 * q);
+        const __m512d b = _mm512_load_pd(st.pathMetrics + 16 * q + 8);
+        const __m512d pe = _mm512_permutex2var_pd(a, even, b);
+        const __m512d po = _mm512_permutex2var_pd(a, odd, b);
+        for (int u = 0; u < 2; ++u) {
+            const int j = q + 4 * u;
+            const __m512d b0 = _mm512_permutexvar_pd(_mm512_load_si512(kIndices.first64 + 8 * j), metrics);
+            const __m512d b1 = _mm512_permutexvar_pd(_mm512_load_si512(kIndices.second64 + 8 * j), metrics);
+            const __m512d c0 = _mm512_add_pd(b0, pe);
+            const __m512d c1 = _mm512_add_pd(b1, po);
+            const __mmask8 k0 = _mm512_cmp_pd_mask(c0, preset, _CMP_LT_OQ);
+            __m512d m = _mm512_mask_blend_pd(k0, preset, c0);
+            const __mmask8 k1 = _mm512_cmp_pd_mask(c1, m, _CMP_LT_OQ);
+            m = _mm512_mask_blend_pd(k1, m, c1);
+            const __mmask8 nonFinite = static_cast<__mmask8>(_mm512_cmp_pd_mask(c0, c0, _CMP_UNORD_Q) |
+                                                             _mm512_cmp_pd_mask(c1, c1, _CMP_UNORD_Q));
+            trouble |= static_cast<unsigned int>(static_cast<__mmask8>(~(k0 | k1)) | nonFinite);
+            fresh[j] = m;
+            second |= static_cast<std::uint64_t>(k1) << (8 * j);
+        }
+    }
+    if (trouble != 0) return false;
+    __m512d low = fresh[0];
+    for (int j = 1; j < 8; ++j) low = _mm512_min_pd(low, fresh[j]);
+    const __m512d smallest = _mm512_set1_pd(_mm512_reduce_min_pd(low));
+    std::uint64_t atSmallest = 0;
+    for (int j = 0; j < 8; ++j) {
+        atSmallest |= static_cast<std::uint64_t>(_mm512_cmp_pd_mask(fresh[j], smallest, _CMP_EQ_OQ)) << (8 * j);
+        _mm512_store_pd(st.pathMetrics + 8 * j, _mm512_sub_pd(fresh[j], smallest));
+    }
+    best = finishStep(st, second, atSmallest);
+    return true;
+}
+
+bool hardStep(const int* bm, ExchangeState<int>& st, unsigned int& best)
+{
+    const __m512i preset = _mm512_set1_epi32(HardMetric::preset);
+    const __m512i metrics = _mm512_zextsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bm)));
+    const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const __m512i odd = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+    __m512i fresh[4];
+    std::uint64_t second = 0;
+    unsigned int trouble = 0;
+    for (int q = 0; q < 2; ++q) {
+        const __m512i a = _mm512_load_si512(st.pathMetrics + 32 * q);
+        const __m512i b = _mm512_load_si512(st.pathMetrics + 32 * q + 16);
+        const __m512i pe = _mm512_permutex2var_epi32(a, even, b);
+        const __m512i po = _mm512_permutex2var_epi32(a, odd, b);
+        for (int u = 0; u < 2; ++u) {
+            const int j = q + 2 * u;
+            const __m512i b0 = _mm512_permutexvar_epi32(_mm512_load_si512(kIndices.first32 + 16 * j), metrics);
+            const __m512i b1 = _mm512_permutexvar_epi32(_mm512_load_si512(kIndices.second32 + 16 * j), metrics);
+            const __m512i c0 = _mm512_add_epi32(b0, pe);
+            const __m512i c1 = _mm512_add_epi32(b1, po);
+            const __mmask16 k0 = _mm512_cmplt_epi32_mask(c0, preset);
+            __m512i m = _mm512_mask_blend_epi32(k0, preset, c0);
+            const __mmask16 k1 = _mm512_cmplt_epi32_mask(c1, m);
+            m = _mm512_mask_blend_epi32(k1, m, c1);
+            trouble |= static_cast<unsigned int>(static_cast<__mmask16>(~(k0 | k1)));
+            fresh[j] = m;
+            second |= static_cast<std::uint64_t>(k1) << (16 * j);
+        }
+    }
+    if (trouble != 0) return false;
+    const __m512i low = _mm512_min_epi32(_mm512_min_epi32(fresh[0], fresh[1]), _mm512_min_epi32(fresh[2], fresh[3]));
+    const __m512i smallest = _mm512_set1_epi32(_mm512_reduce_min_epi32(low));
+    std::uint64_t atSmallest = 0;
+    for (int j = 0; j < 4; ++j) {
+        atSmallest |= static_cast<std::uint64_t>(_mm512_cmpeq_epi32_mask(fresh[j], smallest)) << (16 * j);
+        _mm512_store_si512(st.pathMetrics + 16 * j, _mm512_sub_epi32(fresh[j], smallest));
+    }
+    best = finishStep(st, second, atSmallest);
+    return true;
+}
+
+template <class M, class Step>
+int runSteps(const M* bm, int steps, ExchangeState<M>& st, unsigned char* bits, Step step)
+{
+    for (int k = 0; k < steps; ++k) {
+        unsigned int best = 0;
+        if (!step(bm + 4 * k, st, best)) return k;
+        bits[k] = static_cast<unsigned char>(bitAtDepth(st, best, st.depth));
+    }
+    return steps;
+}
+
+}  // namespace
+
+int avx512SoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
+{
+    return runSteps(bm, steps, st, bits, softStep);
+}
+
+int avx512HardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits)
+{
+    return runSteps(bm, steps, st, bits, hardStep);
+}
+
+}  // namespace ZD::wlan::internal::viterbi
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
