@@ -1,6 +1,8 @@
 #include "baseband/tx/waveform/spatial_map_kernel.h"
 
 #include <array>
+#include "baseband/tx/waveform/number_text.h"
+
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -15,14 +17,6 @@ constexpr int kMaxAntennas = 16;
 constexpr int kMaxSingleMatrixRows = 8;
 
 using MatrixBuffer = std::array<creal_T, kMaxStreams * kMaxAntennas>;
-
-std::string numberText(double v)
-{
-    std::string s = std::to_string(v);
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-}
 
 [[noreturn]] void refuse(const std::string& what) { throw std::invalid_argument("spatial mapping: " + what); }
 

@@ -7,6 +7,8 @@
 #include "baseband/numeric/scalar_math.h"
 #include "baseband/tx/road/format_option_texts.h"
 
+#include "baseband/tx/waveform/number_text.h"
+
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -15,13 +17,7 @@ using ZD::coder::array;
 
 namespace {
 
-std::string numberText(double v)
-{
-    std::string s = std::to_string(v);
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-}
+using ZD::wlan::internal::numberText;
 
 [[noreturn]] void refuse(const std::string& what) { throw std::invalid_argument(what); }
 

@@ -25,6 +25,8 @@
 #include "baseband/tx/waveform/waveform_frame.h"
 #include "baseband/tx/waveform/window_waveform.h"
 
+#include "baseband/tx/waveform/number_text.h"
+
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -37,14 +39,7 @@ namespace {
 using wlan::internal::idleSamplesOfTime;
 using wlan::internal::windowLengthOfRate;
 
-std::string numberText(double v)
-{
-    std::string s = std::to_string(v);
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-}
-
+using wlan::internal::numberText;
 [[noreturn]] void refuse(const std::string& what) { throw std::invalid_argument(what); }
 
 // A whole count of at least 1 (chains, streams).
