@@ -1,4 +1,5 @@
 #include "baseband/tx/data/scramble.h"
+#include "tests/baseband/tx/data/standard_sequences.h"
 
 #include <gtest/gtest.h>
 
@@ -11,17 +12,7 @@ namespace {
 
 using ZD::coder::array;
 
-// The 127-bit sequence of the all-ones state as the standard prints it.
-const char* const kAllOnesSequence =
-    "00001110" "11110010" "11001001" "00000010" "00100110" "00101110" "10110110" "00001100"
-    "11010100" "11100111" "10110100" "00101010" "11111010" "01010001" "10111000" "1111111";
-
-std::vector<signed char> bitsOf(const std::string& text)
-{
-    std::vector<signed char> bits;
-    for (char c : text) bits.push_back(static_cast<signed char>(c - '0'));
-    return bits;
-}
+using standard::bitsOf;
 
 array<signed char, 1> zeros(int n)
 {
@@ -35,7 +26,7 @@ std::vector<signed char> values(const array<signed char, 1>& a) { return {a.begi
 
 TEST(ScrambleTest, AllOnesStateGivesTheStandardsSequenceRepeatedWithPeriod127)
 {
-    const std::vector<signed char> sequence = bitsOf(kAllOnesSequence);
+    const std::vector<signed char> sequence = bitsOf(standard::kAllOnesScramblerSequence);
     ASSERT_EQ(sequence.size(), 127u);
     const unsigned char ones[7] = {1, 1, 1, 1, 1, 1, 1};
     array<signed char, 1> y;

@@ -1,0 +1,342 @@
+#include "baseband/tx/data/ht_data.h"
+#include "baseband/tx/data/vht_data.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "baseband/config/formats/config_text.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/fec/bcc/bcc_decode.h"
+#include "baseband/fec/bcc/interleaver_bcc_deinterleave.h"
+#include "baseband/tx/data/scramble.h"
+#include "tests/baseband/tx/data/standard_sequences.h"
+
+namespace {
+
+using ZD::coder::array;
+using cd = std::complex<double>;
+
+std::vector<signed char> randomBits(int n, unsigned seed)
+{
+    std::mt19937 g(seed);
+    std::vector<signed char> bits(n);
+    for (signed char& b : bits) b = static_cast<signed char>(g() & 1u);
+    return bits;
+}
+
+array<signed char, 1> column(const std::vector<signed char>& v)
+{
+    array<signed char, 1> a;
+    a.set_size(static_cast<int>(v.size()));
+    for (std::size_t i = 0; i < v.size(); ++i) a[static_cast<int>(i)] = v[i];
+    return a;
+}
+
+// The spectrum of every symbol of chain 0 (a plain DFT after the CP), in
+// subcarrier order -N/2 .. N/2 - 1, divided by the field's scale.
+std::vector<std::vector<cd>> demodulate(const array<creal_T, 2>& y, int n, int cp, double scale)
+{
+    std::vector<std::vector<cd>> symbols;
+    for (int start = 0; start + n + cp <= y.size(0); start += n + cp) {
+        std::vector<cd> bins(n);
+        for (int k = -n / 2; k < n / 2; ++k) {
+            cd sum = 0;
+            for (int t = 0; t < n; ++t) {
+                const creal_T v = y.at(start + cp + t, 0);
+                sum += cd(v.re, v.im) * std::exp(cd(0, -2 * M_PI * k * t / n));
+            }
+            bins[k + n / 2] = sum / scale;
+        }
+        symbols.push_back(bins);
+    }
+    return symbols;
+}
+
+bool isPilot(int k, const std::vector<int>& pilots)
+{
+    for (int p : pilots) if (p == k) return true;
+    return false;
+}
+
+// Descrambles the decoded bits with the transmit seed.
+std::vector<signed char> descramble(const array<signed char, 1>& decoded, double seed)
+{
+    const ZD::wlan::internal::ScramblerState s = ZD::wlan::internal::scramblerStateFromSeed(seed);
+    unsigned char state[7];
+    for (int k = 0; k < 7; ++k) state[k] = s[k] ? 1 : 0;
+    array<signed char, 1> out;
+    ZD::wlanScramble(decoded, state, out);
+    return {out.begin(), out.end()};
+}
+
+class DataFieldTest : public ::testing::Test {
+protected:
+    ZuvevuriruZedudored engine;
+    ZD::wlan::internal::DataFieldScratch scratch;
+    ZD::wlan::internal::DataFieldContext ctx = ZD::wlan::internal::dataFieldContext(&engine, scratch);
+    array<creal_T, 2> y;
+};
+
+ZD::wlanHTConfig ht(double mcs, double octets, const char* coding = "BCC")
+{
+    ZD::wlanHTConfig cfg;
+    cfg.init();
+    cfg.MCS = mcs;
+    cfg.PSDULength = octets;
+    ZD::config::assign(cfg.ChannelCoding, coding);
+    return cfg;
+}
+
+// HT 20 MHz, QPSK 1/2: back through the standard's tone plan and pilots, a
+// plain QPSK demapper, the receive deinterleaver and Viterbi decoder.
+TEST_F(DataFieldTest, HtFieldDecodesBackToServiceAndPsdu)
+{
+    const ZD::wlanHTConfig cfg = ht(1, 40);
+    const std::vector<signed char> psdu = randomBits(320, 3);
+    ZD::wlanHTData(ctx, column(psdu), cfg, 71, y);
+    const int nsym = 7;  // ceil((320 + 16 + 6) / 52)
+    ASSERT_EQ(y.size(0), nsym * 80);
+    const auto symbols = demodulate(y, 64, 16, 64 / std::sqrt(56.0));
+    const std::vector<int> pilots = {-21, -7, 7, 21};
+    const double psi[4] = {1, 1, 1, -1};
+    array<float, 2> soft;
+    soft.set_size(nsym * 104, 1);
+    int bit = 0;
+    for (int n = 0; n < nsym; ++n) {
+        for (int i = 0; i < 4; ++i) {
+            const cd v = symbols[n][pilots[i] + 32];
+            EXPECT_NEAR(v.real(), psi[(n + i) % 4] * standard::pilotPolarity(n + 3), 1e-9) << n << " " << i;
+            EXPECT_NEAR(v.imag(), 0.0, 1e-9);
+        }
+        for (int k = -28; k <= 28; ++k) {
+            if (k == 0 || isPilot(k, pilots)) continue;
+            const cd v = symbols[n][k + 32];
+            EXPECT_NEAR(std::abs(v), 1.0, 1e-9);
+            soft[bit++] = v.real() > 0 ? 1.0F : 0.0F;
+            soft[bit++] = v.imag() > 0 ? 1.0F : 0.0F;
+        }
+    }
+    for (int k : {-32, -29, 0, 29, 31}) EXPECT_NEAR(std::abs(symbols[0][k + 32]), 0.0, 1e-9);
+    array<float, 2> deinterleaved;
+    ZD::wlanBCCDeinterleave(soft, 104, "CBW20", deinterleaved);
+    array<float, 1> coded;
+    coded.set_size(deinterleaved.numel());
+    for (int i = 0; i < coded.numel(); ++i) coded[i] = deinterleaved[i];
+    array<signed char, 1> decoded;
+    ZD::wlanBCCDecode(coded, 0.5, decoded);
+    const std::vector<signed char> bits = descramble(decoded, 71);
+    ASSERT_EQ(bits.size(), 364u);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(bits[i], 0) << i;
+    EXPECT_EQ(std::vector<signed char>(bits.begin() + 16, bits.begin() + 336), psdu);
+    // The tail follows the PSDU as zeros on the air; the pad bits stay scrambled.
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(decoded[336 + i], 0);
+}
+
+ZD::wlanVHTConfig vht(const char* bandwidth, double mcs, double apep, const char* coding = "BCC")
+{
+    ZD::wlanVHTConfig cfg;
+    cfg.init();
+    ZD::config::assign(cfg.ChannelBandwidth, bandwidth);
+    cfg.MCS.set_size(1, 1);
+    cfg.MCS[0] = mcs;
+    cfg.APEPLength.set_size(1, 1);
+    cfg.APEPLength[0] = apep;
+    cfg.ChannelCoding.set_size(1, 1);
+    ZD::config::assign(cfg.ChannelCoding[0].f1, coding);
+    return cfg;
+}
+
+array<ZD::cell_wrap_10, 2> psdusOf(const ZD::wlanVHTConfig& cfg, unsigned seed)
+{
+    array<double, 2> lengths;
+    cfg.get_PSDULength(lengths);
+    array<ZD::cell_wrap_10, 2> psdus;
+    psdus.set_size(1, lengths.numel());
+    for (int u = 0; u < lengths.numel(); ++u) {
+        psdus[u].f1 = column(randomBits(static_cast<int>(8 * lengths[u]), seed + u));
+    }
+    return psdus;
+}
+
+array<double, 2> seeds(std::vector<double> values)
+{
+    array<double, 2> s;
+    s.set_size(1, static_cast<int>(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i) s[static_cast<int>(i)] = values[i];
+    return s;
+}
+
+// VHT 80 MHz BPSK: rotation 1, -1, -1, -1 of the four subchannels, the 80 MHz
+// pilots, and a SERVICE field whose bits 8..15 carry the CRC of VHT-SIG-B.
+TEST_F(DataFieldTest, VhtFieldCarriesTheSigBCrcInItsServiceField)
+{
+    const ZD::wlanVHTConfig cfg = vht("CBW80", 0, 100);
+    const array<ZD::cell_wrap_10, 2> psdus = psdusOf(cfg, 11);
+    ZD::wlanVHTData(ctx, psdus, cfg, seeds({35}), y);
+    const int nsym = 8;  // ceil((8 * 100 + 16 + 6) / 117)
+    ASSERT_EQ(y.size(0), nsym * 320);
+    const auto symbols = demodulate(y, 256, 64, 256 / std::sqrt(242.0));
+    const std::vector<int> pilots = {-103, -75, -39, -11, 11, 39, 75, 103};
+    const double psi[8] = {1, 1, 1, -1, -1, 1, 1, 1};
+    array<float, 3> soft;
+    soft.set_size(nsym * 234, 1, 1);
+    int bit = 0;
+    for (int n = 0; n < nsym; ++n) {
+        for (int k = -122; k <= 122; ++k) {
+            if (k >= -1 && k <= 1) continue;
+            const double rotation = k < -64 ? 1.0 : -1.0;
+            const cd v = symbols[n][k + 128] / rotation;
+            const auto p = std::find(pilots.begin(), pilots.end(), k);
+            if (p != pilots.end()) {
+                const int i = static_cast<int>(p - pilots.begin());
+                EXPECT_NEAR(v.real(), psi[(n + i) % 8] * standard::pilotPolarity(n + 4), 1e-9) << n << " " << k;
+                continue;
+            }
+            EXPECT_NEAR(std::abs(v.imag()), 0.0, 1e-9);
+            soft[bit++] = v.real() > 0 ? 1.0F : 0.0F;
+        }
+    }
+    ASSERT_EQ(bit, nsym * 234);
+    array<float, 3> deinterleaved;
+    ZD::wlanBCCDeinterleave(soft, 234, ZD::config::makeText("CBW80"), deinterleaved);
+    array<float, 1> coded;
+    coded.set_size(deinterleaved.numel());
+    for (int i = 0; i < coded.numel(); ++i) coded[i] = deinterleaved[i];
+    array<signed char, 1> decoded;
+    ZD::wlanBCCDecode(coded, 0.5, decoded);
+    const std::vector<signed char> bits = descramble(decoded, 35);
+
+    // VHT-SIG-B of one user at 80 MHz: LENGTH = 25 in 21 bits, then 1, 1.
+    std::vector<signed char> sigB(23, 0);
+    for (int i = 0; i < 21; ++i) sigB[i] = static_cast<signed char>((25 >> i) & 1);
+    sigB[21] = sigB[22] = 1;
+    const std::vector<signed char> crc = standard::crc8(sigB);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(bits[i], 0) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(bits[8 + i], crc[i]) << i;
+    const std::vector<signed char> psdu(psdus[0].f1.begin(), psdus[0].f1.end());
+    EXPECT_EQ(std::vector<signed char>(bits.begin() + 16, bits.begin() + 16 + psdu.size()), psdu);
+}
+
+// Rows of the data field: symbols from the standard's BCC formula, or from
+// the configuration's symbol count with LDPC, times (N + CP).
+TEST_F(DataFieldTest, EveryFieldHasTheRowsOfItsSymbolCount)
+{
+    struct HtCase {
+        double mcs, octets, sts, antennas;
+        const char* bandwidth;
+        const char* gi;
+        const char* coding;
+        int rows;
+    };
+    const HtCase htCases[] = {
+        {0, 1, 1, 1, "CBW20", "Long", "BCC", 160},
+        {0, 1, 1, 1, "CBW20", "Short", "BCC", 144},
+        {15, 1000, 2, 2, "CBW40", "Long", "BCC", 8 * 160},
+        {7, 100, 2, 2, "CBW20", "Long", "BCC", 4 * 80},     // STBC: whole symbol pairs
+        {31, 1500, 4, 4, "CBW40", "Short", "BCC", -1},
+        {0, 100, 1, 1, "CBW20", "Long", "LDPC", -1},
+        {12, 700, 2, 3, "CBW40", "Long", "LDPC", -1},
+    };
+    for (const HtCase& c : htCases) {
+        ZD::wlanHTConfig cfg = ht(c.mcs, c.octets, c.coding);
+        ZD::config::assign(cfg.ChannelBandwidth, c.bandwidth);
+        cfg.NumSpaceTimeStreams = c.sts;
+        cfg.NumTransmitAntennas = c.antennas;
+        if (c.antennas != c.sts) ZD::config::assign(cfg.SpatialMapping, "Hadamard");
+        ZD::config::assign(cfg.GuardInterval, c.gi);
+        ZD::wlanHTData(ctx, column(randomBits(static_cast<int>(8 * c.octets), 5)), cfg, 1, y);
+        double pad, samples, txTime, length;
+        const int nsym = static_cast<int>(cfg.validateMCSLengthTxTime(pad, samples, txTime, length));
+        const int n = c.bandwidth[3] == '4' ? 128 : 64;
+        const int perSymbol = n + (std::string(c.gi) == "Long" ? n / 4 : n / 8);
+        EXPECT_EQ(y.size(0), c.rows >= 0 ? c.rows : nsym * perSymbol) << c.mcs << " " << c.coding;
+        EXPECT_EQ(y.size(0), nsym * perSymbol);
+        EXPECT_EQ(y.size(1), c.antennas);
+    }
+
+    struct VhtCase {
+        const char* bandwidth;
+        double mcs, apep, sts;
+        bool stbc;
+        const char* coding;
+        int rows;
+    };
+    const VhtCase vhtCases[] = {
+        {"CBW20", 0, 108, 1, false, "BCC", 35 * 80},
+        {"CBW40", 7, 1000, 2, false, "BCC", -1},
+        {"CBW80", 9, 8000, 2, false, "LDPC", -1},
+        {"CBW160", 4, 4000, 3, false, "BCC", -1},
+        {"CBW160", 8, 3000, 8, false, "LDPC", -1},
+        {"CBW80", 3, 500, 4, true, "BCC", -1},
+        {"CBW20", 5, 300, 2, true, "LDPC", -1},
+    };
+    for (const VhtCase& c : vhtCases) {
+        ZD::wlanVHTConfig cfg = vht(c.bandwidth, c.mcs, c.apep, c.coding);
+        cfg.NumSpaceTimeStreams[0] = c.sts;
+        cfg.NumTransmitAntennas = c.sts;
+        cfg.STBC = c.stbc;
+        ZD::wlanVHTData(ctx, psdusOf(cfg, 9), cfg, seeds({5}), y);
+        array<double, 2> pad, length;
+        double txTime, extra;
+        const int nsym = static_cast<int>(cfg.validateMCSLengthTxTime(pad, length, txTime, extra));
+        const int n = 64 * (c.bandwidth[3] == '2' ? 1 : c.bandwidth[3] == '4' ? 2 : c.bandwidth[3] == '8' ? 4 : 8);
+        EXPECT_EQ(y.size(0), c.rows >= 0 ? c.rows : nsym * (n + n / 4)) << c.bandwidth << " " << c.mcs;
+        EXPECT_EQ(y.size(0), nsym * (n + n / 4));
+        EXPECT_EQ(y.size(1), c.sts);
+        double power = 0.0;
+        for (const creal_T& v : y) power += v.re * v.re + v.im * v.im;
+        EXPECT_NEAR(power / y.size(0), 1.0, 0.05) << c.bandwidth << " " << c.mcs;
+    }
+}
+
+TEST_F(DataFieldTest, RefusalsNameTheValue)
+{
+    auto message = [](const auto& f) {
+        try {
+            f();
+        } catch (const std::invalid_argument& e) {
+            return std::string(e.what());
+        }
+        return std::string("accepted");
+    };
+    const array<signed char, 1> psdu = column(randomBits(80, 1));
+    EXPECT_NE(message([&] { ZD::wlanHTData(ctx, psdu, ht(0, 10, "bcc"), 1, y); }).find("\"bcc\""),
+              std::string::npos);
+    EXPECT_NE(message([&] { ZD::wlanHTData(ctx, psdu, ht(0, 10), 128, y); }).find("128"), std::string::npos);
+
+    ZD::wlanVHTConfig mu = vht("CBW80", 0, 100);
+    mu.NumUsers = 2;
+    mu.APEPLength.set_size(1, 2);
+    mu.APEPLength[0] = 100;
+    mu.APEPLength[1] = 0;
+    mu.NumSpaceTimeStreams.set_size(1, 2);
+    mu.NumSpaceTimeStreams[0] = mu.NumSpaceTimeStreams[1] = 1;
+    mu.NumTransmitAntennas = 2;
+    array<ZD::cell_wrap_10, 2> two;
+    two.set_size(1, 2);
+    EXPECT_NE(message([&] { ZD::wlanVHTData(ctx, two, mu, seeds({1}), y); }).find("APEPLength 0"),
+              std::string::npos);
+    ZD::wlanVHTConfig coding = vht("CBW20", 0, 100, "Turbo");
+    EXPECT_NE(message([&] { ZD::wlanVHTData(ctx, psdusOf(vht("CBW20", 0, 100), 1), coding, seeds({1}), y); })
+                  .find("\"Turbo\""),
+              std::string::npos);
+
+    // Without data: an empty HT PSDU and the single-user VHT sounding PPDU.
+    ZD::wlanHTData(ctx, column({}), ht(0, 0), 1, y);
+    EXPECT_EQ(y.size(0), 0);
+    ZD::wlanVHTConfig ndp = vht("CBW40", 0, 0);
+    array<ZD::cell_wrap_10, 2> empty;
+    empty.set_size(1, 1);
+    ZD::wlanVHTData(ctx, empty, ndp, seeds({1}), y);
+    EXPECT_EQ(y.size(0), 0);
+    EXPECT_EQ(y.size(1), 1);
+}
+
+}  // namespace
