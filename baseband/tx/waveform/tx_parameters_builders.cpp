@@ -85,6 +85,20 @@ void fillDerivedPrecoding(PrecodingParameters& precoding, double numTx, const Co
     precoding.subcarrierSpacing = ZD::wlanSampleRate(cfg) / fftLength;
 }
 
+// The steering matrix must map the configuration's streams onto its antennas
+// (per tone when it has more than 8 rows, else one matrix for all tones).
+void requireSteeringFits(const char* format, const array<creal_T, 3>& steering, double streams, double antennas)
+{
+    const bool perTone = steering.size(0) > 8;
+    const double haveStreams = perTone ? steering.size(1) : steering.size(0);
+    const double haveAntennas = perTone ? steering.size(2) : static_cast<double>(steering.size(1)) * steering.size(2);
+    if (haveStreams < streams || haveAntennas < antennas) {
+        refuse(std::string(format) + ": steering matrix of " + std::to_string(steering.size(0)) + " x " +
+               std::to_string(steering.size(1)) + " x " + std::to_string(steering.size(2)) + " cannot map " +
+               numberText(streams) + " streams onto " + numberText(antennas) + " antennas");
+    }
+}
+
 template <typename User>
 void fillUsers(const char* format, array<User, 2>& users, const array<double, 2>& mcs,
                const array<double, 2>& numSTS, const array<CodingSchemeEnum, 2>& coding, double highestMCS)
@@ -134,6 +148,7 @@ void buildEHTSU(const array<double, 2>& mcs, const array<double, 2>& numSTS,
         rus[0].set_SpatialMapping();
         array<creal_T, 3> steering;
         precoding.produceSteeringMatrix(steering);
+        requireSteeringFits("EHT SU", steering, numSTS[0], numTxAntennas);
         rus[0].set_SpatialMappingMatrix(steering);
     } else if (numTxAntennas == sumOf(numSTS) + numExtraLTFSymbols) {
         rus[0].c_set_SpatialMapping();
@@ -217,6 +232,7 @@ void b_TxParameters::makeHTConfig(ZuvevuriruZedudored* inst, const array<double,
         cfg.c_set_SpatialMapping();
         array<creal_T, 3> steering;
         precoding.produceSteeringMatrix(steering);
+        requireSteeringFits("HT", steering, cfg.NumSpaceTimeStreams, cfg.NumTransmitAntennas);
         cfg.set_SpatialMappingMatrix(steering);
     }
 }
@@ -248,6 +264,7 @@ void b_TxParameters::makeVHTConfig(const array<double, 2>& mcs, const array<doub
         cfg.set_SpatialMapping();
         array<creal_T, 3> steering;
         precoding.produceSteeringMatrix(steering);
+        requireSteeringFits("VHT", steering, sumOf(numSTS), numTxAntennas);
         cfg.set_SpatialMappingMatrix(steering);
     }
 }
@@ -274,6 +291,7 @@ void b_TxParameters::makeHESUConfig(ZuvevuriruZedudored* inst, const array<doubl
         cfg.set_SpatialMapping();
         array<creal_T, 3> steering;
         precoding.produceSteeringMatrix(steering);
+        requireSteeringFits("HE SU", steering, cfg.NumSpaceTimeStreams, numTxAntennas);
         cfg.set_SpatialMappingMatrix(steering);
     }
 }

@@ -168,6 +168,22 @@ TEST(TxParametersBuilders, HTPrecodingInstallsTheSteeringMatrixOfItsTones)
     EXPECT_EQ(b.cfg.SpatialMappingMatrix.size(2), 2);
 }
 
+TEST(TxParametersBuilders, ASteeringMatrixOfTooFewStreamsIsRefused)
+{
+    // The distance source steers one stream; two cannot be mapped with it.
+    HTBuild b;
+    b.precoding.txDistance = 30.0;
+    array<double, 2> sts = row({2});
+    EXPECT_THROW(b.build(0, sts, 2, 0), std::invalid_argument);
+    PrecodingParameters explicitMatrix;
+    explicitMatrix.steeringMatrix.set_size(56, 2, 1);  // two streams, one antenna
+    explicitMatrix.steeringMatrix[0] = {1.0, 0.0};
+    ZD::wlanVHTConfig cfg;
+    EXPECT_THROW(b_TxParameters::makeVHTConfig(row({0}), row({2}), 2, CBWEnum::CBW20, GIEnum::GI800, codings({BCC}),
+                                               0, 0, explicitMatrix, cfg),
+                 std::invalid_argument);
+}
+
 TEST(TxParametersBuilders, VHTMappingUsersAndCodings)
 {
     struct Case {

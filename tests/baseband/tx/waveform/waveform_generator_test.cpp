@@ -219,6 +219,24 @@ TEST(WaveformGenerator, NonHTLengthsIdleRowsAndNarrowBandwidths)
     EXPECT_EQ(w.size(1), 1);
 }
 
+TEST(WaveformGenerator, DSSSIsOneUnwindowedColumnAtElevenMegahertz)
+{
+    ZuvevuriruZedudored engine;
+    ZD::wlanNonHTConfig cfg;
+    cfg.init();
+    ZD::config::assign(cfg.Modulation, "DSSS");
+    cfg.set_PSDULength(100);
+    cfg.set_NumTransmitAntennas(2);
+    array<creal_T, 2> w;
+    ZD::wlanWaveformGenerator(&engine, bitsOf(800), cfg, 1e-6, 93, w);
+    // Long preamble: (128 + 16) SYNC and SFD bits, 48 header bits, 8 L data bits, 11 chips each.
+    EXPECT_EQ(w.size(0), (128 + 16) * 11 + 48 * 11 + 800 * 11 + 11);
+    EXPECT_EQ(w.size(1), 1);
+    // Not windowed: chips keep their unit magnitude up to the first idle sample.
+    for (int r = 0; r < w.size(0) - 11; ++r) ASSERT_NEAR(std::hypot(w[r].re, w[r].im), 1.0, 1e-12) << r;
+    for (int r = w.size(0) - 11; r < w.size(0); ++r) EXPECT_EQ(w[r].re, 0.0);
+}
+
 TEST(WaveformGenerator, HTNullDataPacketAndTwoSampleIdleTail)
 {
     ZuvevuriruZedudored engine;
