@@ -20,7 +20,8 @@ DecodingCacheImpl::~DecodingCacheImpl()
     floatSamples.reset();
 }
 
-BasebandWrapper::BasebandWrapper(std::uint8_t numDecodingInstances) : txInstance(newEngine())
+BasebandWrapper::BasebandWrapper(std::uint8_t numDecodingInstances)
+    : txInstance(newEngine()), txCall(std::make_shared<TxRoadCall>())
 {
     setNumDecodingInstances(numDecodingInstances);
 }
@@ -76,12 +77,11 @@ std::vector<std::complex<double>> BasebandWrapper::frame2BasebandSignal(
     std::vector<std::complex<std::int16_t>>* int16Out, std::string* refusal) const
 {
     openblas_set_num_threads(1);
-    TxRoadCall call;
+    std::lock_guard<std::mutex> lock(txMutex);
+    TxRoadCall& call = *txCall;
     std::string reason = buildTxRoadCall(userMpdus, parameters, floatOut != nullptr, int16Out != nullptr, call);
-    if (reason.empty()) {
-        std::lock_guard<std::mutex> lock(txMutex);
-        reason = runTxRoadCall(engineOf(txInstance), call);
-    }
+    if (reason.empty()) reason = runTxRoadCall(engineOf(txInstance), call);
     if (refusal) *refusal = reason;
+    if (!reason.empty()) clearTxRoadCall(call);
     return deliverTxRoadCall(call, floatOut, int16Out);
 }

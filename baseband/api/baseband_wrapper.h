@@ -20,6 +20,8 @@
 
 #include "baseband/api/baseband_tx_parameters.h"
 
+struct TxRoadCall;
+
 // The per-decoding-instance cache: the last input's shape, the int16 input
 // converted to float (it grows, never shrinks), and the lock held for a whole
 // decoding step.
@@ -71,5 +73,6 @@ private:
     std::shared_ptr<void> txInstance;
     std::vector<std::shared_ptr<void>> rxInstances;
     std::vector<std::shared_ptr<DecodingCacheImpl>> decodingCaches;
-    mutable std::mutex txMutex;  // one transmission at a time on txInstance
+    mutable std::mutex txMutex;  // one transmission at a time on txInstance and txCall
+    std::shared_ptr<TxRoadCall> txCall;  // the engine's inputs and outputs, reused from call to call
 };

@@ -1,5 +1,7 @@
 #include "baseband/api/transmit_call.h"
 
+#include <algorithm>
+
 #include "baseband/tx/road/tx_road_state.h"
 
 namespace {
@@ -55,9 +57,8 @@ std::string fillPrecoding(const BasebandTxModulationParameters& m, PrecodingPara
 template <typename To, typename From, typename Convert>
 void deliver(const array<From, 2>& a, std::vector<To>& out, Convert convert)
 {
-    out.clear();
-    out.reserve(static_cast<std::size_t>(a.numel()));
-    for (int i = 0; i < a.numel(); ++i) out.push_back(convert(a[i]));
+    out.resize(static_cast<std::size_t>(a.numel()));
+    std::transform(a.data(), a.data() + a.numel(), out.begin(), convert);
 }
 
 }  // namespace
@@ -119,10 +120,16 @@ std::string buildTxRoadCall(const std::vector<std::vector<std::vector<std::uint8
 
 std::string runTxRoadCall(ZuvevuriruZedudored* engine, TxRoadCall& call)
 {
-    TxConfigurationSet configurations;
     engine->Frame2PPDUSignal(call.mpdus, &call.parameters, false, call.waveform, call.waveformSingle,
-                             call.waveformInt16, &configurations);
+                             call.waveformInt16, &call.configurations);
     return lastTransmitRefusal(engine);
+}
+
+void clearTxRoadCall(TxRoadCall& call)
+{
+    call.waveform.set_size(0, 0);
+    call.waveformSingle.set_size(0, 0);
+    call.waveformInt16.set_size(0, 0);
 }
 
 std::vector<std::complex<double>> deliverTxRoadCall(const TxRoadCall& call, std::vector<std::complex<float>>* floatOut,

@@ -18,6 +18,7 @@ struct TxRoadCall {
     ZD::coder::array<creal_T, 2> waveform;
     ZD::coder::array<creal32_T, 2> waveformSingle;
     ZD::coder::array<cint16_T, 2> waveformInt16;
+    TxConfigurationSet configurations;  // what the road built; the wrapper does not read it
 };
 
 // Fills the call; returns why the request is refused (an inconsistent
@@ -28,6 +29,9 @@ std::string buildTxRoadCall(const std::vector<std::vector<std::vector<std::uint8
 
 // Runs the transmit road on the engine; returns its refusal reason, or an empty text.
 std::string runTxRoadCall(ZuvevuriruZedudored* engine, TxRoadCall& call);
+
+// Empties the outputs (a refusal before the engine ran leaves none).
+void clearTxRoadCall(TxRoadCall& call);
 
 // The double waveform, and the requested copies (cleared, then filled), in
 // column-major order. After a refusal all of them are empty.

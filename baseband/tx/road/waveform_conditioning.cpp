@@ -69,27 +69,29 @@ void splitChannels(const TxParameters& p, double cutoff, TxConfigurationSet& fil
 void scalePower(const TxParameters& p, array<creal_T, 2>& W)
 {
     const int n = W.numel();
+    creal_T* w = W.data();
     if (!p.normalizePeakPower) {
         for (int i = 0; i < n; ++i) {
-            W[i].re *= p.fixedPowerScale;
-            W[i].im *= p.fixedPowerScale;
+            w[i].re *= p.fixedPowerScale;
+            w[i].im *= p.fixedPowerScale;
         }
         return;
     }
-    double peak = 0.0;
+    double peakSquared = 0.0;
     for (int i = 0; i < n; ++i) {
-        const double m = std::hypot(W[i].re, W[i].im);
-        if (m > peak) peak = m;  // a sample that is not a number takes no part
+        const double m = w[i].re * w[i].re + w[i].im * w[i].im;
+        if (m > peakSquared) peakSquared = m;  // a sample that is not a number takes no part
     }
+    const double peak = std::sqrt(peakSquared);
     for (int i = 0; i < n; ++i) {
         // A complex sample over a real number, as complex division does it.
-        if (W[i].im == 0.0) {
-            W[i].re /= peak;
-        } else if (W[i].re == 0.0) {
-            W[i].im /= peak;
+        if (w[i].im == 0.0) {
+            w[i].re /= peak;
+        } else if (w[i].re == 0.0) {
+            w[i].im /= peak;
         } else {
-            W[i].re /= peak;
-            W[i].im /= peak;
+            w[i].re /= peak;
+            w[i].im /= peak;
         }
     }
 }
@@ -99,21 +101,27 @@ void scalePower(const TxParameters& p, array<creal_T, 2>& W)
 void repairNotANumber(array<creal_T, 2>& W)
 {
     const int n = W.numel();
+    creal_T* w = W.data();
     auto bad = [](const creal_T& s) { return std::isnan(s.re) || std::isnan(s.im); };
     for (int i = 1; i < n; ++i) {
-        if (bad(W[i])) W[i] = W[i - 1];
+        if (bad(w[i])) w[i] = w[i - 1];
     }
-    for (int i = 0; i < n; ++i) {
-        if (bad(W[i])) W[i] = {0.0, 0.0};
-    }
+    for (int i = 0; i < n && bad(w[i]); ++i) w[i] = {0.0, 0.0};  // the leading run has no predecessor
 }
 
 std::int16_t toInt16(double part)
 {
-    const double r = std::round(part * 32767.0);
-    if (r >= 32767.0) return 32767;
-    if (r <= -32768.0) return -32768;
-    return static_cast<std::int16_t>(r);
+    const double v = part * 32767.0;
+    if (v >= 32766.5) return 32767;
+    if (v <= -32767.5) return -32768;
+    int i = static_cast<int>(v);  // towards zero, then halves away from it
+    const double fraction = v - i;
+    if (fraction >= 0.5) {
+        ++i;
+    } else if (fraction <= -0.5) {
+        --i;
+    }
+    return static_cast<std::int16_t>(i);
 }
 
 }  // namespace
@@ -164,11 +172,15 @@ void conditionWaveform(ZuvevuriruZedudored* inst, const TxParameters& p, double 
 void convertToInt16(const array<creal_T, 2>& W, array<cint16_T, 2>& out)
 {
     out.set_size(W.size(0), W.size(1));
-    for (int i = 0; i < W.numel(); ++i) out[i] = {toInt16(W[i].re), toInt16(W[i].im)};
+    const creal_T* w = W.data();
+    cint16_T* o = out.data();
+    for (int i = 0; i < W.numel(); ++i) o[i] = {toInt16(w[i].re), toInt16(w[i].im)};
 }
 
 void convertToSingle(const array<creal_T, 2>& W, array<creal32_T, 2>& out)
 {
     out.set_size(W.size(0), W.size(1));
-    for (int i = 0; i < W.numel(); ++i) out[i] = {static_cast<float>(W[i].re), static_cast<float>(W[i].im)};
+    const creal_T* w = W.data();
+    creal32_T* o = out.data();
+    for (int i = 0; i < W.numel(); ++i) o[i] = {static_cast<float>(w[i].re), static_cast<float>(w[i].im)};
 }
