@@ -105,7 +105,7 @@ void mapHTStreams(coder::array<creal_T, 3>& grid, const wlanHTConfig& cfg, int f
 
 }  // namespace
 
-void wlanHTLTF(ZuvevuriruZedudored* inst, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y)
+void wlanHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y)
 {
     wlan::internal::requireHTBandwidth(config::view(cfg.ChannelBandwidth), "HT-LTF");
     const int streams = wlan::internal::streamCount(cfg.NumSpaceTimeStreams, 1, 4, "HT-LTF: space-time streams");
@@ -120,8 +120,8 @@ void wlanHTLTF(ZuvevuriruZedudored* inst, const wlanHTConfig& cfg, coder::array<
     coder::array<double, 1> sequence;
     coder::array<creal_T, 2> p;
     double extensionLTFs = 0.0;
-    const int dataLTFs = static_cast<int>(wlan::internal::vhtltfSequence(cfg.ChannelBandwidth.data(), streams,
-                                                                          extension, sequence, p, extensionLTFs));
+    const int dataLTFs = static_cast<int>(
+        wlan::internal::vhtltfSequence(cfg.ChannelBandwidth.data(), streams, extension, sequence, p, extensionLTFs));
     coder::array<creal_T, 1> rotated;
     wlan::internal::rotateSubchannels(sequence, subchannels, rotated);
 
@@ -131,7 +131,7 @@ void wlanHTLTF(ZuvevuriruZedudored* inst, const wlanHTConfig& cfg, coder::array<
     mapHTStreams(grid, cfg, 1, streams, false);
     wlan::internal::requireMappedChains(grid, chains, "HT-LTF");
     coder::array<creal_T, 2> dataPart;
-    wlan::internal::b_wlanOFDMModulate(inst, grid, cpLength, dataPart);
+    wlan::internal::b_wlanOFDMModulate(plans, grid, cpLength, dataPart);
     wlan::internal::scaleField(dataPart, n, tones * streams);
     if (extension == 0) {
         y = dataPart;
@@ -145,7 +145,7 @@ void wlanHTLTF(ZuvevuriruZedudored* inst, const wlanHTConfig& cfg, coder::array<
     mapHTStreams(grid, cfg, streams + 1, held > streams ? held - streams : 0, true);
     wlan::internal::requireMappedChains(grid, chains, "HT-LTF extension");
     coder::array<creal_T, 2> extensionPart;
-    wlan::internal::b_wlanOFDMModulate(inst, grid, cpLength, extensionPart);
+    wlan::internal::b_wlanOFDMModulate(plans, grid, cpLength, extensionPart);
     wlan::internal::scaleField(extensionPart, n, tones * extension);
 
     const int dataRows = dataPart.size(0);

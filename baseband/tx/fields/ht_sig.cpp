@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "baseband/config/parameters/cyclic_shifts.h"
-#include "baseband/fec/bcc/crc8_sig.h"
 #include "baseband/tx/fields/sig_field_coding.h"
 
 namespace ZD {
@@ -12,8 +11,6 @@ namespace ZD {
 namespace {
 
 constexpr int kInfoBits = 48;
-constexpr int kCoveredBits = 34;
-constexpr double kCosHalfPi = 6.123233995736766e-17;
 
 bool is(const coder::array<char, 2>& text, std::string_view word)
 {
@@ -22,7 +19,7 @@ bool is(const coder::array<char, 2>& text, std::string_view word)
 
 }  // namespace
 
-void wlanHTSIG(ZuvevuriruZedudored* inst, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y)
+void wlanHTSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y)
 {
     std::array<signed char, kInfoBits> bits{};
     wlan::internal::putBits(bits, 0, cfg.MCS, 7);
@@ -37,25 +34,12 @@ void wlanHTSIG(ZuvevuriruZedudored* inst, const wlanHTConfig& cfg, coder::array<
     bits[31] = is(cfg.GuardInterval, "Short") ? 1 : 0;
     wlan::internal::putBits(bits, 32, cfg.effectiveExtensionStreams(), 2);
 
-    coder::array<signed char, 1> covered;
-    covered.set_size(kCoveredBits);
-    for (int i = 0; i < kCoveredBits; ++i) covered[i] = bits[static_cast<std::size_t>(i)];
-    wlan::internal::wlanCRCGenerate(covered, bits.data() + kCoveredBits);
-
-    std::array<signed char, 2 * kInfoBits> interleaved{};
-    wlan::internal::encodeSigBits(bits, interleaved);
-    std::array<creal_T, 2 * kInfoBits> values{};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const double b = 2.0 * interleaved[i] - 1.0;
-        values[i] = {b * kCosHalfPi, b};
-    }
-
     wlan::internal::LegacySigGeometry g;
     wlan::internal::legacySigGeometry(cfg.ChannelBandwidth, g);
     const int chains = wlan::internal::transmitChains(cfg.NumTransmitAntennas);
     coder::array<double, 1> shifts;
     wlan::internal::b_getCyclicShiftSamples(20.0 * g.numSubchannels, chains, cfg.PreHTCyclicShifts, shifts);
-    wlan::internal::modulateTwoSymbolSig(inst, g, values, chains, shifts, y);
+    wlan::internal::twoSymbolSigField(plans, bits, true, g, chains, shifts, y);
 }
 
 }  // namespace ZD

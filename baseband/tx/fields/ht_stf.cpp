@@ -1,16 +1,13 @@
 #include "baseband/tx/fields/ht_stf.h"
 
 #include "baseband/config/tones/ofdm_info_legacy.h"
-#include "baseband/tx/data/ofdm_modulate.h"
 #include "baseband/tx/fields/l_stf.h"
 #include "baseband/tx/fields/legacy_training_symbol.h"
-#include "baseband/tx/fields/sig_field_coding.h"
 #include "baseband/tx/fields/stream_field.h"
-#include "baseband/tx/waveform/spatial_map.h"
 
 namespace ZD {
 
-void wlanHTSTF(ZuvevuriruZedudored* inst, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y)
+void wlanHTSTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y)
 {
     wlan::internal::requireHTBandwidth(config::view(cfg.ChannelBandwidth), "HT-STF");
     const int streams = wlan::internal::streamCount(cfg.NumSpaceTimeStreams, 1, 4, "HT-STF: space-time streams");
@@ -28,10 +25,8 @@ void wlanHTSTF(ZuvevuriruZedudored* inst, const wlanHTConfig& cfg, coder::array<
     for (int s = 0; s < streams; ++s) {
         for (int r = 0; r < rows; ++r) grid.data()[static_cast<long long>(s) * rows + r] = symbol[r];
     }
-    wlan::internal::shiftStreams(grid, subchannels);
-    wlan::internal::spatialMap(grid, cfg.SpatialMapping, cfg.NumTransmitAntennas, cfg.SpatialMappingMatrix);
-    wlan::internal::wlanOFDMModulate(inst, grid, cpLength, y);
-    wlan::internal::scaleField(y, n, 12.0 * subchannels * streams);
+    wlan::internal::finishStreamField(plans, grid, subchannels, cfg.SpatialMapping, cfg.NumTransmitAntennas,
+                                      cfg.SpatialMappingMatrix, cpLength, 12.0 * subchannels * streams, "HT-STF", y);
 }
 
 }  // namespace ZD

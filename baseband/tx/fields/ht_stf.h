@@ -5,6 +5,7 @@
 #pragma once
 
 #include "baseband/config/formats/config_ht.h"
+#include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
@@ -12,6 +13,7 @@ class ZuvevuriruZedudored;
 
 namespace ZD {
 
+void wlanHTSTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y);
 void wlanHTSTF(ZuvevuriruZedudored* inst, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y);
 
 }  // namespace ZD

@@ -6,6 +6,7 @@
 #include "baseband/config/formats/config_ht.h"
 #include "baseband/config/formats/config_nonht.h"
 #include "baseband/config/formats/config_vht.h"
+#include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
@@ -22,8 +23,11 @@ extern const std::array<signed char, 64> kLegacyLTFPattern;
 
 }  // namespace wlan::internal
 
+void wlanLLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y);
 void wlanLLTF(ZuvevuriruZedudored* inst, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y);
+void wlanLLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanNonHTConfig& cfg, coder::array<creal_T, 2>& y);
 void wlanLLTF(ZuvevuriruZedudored* inst, const wlanNonHTConfig& cfg, coder::array<creal_T, 2>& y);
+void wlanLLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y);
 void wlanLLTF(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y);
 
 }  // namespace ZD

@@ -18,8 +18,14 @@ constexpr double kMaxLength = 4095.0;
 
 // RATE bits R1..R4 of 6, 9, 12, 18, 24, 36, 48 and 54 Mb/s.
 constexpr std::array<std::array<signed char, 4>, 8> kRateBits = {{
-    {1, 1, 0, 1}, {1, 1, 1, 1}, {0, 1, 0, 1}, {0, 1, 1, 1},
-    {1, 0, 0, 1}, {1, 0, 1, 1}, {0, 0, 0, 1}, {0, 0, 1, 1},
+    {1, 1, 0, 1},
+    {1, 1, 1, 1},
+    {0, 1, 0, 1},
+    {0, 1, 1, 1},
+    {1, 0, 0, 1},
+    {1, 0, 1, 1},
+    {0, 0, 0, 1},
+    {0, 0, 1, 1},
 }};
 
 std::array<signed char, 4> nonHTRate(double mcs)
@@ -37,8 +43,8 @@ double spoofedLength(double txTime)
 }
 
 template <class Config>
-void legacySignal(ZuvevuriruZedudored* inst, const Config& cfg, const std::array<signed char, 4>& rate, double length,
-                  coder::array<creal_T, 2>& y)
+void legacySignal(coder::internal::fft::fftw::FftPlanState& plans, const Config& cfg,
+                  const std::array<signed char, 4>& rate, double length, coder::array<creal_T, 2>& y)
 {
     if (!(length >= 0.0 && length <= kMaxLength)) {
         throw std::invalid_argument("L-SIG: LENGTH " + std::to_string(length) + " is outside 0 to 4095");
@@ -62,7 +68,7 @@ void legacySignal(ZuvevuriruZedudored* inst, const Config& cfg, const std::array
     wlan::internal::placeSigSymbol(g, values, symbol.data());
     coder::array<creal_T, 3> mapped;
     const double gain = wlan::internal::legacyFieldMap(symbol, g.numTones, cfg, mapped);
-    wlan::internal::wlanOFDMModulate(inst, mapped, g.cpLength, y);
+    wlan::internal::wlanOFDMModulate(plans, mapped, g.cpLength, y);
     for (int i = 0; i < y.numel(); ++i) y[i] = {y[i].re * gain, y[i].im * gain};
 }
 
@@ -70,29 +76,29 @@ constexpr std::array<signed char, 4> kSixMbps = {1, 1, 0, 1};
 
 }  // namespace
 
-void wlanLSIG(ZuvevuriruZedudored* inst, const wlanNonHTConfig& cfg, coder::array<creal_T, 2>& y)
+void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanNonHTConfig& cfg, coder::array<creal_T, 2>& y)
 {
-    legacySignal(inst, cfg, nonHTRate(cfg.MCS), std::trunc(cfg.PSDULength), y);
+    legacySignal(plans, cfg, nonHTRate(cfg.MCS), std::trunc(cfg.PSDULength), y);
 }
 
-void wlanLSIG(ZuvevuriruZedudored* inst, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y)
+void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y)
 {
     double padBits = 0.0;
     double numSamples = 0.0;
     double txTime = 0.0;
     double psduLength = 0.0;
     cfg.validateMCSLengthTxTime(padBits, numSamples, txTime, psduLength);
-    legacySignal(inst, cfg, kSixMbps, spoofedLength(txTime), y);
+    legacySignal(plans, cfg, kSixMbps, spoofedLength(txTime), y);
 }
 
-void wlanLSIG(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y)
+void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y)
 {
     coder::array<double, 2> padBits;
     coder::array<double, 2> psduLength;
     double txTime = 0.0;
     double ldpcExtraSymbol = 0.0;
     cfg.validateMCSLengthTxTime(padBits, psduLength, txTime, ldpcExtraSymbol);
-    legacySignal(inst, cfg, kSixMbps, spoofedLength(txTime), y);
+    legacySignal(plans, cfg, kSixMbps, spoofedLength(txTime), y);
 }
 
 }  // namespace ZD

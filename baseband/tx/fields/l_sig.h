@@ -8,6 +8,7 @@
 #include "baseband/config/formats/config_ht.h"
 #include "baseband/config/formats/config_nonht.h"
 #include "baseband/config/formats/config_vht.h"
+#include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
@@ -15,8 +16,11 @@ class ZuvevuriruZedudored;
 
 namespace ZD {
 
+void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanNonHTConfig& cfg, coder::array<creal_T, 2>& y);
 void wlanLSIG(ZuvevuriruZedudored* inst, const wlanNonHTConfig& cfg, coder::array<creal_T, 2>& y);
+void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y);
 void wlanLSIG(ZuvevuriruZedudored* inst, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y);
+void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y);
 void wlanLSIG(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y);
 
 }  // namespace ZD

@@ -34,7 +34,8 @@ double fftLengthOf(const std::array<char, 5>& bandwidth, double& subchannels)
 }
 
 template <class Config>
-void legacyShortTraining(ZuvevuriruZedudored* inst, const Config& cfg, coder::array<creal_T, 2>& y)
+void legacyShortTraining(coder::internal::fft::fftw::FftPlanState& plans, const Config& cfg,
+                         coder::array<creal_T, 2>& y)
 {
     double subchannels = 1.0;
     const double n = fftLengthOf(cfg.ChannelBandwidth, subchannels);
@@ -43,24 +44,24 @@ void legacyShortTraining(ZuvevuriruZedudored* inst, const Config& cfg, coder::ar
     coder::array<creal_T, 3> mapped;
     const double gain = wlan::internal::legacyFieldMap(symbol, 12.0 * subchannels, cfg, mapped);
     const int length = static_cast<int>(n);
-    wlan::internal::modulateCyclicField(inst, mapped, 1.0, gain, 0, 2 * length + length / 2, y);
+    wlan::internal::modulateCyclicField(plans, mapped, 1.0, gain, 0, 2 * length + length / 2, y);
 }
 
 }  // namespace
 
-void wlanLSTF(ZuvevuriruZedudored* inst, const wlanNonHTConfig& cfg, coder::array<creal_T, 2>& y)
+void wlanLSTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanNonHTConfig& cfg, coder::array<creal_T, 2>& y)
 {
-    legacyShortTraining(inst, cfg, y);
+    legacyShortTraining(plans, cfg, y);
 }
 
-void wlanLSTF(ZuvevuriruZedudored* inst, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y)
+void wlanLSTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y)
 {
-    legacyShortTraining(inst, cfg, y);
+    legacyShortTraining(plans, cfg, y);
 }
 
-void wlanLSTF(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y)
+void wlanLSTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y)
 {
-    legacyShortTraining(inst, cfg, y);
+    legacyShortTraining(plans, cfg, y);
 }
 
 }  // namespace ZD

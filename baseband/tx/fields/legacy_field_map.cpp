@@ -123,60 +123,65 @@ int chainCount(double numTransmitAntennas, bool oneChain)
     return oneChain ? 1 : transmitChains(numTransmitAntennas);
 }
 
+// The steps of every configuration; `rotate` writes its rotation and returns
+// the active fraction of its subchannel mask, `shiftList` is its shift table.
+template <class Config, class Symbol, class Rotate, class ShiftList>
+double mapLegacy(const Symbol& symbol, double numTones, const Config& cfg, bool narrowText, double bandwidthMHz,
+                 double extraShift, Rotate rotate, ShiftList shiftList, coder::array<creal_T, 3>& out)
+{
+    const int chains =
+        chainCount(cfg.NumTransmitAntennas, forcesOneChain(config::view(cfg.ChannelBandwidth), narrowText));
+    coder::array<creal_T, 1> rotated;
+    const double active = rotate(rotated);
+    times(rotated, symbol);
+    coder::array<double, 1> shifts;
+    shiftList(bandwidthMHz, chains, extraShift, shifts);
+    return mapRotated(rotated, numTones, chains, shifts, active, out);
+}
+
+// A rotation routine with a subchannel mask, as a `rotate` step.
+template <class Config>
+auto masked(void (*routine)(const Config&, coder::array<creal_T, 1>&, coder::array<bool, 2>&), const Config& cfg)
+{
+    return [routine, &cfg](coder::array<creal_T, 1>& rotation) {
+        coder::array<bool, 2> inactive;
+        routine(cfg, rotation, inactive);
+        return activeFraction(inactive);
+    };
+}
+
 }  // namespace
 
 double legacyFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, const wlanNonHTConfig& cfg,
                       coder::array<creal_T, 3>& out)
 {
-    const int chains = chainCount(cfg.NumTransmitAntennas, forcesOneChain(config::view(cfg.ChannelBandwidth), false));
-    coder::array<creal_T, 1> rotated;
-    coder::array<bool, 2> inactive;
-    hePreHECarrierRotations(cfg, rotated, inactive);
-    const double active = activeFraction(inactive);
-    times(rotated, symbol);
-    coder::array<double, 1> shifts;
-    getCyclicShiftSamples(cbwStr2Num(cfg.ChannelBandwidth), chains, cfg.CyclicShifts, shifts);
-    return mapRotated(rotated, numTones, chains, shifts, active, out);
+    return mapLegacy(symbol, numTones, cfg, false, cbwStr2Num(cfg.ChannelBandwidth), cfg.CyclicShifts,
+                     masked(hePreHECarrierRotations, cfg), getCyclicShiftSamples, out);
 }
 
 double legacyFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, const HTConfig& cfg,
                       coder::array<creal_T, 3>& out)
 {
-    const int chains = chainCount(cfg.NumTransmitAntennas, forcesOneChain(config::view(cfg.ChannelBandwidth), true));
-    coder::array<creal_T, 1> rotated;
-    coder::array<bool, 2> inactive;
-    b_hePreHECarrierRotations(cfg, rotated, inactive);
-    const double active = activeFraction(inactive);
-    times(rotated, symbol);
-    coder::array<double, 1> shifts;
-    b_getCyclicShiftSamples(cbwStr2Num(cfg.ChannelBandwidth.data()), chains, cfg.PreHTCyclicShifts, shifts);
-    return mapRotated(rotated, numTones, chains, shifts, active, out);
+    return mapLegacy(symbol, numTones, cfg, true, cbwStr2Num(cfg.ChannelBandwidth.data()), cfg.PreHTCyclicShifts,
+                     masked(b_hePreHECarrierRotations, cfg), b_getCyclicShiftSamples, out);
 }
 
 double legacyFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, const wlanVHTConfig& cfg,
                       coder::array<creal_T, 3>& out)
 {
-    const int chains = chainCount(cfg.NumTransmitAntennas, forcesOneChain(config::view(cfg.ChannelBandwidth), false));
-    coder::array<creal_T, 1> rotated;
-    coder::array<bool, 2> inactive;
-    c_hePreHECarrierRotations(cfg, rotated, inactive);
-    const double active = activeFraction(inactive);
-    times(rotated, symbol);
-    coder::array<double, 1> shifts;
-    getCyclicShiftSamples(cbwStr2Num(cfg.ChannelBandwidth), chains, cfg.PreVHTCyclicShifts, shifts);
-    return mapRotated(rotated, numTones, chains, shifts, active, out);
+    return mapLegacy(symbol, numTones, cfg, false, cbwStr2Num(cfg.ChannelBandwidth), cfg.PreVHTCyclicShifts,
+                     masked<VHTConfig>(c_hePreHECarrierRotations, cfg), getCyclicShiftSamples, out);
 }
 
 double legacyFieldMap(const coder::array<double, 1>& symbol, double numTones, const c_wlanVHTConfig& cfg,
                       coder::array<creal_T, 3>& out)
 {
-    const int chains = chainCount(cfg.NumTransmitAntennas, forcesOneChain(config::view(cfg.ChannelBandwidth), false));
-    coder::array<creal_T, 1> rotated;
-    vhtCarrierRotations(cfg.ChannelBandwidth, rotated);
-    times(rotated, symbol);
-    coder::array<double, 1> shifts;
-    getCyclicShiftSamples(cbwStr2Num(cfg.ChannelBandwidth), chains, cfg.PreVHTCyclicShifts, shifts);
-    return mapRotated(rotated, numTones, chains, shifts, 1.0, out);
+    auto unmasked = [&cfg](coder::array<creal_T, 1>& rotation) {
+        vhtCarrierRotations(cfg.ChannelBandwidth, rotation);
+        return 1.0;
+    };
+    return mapLegacy(symbol, numTones, cfg, false, cbwStr2Num(cfg.ChannelBandwidth), cfg.PreVHTCyclicShifts, unmasked,
+                     getCyclicShiftSamples, out);
 }
 
 }  // namespace wlan::internal

@@ -6,8 +6,8 @@
 
 namespace ZD::wlan::internal {
 
-void modulateCyclicField(ZuvevuriruZedudored* inst, const coder::array<creal_T, 3>& mapped, double osf, double gain,
-                         int firstSample, int fieldLength, coder::array<creal_T, 2>& y)
+void modulateCyclicField(coder::internal::fft::fftw::FftPlanState& plans, const coder::array<creal_T, 3>& mapped,
+                         double osf, double gain, int firstSample, int fieldLength, coder::array<creal_T, 2>& y)
 {
     const int n = mapped.size(0);
     const int chains = mapped.size(2);
@@ -23,7 +23,7 @@ void modulateCyclicField(ZuvevuriruZedudored* inst, const coder::array<creal_T, 
         for (int r = 0; r < n; ++r) column[pad + r] = {src[r].re * scale, src[r].im * scale};
     }
     coder::array<creal_T, 2> symbol;
-    wlanOFDMModulate(inst, grid, symbol);
+    wlanOFDMModulate(plans, grid, symbol);
     y.set_size(fieldLength, chains);
     for (int p = 0; p < chains; ++p) {
         const creal_T* x = symbol.data() + static_cast<long long>(p) * m;

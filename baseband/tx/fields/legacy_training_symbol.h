@@ -3,13 +3,12 @@
 // and one modulated symbol read cyclically into the field's samples.
 #pragma once
 
+#include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
 #include <cstddef>
 #include <type_traits>
-
-class ZuvevuriruZedudored;
 
 namespace ZD::wlan::internal {
 
@@ -36,7 +35,7 @@ void repeatPerSubchannel(const Pattern& pattern, int subchannels, coder::array<T
 // zero rows at each edge, an osf N point transform), and writes per chain
 // `gain` times `fieldLength` samples read cyclically from the symbol, starting
 // at sample `firstSample`.
-void modulateCyclicField(ZuvevuriruZedudored* inst, const coder::array<creal_T, 3>& mapped, double osf, double gain,
-                         int firstSample, int fieldLength, coder::array<creal_T, 2>& y);
+void modulateCyclicField(coder::internal::fft::fftw::FftPlanState& plans, const coder::array<creal_T, 3>& mapped,
+                         double osf, double gain, int firstSample, int fieldLength, coder::array<creal_T, 2>& y);
 
 }  // namespace ZD::wlan::internal

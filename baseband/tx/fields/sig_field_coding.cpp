@@ -7,6 +7,7 @@
 
 #include "baseband/config/parameters/carrier_rotations.h"
 #include "baseband/config/tones/ofdm_info_legacy.h"
+#include "baseband/fec/bcc/crc8_sig.h"
 #include "baseband/fec/bcc/bcc_trellis.h"
 #include "baseband/fec/bcc/interleaver_bcc_deinterleave.h"
 #include "baseband/tx/data/ofdm_modulate.h"
@@ -49,21 +50,22 @@ void encodeSigBits(std::span<const signed char> info, std::span<signed char> int
     for (std::size_t block = 0; block * kSigBitsPerSymbol < interleaved.size(); ++block) {
         for (int i = 0; i < kSigBitsPerSymbol; ++i) {
             interleaved[block * kSigBitsPerSymbol + static_cast<std::size_t>(i)] =
-                coded[block * kSigBitsPerSymbol + static_cast<std::size_t>(sigInterleaveMap[static_cast<std::size_t>(i)])];
+                coded[block * kSigBitsPerSymbol +
+                      static_cast<std::size_t>(sigInterleaveMap[static_cast<std::size_t>(i)])];
         }
     }
 }
 
 void legacySigGeometry(const coder::array<char, 2>& bandwidth, LegacySigGeometry& g)
 {
-    g.fftLength = vhtOFDMInfo(bandwidth, g.active, g.bins, g.binsCopy, g.dataPositions, g.pilotPositions,
-                              g.sampleRate, g.cpLength, g.numSubchannels, g.numTones);
+    g.fftLength = vhtOFDMInfo(bandwidth, g.active, g.bins, g.binsCopy, g.dataPositions, g.pilotPositions, g.sampleRate,
+                              g.cpLength, g.numSubchannels, g.numTones);
 }
 
 void legacySigGeometry(const char bandwidth[5], LegacySigGeometry& g)
 {
-    g.fftLength = vhtOFDMInfo(bandwidth, g.active, g.bins, g.binsCopy, g.dataPositions, g.pilotPositions,
-                              g.sampleRate, g.cpLength, g.numSubchannels, g.numTones);
+    g.fftLength = vhtOFDMInfo(bandwidth, g.active, g.bins, g.binsCopy, g.dataPositions, g.pilotPositions, g.sampleRate,
+                              g.cpLength, g.numSubchannels, g.numTones);
 }
 
 void placeSigSymbol(const LegacySigGeometry& g, std::span<const creal_T> values, creal_T* column)
@@ -77,8 +79,9 @@ void placeSigSymbol(const LegacySigGeometry& g, std::span<const creal_T> values,
     for (int i = 0; i < g.pilotPositions.size(0); ++i) column[row(g.pilotPositions[i])] = {kPilots[i % 4], 0.0};
 }
 
-void modulateTwoSymbolSig(ZuvevuriruZedudored* inst, const LegacySigGeometry& g, std::span<const creal_T> values,
-                          int chains, const coder::array<double, 1>& shifts, coder::array<creal_T, 2>& y)
+void modulateTwoSymbolSig(coder::internal::fft::fftw::FftPlanState& plans, const LegacySigGeometry& g,
+                          std::span<const creal_T> values, int chains, const coder::array<double, 1>& shifts,
+                          coder::array<creal_T, 2>& y)
 {
     const int n = static_cast<int>(g.fftLength);
     coder::array<creal_T, 1> rotation;
@@ -98,8 +101,30 @@ void modulateTwoSymbolSig(ZuvevuriruZedudored* inst, const LegacySigGeometry& g,
     }
     coder::array<creal_T, 3> shifted;
     c_cyclicShift(grid, shifts, g.fftLength, shifted);
-    c_wlanOFDMModulate(inst, shifted, g.cpLength, y);
+    c_wlanOFDMModulate(plans, shifted, g.cpLength, y);
     scaleField(y, g.fftLength, g.numTones * chains);
+}
+
+void twoSymbolSigField(coder::internal::fft::fftw::FftPlanState& plans, std::span<signed char> bits,
+                       bool firstQuadrature, const LegacySigGeometry& g, int chains,
+                       const coder::array<double, 1>& shifts, coder::array<creal_T, 2>& y)
+{
+    constexpr int kCovered = 34;
+    constexpr double kCosHalfPi = 6.123233995736766e-17;  // the real part of exp(j pi / 2)
+    coder::array<signed char, 1> covered;
+    covered.set_size(kCovered);
+    for (int i = 0; i < kCovered; ++i) covered[i] = bits[static_cast<std::size_t>(i)];
+    wlanCRCGenerate(covered, bits.data() + kCovered);
+
+    signed char interleaved[4 * kSigBitsPerSymbol];
+    encodeSigBits(bits, std::span<signed char>(interleaved, 2 * bits.size()));
+    creal_T values[4 * kSigBitsPerSymbol];
+    for (std::size_t i = 0; i < 2 * bits.size(); ++i) {
+        const double b = 2.0 * interleaved[i] - 1.0;
+        const bool quadrature = firstQuadrature || i >= static_cast<std::size_t>(kSigBitsPerSymbol);
+        values[i] = quadrature ? creal_T{b * kCosHalfPi, b} : creal_T{b, 0.0};
+    }
+    modulateTwoSymbolSig(plans, g, std::span<const creal_T>(values, 2 * bits.size()), chains, shifts, y);
 }
 
 void scaleField(coder::array<creal_T, 2>& y, double numerator, double radicand)
@@ -114,8 +139,7 @@ void scaleField(coder::array<creal_T, 2>& y, double numerator, double radicand)
 int transmitChains(double numTransmitAntennas)
 {
     if (!(numTransmitAntennas >= 1.0) || !(numTransmitAntennas <= std::numeric_limits<int>::max())) {
-        throw std::invalid_argument("transmit fields: " + std::to_string(numTransmitAntennas) +
-                                    " transmit antennas");
+        throw std::invalid_argument("transmit fields: " + std::to_string(numTransmitAntennas) + " transmit antennas");
     }
     return static_cast<int>(numTransmitAntennas);
 }

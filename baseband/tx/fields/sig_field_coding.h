@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <span>
 
+#include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
-
-class ZuvevuriruZedudored;
 
 namespace ZD::wlan::internal {
 
@@ -53,8 +52,17 @@ void placeSigSymbol(const LegacySigGeometry& g, std::span<const creal_T> values,
 // A two-symbol SIG field from its 96 mapped values: the symbols on the tone
 // plan, rotated per subchannel, copied to every chain with its cyclic shift,
 // modulated and scaled to unit total power: [2 (N + CP) x chains].
-void modulateTwoSymbolSig(ZuvevuriruZedudored* inst, const LegacySigGeometry& g, std::span<const creal_T> values,
-                          int chains, const coder::array<double, 1>& shifts, coder::array<creal_T, 2>& y);
+void modulateTwoSymbolSig(coder::internal::fft::fftw::FftPlanState& plans, const LegacySigGeometry& g,
+                          std::span<const creal_T> values, int chains, const coder::array<double, 1>& shifts,
+                          coder::array<creal_T, 2>& y);
+
+// A two-symbol SIG field from its 48 information bits with bits 0-33 set: the
+// CRC-8 of bits 0-33 into bits 34-41, coding and interleaving, BPSK with the
+// second symbol (and the first when `firstQuadrature`) rotated to QBPSK, then
+// modulateTwoSymbolSig.
+void twoSymbolSigField(coder::internal::fft::fftw::FftPlanState& plans, std::span<signed char> bits,
+                       bool firstQuadrature, const LegacySigGeometry& g, int chains,
+                       const coder::array<double, 1>& shifts, coder::array<creal_T, 2>& y);
 
 // Multiplies every real and imaginary part by `numerator` and divides it by
 // sqrt(`radicand`).

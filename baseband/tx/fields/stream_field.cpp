@@ -7,7 +7,10 @@
 #include "baseband/config/parameters/carrier_rotations.h"
 #include "baseband/config/parameters/cyclic_shifts.h"
 #include "baseband/tx/fields/cyclic_shift.h"
+#include "baseband/tx/data/ofdm_modulate.h"
 #include "baseband/tx/fields/legacy_field_map.h"
+#include "baseband/tx/fields/sig_field_coding.h"
+#include "baseband/tx/waveform/spatial_map.h"
 
 namespace ZD::wlan::internal {
 
@@ -42,18 +45,29 @@ void shiftStreams(coder::array<creal_T, 3>& grid, double numSubchannels)
     b_cyclicShift(grid, shifts, static_cast<double>(grid.size(0)), grid);
 }
 
-void rotateSubchannels(const coder::array<double, 1>& symbol, double numSubchannels,
-                       coder::array<creal_T, 1>& rotated)
+void rotateSubchannels(const coder::array<double, 1>& symbol, double numSubchannels, coder::array<creal_T, 1>& rotated)
 {
     vhtCarrierRotations(numSubchannels, rotated);
     times(rotated, symbol);
 }
 
-void rotateSubchannels(const coder::array<creal_T, 1>& symbol, double numSubchannels,
-                       coder::array<creal_T, 1>& rotated)
+void rotateSubchannels(const coder::array<creal_T, 1>& symbol, double numSubchannels, coder::array<creal_T, 1>& rotated)
 {
     vhtCarrierRotations(numSubchannels, rotated);
     times(rotated, symbol);
+}
+
+void finishStreamField(coder::internal::fft::fftw::FftPlanState& plans, coder::array<creal_T, 3>& grid,
+                       double numSubchannels, const coder::array<char, 2>& mapping, double numTransmitAntennas,
+                       const coder::array<creal_T, 3>& matrix, double cpLength, double radicand, std::string_view field,
+                       coder::array<creal_T, 2>& y)
+{
+    const double n = grid.size(0);
+    shiftStreams(grid, numSubchannels);
+    b_spatialMap(grid, mapping, numTransmitAntennas, matrix);
+    requireMappedChains(grid, transmitChains(numTransmitAntennas), field);
+    b_wlanOFDMModulate(plans, grid, cpLength, y);
+    scaleField(y, n, radicand);
 }
 
 void requireMappedChains(const coder::array<creal_T, 3>& mapped, int chains, std::string_view field)

@@ -1,12 +1,13 @@
 // Steps shared by the fields sent on the space-time streams (HT-STF, HT-LTF,
 // VHT-LTF, VHT-SIG-B): stream counts, the tone rotation, the per-stream cyclic
-// shifts of a grid, and the check of the mapped chains.
+// shifts of a grid, the mapping, modulation and scaling of the field.
 #pragma once
 
 #include <string_view>
 
 #include "baseband/config/formats/config_vht.h"
 
+#include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
@@ -28,10 +29,18 @@ void requireHTBandwidth(std::string_view bandwidth, std::string_view field);
 void shiftStreams(coder::array<creal_T, 3>& grid, double numSubchannels);
 
 // The rotation of every 20 MHz subchannel times `symbol` (N values).
-void rotateSubchannels(const coder::array<double, 1>& symbol, double numSubchannels,
-                       coder::array<creal_T, 1>& rotated);
+void rotateSubchannels(const coder::array<double, 1>& symbol, double numSubchannels, coder::array<creal_T, 1>& rotated);
 void rotateSubchannels(const coder::array<creal_T, 1>& symbol, double numSubchannels,
                        coder::array<creal_T, 1>& rotated);
+
+// The end of a stream field from its rotated grid [N x symbols x streams]:
+// per-stream shifts, the spatial mapping onto the transmit antennas (refused
+// when it gives another count), modulation with the prefix, and the scaling
+// by N / sqrt(radicand).
+void finishStreamField(coder::internal::fft::fftw::FftPlanState& plans, coder::array<creal_T, 3>& grid,
+                       double numSubchannels, const coder::array<char, 2>& mapping, double numTransmitAntennas,
+                       const coder::array<creal_T, 3>& matrix, double cpLength, double radicand, std::string_view field,
+                       coder::array<creal_T, 2>& y);
 
 // Refuses a mapping that does not give `chains` transmit chains.
 void requireMappedChains(const coder::array<creal_T, 3>& mapped, int chains, std::string_view field);

@@ -2,14 +2,11 @@
 
 #include "baseband/config/parameters/training_sequences.h"
 #include "baseband/config/tones/ofdm_info_legacy.h"
-#include "baseband/tx/data/ofdm_modulate.h"
-#include "baseband/tx/fields/sig_field_coding.h"
 #include "baseband/tx/fields/stream_field.h"
-#include "baseband/tx/waveform/spatial_map.h"
 
 namespace ZD {
 
-void wlanVHTLTF(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y)
+void wlanVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y)
 {
     const int streams = wlan::internal::vhtStreamTotal(cfg, "VHT-LTF");
     coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;
@@ -43,11 +40,8 @@ void wlanVHTLTF(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::arra
         }
     }
 
-    wlan::internal::shiftStreams(grid, subchannels);
-    wlan::internal::b_spatialMap(grid, cfg.SpatialMapping, cfg.NumTransmitAntennas, cfg.SpatialMappingMatrix);
-    wlan::internal::requireMappedChains(grid, wlan::internal::transmitChains(cfg.NumTransmitAntennas), "VHT-LTF");
-    wlan::internal::b_wlanOFDMModulate(inst, grid, cpLength, y);
-    wlan::internal::scaleField(y, n, streams * tones);
+    wlan::internal::finishStreamField(plans, grid, subchannels, cfg.SpatialMapping, cfg.NumTransmitAntennas,
+                                      cfg.SpatialMappingMatrix, cpLength, streams * tones, "VHT-LTF", y);
 }
 
 }  // namespace ZD

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "baseband/config/formats/config_vht.h"
+#include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
@@ -12,6 +13,7 @@ class ZuvevuriruZedudored;
 
 namespace ZD {
 
+void wlanVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y);
 void wlanVHTLTF(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y);
 
 }  // namespace ZD

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "baseband/config/parameters/cyclic_shifts.h"
-#include "baseband/fec/bcc/crc8_sig.h"
 #include "baseband/tx/fields/sig_field_coding.h"
 
 namespace ZD {
@@ -14,9 +13,7 @@ namespace ZD {
 namespace {
 
 constexpr int kInfoBits = 48;
-constexpr int kCoveredBits = 34;
 constexpr int kMaxMUUsers = 4;
-constexpr double kCosHalfPi = 6.123233995736766e-17;
 
 double bandwidthCode(const coder::array<char, 2>& cbw)
 {
@@ -48,8 +45,8 @@ std::array<int, kMaxMUUsers> usersByPosition(const wlanVHTConfig& cfg, int users
         throw std::invalid_argument("VHT-SIG-A: " + std::to_string(users) + " MU users, at most 4");
     }
     if (cfg.UserPositions.numel() < users) {
-        throw std::invalid_argument("VHT-SIG-A: " + std::to_string(cfg.UserPositions.numel()) +
-                                    " user positions for " + std::to_string(users) + " users");
+        throw std::invalid_argument("VHT-SIG-A: " + std::to_string(cfg.UserPositions.numel()) + " user positions for " +
+                                    std::to_string(users) + " users");
     }
     std::array<int, kMaxMUUsers> byPosition = {-1, -1, -1, -1};
     for (int u = 0; u < users; ++u) {
@@ -68,7 +65,7 @@ std::array<int, kMaxMUUsers> usersByPosition(const wlanVHTConfig& cfg, int users
 
 }  // namespace
 
-void wlanVHTSIGA(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y)
+void wlanVHTSIGA(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y)
 {
     coder::array<double, 2> padBits;
     coder::array<double, 2> psduLength;
@@ -86,10 +83,10 @@ void wlanVHTSIGA(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::arr
     a1[23] = 1;
     const bool shortGI = !config::equals(cfg.GuardInterval, "Long");
     a2[0] = shortGI ? 1 : 0;
-    a2[1] = (shortGI && std::isfinite(numDataSymbols) && numDataSymbols != 0.0 &&
-             std::fmod(numDataSymbols, 10.0) == 9.0)
-                ? 1
-                : 0;
+    a2[1] =
+        (shortGI && std::isfinite(numDataSymbols) && numDataSymbols != 0.0 && std::fmod(numDataSymbols, 10.0) == 9.0)
+            ? 1
+            : 0;
     a2[9] = 1;
     if (su) {
         a1[3] = cfg.STBC ? 1 : 0;
@@ -114,25 +111,12 @@ void wlanVHTSIGA(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::arr
         a2[8] = 1;
     }
 
-    coder::array<signed char, 1> covered;
-    covered.set_size(kCoveredBits);
-    for (int i = 0; i < kCoveredBits; ++i) covered[i] = bits[static_cast<std::size_t>(i)];
-    wlan::internal::wlanCRCGenerate(covered, a2 + 10);
-
-    std::array<signed char, 2 * kInfoBits> interleaved{};
-    wlan::internal::encodeSigBits(bits, interleaved);
-    std::array<creal_T, 2 * kInfoBits> values{};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const double b = 2.0 * interleaved[i] - 1.0;
-        values[i] = i < kInfoBits ? creal_T{b, 0.0} : creal_T{b * kCosHalfPi, b};
-    }
-
     wlan::internal::LegacySigGeometry g;
     wlan::internal::legacySigGeometry(cfg.ChannelBandwidth, g);
     const int chains = wlan::internal::transmitChains(cfg.NumTransmitAntennas);
     coder::array<double, 1> shifts;
     wlan::internal::getCyclicShiftSamples(20.0 * g.numSubchannels, chains, cfg.PreVHTCyclicShifts, shifts);
-    wlan::internal::modulateTwoSymbolSig(inst, g, values, chains, shifts, y);
+    wlan::internal::twoSymbolSigField(plans, bits, false, g, chains, shifts, y);
 }
 
 }  // namespace ZD

@@ -11,11 +11,9 @@
 #include "baseband/config/tones/ofdm_info_legacy.h"
 #include "baseband/fec/bcc/bcc_encoder.h"
 #include "baseband/fec/bcc/interleaver_bcc.h"
-#include "baseband/tx/data/ofdm_modulate.h"
 #include "baseband/tx/data/segment_parse.h"
 #include "baseband/tx/fields/sig_field_coding.h"
 #include "baseband/tx/fields/stream_field.h"
-#include "baseband/tx/waveform/spatial_map.h"
 
 namespace ZD {
 
@@ -49,9 +47,12 @@ int userBits(SigBWidth width, bool singleUser, double apepLength, double mcs,
         auto copy = [&](const auto& pattern) {
             for (std::size_t i = 0; i < pattern.size(); ++i) bits[i] = pattern[i];
         };
-        if (width == SigBWidth::Cbw20) copy(kNDP20);
-        else if (width == SigBWidth::Cbw40) copy(kNDP40);
-        else copy(kNDP80);
+        if (width == SigBWidth::Cbw20)
+            copy(kNDP20);
+        else if (width == SigBWidth::Cbw40)
+            copy(kNDP40);
+        else
+            copy(kNDP80);
         return total;
     }
     const double length = std::ceil(apepLength * 0.25);
@@ -71,8 +72,8 @@ double userEntry(const coder::array<double, 2>& row, int u, std::string_view wha
     const int n = row.numel();
     if (n == 1) return row[0];
     if (u >= n) {
-        throw std::invalid_argument("VHT-SIG-B: " + std::to_string(n) + " " + std::string(what) +
-                                    " values for user " + std::to_string(u + 1));
+        throw std::invalid_argument("VHT-SIG-B: " + std::to_string(n) + " " + std::string(what) + " values for user " +
+                                    std::to_string(u + 1));
     }
     return row[u];
 }
@@ -82,8 +83,8 @@ double userEntry(const coder::array<double, 2>& row, int u, std::string_view wha
 // One user's data-subcarrier symbols: its bits repeated over the bandwidth,
 // encoded, parsed into 80 MHz segments at 160 MHz, interleaved per segment,
 // BPSK mapped and joined again, lower segment first.
-static void buildVHTSIGBSymbols(const coder::array<char, 2>& bandwidth, double numUsers, double apepLength,
-                                double mcs, coder::array<creal_T, 1>& symbols)
+static void buildVHTSIGBSymbols(const coder::array<char, 2>& bandwidth, double numUsers, double apepLength, double mcs,
+                                coder::array<creal_T, 1>& symbols)
 {
     const SigBWidth width = widthOf(bandwidth);
     std::array<signed char, kMaxUserBits> bits{};
@@ -95,7 +96,8 @@ static void buildVHTSIGBSymbols(const coder::array<char, 2>& bandwidth, double n
     repeated.set_size(blockLength * blocks);
     for (int b = 0; b < blocks; ++b) {
         for (int c = 0; c < copies; ++c) {
-            for (int i = 0; i < count; ++i) repeated[b * blockLength + c * count + i] = bits[static_cast<std::size_t>(i)];
+            for (int i = 0; i < count; ++i)
+                repeated[b * blockLength + c * count + i] = bits[static_cast<std::size_t>(i)];
         }
         if (copies == 4) repeated[b * blockLength + copies * count] = 0;
     }
@@ -124,7 +126,7 @@ static void buildVHTSIGBSymbols(const coder::array<char, 2>& bandwidth, double n
     for (int i = 0; i < joined.numel(); ++i) symbols[i] = joined[i];
 }
 
-void wlanVHTSIGB(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y)
+void wlanVHTSIGB(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y)
 {
     const int streams = wlan::internal::vhtStreamTotal(cfg, "VHT-SIG-B");
     const int users = cfg.NumUsers >= 1.0 ? static_cast<int>(cfg.NumUsers) : 0;
@@ -154,9 +156,7 @@ void wlanVHTSIGB(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::arr
         const creal_T f = rotation[row];
         column[row] = {value.re * f.re - value.im * f.im, value.re * f.im + value.im * f.re};
     };
-    auto weighted = [](creal_T v, creal_T w) {
-        return creal_T{v.re * w.re - v.im * w.im, v.re * w.im + v.im * w.re};
-    };
+    auto weighted = [](creal_T v, creal_T w) { return creal_T{v.re * w.re - v.im * w.im, v.re * w.im + v.im * w.re}; };
 
     coder::array<creal_T, 3> grid;
     grid.set_size(rows, 1, streams);
@@ -172,18 +172,16 @@ void wlanVHTSIGB(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::arr
             creal_T* column = grid.data() + static_cast<long long>(stream) * rows;
             const creal_T dataWeight = p[stream];
             const creal_T pilotWeight = p[0];
-            for (int t = 0; t < dataPositions.size(0); ++t) put(column, rowOf(dataPositions, t), weighted(symbols[t], dataWeight));
+            for (int t = 0; t < dataPositions.size(0); ++t)
+                put(column, rowOf(dataPositions, t), weighted(symbols[t], dataWeight));
             for (int t = 0; t < numPilots; ++t) {
                 put(column, rowOf(pilotPositions, t), weighted({pilots[stream * numPilots + t], 0.0}, pilotWeight));
             }
         }
     }
 
-    wlan::internal::shiftStreams(grid, subchannels);
-    wlan::internal::spatialMap(grid, cfg.SpatialMapping, cfg.NumTransmitAntennas, cfg.SpatialMappingMatrix);
-    wlan::internal::requireMappedChains(grid, wlan::internal::transmitChains(cfg.NumTransmitAntennas), "VHT-SIG-B");
-    wlan::internal::wlanOFDMModulate(inst, grid, cpLength, y);
-    wlan::internal::scaleField(y, n, streams * tones);
+    wlan::internal::finishStreamField(plans, grid, subchannels, cfg.SpatialMapping, cfg.NumTransmitAntennas,
+                                      cfg.SpatialMappingMatrix, cpLength, streams * tones, "VHT-SIG-B", y);
 }
 
 }  // namespace ZD

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "baseband/config/formats/config_vht.h"
+#include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
@@ -13,6 +14,8 @@ class ZuvevuriruZedudored;
 
 namespace ZD {
 
+void wlanVHTSIGB(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
+                 coder::array<creal_T, 2>& y);
 void wlanVHTSIGB(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y);
 
 }  // namespace ZD

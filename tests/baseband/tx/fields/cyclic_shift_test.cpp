@@ -76,7 +76,8 @@ TEST_P(CyclicShiftMembers, IntegerShiftIsACyclicDelayOfEverySymbol)
             const std::vector<cd> after = timeSamples(y, s, p);
             for (int t = 0; t < n; ++t) {
                 const cd want = before[static_cast<std::size_t>(((t - shift) % n + n) % n)];
-                EXPECT_NEAR(std::abs(after[static_cast<std::size_t>(t)] - want), 0.0, 1e-12) << p << " " << s << " " << t;
+                EXPECT_NEAR(std::abs(after[static_cast<std::size_t>(t)] - want), 0.0, 1e-12)
+                    << p << " " << s << " " << t;
             }
         }
         // DC is never changed; shift 0 changes nothing.

@@ -130,7 +130,8 @@ inline Bits interleaveBPSK(const Bits& coded, int columns)
 {
     const int n = static_cast<int>(coded.size());
     Bits out(static_cast<std::size_t>(n));
-    for (int k = 0; k < n; ++k) out[static_cast<std::size_t>((n / columns) * (k % columns) + k / columns)] = coded[static_cast<std::size_t>(k)];
+    for (int k = 0; k < n; ++k)
+        out[static_cast<std::size_t>((n / columns) * (k % columns) + k / columns)] = coded[static_cast<std::size_t>(k)];
     return out;
 }
 
@@ -154,7 +155,8 @@ inline Bits sigSymbols(const Bits& info)
     const Bits coded = convolve(info);
     Bits out;
     for (std::size_t s = 0; s < coded.size(); s += 48) {
-        const Bits block = interleaveBPSK(Bits(coded.begin() + static_cast<long>(s), coded.begin() + static_cast<long>(s + 48)), 16);
+        const Bits block =
+            interleaveBPSK(Bits(coded.begin() + static_cast<long>(s), coded.begin() + static_cast<long>(s + 48)), 16);
         out.insert(out.end(), block.begin(), block.end());
     }
     return out;
@@ -184,9 +186,9 @@ inline std::vector<int> htDataTones20()
 // L-LTF values of subcarriers -26 .. 26 (IEEE 802.11-2020 17.3.3).
 inline const std::vector<int>& standardLLTF()
 {
-    static const std::vector<int> l = {1, 1, -1, -1, 1, 1, -1, 1, -1, 1, 1, 1, 1, 1, 1, -1, -1, 1, 1, -1, 1, -1, 1, 1, 1, 1,
-                                       0,
-                                       1, -1, -1, 1, 1, -1, 1, -1, 1, -1, -1, -1, -1, -1, 1, 1, -1, -1, 1, -1, 1, -1, 1, 1, 1, 1};
+    static const std::vector<int> l = {1,  1,  -1, -1, 1,  1, -1, 1,  -1, 1, 1,  1,  1,  1, 1,  -1, -1, 1,
+                                       1,  -1, 1,  -1, 1,  1, 1,  1,  0,  1, -1, -1, 1,  1, -1, 1,  -1, 1,
+                                       -1, -1, -1, -1, -1, 1, 1,  -1, -1, 1, -1, 1,  -1, 1, 1,  1,  1};
     return l;
 }
 
@@ -236,6 +238,13 @@ inline Bits legacySigBits(const std::vector<cd>& x, int centre, cd rotation, dou
     return bits;
 }
 
+// The rotation of 20 MHz subchannel s (lowest first) of the legacy, HT and VHT fields.
+inline cd legacyRotation(int s, int subchannels)
+{
+    if (subchannels == 2) return s == 0 ? cd(1, 0) : cd(0, 1);
+    return s % 4 == 0 ? cd(1, 0) : cd(-1, 0);
+}
+
 inline Bits concat(Bits a, const Bits& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -245,6 +254,37 @@ inline Bits concat(Bits a, const Bits& b)
 inline Bits slice(const Bits& a, int first, int count)
 {
     return Bits(a.begin() + first, a.begin() + first + count);
+}
+
+// The interleaved bits of both symbols of a two-symbol SIG field (BPSK, or
+// QBPSK for the second symbol and, when `firstQuadrature`, the first), which
+// every subchannel must carry alike.
+inline Bits twoSymbolSigBits(const coder::array<creal_T, 2>& y, int subchannels, double chains, bool firstQuadrature)
+{
+    const int n = 64 * subchannels;
+    EXPECT_EQ(y.size(0), 2 * (n + n / 4));
+    const double tone = n / std::sqrt(52.0 * subchannels * chains);
+    Bits all;
+    for (int symbol = 0; symbol < 2; ++symbol) {
+        const std::vector<cd> x = demodulate(y, 0, n / 4 + symbol * (n + n / 4), n);
+        Bits bits;
+        for (int s = 0; s < subchannels; ++s) {
+            const Bits sub = legacySigBits(x, 64 * s - 32 * (subchannels - 1), legacyRotation(s, subchannels), tone,
+                                           firstQuadrature || symbol == 1);
+            if (s == 0) bits = sub;
+            EXPECT_EQ(sub, bits) << "subchannel " << s;
+        }
+        all = concat(all, bits);
+    }
+    return all;
+}
+
+// Mean power of `count` samples of column `col` from row `first`.
+inline double columnPower(const coder::array<creal_T, 2>& y, int col, int first, int count)
+{
+    double sum = 0.0;
+    for (int t = first; t < first + count; ++t) sum += std::norm(sample(y, t, col));
+    return sum / count;
 }
 
 }  // namespace field_test

@@ -63,26 +63,12 @@ class HTFields : public ::testing::Test {
 protected:
     ZuvevuriruZedudored engine;
 
-    // The 96 interleaved bits of both QBPSK symbols, read from every subchannel.
+    // Both symbols QBPSK.
     Bits htSigSymbols(const ZD::wlanHTConfig& cfg, int subchannels)
     {
         array<creal_T, 2> y;
         ZD::wlanHTSIG(&engine, cfg, y);
-        const int n = 64 * subchannels;
-        EXPECT_EQ(y.size(0), 2 * (n + n / 4));
-        const double tone = n / std::sqrt(52.0 * subchannels * cfg.NumTransmitAntennas);
-        Bits first;
-        for (int symbol = 0; symbol < 2; ++symbol) {
-            const std::vector<cd> x = demodulate(y, 0, n / 4 + symbol * (n + n / 4), n);
-            Bits bits;
-            for (int s = 0; s < subchannels; ++s) {
-                const Bits sub = legacySigBits(x, 64 * s - 32 * (subchannels - 1), s == 1 ? cd(0, 1) : cd(1, 0), tone, true);
-                if (s == 0) bits = sub;
-                EXPECT_EQ(sub, bits) << "subchannel " << s;
-            }
-            first = concat(first, bits);
-        }
-        return first;
+        return twoSymbolSigBits(y, subchannels, cfg.NumTransmitAntennas, true);
     }
 };
 
@@ -168,12 +154,9 @@ TEST_F(HTFields, ShortTrainingFieldShiftsTheSecondStreamByEightSamples)
     array<creal_T, 2> y;
     ZD::wlanHTSTF(&engine, cfg, y);
     ASSERT_EQ(y.size(1), 2);
-    for (int c = 0; c < 2; ++c) {
-        double power = 0.0;
-        for (int t = 0; t < 80; ++t) power += std::norm(sample(y, t, c));
-        EXPECT_NEAR(power / 80.0, 0.5, 1e-12);
-    }
-    for (int t = 0; t < 64; ++t) EXPECT_NEAR(std::abs(sample(y, 16 + t, 1) - sample(y, 16 + (t + 8) % 64, 0)), 0.0, 1e-12);
+    for (int c = 0; c < 2; ++c) EXPECT_NEAR(columnPower(y, c, 0, 80), 0.5, 1e-12);
+    for (int t = 0; t < 64; ++t)
+        EXPECT_NEAR(std::abs(sample(y, 16 + t, 1) - sample(y, 16 + (t + 8) % 64, 0)), 0.0, 1e-12);
 
     cfg = htConfig();
     cfg.NumTransmitAntennas = 2.0;
@@ -280,7 +263,8 @@ TEST_F(HTFields, TrainingFieldsRefuseBandwidthsOtherThan20And40MHz)
     ZD::wlanHTConfig cfg = htConfig();
     ZD::config::assign(cfg.ChannelBandwidth, "CBW80");
     array<creal_T, 2> y;
-    for (auto field : {ZD::wlanHTSTF, ZD::wlanHTLTF}) {
+    using Field = void (*)(ZuvevuriruZedudored*, const ZD::wlanHTConfig&, array<creal_T, 2>&);
+    for (Field field : {Field{ZD::wlanHTSTF}, Field{ZD::wlanHTLTF}}) {
         try {
             field(&engine, cfg, y);
             FAIL() << "no refusal";

@@ -24,8 +24,8 @@ using ZD::coder::array;
 const double kExampleScale = 64.0 / std::sqrt(52.0);
 
 // The L-STF of subcarriers -26 .. 26 over sqrt(13/6) (17.3.3): multiples of 1 + j.
-const int kLSTFSigns[53] = {0, 0, 1, 0, 0, 0, -1, 0, 0, 0, 1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, 1, 0, 0, 0, 0,
-                            0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0};
+const int kLSTFSigns[53] = {0, 0, 1, 0,  0, 0, -1, 0,  0, 0, 1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, 1, 0, 0, 0, 0,
+                            0, 0, 0, -1, 0, 0, 0,  -1, 0, 0, 0, 1, 0, 0, 0,  1, 0, 0, 0,  1, 0, 0, 0, 1, 0, 0};
 
 class LegacyFields : public ::testing::Test {
 protected:
@@ -153,7 +153,7 @@ struct LsigCase {
 
 TEST_F(LegacyFields, SignalFieldRateOfEveryNonHTMCS)
 {
-    const LsigCase cases[] = {{"6", 0, {1, 1, 0, 1}}, {"9", 1, {1, 1, 1, 1}},  {"12", 2, {0, 1, 0, 1}},
+    const LsigCase cases[] = {{"6", 0, {1, 1, 0, 1}},  {"9", 1, {1, 1, 1, 1}},  {"12", 2, {0, 1, 0, 1}},
                               {"18", 3, {0, 1, 1, 1}}, {"24", 4, {1, 0, 0, 1}}, {"36", 5, {1, 0, 1, 1}},
                               {"48", 6, {0, 0, 0, 1}}, {"54", 7, {0, 0, 1, 1}}};
     for (const LsigCase& c : cases) {
@@ -230,8 +230,8 @@ TEST_F(LegacyFields, LegacyFieldsHaveUnitPowerAndTheirLengthAtEveryBandwidth)
         const char* bandwidth;
         int n;
     };
-    for (const Case c : {Case{"CBW5", 64}, Case{"CBW10", 64}, Case{"CBW20", 64}, Case{"CBW40", 128},
-                         Case{"CBW80", 256}, Case{"CBW160", 512}}) {
+    for (const Case c : {Case{"CBW5", 64}, Case{"CBW10", 64}, Case{"CBW20", 64}, Case{"CBW40", 128}, Case{"CBW80", 256},
+                         Case{"CBW160", 512}}) {
         const ZD::wlanNonHTConfig cfg = nonHT(c.bandwidth, 1.0);
         array<creal_T, 2> y;
         ZD::wlanLSTF(&engine, cfg, y);
@@ -271,11 +271,7 @@ TEST_F(LegacyFields, SecondChainIsAdvancedByFourSamplesInEverySymbol)
     ZD::wlanLLTF(&engine, ht, lltf);
     ASSERT_EQ(lltf.size(1), 2);
     // Over the two whole symbols each chain carries half of the power.
-    for (int c = 0; c < 2; ++c) {
-        double power = 0.0;
-        for (int t = 32; t < 160; ++t) power += std::norm(sample(lltf, t, c));
-        EXPECT_NEAR(power / 128.0, 0.5, 1e-12);
-    }
+    for (int c = 0; c < 2; ++c) EXPECT_NEAR(columnPower(lltf, c, 32, 128), 0.5, 1e-12);
     for (int symbol : {32, 96}) {
         for (int t = 0; t < 64; ++t) {
             EXPECT_NEAR(std::abs(sample(lltf, symbol + t, 1) - sample(lltf, symbol + (t + 4) % 64, 0)), 0.0, 1e-12);

@@ -86,29 +86,13 @@ class VHTFields : public ::testing::Test {
 protected:
     ZuvevuriruZedudored engine;
 
-    // Symbol 1 BPSK, symbol 2 QBPSK, the same bits on every subchannel.
+    // Symbol 1 BPSK, symbol 2 QBPSK.
     Bits sigASymbols(const ZD::wlanVHTConfig& cfg, int subchannels)
     {
         array<creal_T, 2> y;
         ZD::wlanVHTSIGA(&engine, cfg, y);
-        const int n = 64 * subchannels;
-        EXPECT_EQ(y.size(0), 2 * (n + n / 4));
-        EXPECT_NEAR(bodyPower(y, n, 2), 1.0, 1e-12);
-        const double tone = n / std::sqrt(52.0 * subchannels * cfg.NumTransmitAntennas);
-        const cd rotations[8] = {1, -1, -1, -1, 1, -1, -1, -1};
-        Bits all;
-        for (int symbol = 0; symbol < 2; ++symbol) {
-            const std::vector<cd> x = demodulate(y, 0, n / 4 + symbol * (n + n / 4), n);
-            Bits bits;
-            for (int s = 0; s < subchannels; ++s) {
-                const cd r = subchannels == 2 ? (s == 0 ? cd(1, 0) : cd(0, 1)) : rotations[s];
-                const Bits sub = legacySigBits(x, 64 * s - 32 * (subchannels - 1), r, tone, symbol == 1);
-                if (s == 0) bits = sub;
-                EXPECT_EQ(sub, bits) << "subchannel " << s;
-            }
-            all = concat(all, bits);
-        }
-        return all;
+        EXPECT_NEAR(bodyPower(y, 64 * subchannels, 2), 1.0, 1e-12);
+        return twoSymbolSigBits(y, subchannels, cfg.NumTransmitAntennas, false);
     }
 };
 
@@ -233,7 +217,8 @@ TEST_F(VHTFields, LongTrainingFieldUsesTheStreamRowOnDataAndTheFirstRowOnPilots)
                     const int weight = pilot ? kPHTLTF[0][n] : kPHTLTF[i][n];
                     const int want = std::abs(k) <= 28 ? l[static_cast<std::size_t>(k + 28)] * weight : 0;
                     const cd got = unshift(x[static_cast<std::size_t>(k + 32)], k, shifts[i], 64);
-                    EXPECT_NEAR(std::abs(got - cd(want * tone, 0.0)), 0.0, 1e-9) << streams << " " << i << " " << n << " " << k;
+                    EXPECT_NEAR(std::abs(got - cd(want * tone, 0.0)), 0.0, 1e-9)
+                        << streams << " " << i << " " << n << " " << k;
                 }
             }
         }
@@ -247,7 +232,8 @@ TEST_F(VHTFields, LongTrainingFieldUsesTheStreamRowOnDataAndTheFirstRowOnPilots)
     ZD::wlanVHTLTF(&engine, mu, a);
     ZD::wlanVHTLTF(&engine, su, b);
     ASSERT_EQ(a.numel(), b.numel());
-    for (int i = 0; i < a.numel(); ++i) EXPECT_EQ(sample(a, i % a.size(0), i / a.size(0)), sample(b, i % b.size(0), i / b.size(0)));
+    for (int i = 0; i < a.numel(); ++i)
+        EXPECT_EQ(sample(a, i % a.size(0), i / a.size(0)), sample(b, i % b.size(0), i / b.size(0)));
 }
 
 TEST_F(VHTFields, LongTrainingFieldHasUnitPowerAtEveryBandwidth)
@@ -293,22 +279,42 @@ SigBPlan sigBPlan(int subchannels)
         p.pilotValues = {1, 1, 1, -1, -1, 1};
         p.interleaverColumns = 18;
     } else {
-        for (int k = -122; k <= 122; ++k) {
-            const int a = std::abs(k);
-            if (a >= 2 && a != 11 && a != 39 && a != 75 && a != 103) p.data.push_back(k);
+        // 80 MHz, or its plan at -128 and +128 for each segment of 160 MHz.
+        const std::vector<int> centres = subchannels == 4 ? std::vector<int>{0} : std::vector<int>{-128, 128};
+        for (int c : centres) {
+            for (int k = -122; k <= 122; ++k) {
+                const int a = std::abs(k);
+                if (a >= 2 && a != 11 && a != 39 && a != 75 && a != 103) p.data.push_back(c + k);
+            }
+            for (int k : {-103, -75, -39, -11, 11, 39, 75, 103}) p.pilots.push_back(c + k);
+            for (int v : {1, 1, 1, -1, -1, 1, 1, 1}) p.pilotValues.push_back(v);
         }
-        p.pilots = {-103, -75, -39, -11, 11, 39, 75, 103};
-        p.pilotValues = {1, 1, 1, -1, -1, 1, 1, 1};
         p.interleaverColumns = 26;
     }
     return p;
 }
 
+// The data-tone bits of one user's VHT-SIG-B: repeated over the bandwidth,
+// coded, split bit by bit into two 80 MHz segments at 160 MHz (21.3.10.7) and
+// interleaved per segment, lower segment first.
+Bits sigBDataBits(const Bits& bits, int subchannels)
+{
+    Bits block;
+    const int copies = subchannels == 1 ? 1 : subchannels == 2 ? 2 : 4;
+    for (int c = 0; c < copies; ++c) block = concat(block, bits);
+    if (copies == 4) block.push_back(0);
+    const Bits input = subchannels == 8 ? concat(block, block) : block;
+    const Bits coded = convolve(input);
+    const int columns = sigBPlan(subchannels).interleaverColumns;
+    if (subchannels != 8) return interleaveBPSK(coded, columns);
+    Bits segments[2];
+    for (std::size_t i = 0; i < coded.size(); ++i) segments[i % 2].push_back(coded[i]);
+    return concat(interleaveBPSK(segments[0], columns), interleaveBPSK(segments[1], columns));
+}
+
 cd rotationOf(int k, int subchannels)
 {
-    if (subchannels == 2) return k > 0 ? cd(0, 1) : cd(1, 0);
-    if (subchannels == 4) return k < -64 ? cd(1, 0) : cd(-1, 0);
-    return 1.0;
+    return legacyRotation((k + 32 * subchannels) / 64, subchannels);
 }
 
 // Checks column `col` of a VHT-SIG-B field: data tones the BPSK of the coded
@@ -318,11 +324,7 @@ void expectSigB(const array<creal_T, 2>& y, int col, int subchannels, const Bits
                 double tone)
 {
     const SigBPlan p = sigBPlan(subchannels);
-    Bits repeated;
-    const int copies = subchannels == 1 ? 1 : subchannels == 2 ? 2 : 4;
-    for (int c = 0; c < copies; ++c) repeated = concat(repeated, bits);
-    if (copies == 4) repeated.push_back(0);
-    const Bits coded = interleaveBPSK(convolve(repeated), p.interleaverColumns);
+    const Bits coded = sigBDataBits(bits, subchannels);
     ASSERT_EQ(coded.size(), p.data.size());
     const std::vector<cd> x = demodulate(y, col, p.n / 4, p.n);
     for (std::size_t i = 0; i < p.data.size(); ++i) {
@@ -365,6 +367,12 @@ TEST_F(VHTFields, SignalBCarriesTheLengthAsTheStandardLaysItOut)
     cfg.APEPLength = zdtest::row({1000.0});
     ZD::wlanVHTSIGB(&engine, cfg, y);
     expectSigB(y, 0, 4, sigBBits(250, 21, 2, -1), 1, 0.0, 256.0 / std::sqrt(242.0));
+
+    cfg = suConfig("CBW160");
+    cfg.APEPLength = zdtest::row({1000.0});
+    ZD::wlanVHTSIGB(&engine, cfg, y);
+    ASSERT_EQ(y.size(0), 640);
+    expectSigB(y, 0, 8, sigBBits(250, 21, 2, -1), 1, 0.0, 512.0 / std::sqrt(484.0));
 
     // A null data packet sends the fixed pattern of its bandwidth.
     cfg = suConfig("CBW40");
