@@ -3,88 +3,97 @@
 #include "baseband/fec/bcc/bcc_encoder.h"
 #include "baseband/fec/bcc/viterbi_decoder.h"
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace ZD {
 
-namespace {
+namespace wlan::internal {
 
-using DecodeFn = void (*)(const float*, int, const double*, int, double, float*);
-
-constexpr double kNoPuncturing[2] = {1.0, 1.0};
-
-// Per-thread scratch for the decoded values, grown once and reused.
-std::vector<float>& decodedScratch(int steps)
+BccDecodeSetup bccDecodeSetup(double rate)
 {
-    thread_local std::vector<float> scratch;
-    if (scratch.size() < static_cast<std::size_t>(steps)) scratch.resize(static_cast<std::size_t>(steps));
-    return scratch;
+    const BccPuncturing& p = bccPuncturing(rate);
+    BccDecodeSetup setup = bccHalfRateSetup(p.tracebackDepth);
+    setup.rate = rate;
+    if (p.length > 0) {
+        setup.patternLength = p.length;
+        std::copy(p.pattern, p.pattern + p.length, setup.pattern);
+    }
+    return setup;
 }
 
-// Decodes `count` values and writes `wanted` bits; bits beyond the decoded
-// steps (a length outside the contract) are 0.
-void decodeInto(const float* coded, int count, const double* pattern, int patternLength, double tb, int wanted,
-                signed char* bits, DecodeFn decode)
+BccDecodeSetup bccHalfRateSetup(double tracebackDepth)
 {
-    const int steps = wlan::internal::viterbiStepCount(count, pattern, patternLength);
-    std::vector<float>& decoded = decodedScratch(steps);
-    decode(coded, count, pattern, patternLength, tb, decoded.data());
-    for (int k = 0; k < wanted; ++k) {
-        bits[k] = k < steps ? static_cast<signed char>(std::round(decoded[static_cast<std::size_t>(k)])) : 0;
-    }
+    BccDecodeSetup setup{};
+    setup.pattern[0] = 1.0;
+    setup.pattern[1] = 1.0;
+    setup.patternLength = 2;
+    setup.tracebackDepth = tracebackDepth;
+    setup.rate = 0.5;
+    return setup;
+}
+
+void bccDecode(ViterbiMetric metric, std::span<const float> coded, const BccDecodeSetup& setup,
+               ViterbiWorkspace& workspace, std::span<signed char> bits)
+{
+    const std::span<const double> pattern = setup.puncturing();
+    const int steps = viterbiStepCount(static_cast<int>(coded.size()), pattern.data(), setup.patternLength);
+    const std::size_t decided = std::min(bits.size(), static_cast<std::size_t>(steps));
+    std::fill(bits.begin() + static_cast<std::ptrdiff_t>(decided), bits.end(), static_cast<signed char>(0));
+    if (decided == 0) return;
+    viterbiDecode(metric, ViterbiStream{coded, pattern, setup.tracebackDepth}, workspace, bits.first(decided));
+}
+
+}  // namespace wlan::internal
+
+namespace {
+
+using wlan::internal::BccDecodeSetup;
+using wlan::internal::ViterbiMetric;
+
+std::span<const float> valuesOf(const coder::array<float, 1>& a)
+{
+    return {a.data(), static_cast<std::size_t>(a.numel())};
 }
 
 void decodeHalfRate(const coder::array<float, 1>& coded, double tb, coder::array<signed char, 1>& bits,
-                    DecodeFn decode)
+                    ViterbiMetric metric)
 {
     const int count = coded.numel();
     const int wanted = static_cast<int>(std::round(count / 2.0));
     bits.set_size(wanted);
     if (count == 0) return;
-    decodeInto(coded.data(), count, kNoPuncturing, 2, tb, wanted, bits.data(), decode);
+    wlan::internal::ViterbiWorkspace workspace;
+    wlan::internal::bccDecode(metric, valuesOf(coded), wlan::internal::bccHalfRateSetup(tb), workspace,
+                              {bits.data(), static_cast<std::size_t>(wanted)});
 }
 
-void decodeSigBuffer(const coder::array<float, 1>& coded, signed char* bits, DecodeFn decode)
+void decodeSigBuffer(const coder::array<float, 1>& coded, signed char* bits, ViterbiMetric metric)
 {
     const int count = coded.numel() < 96 ? coded.numel() : 96;
-    decodeInto(coded.data(), count, kNoPuncturing, 2, 30.0, 48, bits, decode);
-}
-
-struct RateSetup {
-    coder::array<double, 1> pattern;
-    double tracebackDepth = 0.0;
-    double rate = 0.0;
-};
-
-void setupRate(double rate, RateSetup& setup)
-{
-    setup.rate = wlan::internal::bccEncodeParameters(rate, setup.pattern, setup.tracebackDepth);
-    if (setup.rate == 0.5) {
-        setup.pattern.set_size(2);
-        setup.pattern[0] = 1.0;
-        setup.pattern[1] = 1.0;
-    }
+    wlan::internal::ViterbiWorkspace workspace;
+    wlan::internal::bccDecode(metric, valuesOf(coded).first(static_cast<std::size_t>(count)),
+                              wlan::internal::bccHalfRateSetup(30.0), workspace, {bits, 48});
 }
 
 void decodeAtRate(const coder::array<float, 1>& coded, double rate, coder::array<signed char, 1>& bits,
-                  DecodeFn decode)
+                  ViterbiMetric metric)
 {
     const int count = coded.numel();
     if (count == 0) {
         bits.set_size(0);
         return;
     }
-    thread_local RateSetup setup;
-    setupRate(rate, setup);
+    const BccDecodeSetup setup = wlan::internal::bccDecodeSetup(rate);
     const int wanted = static_cast<int>(std::round(count * rate));
     bits.set_size(wanted);
-    decodeInto(coded.data(), count, setup.pattern.data(), setup.pattern.numel(), setup.tracebackDepth, wanted,
-               bits.data(), decode);
+    wlan::internal::ViterbiWorkspace workspace;
+    wlan::internal::bccDecode(metric, valuesOf(coded), setup, workspace,
+                              {bits.data(), static_cast<std::size_t>(wanted)});
 }
 
 void decodeColumnsAtRate(const coder::array<float, 2>& coded, double rate, coder::array<signed char, 2>& bits,
-                         DecodeFn decode)
+                         ViterbiMetric metric)
 {
     const int rows = coded.size(0);
     const int cols = coded.size(1);
@@ -92,14 +101,14 @@ void decodeColumnsAtRate(const coder::array<float, 2>& coded, double rate, coder
         bits.set_size(rows, cols);
         return;
     }
-    thread_local RateSetup setup;
-    setupRate(rate, setup);
+    const BccDecodeSetup setup = wlan::internal::bccDecodeSetup(rate);
     const int wanted = static_cast<int>(std::round(rows * rate));
     bits.set_size(wanted, cols);
+    wlan::internal::ViterbiWorkspace workspace;
     for (int c = 0; c < cols; ++c) {
-        decodeInto(coded.data() + static_cast<std::size_t>(c) * rows, rows, setup.pattern.data(),
-                   setup.pattern.numel(), setup.tracebackDepth, wanted,
-                   bits.data() + static_cast<std::size_t>(c) * wanted, decode);
+        wlan::internal::bccDecode(metric, {coded.data() + static_cast<std::size_t>(c) * rows, static_cast<std::size_t>(rows)},
+                                  setup, workspace,
+                                  {bits.data() + static_cast<std::size_t>(c) * wanted, static_cast<std::size_t>(wanted)});
     }
 }
 
@@ -107,52 +116,52 @@ void decodeColumnsAtRate(const coder::array<float, 2>& coded, double rate, coder
 
 void wlanBCCDecode(const coder::array<float, 1>& coded, coder::array<signed char, 1>& bits)
 {
-    decodeHalfRate(coded, 24.0, bits, wlan::internal::viterbiDecodeHard);
+    decodeHalfRate(coded, 24.0, bits, ViterbiMetric::hard);
 }
 
 void b_wlanBCCDecode(const coder::array<float, 1>& coded, coder::array<signed char, 1>& bits)
 {
-    decodeHalfRate(coded, 24.0, bits, wlan::internal::viterbiDecodeSoft);
+    decodeHalfRate(coded, 24.0, bits, ViterbiMetric::soft);
 }
 
 void wlanBCCDecode(const coder::array<float, 1>& coded, signed char* bits)
 {
-    decodeSigBuffer(coded, bits, wlan::internal::viterbiDecodeHard);
+    decodeSigBuffer(coded, bits, ViterbiMetric::hard);
 }
 
 void b_wlanBCCDecode(const coder::array<float, 1>& coded, signed char* bits)
 {
-    decodeSigBuffer(coded, bits, wlan::internal::viterbiDecodeSoft);
+    decodeSigBuffer(coded, bits, ViterbiMetric::soft);
 }
 
 void d_wlanBCCDecode(const coder::array<float, 1>& coded, coder::array<signed char, 1>& bits)
 {
-    decodeHalfRate(coded, 30.0, bits, wlan::internal::viterbiDecodeHard);
+    decodeHalfRate(coded, 30.0, bits, ViterbiMetric::hard);
 }
 
 void c_wlanBCCDecode(const coder::array<float, 1>& coded, coder::array<signed char, 1>& bits)
 {
-    decodeHalfRate(coded, 30.0, bits, wlan::internal::viterbiDecodeSoft);
+    decodeHalfRate(coded, 30.0, bits, ViterbiMetric::soft);
 }
 
 void wlanBCCDecode(const coder::array<float, 1>& coded, double rate, coder::array<signed char, 1>& bits)
 {
-    decodeAtRate(coded, rate, bits, wlan::internal::viterbiDecodeHard);
+    decodeAtRate(coded, rate, bits, ViterbiMetric::hard);
 }
 
 void b_wlanBCCDecode(const coder::array<float, 1>& coded, double rate, coder::array<signed char, 1>& bits)
 {
-    decodeAtRate(coded, rate, bits, wlan::internal::viterbiDecodeSoft);
+    decodeAtRate(coded, rate, bits, ViterbiMetric::soft);
 }
 
 void wlanBCCDecode(const coder::array<float, 2>& coded, double rate, coder::array<signed char, 2>& bits)
 {
-    decodeColumnsAtRate(coded, rate, bits, wlan::internal::viterbiDecodeHard);
+    decodeColumnsAtRate(coded, rate, bits, ViterbiMetric::hard);
 }
 
 void b_wlanBCCDecode(const coder::array<float, 2>& coded, double rate, coder::array<signed char, 2>& bits)
 {
-    decodeColumnsAtRate(coded, rate, bits, wlan::internal::viterbiDecodeSoft);
+    decodeColumnsAtRate(coded, rate, bits, ViterbiMetric::soft);
 }
 
 }  // namespace ZD

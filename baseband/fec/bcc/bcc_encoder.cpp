@@ -8,27 +8,17 @@ namespace ZD {
 
 namespace wlan::internal {
 
-namespace {
-
-struct RateRow {
-    int length;
-    double pattern[10];
-    double tracebackDepth;
-};
-
-const RateRow& rateRow(double rate)
+const BccPuncturing& bccPuncturing(double rate)
 {
-    static const RateRow half{0, {}, 30.0};
-    static const RateRow twoThirds{4, {1, 1, 1, 0}, 45.0};
-    static const RateRow threeQuarters{6, {1, 1, 1, 0, 0, 1}, 60.0};
-    static const RateRow fiveSixths{10, {1, 1, 1, 0, 0, 1, 1, 0, 0, 1}, 90.0};
+    static const BccPuncturing half{0, {}, 30.0};
+    static const BccPuncturing twoThirds{4, {1, 1, 1, 0}, 45.0};
+    static const BccPuncturing threeQuarters{6, {1, 1, 1, 0, 0, 1}, 60.0};
+    static const BccPuncturing fiveSixths{10, {1, 1, 1, 0, 0, 1, 1, 0, 0, 1}, 90.0};
     if (rate == 0.5) return half;
     if (rate == 0.6666666666666666) return twoThirds;
     if (rate == 0.75) return threeQuarters;
     return fiveSixths;
 }
-
-}  // namespace
 
 double bccEncodeParameters(double rate, coder::array<double, 1>& pattern)
 {
@@ -38,7 +28,7 @@ double bccEncodeParameters(double rate, coder::array<double, 1>& pattern)
 
 double bccEncodeParameters(double rate, coder::array<double, 1>& pattern, double& tracebackDepth)
 {
-    const RateRow& row = rateRow(rate);
+    const BccPuncturing& row = bccPuncturing(rate);
     pattern.set_size(row.length);
     for (int i = 0; i < row.length; ++i) pattern[i] = row.pattern[i];
     tracebackDepth = row.tracebackDepth;

@@ -8,6 +8,16 @@ namespace ZD {
 
 namespace wlan::internal {
 
+// Puncturing of a code rate: the pattern (empty at exactly 1/2, 1110 at exactly
+// 2/3, 111001 at exactly 3/4, 1110011001 for every other value) and the Viterbi
+// traceback depth (30, 45, 60, 90).
+struct BccPuncturing {
+    int length;
+    double pattern[10];
+    double tracebackDepth;
+};
+const BccPuncturing& bccPuncturing(double rate);
+
 // Writes the puncturing pattern of a code rate (empty at exactly 1/2, 1110 at
 // exactly 2/3, 111001 at exactly 3/4, 1110011001 for every other value) and
 // returns the rate unchanged.

@@ -40,8 +40,10 @@ void decodeTraceback(const float* coded, int count, const double* pattern, int p
 {
     const ViterbiStream stream{{coded, static_cast<std::size_t>(count)},
                                {pattern, static_cast<std::size_t>(patternLength)}, tracebackDepth};
+    const int steps = viterbiStepCount(count, pattern, patternLength);
     ViterbiWorkspace workspace;
-    viterbi::decodeWithTraceback<Kind>(stream, workspace, decoded);
+    viterbi::decodeWithTraceback<Kind>(stream, workspace,
+                                       viterbi::DecisionSink<float>{decoded, static_cast<std::size_t>(steps)});
 }
 
 void decodeBest(ViterbiMetric metric, const float* coded, int count, const double* pattern, int patternLength,

@@ -14,6 +14,7 @@
 
 #include "baseband/fec/bcc/bcc_trellis.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ZD::wlan::internal::viterbi {
@@ -43,6 +44,20 @@ constexpr ButterflySymbols buildButterflySymbols()
 
 inline constexpr ButterflySymbols kButterfly = buildButterflySymbols();
 
+// Both generators tap the newest and the oldest bit, so input bit 1 emits the
+// complements of input bit 0's symbols: state ns + 32 has the symbols of state ns
+// swapped. The vector steps build each branch-metric vector once for both.
+constexpr bool swappedAcrossInputBit()
+{
+    for (int ns = 0; ns < 32; ++ns) {
+        if (kButterfly.first[ns + 32] != kButterfly.second[ns] || kButterfly.second[ns + 32] != kButterfly.first[ns]) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(swappedAcrossInputBit());
+
 struct SurvivorRegisters {
     alignas(64) std::uint64_t low[kStates];   // bits 0..63
     alignas(64) std::uint64_t high[kStates];  // bits 64..127 (two-word registers only)
@@ -59,6 +74,17 @@ struct ExchangeState {
     unsigned int lastBest = 0;
     std::uint64_t reached[kMaxRegisterDepth + 1];  // per column: states written
     std::uint64_t second[kMaxRegisterDepth + 1];   // per column: states whose second predecessor won
+};
+
+// The decisions a decoder writes: indices past the end are dropped.
+template <class Out>
+struct DecisionSink {
+    Out* data;
+    std::size_t size;
+    void put(int index, unsigned bit) const
+    {
+        if (static_cast<std::size_t>(index) < size) data[index] = static_cast<Out>(bit);
+    }
 };
 
 // Bit `depth` of the register of `state` after the last step.

@@ -22,6 +22,7 @@ struct ViterbiStream {
 };
 
 // One decision 0/1 per trellis step (viterbiStepCount values), as float or int8.
+// A shorter span keeps the first decisions only.
 using ViterbiDecisions = std::variant<std::span<float>, std::span<signed char>>;
 
 using ViterbiKernel = void(ViterbiMetric metric, const ViterbiStream& stream, ViterbiWorkspace& workspace,

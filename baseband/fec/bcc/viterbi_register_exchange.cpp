@@ -121,7 +121,8 @@ struct StepsOf<viterbi::HardMetric> {
 constexpr int kRun = 64;
 
 template <class Kind, class Out>
-void decodeRegisterExchange(const ViterbiStream& s, int depth, typename StepsOf<Kind>::Fn steps, Out* decoded)
+void decodeRegisterExchange(const ViterbiStream& s, int depth, typename StepsOf<Kind>::Fn steps,
+                            viterbi::DecisionSink<Out> decoded)
 {
     using M = typename Kind::Metric;
     const int count = static_cast<int>(s.coded.size());
@@ -157,13 +158,13 @@ void decodeRegisterExchange(const ViterbiStream& s, int depth, typename StepsOf<
         }
         for (int k = 0; k < run; ++k) {
             const int n = first + k;
-            if (n >= depth) decoded[n - depth] = static_cast<Out>(bits[k]);
+            if (n >= depth) decoded.put(n - depth, bits[k]);
         }
     }
     // Truncated end: the last min(depth, steps) bits come from the best state at the end.
     const int endBits = depth < total ? depth : total;
     for (int k = 0; k < endBits; ++k) {
-        decoded[total - 1 - k] = static_cast<Out>(viterbi::bitAtDepth(st, st.lastBest, k));
+        decoded.put(total - 1 - k, viterbi::bitAtDepth(st, st.lastBest, k));
     }
 }
 
@@ -174,10 +175,11 @@ void decodeWith(const ViterbiStream& s, ViterbiWorkspace& ws, ViterbiDecisions o
     const int depth = viterbi::wholeDepth(s.tracebackDepth);
     std::visit(
         [&](auto decided) {
+            const viterbi::DecisionSink<typename decltype(decided)::element_type> sink{decided.data(), decided.size()};
             if (depth <= viterbi::kMaxRegisterDepth) {
-                decodeRegisterExchange<Kind>(s, depth, steps, decided.data());
+                decodeRegisterExchange<Kind>(s, depth, steps, sink);
             } else {
-                viterbi::decodeWithTraceback<Kind>(s, ws, decided.data());
+                viterbi::decodeWithTraceback<Kind>(s, ws, sink);
             }
         },
         out);

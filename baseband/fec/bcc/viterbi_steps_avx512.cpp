@@ -75,6 +75,7 @@ void exchangeRegisters(const SurvivorRegisters& reg, SurvivorRegisters& next, st
     }
 }
 
+// Bookkeeping after a vector step: registers, survivor column, best state.
 template <class M>
 unsigned int finishStep(ExchangeState<M>& st, std::uint64_t second, std::uint64_t smallestMask)
 {
@@ -94,113 +95,129 @@ unsigned int finishStep(ExchangeState<M>& st, std::uint64_t second, std::uint64_
     return best;
 }
 
-// One soft step; false (nothing changed) when the generic rule must take it.
-bool softStep(const double* bm, ExchangeState<double>& st, unsigned int& best)
+// The vector step takes a step only when both candidates of every state lie
+// below the preset (in magnitude, for the soft metrics): then the generic rule's
+// choice (first candidate unless the second is strictly smaller) is the minimum
+// with ties to the first, and every state is reached. The metrics stay in
+// registers from step to step.
+int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
-    const __m512d preset = _mm512_set1_pd(SoftMetric::preset);
-    const __m512d metrics = _mm512_zextpd256_pd512(_mm256_loadu_pd(bm));
+    const __m512i absBits = _mm512_set1_epi64(0x7FFFFFFFFFFFFFFFLL);
+    const __m512i presetBits = _mm512_castpd_si512(_mm512_set1_pd(SoftMetric::preset));
     const __m512i even = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
     const __m512i odd = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
-    __m512d fresh[8];
-    std::uint64_t second = 0;
-    unsigned int trouble = 0;
-    for (int q = 0; q < 4; ++q) {
-        const __m512d a = _mm512_load_pd(st.pathMetrics + 16 * q);
-        const __m512d b = _mm512_load_pd(st.pathMetrics + 16 * q + 8);
-        const __m512d pe = _mm512_permutex2var_pd(a, even, b);
-        const __m512d po = _mm512_permutex2var_pd(a, odd, b);
-        for (int u = 0; u < 2; ++u) {
-            const int j = q + 4 * u;
-            const __m512d b0 = _mm512_permutexvar_pd(_mm512_load_si512(kIndices.first64 + 8 * j), metrics);
-            const __m512d b1 = _mm512_permutexvar_pd(_mm512_load_si512(kIndices.second64 + 8 * j), metrics);
-            const __m512d c0 = _mm512_add_pd(b0, pe);
-            const __m512d c1 = _mm512_add_pd(b1, po);
-            const __mmask8 k0 = _mm512_cmp_pd_mask(c0, preset, _CMP_LT_OQ);
-            __m512d m = _mm512_mask_blend_pd(k0, preset, c0);
-            const __mmask8 k1 = _mm512_cmp_pd_mask(c1, m, _CMP_LT_OQ);
-            m = _mm512_mask_blend_pd(k1, m, c1);
-            const __mmask8 nonFinite = static_cast<__mmask8>(_mm512_cmp_pd_mask(c0, c0, _CMP_UNORD_Q) |
-                                                             _mm512_cmp_pd_mask(c1, c1, _CMP_UNORD_Q));
-            trouble |= static_cast<unsigned int>(static_cast<__mmask8>(~(k0 | k1)) | nonFinite);
-            fresh[j] = m;
-            second |= static_cast<std::uint64_t>(k1) << (8 * j);
+    __m512d pm[8];
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) pm[j] = _mm512_load_pd(st.pathMetrics + 8 * j);
+    int k = 0;
+    for (; k < steps; ++k) {
+        const __m512d metrics = _mm512_zextpd256_pd512(_mm256_loadu_pd(bm + 4 * k));
+        __m512d fresh[8];
+        __m512i magnitude[8];
+        std::uint64_t second = 0;
+#pragma GCC unroll 4
+        for (int q = 0; q < 4; ++q) {
+            const __m512d pe = _mm512_permutex2var_pd(pm[2 * q], even, pm[2 * q + 1]);
+            const __m512d po = _mm512_permutex2var_pd(pm[2 * q], odd, pm[2 * q + 1]);
+            // Input bit 1 emits the complements of input bit 0's symbols.
+            const __m512d bFirst = _mm512_permutexvar_pd(_mm512_load_si512(kIndices.first64 + 8 * q), metrics);
+            const __m512d bSecond = _mm512_permutexvar_pd(_mm512_load_si512(kIndices.second64 + 8 * q), metrics);
+#pragma GCC unroll 2
+            for (int u = 0; u < 2; ++u) {
+                const int j = q + 4 * u;
+                const __m512d c0 = _mm512_add_pd(u == 0 ? bFirst : bSecond, pe);
+                const __m512d c1 = _mm512_add_pd(u == 0 ? bSecond : bFirst, po);
+                magnitude[j] = _mm512_max_epu64(_mm512_and_si512(_mm512_castpd_si512(c0), absBits),
+                                                _mm512_and_si512(_mm512_castpd_si512(c1), absBits));
+                fresh[j] = _mm512_min_pd(c1, c0);
+                second |= static_cast<std::uint64_t>(_mm512_cmp_pd_mask(c1, c0, _CMP_LT_OQ)) << (8 * j);
+            }
         }
-    }
-    if (trouble != 0) return false;
-    __m512d low = fresh[0];
-    for (int j = 1; j < 8; ++j) low = _mm512_min_pd(low, fresh[j]);
-    const __m512d smallest = _mm512_set1_pd(_mm512_reduce_min_pd(low));
-    std::uint64_t atSmallest = 0;
-    for (int j = 0; j < 8; ++j) {
-        atSmallest |= static_cast<std::uint64_t>(_mm512_cmp_pd_mask(fresh[j], smallest, _CMP_EQ_OQ)) << (8 * j);
-        _mm512_store_pd(st.pathMetrics + 8 * j, _mm512_sub_pd(fresh[j], smallest));
-    }
-    best = finishStep(st, second, atSmallest);
-    return true;
-}
-
-bool hardStep(const int* bm, ExchangeState<int>& st, unsigned int& best)
-{
-    const __m512i preset = _mm512_set1_epi32(HardMetric::preset);
-    const __m512i metrics = _mm512_zextsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bm)));
-    const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
-    const __m512i odd = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
-    __m512i fresh[4];
-    std::uint64_t second = 0;
-    unsigned int trouble = 0;
-    for (int q = 0; q < 2; ++q) {
-        const __m512i a = _mm512_load_si512(st.pathMetrics + 32 * q);
-        const __m512i b = _mm512_load_si512(st.pathMetrics + 32 * q + 16);
-        const __m512i pe = _mm512_permutex2var_epi32(a, even, b);
-        const __m512i po = _mm512_permutex2var_epi32(a, odd, b);
-        for (int u = 0; u < 2; ++u) {
-            const int j = q + 2 * u;
-            const __m512i b0 = _mm512_permutexvar_epi32(_mm512_load_si512(kIndices.first32 + 16 * j), metrics);
-            const __m512i b1 = _mm512_permutexvar_epi32(_mm512_load_si512(kIndices.second32 + 16 * j), metrics);
-            const __m512i c0 = _mm512_add_epi32(b0, pe);
-            const __m512i c1 = _mm512_add_epi32(b1, po);
-            const __mmask16 k0 = _mm512_cmplt_epi32_mask(c0, preset);
-            __m512i m = _mm512_mask_blend_epi32(k0, preset, c0);
-            const __mmask16 k1 = _mm512_cmplt_epi32_mask(c1, m);
-            m = _mm512_mask_blend_epi32(k1, m, c1);
-            trouble |= static_cast<unsigned int>(static_cast<__mmask16>(~(k0 | k1)));
-            fresh[j] = m;
-            second |= static_cast<std::uint64_t>(k1) << (16 * j);
+        // A candidate at or beyond the preset in magnitude, infinite or NaN: the
+        // generic rule takes the step.
+        const __m512i m01 = _mm512_max_epu64(_mm512_max_epu64(magnitude[0], magnitude[1]),
+                                             _mm512_max_epu64(magnitude[2], magnitude[3]));
+        const __m512i m23 = _mm512_max_epu64(_mm512_max_epu64(magnitude[4], magnitude[5]),
+                                             _mm512_max_epu64(magnitude[6], magnitude[7]));
+        if (_mm512_cmpge_epu64_mask(_mm512_max_epu64(m01, m23), presetBits) != 0) break;
+        const __m512d low = _mm512_min_pd(_mm512_min_pd(_mm512_min_pd(fresh[0], fresh[1]), _mm512_min_pd(fresh[2], fresh[3])),
+                                          _mm512_min_pd(_mm512_min_pd(fresh[4], fresh[5]), _mm512_min_pd(fresh[6], fresh[7])));
+        const __m512d halves = _mm512_min_pd(low, _mm512_shuffle_f64x2(low, low, _MM_SHUFFLE(1, 0, 3, 2)));
+        const __m512d quarters = _mm512_min_pd(halves, _mm512_shuffle_f64x2(halves, halves, _MM_SHUFFLE(2, 3, 0, 1)));
+        const __m512d smallest = _mm512_min_pd(quarters, _mm512_permute_pd(quarters, 0x55));
+        std::uint64_t atSmallest = 0;
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j) {
+            atSmallest |= static_cast<std::uint64_t>(_mm512_cmp_pd_mask(fresh[j], smallest, _CMP_EQ_OQ)) << (8 * j);
+            pm[j] = _mm512_sub_pd(fresh[j], smallest);
         }
-    }
-    if (trouble != 0) return false;
-    const __m512i low = _mm512_min_epi32(_mm512_min_epi32(fresh[0], fresh[1]), _mm512_min_epi32(fresh[2], fresh[3]));
-    const __m512i smallest = _mm512_set1_epi32(_mm512_reduce_min_epi32(low));
-    std::uint64_t atSmallest = 0;
-    for (int j = 0; j < 4; ++j) {
-        atSmallest |= static_cast<std::uint64_t>(_mm512_cmpeq_epi32_mask(fresh[j], smallest)) << (16 * j);
-        _mm512_store_si512(st.pathMetrics + 16 * j, _mm512_sub_epi32(fresh[j], smallest));
-    }
-    best = finishStep(st, second, atSmallest);
-    return true;
-}
-
-template <class M, class Step>
-int runSteps(const M* bm, int steps, ExchangeState<M>& st, unsigned char* bits, Step step)
-{
-    for (int k = 0; k < steps; ++k) {
-        unsigned int best = 0;
-        if (!step(bm + 4 * k, st, best)) return k;
+        const unsigned int best = finishStep(st, second, atSmallest);
         bits[k] = static_cast<unsigned char>(bitAtDepth(st, best, st.depth));
     }
-    return steps;
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) _mm512_store_pd(st.pathMetrics + 8 * j, pm[j]);
+    return k;
+}
+
+int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits)
+{
+    const __m512i preset = _mm512_set1_epi32(HardMetric::preset);
+    const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const __m512i odd = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+    __m512i pm[4];
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) pm[j] = _mm512_load_si512(st.pathMetrics + 16 * j);
+    int k = 0;
+    for (; k < steps; ++k) {
+        const __m512i metrics = _mm512_zextsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bm + 4 * k)));
+        __m512i fresh[4];
+        __m512i largest[4];
+        std::uint64_t second = 0;
+#pragma GCC unroll 2
+        for (int q = 0; q < 2; ++q) {
+            const __m512i pe = _mm512_permutex2var_epi32(pm[2 * q], even, pm[2 * q + 1]);
+            const __m512i po = _mm512_permutex2var_epi32(pm[2 * q], odd, pm[2 * q + 1]);
+            const __m512i bFirst = _mm512_permutexvar_epi32(_mm512_load_si512(kIndices.first32 + 16 * q), metrics);
+            const __m512i bSecond = _mm512_permutexvar_epi32(_mm512_load_si512(kIndices.second32 + 16 * q), metrics);
+#pragma GCC unroll 2
+            for (int u = 0; u < 2; ++u) {
+                const int j = q + 2 * u;
+                const __m512i c0 = _mm512_add_epi32(u == 0 ? bFirst : bSecond, pe);
+                const __m512i c1 = _mm512_add_epi32(u == 0 ? bSecond : bFirst, po);
+                largest[j] = _mm512_max_epi32(c0, c1);
+                fresh[j] = _mm512_min_epi32(c1, c0);
+                second |= static_cast<std::uint64_t>(_mm512_cmplt_epi32_mask(c1, c0)) << (16 * j);
+            }
+        }
+        // A candidate at or above the preset: the generic rule takes the step.
+        const __m512i top = _mm512_max_epi32(_mm512_max_epi32(largest[0], largest[1]), _mm512_max_epi32(largest[2], largest[3]));
+        if (_mm512_cmpge_epi32_mask(top, preset) != 0) break;
+        const __m512i low = _mm512_min_epi32(_mm512_min_epi32(fresh[0], fresh[1]), _mm512_min_epi32(fresh[2], fresh[3]));
+        const __m512i smallest = _mm512_set1_epi32(_mm512_reduce_min_epi32(low));
+        std::uint64_t atSmallest = 0;
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j) {
+            atSmallest |= static_cast<std::uint64_t>(_mm512_cmpeq_epi32_mask(fresh[j], smallest)) << (16 * j);
+            pm[j] = _mm512_sub_epi32(fresh[j], smallest);
+        }
+        const unsigned int best = finishStep(st, second, atSmallest);
+        bits[k] = static_cast<unsigned char>(bitAtDepth(st, best, st.depth));
+    }
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) _mm512_store_si512(st.pathMetrics + 16 * j, pm[j]);
+    return k;
 }
 
 }  // namespace
 
 int avx512SoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
-    return runSteps(bm, steps, st, bits, softStep);
+    return softSteps(bm, steps, st, bits);
 }
 
 int avx512HardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits)
 {
-    return runSteps(bm, steps, st, bits, hardStep);
+    return hardSteps(bm, steps, st, bits);
 }
 
 }  // namespace ZD::wlan::internal::viterbi

@@ -4,6 +4,7 @@
 // reference the faster forms are checked against.
 #pragma once
 
+#include "baseband/fec/bcc/viterbi_exchange_state.h"
 #include "baseband/fec/bcc/viterbi_kernels.h"
 #include "baseband/fec/bcc/viterbi_metrics.h"
 
@@ -12,7 +13,7 @@
 namespace ZD::wlan::internal::viterbi {
 
 template <class Kind, class Out>
-void decodeWithTraceback(const ViterbiStream& s, ViterbiWorkspace& ws, Out* decoded)
+void decodeWithTraceback(const ViterbiStream& s, ViterbiWorkspace& ws, DecisionSink<Out> decoded)
 {
     using M = typename Kind::Metric;
     const int count = static_cast<int>(s.coded.size());
@@ -51,7 +52,7 @@ void decodeWithTraceback(const ViterbiStream& s, ViterbiWorkspace& ws, Out* deco
                 state = pred[static_cast<std::size_t>(col) * 64 + static_cast<std::size_t>(state)];
                 col = (col == 0) ? tb : col - 1;
             }
-            decoded[n - tb] = static_cast<Out>(dec[static_cast<std::size_t>(col) * 64 + static_cast<std::size_t>(state)]);
+            decoded.put(n - tb, static_cast<unsigned>(dec[static_cast<std::size_t>(col) * 64 + static_cast<std::size_t>(state)]));
         }
         column = (column == tb) ? 0 : column + 1;
     }
@@ -60,7 +61,7 @@ void decodeWithTraceback(const ViterbiStream& s, ViterbiWorkspace& ws, Out* deco
     int state = static_cast<int>(lastBest);
     int col = lastColumn;
     for (int k = 0; k < endBits; ++k) {
-        decoded[steps - 1 - k] = static_cast<Out>(dec[static_cast<std::size_t>(col) * 64 + static_cast<std::size_t>(state)]);
+        decoded.put(steps - 1 - k, static_cast<unsigned>(dec[static_cast<std::size_t>(col) * 64 + static_cast<std::size_t>(state)]));
         state = pred[static_cast<std::size_t>(col) * 64 + static_cast<std::size_t>(state)];
         col = (col == 0) ? tb : col - 1;
     }
