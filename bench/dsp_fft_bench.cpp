@@ -1,9 +1,12 @@
 // Transforms per second of the cached-plan FFTs, single and double precision,
-// each beside FFTW executing the same plan (same layout, same planner flags)
-// directly on its own buffers: the difference is the cost of our call.
+// and our forward transform of one vector beside FFTW executing the same plan
+// (same layout, same planner flags) directly on its own buffers: the
+// difference is the cost of our call.
 #include <benchmark/benchmark.h>
 
 #include <fftw3.h>
+
+#include <chrono>
 
 #include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/engine/dsp_forwarders.h"
@@ -27,85 +30,81 @@ void countTransforms(benchmark::State& state)
                                                         benchmark::Counter::kIsRate);
 }
 
-// Our forward transform of one vector of n points.
-void ForwardSingle(benchmark::State& state)
+// Ours and FFTW's in alternating runs of 32 calls, so that both see the same
+// machine: the counter "speed" is FFTW's time over ours (1 = as fast).
+template <typename Complex, int N, typename Plan, typename PlanFn, typename ExecFn,
+          typename DestroyFn>
+void sideBySide(benchmark::State& state, PlanFn plan, ExecFn execute, DestroyFn destroy)
 {
+    using Clock = std::chrono::steady_clock;
     const int n = static_cast<int>(state.range(0));
     ZuvevuriruZedudored inst;
-    coder::array<creal32_T, 1> x;
-    x.set_size(n);
-    fillSignal(x);
-    coder::array<creal32_T, 1> y;
-    for (auto _ : state) {
-        ZD::fft(&inst, x, n, y);
-        benchmark::DoNotOptimize(y.data());
+    coder::array<Complex, N> x;
+    coder::array<Complex, N> y;
+    if constexpr (N == 1) {
+        x.set_size(n);
+    } else {
+        x.set_size(n, 1);
     }
-    countTransforms(state);
-}
-
-// Our forward transform of one column of n points.
-void ForwardDouble(benchmark::State& state)
-{
-    const int n = static_cast<int>(state.range(0));
-    ZuvevuriruZedudored inst;
-    coder::array<creal_T, 2> x;
-    x.set_size(n, 1);
     fillSignal(x);
-    coder::array<creal_T, 2> y;
-    for (auto _ : state) {
-        ZD::fft(&inst, x, n, y);
-        benchmark::DoNotOptimize(y.data());
-    }
-    countTransforms(state);
-}
-
-// FFTW's plan for the same transforms: rank 1, one batch record {1, n, n}.
-template <typename Plan, typename Complex, typename PlanFn, typename ExecFn, typename DestroyFn>
-void direct(benchmark::State& state, PlanFn plan, ExecFn execute, DestroyFn destroy)
-{
-    const int n = static_cast<int>(state.range(0));
-    coder::array<Complex, 1> x;
-    x.set_size(n);
-    fillSignal(x);
-    coder::array<Complex, 1> y;
-    y.set_size(n);
+    coder::array<Complex, 1> dx;
+    dx.set_size(n);
+    fillSignal(dx);
+    coder::array<Complex, 1> dy;
+    dy.set_size(n);
     fftw_iodim dims{n, 1, 1};
     fftw_iodim batch{1, n, n};
-    Plan p = plan(x.data(), y.data(), &dims, &batch);
+    Plan p = plan(dx.data(), dy.data(), &dims, &batch);
+    constexpr int kRun = 32;
+    Clock::duration ours{};
+    Clock::duration theirs{};
     for (auto _ : state) {
-        execute(p);
-        benchmark::DoNotOptimize(y.data());
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kRun; ++i) {
+            ZD::fft(&inst, x, n, y);
+            benchmark::DoNotOptimize(y.data());
+        }
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kRun; ++i) {
+            execute(p);
+            benchmark::DoNotOptimize(dy.data());
+        }
+        const auto t2 = Clock::now();
+        ours += t1 - t0;
+        theirs += t2 - t1;
     }
     destroy(p);
-    countTransforms(state);
+    const double calls = static_cast<double>(state.iterations()) * kRun;
+    state.counters["ours_ns"] = std::chrono::duration<double, std::nano>(ours).count() / calls;
+    state.counters["fftw_ns"] = std::chrono::duration<double, std::nano>(theirs).count() / calls;
+    state.counters["speed"] = std::chrono::duration<double>(theirs).count() /
+                              std::chrono::duration<double>(ours).count();
 }
 
-void FftwForwardSingle(benchmark::State& state)
+fftwf_plan planSingle(creal32_T* in, creal32_T* out, fftw_iodim* dims, fftw_iodim* batch)
 {
-    direct<fftwf_plan, creal32_T>(
-        state,
-        [](creal32_T* in, creal32_T* out, fftw_iodim* dims, fftw_iodim* batch) {
-            return fftwf_plan_guru_dft(1, dims, 1, batch, reinterpret_cast<fftwf_complex*>(in),
-                                       reinterpret_cast<fftwf_complex*>(out), FFTW_FORWARD,
-                                       kPlannerFlags);
-        },
-        fftwf_execute, fftwf_destroy_plan);
+    return fftwf_plan_guru_dft(1, dims, 1, batch, reinterpret_cast<fftwf_complex*>(in),
+                               reinterpret_cast<fftwf_complex*>(out), FFTW_FORWARD, kPlannerFlags);
 }
 
-void FftwForwardDouble(benchmark::State& state)
+fftw_plan planDouble(creal_T* in, creal_T* out, fftw_iodim* dims, fftw_iodim* batch)
 {
-    direct<fftw_plan, creal_T>(
-        state,
-        [](creal_T* in, creal_T* out, fftw_iodim* dims, fftw_iodim* batch) {
-            return fftw_plan_guru_dft(1, dims, 1, batch, reinterpret_cast<fftw_complex*>(in),
-                                      reinterpret_cast<fftw_complex*>(out), FFTW_FORWARD,
-                                      kPlannerFlags);
-        },
-        fftw_execute, fftw_destroy_plan);
+    return fftw_plan_guru_dft(1, dims, 1, batch, reinterpret_cast<fftw_complex*>(in),
+                              reinterpret_cast<fftw_complex*>(out), FFTW_FORWARD, kPlannerFlags);
+}
+
+void SideBySideSingle(benchmark::State& state)
+{
+    sideBySide<creal32_T, 1, fftwf_plan>(state, planSingle, fftwf_execute, fftwf_destroy_plan);
+}
+
+void SideBySideDouble(benchmark::State& state)
+{
+    sideBySide<creal_T, 2, fftw_plan>(state, planDouble, fftw_execute, fftw_destroy_plan);
 }
 
 // Our forward transform of n x 1 x 1 columns, and our scaled inverse.
-void ForwardSingleColumns(benchmark::State& state)
+void ForwardSingle(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     ZuvevuriruZedudored inst;
@@ -137,9 +136,7 @@ void InverseDouble(benchmark::State& state)
 
 }  // namespace
 
+BENCHMARK(SideBySideSingle)->RangeMultiplier(2)->Range(64, 4096);
+BENCHMARK(SideBySideDouble)->RangeMultiplier(2)->Range(64, 4096);
 BENCHMARK(ForwardSingle)->RangeMultiplier(2)->Range(64, 4096);
-BENCHMARK(FftwForwardSingle)->RangeMultiplier(2)->Range(64, 4096);
-BENCHMARK(ForwardDouble)->RangeMultiplier(2)->Range(64, 4096);
-BENCHMARK(FftwForwardDouble)->RangeMultiplier(2)->Range(64, 4096);
-BENCHMARK(ForwardSingleColumns)->RangeMultiplier(2)->Range(64, 4096);
 BENCHMARK(InverseDouble)->RangeMultiplier(2)->Range(64, 4096);

@@ -1,5 +1,6 @@
 #include "baseband/dsp/fftw_plan_cache.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -35,15 +36,40 @@ bool holdsKey(const BasicPlanCacheEntry<Precision>& slot, const PlanSpec& key)
            s.dims.b_isequal(key.dims) && sameRecords(s.howmanyDims, key.howmanyDims, key.howmanyRank);
 }
 
+// The library's alignment of an address is the address modulo its SIMD
+// alignment, a power of two. That modulus is found once per precision by
+// asking the library about the offsets 4, 8, ..., 64 bytes from a 64-byte
+// boundary; when none of them reads as aligned, every address is handed to
+// the library.
+template <typename Real, typename AlignmentOf>
+std::uintptr_t probeModulus(AlignmentOf alignmentOf)
+{
+    alignas(64) static Real probe[32];
+    auto* base = reinterpret_cast<unsigned char*>(probe);
+    for (std::uintptr_t offset = 4; offset <= 64; offset *= 2) {
+        if (alignmentOf(reinterpret_cast<Real*>(base + offset)) == 0) return offset;
+    }
+    return 0;
+}
+
+// The moduli of both precisions, probed while the program starts.
+const std::uintptr_t doubleModulus = probeModulus<double>(fftw_alignment_of);
+const std::uintptr_t singleModulus = probeModulus<float>(fftwf_alignment_of);
+
+inline int alignmentOf(const creal_T* p)
+{
+    auto* address = const_cast<double*>(reinterpret_cast<const double*>(p));
+    if (doubleModulus == 0) return fftw_alignment_of(address);
+    return static_cast<int>(reinterpret_cast<std::uintptr_t>(address) & (doubleModulus - 1));
+}
+inline int alignmentOf(const creal32_T* p)
+{
+    auto* address = const_cast<float*>(reinterpret_cast<const float*>(p));
+    if (singleModulus == 0) return fftwf_alignment_of(address);
+    return static_cast<int>(reinterpret_cast<std::uintptr_t>(address) & (singleModulus - 1));
+}
+
 // Precision-specific FFTW calls, all through the planner table.
-int alignmentOf(const creal_T* p)
-{
-    return fftw_alignment_of(const_cast<double*>(reinterpret_cast<const double*>(p)));
-}
-int alignmentOf(const creal32_T* p)
-{
-    return fftwf_alignment_of(const_cast<float*>(reinterpret_cast<const float*>(p)));
-}
 
 fftw_plan makePlan(const PlanSpec& key, const creal_T* in, creal_T* out)
 {
@@ -71,19 +97,9 @@ void destroyUnderLock(typename Precision::Plan plan)
     unlockFFTPlanningProcess();
 }
 
-BasicPlanCache<DoubleFftw>& cacheOf(FftPlanState& plans, DoubleFftw)
-{
-    return doublePlanCache(plans);
-}
-BasicPlanCache<SingleFftw>& cacheOf(FftPlanState& plans, SingleFftw)
-{
-    return singlePlanCache(plans);
-}
-
 template <class Precision>
-void buildIfNeeded(BasicPlanCache<Precision>& cache, bool& built)
+void build(BasicPlanCache<Precision>& cache, bool& built)
 {
-    if (built) return;
     for (int i = 0; i < kPlanCacheSlots; ++i) {
         cache.entries[i].empty = true;
         cache.entries[i].plan = nullptr;
@@ -91,6 +107,22 @@ void buildIfNeeded(BasicPlanCache<Precision>& cache, bool& built)
     }
     cache.useCounter = 0;
     built = true;
+}
+
+template <class Precision>
+inline BasicPlanCache<Precision>& built(BasicPlanCache<Precision>& cache, bool& isBuilt)
+{
+    if (!isBuilt) build(cache, isBuilt);
+    return cache;
+}
+
+inline BasicPlanCache<DoubleFftw>& cacheOf(FftPlanState& plans, DoubleFftw)
+{
+    return built(plans.doublePlanCache, plans.doubleCacheBuilt);
+}
+inline BasicPlanCache<SingleFftw>& cacheOf(FftPlanState& plans, SingleFftw)
+{
+    return built(plans.singlePlanCache, plans.singleCacheBuilt);
 }
 
 template <class Precision>
@@ -119,42 +151,14 @@ PlanSpec keyOf(const PlanRequest& request)
     return key;
 }
 
-// The one lookup behind every overload: a repeat of the last lookup, else a
-// search, else a plan made into the first empty slot or the least recently
-// used one.
+// A lookup that is not a repeat of the last one: a search, else a plan made
+// into the first empty slot or the least recently used one.
 template <class Precision>
-typename Precision::Plan lookup(FftPlanState& plans, int n, int howmanyRank,
-                                const fftw_iodim* howmany, int sign, unsigned flags,
-                                const typename Precision::Complex* in,
-                                typename Precision::Complex* out)
+[[gnu::noinline]] typename Precision::Plan search(BasicPlanCache<Precision>& cache,
+                                                  const PlanRequest& request,
+                                                  const typename Precision::Complex* in,
+                                                  typename Precision::Complex* out)
 {
-    BasicPlanCache<Precision>& cache = cacheOf(plans, Precision{});
-
-    if (cache.useCounter == kCounterLimit) {
-        cache.useCounter = 1;
-        for (int i = 0; i < kPlanCacheSlots; ++i) {
-            if (!cache.entries[i].empty) cache.entries[i].lastUse = 0;
-        }
-    } else {
-        ++cache.useCounter;
-    }
-
-    PlanRequest request;
-    request.n = n;
-    request.howmanyRank = howmanyRank;
-    for (int i = 0; i < howmanyRank; ++i) request.howmany[i] = howmany[i];
-    request.sign = sign;
-    request.flags = flags;
-    request.inputAlignment = alignmentOf(in);
-    request.outputAlignment = alignmentOf(out);
-
-    const int last = cache.lastSlot;
-    if (last >= 0 && !cache.entries[last].empty && request.sameAs(cache.lastRequest)) {
-        BasicPlanCacheEntry<Precision>& slot = cache.entries[last];
-        slot.lastUse = cache.useCounter;
-        return slot.plan;
-    }
-
     const PlanSpec key = keyOf(request);
     const int hit = cache.findPlan(key);
     if (hit != 0) {
@@ -192,7 +196,7 @@ typename Precision::Plan lookup(FftPlanState& plans, int n, int howmanyRank,
     unlockFFTPlanningProcess();
     if (plan == nullptr) {
         throw std::runtime_error("FFTW could not plan a transform of length " +
-                                 std::to_string(n));
+                                 std::to_string(request.n));
     }
 
     slot.empty = false;
@@ -202,6 +206,48 @@ typename Precision::Plan lookup(FftPlanState& plans, int n, int howmanyRank,
     cache.lastRequest = request;
     cache.lastSlot = chosen;
     return plan;
+}
+
+// The one lookup behind every overload: the use counter advances, then a
+// repeat of the last lookup is answered from its slot and anything else is
+// searched for.
+template <class Precision>
+[[gnu::always_inline]] inline typename Precision::Plan lookup(FftPlanState& plans, int n, int howmanyRank,
+                                const fftw_iodim* howmany, int sign, unsigned flags,
+                                const typename Precision::Complex* in,
+                                typename Precision::Complex* out)
+{
+    BasicPlanCache<Precision>& cache = cacheOf(plans, Precision{});
+
+    if (cache.useCounter == kCounterLimit) {
+        cache.useCounter = 1;
+        for (int i = 0; i < kPlanCacheSlots; ++i) {
+            if (!cache.entries[i].empty) cache.entries[i].lastUse = 0;
+        }
+    } else {
+        ++cache.useCounter;
+    }
+
+    PlanRequest request;
+    request.n = n;
+    request.howmanyRank = howmanyRank;
+    for (int i = 0; i < howmanyRank; ++i) {
+        request.howmany[i].n = howmany[i].n;
+        request.howmany[i].is = howmany[i].is;
+        request.howmany[i].os = howmany[i].os;
+    }
+    request.sign = sign;
+    request.flags = flags;
+    request.inputAlignment = alignmentOf(in);
+    request.outputAlignment = alignmentOf(out);
+
+    const int last = cache.lastSlot;
+    if (last >= 0 && !cache.entries[last].empty && request.sameAs(cache.lastRequest)) {
+        BasicPlanCacheEntry<Precision>& slot = cache.entries[last];
+        slot.lastUse = cache.useCounter;
+        return slot.plan;
+    }
+    return search(cache, request, in, out);
 }
 
 template <class Precision>
@@ -238,17 +284,9 @@ void destroyCachedPlans(FftPlanState& plans)
     destroyAll(singlePlanCache(plans));
 }
 
-PlanCache& doublePlanCache(FftPlanState& plans)
-{
-    buildIfNeeded(plans.doublePlanCache, plans.doubleCacheBuilt);
-    return plans.doublePlanCache;
-}
+PlanCache& doublePlanCache(FftPlanState& plans) { return cacheOf(plans, DoubleFftw{}); }
 
-b_PlanCache& singlePlanCache(FftPlanState& plans)
-{
-    buildIfNeeded(plans.singlePlanCache, plans.singleCacheBuilt);
-    return plans.singlePlanCache;
-}
+b_PlanCache& singlePlanCache(FftPlanState& plans) { return cacheOf(plans, SingleFftw{}); }
 
 fftw_plan cachedPlan(FftPlanState& plans, int n, std::span<const fftw_iodim> batch, int sign,
                      unsigned flags, const creal_T* in, creal_T* out)
