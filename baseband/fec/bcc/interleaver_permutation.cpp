@@ -81,11 +81,4 @@ void deinterleavedPositions(const Geometry& g, int rotationFactor, int* dest)
     }
 }
 
-int* positionScratch(int n)
-{
-    thread_local std::vector<int> scratch;
-    if (scratch.size() < static_cast<std::size_t>(n)) scratch.resize(static_cast<std::size_t>(n));
-    return scratch.data();
-}
-
 }  // namespace ZD::wlan::internal::interleave

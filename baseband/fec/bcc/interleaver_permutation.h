@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace ZD {
@@ -38,26 +41,33 @@ void interleavedPositions(const Geometry& g, int rotationFactor, int* dest);
 // Encoder-order position of every received position of a block.
 void deinterleavedPositions(const Geometry& g, int rotationFactor, int* dest);
 
-// Per-thread list of N positions, reused across calls.
-int* positionScratch(int n);
+// Memory the block permutation reuses between calls: the position list of one
+// block and, for an in-place call, a copy of the input.
+struct InterleaverWorkspace {
+    std::vector<int> positions;
+    std::vector<std::byte> copy;
+};
 
 // Permutes every block of N values of an (rows x streams x segments) array:
 // out[block + dest[k]] = in[block + k]. Rows past the last whole block, and the
 // whole array when the geometry is not valid, are copied unchanged.
 template <class T>
-void permuteBlocks(const T* in, T* out, int rows, int streams, int segments, const Geometry& g, bool inverse)
+void permuteBlocks(InterleaverWorkspace& ws, const T* in, T* out, int rows, int streams, int segments,
+                   const Geometry& g, bool inverse)
 {
+    static_assert(std::is_trivially_copyable_v<T>);
     const long long total = static_cast<long long>(rows) * streams * segments;
-    if (in == out) {
+    if (in == out && total > 0) {
         // In-place call: permute from a copy of the input.
-        thread_local std::vector<T> copy;
-        copy.assign(in, in + total);
-        in = copy.data();
+        ws.copy.resize(static_cast<std::size_t>(total) * sizeof(T));
+        std::memcpy(ws.copy.data(), in, static_cast<std::size_t>(total) * sizeof(T));
+        in = reinterpret_cast<const T*>(ws.copy.data());
     }
     std::copy(in, in + total, out);
     if (!g.valid || rows <= 0) return;
     const int symbols = rows / g.n;
-    int* dest = positionScratch(g.n);
+    if (ws.positions.size() < static_cast<std::size_t>(g.n)) ws.positions.resize(static_cast<std::size_t>(g.n));
+    int* dest = ws.positions.data();
     for (int m = 0; m < streams; ++m) {
         const int j = streamRotation(m + 1, streams);
         if (inverse) {
@@ -74,6 +84,14 @@ void permuteBlocks(const T* in, T* out, int rows, int streams, int segments, con
             }
         }
     }
+}
+
+// The same with a workspace of its own for the call.
+template <class T>
+void permuteBlocks(const T* in, T* out, int rows, int streams, int segments, const Geometry& g, bool inverse)
+{
+    InterleaverWorkspace ws;
+    permuteBlocks(ws, in, out, rows, streams, segments, g, inverse);
 }
 
 }  // namespace ZD::wlan::internal::interleave
