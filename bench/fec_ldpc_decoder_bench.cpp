@@ -1,55 +1,116 @@
-// Decoded information throughput of the four LDPC decoders on the 1944-bit
-// codes at rates 1/2 and 5/6, 6 iterations with and without early
-// termination, at an Eb/N0 near each code's waterfall (2.5 dB for rate 1/2,
-// 4.5 dB for rate 5/6). One benchmark iteration decodes one codeword on one
-// core; the counter reports information Mbit/s.
+// Decoded information throughput of the LDPC decoders on the 1944-bit codes at
+// rates 1/2 and 5/6, 6 iterations with and without early termination, at an
+// Eb/N0 near each code's waterfall (2.5 dB for rate 1/2, 4.5 dB for rate 5/6),
+// single thread. The counter reports information Mbit/s.
+//
+// BM_LdpcDecode: one codeword per call through the dispatcher, each of the
+// four methods (the min-sum methods on the best kernel within one codeword).
+// BM_LdpcMinSumKernel: normalised min-sum (scale 0.75) on each kernel set the
+// processor runs, within one codeword and across codewords (a full vector of
+// them per call).
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "baseband/fec/ldpc/ldpc_codec_cache.h"
 #include "baseband/fec/ldpc/ldpc_decode.h"
+#include "baseband/fec/ldpc/ldpc_kernel_registry.h"
 #include "tests/baseband/fec/ldpc_test_channel.h"
 
 namespace {
 
+namespace ldpc = ZD::comm::internal::ldpc;
 using namespace ZD::wlan::internal;
 
 constexpr int kPool = 64;
 
+struct Channel {
+    LdpcCodecCache cache;
+    ldpc_test::Codewords words;
+    std::vector<float> llr;
+
+    explicit Channel(bool halfRate)
+    {
+        const double rate = halfRate ? 0.5 : 5.0 / 6.0;
+        words = ldpc_test::randomCodewords(cache.encoder, rate, 1944, kPool, 31);
+        llr = ldpc_test::awgnLlrs(words, rate, halfRate ? 2.5 : 4.5, 57);
+    }
+    const ZD::ldpcDecoderConfig& config() { return ldpcDecoderConfigFor(cache.decoder, halfRate() ? 0.5 : 5.0 / 6.0, 1944); }
+    bool halfRate() const { return words.k == 972; }
+};
+
+void report(benchmark::State& state, int infoBits, long codewords, double totalIterations)
+{
+    state.counters["info_Mbit/s"] =
+        benchmark::Counter(static_cast<double>(infoBits) * 1e-6 * static_cast<double>(codewords),
+                           benchmark::Counter::kIsRate);
+    state.counters["mean_iterations"] = totalIterations / static_cast<double>(codewords);
+}
+
 void BM_LdpcDecode(benchmark::State& state)
 {
     const int algorithm = static_cast<int>(state.range(0));
-    const bool halfRate = state.range(1) == 1;
-    const bool early = state.range(2) != 0;
-    const double rate = halfRate ? 0.5 : 5.0 / 6.0;
-    const double ebN0 = halfRate ? 2.5 : 4.5;
+    Channel ch(state.range(1) == 1);
     const double parameter = algorithm == 2 ? 0.75 : algorithm == 3 ? 0.5 : 0.0;
-    LdpcCodecCache cache;
-    const auto words = ldpc_test::randomCodewords(cache.encoder, rate, 1944, kPool, 31);
-    const auto llr = ldpc_test::awgnLlrs(words, rate, ebN0, 57);
-    const ZD::ldpcDecoderConfig& config = ldpcDecoderConfigFor(cache.decoder, rate, 1944);
-    const ZD::LdpcDecodeOptions options = ZD::ldpcDecodeOptions(algorithm, 6, early ? "early" : "max", parameter,
-                                                                parameter);
-    std::vector<signed char> bits(static_cast<std::size_t>(words.k));
+    const ZD::LdpcDecodeOptions options =
+        ZD::ldpcDecodeOptions(algorithm, 6, state.range(2) != 0 ? "early" : "max", parameter, parameter);
+    const ZD::ldpcDecoderConfig& config = ch.config();
+    std::vector<signed char> bits(static_cast<std::size_t>(ch.words.k));
     double iterations = 0.0;
     double totalIterations = 0.0;
     int next = 0;
     for (auto _ : state) {
-        ZD::decodeLdpcCodewords({llr.data() + static_cast<std::size_t>(next) * 1944, 1944}, config, options, bits,
-                                {&iterations, 1}, cache.decoderWork);
+        ZD::decodeLdpcCodewords({ch.llr.data() + static_cast<std::size_t>(next) * 1944, 1944}, config, options, bits,
+                                {&iterations, 1}, ch.cache.decoderWork);
         benchmark::DoNotOptimize(bits.data());
         totalIterations += iterations;
         next = (next + 1) % kPool;
     }
-    state.counters["info_Mbit/s"] =
-        benchmark::Counter(static_cast<double>(words.k) * 1e-6 * static_cast<double>(state.iterations()),
-                           benchmark::Counter::kIsRate);
-    state.counters["mean_iterations"] = totalIterations / static_cast<double>(state.iterations());
+    report(state, ch.words.k, static_cast<long>(state.iterations()), totalIterations);
 }
 
 // Arguments: algorithm (0 bp, 1 layered-bp, 2 norm-min-sum, 3 offset-min-sum),
 // rate (1 for 1/2, 5 for 5/6), early termination (1) or not (0).
 BENCHMARK(BM_LdpcDecode)->ArgsProduct({{0, 1, 2, 3}, {1, 5}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+void BM_LdpcMinSumKernel(benchmark::State& state)
+{
+    const auto& entry = ldpc::ldpcMinSumRegistry().all()[static_cast<std::size_t>(state.range(0))];
+    if (!ZD::numeric::processorSupports(entry.isa)) {
+        state.SkipWithError("kernel not supported by this processor");
+        return;
+    }
+    const ldpc::LdpcMinSumKernels& kernels = entry.function();
+    const bool across = state.range(1) != 0;
+    Channel ch(state.range(2) == 1);
+    const bool early = state.range(3) != 0;
+    state.SetLabel(std::string(entry.name) + (across ? " across codewords" : " within one codeword"));
+    const ldpc::DecoderTables t = ldpc::DecoderTables::of(ch.config());
+    ldpc::DecoderWorkspace& ws = ch.cache.decoderWork;
+    ws.reserveVector(t);
+    const int group = across ? kernels.lanes : 1;
+    std::vector<float> word(static_cast<std::size_t>(1944) * group);
+    std::vector<double> parity(static_cast<std::size_t>(t.m));
+    std::vector<double> iterations(static_cast<std::size_t>(group));
+    double totalIterations = 0.0;
+    int next = 0;
+    for (auto _ : state) {
+        const float* in = ch.llr.data() + static_cast<std::size_t>(next) * 1944;
+        if (across) {
+            kernels.acrossCodewords(in, group, 6, t, early, 0.75f, 0.0f, word.data(), iterations.data(), ws);
+        } else {
+            std::copy(in, in + 1944, word.begin());
+            iterations[0] = kernels.withinCodeword(word.data(), 6, t, early, 0.75f, 0.0f, parity.data(), ws);
+        }
+        benchmark::DoNotOptimize(word.data());
+        for (double i : iterations) totalIterations += i;
+        next = (next + group) % (kPool - group + 1);
+    }
+    report(state, ch.words.k, static_cast<long>(state.iterations()) * group, totalIterations);
+}
+
+// Arguments: kernel (registry order: 0 generic, 1 avx2, 2 avx512), within one
+// codeword (0) or across codewords (1), rate (1 or 5), early termination.
+BENCHMARK(BM_LdpcMinSumKernel)->ArgsProduct({{0, 1, 2}, {0, 1}, {1, 5}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "baseband/fec/ldpc/ldpc_decode.h"
 
+#include "baseband/fec/ldpc/ldpc_kernel_registry.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -35,14 +37,41 @@ void decodeLdpcCodewords(std::span<const float> llr, const ldpcDecoderConfig& co
 {
     namespace ldpc = comm::internal::ldpc;
     const ldpc::DecoderTables t = ldpc::DecoderTables::of(config);
-    ws.reserve(t);
     const int k = config.infoLength >= 1.0 ? static_cast<int>(config.infoLength) : 0;
-    const std::size_t codewords = t.n > 0 ? llr.size() / static_cast<std::size_t>(t.n) : 0;
+    const std::size_t n = static_cast<std::size_t>(t.n);
+    const std::size_t codewords = t.n > 0 ? llr.size() / n : 0;
+    const int limit = options.maxIterations;
+    const bool minSum =
+        options.method == LdpcDecodingMethod::normMinSum || options.method == LdpcDecodingMethod::offsetMinSum;
+    const float scale = options.method == LdpcDecodingMethod::normMinSum ? options.parameter : 1.0f;
+    const float offset = options.method == LdpcDecodingMethod::offsetMinSum ? options.parameter : 0.0f;
+    const ldpc::LdpcMinSumKernels& kernels = ldpc::ldpcMinSumKernels();
+    ws.reserve(t);
+    if (minSum) ws.reserveVector(t);
+    // Hard decisions on the information part of decoded codeword c.
+    const auto finish = [&](std::size_t c, const float* word, double count) {
+        if (c < iterations.size()) iterations[c] = count;
+        signed char* out = bits.data() + c * static_cast<std::size_t>(k);
+        for (int r = 0; r < k; ++r) out[r] = word[r] <= 0.0f ? 1 : 0;
+    };
+    std::size_t c = 0;
+    if (minSum && kernels.lanes > 1) {
+        // Codewords side by side in the lanes while at least two are left.
+        const std::size_t lanes = static_cast<std::size_t>(kernels.lanes);
+        for (; c + 1 < codewords; c += lanes) {
+            const int group = static_cast<int>(std::min(lanes, codewords - c));
+            kernels.acrossCodewords(llr.data() + c * n, group, limit, t, options.early, scale, offset,
+                                    ws.posteriors.data(), ws.laneIterations.data(), ws);
+            for (int g = 0; g < group; ++g) {
+                finish(c + g, ws.posteriors.data() + static_cast<std::size_t>(g) * n, ws.laneIterations[g]);
+            }
+        }
+        c = std::min(c, codewords);
+    }
     float* word = ws.codeword.data();
     double* parity = ws.parity.data();
-    for (std::size_t c = 0; c < codewords; ++c) {
-        const float* in = llr.data() + c * static_cast<std::size_t>(t.n);
-        const int limit = options.maxIterations;
+    for (; c < codewords; ++c) {
+        const float* in = llr.data() + c * n;
         double count = 0.0;
         switch (options.method) {
         case LdpcDecodingMethod::bp:
@@ -54,17 +83,12 @@ void decodeLdpcCodewords(std::span<const float> llr, const ldpcDecoderConfig& co
             count = ldpc::layeredBP(word, limit, t, options.early, parity, ws);
             break;
         case LdpcDecodingMethod::normMinSum:
-            std::copy(in, in + t.n, word);
-            count = ldpc::layeredNormMinSum(word, limit, t, options.early, options.parameter, parity, ws);
-            break;
         case LdpcDecodingMethod::offsetMinSum:
             std::copy(in, in + t.n, word);
-            count = ldpc::layeredOffsetMinSum(word, limit, t, options.early, options.parameter, parity, ws);
+            count = kernels.withinCodeword(word, limit, t, options.early, scale, offset, parity, ws);
             break;
         }
-        if (c < iterations.size()) iterations[c] = count;
-        signed char* out = bits.data() + c * static_cast<std::size_t>(k);
-        for (int r = 0; r < k; ++r) out[r] = word[r] <= 0.0f ? 1 : 0;
+        finish(c, word, count);
     }
 }
 

@@ -47,6 +47,7 @@ void ldpcDecoderConfig::init(const b_sparse& h)
             edgeTable[edges + e] = varStart[column] + seen[column]++;
         }
     }
+    layeredLayout = comm::internal::ldpc::findQuasiCyclicLayout(n, m, checkStart, checkDegree, edgeTable.data());
 }
 
 namespace wlan::internal {

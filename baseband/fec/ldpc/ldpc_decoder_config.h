@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "baseband/fec/ldpc/ldpc_prototypes.h"
+#include "baseband/fec/ldpc/ldpc_quasi_cyclic_layout.h"
 #include "baseband/fec/ldpc/ldpc_sparse.h"
 #include "baseband/numeric/coder_array.h"
 
@@ -28,6 +29,8 @@ public:
     coder::array<int, 1> nodeTable;
     coder::array<int, 1> edgeTable;
     double algorithmIndex = 0.0;  // 0 bp, 1 layered-bp, 2 norm-min-sum, 3 offset-min-sum
+    // The block structure of H the layered vector decoders walk, found with the tables.
+    comm::internal::ldpc::QuasiCyclicLayout layeredLayout;
 
     // Rebuilds everything but algorithmIndex from H.
     void init(const b_sparse& h);

@@ -22,8 +22,10 @@ DecoderTables DecoderTables::of(int n, int m, int e, const coder::array<int, 1>&
 
 DecoderTables DecoderTables::of(const ldpcDecoderConfig& config)
 {
-    return of(static_cast<int>(config.codewordLength), static_cast<int>(config.checkCount), config.edgeCount(),
-              config.nodeTable, config.edgeTable);
+    DecoderTables t = of(static_cast<int>(config.codewordLength), static_cast<int>(config.checkCount),
+                         config.edgeCount(), config.nodeTable, config.edgeTable);
+    if (config.layeredLayout.present()) t.layout = &config.layeredLayout;
+    return t;
 }
 
 void DecoderWorkspace::reserve(const DecoderTables& t)
@@ -40,6 +42,27 @@ void DecoderWorkspace::reserve(const DecoderTables& t)
     grow(layerScratch, degree);
     grow(codeword, t.n);
     grow(parity, t.m);
+}
+
+void DecoderWorkspace::reserveVector(const DecoderTables& t)
+{
+    reserve(t);
+    int degree = 0;
+    for (int i = 0; i < t.m; ++i) degree = std::max(degree, t.checkDegree[i]);
+    const auto grow = [](auto& v, std::size_t size) {
+        if (v.size() < size) v.resize(size);
+    };
+    grow(laneValues, static_cast<std::size_t>(degree) * kMaxLanes);
+    grow(laneMessages, static_cast<std::size_t>(degree) * (kMaxLanes + 2));
+    grow(interleaved, static_cast<std::size_t>(t.n) * kMaxLanes);
+    grow(interleavedMessages, static_cast<std::size_t>(t.e) * kMaxLanes);
+    grow(posteriors, static_cast<std::size_t>(t.n) * kMaxLanes);
+    grow(laneIterations, static_cast<std::size_t>(kMaxLanes));
+    if (t.layout != nullptr) {
+        const QuasiCyclicLayout& q = *t.layout;
+        grow(extended, static_cast<std::size_t>(q.blockCols) * 2 * q.lanes);
+        grow(layerMessages, static_cast<std::size_t>(q.circulants()) * q.lanes);
+    }
 }
 
 int iterationLimit(double maxIterations)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "baseband/fec/ldpc/ldpc_decoder_config.h"
+#include "baseband/fec/ldpc/ldpc_quasi_cyclic_layout.h"
 #include "baseband/numeric/coder_array.h"
 
 namespace ZD::comm::internal::ldpc {
@@ -25,28 +26,15 @@ struct DecoderTables {
     const int* varDegree = nullptr;
     const int* edgeColumn = nullptr;    // by check-order number
     const int* edgeVarOrder = nullptr;  // by check-order number
+    // The block structure of a configuration's H, or null (tables given as arrays).
+    const QuasiCyclicLayout* layout = nullptr;
 
     static DecoderTables of(const ldpcDecoderConfig& config);
     static DecoderTables of(int n, int m, int e, const coder::array<int, 1>& nodeTable,
                             const coder::array<int, 1>& edgeTable);
 };
 
-// Layers grouped eight at a time for the vector kernel: eight consecutive checks
-// of one degree that share no variable, so updating them together gives what
-// updating them one after another gives.
-struct LayerBundles {
-    int variables = -1;                // the tables the bundles were built for
-    std::vector<int> checkStart;
-    std::vector<int> checkDegree;
-    std::vector<int> edgeColumn;
-    std::vector<int> bundleAt;         // per check: bundle index starting there, or -1
-    std::vector<int> firstColumn;      // per bundle: offset into columns (degree x 8)
-    std::vector<int> columns;          // per bundle, edge-major: column of edge k of lane l
-    std::vector<float> messages;       // per bundle, edge-major, like columns
-};
-
 struct DecoderWorkspace {
-    LayerBundles bundles;
     std::vector<float> messages;      // check-to-variable, one per edge
     std::vector<float> edgeValues;    // flooding: variable-to-check per edge
     std::vector<float> layerIn;       // layered: v(k) of one check
@@ -54,9 +42,27 @@ struct DecoderWorkspace {
     std::vector<float> layerScratch;  // layered: tanh values of one check
     std::vector<float> codeword;      // one codeword being decoded
     std::vector<double> parity;       // parity-check results
+    // Vector kernels within one codeword: per block column the Z LLRs twice over
+    // and up to the lane multiple beyond (2 x lanes), the messages per circulant
+    // (lanes each), and one vector's values and messages for each edge of a layer.
+    std::vector<float> extended;
+    std::vector<float> layerMessages;
+    std::vector<float> laneValues;
+    std::vector<float> laneMessages;
+    // Vector kernels across codewords: LLRs and messages with the codewords'
+    // values of one variable or edge side by side (kMaxLanes each).
+    std::vector<float> interleaved;
+    std::vector<float> interleavedMessages;
+    std::vector<float> posteriors;        // N x kMaxLanes decoded codewords
+    std::vector<double> laneIterations;   // kMaxLanes
 
     void reserve(const DecoderTables& t);
+    // Also the storage of the vector kernels.
+    void reserveVector(const DecoderTables& t);
 };
+
+// The widest vector of the vector kernels, in floats.
+constexpr int kMaxLanes = 16;
 
 // The decoders return the number of iterations run; with early termination it
 // includes the iteration after which every check held. parity receives M
@@ -74,11 +80,12 @@ double layeredOffsetMinSum(float* llr, int maxIterations, const DecoderTables& t
 
 // The two min-sum decoders as one: magnitudes reduced by `offset`, messages
 // multiplied by `scale` (1 for the offset decoder, exact). The generic kernel
-// walks one layer at a time; the vector kernel (AVX2, when the processor has
-// it) takes bundles of eight layers and gives bit-identical results. The two
-// decoders above pick the vector kernel when it is available.
+// walks one check at a time; the vector kernels (ldpc_kernel_registry.h) give
+// bit-identical results. The two decoders above take the best vector kernel
+// the processor runs.
 double layeredMinSumGeneric(float* llr, int maxIterations, const DecoderTables& t, bool early, float scale,
                             float offset, double* parity, DecoderWorkspace& ws);
+// The best vector kernel within one codeword (the generic one where none runs).
 double layeredMinSumVector(float* llr, int maxIterations, const DecoderTables& t, bool early, float scale,
                            float offset, double* parity, DecoderWorkspace& ws);
 bool layeredVectorKernelAvailable();

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "baseband/fec/ldpc/ldpc_decoders.h"
+#include "baseband/fec/ldpc/ldpc_kernel_registry.h"
 #include "baseband/numeric/scalar_math.h"
 
 namespace ZD::comm::internal::ldpc {
@@ -252,19 +253,13 @@ double layeredMinSumGeneric(float* llr, int maxIterations, const DecoderTables& 
 double layeredNormMinSum(float* llr, int maxIterations, const DecoderTables& t, bool early, float scale,
                          double* parity, DecoderWorkspace& ws)
 {
-    if (layeredVectorKernelAvailable()) {
-        return layeredMinSumVector(llr, maxIterations, t, early, scale, 0.0f, parity, ws);
-    }
-    return layeredMinSumGeneric(llr, maxIterations, t, early, scale, 0.0f, parity, ws);
+    return ldpcMinSumKernels().withinCodeword(llr, maxIterations, t, early, scale, 0.0f, parity, ws);
 }
 
 double layeredOffsetMinSum(float* llr, int maxIterations, const DecoderTables& t, bool early, float offset,
                            double* parity, DecoderWorkspace& ws)
 {
-    if (layeredVectorKernelAvailable()) {
-        return layeredMinSumVector(llr, maxIterations, t, early, 1.0f, offset, parity, ws);
-    }
-    return layeredMinSumGeneric(llr, maxIterations, t, early, 1.0f, offset, parity, ws);
+    return ldpcMinSumKernels().withinCodeword(llr, maxIterations, t, early, 1.0f, offset, parity, ws);
 }
 
 }  // namespace ZD::comm::internal::ldpc

@@ -1,0 +1,36 @@
+// The kernels of the layered min-sum decoders, one set per instruction set,
+// in one registry: the decoders take the best set the processor runs (chosen
+// once), the tests run every available set against the generic one.
+#pragma once
+
+#include "baseband/fec/ldpc/ldpc_decoders.h"
+#include "baseband/numeric/kernel_registry.h"
+
+namespace ZD::comm::internal::ldpc {
+
+struct LdpcMinSumKernels {
+    // One codeword, llr decoded in place, as layeredMinSumGeneric.
+    double (*withinCodeword)(float* llr, int maxIterations, const DecoderTables& t, bool early, float scale,
+                             float offset, double* parity, DecoderWorkspace& ws);
+    // Up to `lanes` codewords (llr and posterior: N x codewords, column-major)
+    // at once; each codeword's posterior and iteration count are those the
+    // within-codeword kernel gives it.
+    void (*acrossCodewords)(const float* llr, int codewords, int maxIterations, const DecoderTables& t, bool early,
+                            float scale, float offset, float* posterior, double* iterations, DecoderWorkspace& ws);
+    int lanes;
+};
+
+using LdpcMinSumKernelSet = const LdpcMinSumKernels&();
+using LdpcMinSumRegistry = numeric::KernelRegistry<LdpcMinSumKernelSet, 3>;
+
+const LdpcMinSumRegistry& ldpcMinSumRegistry();
+
+// The best set this processor runs, chosen on first use.
+const LdpcMinSumKernels& ldpcMinSumKernels();
+
+// The sets of each instruction set (ldpc_kernels_*.cpp).
+const LdpcMinSumKernels& genericMinSumKernels();
+const LdpcMinSumKernels& avx2MinSumKernels();
+const LdpcMinSumKernels& avx512MinSumKernels();
+
+}  // namespace ZD::comm::internal::ldpc

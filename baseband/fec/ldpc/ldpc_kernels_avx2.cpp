@@ -1,0 +1,70 @@
+// The layered min-sum kernels on eight-float vectors (AVX2).
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "baseband/fec/ldpc/ldpc_decoders.h"
+#include "baseband/fec/ldpc/ldpc_kernel_registry.h"
+
+#pragma GCC push_options
+#pragma GCC target("avx2")
+
+#include "baseband/fec/ldpc/ldpc_min_sum_lanes.h"
+
+namespace ZD::comm::internal::ldpc {
+namespace {
+
+struct Avx2 {
+    static constexpr int W = 8;
+    using V = __m256;
+    using M = __m256;
+
+    static V zero() { return _mm256_setzero_ps(); }
+    static V set1(float x) { return _mm256_set1_ps(x); }
+    static V loadu(const float* p) { return _mm256_loadu_ps(p); }
+    static void storeu(float* p, V v) { _mm256_storeu_ps(p, v); }
+    static V sub(V a, V b) { return _mm256_sub_ps(a, b); }
+    static V add(V a, V b) { return _mm256_add_ps(a, b); }
+    static V mul(V a, V b) { return _mm256_mul_ps(a, b); }
+    static V min(V a, V b) { return _mm256_min_ps(a, b); }
+    static V max(V a, V b) { return _mm256_max_ps(a, b); }
+    static V abs(V v) { return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), v); }
+    static V signs(V v) { return _mm256_and_ps(v, _mm256_set1_ps(-0.0f)); }
+    static V bxor(V a, V b) { return _mm256_xor_ps(a, b); }
+    static M gt(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
+    static M lt(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
+    static M le(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_LE_OQ); }
+    static M eq(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_EQ_OQ); }
+    static V select(M m, V ifTrue, V ifFalse) { return _mm256_blendv_ps(ifFalse, ifTrue, m); }
+    static M allTrue() { return _mm256_castsi256_ps(_mm256_set1_epi32(-1)); }
+    static M none() { return _mm256_setzero_ps(); }
+    static M mand(M a, M b) { return _mm256_and_ps(a, b); }
+    static M mor(M a, M b) { return _mm256_or_ps(a, b); }
+    static M mnot(M a) { return _mm256_xor_ps(a, allTrue()); }
+    static unsigned bits(M m) { return static_cast<unsigned>(_mm256_movemask_ps(m)); }
+};
+
+double within(float* llr, int maxIterations, const DecoderTables& t, bool early, float scale, float offset,
+              double* parity, DecoderWorkspace& ws)
+{
+    return lanes::layeredRows<Avx2>(llr, maxIterations, t, early, scale, offset, parity, ws);
+}
+
+void across(const float* llr, int codewords, int maxIterations, const DecoderTables& t, bool early, float scale,
+            float offset, float* posterior, double* iterations, DecoderWorkspace& ws)
+{
+    lanes::acrossCodewords<Avx2>(llr, codewords, maxIterations, t, early, scale, offset, posterior, iterations, ws);
+}
+
+}  // namespace
+
+#pragma GCC pop_options
+
+const LdpcMinSumKernels& avx2MinSumKernels()
+{
+    static const LdpcMinSumKernels kernels{within, across, Avx2::W};
+    return kernels;
+}
+
+}  // namespace ZD::comm::internal::ldpc

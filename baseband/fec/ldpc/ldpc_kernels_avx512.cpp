@@ -1,0 +1,70 @@
+// The layered min-sum kernels on sixteen-float vectors (AVX-512).
+#include <immintrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "baseband/fec/ldpc/ldpc_decoders.h"
+#include "baseband/fec/ldpc/ldpc_kernel_registry.h"
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512dq,avx512bw,avx512vl")
+
+#include "baseband/fec/ldpc/ldpc_min_sum_lanes.h"
+
+namespace ZD::comm::internal::ldpc {
+namespace {
+
+struct Avx512 {
+    static constexpr int W = 16;
+    using V = __m512;
+    using M = __mmask16;
+
+    static V zero() { return _mm512_setzero_ps(); }
+    static V set1(float x) { return _mm512_set1_ps(x); }
+    static V loadu(const float* p) { return _mm512_loadu_ps(p); }
+    static void storeu(float* p, V v) { _mm512_storeu_ps(p, v); }
+    static V sub(V a, V b) { return _mm512_sub_ps(a, b); }
+    static V add(V a, V b) { return _mm512_add_ps(a, b); }
+    static V mul(V a, V b) { return _mm512_mul_ps(a, b); }
+    static V min(V a, V b) { return _mm512_min_ps(a, b); }
+    static V max(V a, V b) { return _mm512_max_ps(a, b); }
+    static V abs(V v) { return _mm512_andnot_ps(_mm512_set1_ps(-0.0f), v); }
+    static V signs(V v) { return _mm512_and_ps(v, _mm512_set1_ps(-0.0f)); }
+    static V bxor(V a, V b) { return _mm512_xor_ps(a, b); }
+    static M gt(V a, V b) { return _mm512_cmp_ps_mask(a, b, _CMP_GT_OQ); }
+    static M lt(V a, V b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
+    static M le(V a, V b) { return _mm512_cmp_ps_mask(a, b, _CMP_LE_OQ); }
+    static M eq(V a, V b) { return _mm512_cmp_ps_mask(a, b, _CMP_EQ_OQ); }
+    static V select(M m, V ifTrue, V ifFalse) { return _mm512_mask_blend_ps(m, ifFalse, ifTrue); }
+    static M allTrue() { return static_cast<M>(0xFFFF); }
+    static M none() { return 0; }
+    static M mand(M a, M b) { return static_cast<M>(a & b); }
+    static M mor(M a, M b) { return static_cast<M>(a | b); }
+    static M mnot(M a) { return static_cast<M>(~a & 0xFFFF); }
+    static unsigned bits(M m) { return m; }
+};
+
+double within(float* llr, int maxIterations, const DecoderTables& t, bool early, float scale, float offset,
+              double* parity, DecoderWorkspace& ws)
+{
+    return lanes::layeredRows<Avx512>(llr, maxIterations, t, early, scale, offset, parity, ws);
+}
+
+void across(const float* llr, int codewords, int maxIterations, const DecoderTables& t, bool early, float scale,
+            float offset, float* posterior, double* iterations, DecoderWorkspace& ws)
+{
+    lanes::acrossCodewords<Avx512>(llr, codewords, maxIterations, t, early, scale, offset, posterior, iterations, ws);
+}
+
+}  // namespace
+
+#pragma GCC pop_options
+
+const LdpcMinSumKernels& avx512MinSumKernels()
+{
+    static const LdpcMinSumKernels kernels{within, across, Avx512::W};
+    return kernels;
+}
+
+}  // namespace ZD::comm::internal::ldpc

@@ -1,0 +1,221 @@
+// The vector forms of the layered min-sum decoder, written once over a vector
+// type `O` (ldpc_kernels_avx2.cpp, ldpc_kernels_avx512.cpp supply the
+// instructions). Every lane runs the operations of the generic kernel on its
+// own check in the same order: the same comparisons for the two smallest
+// magnitudes (and the same message at the position of the smallest), the sign-bit parity, the
+// offset floored at 0, the product with the scale, and message plus value. A
+// vector in which some lane meets a zero or a NaN (the generic rule's exact
+// branch) is finished lane by lane with the generic rule. The results are
+// therefore the generic kernel's bit for bit.
+//
+// Include after the instruction set's target options: these templates are
+// compiled for it.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+
+#include "baseband/fec/ldpc/ldpc_decoders.h"
+
+namespace ZD::comm::internal::ldpc::lanes {
+
+// One vector of O::W checks of degree d. in(k) points at the W values of edge
+// k (lane l belongs to check l), msg(k) at their messages; both are updated in
+// place (messages to the new check messages, values to message plus variable
+// value). Lanes outside `valid` (a bit per lane) compute but need not be
+// meaningful. vb holds d x W floats, mb d x (W + 2).
+template <class O, class In, class Msg>
+[[gnu::always_inline]] inline void minSumVector(In in, Msg msg, int d, float scale, float offset, unsigned valid,
+                                                float* vb, float* mb)
+{
+    using V = typename O::V;
+    using M = typename O::M;
+    constexpr int W = O::W;
+    const V zero = O::zero();
+    V min1 = O::set1(__builtin_inff());
+    V min2 = min1;
+    V parity = zero;
+    M regular = O::allTrue();
+    for (int k = 0; k < d; ++k) {
+        const V v = O::sub(O::loadu(in(k)), O::loadu(msg(k)));
+        O::storeu(vb + k * W, v);
+        const V a = O::abs(v);
+        regular = O::mand(regular, O::gt(a, zero));
+        // With no zero and no NaN in a lane, max and min are the generic
+        // rule's comparisons: above = a > min1 ? a : min1, and so on.
+        min2 = O::min(O::max(a, min1), min2);
+        min1 = O::min(a, min1);
+        parity = O::bxor(parity, O::signs(v));
+    }
+    if (d < 2 || (O::bits(regular) & valid) != valid) {
+        // Some lane met a zero or a NaN (or a check of one edge): the generic rule, lane by lane.
+        float* v = mb + d * W;  // d more floats past the messages
+        float* m = v + d;
+        for (int l = 0; l < W; ++l) {
+            if (((valid >> l) & 1u) == 0) continue;
+            for (int k = 0; k < d; ++k) v[k] = vb[k * W + l];
+            scaledMinSumCheckRule(v, m, d, scale, offset);
+            for (int k = 0; k < d; ++k) mb[k * W + l] = m[k];
+        }
+        for (int k = 0; k < d; ++k) {
+            const V mk = O::loadu(mb + k * W);
+            O::storeu(msg(k), mk);
+            O::storeu(in(k), O::add(mk, O::loadu(vb + k * W)));
+        }
+        return;
+    }
+    // The generic rule gives min2 to the first edge of magnitude min1 and min1
+    // to the others; where two edges share the smallest magnitude, min2 equals
+    // min1, so every edge of magnitude min1 may take min2.
+    const V smallest = min1;
+    M silent = O::none();
+    M min2Zero = O::none();
+    if (offset != 0.0f) {
+        const V off = O::set1(offset);
+        const V r1 = O::sub(min1, off);
+        const V r2 = O::sub(min2, off);
+        min1 = O::select(O::lt(r1, zero), zero, r1);
+        min2 = O::select(O::lt(r2, zero), zero, r2);
+        silent = O::eq(min1, zero);
+        min2Zero = O::eq(min2, zero);
+    }
+    const V scaleV = O::set1(scale);
+    for (int k = 0; k < d; ++k) {
+        const V v = O::loadu(vb + k * W);
+        const M isAt = O::eq(O::abs(v), smallest);
+        V m = O::bxor(O::select(isAt, min2, min1), O::bxor(parity, O::signs(v)));
+        // Where min1 is 0 only the weakest edge hears anything, and only when min2 is not 0.
+        if (offset != 0.0f) m = O::select(O::mand(silent, O::mor(O::mnot(isAt), min2Zero)), zero, m);
+        if (scale != 1.0f) m = O::mul(scaleV, m);
+        O::storeu(msg(k), m);
+        O::storeu(in(k), O::add(m, v));
+    }
+}
+
+// Within one codeword: a layer is one block row of the quasi-cyclic layout.
+// Every block column lives in `extended` as its Z values twice over (and up to
+// the lane multiple beyond), so the cyclically shifted run of a circulant is
+// one plain read from its shift on; after a layer, the copy of each block it
+// wrote is made whole again.
+template <class O>
+double layeredRows(float* llr, int maxIterations, const DecoderTables& t, bool early, float scale, float offset,
+                   double* parity, DecoderWorkspace& ws)
+{
+    constexpr int W = O::W;
+    if (t.layout == nullptr) return layeredMinSumGeneric(llr, maxIterations, t, early, scale, offset, parity, ws);
+    const QuasiCyclicLayout& q = *t.layout;
+    ws.reserveVector(t);
+    clampMinSumLlrs(llr, t.n);
+    const int z = q.z;
+    const int lanes = q.lanes;
+    const int stride = 2 * lanes;
+    float* ext = ws.extended.data();
+    for (int j = 0; j < q.blockCols; ++j) {
+        float* block = ext + j * stride;
+        std::memcpy(block, llr + j * z, sizeof(float) * z);
+        std::memcpy(block + z, llr + j * z, sizeof(float) * z);
+        std::fill(block + 2 * z, block + stride, 0.0f);
+    }
+    float* messages = ws.layerMessages.data();
+    std::fill(messages, messages + static_cast<std::size_t>(q.circulants()) * lanes, 0.0f);
+    std::fill(parity, parity + t.m, 0.0);
+    float* vb = ws.laneValues.data();
+    float* mb = ws.laneMessages.data();
+    const auto toCodeword = [&] {
+        for (int j = 0; j < q.blockCols; ++j) std::memcpy(llr + j * z, ext + j * stride, sizeof(float) * z);
+    };
+    double iterations = 0.0;
+    for (int it = 0; it < maxIterations; ++it) {
+        for (int b = 0; b < q.blockRows(); ++b) {
+            const int e0 = q.rowStart[b];
+            const int d = q.rowStart[b + 1] - e0;
+            const int* cols = q.blockCol.data() + e0;
+            const int* shifts = q.shift.data() + e0;
+            for (int r0 = 0; r0 < z; r0 += W) {
+                const unsigned valid = r0 + W <= z ? (1u << W) - 1u : (1u << (z - r0)) - 1u;
+                minSumVector<O>([&](int k) { return ext + cols[k] * stride + shifts[k] + r0; },
+                                [&](int k) { return messages + (e0 + k) * lanes + r0; }, d, scale, offset, valid, vb,
+                                mb);
+            }
+            for (int k = 0; k < d; ++k) {
+                float* block = ext + cols[k] * stride;
+                const int s = shifts[k];
+                std::memcpy(block, block + z, sizeof(float) * s);
+                std::memcpy(block + s + z, block + s, sizeof(float) * (z - s));
+            }
+        }
+        iterations += 1.0;
+        if (early) {
+            toCodeword();
+            if (!parityFails(llr, t, parity)) return iterations;
+        }
+    }
+    toCodeword();
+    return iterations;
+}
+
+// Across codewords: lane l of every vector belongs to codeword l, and the
+// checks are walked one by one in the generic kernel's order. A codeword whose
+// checks all hold after an iteration (with early termination) is written out
+// then; the rest after the last iteration. Fewer than W codewords fill the
+// spare lanes with the first one.
+template <class O>
+void acrossCodewords(const float* llr, int codewords, int maxIterations, const DecoderTables& t, bool early,
+                     float scale, float offset, float* posterior, double* iterations, DecoderWorkspace& ws)
+{
+    using V = typename O::V;
+    constexpr int W = O::W;
+    ws.reserveVector(t);
+    float* x = ws.interleaved.data();
+    float* messages = ws.interleavedMessages.data();
+    constexpr float kLlrLimit = 1e10f;
+    for (int l = 0; l < W; ++l) {
+        const float* in = llr + static_cast<std::size_t>(l < codewords ? l : 0) * t.n;
+        for (int j = 0; j < t.n; ++j) {
+            const float v = in[j];
+            x[j * W + l] = v > kLlrLimit ? kLlrLimit : v < -kLlrLimit ? -kLlrLimit : v;
+        }
+    }
+    std::fill(messages, messages + static_cast<std::size_t>(t.e) * W, 0.0f);
+    float* vb = ws.laneValues.data();
+    float* mb = ws.laneMessages.data();
+    const unsigned all = (1u << W) - 1u;
+    const auto writeOut = [&](unsigned lanesDone, double count) {
+        for (int l = 0; l < codewords; ++l) {
+            if (((lanesDone >> l) & 1u) == 0) continue;
+            float* out = posterior + static_cast<std::size_t>(l) * t.n;
+            for (int j = 0; j < t.n; ++j) out[j] = x[j * W + l];
+            iterations[l] = count;
+        }
+    };
+    unsigned active = codewords >= W ? all : (1u << codewords) - 1u;
+    double count = 0.0;
+    for (int it = 0; it < maxIterations && active != 0; ++it) {
+        for (int i = 0; i < t.m; ++i) {
+            const int d = std::max(t.checkDegree[i], 0);
+            if (d == 0) continue;
+            const int first = t.checkStart[i];
+            const int* cols = t.edgeColumn + first;
+            minSumVector<O>([&](int k) { return x + cols[k] * W; },
+                            [&](int k) { return messages + static_cast<std::size_t>(first + k) * W; }, d, scale,
+                            offset, all, vb, mb);
+        }
+        count += 1.0;
+        if (early) {
+            unsigned failing = 0;
+            const V zero = O::zero();
+            for (int i = 0; i < t.m && (failing & active) != active; ++i) {
+                const int* cols = t.edgeColumn + t.checkStart[i];
+                unsigned sum = 0;
+                for (int k = 0; k < t.checkDegree[i]; ++k) sum ^= O::bits(O::le(O::loadu(x + cols[k] * W), zero));
+                failing |= sum;
+            }
+            const unsigned passed = active & ~failing;
+            writeOut(passed, count);
+            active &= ~passed;
+        }
+    }
+    writeOut(active, count);
+}
+
+}  // namespace ZD::comm::internal::ldpc::lanes

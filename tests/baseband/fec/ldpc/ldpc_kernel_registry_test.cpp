@@ -1,0 +1,213 @@
+// Every min-sum kernel set the processor runs against the generic kernel: the
+// same decoded LLRs bit for bit, the same iteration counts and (within one
+// codeword) the same parity results, on every code, for the normalised and
+// offset rules, with early termination on and off, on noisy, all-zero,
+// saturated and non-finite inputs, one codeword at a time and several across
+// the lanes. A kernel set listed in the registry joins these tests by itself.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "baseband/fec/ldpc/ldpc_codec_cache.h"
+#include "baseband/fec/ldpc/ldpc_decoders.h"
+#include "baseband/fec/ldpc/ldpc_kernel_registry.h"
+#include "tests/baseband/fec/ldpc_test_channel.h"
+
+namespace {
+
+namespace ldpc = ZD::comm::internal::ldpc;
+using namespace ZD::wlan::internal;
+using KernelEntry = ldpc::LdpcMinSumRegistry::Entry;
+
+struct Rule {
+    const char* name;
+    float scale;
+    float offset;
+};
+constexpr Rule kRules[] = {{"normalised", 0.75f, 0.0f}, {"offset", 1.0f, 0.5f}, {"plain", 1.0f, 0.0f},
+                           {"negative offset", 1.0f, -0.25f}};
+
+enum class Input { noisy, allZero, saturated, nonFinite };
+constexpr Input kInputs[] = {Input::noisy, Input::allZero, Input::saturated, Input::nonFinite};
+
+const char* nameOf(Input input)
+{
+    switch (input) {
+    case Input::noisy:
+        return "noisy";
+    case Input::allZero:
+        return "all-zero";
+    case Input::saturated:
+        return "saturated";
+    case Input::nonFinite:
+        return "non-finite";
+    }
+    return "";
+}
+
+// `count` codewords of one code as channel LLRs of the given kind; codeword c
+// is seeded by c, so the codewords of one block differ.
+std::vector<float> channel(LdpcCodecCache& cache, int code, Input input, int count)
+{
+    const auto& info = ldpcCode(code);
+    const auto words = ldpc_test::randomCodewords(cache.encoder, info.rate(), info.codewordLength, count, 60 + code);
+    std::vector<float> llr = ldpc_test::awgnLlrs(words, info.rate(), 1.5 + 0.25 * (code % 4), 70 + code);
+    std::mt19937 rng(80 + code);
+    switch (input) {
+    case Input::noisy:
+        for (int i = 0; i < 4 * count; ++i) llr[rng() % llr.size()] = 0.0f;  // the rule's zero branches
+        break;
+    case Input::allZero:
+        std::fill(llr.begin(), llr.end(), 0.0f);
+        break;
+    case Input::saturated:
+        for (std::size_t i = 0; i < llr.size(); ++i) llr[i] = words.bits[i] != 0 ? -FLT_MAX : FLT_MAX;
+        for (int i = 0; i < 10 * count; ++i) llr[rng() % llr.size()] *= -1.0f;
+        break;
+    case Input::nonFinite:
+        for (int i = 0; i < count; ++i) {
+            llr[rng() % llr.size()] = NAN;
+            llr[rng() % llr.size()] = INFINITY;
+            llr[rng() % llr.size()] = -INFINITY;
+            llr[rng() % llr.size()] = 3e10f;
+        }
+        break;
+    }
+    return llr;
+}
+
+bool sameBits(const std::vector<float>& a, const std::vector<float>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+class LdpcMinSumKernel : public ::testing::TestWithParam<std::tuple<KernelEntry, int>> {
+protected:
+    const ldpc::LdpcMinSumKernels& kernels() const { return std::get<0>(GetParam()).function(); }
+    int code() const { return std::get<1>(GetParam()); }
+};
+
+TEST_P(LdpcMinSumKernel, WithinOneCodewordMatchesTheGenericKernel)
+{
+    LdpcCodecCache cache;
+    const auto& info = ldpcCode(code());
+    const ZD::ldpcDecoderConfig& config = ldpcDecoderConfigFor(cache.decoder, info.rate(), info.codewordLength);
+    const ldpc::DecoderTables withLayout = ldpc::DecoderTables::of(config);
+    ASSERT_NE(withLayout.layout, nullptr);
+    // The same tables without their layout: the edge-list path.
+    const ldpc::DecoderTables edgeList = ldpc::DecoderTables::of(withLayout.n, withLayout.m, withLayout.e,
+                                                                 config.nodeTable, config.edgeTable);
+    ldpc::DecoderWorkspace wsGeneric;
+    ldpc::DecoderWorkspace wsKernel;
+    for (Input input : kInputs) {
+        const std::vector<float> llr = channel(cache, code(), input, 1);
+        for (const Rule& rule : kRules) {
+            for (bool early : {false, true}) {
+                for (const ldpc::DecoderTables* t : {&withLayout, &edgeList}) {
+                    SCOPED_TRACE(std::string(nameOf(input)) + " " + rule.name + (early ? " early" : " max") +
+                                 (t->layout != nullptr ? " layout" : " edge list"));
+                    std::vector<float> generic = llr;
+                    std::vector<float> vector = llr;
+                    std::vector<double> parityGeneric(static_cast<std::size_t>(t->m), -1.0);
+                    std::vector<double> parityVector(static_cast<std::size_t>(t->m), -1.0);
+                    const double itGeneric = ldpc::layeredMinSumGeneric(generic.data(), 6, *t, early, rule.scale,
+                                                                         rule.offset, parityGeneric.data(), wsGeneric);
+                    const double itVector = kernels().withinCodeword(vector.data(), 6, *t, early, rule.scale,
+                                                                     rule.offset, parityVector.data(), wsKernel);
+                    EXPECT_EQ(itGeneric, itVector);
+                    EXPECT_TRUE(sameBits(generic, vector));
+                    EXPECT_EQ(parityGeneric, parityVector);
+                }
+            }
+        }
+    }
+}
+
+TEST_P(LdpcMinSumKernel, AcrossCodewordsMatchesTheGenericKernel)
+{
+    LdpcCodecCache cache;
+    const auto& info = ldpcCode(code());
+    const ldpc::DecoderTables t =
+        ldpc::DecoderTables::of(ldpcDecoderConfigFor(cache.decoder, info.rate(), info.codewordLength));
+    const int n = t.n;
+    ldpc::DecoderWorkspace wsGeneric;
+    ldpc::DecoderWorkspace wsKernel;
+    // A full vector and a part of one; one codeword noiseless, so that early
+    // termination ends the codewords after different iterations.
+    for (int count : {kernels().lanes, kernels().lanes > 2 ? kernels().lanes - 3 : 1}) {
+        for (Input input : kInputs) {
+            std::vector<float> llr = channel(cache, code(), input, count);
+            if (input == Input::noisy && count > 1) {
+                const auto words = ldpc_test::randomCodewords(cache.encoder, info.rate(), n, 1, 60 + code());
+                const auto clean = ldpc_test::cleanLlrs(words);
+                std::copy(clean.begin(), clean.end(), llr.begin() + n);
+            }
+            for (const Rule& rule : kRules) {
+                for (bool early : {false, true}) {
+                    SCOPED_TRACE(std::to_string(count) + " codewords " + nameOf(input) + " " + rule.name +
+                                 (early ? " early" : " max"));
+                    std::vector<float> generic = llr;
+                    std::vector<double> itGeneric(static_cast<std::size_t>(count));
+                    std::vector<double> parity(static_cast<std::size_t>(t.m));
+                    for (int c = 0; c < count; ++c) {
+                        itGeneric[c] = ldpc::layeredMinSumGeneric(generic.data() + c * n, 6, t, early, rule.scale,
+                                                                  rule.offset, parity.data(), wsGeneric);
+                    }
+                    std::vector<float> vector(llr.size(), -1.0f);
+                    std::vector<double> itVector(static_cast<std::size_t>(count), -1.0);
+                    kernels().acrossCodewords(llr.data(), count, 6, t, early, rule.scale, rule.offset, vector.data(),
+                                              itVector.data(), wsKernel);
+                    EXPECT_EQ(itGeneric, itVector);
+                    EXPECT_TRUE(sameBits(generic, vector));
+                }
+            }
+        }
+    }
+}
+
+std::vector<KernelEntry> kernelsToTest() { return ldpc::ldpcMinSumRegistry().available(); }
+
+INSTANTIATE_TEST_SUITE_P(EveryKernelEveryCode, LdpcMinSumKernel,
+                         ::testing::Combine(::testing::ValuesIn(kernelsToTest()), ::testing::Range(0, kLdpcCodeCount)),
+                         [](const auto& info) {
+                             return ZD::numeric::kernelTestName(std::get<0>(info.param)) + "_code" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
+TEST(LdpcQuasiCyclicLayout, EveryCodeHasItsBlockSizeAndAPerturbedMatrixNone)
+{
+    LdpcCodecCache cache;
+    for (int code = 0; code < kLdpcCodeCount; ++code) {
+        const auto& info = ldpcCode(code);
+        const ZD::ldpcDecoderConfig& config = ldpcDecoderConfigFor(cache.decoder, info.rate(), info.codewordLength);
+        const ldpc::QuasiCyclicLayout& layout = config.layeredLayout;
+        EXPECT_EQ(layout.z, info.expansion) << code;
+        EXPECT_EQ(layout.blockRows(), info.blockRows) << code;
+        EXPECT_EQ(layout.blockCols, info.blockCols) << code;
+        EXPECT_EQ(layout.circulants(), config.edgeCount() / info.expansion) << code;
+
+        // The first edge moved to another variable of its block: no circulant there.
+        const ldpc::DecoderTables t = ldpc::DecoderTables::of(config);
+        std::vector<int> columns(t.edgeColumn, t.edgeColumn + t.e);
+        const int z = info.expansion;
+        columns[0] = columns[0] / z * z + (columns[0] % z + 1) % z;
+        EXPECT_FALSE(ldpc::findQuasiCyclicLayout(t.n, t.m, t.checkStart, t.checkDegree, columns.data()).present())
+            << code;
+    }
+}
+
+TEST(LdpcMinSumRegistry, ListsTheGenericKernelAndChoosesARunnableOne)
+{
+    const auto& registry = ldpc::ldpcMinSumRegistry();
+    EXPECT_EQ(registry.all()[0].isa, ZD::numeric::InstructionSet::generic);
+    EXPECT_TRUE(ZD::numeric::processorSupports(registry.best().isa));
+    EXPECT_EQ(&ldpc::ldpcMinSumKernels(), &registry.best().function());
+}
+
+}  // namespace
