@@ -180,35 +180,57 @@ void mapFieldStreams(std::span<const creal_T> x, std::span<creal_T> y, const Fie
         }
     }
 
+    // One subcarrier of one symbol: all its streams are read before any
+    // antenna is written, so x and y may share storage.
     std::array<creal_T, kMaxStreams> streams{};
+    const auto mapOne = [&](std::size_t at) {
+        for (int s = 0; s < nsts; ++s) streams[s] = x[at + s * page];
+        for (int t = 0; t < ntx; ++t) {
+            double re = 0.0;
+            double im = 0.0;
+            for (int s = 0; s < nsts; ++s) {
+                const creal_T a = streams[s];
+                const creal_T b = w[s + t * nsts];
+                re += a.re * b.re - a.im * b.im;
+                im += a.re * b.im + a.im * b.re;
+            }
+            y[at + t * page] = {re, im};
+        }
+    };
+    const auto zeroOne = [&](std::size_t at) {
+        for (int t = 0; t < ntx; ++t) y[at + t * page] = {0.0, 0.0};
+    };
+    if (!perTone) {
+        // Symbol by symbol, subcarriers in memory order.
+        for (int m = 0; m < nsym; ++m) {
+            for (int n = 0; n < nsc; ++n) {
+                const std::size_t at = n + m * static_cast<std::size_t>(nsc);
+                if (isMappedToneRow(n, nsc)) {
+                    mapOne(at);
+                } else {
+                    zeroOne(at);
+                }
+            }
+        }
+        return;
+    }
+    // Per tone: its matrix once, then every symbol.
+    const std::size_t rowsBy2 = static_cast<std::size_t>(matrix.d1) * static_cast<std::size_t>(matrix.d2);
     int tone = 0;
     for (int n = 0; n < nsc; ++n) {
-        if (!isMappedToneRow(n, nsc)) {
-            for (int t = 0; t < ntx; ++t) {
-                for (int m = 0; m < nsym; ++m) y[n + m * static_cast<std::size_t>(nsc) + t * page] = {0.0, 0.0};
-            }
-            continue;
-        }
-        if (perTone) {
+        const bool mapped = isMappedToneRow(n, nsc);
+        if (mapped) {
             const int row = rowIndices.empty() ? tone : static_cast<int>(rowIndices[tone]) - 1;
-            const std::size_t rowsBy2 = static_cast<std::size_t>(matrix.d1) * static_cast<std::size_t>(matrix.d2);
             normalisedMatrix(matrix.data + row, matrix.d1, static_cast<int>(rowsBy2), nsts, matrix.d3, ntx,
                              "Custom matrix of a tone", w);
+            ++tone;
         }
-        ++tone;
         for (int m = 0; m < nsym; ++m) {
             const std::size_t at = n + m * static_cast<std::size_t>(nsc);
-            for (int s = 0; s < nsts; ++s) streams[s] = x[at + s * page];
-            for (int t = 0; t < ntx; ++t) {
-                double re = 0.0;
-                double im = 0.0;
-                for (int s = 0; s < nsts; ++s) {
-                    const creal_T a = streams[s];
-                    const creal_T b = w[s + t * nsts];
-                    re += a.re * b.re - a.im * b.im;
-                    im += a.re * b.im + a.im * b.re;
-                }
-                y[at + t * page] = {re, im};
+            if (mapped) {
+                mapOne(at);
+            } else {
+                zeroOne(at);
             }
         }
     }

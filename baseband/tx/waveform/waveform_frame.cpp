@@ -2,24 +2,21 @@
 
 #include "baseband/tx/fields/legacy_field_map.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 
 namespace ZD::wlan::internal {
 
-namespace {
-
-// Bit k of the selection is input bit (k mod N), for k < n.
-void selectCyclically(const coder::array<signed char, 1>& in, double count, coder::array<signed char, 1>& out)
+void selectPSDUBits(const coder::array<signed char, 1>& in, double bitCount, coder::array<signed char, 1>& out)
 {
-    const int n = in.numel() == 0 || !(count >= 1.0) ? 0 : static_cast<int>(std::round(count));
+    const int n = in.numel() == 0 || !(bitCount >= 1.0) ? 0 : static_cast<int>(std::min(std::round(bitCount), 2147483647.0));
     out.set_size(n);
     const int have = in.numel();
-    for (int k = 0; k < n; ++k) out[k] = in[k % have];
+    // Whole repetitions of the input, then its head.
+    for (int k = 0; k < n; k += have) std::copy_n(in.data(), std::min(have, n - k), out.data() + k);
 }
-
-}  // namespace
 
 double windowLengthOfRate(double sampleRate) { return 2.0 * std::ceil(sampleRate * 1e-7 * 0.5); }
 
@@ -52,7 +49,7 @@ void selectUserPSDUBits(const coder::array<cell_wrap_10, 1>& bits, const coder::
                                     std::to_string(users) + " bit vectors");
     }
     psdus.set_size(1, users);
-    for (int u = 0; u < users; ++u) selectCyclically(bits[u].f1, bitCounts[u], psdus[u].f1);
+    for (int u = 0; u < users; ++u) selectPSDUBits(bits[u].f1, bitCounts[u], psdus[u].f1);
 }
 
 void selectSingleUserPSDUBits(const coder::array<cell_wrap_10, 1>& bits, double bitCount,
@@ -61,7 +58,7 @@ void selectSingleUserPSDUBits(const coder::array<cell_wrap_10, 1>& bits, double 
     psdus.set_size(1, bits.numel());
     for (int u = 0; u < bits.numel(); ++u) {
         if (u == 0) {
-            selectCyclically(bits[0].f1, bitCount, psdus[0].f1);
+            selectPSDUBits(bits[0].f1, bitCount, psdus[0].f1);
         } else {
             psdus[u].f1.set_size(1);
             psdus[u].f1[0] = 1;

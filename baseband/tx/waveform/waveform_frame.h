@@ -19,7 +19,10 @@ double idleSamplesOfTime(double sampleRate, double idleTime, double windowLength
 // The three per-symbol lists of the unwindowed DSSS path: [0] each.
 void dsssSymbolVectors(coder::array<double, 2>& symbolLengths, coder::array<double, 2>& cpLengths,
                        coder::array<double, 2>& appendedLengths);
-// PSDU bit k of user u = input bit (k mod N) for k < round(bitCounts[u]).
+// PSDU bit k = input bit (k mod N) for k < round(bitCount); empty when the
+// input is empty or the count below 1.
+void selectPSDUBits(const coder::array<signed char, 1>& in, double bitCount, coder::array<signed char, 1>& out);
+// The same for every user u with bitCounts[u].
 void selectUserPSDUBits(const coder::array<cell_wrap_10, 1>& bits, const coder::array<double, 2>& bitCounts,
                         coder::array<cell_wrap_10, 2>& psdus);
 // The same for one user; further cells hold the single bit [1].

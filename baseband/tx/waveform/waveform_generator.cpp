@@ -150,20 +150,20 @@ void roundedBits(const coder::array<double, 2>& bits, coder::array<signed char, 
 {
     out.set_size(bits.numel());
     for (int i = 0; i < bits.numel(); ++i) {
-        const double b = std::round(bits[i]);
-        if (b != 0.0 && b != 1.0) refuse("PSDU bit " + std::to_string(i) + " of value " + numberText(bits[i]));
+        const double v = bits[i];
+        if (v == 0.0 || v == 1.0) {
+            out[i] = static_cast<signed char>(v);
+            continue;
+        }
+        const double b = std::round(v);
+        if (b != 0.0 && b != 1.0) refuse("PSDU bit " + std::to_string(i) + " of value " + numberText(v));
         out[i] = static_cast<signed char>(b);
     }
 }
 
 void selectBits(const coder::array<signed char, 1>& in, double octets, coder::array<signed char, 1>& out)
 {
-    coder::array<cell_wrap_10, 1> cells;
-    cells.set_size(1);
-    cells[0].f1 = in;
-    coder::array<cell_wrap_10, 2> selected;
-    wlan::internal::selectSingleUserPSDUBits(cells, 8.0 * octets, selected);
-    out = selected[0].f1;
+    wlan::internal::selectPSDUBits(in, 8.0 * octets, out);
 }
 
 void finishWaveform(coder::array<creal_T, 2>& waveform, const SymbolLayout& layout, double sampleRate, double idle)
