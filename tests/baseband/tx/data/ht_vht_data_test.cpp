@@ -339,4 +339,59 @@ TEST_F(DataFieldTest, RefusalsNameTheValue)
     EXPECT_EQ(y.size(1), 1);
 }
 
+// Two users at 80 MHz with 2 and 1 space-time streams: user 2 takes stream 3
+// (antenna 3 under direct mapping) with the third cyclic shift, -200 ns, and
+// its SERVICE field carries the CRC of the multi-user VHT-SIG-B layout.
+TEST_F(DataFieldTest, SecondMultiUserUserTakesTheThirdStreamAndItsShift)
+{
+    ZD::wlanVHTConfig cfg = vht("CBW80", 0, 100);
+    cfg.NumUsers = 2;
+    cfg.NumTransmitAntennas = 3;
+    cfg.NumSpaceTimeStreams.set_size(1, 2);
+    cfg.NumSpaceTimeStreams[0] = 2;
+    cfg.NumSpaceTimeStreams[1] = 1;
+    cfg.MCS.set_size(1, 2);
+    cfg.MCS[0] = 3;
+    cfg.MCS[1] = 0;
+    cfg.APEPLength.set_size(1, 2);
+    cfg.APEPLength[0] = 300;
+    cfg.APEPLength[1] = 100;
+    const array<ZD::cell_wrap_10, 2> psdus = psdusOf(cfg, 21);
+    ZD::wlanVHTData(ctx, psdus, cfg, seeds({35, 99}), y);
+    ASSERT_EQ(y.size(1), 3);
+    const int nsym = y.size(0) / 320;
+    array<creal_T, 2> third;
+    third.set_size(y.size(0), 1);
+    for (int i = 0; i < y.size(0); ++i) third[i] = y.at(i, 2);
+    const auto symbols = demodulate(third, 256, 64, 256 / std::sqrt(242.0 * 3));
+    const std::vector<int> pilots = {-103, -75, -39, -11, 11, 39, 75, 103};
+    array<float, 3> soft;
+    soft.set_size(nsym * 234, 1, 1);
+    int bit = 0;
+    for (int n = 0; n < nsym; ++n) {
+        for (int k = -122; k <= 122; ++k) {
+            if ((k >= -1 && k <= 1) || std::find(pilots.begin(), pilots.end(), k) != pilots.end()) continue;
+            const double rotation = k < -64 ? 1.0 : -1.0;
+            const cd shift = std::exp(cd(0, -2 * M_PI * k * -16.0 / 256));
+            const cd v = symbols[n][k + 128] / (rotation * shift);
+            EXPECT_NEAR(v.imag(), 0.0, 1e-9) << n << " " << k;
+            soft[bit++] = v.real() > 0 ? 1.0F : 0.0F;
+        }
+    }
+    array<float, 3> deinterleaved;
+    ZD::wlanBCCDeinterleave(soft, 234, ZD::config::makeText("CBW80"), deinterleaved);
+    array<float, 1> coded;
+    coded.set_size(deinterleaved.numel());
+    for (int i = 0; i < coded.numel(); ++i) coded[i] = deinterleaved[i];
+    array<signed char, 1> decoded;
+    ZD::wlanBCCDecode(coded, 0.5, decoded);
+    const std::vector<signed char> bits = descramble(decoded, 99);
+    std::vector<signed char> sigB(23, 0);  // LENGTH 25 in 19 bits, then MCS 0 in 4
+    for (int i = 0; i < 19; ++i) sigB[i] = static_cast<signed char>((25 >> i) & 1);
+    const std::vector<signed char> crc = standard::crc8(sigB);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(bits[8 + i], crc[i]) << i;
+    const std::vector<signed char> psdu(psdus[1].f1.begin(), psdus[1].f1.end());
+    EXPECT_EQ(std::vector<signed char>(bits.begin() + 16, bits.begin() + 16 + psdu.size()), psdu);
+}
+
 }  // namespace
