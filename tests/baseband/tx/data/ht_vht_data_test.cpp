@@ -394,4 +394,50 @@ TEST_F(DataFieldTest, SecondMultiUserUserTakesTheThirdStreamAndItsShift)
     EXPECT_EQ(std::vector<signed char>(bits.begin() + 16, bits.begin() + 16 + psdu.size()), psdu);
 }
 
+// 160 MHz BPSK: the two 80 MHz segments each carry every other coded bit
+// of a symbol (segment 1 the even ones, below the centre), interleaved on
+// their own.
+TEST_F(DataFieldTest, VhtAt160MHzSplitsEverySymbolIntoTwoSegments)
+{
+    const ZD::wlanVHTConfig cfg = vht("CBW160", 0, 200);
+    const array<ZD::cell_wrap_10, 2> psdus = psdusOf(cfg, 31);
+    ZD::wlanVHTData(ctx, psdus, cfg, seeds({77}), y);
+    const int nsym = y.size(0) / 640;
+    ASSERT_EQ(nsym, 7);  // ceil((1600 + 22) / 234)
+    const auto symbols = demodulate(y, 512, 128, 512 / std::sqrt(484.0));
+    const std::vector<int> pilots = {-231, -203, -167, -139, -117, -89, -53, -25, 25, 53, 89, 117, 139, 167, 203, 231};
+    const double rotation[8] = {1, -1, -1, -1, 1, -1, -1, -1};
+    array<float, 3> soft;
+    soft.set_size(nsym * 234, 1, 2);
+    int filled[2] = {0, 0};
+    for (int n = 0; n < nsym; ++n) {
+        for (int k = -250; k <= 250; ++k) {
+            const int a = k < 0 ? -k : k;
+            if (a < 6 || (a > 126 && a < 130) || std::find(pilots.begin(), pilots.end(), k) != pilots.end()) continue;
+            const cd v = symbols[n][k + 256] / rotation[(k + 256) / 64];
+            EXPECT_NEAR(v.imag(), 0.0, 1e-9) << n << " " << k;
+            const int segment = k < 0 ? 0 : 1;
+            soft.at(filled[segment]++, 0, segment) = v.real() > 0 ? 1.0F : 0.0F;
+        }
+    }
+    ASSERT_EQ(filled[0], nsym * 234);
+    ASSERT_EQ(filled[1], nsym * 234);
+    array<float, 3> deinterleaved;
+    ZD::wlanBCCDeinterleave(soft, 234, ZD::config::makeText("CBW160"), deinterleaved);
+    array<float, 1> coded;
+    coded.set_size(nsym * 468);
+    for (int n = 0; n < nsym; ++n) {
+        for (int k = 0; k < 234; ++k) {
+            coded[n * 468 + 2 * k] = deinterleaved.at(n * 234 + k, 0, 0);
+            coded[n * 468 + 2 * k + 1] = deinterleaved.at(n * 234 + k, 0, 1);
+        }
+    }
+    array<signed char, 1> decoded;
+    ZD::wlanBCCDecode(coded, 0.5, decoded);
+    const std::vector<signed char> bits = descramble(decoded, 77);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(bits[i], 0) << i;
+    const std::vector<signed char> psdu(psdus[0].f1.begin(), psdus[0].f1.end());
+    EXPECT_EQ(std::vector<signed char>(bits.begin() + 16, bits.begin() + 16 + psdu.size()), psdu);
+}
+
 }  // namespace
