@@ -262,6 +262,10 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<double,
     if (!(cfg.MCS >= 0.0 && cfg.MCS <= 7.0) || cfg.MCS != std::floor(cfg.MCS)) {
         refuse("Non-HT: MCS " + numberText(cfg.MCS) + " outside 0..7");
     }
+    // The L-SIG LENGTH field carries the PSDU length in 12 bits.
+    if (!(cfg.PSDULength >= 1.0 && cfg.PSDULength <= 4095.0) || cfg.PSDULength != std::floor(cfg.PSDULength)) {
+        refuse("Non-HT: PSDU length " + numberText(cfg.PSDULength) + " outside the L-SIG's 1..4095 octets");
+    }
     double padBits = 0.0, numSamples = 0.0, txTime = 0.0, psduLength = 0.0;
     const double nsym = cfg.validate(padBits, numSamples, txTime, psduLength);
     const double bandwidth = wlan::internal::cbwStr2Num(cfg.ChannelBandwidth);

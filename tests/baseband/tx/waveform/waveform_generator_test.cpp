@@ -279,6 +279,13 @@ TEST(WaveformGenerator, RefusesWhatTheLSIGCannotSignalOrNothingCanCarry)
     nonht.InactiveSubchannels = true;
     EXPECT_THROW(ZD::wlanWaveformGenerator(&engine, bitsOf(8), nonht, 0.0, 93, w), std::invalid_argument);
     nonht.InactiveSubchannels = false;
+    for (double octets : {0.0, 4096.0, 10.5}) {
+        nonht.set_PSDULength(octets);
+        EXPECT_THROW(ZD::wlanWaveformGenerator(&engine, bitsOf(8), nonht, 0.0, 93, w), std::invalid_argument) << octets;
+    }
+    nonht.set_PSDULength(4095);
+    ZD::wlanWaveformGenerator(&engine, bitsOf(8), nonht, 0.0, 93, w);
+    EXPECT_EQ(w.size(0), 400 + 80 * 1366);  // (8 x 4095 + 22) / 24 rounded up
     EXPECT_THROW(ZD::wlanWaveformGenerator(&engine, bitsOf(8), nonht, -1.0, 93, w), std::invalid_argument);
     array<double, 2> notBits = bitsOf(8);
     notBits[3] = 2.0;
