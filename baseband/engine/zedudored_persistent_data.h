@@ -29,6 +29,8 @@ struct ZedudoredPersistentData : ZD::RandomNumberState,
     // scratch) and the CRC objects of MAC framing, shared by both roads.
     RoadStateSlot txRoad;
     RoadStateSlot macFraming;
+    // The buffers the data-field generators reuse from one PPDU to the next.
+    RoadStateSlot txDataField;
 
     // The receive front end's stream state, format templates and fine-timing
     // references.

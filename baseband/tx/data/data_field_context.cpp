@@ -10,4 +10,9 @@ DataFieldContext dataFieldContext(ZuvevuriruZedudored* inst, DataFieldScratch& s
     return DataFieldContext{pd, pd.ldpcCodec, scratch};
 }
 
+DataFieldScratch& engineDataFieldScratch(ZuvevuriruZedudored* inst)
+{
+    return inst->getStackData()->pd->txDataField.get<DataFieldScratch>();
+}
+
 }  // namespace ZD::wlan::internal

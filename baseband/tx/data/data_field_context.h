@@ -56,13 +56,15 @@ struct DataFieldContext {
 // The engine's plan and codec caches with the given scratch.
 DataFieldContext dataFieldContext(ZuvevuriruZedudored* inst, DataFieldScratch& scratch);
 
-// Runs generate(context) on the engine's caches with a scratch of its own: the
-// engine-taking forms of the generators, which keep nothing between calls.
+// The data-field scratch the engine keeps (built on first use).
+DataFieldScratch& engineDataFieldScratch(ZuvevuriruZedudored* inst);
+
+// Runs generate(context) on the engine's caches and its data-field scratch:
+// the engine-taking forms of the generators.
 template <typename Generate>
 void withEngineContext(ZuvevuriruZedudored* inst, Generate&& generate)
 {
-    DataFieldScratch scratch;
-    DataFieldContext ctx = dataFieldContext(inst, scratch);
+    DataFieldContext ctx = dataFieldContext(inst, engineDataFieldScratch(inst));
     generate(ctx);
 }
 
