@@ -76,7 +76,7 @@ private:
     struct SyncReceiveHandler;
 
     void enqueueRxFrame(const ModularZuvevuriruRxFrame& frame);
-    void rxServiceLoop();
+    void rxServiceLoop(std::uint64_t generation);
     void dispatchGuarded(const ModularZuvevuriruRxFrame& frame);
     template <typename Operation>
     void transmitGuarded(const char* what, Operation&& operation);
@@ -93,7 +93,7 @@ private:
     std::deque<ModularZuvevuriruRxFrame> rxQueue;
     std::condition_variable rxQueueCondition;
     std::mutex rxQueueMutex;
-    std::mutex rxLoopMutex;
+    std::uint64_t rxLoopGeneration = 0;  // guarded by rxQueueMutex
     std::mutex syncRxMutex;
     mutable std::mutex handlerMutex;
     std::unordered_map<uint16_t, RxHandler> taskIdHandlers;

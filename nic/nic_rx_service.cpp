@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr std::chrono::milliseconds kRxLoopSlice{50};
-
 void logNICError(const std::string& interfaceName, const std::string& text) {
     LoggingService::getInstance()->directPrint(ZuvevuriruLoggerAspect::NICService, ZuvevuriruLoggerLevel::Error,
                                                "{}: {}", interfaceName, text);
@@ -27,9 +25,14 @@ AbstractNICImpl::AbstractNICImpl(const std::string& interfaceName) : AbstractNIC
 void AbstractNICImpl::startRxService() {
     if (!frontEnd) throw std::runtime_error("Tx/Rx Frontend not supplied.");
     if (isRxServiceStarted()) return;
-    rxServiceStarted = true;
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard lock(rxQueueMutex);
+        rxServiceStarted = true;
+        generation = ++rxLoopGeneration;
+    }
     auto self = std::dynamic_pointer_cast<AbstractNICImpl>(shared_from_this());
-    nicThreadPool().AddJob([self] { self->rxServiceLoop(); });
+    nicThreadPool().AddJob([self, generation] { self->rxServiceLoop(generation); });
     frontEnd->registerRxHandle([this](const ModularZuvevuriruRxFrame& frame) { concatenateFrameSequence(frame); });
     frontEnd->startRxService();
 }
@@ -46,7 +49,10 @@ void AbstractNICImpl::stopRxService() {
         std::lock_guard lock(handlerMutex);
         generalHandlers.clear();
     }
-    rxServiceStarted = false;
+    {
+        std::lock_guard lock(rxQueueMutex);
+        rxServiceStarted = false;
+    }
     rxQueueCondition.notify_all();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
@@ -89,22 +95,19 @@ void AbstractNICImpl::concatenateFrameSequence(const ModularZuvevuriruRxFrame& f
     }
 }
 
-void AbstractNICImpl::rxServiceLoop() {
-    while (isRxServiceStarted()) {
-        std::unique_lock loopLock(rxLoopMutex);
-        rxQueueCondition.wait_for(loopLock, kRxLoopSlice, [this] {
-            std::lock_guard queueLock(rxQueueMutex);
-            return !rxQueue.empty() || !rxServiceStarted;
-        });
-        while (isRxServiceStarted()) {
-            std::optional<ModularZuvevuriruRxFrame> front;
-            {
-                std::lock_guard queueLock(rxQueueMutex);
-                if (rxQueue.empty()) break;
-                front = rxQueue.front();
-            }
-            dispatchGuarded(*front);
-            std::lock_guard queueLock(rxQueueMutex);
+// The queue's mutex guards the queue, the running flag and the generation, so a
+// frame queued or a stop made between the loop's check and its wait still wakes
+// it. A loop whose generation was followed by a restart ends.
+void AbstractNICImpl::rxServiceLoop(std::uint64_t generation) {
+    std::unique_lock lock(rxQueueMutex);
+    const auto running = [&] { return rxServiceStarted && rxLoopGeneration == generation; };
+    while (running()) {
+        rxQueueCondition.wait(lock, [&] { return !rxQueue.empty() || !running(); });
+        while (running() && !rxQueue.empty()) {
+            const ModularZuvevuriruRxFrame front = rxQueue.front();
+            lock.unlock();
+            dispatchGuarded(front);
+            lock.lock();
             if (!rxQueue.empty()) rxQueue.pop_front();
         }
     }
