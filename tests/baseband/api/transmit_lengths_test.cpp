@@ -1,0 +1,67 @@
+// Waveform lengths of HT and VHT PPDUs over bandwidths and stream counts,
+// against the standard's TXTIME: HT-mixed 32 us of L-STF, L-LTF, L-SIG,
+// HT-SIG and HT-STF plus 4 us per HT-LTF (1, 2, 4, 4 for 1 to 4 streams);
+// VHT 36 us of L-STF to VHT-STF and VHT-SIG-B plus 4 us per VHT-LTF; data
+// symbols N = ceil((8 L + 16 + 6) / NDBPS) of 4 us (3.6 us with the short
+// guard interval), L the PSDU (HT) or APEP (VHT) length; one sample per
+// microsecond per MHz.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "baseband/api/baseband_wrapper.h"
+#include "transmit_test_support.h"
+
+namespace {
+
+struct LengthCase {
+    const char* name;
+    std::uint8_t format;
+    std::uint16_t cbw;
+    std::uint8_t mcs;  // per stream for HT
+    std::uint8_t streams;
+    std::uint16_t gi;
+    int ndbps;    // data bits per symbol of all streams
+    int preambleUs;
+    int lengthOctets;  // 200-octet MPDU: 204 with FCS, 208 as a VHT A-MPDU
+};
+
+std::size_t expectedRows(const LengthCase& c)
+{
+    const int symbols = static_cast<int>(std::ceil((8.0 * c.lengthOctets + 16 + 6) / c.ndbps));
+    const double symbolUs = c.gi == 400 ? 3.6 : 4.0;
+    return static_cast<std::size_t>(std::lround((c.preambleUs + symbols * symbolUs) * c.cbw));
+}
+
+TEST(TransmitLengths, HtAndVhtWaveformsHoldTheirTxTime)
+{
+    const LengthCase cases[] = {
+        {"HT 20 MHz MCS 7", 1, 20, 7, 1, 800, 260, 32 + 4, 204},
+        {"HT 20 MHz MCS 7 short GI", 1, 20, 7, 1, 400, 260, 32 + 4, 204},
+        {"HT 40 MHz MCS 11", 1, 40, 3, 2, 800, 432, 32 + 8, 204},
+        {"HT 20 MHz MCS 18", 1, 20, 2, 3, 800, 234, 32 + 16, 204},
+        {"HT 40 MHz MCS 24", 1, 40, 0, 4, 800, 216, 32 + 16, 204},
+        {"VHT 20 MHz MCS 4", 2, 20, 4, 1, 800, 156, 36 + 4, 208},
+        {"VHT 40 MHz MCS 7 2 streams", 2, 40, 7, 2, 800, 1080, 36 + 8, 208},
+        {"VHT 80 MHz MCS 2 3 streams", 2, 80, 2, 3, 800, 1053, 36 + 16, 208},
+        {"VHT 160 MHz MCS 0", 2, 160, 0, 1, 800, 234, 36 + 4, 208},
+        {"VHT 20 MHz MCS 0 4 streams", 2, 20, 0, 4, 800, 104, 36 + 16, 208},
+    };
+    BasebandWrapper wrapper(0);
+    for (const auto& c : cases) {
+        auto p = tx_test::params(c.format, c.mcs);
+        p.cbw = c.cbw;
+        p.samplingRate = c.cbw * 1e6;
+        p.numSTS = {c.streams};
+        p.numTxAntennas = c.streams;
+        p.guardInterval = c.gi;
+        std::string refusal;
+        std::vector<std::complex<float>> single;
+        const auto wave = wrapper.frame2BasebandSignal(tx_test::mpdu(200), p, &single, nullptr, &refusal);
+        EXPECT_EQ(refusal, "") << c.name;
+        EXPECT_EQ(wave.size(), expectedRows(c) * c.streams) << c.name;
+        EXPECT_EQ(single.size(), wave.size()) << c.name;
+    }
+}
+
+}  // namespace
