@@ -93,20 +93,3 @@ void frequencyShift(const coder::array<creal32_T, 2>& x, double sampleRate, floa
 {
     streamShift(x, sampleRate, shift, firstSample, out);
 }
-
-void frequencyShift(const coder::array<creal_T, 2>& x, double sampleRate, double shift,
-                    coder::array<creal_T, 2>& out)
-{
-    const double r = shift / sampleRate;
-    if (isQuarterOrHalf(r)) {
-        out.set_size(x.size(0), x.size(1));
-        RxAcceleratorsShimming::frequencyShiftHalfQuarterBand(x.data(), static_cast<std::uint64_t>(x.size(0)),
-                                                              static_cast<std::uint64_t>(x.size(1)), r, out.data());
-        return;
-    }
-    const double w = 6.2831853071795862 * shift;
-    applyRamp(x, out, [&](int n) {
-        const double theta = (n / sampleRate) * w;
-        return Rotation<double>{std::cos(theta), std::sin(theta)};
-    });
-}

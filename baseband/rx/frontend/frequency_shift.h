@@ -19,6 +19,5 @@ void frequencyShift(const coder::array<creal32_T, 2>& x, double sampleRate, floa
                     coder::array<creal32_T, 2>& out);
 void frequencyShift(const coder::array<creal32_T, 2>& x, double sampleRate, float shift, std::int64_t firstSample,
                     coder::array<creal32_T, 2>& out);
-// Double precision.
-void frequencyShift(const coder::array<creal_T, 2>& x, double sampleRate, double shift,
-                    coder::array<creal_T, 2>& out);
+// The double-precision form is the transmit road's (it lies below the
+// receive road): baseband/tx/road/waveform_conditioning.h.

@@ -1,0 +1,129 @@
+#include "baseband/rx/frontend/rx_accelerators.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using cf = std::complex<float>;
+
+TEST(RxAcceleratorsTest, QuarterAndHalfBandShiftsCycleWithoutTrigonometry)
+{
+    const std::vector<cf> ones(5, cf(1, 0));
+    struct Case {
+        double ratio;
+        std::vector<cf> expected;
+    };
+    const cf j(0, 1);
+    const std::vector<Case> cases = {
+        {0.25, {1.0F, j, -1.0F, -j, 1.0F}},
+        {-0.25, {1.0F, -j, -1.0F, j, 1.0F}},
+        {-0.5, {1.0F, -1.0F, 1.0F, -1.0F, 1.0F}},
+        {0.5, {1.0F, -1.0F, 1.0F, -1.0F, 1.0F}},
+    };
+    for (const Case& c : cases) {
+        std::vector<cf> out(5, cf(9, 9));
+        RxAccelerators::frequencyShiftHalfQuarterBand(ones.data(), 5, 1, c.ratio, out.data());
+        for (int n = 0; n < 5; ++n) {
+            EXPECT_EQ(out[n], c.expected[n]) << "ratio " << c.ratio << " sample " << n;
+        }
+        std::vector<cf> base(5);
+        frequencyShiftHalfQuarterBandBaseLine(ones.data(), 5, 1, c.ratio, base.data());
+        EXPECT_EQ(base, out);
+    }
+    // Any other ratio leaves the output alone; a second column restarts the cycle.
+    std::vector<cf> untouched(5, cf(9, 9));
+    RxAccelerators::frequencyShiftHalfQuarterBand(ones.data(), 5, 1, 0.3, untouched.data());
+    EXPECT_EQ(untouched, std::vector<cf>(5, cf(9, 9)));
+    const std::vector<cf> two(6, cf(1, 0));
+    std::vector<cf> shifted(6);
+    RxAccelerators::frequencyShiftHalfQuarterBand(two.data(), 3, 2, 0.25, shifted.data());
+    EXPECT_EQ(shifted[3], cf(1, 0));
+    EXPECT_EQ(shifted[4], j);
+}
+
+TEST(RxAcceleratorsTest, ShiftCycleContinuesFromAStreamPosition)
+{
+    std::vector<creal32_T> in(11, creal32_T{1, 2});
+    std::vector<creal32_T> whole(11), parts(11);
+    RxAcceleratorsShimming::frequencyShiftHalfQuarterBand(in.data(), 11, 1, -0.25, whole.data(), 0);
+    RxAcceleratorsShimming::frequencyShiftHalfQuarterBand(in.data(), 3, 1, -0.25, parts.data(), 0);
+    RxAcceleratorsShimming::frequencyShiftHalfQuarterBand(in.data() + 3, 8, 1, -0.25, parts.data() + 3, 3);
+    for (int n = 0; n < 11; ++n) {
+        EXPECT_EQ(whole[n].re, parts[n].re);
+        EXPECT_EQ(whole[n].im, parts[n].im);
+    }
+}
+
+TEST(RxAcceleratorsTest, PowerLevelIsTheMeanAbsoluteComponent)
+{
+    const cf one(3, -4);
+    EXPECT_NEAR(RxAccelerators::fastPowerComputation(&one, 1), 20.0 * std::log10(3.5), 1e-5);
+    const std::vector<cf> zeros(8);
+    EXPECT_EQ(RxAccelerators::fastPowerComputation(zeros.data(), 8), -std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan(RxAccelerators::fastPowerComputation(zeros.data(), 0)));
+    const creal32_T rec{3, -4};
+    EXPECT_EQ(RxAcceleratorsShimming::fastPowerComputation(&rec, 1), RxAccelerators::fastPowerComputation(&one, 1));
+}
+
+TEST(RxAcceleratorsTest, ConjugateProductsMatchTheirDefinitionIncludingTheRemainder)
+{
+    std::vector<cf> a, b;
+    for (int k = 0; k < 7; ++k) {
+        a.emplace_back(k + 1.0F, -0.5F * k);
+        b.emplace_back(0.25F * k, 2.0F - k);
+    }
+    std::vector<cf> out(8, cf(7, 7));
+    RxAccelerators::conjDotProduct(out.data(), 7, a.data(), b.data());
+    std::vector<float> self(8, 7.0F);
+    RxAccelerators::conjDotProductSelf(self.data(), 7, a.data());
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_EQ(out[k], b[k] * std::conj(a[k]));
+        EXPECT_EQ(self[k], std::norm(a[k]));
+    }
+    EXPECT_EQ(out[7], cf(7, 7));
+    EXPECT_EQ(self[7], 7.0F);
+    RxAccelerators::conjDotProduct(out.data(), 0, a.data(), b.data());
+    EXPECT_EQ(out[0], b[0] * std::conj(a[0]));
+}
+
+TEST(RxAcceleratorsTest, CopySubarrayPlacesTheSourceRangeAtTheDestinationCorner)
+{
+    // Source 4 x 2: value 10 c + r.
+    std::vector<float> src;
+    for (int c = 0; c < 2; ++c) {
+        for (int r = 0; r < 4; ++r) src.push_back(10.0F * c + r);
+    }
+    // Rows 2 .. end (infinite end) into a 5 x 3 destination at (2, 2).
+    std::vector<float> dst(15, -1.0F);
+    EXPECT_EQ(RxAcceleratorsShimming::copySubarray(dst.data(), 5, 3, 2, 0, 2, 0, src.data(), 4, 2, 2,
+                                                   std::numeric_limits<double>::infinity(), 1, 2),
+              0);
+    const std::vector<float> expected = {-1, -1, -1, -1, -1, -1, 1, 2, 3, -1, -1, 11, 12, 13, -1};
+    EXPECT_EQ(dst, expected);
+    // Same row counts: one contiguous copy of the whole block.
+    std::vector<float> same(8, 0.0F);
+    RxAcceleratorsShimming::copySubarray(same.data(), 4, 2, 1, 4, 1, 2, src.data(), 4, 2, 1, 4, 1, 2);
+    EXPECT_EQ(same, src);
+}
+
+TEST(RxAcceleratorsTest, ConversionsKeepValues)
+{
+    const std::int16_t in[3] = {-32768, 0, 32767};
+    float out[3];
+    RxAccelerators::convertInt16SignalToFloat(in, out, 3);
+    EXPECT_EQ(out[0], -32768.0F);
+    EXPECT_EQ(out[2], 32767.0F);
+    const creal32_T c[2] = {{1.5F, -2.25F}, {0.1F, 3.0F}};
+    creal_T d[2];
+    RxAcceleratorsShimming::fastConvertFloat2Double(c, d, 2);
+    EXPECT_EQ(d[1].re, static_cast<double>(0.1F));
+    EXPECT_EQ(d[0].im, -2.25);
+    EXPECT_GT(RxAccelerators::getSystemTimeNS(), 1'600'000'000ULL * 1'000'000'000ULL);
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+#include "baseband/rx/frontend/sample_history.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/rx/frontend/fast_copy.h"
+#include "tests/baseband/rx/frontend/frontend_test_support.h"
+
+namespace {
+
+using namespace rx_test;
+
+// Sample i of the stream (1-based) carries i in its real part and -c in the
+// imaginary part of column c.
+coder::array<creal32_T, 2> indexedBlock(std::int64_t first, int rows, int cols)
+{
+    coder::array<creal32_T, 2> a;
+    a.set_size(rows, cols);
+    for (int c = 0; c < cols; ++c) {
+        for (int r = 0; r < rows; ++r) a[c * rows + r] = {static_cast<float>(first + r), static_cast<float>(-c)};
+    }
+    return a;
+}
+
+class SampleHistoryTest : public ::testing::Test {
+protected:
+    // 1000 history rows: 80 x 25000 / 2000.
+    void SetUp() override { ASSERT_TRUE(holder.init(&engine, CBWEnum::CBW20, 2000.0, 2, 16, -1)); }
+
+    void append(int rows)
+    {
+        ASSERT_TRUE(appendSignal2HistoryCache(&engine, holder, indexedBlock(holder.numSamplesAppended + 1, rows, 2),
+                                              2000.0, false));
+    }
+
+    void expectReadsBack(std::int64_t first, std::int64_t last)
+    {
+        coder::array<creal32_T, 2> out;
+        accessHistoryBuffer(holder, first, last, out);
+        ASSERT_EQ(out.size(0), last - first + 1);
+        for (std::int64_t i = first; i <= last; ++i) {
+            const bool held = i >= 1 && i <= holder.numSamplesAppended && i > holder.numSamplesAppended - 1000;
+            for (int c = 0; c < 2; ++c) {
+                const cf v = at(out, static_cast<int>(i - first), c);
+                ASSERT_EQ(v, held ? cf(static_cast<float>(i), static_cast<float>(-c)) : cf(0, 0))
+                    << "index " << i << " column " << c;
+            }
+        }
+    }
+
+    ZuvevuriruZedudored engine;
+    RxStateHolder holder;
+};
+
+TEST_F(SampleHistoryTest, AppendWritesFromTheWritePositionAndWraps)
+{
+    append(100);
+    EXPECT_EQ(holder.writePosition, 101);
+    EXPECT_EQ(historyRow(holder, 1), 1);
+    EXPECT_EQ(holder.historyBuffer[0].re, 1.0F);
+    append(890);  // write position 991
+    append(10);
+    EXPECT_EQ(holder.writePosition, 1);
+    EXPECT_EQ(holder.historyBuffer[999].re, 1000.0F);
+    append(994);  // write position 995
+    append(10);   // rows 995..1000 then 1..4
+    EXPECT_EQ(holder.writePosition, 5);
+    EXPECT_EQ(holder.historyBuffer[3].re, 2004.0F);
+    expectReadsBack(1995, 2004);  // a read that wraps
+    append(995);
+    EXPECT_EQ(holder.writePosition, 1000);  // a mod result of 0 is the last row
+    expectReadsBack(2000, 2999);
+}
+
+TEST_F(SampleHistoryTest, ReadsOutsideTheHeldIndicesGiveZeros)
+{
+    expectReadsBack(-5, 3);  // nothing appended yet
+    append(300);
+    expectReadsBack(-20, 310);  // before the first and after the newest sample
+    append(1500);
+    expectReadsBack(700, 1810);  // older than the newest 1000
+}
+
+TEST_F(SampleHistoryTest, ABlockLongerThanTheHistoryKeepsItsNewestRows)
+{
+    append(17);
+    append(2537);
+    EXPECT_EQ(holder.numSamplesAppended, 2554);
+    EXPECT_EQ(holder.writePosition, (1 + 2554 - 1) % 1000 + 1);
+    expectReadsBack(1500, 2554);
+    // Writing stayed inside the history: its row count did not change.
+    EXPECT_EQ(holder.historyBuffer.size(0), 1000);
+}
+
+TEST_F(SampleHistoryTest, RandomBlocksAcrossTheWrapReadBackEveryIndex)
+{
+    std::mt19937 rng(11);
+    for (int n : randomCuts(40000, 5000, rng)) {
+        const std::int64_t before = holder.numSamplesAppended;
+        append(n);
+        // Every index of this block, and what is left of the older ones.
+        expectReadsBack(std::max<std::int64_t>(before + 1, holder.numSamplesAppended - 999), holder.numSamplesAppended);
+        expectReadsBack(holder.numSamplesAppended - 999, holder.numSamplesAppended);
+    }
+}
+
+TEST_F(SampleHistoryTest, ColumnCountsThatDoNotMatchAreRefused)
+{
+    EXPECT_FALSE(appendSignal2HistoryCache(&engine, holder, indexedBlock(1, 10, 3), 1.0, false));
+    EXPECT_FALSE(appendSignal2HistoryCache(&engine, holder, indexedBlock(1, 10, 3), 1.0, true));  // odd pairs
+    EXPECT_FALSE(appendSignal2HistoryCache(&engine, holder, indexedBlock(1, 10, 2), 1.0, true));  // one pair, two antennas
+    EXPECT_EQ(holder.numSamplesAppended, 0);
+}
+
+TEST_F(SampleHistoryTest, WindowProtocolConsumesTheDemand)
+{
+    EXPECT_TRUE(isDemandInputLengthReset(holder));
+    holder.demandStart = 41;
+    holder.demandEnd = 60;
+    append(50);
+    EXPECT_FALSE(isSymbolBufferFilled(holder));
+    append(10);
+    EXPECT_TRUE(isSymbolBufferFilled(holder));
+    coder::array<creal32_T, 2> window;
+    getFilledSymbolBuffer(holder, window);
+    EXPECT_EQ(window.size(0), 20);
+    EXPECT_EQ(at(window, 0), cf(41, 0));
+    EXPECT_EQ(holder.consumedIndex, 60);
+    EXPECT_EQ(holder.demandEnd, -1);
+    EXPECT_EQ(holder.demandStart, 41);
+    EXPECT_FALSE(checkHasInputSignalsRemain(holder));
+    append(1);
+    EXPECT_TRUE(checkHasInputSignalsRemain(holder));
+}
+
+TEST_F(SampleHistoryTest, HardwarePacketStart)
+{
+    double time = -1;
+    holder.packetStart = 500;
+    EXPECT_EQ(computeHWPacketStart(holder, 20e6, time), 0);
+    EXPECT_EQ(time, 0);
+    holder.isPacketDetected = true;
+    EXPECT_EQ(computeHWPacketStart(holder, 20e6, time), 500);
+    EXPECT_DOUBLE_EQ(time, 500 / 20e6);
+    holder.blockStartHWIndex = 10'000;
+    holder.blockStartIndex = 401;
+    holder.blockStartTime = 2.0;
+    EXPECT_EQ(computeHWPacketStart(holder, 20e6, time), 10'099);
+    EXPECT_DOUBLE_EQ(time, 2.0 + 99 / 20e6);
+}
+
+TEST(SampleHistoryLevels, SignalStrengthPerAntenna)
+{
+    auto samples = toArray({std::vector<cf>(4, {3, -4}), std::vector<cf>(4, {0, 0})});
+    coder::array<float, 2> levels;
+    computeRSSviaLLTF(samples, false, levels);
+    ASSERT_EQ(levels.size(1), 2);
+    EXPECT_NEAR(levels[0], 20 * std::log10(3.5), 1e-5);
+    EXPECT_EQ(levels[1], -INFINITY);
+    computeRSSviaLLTF(samples, true, levels);
+    EXPECT_NEAR(levels[0], 20 * std::log10(3.5) - 90.309, 1e-3);
+}
+
+TEST(SampleHistoryResampling, WindowsComeToTheNominalRate)
+{
+    ZuvevuriruZedudored engine;
+    auto x = indexedBlock(1, 40, 1);
+    auto kept = x;
+    resampleSignals(&engine, kept, 1.0, false);
+    EXPECT_EQ(kept.size(0), 40);
+    auto every = x;
+    resampleSignals(&engine, every, 0.25, true);  // every 4th row, unfiltered
+    ASSERT_EQ(every.size(0), 10);
+    EXPECT_EQ(at(every, 1), cf(5, 0));
+    auto filtered = x;
+    resampleSignals(&engine, filtered, 0.5, false);
+    EXPECT_EQ(filtered.size(0), 20);
+}
+
+TEST(FastCopyTest, RowRangesAndTheirForms)
+{
+    const auto x = indexedBlock(1, 6, 2);
+    coder::array<creal32_T, 2> out;
+    b_fastCopy(x, 6U, out);
+    EXPECT_EQ(out.size(0), 6);
+    fastCopy(x, std::int64_t{6}, out);
+    ASSERT_EQ(out.size(0), 1);
+    EXPECT_EQ(at(out, 0, 1), cf(6, -1));
+    fastCopy(x, 2U, 4.4, out);  // round(2.4) + 1 rows
+    EXPECT_EQ(out.size(0), 3);
+    fastCopy(x, 2.0, 4.9, out);  // trunc(3.9) rows
+    EXPECT_EQ(out.size(0), 3);
+    EXPECT_EQ(at(out, 2), cf(4, 0));
+    fastCopy(x, std::int64_t{5}, std::int64_t{8}, out);  // past the end: zeros
+    EXPECT_EQ(at(out, 1, 1), cf(6, -1));
+    EXPECT_EQ(at(out, 3, 1), cf(0, 0));
+    coder::array<float, 1> f;
+    f.set_size(5);
+    for (int i = 0; i < 5; ++i) f[i] = static_cast<float>(i);
+    coder::array<float, 2> tail;
+    fastCopy(f, 4.0, tail);
+    ASSERT_EQ(tail.size(0), 2);
+    EXPECT_EQ(tail[1], 4.0F);
+}
+
+}  // namespace
