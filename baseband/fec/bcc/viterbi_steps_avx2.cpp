@@ -105,130 +105,152 @@ unsigned int finishStep(ExchangeState<M>& st, std::uint64_t second, std::uint64_
     return best;
 }
 
-inline double smallestOf(__m256d v)
+inline __m256d smallestOf(__m256d v)
 {
-    const __m128d two = _mm_min_pd(_mm256_castpd256_pd128(v), _mm256_extractf128_pd(v, 1));
-    return _mm_cvtsd_f64(_mm_min_sd(two, _mm_unpackhi_pd(two, two)));
+    const __m256d halves = _mm256_min_pd(v, _mm256_permute2f128_pd(v, v, 0x01));
+    return _mm256_min_pd(halves, _mm256_permute_pd(halves, 0x5));
 }
 
-inline int smallestOf(__m256i v)
+inline __m256i smallestOf(__m256i v)
 {
-    __m128i four = _mm_min_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
-    four = _mm_min_epi32(four, _mm_shuffle_epi32(four, _MM_SHUFFLE(1, 0, 3, 2)));
-    four = _mm_min_epi32(four, _mm_shuffle_epi32(four, _MM_SHUFFLE(2, 3, 0, 1)));
-    return _mm_cvtsi128_si32(four);
+    const __m256i halves = _mm256_min_epi32(v, _mm256_permute2x128_si256(v, v, 0x01));
+    const __m256i quarters = _mm256_min_epi32(halves, _mm256_shuffle_epi32(halves, _MM_SHUFFLE(1, 0, 3, 2)));
+    return _mm256_min_epi32(quarters, _mm256_shuffle_epi32(quarters, _MM_SHUFFLE(2, 3, 0, 1)));
 }
 
-// One soft step; false (nothing changed) when the generic rule must take it.
-bool softStep(const double* bm, ExchangeState<double>& st, unsigned int& best)
+// The vector step takes a step only when both candidates of every state lie
+// below the preset (in magnitude, for the soft metrics): then the generic rule's
+// choice (first candidate unless the second is strictly smaller) is the minimum
+// with ties to the first, and every state is reached. The metrics stay in
+// registers from step to step.
+int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
-    const __m256d preset = _mm256_set1_pd(SoftMetric::preset);
-    const __m256 metrics = _mm256_castpd_ps(_mm256_loadu_pd(bm));
-    __m256d fresh[16];
-    std::uint64_t second = 0;
-    int reached = -1;
-    int nonFinite = 0;
-    for (int q = 0; q < 8; ++q) {
-        const __m256d a = _mm256_load_pd(st.pathMetrics + 8 * q);
-        const __m256d b = _mm256_load_pd(st.pathMetrics + 8 * q + 4);
-        const __m256d pe = _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xD8);
-        const __m256d po = _mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xD8);
-        for (int u = 0; u < 2; ++u) {
-            const int j = q + 8 * u;
-            const __m256d b0 =
-                _mm256_castps_pd(_mm256_permutevar8x32_ps(metrics, loadIndices(kIndices.first64 + 8 * j)));
-            const __m256d b1 =
-                _mm256_castps_pd(_mm256_permutevar8x32_ps(metrics, loadIndices(kIndices.second64 + 8 * j)));
-            const __m256d c0 = _mm256_add_pd(b0, pe);
-            const __m256d c1 = _mm256_add_pd(b1, po);
-            const __m256d k0 = _mm256_cmp_pd(c0, preset, _CMP_LT_OQ);
-            __m256d m = _mm256_blendv_pd(preset, c0, k0);
-            const __m256d k1 = _mm256_cmp_pd(c1, m, _CMP_LT_OQ);
-            m = _mm256_blendv_pd(m, c1, k1);
-            reached &= _mm256_movemask_pd(_mm256_or_pd(k0, k1));
-            nonFinite |= _mm256_movemask_pd(_mm256_cmp_pd(c0, c1, _CMP_UNORD_Q));
-            fresh[j] = m;
-            second |= static_cast<std::uint64_t>(_mm256_movemask_pd(k1)) << (4 * j);
+    const __m256i absBits = _mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL);
+    // Magnitudes at or beyond the preset's, as signed 64-bit numbers (all below 2^63).
+    const __m256i presetBits = _mm256_castpd_si256(_mm256_set1_pd(SoftMetric::preset));
+    __m256d pm[16];
+#pragma GCC unroll 16
+    for (int j = 0; j < 16; ++j) pm[j] = _mm256_load_pd(st.pathMetrics + 4 * j);
+    int k = 0;
+    for (; k < steps; ++k) {
+        const __m256 metrics = _mm256_castpd_ps(_mm256_loadu_pd(bm + 4 * k));
+        __m256d fresh[16];
+        __m256i beyond = _mm256_setzero_si256();
+        std::uint64_t second = 0;
+#pragma GCC unroll 8
+        for (int q = 0; q < 8; ++q) {
+            const __m256d pe = _mm256_permute4x64_pd(_mm256_unpacklo_pd(pm[2 * q], pm[2 * q + 1]), 0xD8);
+            const __m256d po = _mm256_permute4x64_pd(_mm256_unpackhi_pd(pm[2 * q], pm[2 * q + 1]), 0xD8);
+            // Input bit 1 emits the complements of input bit 0's symbols.
+            const __m256d bFirst =
+                _mm256_castps_pd(_mm256_permutevar8x32_ps(metrics, loadIndices(kIndices.first64 + 8 * q)));
+            const __m256d bSecond =
+                _mm256_castps_pd(_mm256_permutevar8x32_ps(metrics, loadIndices(kIndices.second64 + 8 * q)));
+#pragma GCC unroll 2
+            for (int u = 0; u < 2; ++u) {
+                const int j = q + 8 * u;
+                const __m256d c0 = _mm256_add_pd(u == 0 ? bFirst : bSecond, pe);
+                const __m256d c1 = _mm256_add_pd(u == 0 ? bSecond : bFirst, po);
+                const __m256i a0 = _mm256_and_si256(_mm256_castpd_si256(c0), absBits);
+                const __m256i a1 = _mm256_and_si256(_mm256_castpd_si256(c1), absBits);
+                beyond = _mm256_or_si256(beyond, _mm256_or_si256(_mm256_cmpgt_epi64(a0, presetBits),
+                                                                 _mm256_cmpeq_epi64(a0, presetBits)));
+                beyond = _mm256_or_si256(beyond, _mm256_or_si256(_mm256_cmpgt_epi64(a1, presetBits),
+                                                                 _mm256_cmpeq_epi64(a1, presetBits)));
+                fresh[j] = _mm256_min_pd(c1, c0);
+                second |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_cmp_pd(c1, c0, _CMP_LT_OQ))) << (4 * j);
+            }
         }
-    }
-    if (reached != 0xF || nonFinite != 0) return false;
-    __m256d low = fresh[0];
-    for (int j = 1; j < 16; ++j) low = _mm256_min_pd(low, fresh[j]);
-    const __m256d smallest = _mm256_set1_pd(smallestOf(low));
-    std::uint64_t atSmallest = 0;
-    for (int j = 0; j < 16; ++j) {
-        atSmallest |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_cmp_pd(fresh[j], smallest, _CMP_EQ_OQ)))
-                      << (4 * j);
-        _mm256_store_pd(st.pathMetrics + 4 * j, _mm256_sub_pd(fresh[j], smallest));
-    }
-    best = finishStep(st, second, atSmallest);
-    return true;
-}
-
-bool hardStep(const int* bm, ExchangeState<int>& st, unsigned int& best)
-{
-    const __m256i preset = _mm256_set1_epi32(HardMetric::preset);
-    const __m256i metrics = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bm)));
-    __m256i fresh[8];
-    std::uint64_t second = 0;
-    int reached = -1;
-    for (int q = 0; q < 4; ++q) {
-        const __m256 a = _mm256_load_ps(reinterpret_cast<const float*>(st.pathMetrics + 16 * q));
-        const __m256 b = _mm256_load_ps(reinterpret_cast<const float*>(st.pathMetrics + 16 * q + 8));
-        const __m256i pe =
-            _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))), 0xD8);
-        const __m256i po =
-            _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))), 0xD8);
-        for (int u = 0; u < 2; ++u) {
-            const int j = q + 4 * u;
-            const __m256i b0 = _mm256_permutevar8x32_epi32(metrics, loadIndices(kIndices.first32 + 8 * j));
-            const __m256i b1 = _mm256_permutevar8x32_epi32(metrics, loadIndices(kIndices.second32 + 8 * j));
-            const __m256i c0 = _mm256_add_epi32(b0, pe);
-            const __m256i c1 = _mm256_add_epi32(b1, po);
-            const __m256i k0 = _mm256_cmpgt_epi32(preset, c0);
-            __m256i m = _mm256_blendv_epi8(preset, c0, k0);
-            const __m256i k1 = _mm256_cmpgt_epi32(m, c1);
-            m = _mm256_blendv_epi8(m, c1, k1);
-            reached &= _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(k0, k1)));
-            fresh[j] = m;
-            second |= static_cast<std::uint64_t>(_mm256_movemask_ps(_mm256_castsi256_ps(k1))) << (8 * j);
+        // A candidate at or beyond the preset in magnitude, infinite or NaN: the
+        // generic rule takes the step.
+        if (!_mm256_testz_si256(beyond, beyond)) break;
+        __m256d low[4];
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i) {
+            low[i] = _mm256_min_pd(_mm256_min_pd(fresh[4 * i], fresh[4 * i + 1]),
+                                   _mm256_min_pd(fresh[4 * i + 2], fresh[4 * i + 3]));
         }
-    }
-    if (reached != 0xFF) return false;
-    __m256i low = fresh[0];
-    for (int j = 1; j < 8; ++j) low = _mm256_min_epi32(low, fresh[j]);
-    const __m256i smallest = _mm256_set1_epi32(smallestOf(low));
-    std::uint64_t atSmallest = 0;
-    for (int j = 0; j < 8; ++j) {
-        const __m256i eq = _mm256_cmpeq_epi32(fresh[j], smallest);
-        atSmallest |= static_cast<std::uint64_t>(_mm256_movemask_ps(_mm256_castsi256_ps(eq))) << (8 * j);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(st.pathMetrics + 8 * j), _mm256_sub_epi32(fresh[j], smallest));
-    }
-    best = finishStep(st, second, atSmallest);
-    return true;
-}
-
-template <class M, class Step>
-int runSteps(const M* bm, int steps, ExchangeState<M>& st, unsigned char* bits, Step step)
-{
-    for (int k = 0; k < steps; ++k) {
-        unsigned int best = 0;
-        if (!step(bm + 4 * k, st, best)) return k;
+        const __m256d smallest = smallestOf(_mm256_min_pd(_mm256_min_pd(low[0], low[1]), _mm256_min_pd(low[2], low[3])));
+        std::uint64_t atSmallest = 0;
+#pragma GCC unroll 16
+        for (int j = 0; j < 16; ++j) {
+            atSmallest |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_cmp_pd(fresh[j], smallest, _CMP_EQ_OQ)))
+                          << (4 * j);
+            pm[j] = _mm256_sub_pd(fresh[j], smallest);
+        }
+        const unsigned int best = finishStep(st, second, atSmallest);
         bits[k] = static_cast<unsigned char>(bitAtDepth(st, best, st.depth));
     }
-    return steps;
+#pragma GCC unroll 16
+    for (int j = 0; j < 16; ++j) _mm256_store_pd(st.pathMetrics + 4 * j, pm[j]);
+    return k;
+}
+
+int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits)
+{
+    const __m256i preset = _mm256_set1_epi32(HardMetric::preset);
+    __m256i pm[8];
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) pm[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(st.pathMetrics + 8 * j));
+    int k = 0;
+    for (; k < steps; ++k) {
+        const __m256i metrics = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bm + 4 * k)));
+        __m256i fresh[8];
+        __m256i top = _mm256_set1_epi32(INT32_MIN);
+        std::uint64_t second = 0;
+#pragma GCC unroll 4
+        for (int q = 0; q < 4; ++q) {
+            const __m256 a = _mm256_castsi256_ps(pm[2 * q]);
+            const __m256 b = _mm256_castsi256_ps(pm[2 * q + 1]);
+            const __m256i pe =
+                _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))), 0xD8);
+            const __m256i po =
+                _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))), 0xD8);
+            const __m256i bFirst = _mm256_permutevar8x32_epi32(metrics, loadIndices(kIndices.first32 + 8 * q));
+            const __m256i bSecond = _mm256_permutevar8x32_epi32(metrics, loadIndices(kIndices.second32 + 8 * q));
+#pragma GCC unroll 2
+            for (int u = 0; u < 2; ++u) {
+                const int j = q + 4 * u;
+                const __m256i c0 = _mm256_add_epi32(u == 0 ? bFirst : bSecond, pe);
+                const __m256i c1 = _mm256_add_epi32(u == 0 ? bSecond : bFirst, po);
+                top = _mm256_max_epi32(top, _mm256_max_epi32(c0, c1));
+                fresh[j] = _mm256_min_epi32(c1, c0);
+                const __m256i takesSecond = _mm256_cmpgt_epi32(c0, c1);
+                second |= static_cast<std::uint64_t>(_mm256_movemask_ps(_mm256_castsi256_ps(takesSecond))) << (8 * j);
+            }
+        }
+        // A candidate at or above the preset: the generic rule takes the step.
+        const __m256i atPreset = _mm256_cmpgt_epi32(top, _mm256_sub_epi32(preset, _mm256_set1_epi32(1)));
+        if (!_mm256_testz_si256(atPreset, atPreset)) break;
+        const __m256i low = _mm256_min_epi32(
+            _mm256_min_epi32(_mm256_min_epi32(fresh[0], fresh[1]), _mm256_min_epi32(fresh[2], fresh[3])),
+            _mm256_min_epi32(_mm256_min_epi32(fresh[4], fresh[5]), _mm256_min_epi32(fresh[6], fresh[7])));
+        const __m256i smallest = smallestOf(low);
+        std::uint64_t atSmallest = 0;
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j) {
+            const __m256i eq = _mm256_cmpeq_epi32(fresh[j], smallest);
+            atSmallest |= static_cast<std::uint64_t>(_mm256_movemask_ps(_mm256_castsi256_ps(eq))) << (8 * j);
+            pm[j] = _mm256_sub_epi32(fresh[j], smallest);
+        }
+        const unsigned int best = finishStep(st, second, atSmallest);
+        bits[k] = static_cast<unsigned char>(bitAtDepth(st, best, st.depth));
+    }
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) _mm256_store_si256(reinterpret_cast<__m256i*>(st.pathMetrics + 8 * j), pm[j]);
+    return k;
 }
 
 }  // namespace
 
 int avx2SoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
-    return runSteps(bm, steps, st, bits, softStep);
+    return softSteps(bm, steps, st, bits);
 }
 
 int avx2HardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits)
 {
-    return runSteps(bm, steps, st, bits, hardStep);
+    return hardSteps(bm, steps, st, bits);
 }
 
 }  // namespace ZD::wlan::internal::viterbi

@@ -1,0 +1,214 @@
+// Every Viterbi kernel this processor runs decides every bit as the generic
+// kernel does: every rate, register and traceback depths, noisy and extreme
+// inputs, soft and hard metrics, int8 and float decisions.
+#include "baseband/fec/bcc/bcc_encoder.h"
+#include "baseband/fec/bcc/viterbi_decoder.h"
+#include "baseband/fec/bcc/viterbi_kernels.h"
+
+#include "../fec_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <ostream>
+#include <random>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace ZD::numeric {
+
+// Kernels print as their names in the test reports.
+template <class Signature>
+void PrintTo(const Kernel<Signature>& kernel, std::ostream* os)
+{
+    *os << kernel.name;
+}
+
+}  // namespace ZD::numeric
+
+namespace {
+
+using ZD::wlan::internal::ViterbiKernel;
+using ZD::wlan::internal::ViterbiMetric;
+using ZD::wlan::internal::ViterbiStream;
+using ZD::wlan::internal::ViterbiWorkspace;
+using Kernel = ZD::numeric::Kernel<ViterbiKernel>;
+
+struct Rate {
+    const char* name;
+    std::vector<double> pattern;
+};
+
+const Rate kRates[] = {
+    {"r12", {1, 1}},
+    {"r23", {1, 1, 1, 0}},
+    {"r34", {1, 1, 1, 0, 0, 1}},
+    {"r56", {1, 1, 1, 0, 0, 1, 1, 0, 0, 1}},
+};
+
+// One-word registers, two-word registers and the traceback beyond them.
+const double kDepths[] = {0, 1, 24, 30, 45, 60, 63, 64, 90, 127, 128, 150};
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Coded values of a seeded message at a rate, as soft values (+1 for bit 0)
+// with Gaussian noise, or as hard values 0/1 with some bits flipped.
+std::vector<float> noisy(const Rate& r, int bits, std::uint32_t seed, bool soft)
+{
+    const std::vector<signed char> message = fec_test::randomBits(bits, seed);
+    coder::array<signed char, 2> coded;
+    ZD::convenc(fec_test::column(message), fec_test::column(r.pattern), coded);
+    std::mt19937 rng(seed + 1);
+    std::normal_distribution<float> noise(0.0f, 0.8f);
+    std::vector<float> out;
+    for (signed char b : fec_test::values(coded)) {
+        const float v = (b ? -1.0f : 1.0f) + noise(rng);
+        out.push_back(soft ? v : (v < 0.0f ? 1.0f : 0.0f));
+    }
+    return out;
+}
+
+struct Input {
+    std::string name;
+    std::function<std::vector<float>(const Rate&, bool soft)> make;
+};
+
+std::vector<float> withEvery(std::vector<float> v, std::size_t stride, std::size_t from, float value)
+{
+    for (std::size_t i = from; i < v.size(); i += stride) v[i] = value;
+    return v;
+}
+
+const std::vector<Input>& inputs()
+{
+    static const std::vector<Input> all = {
+        {"noisy", [](const Rate& r, bool soft) { return noisy(r, 1500, 11, soft); }},
+        {"noisyShort", [](const Rate& r, bool soft) { return noisy(r, 20, 12, soft); }},
+        {"allZero", [](const Rate&, bool) { return std::vector<float>(2400, 0.0f); }},
+        {"saturatedHigh", [](const Rate&, bool) { return std::vector<float>(1200, 1.0e30f); }},
+        {"saturatedMixed",
+         [](const Rate& r, bool) {
+             std::vector<float> v = noisy(r, 600, 13, true);
+             for (float& x : v) x = x < 0 ? -FLT_MAX : FLT_MAX;
+             return v;
+         }},
+        {"hardExtremes",
+         [](const Rate& r, bool soft) {
+             std::vector<float> v = noisy(r, 600, 14, soft);
+             v = withEvery(v, 5, 0, 40000.0f);
+             return withEvery(v, 7, 3, -40000.0f);
+         }},
+        {"nanInside", [](const Rate& r, bool soft) { return withEvery(noisy(r, 800, 15, soft), 97, 40, kNaN); }},
+        {"nanRun",
+         [](const Rate& r, bool soft) {
+             std::vector<float> v = noisy(r, 800, 16, soft);
+             for (std::size_t i = 300; i < 340 && i < v.size(); ++i) v[i] = kNaN;
+             return v;
+         }},
+        {"infinities",
+         [](const Rate& r, bool soft) {
+             std::vector<float> v = withEvery(noisy(r, 800, 17, soft), 89, 10, kInf);
+             return withEvery(v, 131, 50, -kInf);
+         }},
+        {"allNaN", [](const Rate&, bool) { return std::vector<float>(300, kNaN); }},
+    };
+    return all;
+}
+
+template <class Out>
+std::vector<Out> decode(const Kernel& kernel, ViterbiMetric metric, const std::vector<float>& coded,
+                        const std::vector<double>& pattern, double depth, ViterbiWorkspace& ws)
+{
+    const int steps = ZD::wlan::internal::viterbiStepCount(static_cast<int>(coded.size()), pattern.data(),
+                                                           static_cast<int>(pattern.size()));
+    std::vector<Out> out(static_cast<std::size_t>(steps), static_cast<Out>(7));
+    kernel.function(metric, ViterbiStream{coded, pattern, depth}, ws, std::span<Out>(out));
+    return out;
+}
+
+const Kernel& genericKernel() { return *ZD::wlan::internal::viterbiKernels().find("generic"); }
+
+// One case per kernel, input and rate; every depth and both metrics inside.
+class ViterbiKernelCases : public testing::TestWithParam<std::tuple<Kernel, std::size_t, std::size_t>> {};
+
+TEST_P(ViterbiKernelCases, DecideAsTheGenericKernel)
+{
+    const auto& [kernel, inputIndex, rateIndex] = GetParam();
+    const Input& in = inputs()[inputIndex];
+    const Rate& r = kRates[rateIndex];
+    ViterbiWorkspace ws;
+    ViterbiWorkspace wsGeneric;
+    for (ViterbiMetric metric : {ViterbiMetric::soft, ViterbiMetric::hard}) {
+        const std::vector<float> coded = in.make(r, metric == ViterbiMetric::soft);
+        for (double depth : kDepths) {
+            const auto expected = decode<signed char>(genericKernel(), metric, coded, r.pattern, depth, wsGeneric);
+            const auto got = decode<signed char>(kernel, metric, coded, r.pattern, depth, ws);
+            ASSERT_EQ(got, expected) << "depth " << depth << (metric == ViterbiMetric::soft ? " soft" : " hard");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Available, ViterbiKernelCases,
+    testing::Combine(testing::ValuesIn(ZD::wlan::internal::viterbiKernels().available()),
+                     testing::Range<std::size_t>(0, inputs().size()), testing::Range<std::size_t>(0, std::size(kRates))),
+    [](const testing::TestParamInfo<ViterbiKernelCases::ParamType>& info) {
+        return ZD::numeric::kernelTestName(std::get<0>(info.param)) + "_" + inputs()[std::get<1>(info.param)].name +
+               "_" + kRates[std::get<2>(info.param)].name;
+    });
+
+class ViterbiKernels : public testing::TestWithParam<Kernel> {};
+
+TEST_P(ViterbiKernels, FloatDecisionsMatchTheInt8Ones)
+{
+    const Kernel& kernel = GetParam();
+    ViterbiWorkspace ws;
+    const Rate& r = kRates[3];
+    for (double depth : {30.0, 90.0, 150.0}) {
+        const std::vector<float> coded = noisy(r, 900, 21, true);
+        const auto bits = decode<signed char>(kernel, ViterbiMetric::soft, coded, r.pattern, depth, ws);
+        const auto values = decode<float>(kernel, ViterbiMetric::soft, coded, r.pattern, depth, ws);
+        ASSERT_EQ(std::vector<float>(bits.begin(), bits.end()), values) << "depth " << depth;
+    }
+}
+
+TEST_P(ViterbiKernels, ShortOutputKeepsTheFirstDecisions)
+{
+    const Kernel& kernel = GetParam();
+    ViterbiWorkspace ws;
+    const Rate& r = kRates[0];
+    const std::vector<float> coded = noisy(r, 200, 22, true);
+    for (double depth : {30.0, 150.0}) {
+        const auto full = decode<signed char>(kernel, ViterbiMetric::soft, coded, r.pattern, depth, ws);
+        std::vector<signed char> part(150, 9);
+        kernel.function(ViterbiMetric::soft, ViterbiStream{coded, r.pattern, depth}, ws, std::span<signed char>(part));
+        EXPECT_EQ(part, std::vector<signed char>(full.begin(), full.begin() + 150)) << "depth " << depth;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Available, ViterbiKernels,
+                         testing::ValuesIn(ZD::wlan::internal::viterbiKernels().available()),
+                         [](const testing::TestParamInfo<Kernel>& info) { return ZD::numeric::kernelTestName(info.param); });
+
+TEST(ViterbiKernelChoice, TheDispatcherUsesTheBestAvailableKernel)
+{
+    const auto& family = ZD::wlan::internal::viterbiKernels();
+    const Rate& r = kRates[2];
+    const std::vector<float> coded = noisy(r, 700, 23, true);
+    ViterbiWorkspace ws;
+    std::vector<signed char> viaDispatcher(
+        static_cast<std::size_t>(ZD::wlan::internal::viterbiStepCount(static_cast<int>(coded.size()), r.pattern.data(),
+                                                                      static_cast<int>(r.pattern.size()))),
+        5);
+    ZD::wlan::internal::viterbiDecode(ViterbiMetric::soft, ViterbiStream{coded, r.pattern, 60.0}, ws,
+                                      std::span<signed char>(viaDispatcher));
+    EXPECT_EQ(viaDispatcher, decode<signed char>(family.best(), ViterbiMetric::soft, coded, r.pattern, 60.0, ws));
+    EXPECT_EQ(family.all().front().isa, ZD::numeric::InstructionSet::generic);
+}
+
+}  // namespace
