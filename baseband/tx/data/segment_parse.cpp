@@ -33,6 +33,11 @@ void parseSegments(std::span<const signed char> bits, int nsym, int ncbpss, int 
             }
         }
         if (residue == 0 || piece == 0) continue;
+        for (int l = 0; l < 2; ++l) {
+            for (int i = 0; i < nsym; ++i) {
+                for (int k = 0; k < piece; ++k) seg[l][static_cast<long long>(i) * half + f * unit + k] = 0;
+            }
+        }
         // The residues of all symbols as one sequence, dealt in groups of
         // residueUnit, and handed back to the symbols in pieces.
         const long long length = static_cast<long long>(residue) * nsym;

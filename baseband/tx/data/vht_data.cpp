@@ -69,6 +69,20 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
         throw std::invalid_argument(std::to_string(states.size()) + " scrambler initial values for " +
                                     std::to_string(users) + " users");
     }
+    const struct {
+        const char* name;
+        int count;
+        bool shared;
+    } perUserProperties[] = {{"NumSpaceTimeStreams", cfg.NumSpaceTimeStreams.numel(), false},
+                             {"MCS", cfg.MCS.numel(), true},
+                             {"ChannelCoding", cfg.ChannelCoding.numel(), true},
+                             {"APEPLength", cfg.APEPLength.numel(), true}};
+    for (const auto& p : perUserProperties) {
+        if (p.count < users && !(p.shared && p.count == 1)) {
+            throw std::invalid_argument(std::string(p.name) + " has " + std::to_string(p.count) +
+                                        " entries for " + std::to_string(users) + " users");
+        }
+    }
     for (int u = 0; u < users; ++u) isBccCoding(config::view(codingOf(cfg, u)));
     if (psdus.numel() < users) {
         throw std::invalid_argument(std::to_string(psdus.numel()) + " PSDUs for " + std::to_string(users) +
@@ -93,7 +107,18 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
     const double mSTBC = users == 1 && cfg.STBC ? 2.0 : 1.0;
     const double nsymMaxInit = nsym - mSTBC * ldpcExtra;
     int nsts = 0;
-    for (int u = 0; u < users; ++u) nsts += static_cast<int>(cfg.NumSpaceTimeStreams[u]);
+    for (int u = 0; u < users; ++u) {
+        const double values[] = {rate[u], nbpscs[u], ncbps[u], ndbps[u], nes[u], nss[u]};
+        for (double v : values) {
+            if (!std::isfinite(v) || v <= 0.0) {
+                throw std::invalid_argument("VHT user " + std::to_string(u + 1) + " MCS " +
+                                            std::to_string(perUser(cfg.MCS, u)) + " with " +
+                                            std::to_string(cfg.NumSpaceTimeStreams[u]) +
+                                            " space-time streams has no rate");
+            }
+        }
+        nsts += static_cast<int>(cfg.NumSpaceTimeStreams[u]);
+    }
     for (int u = 0; u < users; ++u) {
         const int expected = static_cast<int>(8.0 * psduLength[u]);
         if (psdus[u].f1.size(0) != expected) {

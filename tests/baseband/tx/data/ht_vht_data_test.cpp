@@ -323,6 +323,10 @@ TEST_F(DataFieldTest, RefusalsNameTheValue)
     two.set_size(1, 2);
     EXPECT_NE(message([&] { ZD::wlanVHTData(ctx, two, mu, seeds({1}), y); }).find("APEPLength 0"),
               std::string::npos);
+    mu.APEPLength[1] = 100;
+    mu.NumSpaceTimeStreams.set_size(1, 1);
+    EXPECT_NE(message([&] { ZD::wlanVHTData(ctx, two, mu, seeds({1}), y); }).find("NumSpaceTimeStreams has 1"),
+              std::string::npos);
     ZD::wlanVHTConfig coding = vht("CBW20", 0, 100, "Turbo");
     EXPECT_NE(message([&] { ZD::wlanVHTData(ctx, psdusOf(vht("CBW20", 0, 100), 1), coding, seeds({1}), y); })
                   .find("\"Turbo\""),
