@@ -113,13 +113,13 @@ void designResamplingFilter(double p, double q, coder::array<double, 2>& h)
 
 void sizeCachedResampleFilters(ResampleFilterState& filters)
 {
-    k_struct_T& cache = filters.resampleFilters;
+    CachedResampleFilters& cache = filters.resampleFilters;
     for (int s = 0; s < kCachedResampleFilters; ++s) cache.slots[s].set_size(slotLength(kPairs[s]));
 }
 
 void fillCachedResampleFilters(ResampleFilterState& filters)
 {
-    k_struct_T& cache = filters.resampleFilters;
+    CachedResampleFilters& cache = filters.resampleFilters;
     const auto& taps = slotTaps();
     for (int s = 0; s < kCachedResampleFilters; ++s) {
         cache.slots[s].set_size(slotLength(kPairs[s]));

@@ -9,7 +9,7 @@
 
 inline constexpr int kCachedResampleFilters = 50;
 
-struct k_struct_T {
+struct CachedResampleFilters {
     std::array<ZD::coder::array<float, 1>, kCachedResampleFilters> slots;
 };
 
@@ -25,7 +25,7 @@ struct ResampleDesignMemo {
 // The resampling state of one engine: the listed ratios' filters, the memo
 // of the last other design and the workspace of the resampler.
 struct ResampleFilterState {
-    k_struct_T resampleFilters;
+    CachedResampleFilters resampleFilters;
     ResampleDesignMemo resampleDesignMemo;
     // The plans and filtered signals of the last calls, one per precision.
     ZD::b_signal::internal::resample::b_ResampleWorkspace singleWork;

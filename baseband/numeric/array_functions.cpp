@@ -87,7 +87,7 @@ double hex_pair(char c1, char c2)
     return result;
 }
 
-void concatenate_cells(const coder::array<cell_wrap_7, 2>& cells, int first, int step, int last,
+void concatenate_cells(const coder::array<DoubleMatrixCell, 2>& cells, int first, int step, int last,
                        coder::array<double, 2>& y)
 {
     int total = 0;
@@ -236,7 +236,7 @@ void kron(const coder::array<double, 2>& a, const coder::array<double, 2>& b, co
 
 namespace coder::internal {
 
-void b_horzcatCellList(const coder::array<cell_wrap_7, 2>& cells, const int range[3], coder::array<double, 2>& y)
+void b_horzcatCellList(const coder::array<DoubleMatrixCell, 2>& cells, const int range[3], coder::array<double, 2>& y)
 {
     if (cells.size(1) == 0) {
         y.set_size(1, 0);
@@ -245,7 +245,7 @@ void b_horzcatCellList(const coder::array<cell_wrap_7, 2>& cells, const int rang
     concatenate_cells(cells, range[0], range[1], range[2], y);
 }
 
-void c_horzcatCellList(const coder::array<cell_wrap_7, 2>& cells, const int range[3], coder::array<double, 2>& y)
+void c_horzcatCellList(const coder::array<DoubleMatrixCell, 2>& cells, const int range[3], coder::array<double, 2>& y)
 {
     if (cells.size(0) == 0 || cells.size(1) == 0) {
         y.set_size(1, 0);
@@ -254,7 +254,7 @@ void c_horzcatCellList(const coder::array<cell_wrap_7, 2>& cells, const int rang
     concatenate_cells(cells, 1, 1, range[2], y);
 }
 
-void horzcatCellList(const coder::array<cell_wrap_7, 2>& cells, const int range[3], coder::array<double, 2>& y)
+void horzcatCellList(const coder::array<DoubleMatrixCell, 2>& cells, const int range[3], coder::array<double, 2>& y)
 {
     if (cells.size(1) == 0) {
         y.set_size(1, 0);

@@ -51,9 +51,9 @@ void kron(const coder::array<double, 2>& a, const coder::array<double, 2>& b, co
 
 namespace coder::internal {
 // Rows of the selected cells one after another (range: first, step, last).
-void b_horzcatCellList(const coder::array<cell_wrap_7, 2>& cells, const int range[3], coder::array<double, 2>& y);
-void c_horzcatCellList(const coder::array<cell_wrap_7, 2>& cells, const int range[3], coder::array<double, 2>& y);
-void horzcatCellList(const coder::array<cell_wrap_7, 2>& cells, const int range[3], coder::array<double, 2>& y);
+void b_horzcatCellList(const coder::array<DoubleMatrixCell, 2>& cells, const int range[3], coder::array<double, 2>& y);
+void c_horzcatCellList(const coder::array<DoubleMatrixCell, 2>& cells, const int range[3], coder::array<double, 2>& y);
+void horzcatCellList(const coder::array<DoubleMatrixCell, 2>& cells, const int range[3], coder::array<double, 2>& y);
 // Non-empty and every element true.
 bool ifWhileCond(const coder::array<bool, 2>& x);  // 1 x n
 bool b_ifWhileCond(const coder::array<bool, 1>& x);

@@ -1,5 +1,7 @@
-// Cell entries of the generated code: records of one array member, copied by
-// value (a copy owns its own storage).
+// Cell entries: records of one array member, copied by value (a copy owns its
+// own storage). A ...Row holds a row of such cells. DoubleMatrixCell and
+// DoubleColumnCell hold the same array but are distinct records: the column
+// cell's entries are k x 1.
 #pragma once
 
 #include "baseband/numeric/coder_array.h"
@@ -9,48 +11,51 @@
 
 namespace ZD {
 
-struct cell_wrap_0 {
+struct SingleMatrixCell {
     coder::array<float, 2> f1;
 };
 
-struct cell_wrap_1 {
+struct ByteVectorCell {
     coder::array<unsigned char, 1> f1;
 };
 
-struct cell_wrap_2 {
-    coder::array<cell_wrap_1, 2> f1;
+struct ByteVectorCellRow {
+    coder::array<ByteVectorCell, 2> f1;
 };
 
-struct cell_wrap_3 {
+struct SingleComplexCubeCell {
     coder::array<creal32_T, 3> f1;
 };
 
-struct cell_wrap_4 {
-    coder::array<cell_wrap_3, 2> f1;
+struct SingleComplexCubeCellRow {
+    coder::array<SingleComplexCubeCell, 2> f1;
 };
 
-struct cell_wrap_5 {
+struct Int16MatrixCell {
     coder::array<std::int16_t, 2> f1;
 };
 
-struct cell_wrap_7 {
+struct DoubleMatrixCell {
     coder::array<double, 2> f1;
 };
 
-struct cell_wrap_8 {
+struct DoubleColumnCell {
     coder::array<double, 2> f1;
 };
 
-struct cell_wrap_9 {
-    coder::array<cell_wrap_8, 2> f1;
+struct DoubleColumnCellRow {
+    coder::array<DoubleColumnCell, 2> f1;
 };
 
-struct cell_wrap_10 {
+struct Int8VectorCell {
     coder::array<signed char, 1> f1;
 };
 
-struct cell_wrap_46 {
+struct DoubleVectorCell {
     coder::array<double, 1> f1;
 };
 
 }  // namespace ZD
+
+// The generated names of these records, for the code that still uses them.
+#include "baseband/numeric/generated_names.h"

@@ -68,12 +68,12 @@ void intro_sort(int* x, int n, const Cmp& cmp)
         return;
     }
     const int maxdepth = 2 * next_pow2_exponent(n) - 2;
-    std::vector<b_struct_T> stack;
+    std::vector<SortRangeFrame> stack;
     stack.reserve(static_cast<std::size_t>(2 * maxdepth));
     stack.push_back({1, n, 0});
     auto at = [&](int pos) -> int& { return x[pos - 1]; };
     while (!stack.empty()) {
-        const b_struct_T frame = stack.back();
+        const SortRangeFrame frame = stack.back();
         stack.pop_back();
         const int lo = frame.xstart, hi = frame.xend, depth = frame.depth;
         if (hi - lo + 1 <= kInsertionLimit) {

@@ -28,7 +28,7 @@ public:
 };
 
 // One frame of the range stack.
-struct b_struct_T {
+struct SortRangeFrame {
     int xstart;
     int xend;
     int depth;

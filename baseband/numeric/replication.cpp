@@ -143,49 +143,49 @@ void repmat(const coder::array<creal_T, 3>& a, double m, coder::array<creal_T, 3
     tile<creal_T, 3, 3>(a, {repetition(m), 1, 1}, b);
 }
 
-void repmat(const cell_wrap_0& a, double n, coder::array<cell_wrap_0, 1>& b) { tile_value<cell_wrap_0, 1>(a, {repetition(n)}, b); }
-void repmat(const cell_wrap_1& a, double n, coder::array<cell_wrap_1, 2>& b)
+void repmat(const SingleMatrixCell& a, double n, coder::array<SingleMatrixCell, 1>& b) { tile_value<SingleMatrixCell, 1>(a, {repetition(n)}, b); }
+void repmat(const ByteVectorCell& a, double n, coder::array<ByteVectorCell, 2>& b)
 {
-    tile_value<cell_wrap_1, 2>(a, {1, repetition(n)}, b);
+    tile_value<ByteVectorCell, 2>(a, {1, repetition(n)}, b);
 }
-void repmat(const cell_wrap_2& a, double n, coder::array<cell_wrap_2, 1>& b) { tile_value<cell_wrap_2, 1>(a, {repetition(n)}, b); }
-void repmat(const cell_wrap_3& a, double n, coder::array<cell_wrap_3, 2>& b)
+void repmat(const ByteVectorCellRow& a, double n, coder::array<ByteVectorCellRow, 1>& b) { tile_value<ByteVectorCellRow, 1>(a, {repetition(n)}, b); }
+void repmat(const SingleComplexCubeCell& a, double n, coder::array<SingleComplexCubeCell, 2>& b)
 {
-    tile_value<cell_wrap_3, 2>(a, {1, repetition(n)}, b);
+    tile_value<SingleComplexCubeCell, 2>(a, {1, repetition(n)}, b);
 }
-void repmat(const cell_wrap_4& a, double n, coder::array<cell_wrap_4, 1>& b) { tile_value<cell_wrap_4, 1>(a, {repetition(n)}, b); }
-void repmat(const cell_wrap_7& a, double n, coder::array<cell_wrap_7, 1>& b) { tile_value<cell_wrap_7, 1>(a, {repetition(n)}, b); }
-void repmat(const cell_wrap_9& a, double n, coder::array<cell_wrap_9, 1>& b) { tile_value<cell_wrap_9, 1>(a, {repetition(n)}, b); }
+void repmat(const SingleComplexCubeCellRow& a, double n, coder::array<SingleComplexCubeCellRow, 1>& b) { tile_value<SingleComplexCubeCellRow, 1>(a, {repetition(n)}, b); }
+void repmat(const DoubleMatrixCell& a, double n, coder::array<DoubleMatrixCell, 1>& b) { tile_value<DoubleMatrixCell, 1>(a, {repetition(n)}, b); }
+void repmat(const DoubleColumnCellRow& a, double n, coder::array<DoubleColumnCellRow, 1>& b) { tile_value<DoubleColumnCellRow, 1>(a, {repetition(n)}, b); }
 
-void repmat(const cell_wrap_46& a, double n, coder::array<cell_wrap_8, 2>& b)
+void repmat(const DoubleVectorCell& a, double n, coder::array<DoubleColumnCell, 2>& b)
 {
-    cell_wrap_8 entry;
+    DoubleColumnCell entry;
     const int k = a.f1.size(0);
     entry.f1.set_size(k, 1);
     for (int i = 0; i < k; ++i) entry.f1[i] = a.f1[i];
-    tile_value<cell_wrap_8, 2>(entry, {1, repetition(n)}, b);
+    tile_value<DoubleColumnCell, 2>(entry, {1, repetition(n)}, b);
 }
 
-void repmat(double n, coder::array<cell_wrap_10, 2>& b)
+void repmat(double n, coder::array<Int8VectorCell, 2>& b)
 {
-    cell_wrap_10 entry;
+    Int8VectorCell entry;
     entry.f1.set_size(1);
     entry.f1[0] = 1;
-    tile_value<cell_wrap_10, 2>(entry, {1, repetition(n)}, b);
+    tile_value<Int8VectorCell, 2>(entry, {1, repetition(n)}, b);
 }
 
-void repmat(double n, coder::array<cell_wrap_3, 2>& b)
+void repmat(double n, coder::array<SingleComplexCubeCell, 2>& b)
 {
-    cell_wrap_3 entry;
+    SingleComplexCubeCell entry;
     entry.f1.set_size(0, 0, 1);
-    tile_value<cell_wrap_3, 2>(entry, {1, repetition(n)}, b);
+    tile_value<SingleComplexCubeCell, 2>(entry, {1, repetition(n)}, b);
 }
 
-void repmat(double n, coder::array<cell_wrap_5, 1>& b)
+void repmat(double n, coder::array<Int16MatrixCell, 1>& b)
 {
-    cell_wrap_5 entry;
+    Int16MatrixCell entry;
     entry.f1.set_size(0, 0);
-    tile_value<cell_wrap_5, 1>(entry, {repetition(n)}, b);
+    tile_value<Int16MatrixCell, 1>(entry, {repetition(n)}, b);
 }
 
 }  // namespace ZD

@@ -93,17 +93,17 @@ void repmat(const coder::array<creal_T, 2>& a, double n, coder::array<creal_T, 3
 void repmat(const coder::array<creal_T, 3>& a, double m, coder::array<creal_T, 3>& b);  // rm x c x p
 
 // Cell entries.
-void repmat(const cell_wrap_0& a, double n, coder::array<cell_wrap_0, 1>& b);
-void repmat(const cell_wrap_1& a, double n, coder::array<cell_wrap_1, 2>& b);
-void repmat(const cell_wrap_2& a, double n, coder::array<cell_wrap_2, 1>& b);
-void repmat(const cell_wrap_3& a, double n, coder::array<cell_wrap_3, 2>& b);
-void repmat(const cell_wrap_4& a, double n, coder::array<cell_wrap_4, 1>& b);
-void repmat(const cell_wrap_7& a, double n, coder::array<cell_wrap_7, 1>& b);
-void repmat(const cell_wrap_9& a, double n, coder::array<cell_wrap_9, 1>& b);
+void repmat(const SingleMatrixCell& a, double n, coder::array<SingleMatrixCell, 1>& b);
+void repmat(const ByteVectorCell& a, double n, coder::array<ByteVectorCell, 2>& b);
+void repmat(const ByteVectorCellRow& a, double n, coder::array<ByteVectorCellRow, 1>& b);
+void repmat(const SingleComplexCubeCell& a, double n, coder::array<SingleComplexCubeCell, 2>& b);
+void repmat(const SingleComplexCubeCellRow& a, double n, coder::array<SingleComplexCubeCellRow, 1>& b);
+void repmat(const DoubleMatrixCell& a, double n, coder::array<DoubleMatrixCell, 1>& b);
+void repmat(const DoubleColumnCellRow& a, double n, coder::array<DoubleColumnCellRow, 1>& b);
 // Each entry a k x 1 copy of the k values.
-void repmat(const cell_wrap_46& a, double n, coder::array<cell_wrap_8, 2>& b);
-void repmat(double n, coder::array<cell_wrap_10, 2>& b);  // entries [1]
-void repmat(double n, coder::array<cell_wrap_3, 2>& b);   // entries 0 x 0 x 1
-void repmat(double n, coder::array<cell_wrap_5, 1>& b);   // entries 0 x 0
+void repmat(const DoubleVectorCell& a, double n, coder::array<DoubleColumnCell, 2>& b);
+void repmat(double n, coder::array<Int8VectorCell, 2>& b);  // entries [1]
+void repmat(double n, coder::array<SingleComplexCubeCell, 2>& b);   // entries 0 x 0 x 1
+void repmat(double n, coder::array<Int16MatrixCell, 1>& b);   // entries 0 x 0
 
 }  // namespace ZD
