@@ -1,0 +1,122 @@
+#include "baseband/rx/frontend/symbol_timing.h"
+
+#include <gtest/gtest.h>
+
+#include "baseband/config/formats/config_nonht.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/rx/frontend/rx_stream_state.h"
+#include "baseband/tx/fields/l_ltf.h"
+#include "baseband/tx/fields/l_stf.h"
+#include "tests/baseband/rx/frontend/frontend_test_support.h"
+
+namespace {
+
+using namespace rx_test;
+
+std::vector<std::int64_t> timing(ZuvevuriruZedudored& engine, const coder::array<creal32_T, 2>& window,
+                                 const char* cbw, double ratio)
+{
+    coder::array<std::int64_t, 2> offsets;
+    fastSymbolTimingEstimate(&engine, window, text(cbw), ratio, offsets);
+    return {offsets.begin(), offsets.end()};
+}
+
+// `lead` samples of the field before (the end of the L-STF), the L-LTF, then
+// the rest of a window of `length` samples.
+coder::array<creal32_T, 2> lltfAt(const std::vector<cf>& stf, const std::vector<cf>& ltf, int lead, int length)
+{
+    std::vector<cf> x(stf.end() - lead, stf.end());
+    x.insert(x.end(), ltf.begin(), ltf.end());
+    x.resize(static_cast<std::size_t>(length), cf(0, 0));
+    return toArray(x);
+}
+
+// The transmit road's L-STF and L-LTF of a Non-HT configuration.
+void txLegacyFields(ZuvevuriruZedudored& engine, const char* cbw, std::vector<cf>& stf, std::vector<cf>& ltf)
+{
+    ZD::wlanNonHTConfig cfg;
+    cfg.init();
+    auto bandwidth = text(cbw);
+    cfg.set_ChannelBandwidth(bandwidth);
+    coder::array<creal_T, 2> y;
+    ZD::wlanLSTF(&engine, cfg, y);
+    stf.clear();
+    for (int i = 0; i < y.size(0); ++i) stf.emplace_back(static_cast<float>(y[i].re), static_cast<float>(y[i].im));
+    ZD::wlanLLTF(&engine, cfg, y);
+    ltf.clear();
+    for (int i = 0; i < y.size(0); ++i) ltf.emplace_back(static_cast<float>(y[i].re), static_cast<float>(y[i].im));
+}
+
+TEST(SymbolTimingTest, LltfOffsetAndShiftsOfItAreFound)
+{
+    ZuvevuriruZedudored engine;
+    // 20 MHz at the nominal rate: G = 160, a window of 167 samples, 8 positions.
+    for (int shift = -3; shift <= 3; ++shift) {
+        const auto window = lltfAt(lstf(), lltf(), 3 + shift, 167);
+        const auto offsets = timing(engine, window, "CBW20", 1.0);
+        ASSERT_EQ(offsets.size(), 1U) << shift;
+        EXPECT_EQ(offsets[0], 3 + shift) << shift;
+    }
+}
+
+TEST(SymbolTimingTest, TransmitRoadFieldsAreTimedAtEveryBandwidth)
+{
+    ZuvevuriruZedudored engine;
+    struct Case {
+        const char* cbw;
+        int margin;  // round(S / 25)
+    };
+    for (const Case& c : {Case{"CBW20", 3}, Case{"CBW40", 6}, Case{"CBW80", 13}, Case{"CBW160", 26}}) {
+        std::vector<cf> stf, ltf;
+        txLegacyFields(engine, c.cbw, stf, ltf);
+        for (int shift : {-2, 0, 1}) {
+            const auto window = lltfAt(stf, ltf, c.margin + shift, static_cast<int>(ltf.size()) + 2 * c.margin + 1);
+            const auto offsets = timing(engine, window, c.cbw, 1.0);
+            ASSERT_FALSE(offsets.empty()) << c.cbw;
+            EXPECT_EQ(offsets[0], c.margin + shift) << c.cbw;
+        }
+    }
+}
+
+TEST(SymbolTimingTest, ReferencesExistOnlyWhereTheyCanBeBuilt)
+{
+    ZuvevuriruZedudored engine;
+    coder::array<creal32_T, 2> zeros;
+    zeros.set_size(4000, 1);  // longer than every reference
+    for (creal32_T& v : zeros) v = {0.0F, 0.0F};
+    struct Case {
+        const char* cbw;
+        double ratio;
+        bool timed;
+    };
+    const Case cases[] = {
+        {"CBW20", 0.66, true},   {"CBW20", 0.655, true}, {"CBW20", 0.669, true}, {"CBW20", 0.8, true},
+        {"CBW20", 0.1, true},    {"CBW40", 0.25, true},  {"CBW80", 0.2, true},
+        {"CBW20", 0.65, false},  // no reference at this rate: refused, not a zero reference
+        {"CBW20", 0.67, false},  {"CBW20", 0.3, false},
+        {"CBW80", 0.1, false},   // 800 MHz input
+        {"CBW320", 1.0, false},  // the 320 MHz legacy field is not generated here
+        {"CBW10", 1.0, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(!timing(engine, zeros, c.cbw, c.ratio).empty(), c.timed) << c.cbw << " at " << c.ratio;
+    }
+    EXPECT_TRUE(rxStreamState(&engine).timingReferences.built);
+    fastSymbolTimingEstimate_init(&engine);
+    EXPECT_FALSE(rxStreamState(&engine).timingReferences.built);
+}
+
+TEST(SymbolTimingTest, WindowLengthsAndEqualPeaks)
+{
+    ZuvevuriruZedudored engine;
+    const std::vector<cf> ltf = lltf();
+    EXPECT_TRUE(timing(engine, toArray(std::vector<cf>(ltf.begin(), ltf.end() - 1)), "CBW20", 1.0).empty());
+    EXPECT_EQ(timing(engine, toArray(ltf), "CBW20", 1.0), std::vector<std::int64_t>{0});
+    // All energies equal (zeros): the first position and the next P = 4 ones.
+    coder::array<creal32_T, 2> zeros;
+    zeros.set_size(167, 2);
+    for (creal32_T& v : zeros) v = {0.0F, 0.0F};
+    EXPECT_EQ(timing(engine, zeros, "CBW20", 1.0), (std::vector<std::int64_t>{0, 1, 2, 3, 4}));
+}
+
+}  // namespace
