@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "baseband/fec/ldpc/ldpc_decoders.h"
 
@@ -23,8 +24,10 @@ namespace ZD::comm::internal::ldpc::lanes {
 // k (lane l belongs to check l), msg(k) at their messages; both are updated in
 // place (messages to the new check messages, values to message plus variable
 // value). Lanes outside `valid` (a bit per lane) compute but need not be
-// meaningful. vb holds d x W floats, mb d x (W + 2).
-template <class O, class In, class Msg>
+// meaningful. vb holds d x W floats, mb d x W + 2 d. Scaled and Offset say
+// whether scale differs from 1 and offset from 0 (fixed per decoding, so the
+// loops carry no test of them).
+template <class O, bool Scaled, bool Offset, class In, class Msg>
 [[gnu::always_inline]] inline void minSumVector(In in, Msg msg, int d, float scale, float offset, unsigned valid,
                                                 float* vb, float* mb)
 {
@@ -49,7 +52,7 @@ template <class O, class In, class Msg>
     }
     if (d < 2 || (O::bits(regular) & valid) != valid) {
         // Some lane met a zero or a NaN (or a check of one edge): the generic rule, lane by lane.
-        float* v = mb + d * W;  // d more floats past the messages
+        float* v = mb + d * W;
         float* m = v + d;
         for (int l = 0; l < W; ++l) {
             if (((valid >> l) & 1u) == 0) continue;
@@ -70,7 +73,7 @@ template <class O, class In, class Msg>
     const V smallest = min1;
     M silent = O::none();
     M min2Zero = O::none();
-    if (offset != 0.0f) {
+    if constexpr (Offset) {
         const V off = O::set1(offset);
         const V r1 = O::sub(min1, off);
         const V r2 = O::sub(min2, off);
@@ -85,11 +88,30 @@ template <class O, class In, class Msg>
         const M isAt = O::eq(O::abs(v), smallest);
         V m = O::bxor(O::select(isAt, min2, min1), O::bxor(parity, O::signs(v)));
         // Where min1 is 0 only the weakest edge hears anything, and only when min2 is not 0.
-        if (offset != 0.0f) m = O::select(O::mand(silent, O::mor(O::mnot(isAt), min2Zero)), zero, m);
-        if (scale != 1.0f) m = O::mul(scaleV, m);
+        if constexpr (Offset) m = O::select(O::mand(silent, O::mor(O::mnot(isAt), min2Zero)), zero, m);
+        if constexpr (Scaled) m = O::mul(scaleV, m);
         O::storeu(msg(k), m);
         O::storeu(in(k), O::add(m, v));
     }
+}
+
+// f(std::bool_constant<scale != 1>, std::bool_constant<offset != 0>).
+template <class F>
+decltype(auto) withRule(float scale, float offset, F f)
+{
+    if (scale != 1.0f) {
+        return offset != 0.0f ? f(std::true_type{}, std::true_type{}) : f(std::true_type{}, std::false_type{});
+    }
+    return offset != 0.0f ? f(std::false_type{}, std::true_type{}) : f(std::false_type{}, std::false_type{});
+}
+
+// n floats between regions that do not overlap.
+template <class O>
+[[gnu::always_inline]] inline void copyFloats(float* __restrict to, const float* __restrict from, int n)
+{
+    int i = 0;
+    for (; i + O::W <= n; i += O::W) O::storeu(to + i, O::loadu(from + i));
+    for (; i < n; ++i) to[i] = from[i];
 }
 
 // Within one codeword: a layer is one block row of the quasi-cyclic layout.
@@ -125,7 +147,7 @@ double layeredRows(float* llr, int maxIterations, const DecoderTables& t, bool e
         for (int j = 0; j < q.blockCols; ++j) std::memcpy(llr + j * z, ext + j * stride, sizeof(float) * z);
     };
     double iterations = 0.0;
-    for (int it = 0; it < maxIterations; ++it) {
+    const auto layer = [&](auto scaled, auto offsetOn) {
         for (int b = 0; b < q.blockRows(); ++b) {
             const int e0 = q.rowStart[b];
             const int d = q.rowStart[b + 1] - e0;
@@ -133,17 +155,20 @@ double layeredRows(float* llr, int maxIterations, const DecoderTables& t, bool e
             const int* shifts = q.shift.data() + e0;
             for (int r0 = 0; r0 < z; r0 += W) {
                 const unsigned valid = r0 + W <= z ? (1u << W) - 1u : (1u << (z - r0)) - 1u;
-                minSumVector<O>([&](int k) { return ext + cols[k] * stride + shifts[k] + r0; },
-                                [&](int k) { return messages + (e0 + k) * lanes + r0; }, d, scale, offset, valid, vb,
-                                mb);
+                minSumVector<O, scaled(), offsetOn()>(
+                    [&](int k) { return ext + cols[k] * stride + shifts[k] + r0; },
+                    [&](int k) { return messages + (e0 + k) * lanes + r0; }, d, scale, offset, valid, vb, mb);
             }
             for (int k = 0; k < d; ++k) {
                 float* block = ext + cols[k] * stride;
                 const int s = shifts[k];
-                std::memcpy(block, block + z, sizeof(float) * s);
-                std::memcpy(block + s + z, block + s, sizeof(float) * (z - s));
+                copyFloats<O>(block, block + z, s);
+                copyFloats<O>(block + s + z, block + s, z - s);
             }
         }
+    };
+    for (int it = 0; it < maxIterations; ++it) {
+        withRule(scale, offset, layer);
         iterations += 1.0;
         if (early) {
             toCodeword();
@@ -191,15 +216,18 @@ void acrossCodewords(const float* llr, int codewords, int maxIterations, const D
     unsigned active = codewords >= W ? all : (1u << codewords) - 1u;
     double count = 0.0;
     for (int it = 0; it < maxIterations && active != 0; ++it) {
-        for (int i = 0; i < t.m; ++i) {
-            const int d = std::max(t.checkDegree[i], 0);
-            if (d == 0) continue;
-            const int first = t.checkStart[i];
-            const int* cols = t.edgeColumn + first;
-            minSumVector<O>([&](int k) { return x + cols[k] * W; },
-                            [&](int k) { return messages + static_cast<std::size_t>(first + k) * W; }, d, scale,
-                            offset, all, vb, mb);
-        }
+        withRule(scale, offset, [&](auto scaled, auto offsetOn) {
+            for (int i = 0; i < t.m; ++i) {
+                const int d = std::max(t.checkDegree[i], 0);
+                if (d == 0) continue;
+                const int first = t.checkStart[i];
+                const int* cols = t.edgeColumn + first;
+                minSumVector<O, scaled(), offsetOn()>(
+                    [&](int k) { return x + cols[k] * W; },
+                    [&](int k) { return messages + static_cast<std::size_t>(first + k) * W; }, d, scale, offset, all,
+                    vb, mb);
+            }
+        });
         count += 1.0;
         if (early) {
             unsigned failing = 0;
