@@ -23,7 +23,7 @@ void toneRows(const coder::array<double, 1>& positions, const coder::array<doubl
     }
 }
 
-void fillDataGrid(const coder::array<creal_T, 3>& points, const coder::array<double, 3>& pilots,
+void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
                   const coder::array<int, 1>& dataRows, const coder::array<int, 1>& pilotRows,
                   const coder::array<creal_T, 1>& rowRotation, int rows, coder::array<creal_T, 3>& grid)
 {
@@ -31,21 +31,22 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const coder::array<dou
     const int streams = points.size(2);
     grid.set_size(rows, nsym, streams);
     for (creal_T& v : grid) v = creal_T{0.0, 0.0};
-    const int nsd = dataRows.size(0);
+    const int nsd = points.size(0);
+    const int dataTones = dataRows.size(0);
     const int nsp = pilotRows.size(0);
     for (int s = 0; s < streams; ++s) {
         for (int n = 0; n < nsym; ++n) {
             creal_T* column = &grid.at(0, n, s);
             const creal_T* data = &points.at(0, n, s);
-            for (int d = 0; d < nsd; ++d) {
+            for (int d = 0; d < dataTones; ++d) {
                 const int row = dataRows[d];
-                const creal_T v = data[d];
+                const creal_T v = data[d % nsd];
                 const creal_T r = rowRotation[row];
                 column[row] = creal_T{v.re * r.re - v.im * r.im, v.re * r.im + v.im * r.re};
             }
             for (int p = 0; p < nsp; ++p) {
                 const int row = pilotRows[p];
-                const double v = pilots.at(p, n, s);
+                const double v = pilots[(static_cast<long long>(s) * nsym + n) * nsp + p];
                 column[row] = creal_T{v * rowRotation[row].re, v * rowRotation[row].im};
             }
         }

@@ -19,9 +19,11 @@ void toneRows(const coder::array<double, 1>& positions, const coder::array<doubl
               coder::array<int, 1>& rows);
 
 // grid: rows x nsym x streams of zeros, with the data points
-// [dataRows x nsym x streams] and the real pilots [pilotRows x nsym x streams]
-// on their rows, every row multiplied by its rotation factor.
-void fillDataGrid(const coder::array<creal_T, 3>& points, const coder::array<double, 3>& pilots,
+// [nsd x nsym x streams] and the real pilots (pilotRows x nsym x streams,
+// column-major) on their rows, every row multiplied by its rotation factor.
+// Data row d takes point d mod nsd, so that duplicated subchannels repeat
+// the same points.
+void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
                   const coder::array<int, 1>& dataRows, const coder::array<int, 1>& pilotRows,
                   const coder::array<creal_T, 1>& rowRotation, int rows, coder::array<creal_T, 3>& grid);
 

@@ -119,7 +119,7 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
     vhtCarrierRotations(subchannels, w.rotation);
     toneRows(w.dataPositions, &w.bins, w.dataRows);
     toneRows(w.pilotPositions, &w.bins, w.pilotRows);
-    fillDataGrid(*streams, w.pilots, w.dataRows, w.pilotRows, w.rotation, nfft, w.grid);
+    fillDataGrid(*streams, w.pilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.grid);
 
     b_getCyclicShiftVal(nsts, 20.0 * subchannels, w.shifts);
     b_cyclicShift(w.grid, w.shifts, nfft, w.shifted);

@@ -14,6 +14,7 @@
 #include "baseband/fec/bcc/bcc_encoder.h"
 #include "baseband/fec/bcc/interleaver_bcc.h"
 #include "baseband/tx/data/constellation_map.h"
+#include "baseband/tx/data/data_field_common.h"
 #include "baseband/tx/data/ofdm_modulate.h"
 #include "baseband/tx/fields/cyclic_shift.h"
 
@@ -101,8 +102,9 @@ void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<sig
     for (int i = 0; i < 6; ++i) w.scrambled[16 + psduBits + i] = 0;
 
     // BCC, then the interleaver of one 20 MHz symbol: 16 columns, no rotation.
-    w.encoderInput.set(w.scrambled.data(), length, 1);
-    wlanBCCEncode(w.encoderInput, rate, w.coded);
+    coder::array<signed char, 2> encoderInput;  // a view of the scrambled bits
+    encoderInput.set(w.scrambled.data(), length, 1);
+    wlanBCCEncode(encoderInput, rate, w.coded);
     const int symbolBits = static_cast<int>(ncbps);
     bccInterleaveCore(w.coded, nbpsc, ncbps, 16.0, ncbps / 16.0, 0.0, w.interleaved);
     const int perSymbol = static_cast<int>(nsd);
@@ -113,37 +115,17 @@ void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<sig
 
     // Every subchannel carries the same data and pilots, rotated by its factor.
     nonHTPilots(nsym, 1.0, cfg.ChannelBandwidth, w.legacyPilots);
-    w.grid.set_size(nfft, nsym, 1);
-    for (creal_T& v : w.grid) v = creal_T{0.0, 0.0};
-    const int dataTones = w.dataPositions.size(0);
-    const int pilotTones = w.pilotPositions.size(0);
-    for (int n = 0; n < nsym; ++n) {
-        creal_T* column = w.grid.data() + static_cast<long long>(n) * nfft;
-        const creal_T* data = w.points.data() + static_cast<long long>(n) * perSymbol;
-        for (int d = 0; d < dataTones; ++d) {
-            const int row = static_cast<int>(w.bins[static_cast<int>(w.dataPositions[d]) - 1]) - 1;
-            const creal_T v = data[d % perSymbol];
-            const creal_T r = w.rotation[row];
-            column[row] = creal_T{v.re * r.re - v.im * r.im, v.re * r.im + v.im * r.re};
-        }
-        for (int p = 0; p < pilotTones; ++p) {
-            const int row = static_cast<int>(w.bins[static_cast<int>(w.pilotPositions[p]) - 1]) - 1;
-            const double v = w.legacyPilots.at(p, n);
-            column[row] = creal_T{v * w.rotation[row].re, v * w.rotation[row].im};
-        }
-    }
+    toneRows(w.dataPositions, &w.bins, w.dataRows);
+    toneRows(w.pilotPositions, &w.bins, w.pilotRows);
+    fillDataGrid(w.points, w.legacyPilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.grid);
     w.mapped.set_size(nfft, nsym, ntx);
     for (int t = 0; t < ntx; ++t) {
         std::copy(w.grid.begin(), w.grid.end(), w.mapped.data() + static_cast<long long>(t) * w.grid.numel());
     }
     b_cyclicShift(w.mapped, w.shifts, nfft, w.shifted);
 
-    b_wlanOFDMModulate(ctx.plans, w.shifted, cp[0] / 2.0, y);
-    const double g = nfft / std::sqrt(static_cast<double>(activeSubchannels) / nsub * 52.0 * nsub * ntx);
-    for (creal_T& v : y) {
-        v.re *= g;
-        v.im *= g;
-    }
+    b_wlanOFDMModulate(ctx.plans, w.shifted, 16.0 * nsub, y);
+    scaleSamples(y, nfft / std::sqrt(static_cast<double>(activeSubchannels) / nsub * 52.0 * nsub * ntx));
 }
 
 void wlanNonHTData(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& psdu,

@@ -18,7 +18,12 @@ using ZD::coder::internal::fft::fftw::kPlannerFlags;
 
 FftPlanState& planState(ZuvevuriruZedudored* inst) { return *inst->getStackData()->pd; }
 
-int roundedLength(double cp) { return static_cast<int>(std::round(cp)); }
+// A NaN or out-of-range length gives -1, which the callers refuse.
+int roundedLength(double cp)
+{
+    const double r = std::round(cp);
+    return r >= 0.0 && r < 1e9 ? static_cast<int>(r) : -1;
+}
 
 // The inverse DFT of every symbol is taken on the grid in its centred row
 // order and written straight into the symbol's place in the output; the
@@ -70,6 +75,7 @@ void modulateUniform(FftPlanState& plans, const coder::array<creal_T, 3>& grid,
     const int nsym = grid.size(1);
     const int ntx = grid.size(2);
     const int cp = roundedLength(cpLength);
+    if (!(cp >= 0)) throw std::invalid_argument("cyclic prefix length " + std::to_string(cpLength) + " is negative or not a number");
     y.set_size((n + cp) * nsym, ntx);
     modulateOfdmSymbols(plans, std::span<const creal_T>(grid.data(), grid.numel()), n, nsym, ntx,
                         cp, cp, std::span<creal_T>(y.data(), y.numel()));
@@ -224,15 +230,16 @@ void modulate(ZD::coder::internal::fft::fftw::FftPlanState& plans, const coder::
     const int nsym = grid.size(1);
     const int ntx = grid.size(2);
     const int length = static_cast<int>(std::round(nfft));
-    const int cp1 = static_cast<int>(std::round(cpLengths[0]));
-    const int cp2 = static_cast<int>(std::round(cpLengths[1]));
+    const int cp1 = ZD::wlan::internal::roundedLength(cpLengths[0]);
+    const int cp2 = ZD::wlan::internal::roundedLength(cpLengths[1]);
     if (length < n) {
         throw std::invalid_argument("OFDM modulation length " + std::to_string(length) +
                                     " is shorter than the grid's " + std::to_string(n) + " rows");
     }
     if (cp1 < 0 || cp2 < 0) {
-        throw std::invalid_argument("negative cyclic prefix length " +
-                                    std::to_string(cp1 < 0 ? cp1 : cp2));
+        throw std::invalid_argument("cyclic prefix length " +
+                                    std::to_string(cp1 < 0 ? cpLengths[0] : cpLengths[1]) +
+                                    " is negative or not a number");
     }
     y.set_size(length * nsym + cp1 + (nsym > 1 ? (nsym - 1) * cp2 : 0), ntx);
     std::span<creal_T> out(y.data(), y.numel());

@@ -166,7 +166,7 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
     for (int i = 0; i < ntones; ++i) w.toneRotation[i] = w.rotation[static_cast<int>(w.bins[i]) - 1];
     toneRows(w.dataPositions, nullptr, w.dataRows);
     toneRows(w.pilotPositions, nullptr, w.pilotRows);
-    fillDataGrid(w.spaceTimeStreams, w.pilots, w.dataRows, w.pilotRows, w.toneRotation, ntones, w.grid);
+    fillDataGrid(w.spaceTimeStreams, w.pilots.data(), w.dataRows, w.pilotRows, w.toneRotation, ntones, w.grid);
 
     b_getCyclicShiftVal(nsts, cbwStr2Num(cfg.ChannelBandwidth), w.shifts);
     cyclicShift(w.grid, w.shifts, nfft, w.active, w.shifted);

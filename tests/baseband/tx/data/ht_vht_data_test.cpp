@@ -1,4 +1,5 @@
 #include "baseband/tx/data/ht_data.h"
+#include "baseband/tx/data/nonht_data.h"
 #include "baseband/tx/data/vht_data.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -442,6 +444,50 @@ TEST_F(DataFieldTest, VhtAt160MHzSplitsEverySymbolIntoTwoSegments)
     for (int i = 0; i < 8; ++i) EXPECT_EQ(bits[i], 0) << i;
     const std::vector<signed char> psdu(psdus[0].f1.begin(), psdus[0].f1.end());
     EXPECT_EQ(std::vector<signed char>(bits.begin() + 16, bits.begin() + 16 + psdu.size()), psdu);
+}
+
+// One scratch serving every format in turn gives what a fresh one gives: no
+// stage reads what an earlier PPDU left in a buffer.
+TEST_F(DataFieldTest, ReusedScratchGivesWhatAFreshOneGives)
+{
+    ZD::wlanHTConfig twoEncoders = ht(31, 1500);  // 40 MHz, four streams, Nes 2
+    ZD::config::assign(twoEncoders.ChannelBandwidth, "CBW40");
+    twoEncoders.NumSpaceTimeStreams = 4;
+    twoEncoders.NumTransmitAntennas = 4;
+    ZD::wlanHTConfig ldpc = ht(3, 200, "LDPC");
+    ZD::wlanVHTConfig wide = vht("CBW160", 7, 2000);
+    wide.NumSpaceTimeStreams[0] = 3;
+    wide.NumTransmitAntennas = 3;
+    ZD::wlanVHTConfig small = vht("CBW20", 2, 40, "LDPC");
+    ZD::wlanNonHTConfig legacy;
+    legacy.init();
+    legacy.MCS = 6;
+    legacy.PSDULength = 300;
+    const array<signed char, 1> htBits = column(randomBits(12000, 1));
+    const array<signed char, 1> ldpcBits = column(randomBits(1600, 2));
+    const array<signed char, 1> legacyBits = column(randomBits(2400, 3));
+    const array<ZD::cell_wrap_10, 2> widePsdu = psdusOf(wide, 4), smallPsdu = psdusOf(small, 5);
+
+    const std::vector<std::function<void(ZD::wlan::internal::DataFieldContext&, array<creal_T, 2>&)>> runs = {
+        [&](auto& c, auto& out) { ZD::wlanVHTData(c, widePsdu, wide, seeds({9}), out); },
+        [&](auto& c, auto& out) { ZD::wlanHTData(c, htBits, twoEncoders, 3, out); },
+        [&](auto& c, auto& out) { ZD::wlanNonHTData(c, legacyBits, legacy, 44, out); },
+        [&](auto& c, auto& out) { ZD::wlanVHTData(c, smallPsdu, small, seeds({2}), out); },
+        [&](auto& c, auto& out) { ZD::wlanHTData(c, ldpcBits, ldpc, 5, out); },
+        [&](auto& c, auto& out) { ZD::wlanHTData(c, htBits, twoEncoders, 3, out); },
+    };
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        array<creal_T, 2> reused, fresh;
+        runs[i](ctx, reused);
+        ZD::wlan::internal::DataFieldScratch own;
+        ZD::wlan::internal::DataFieldContext freshCtx = ZD::wlan::internal::dataFieldContext(&engine, own);
+        runs[i](freshCtx, fresh);
+        ASSERT_EQ(reused.numel(), fresh.numel()) << i;
+        for (int k = 0; k < fresh.numel(); ++k) {
+            ASSERT_EQ(reused[k].re, fresh[k].re) << i << " " << k;
+            ASSERT_EQ(reused[k].im, fresh[k].im) << i << " " << k;
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <stdexcept>
 
 #include "baseband/engine/zuvevuriru_zedudored.h"
 
@@ -171,6 +172,25 @@ TEST_F(OfdmModulateTest, EmptyGridsGiveEmptyOutputs)
     ZD::wlan::internal::b_wlanOFDMModulate(&engine, zeroGrid(64, 3, 0), 16, y);
     EXPECT_EQ(y.size(0), 240);
     EXPECT_EQ(y.size(1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OfdmModulateRefusalTest, NegativeOrMissingPrefixLengthsAreRefused)
+{
+    ZuvevuriruZedudored engine;
+    ZD::coder::array<creal_T, 3> grid;
+    grid.set_size(64, 2, 1);
+    for (creal_T& v : grid) v = creal_T{1.0, 0.0};
+    ZD::coder::array<creal_T, 2> y;
+    EXPECT_THROW(ZD::wlan::internal::b_wlanOFDMModulate(&engine, grid, -1.0, y), std::invalid_argument);
+    EXPECT_THROW(ZD::wlan::internal::c_wlanOFDMModulate(&engine, grid, std::nan(""), y), std::invalid_argument);
+    const double cps[2] = {32.0, -4.0};
+    EXPECT_THROW(ZD::comm::internal::ofdm::modulate(&engine, grid, 2, 1, 64, cps, y), std::invalid_argument);
+    const double fine[2] = {32.0, 0.0};
+    EXPECT_THROW(ZD::comm::internal::ofdm::modulate(&engine, grid, 2, 1, 60, fine, y), std::invalid_argument);
 }
 
 }  // namespace
