@@ -56,8 +56,9 @@ void scale(coder::array<creal32_T, 3>& values, int firstSymbol, int lastSymbol, 
 
 // HT and VHT training fields: the first `symbols` symbols of the occupied
 // tones of the bandwidth, times sqrt(N_STS), rotation removed.
-void trainingField(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples, const char* bandwidth,
-                   int symbols, double numSpaceTimeStreams, coder::array<creal32_T, 3>& out)
+void trainingField(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
+                   const coder::array<char, 2>& bandwidth, int symbols, double numSpaceTimeStreams,
+                   coder::array<creal32_T, 3>& out)
 {
     coder::array<double, 1> active, bins, binsCopy, data, pilots;
     double rate = 0, cp = 0, subchannels = 0, tones = 0;
@@ -184,7 +185,10 @@ void wlanHTLTFDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal
         out.set_size(0, 0, samples.size(1));
         return;
     }
-    trainingField(instance, flat, cfg.ChannelBandwidth.data(), static_cast<int>(symbols), sts, out);
+    coder::array<char, 2> bandwidth;
+    bandwidth.set_size(1, static_cast<int>(cfg.ChannelBandwidth.size()));
+    std::copy(cfg.ChannelBandwidth.begin(), cfg.ChannelBandwidth.end(), bandwidth.begin());
+    trainingField(instance, flat, bandwidth, static_cast<int>(symbols), sts, out);
     if (out.size(1) == 0) {
         out.set_size(0, 0, samples.size(1));
         return;
@@ -204,13 +208,11 @@ void wlanVHTLTFDemodulate(ZuvevuriruZedudored* instance, const coder::array<crea
         sts += cfg.NumSpaceTimeStreams[u];
     }
     const double symbols = wlan::internal::numVHTLTFSymbols(sts);
-    char bandwidth[5] = {' ', ' ', ' ', ' ', ' '};
-    std::copy_n(cfg.ChannelBandwidth.data(), std::min(cfg.ChannelBandwidth.numel(), 5), bandwidth);
     if (!(symbols >= 1.0)) {
         out.set_size(0, 0, samples.size(1));
         return;
     }
-    trainingField(instance, samples, bandwidth, static_cast<int>(symbols), sts, out);
+    trainingField(instance, samples, cfg.ChannelBandwidth, static_cast<int>(symbols), sts, out);
 }
 
 namespace wlan::internal {
