@@ -174,9 +174,9 @@ void ZuvevuriruZedudored::Frame2PPDUSignal(const array<ZD::cell_wrap_2, 1>& mpdu
             buildTemplates(this, state.templates);
             state.templatesBuilt = true;
         }
+        *configurations = state.templates;
         validateParameters(p);
         prepareMPDUs(macFramingState(this), mpdus, fcsIncluded, state.scratch.preparedMPDUs);
-        *configurations = state.templates;
         waveformSingle.set_size(0, 0);
         waveformInt16.set_size(0, 0);
 

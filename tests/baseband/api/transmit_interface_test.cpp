@@ -38,6 +38,10 @@ TEST(TransmitInterface, WaveformHasTheRowsOfItsTxTimeAndPadding)
         {"VHT", 2, 1, 0, 0, 3600},
         {"VHT postfix 4 us", 2, 1, 0, 4e-6, 3680},
     };
+    // 30 m at 20 Msample/s: 2.0013846 samples of delay, two of them whole.
+    auto distant = params(0, 0);
+    distant.txDistance = 30.0;
+    EXPECT_EQ(BasebandWrapper(0).frame2BasebandSignal(mpdu(100), distant, nullptr, nullptr).size(), 3282u);
     BasebandWrapper wrapper(0);
     for (const auto& c : cases) {
         auto p = params(c.format, 0);
