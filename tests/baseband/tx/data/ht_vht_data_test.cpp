@@ -17,6 +17,8 @@
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/fec/bcc/bcc_decode.h"
 #include "baseband/fec/bcc/interleaver_bcc_deinterleave.h"
+#include "baseband/fec/ldpc/ldpc_ppdu_coding.h"
+#include "baseband/config/parameters/ldpc_parameters.h"
 #include "baseband/tx/data/scramble.h"
 #include "tests/baseband/tx/data/standard_sequences.h"
 
@@ -488,6 +490,75 @@ TEST_F(DataFieldTest, ReusedScratchGivesWhatAFreshOneGives)
             ASSERT_EQ(reused[k].im, fresh[k].im) << i << " " << k;
         }
     }
+}
+
+// BPSK data tones of a 20 MHz HT/VHT field, ascending, as LLRs (bit 1 is +1).
+std::vector<float> bpskLlrs(const array<creal_T, 2>& y, double scale)
+{
+    std::vector<float> llrs;
+    for (const std::vector<cd>& symbol : demodulate(y, 64, 16, scale)) {
+        for (int k = -28; k <= 28; ++k) {
+            if (k == 0 || k == 7 || k == -7 || k == 21 || k == -21) continue;
+            llrs.push_back(static_cast<float>(-10.0 * symbol[k + 32].real()));
+        }
+    }
+    return llrs;
+}
+
+array<signed char, 1> ldpcDecode(ZD::wlan::internal::LdpcCodecCache& cache, const std::vector<float>& llrs,
+                                 double ndbps, double npld, double nsymFixed)
+{
+    array<double, 2> payload, shortening, punctured, repeated;
+    double ncbps, ncw, lldpc, nsym, avbits;
+    const double rate = 0.5;
+    if (nsymFixed > 0) {
+        ZD::wlan::internal::getLDPCparameters(ndbps, rate, 1, npld, nsymFixed, payload, shortening, punctured,
+                                              repeated, ncbps, ncw, lldpc, nsym, avbits);
+    } else {
+        ZD::wlan::internal::getLDPCparameters(ndbps, rate, 1, npld, payload, shortening, punctured, repeated,
+                                              ncbps, ncw, lldpc, nsym, avbits);
+    }
+    EXPECT_EQ(static_cast<double>(llrs.size()), avbits);
+    array<signed char, 1> decoded;
+    ZD::wlan::internal::wlanLDPCDecode(cache, llrs.data(), static_cast<int>(llrs.size()), payload, rate, ncw,
+                                       lldpc, shortening, punctured, repeated, "bp", 1.0, 12, "early", decoded);
+    return decoded;
+}
+
+// LDPC fields carry their codewords without interleaving (HT) or spread by
+// the LDPC tone mapper of the standard (VHT, 20 MHz: D_TM = 4).
+TEST_F(DataFieldTest, LdpcFieldsDecodeBackToServiceAndPsdu)
+{
+    const std::vector<signed char> psdu = randomBits(480, 8);
+    ZD::wlanHTData(ctx, column(psdu), ht(0, 60, "LDPC"), 45, y);
+    array<signed char, 1> decoded =
+        ldpcDecode(ctx.ldpc, bpskLlrs(y, 64 / std::sqrt(56.0)), 26, 8 * 60 + 16, 0);
+    std::vector<signed char> bits = descramble(decoded, 45);
+    ASSERT_EQ(bits.size(), 496u);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(bits[i], 0) << i;
+    EXPECT_EQ(std::vector<signed char>(bits.begin() + 16, bits.end()), psdu);
+
+    const ZD::wlanVHTConfig cfg = vht("CBW20", 0, 60, "LDPC");
+    const array<ZD::cell_wrap_10, 2> psdus = psdusOf(cfg, 12);
+    ZD::wlanVHTData(ctx, psdus, cfg, seeds({61}), y);
+    const std::vector<float> received = bpskLlrs(y, 64 / std::sqrt(56.0));
+    std::vector<float> llrs(received.size());
+    for (std::size_t n = 0; n < received.size() / 52; ++n) {
+        for (int k = 0; k < 52; ++k) llrs[52 * n + k] = received[52 * n + 4 * (k % 13) + (4 * k) / 52];
+    }
+    array<double, 2> pad, length;
+    double txTime, extra;
+    const double nsym = cfg.validateMCSLengthTxTime(pad, length, txTime, extra);
+    decoded = ldpcDecode(ctx.ldpc, llrs, 26, 26 * (nsym - extra), nsym);
+    bits = descramble(decoded, 61);
+    std::vector<signed char> sigB(20, 0);  // LENGTH 15 in 17 bits, then 1, 1, 1
+    for (int i = 0; i < 17; ++i) sigB[i] = static_cast<signed char>((15 >> i) & 1);
+    sigB[17] = sigB[18] = sigB[19] = 1;
+    const std::vector<signed char> crc = standard::crc8(sigB);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(bits[i], 0) << i;
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(bits[8 + i], crc[i]) << i;
+    const std::vector<signed char> expected(psdus[0].f1.begin(), psdus[0].f1.end());
+    EXPECT_EQ(std::vector<signed char>(bits.begin() + 16, bits.begin() + 16 + expected.size()), expected);
 }
 
 }  // namespace
