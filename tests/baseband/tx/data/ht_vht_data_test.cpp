@@ -561,4 +561,85 @@ TEST_F(DataFieldTest, LdpcFieldsDecodeBackToServiceAndPsdu)
     EXPECT_EQ(std::vector<signed char>(bits.begin() + 16, bits.begin() + 16 + expected.size()), expected);
 }
 
+array<creal_T, 2> chain(const array<creal_T, 2>& y, int t)
+{
+    array<creal_T, 2> c;
+    c.set_size(y.size(0), 1);
+    for (int i = 0; i < y.size(0); ++i) c[i] = y.at(i, t);
+    return c;
+}
+
+// Two streams (MCS 9, QPSK 1/2) on two antennas: stream 2 carries the odd
+// coded bits, is interleaved with its frequency rotation, has the HT pilots of
+// its stream and the cyclic shift of -400 ns (-8 samples).
+TEST_F(DataFieldTest, HtTwoStreamsDecodeBackThroughBothAntennas)
+{
+    ZD::wlanHTConfig cfg = ht(9, 60);
+    cfg.NumSpaceTimeStreams = 2;
+    cfg.NumTransmitAntennas = 2;
+    const std::vector<signed char> psdu = randomBits(480, 13);
+    ZD::wlanHTData(ctx, column(psdu), cfg, 19, y);
+    const int nsym = 5;  // ceil((480 + 16 + 6) / 104)
+    ASSERT_EQ(y.size(0), nsym * 80);
+    const std::vector<int> pilots = {-21, -7, 7, 21};
+    const double psi[2][4] = {{1, 1, -1, -1}, {1, -1, -1, 1}};
+    const double shift[2] = {0.0, -8.0};
+    array<float, 2> soft;
+    soft.set_size(nsym * 104, 2);
+    for (int t = 0; t < 2; ++t) {
+        const auto symbols = demodulate(chain(y, t), 64, 16, 64 / std::sqrt(56.0 * 2));
+        int bit = 0;
+        for (int n = 0; n < nsym; ++n) {
+            for (int k = -28; k <= 28; ++k) {
+                if (k == 0) continue;
+                const cd v = symbols[n][k + 32] / std::exp(cd(0, -2 * M_PI * k * shift[t] / 64));
+                const auto p = std::find(pilots.begin(), pilots.end(), k);
+                if (p != pilots.end()) {
+                    const int i = static_cast<int>(p - pilots.begin());
+                    EXPECT_NEAR(v.real(), psi[t][(n + i) % 4] * standard::pilotPolarity(n + 3), 1e-9) << t << n;
+                    continue;
+                }
+                soft.at(bit++, t) = v.real() > 0 ? 1.0F : 0.0F;
+                soft.at(bit++, t) = v.imag() > 0 ? 1.0F : 0.0F;
+            }
+        }
+    }
+    array<float, 2> deinterleaved;
+    ZD::wlanBCCDeinterleave(soft, 104, "CBW20", deinterleaved);
+    array<float, 1> coded;  // s = 1: coded bits alternate between the streams
+    coded.set_size(2 * nsym * 104);
+    for (int i = 0; i < nsym * 104; ++i) {
+        coded[2 * i] = deinterleaved.at(i, 0);
+        coded[2 * i + 1] = deinterleaved.at(i, 1);
+    }
+    array<signed char, 1> decoded;
+    ZD::wlanBCCDecode(coded, 0.5, decoded);
+    const std::vector<signed char> bits = descramble(decoded, 19);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(bits[i], 0) << i;
+    EXPECT_EQ(std::vector<signed char>(bits.begin() + 16, bits.begin() + 496), psdu);
+}
+
+// STBC with one spatial stream: antenna 1 carries the stream itself, antenna
+// 2 its Alamouti companion (-conj of the next symbol, conj of the previous).
+TEST_F(DataFieldTest, HtStbcSecondAntennaCarriesTheAlamoutiCompanion)
+{
+    ZD::wlanHTConfig cfg = ht(3, 50);
+    cfg.NumSpaceTimeStreams = 2;
+    cfg.NumTransmitAntennas = 2;
+    ZD::wlanHTData(ctx, column(randomBits(400, 17)), cfg, 23, y);
+    const int nsym = y.size(0) / 80;
+    ASSERT_EQ(nsym % 2, 0);
+    const double scale = 64 / std::sqrt(56.0 * 2);
+    const auto first = demodulate(chain(y, 0), 64, 16, scale);
+    const auto second = demodulate(chain(y, 1), 64, 16, scale);
+    for (int m = 0; m < nsym; m += 2) {
+        for (int k = -28; k <= 28; ++k) {
+            if (k == 0 || k == 7 || k == -7 || k == 21 || k == -21) continue;
+            const cd csd = std::exp(cd(0, -2 * M_PI * k * -8.0 / 64));
+            EXPECT_NEAR(std::abs(second[m][k + 32] / csd + std::conj(first[m + 1][k + 32])), 0.0, 1e-9);
+            EXPECT_NEAR(std::abs(second[m + 1][k + 32] / csd - std::conj(first[m][k + 32])), 0.0, 1e-9);
+        }
+    }
+}
+
 }  // namespace
