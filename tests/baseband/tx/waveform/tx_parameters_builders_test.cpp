@@ -242,6 +242,14 @@ TEST(TxParametersBuilders, EHTSUCodingAndMapping)
         EXPECT_EQ(cfg.RU[0].SpatialMapping, c.expectMapping) << c.antennas << " " << c.streams;
         if (c.cbw == CBWEnum::CBW10) EXPECT_EQ(str(cfg.ChannelBandwidth), "CBW80");
     }
+    // The distance and phased-array sources need the tones of the format,
+    // which the EHT SU builders do not fill in: their matrix maps nothing.
+    PrecodingParameters distance;
+    distance.txDistance = 5.0;
+    ZD::d_wlanEHTMUConfig steered;
+    EXPECT_THROW(b_TxParameters::makeEHTSUConfig248(&engine, row({3}), row({1}), 2, CBWEnum::CBW20, GIEnum::GI800,
+                                                    codings({BCC}), 0, false, 2, distance, steered),
+                 std::invalid_argument);
     ZD::d_wlanEHTMUConfig wide;
     b_TxParameters::makeEHTSUConfig1632(&engine, row({3}), row({1}), 1, CBWEnum::CBW160, GIEnum::GI800, 0, false, 2,
                                         none, wide);

@@ -254,6 +254,25 @@ TEST(WaveformGenerator, HTNullDataPacketAndTwoSampleIdleTail)
     EXPECT_EQ(w.size(0), 640 + 2 * 80 + 2);
 }
 
+TEST(WaveformGenerator, VHTMultiUserSharesOneBitVectorAmongItsUsers)
+{
+    ZuvevuriruZedudored engine;
+    ZD::wlanVHTConfig cfg;
+    array<ZD::TextCell, 2> codings;
+    codings.set_size(1, 2);
+    codings[0].f1 = makeText("BCC");
+    codings[1].f1 = makeText("BCC");
+    cfg.init(makeText("CBW20"), makeText("Long"), 2, 2, row({1, 1}), row({0, 3}), 5, codings, row({0, 1}),
+             makeText("Direct"));
+    cfg.set_APEPLength(row({100, 200}));
+    array<creal_T, 2> w;
+    ZD::wlanWaveformGenerator(&engine, userBits(500), cfg, 0.0, 93, w);
+    // The longer user sets NSYM: MCS 0 carries 26 bits a symbol, MCS 3 104.
+    const double nsym = std::max(std::ceil((8.0 * 100 + 16 + 6) / 26.0), std::ceil((8.0 * 200 + 16 + 6) / 104.0));
+    EXPECT_EQ(w.size(0), 560 + 80 + 2 * 80 + 80 + 80 * nsym);
+    EXPECT_EQ(w.size(1), 2);
+}
+
 TEST(WaveformGenerator, RefusesWhatTheLSIGCannotSignalOrNothingCanCarry)
 {
     ZuvevuriruZedudored engine;
