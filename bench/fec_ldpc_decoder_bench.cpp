@@ -73,6 +73,34 @@ void BM_LdpcDecode(benchmark::State& state)
 // rate (1 for 1/2, 5 for 5/6), early termination (1) or not (0).
 BENCHMARK(BM_LdpcDecode)->ArgsProduct({{0, 1, 2, 3}, {1, 5}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
+// Normalised min-sum on a block of codewords through the dispatcher, as a PPDU
+// decoder calls it (13 codewords: 1500 octets at rate 1/2): the best kernel
+// across codewords while two or more are left.
+void BM_LdpcDecodeBlock(benchmark::State& state)
+{
+    const int codewords = static_cast<int>(state.range(0));
+    Channel ch(state.range(1) == 1);
+    const ZD::LdpcDecodeOptions options =
+        ZD::ldpcDecodeOptions(2, 6, state.range(2) != 0 ? "early" : "max", 0.75, 0.75);
+    const ZD::ldpcDecoderConfig& config = ch.config();
+    std::vector<signed char> bits(static_cast<std::size_t>(ch.words.k) * codewords);
+    std::vector<double> iterations(static_cast<std::size_t>(codewords));
+    double totalIterations = 0.0;
+    int next = 0;
+    for (auto _ : state) {
+        ZD::decodeLdpcCodewords({ch.llr.data() + static_cast<std::size_t>(next) * 1944,
+                                 static_cast<std::size_t>(1944) * codewords},
+                                config, options, bits, iterations, ch.cache.decoderWork);
+        benchmark::DoNotOptimize(bits.data());
+        for (double i : iterations) totalIterations += i;
+        next = (next + codewords) % (kPool - codewords + 1);
+    }
+    report(state, ch.words.k, static_cast<long>(state.iterations()) * codewords, totalIterations);
+}
+
+// Arguments: codewords, rate (1 for 1/2, 5 for 5/6), early termination.
+BENCHMARK(BM_LdpcDecodeBlock)->ArgsProduct({{13, 32}, {1, 5}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
 void BM_LdpcMinSumKernel(benchmark::State& state)
 {
     const auto& entry = ldpc::ldpcMinSumRegistry().all()[static_cast<std::size_t>(state.range(0))];
