@@ -53,10 +53,14 @@ void scrambleBits(std::span<const signed char> x, const ScramblerState& state,
         r[6] = bit;
         sequence[d] = bit ? 1 : 0;
     }
-    std::size_t d = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-        y[j] = static_cast<signed char>((x[j] != 0 ? 1 : 0) ^ sequence[d]);
-        if (++d == period) d = 0;
+    // Period by period, so that the inner loop runs straight over memory.
+    for (std::size_t start = 0; start < n; start += period) {
+        const std::size_t count = n - start < period ? n - start : period;
+        const signed char* in = x.data() + start;
+        signed char* out = y.data() + start;
+        for (std::size_t d = 0; d < count; ++d) {
+            out[d] = static_cast<signed char>((in[d] != 0 ? 1 : 0) ^ sequence[d]);
+        }
     }
 }
 

@@ -172,14 +172,14 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
     cyclicShift(w.grid, w.shifts, nfft, w.active, w.shifted);
     b_spatialMap(w.shifted, cfg.SpatialMapping, ntx, cfg.SpatialMappingMatrix);
 
+    w.fftRows.set_size(ntones);
+    for (int i = 0; i < ntones; ++i) w.fftRows[i] = static_cast<int>(w.bins[i]) - 1;
     w.fftGrid.set_size(nfft, symbols, ntx);
     for (creal_T& v : w.fftGrid) v = creal_T{0.0, 0.0};
-    for (int t = 0; t < ntx; ++t) {
-        for (int n = 0; n < symbols; ++n) {
-            for (int i = 0; i < ntones; ++i) {
-                w.fftGrid.at(static_cast<int>(w.bins[i]) - 1, n, t) = w.shifted.at(i, n, t);
-            }
-        }
+    for (int c = 0; c < symbols * ntx; ++c) {
+        const creal_T* tonesOfSymbol = w.shifted.data() + static_cast<long long>(c) * ntones;
+        creal_T* column = w.fftGrid.data() + static_cast<long long>(c) * nfft;
+        for (int i = 0; i < ntones; ++i) column[w.fftRows[i]] = tonesOfSymbol[i];
     }
     b_wlanOFDMModulate(ctx.plans, w.fftGrid, cpLength, y);
     scaleSamples(y, nfft / std::sqrt(tones * nsts));
