@@ -30,7 +30,7 @@ void resampleWithTaps(const coder::array<Complex, 2>& x, double p, double q, std
     plan.taps.set_size(static_cast<int>(h.size()));
     std::copy(h.begin(), h.end(), plan.taps.begin());
     plan.findDelayAndZeroPadFilter();
-    b_signal::internal::resample::uniformResampleKernel(plan.signal, plan, work.filtered, y);
+    b_signal::internal::resample::uniformResampleKernel(plan.signal, plan, work.buffers, y);
 }
 
 template <typename T>

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 #include "baseband/numeric/scalar_math.h"
 #include "baseband/numeric/statistics.h"
@@ -11,30 +10,45 @@ namespace ZD {
 
 namespace {
 
-// One pass of up-filter-down over `columns` columns of length nx of x into
-// the columns of length ny of y. Output m of a column takes the taps
-// j0, j0 + p, ... against the samples i0, i0 - 1, ... (1-based), where for
-// k = m mod p: j0 = (k (q mod p)) mod p + 1 and
-// i0 = floor(m / p) q + floor(k (q mod p) / p) + k floor(q / p) + 1; both are
-// carried from one output to the next, so no product k q is formed.
 template <typename Complex, typename Real>
-void upfirdnColumns(const Complex* x, int nx, int columns, std::span<const Real> h, int p, int q,
-                    Complex* y, int ny)
+void upfirdnCore(const coder::array<Complex, 2>& x, const coder::array<Real, 1>& h, double pf,
+                 double qf, UpfirdnPhases& phases, coder::array<Complex, 2>& y)
 {
-    const long long lh = static_cast<long long>(h.size());
+    const int p = static_cast<int>(pf);
+    const int q = static_cast<int>(qf);
+    const bool row = x.size(0) == 1;
+    const int nx = row ? x.size(1) : x.size(0);
+    const int columns = row ? 1 : x.size(1);
+    const int lh = h.size(0);
+
+    const long long total = static_cast<long long>(nx - 1) * p + lh;
+    const long long t = total / q;
+    const long long r = total == 0 ? -q : total % q;
+    const int ny = static_cast<int>(r != 0 ? t + 1 : t);
+    const int outColumns = std::max(columns, 1);
+    y.set_size(ny, outColumns);
+    std::fill(y.begin(), y.end(), Complex{});
+
+    // Phase tables, formed from q mod p and q / p so that k * q is never needed.
+    phases.firstTap.set_size(p);
+    phases.lastSample.set_size(p);
+    int* firstTap = phases.firstTap.data();
+    int* lastSample = phases.lastSample.data();
     const long long qModP = q % p;
     const long long qDivP = q / p;
+    for (int k = 0; k < p; ++k) {
+        firstTap[k] = static_cast<int>((k * qModP) % p) + 1;
+        lastSample[k] = static_cast<int>((k * qModP) / p + k * qDivP) + 1;
+    }
+
     const Real* taps = h.data();
     for (int c = 0; c < columns; ++c) {
-        const Complex* xc = x + static_cast<long long>(c) * nx;
-        Complex* yc = y + static_cast<long long>(c) * ny;
-        int k = 0;
-        long long block = 0;  // floor(m / p) q
-        long long rem = 0;    // (k (q mod p)) mod p
-        long long quo = 0;    // floor(k (q mod p) / p) + k floor(q / p)
+        const Complex* xc = x.data() + static_cast<long long>(c) * nx;
+        Complex* yc = y.data() + static_cast<long long>(c) * ny;
         for (int m = 0; m < ny; ++m) {
-            long long j0 = rem + 1;
-            long long i0 = block + quo + 1;
+            const int k = m % p;
+            long long j0 = firstTap[k];
+            long long i0 = static_cast<long long>(m / p) * q + lastSample[k];
             if (i0 > nx) {
                 j0 += (i0 - nx) * p;
                 i0 = nx;
@@ -51,43 +65,8 @@ void upfirdnColumns(const Complex* x, int nx, int columns, std::span<const Real>
                 im += hv * sample[-i].im;
             }
             yc[m] = {re, im};
-
-            if (++k == p) {
-                k = 0;
-                rem = 0;
-                quo = 0;
-                block += q;
-            } else {
-                rem += qModP;
-                quo += qDivP;
-                if (rem >= p) {
-                    rem -= p;
-                    ++quo;
-                }
-            }
         }
     }
-}
-
-template <typename Complex, typename Real>
-void upfirdnCore(const coder::array<Complex, 2>& x, const coder::array<Real, 1>& h, double pf,
-                 double qf, coder::array<Complex, 2>& y)
-{
-    const int p = static_cast<int>(pf);
-    const int q = static_cast<int>(qf);
-    const bool row = x.size(0) == 1;
-    const int nx = row ? x.size(1) : x.size(0);
-    const int columns = row ? 1 : x.size(1);
-    const int lh = h.size(0);
-
-    const long long total = static_cast<long long>(nx - 1) * p + lh;
-    const long long t = total / q;
-    const long long r = total == 0 ? -q : total % q;
-    const int ny = static_cast<int>(r != 0 ? t + 1 : t);
-    const int outColumns = std::max(columns, 1);
-    y.set_size(ny, outColumns);
-    std::fill(y.begin(), y.end(), Complex{});
-    upfirdnColumns(x.data(), nx, columns, std::span<const Real>(h.data(), lh), p, q, y.data(), ny);
     if (row) y.set_size(1, ny);
 }
 
@@ -117,13 +96,27 @@ void downsampleCore(const coder::array<Complex, 2>& x, int n, coder::array<Compl
 void upfirdn(const coder::array<creal32_T, 2>& x, const coder::array<float, 1>& h, double p,
              double q, coder::array<creal32_T, 2>& y)
 {
-    upfirdnCore(x, h, p, q, y);
+    UpfirdnPhases phases;
+    upfirdnCore(x, h, p, q, phases, y);
 }
 
 void upfirdn(const coder::array<creal_T, 2>& x, const coder::array<double, 1>& h, double p,
              double q, coder::array<creal_T, 2>& y)
 {
-    upfirdnCore(x, h, p, q, y);
+    UpfirdnPhases phases;
+    upfirdnCore(x, h, p, q, phases, y);
+}
+
+void upfirdn(const coder::array<creal32_T, 2>& x, const coder::array<float, 1>& h, double p,
+             double q, UpfirdnPhases& phases, coder::array<creal32_T, 2>& y)
+{
+    upfirdnCore(x, h, p, q, phases, y);
+}
+
+void upfirdn(const coder::array<creal_T, 2>& x, const coder::array<double, 1>& h, double p,
+             double q, UpfirdnPhases& phases, coder::array<creal_T, 2>& y)
+{
+    upfirdnCore(x, h, p, q, phases, y);
 }
 
 void downsample(const coder::array<creal32_T, 2>& x, double n, coder::array<creal32_T, 2>& y)
@@ -144,18 +137,20 @@ namespace {
 
 int vectorLength(int rows, int cols) { return rows == 0 || cols == 0 ? 0 : std::max(rows, cols); }
 
-// Resamples s in place; z holds the filtered signal before the delay is dropped.
+// Resamples s in place; the workspace holds the filtered signal before the
+// delay is dropped.
 template <typename Complex, typename Real>
 void resampleInPlace(coder::array<Complex, 2>& s, const BasicResampleParser<Complex, Real>& plan,
-                     coder::array<Complex, 2>& z)
+                     BasicResampleBuffers<Complex>& work)
 {
+    coder::array<Complex, 2>& z = work.filtered;
     const double p = plan.upFactor;
     const double q = plan.downFactor;
     if (p == 1.0 && q == 1.0) return;
     const int rows = s.size(0);
     const int cols = s.size(1);
     const int delay = static_cast<int>(plan.delay);
-    upfirdn(s, plan.paddedTaps, p, q, z);
+    upfirdn(s, plan.paddedTaps, p, q, work.phases, z);
     if (rows != 1 && cols != 1) {
         const double outRows = std::ceil(rows * p / q);
         const int n = outRows < 1 ? 0 : static_cast<int>(outRows);
@@ -174,10 +169,10 @@ void resampleInPlace(coder::array<Complex, 2>& s, const BasicResampleParser<Comp
 
 template <typename Complex, typename Real>
 void kernel(const coder::array<Complex, 2>& x, const BasicResampleParser<Complex, Real>& plan,
-            coder::array<Complex, 2>& filtered, coder::array<Complex, 2>& y)
+            BasicResampleBuffers<Complex>& work, coder::array<Complex, 2>& y)
 {
     y = x;
-    resampleInPlace(y, plan, filtered);
+    resampleInPlace(y, plan, work);
     if (plan.rowInput) y.set_size(1, vectorLength(y.size(0), y.size(1)));
 }
 
@@ -217,40 +212,40 @@ template struct BasicResampleParser<creal32_T, float>;
 
 void uniformResampleAlongFirstDim(coder::array<creal_T, 2>& s, const ResampleParser& plan)
 {
-    coder::array<creal_T, 2> filtered;
-    resampleInPlace(s, plan, filtered);
+    BasicResampleBuffers<creal_T> work;
+    resampleInPlace(s, plan, work);
 }
 
 void uniformResampleAlongFirstDim(coder::array<creal32_T, 2>& s, const b_ResampleParser& plan)
 {
-    coder::array<creal32_T, 2> filtered;
-    resampleInPlace(s, plan, filtered);
+    BasicResampleBuffers<creal32_T> work;
+    resampleInPlace(s, plan, work);
 }
 
 void uniformResampleKernel(const coder::array<creal32_T, 2>& x, const b_ResampleParser& plan,
-                           coder::array<creal32_T, 2>& filtered, coder::array<creal32_T, 2>& y)
+                           BasicResampleBuffers<creal32_T>& work, coder::array<creal32_T, 2>& y)
 {
-    kernel(x, plan, filtered, y);
+    kernel(x, plan, work, y);
 }
 
 void uniformResampleKernel(const coder::array<creal_T, 2>& x, const ResampleParser& plan,
-                           coder::array<creal_T, 2>& filtered, coder::array<creal_T, 2>& y)
+                           BasicResampleBuffers<creal_T>& work, coder::array<creal_T, 2>& y)
 {
-    kernel(x, plan, filtered, y);
+    kernel(x, plan, work, y);
 }
 
 void uniformResampleKernel(const coder::array<creal32_T, 2>& x, const b_ResampleParser& plan,
                            coder::array<creal32_T, 2>& y)
 {
-    coder::array<creal32_T, 2> filtered;
-    kernel(x, plan, filtered, y);
+    BasicResampleBuffers<creal32_T> work;
+    kernel(x, plan, work, y);
 }
 
 void uniformResampleKernel(const coder::array<creal_T, 2>& x, const ResampleParser& plan,
                            coder::array<creal_T, 2>& y)
 {
-    coder::array<creal_T, 2> filtered;
-    kernel(x, plan, filtered, y);
+    BasicResampleBuffers<creal_T> work;
+    kernel(x, plan, work, y);
 }
 
 }  // namespace ZD::b_signal::internal::resample

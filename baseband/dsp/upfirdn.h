@@ -8,12 +8,25 @@
 
 namespace ZD {
 
+// The phase tables of an up-filter-down pass (first tap and last sample of each
+// of the p output phases), kept by a caller that repeats the pass.
+struct UpfirdnPhases {
+    coder::array<int, 1> firstTap;
+    coder::array<int, 1> lastSample;
+};
+
 // Upsamples by trunc(p), filters with h and downsamples by trunc(q) in one
 // pass, column by column; a one-row signal is one column and comes back as a row.
 void upfirdn(const coder::array<creal32_T, 2>& x, const coder::array<float, 1>& h, double p,
              double q, coder::array<creal32_T, 2>& y);
 void upfirdn(const coder::array<creal_T, 2>& x, const coder::array<double, 1>& h, double p,
              double q, coder::array<creal_T, 2>& y);
+// The same with the caller's phase tables: nothing is allocated once they and
+// y have grown.
+void upfirdn(const coder::array<creal32_T, 2>& x, const coder::array<float, 1>& h, double p,
+             double q, UpfirdnPhases& phases, coder::array<creal32_T, 2>& y);
+void upfirdn(const coder::array<creal_T, 2>& x, const coder::array<double, 1>& h, double p,
+             double q, UpfirdnPhases& phases, coder::array<creal_T, 2>& y);
 
 // Keeps samples 0, n, 2n, ... of every run (a row is one run, otherwise each column).
 void downsample(const coder::array<creal32_T, 2>& x, double n, coder::array<creal32_T, 2>& y);
@@ -44,12 +57,19 @@ struct BasicResampleParser {
 using ResampleParser = BasicResampleParser<creal_T, double>;
 using b_ResampleParser = BasicResampleParser<creal32_T, float>;
 
-// A plan and the filtered signal, kept between the calls of one caller so
-// that resampling allocates nothing once they have grown.
+// The filtered signal and the phase tables of a resampling pass.
+template <typename Complex>
+struct BasicResampleBuffers {
+    coder::array<Complex, 2> filtered;
+    UpfirdnPhases phases;
+};
+
+// A plan and its buffers, kept between the calls of one caller so that
+// resampling allocates nothing once they have grown.
 template <typename Complex, typename Real>
 struct BasicResampleWorkspace {
     BasicResampleParser<Complex, Real> plan;
-    coder::array<Complex, 2> filtered;
+    BasicResampleBuffers<Complex> buffers;
 };
 using ResampleWorkspace = BasicResampleWorkspace<creal_T, double>;
 using b_ResampleWorkspace = BasicResampleWorkspace<creal32_T, float>;
@@ -58,11 +78,11 @@ using b_ResampleWorkspace = BasicResampleWorkspace<creal32_T, float>;
 void uniformResampleAlongFirstDim(coder::array<creal_T, 2>& s, const ResampleParser& plan);
 void uniformResampleAlongFirstDim(coder::array<creal32_T, 2>& s, const b_ResampleParser& plan);
 // y = x resampled with the plan, made a row again when the input was one; the
-// forms with `filtered` keep the filtered signal there.
+// forms with `work` filter in the caller's buffers.
 void uniformResampleKernel(const coder::array<creal32_T, 2>& x, const b_ResampleParser& plan,
-                           coder::array<creal32_T, 2>& filtered, coder::array<creal32_T, 2>& y);
+                           BasicResampleBuffers<creal32_T>& work, coder::array<creal32_T, 2>& y);
 void uniformResampleKernel(const coder::array<creal_T, 2>& x, const ResampleParser& plan,
-                           coder::array<creal_T, 2>& filtered, coder::array<creal_T, 2>& y);
+                           BasicResampleBuffers<creal_T>& work, coder::array<creal_T, 2>& y);
 void uniformResampleKernel(const coder::array<creal32_T, 2>& x, const b_ResampleParser& plan,
                            coder::array<creal32_T, 2>& y);
 void uniformResampleKernel(const coder::array<creal_T, 2>& x, const ResampleParser& plan,
