@@ -76,15 +76,13 @@ void generateMPDUDelimiter(MacFramingState& state, FormatEnum format, double mpd
         state.delimiterGeneratorConfigured = true;
     }
     // HT runs the any-length CRC-8, the other formats the 16-bit step: the same code.
-    ZD::coder::array<double, 2> column;
-    ZD::coder::array<double, 1> vector;
     const double* crcBits = nullptr;
     if (format == FormatEnum::HT) {
-        generator.SystemCore_step(in, column);
-        crcBits = column.data() + 16;
+        generator.SystemCore_step(in, state.delimiterColumn);
+        crcBits = state.delimiterColumn.data() + 16;
     } else {
-        generator.step(in, vector);
-        crcBits = vector.data() + 16;
+        generator.step(in, state.delimiterBits);
+        crcBits = state.delimiterBits.data() + 16;
     }
     std::uint8_t crc = 0;  // the first CRC bit is the least significant
     for (int i = 0; i < 8; ++i) crc = static_cast<std::uint8_t>(crc | ((crcBits[i] != 0.0 ? 1u : 0u) << i));

@@ -15,6 +15,9 @@ struct MacFramingState {
     bool fcsDetectorConfigured = false;
     ZD::commcodegen::CRCDetector delimiterDetector;
     bool delimiterDetectorConfigured = false;
+    // Output of the delimiter generator's steps, reused from delimiter to delimiter.
+    ZD::coder::array<double, 2> delimiterColumn;
+    ZD::coder::array<double, 1> delimiterBits;
 };
 
 // The engine's framing state, created with cleared flags on first use.

@@ -1,8 +1,10 @@
 #include "baseband/tx/road/ppdu_assembly.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "baseband/config/tones/ofdm_info_legacy.h"
 #include "baseband/tx/road/ampdu_aggregation.h"
@@ -68,33 +70,26 @@ double splitCutoff(const array<double, 1>& active, double fftLength)
     return std::max(low, inner);
 }
 
-template <typename Info>
-double cutoffOf(Info&& info)
+double nonHTCutoff(TxRoadScratch& s, const ZD::wlanNonHTConfig& cfg)
 {
-    array<double, 1> active, bins, data, pilots;
-    const double n = info(active, bins, data, pilots);
-    return splitCutoff(active, n);
-}
-
-double nonHTCutoff(const ZD::wlanNonHTConfig& cfg)
-{
-    return cutoffOf([&](auto& active, auto& bins, auto& data, auto& pilots) {
-        double cp[2], rate, subchannels, tones;
-        return wlanNonHTOFDMInfo(cfg, cp, active, bins, data, pilots, rate, subchannels, tones);
-    });
+    double cp[2], rate, subchannels, tones;
+    const double n = wlanNonHTOFDMInfo(cfg, cp, s.activeTones, s.toneBins, s.dataTones, s.pilotTones, rate,
+                                       subchannels, tones);
+    return splitCutoff(s.activeTones, n);
 }
 
 template <typename Config>
-double htVhtCutoff(const Config& cfg)
+double htVhtCutoff(TxRoadScratch& s, const Config& cfg)
 {
-    return cutoffOf([&](auto& active, auto& bins, auto& data, auto& pilots) {
-        double rate, cp, subchannels, tones;
-        if constexpr (std::is_same_v<Config, ZD::wlanHTConfig>) {
-            return ZD::wlanHTOFDMInfo(cfg, active, bins, data, pilots, rate, cp, subchannels, tones);
-        } else {
-            return ZD::wlanVHTOFDMInfo(cfg, active, bins, data, pilots, rate, cp, subchannels, tones);
-        }
-    });
+    double rate, cp, subchannels, tones;
+    double n = 0.0;
+    if constexpr (std::is_same_v<Config, ZD::wlanHTConfig>) {
+        n = ZD::wlanHTOFDMInfo(cfg, s.activeTones, s.toneBins, s.dataTones, s.pilotTones, rate, cp, subchannels, tones);
+    } else {
+        n = ZD::wlanVHTOFDMInfo(cfg, s.activeTones, s.toneBins, s.dataTones, s.pilotTones, rate, cp, subchannels,
+                                tones);
+    }
+    return splitCutoff(s.activeTones, n);
 }
 
 AssembledPPDU assembleNonHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxParameters& p,
@@ -105,7 +100,7 @@ AssembledPPDU assembleNonHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const T
     octetBits(mpdu.data(), mpdu.numel(), s.psduBits);
     ZD::wlanWaveformGenerator(inst, s.psduBits, out.nonHT, p.postfixPaddingTime, p.scramblerSeed, s.generated);
     takeChains(s.generated, p.numTxAntennas, waveform);
-    return {nonHTCutoff(out.nonHT)};
+    return {nonHTCutoff(s, out.nonHT)};
 }
 
 AssembledPPDU assembleHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxParameters& p,
@@ -113,14 +108,13 @@ AssembledPPDU assembleHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxPa
 {
     const auto& first = firstMPDU(s.preparedMPDUs);
     const auto& mpdus = s.preparedMPDUs[0].f1;
-    array<double, 2> lengths;
-    lengths.set_size(1, mpdus.numel());
-    for (int k = 0; k < mpdus.numel(); ++k) lengths[k] = mpdus[k].f1.numel();
-    array<double, 2> numSTS = p.numSTS;
-    PrecodingParameters precoding = p.precoding;
+    s.mpduLengths.set_size(1, mpdus.numel());
+    for (int k = 0; k < mpdus.numel(); ++k) s.mpduLengths[k] = mpdus[k].f1.numel();
+    s.numSTS = p.numSTS;
+    s.precoding = p.precoding;
     auto& cfg = out.ht;
-    b_TxParameters::makeHTConfig(inst, p.mcs, numSTS, p.numTxAntennas, p.cbw, p.guardInterval, p.coding, p.numESS,
-                                 p.forceSounding, precoding, lengths, cfg);
+    b_TxParameters::makeHTConfig(inst, p.mcs, s.numSTS, p.numTxAntennas, p.cbw, p.guardInterval, p.coding,
+                                 p.numESS, p.forceSounding, s.precoding, s.mpduLengths, cfg);
     if (cfg.AggregatedMPDU) {
         generateAMPDUs(macFramingState(inst), s.preparedMPDUs, FormatEnum::HT, s.ampdus, s.ampduLengths);
         cfg.set_PSDULength(s.ampduLengths[0]);
@@ -132,23 +126,23 @@ AssembledPPDU assembleHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxPa
     ZD::wlanWaveformGenerator(inst, s.psduBits, cfg, p.postfixPaddingTime, p.scramblerSeed, s.generated);
     takeChains(s.generated, p.numTxAntennas, waveform);
     ZD::wlan::internal::correctHTCustomMappingPreHTPower(cfg, waveform);
-    return {htVhtCutoff(cfg)};
+    return {htVhtCutoff(s, cfg)};
 }
 
 AssembledPPDU assembleVHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxParameters& p,
                           TxConfigurationSet& out, array<creal_T, 2>& waveform)
 {
-    ZD::wlanVHTConfig cfg;
-    PrecodingParameters precoding = p.precoding;
+    ZD::wlanVHTConfig& cfg = s.vht;
+    s.precoding = p.precoding;
     b_TxParameters::makeVHTConfig(p.mcs, p.numSTS, p.numTxAntennas, p.cbw, p.guardInterval, p.coding, p.numESS,
-                                  p.vhtGroupId, precoding, cfg);
+                                  p.vhtGroupId, s.precoding, cfg);
     generateAMPDUs(macFramingState(inst), s.preparedMPDUs, FormatEnum::VHT, s.ampdus, s.ampduLengths);
     const int users = s.ampdus.numel();
     if (users > 0 && users != static_cast<int>(cfg.NumUsers)) {
         throw std::invalid_argument("VHT: MPDUs for " + std::to_string(users) + " users, MCS for " +
                                     std::to_string(static_cast<int>(cfg.NumUsers)));
     }
-    array<double, 2> apep;
+    array<double, 2>& apep = s.apepLengths;
     apep.set_size(1, s.ampduLengths.size(0));
     for (int u = 0; u < apep.numel(); ++u) {
         apep[u] = s.ampduLengths[u];
@@ -158,7 +152,7 @@ AssembledPPDU assembleVHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxP
         }
     }
     cfg.set_APEPLength(apep);
-    array<double, 2> psduLengths;
+    array<double, 2>& psduLengths = s.psduLengths;
     cfg.get_PSDULength(psduLengths);
     if (psduLengths.numel() == 0) throw std::invalid_argument("VHT: the configuration gives no PSDU length");
     paddingAMPDUs2PSDULength(s.ampdus, psduLengths);
@@ -173,7 +167,7 @@ AssembledPPDU assembleVHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxP
     }
     ZD::wlanWaveformGenerator(inst, s.userPSDUBits, cfg, p.postfixPaddingTime, p.scramblerSeed, waveform);
     out.vht = cfg;
-    return {htVhtCutoff(cfg)};
+    return {htVhtCutoff(s, cfg)};
 }
 
 }  // namespace

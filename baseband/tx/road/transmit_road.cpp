@@ -181,7 +181,7 @@ void ZuvevuriruZedudored::Frame2PPDUSignal(const array<ZD::cell_wrap_2, 1>& mpdu
         waveformInt16.set_size(0, 0);
 
         const AssembledPPDU ppdu = assemblePPDU(this, state.scratch, p, *configurations, waveform);
-        conditionWaveform(this, p, ppdu.splitCutoff, state.templates, waveform, state.scratch.work);
+        conditionWaveform(this, p, ppdu.splitCutoff, state.templates, waveform, state.scratch);
         requireFiniteSamples(waveform);
     } catch (const std::invalid_argument& e) {
         state.lastRefusal = e.what();

@@ -16,7 +16,22 @@ struct TxRoadScratch {
     ZD::coder::array<double, 2> psduBits;               // Non-HT and HT
     ZD::coder::array<ZD::cell_wrap_10, 1> userPSDUBits;  // VHT
     ZD::coder::array<creal_T, 2> generated;
+    // Per-format assembly: the builders' copies of the parameters they change,
+    // the VHT configuration and lengths, the OFDM index lists of the cut-off.
+    ZD::coder::array<double, 2> mpduLengths;
+    ZD::coder::array<double, 2> numSTS;
+    PrecodingParameters precoding;
+    ZD::wlanVHTConfig vht;
+    ZD::coder::array<double, 2> apepLengths;
+    ZD::coder::array<double, 2> psduLengths;
+    ZD::coder::array<double, 1> activeTones, toneBins, dataTones, pilotTones;
+    // Conditioning: the other buffer of each step, the two shifted copies of
+    // the channel split and the prefix's random phases.
     ZD::coder::array<creal_T, 2> work;
+    ZD::coder::array<creal_T, 2> lowerShift;
+    ZD::coder::array<creal_T, 2> upperShift;
+    ZD::coder::array<creal_T, 2> splitInput;
+    ZD::coder::array<double, 2> prefixPhases;
 };
 
 struct TxRoadState {

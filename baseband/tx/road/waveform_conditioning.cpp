@@ -18,13 +18,13 @@ using ZD::coder::array;
 // A test whether a value is not 0 that a not-a-number value passes.
 bool notZero(double v) { return !(v == 0.0); }
 
-void addPrefix(ZuvevuriruZedudored* inst, const TxParameters& p, array<creal_T, 2>& W, array<creal_T, 2>& work)
+void addPrefix(ZuvevuriruZedudored* inst, const TxParameters& p, array<creal_T, 2>& W, array<creal_T, 2>& work,
+               array<double, 2>& u)
 {
     const int n = static_cast<int>(static_cast<double>(static_cast<int>(p.cbw)) * (p.prefixPaddingTime * 1e6));
     const int rows = W.size(0);
     const int cols = W.size(1);
     work.set_size(n + rows, cols);
-    array<double, 2> u;
     if (p.randomPrefixPadding) ZD::b_rand(inst, n, cols, u);
     for (int c = 0; c < cols; ++c) {
         creal_T* out = work.data() + static_cast<std::ptrdiff_t>(c) * (n + rows);
@@ -43,7 +43,7 @@ void addPrefix(ZuvevuriruZedudored* inst, const TxParameters& p, array<creal_T, 
 }
 
 void splitChannels(const TxParameters& p, double cutoff, TxConfigurationSet& filter, array<creal_T, 2>& W,
-                   array<creal_T, 2>& work)
+                   TxRoadScratch& s)
 {
     if (cutoff != filter.splitFilterCutoff) {
         const double edges[4] = {0.0, 1.005 * cutoff, 1.03 * cutoff, 1.0};
@@ -51,19 +51,16 @@ void splitChannels(const TxParameters& p, double cutoff, TxConfigurationSet& fil
         filter.splitFilterCutoff = cutoff;
     }
     const double cbw = static_cast<double>(static_cast<int>(p.cbw));
-    array<creal_T, 2> lower;
-    array<creal_T, 2> upper;
-    frequencyShift(W, cbw, cbw * 0.25, lower);
-    frequencyShift(W, cbw, -cbw * 0.25, upper);
+    frequencyShift(W, cbw, cbw * 0.25, s.lowerShift);
+    frequencyShift(W, cbw, -cbw * 0.25, s.upperShift);
     const int rows = W.size(0);
     const int cols = W.size(1);
-    array<creal_T, 2> both;
-    both.set_size(rows, 2 * cols);
+    s.splitInput.set_size(rows, 2 * cols);
     const std::size_t half = static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols);
-    std::copy(lower.data(), lower.data() + half, both.data());
-    std::copy(upper.data(), upper.data() + half, both.data() + half);
-    ZD::filter(filter.splitFilterCoefficients, both, work);
-    ZD::downsample(work, W);
+    std::copy(s.lowerShift.data(), s.lowerShift.data() + half, s.splitInput.data());
+    std::copy(s.upperShift.data(), s.upperShift.data() + half, s.splitInput.data() + half);
+    ZD::filter(filter.splitFilterCoefficients, s.splitInput, s.work);
+    ZD::downsample(s.work, W);
 }
 
 void scalePower(const TxParameters& p, array<creal_T, 2>& W)
@@ -143,14 +140,15 @@ void frequencyShift(const array<creal_T, 2>& x, double fs, double df, array<crea
 }
 
 void conditionWaveform(ZuvevuriruZedudored* inst, const TxParameters& p, double splitCutoff,
-                       TxConfigurationSet& splitFilter, array<creal_T, 2>& W, array<creal_T, 2>& work)
+                       TxConfigurationSet& splitFilter, array<creal_T, 2>& W, TxRoadScratch& scratch)
 {
+    array<creal_T, 2>& work = scratch.work;
     if (notZero(p.txDistance)) {
         simulateTxDistance(inst, W, p.samplingRate, p.resampleRatio, p.txDistance, work);
         std::swap(W, work);
     }
-    if (notZero(p.prefixPaddingTime)) addPrefix(inst, p, W, work);
-    if (p.splitChannels) splitChannels(p, splitCutoff, splitFilter, W, work);
+    if (notZero(p.prefixPaddingTime)) addPrefix(inst, p, W, work, scratch.prefixPhases);
+    if (p.splitChannels) splitChannels(p, splitCutoff, splitFilter, W, scratch);
     if (notZero(p.txIQAmplitudeImbalance) || notZero(p.txIQPhaseImbalance)) {
         applyIQImbalance2BasebandSignal(W, p.txIQAmplitudeImbalance, p.txIQPhaseImbalance, work);
         std::swap(W, work);

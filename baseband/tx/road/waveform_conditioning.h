@@ -6,11 +6,10 @@
 
 #include "baseband/tx/road/tx_road_state.h"
 
-// W is conditioned in place (`work` is reused scratch). `splitFilter` holds the
+// W is conditioned in place, with buffers from `scratch`. `splitFilter` holds the
 // cut-off, order and taps of the split filter, redesigned when the cut-off changes.
 void conditionWaveform(ZuvevuriruZedudored* inst, const TxParameters& p, double splitCutoff,
-                       TxConfigurationSet& splitFilter, ZD::coder::array<creal_T, 2>& W,
-                       ZD::coder::array<creal_T, 2>& work);
+                       TxConfigurationSet& splitFilter, ZD::coder::array<creal_T, 2>& W, TxRoadScratch& scratch);
 
 // Sample n of every column times exp(j 2 pi df n / fs).
 void frequencyShift(const ZD::coder::array<creal_T, 2>& x, double fs, double df, ZD::coder::array<creal_T, 2>& y);

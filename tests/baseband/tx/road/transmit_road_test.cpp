@@ -120,8 +120,8 @@ TEST(WaveformConditioning, NotANumberTakesThePreviousSampleAndALeadingOneBecomes
     p.fixedPowerScale = 1.0;
     auto w = column({{nan, 1.0}, {0.5, 0.25}, {nan, 0.0}, {0.0, nan}, {-0.5, 0.5}});
     TxConfigurationSet filter;
-    array<creal_T, 2> work;
-    conditionWaveform(&engine, p, 0.4, filter, w, work);
+    TxRoadScratch scratch;
+    conditionWaveform(&engine, p, 0.4, filter, w, scratch);
     const creal_T expected[] = {{0, 0}, {0.5, 0.25}, {0.5, 0.25}, {0.5, 0.25}, {-0.5, 0.5}};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(w[i].re, expected[i].re) << i;
@@ -135,14 +135,14 @@ TEST(WaveformConditioning, PeakNormalisationOfZerosGivesZeros)
     auto p = basicParameters(0);
     auto w = column({{0, 0}, {0, 0}, {0, 0}});
     TxConfigurationSet filter;
-    array<creal_T, 2> work;
-    conditionWaveform(&engine, p, 0.4, filter, w, work);
+    TxRoadScratch scratch;
+    conditionWaveform(&engine, p, 0.4, filter, w, scratch);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(w[i].re, 0.0);
         EXPECT_EQ(w[i].im, 0.0);
     }
     w = column({{0.0, -4.0}, {3.0, 0.0}, {3.0, 4.0}});
-    conditionWaveform(&engine, p, 0.4, filter, w, work);
+    conditionWaveform(&engine, p, 0.4, filter, w, scratch);
     EXPECT_EQ(w[0].re, 0.0);
     EXPECT_EQ(w[0].im, -0.8);
     EXPECT_EQ(w[1].re, 0.6);
