@@ -47,6 +47,8 @@ void ldpcDecoderConfig::init(const b_sparse& h)
             edgeTable[edges + e] = varStart[column] + seen[column]++;
         }
     }
+    maxCheckDegree = 0;
+    for (int i = 0; i < m; ++i) maxCheckDegree = std::max(maxCheckDegree, checkDegree[i]);
     layeredLayout = comm::internal::ldpc::findQuasiCyclicLayout(n, m, checkStart, checkDegree, edgeTable.data());
 }
 

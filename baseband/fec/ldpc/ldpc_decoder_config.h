@@ -31,6 +31,7 @@ public:
     double algorithmIndex = 0.0;  // 0 bp, 1 layered-bp, 2 norm-min-sum, 3 offset-min-sum
     // The block structure of H the layered vector decoders walk, found with the tables.
     comm::internal::ldpc::QuasiCyclicLayout layeredLayout;
+    int maxCheckDegree = 0;
 
     // Rebuilds everything but algorithmIndex from H.
     void init(const b_sparse& h);

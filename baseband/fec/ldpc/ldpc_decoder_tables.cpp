@@ -17,21 +17,33 @@ DecoderTables DecoderTables::of(int n, int m, int e, const coder::array<int, 1>&
     t.varDegree = t.varStart + n;
     t.edgeColumn = edgeTable.data();
     t.edgeVarOrder = t.edgeColumn + e;
+    for (int i = 0; i < m; ++i) t.maxCheckDegree = std::max(t.maxCheckDegree, t.checkDegree[i]);
     return t;
 }
 
 DecoderTables DecoderTables::of(const ldpcDecoderConfig& config)
 {
-    DecoderTables t = of(static_cast<int>(config.codewordLength), static_cast<int>(config.checkCount),
-                         config.edgeCount(), config.nodeTable, config.edgeTable);
+    // The configuration's tables were checked and measured when it was built.
+    const int n = static_cast<int>(config.codewordLength);
+    const int m = static_cast<int>(config.checkCount);
+    DecoderTables t;
+    t.n = n;
+    t.m = m;
+    t.e = config.edgeCount();
+    t.checkStart = config.nodeTable.data();
+    t.checkDegree = t.checkStart + m;
+    t.varStart = t.checkDegree + m;
+    t.varDegree = t.varStart + n;
+    t.edgeColumn = config.edgeTable.data();
+    t.edgeVarOrder = t.edgeColumn + t.e;
+    t.maxCheckDegree = config.maxCheckDegree;
     if (config.layeredLayout.present()) t.layout = &config.layeredLayout;
     return t;
 }
 
 void DecoderWorkspace::reserve(const DecoderTables& t)
 {
-    int degree = 0;
-    for (int i = 0; i < t.m; ++i) degree = std::max(degree, t.checkDegree[i]);
+    const int degree = t.maxCheckDegree;
     const auto grow = [](auto& v, int size) {
         if (static_cast<int>(v.size()) < size) v.resize(static_cast<std::size_t>(size));
     };
@@ -47,8 +59,7 @@ void DecoderWorkspace::reserve(const DecoderTables& t)
 void DecoderWorkspace::reserveVector(const DecoderTables& t)
 {
     reserve(t);
-    int degree = 0;
-    for (int i = 0; i < t.m; ++i) degree = std::max(degree, t.checkDegree[i]);
+    const int degree = t.maxCheckDegree;
     const auto grow = [](auto& v, std::size_t size) {
         if (v.size() < size) v.resize(size);
     };

@@ -20,6 +20,7 @@ struct DecoderTables {
     int n = 0;
     int m = 0;
     int e = 0;
+    int maxCheckDegree = 0;
     const int* checkStart = nullptr;
     const int* checkDegree = nullptr;
     const int* varStart = nullptr;

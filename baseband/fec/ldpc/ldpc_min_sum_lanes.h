@@ -127,15 +127,21 @@ double layeredRows(float* llr, int maxIterations, const DecoderTables& t, bool e
     if (t.layout == nullptr) return layeredMinSumGeneric(llr, maxIterations, t, early, scale, offset, parity, ws);
     const QuasiCyclicLayout& q = *t.layout;
     ws.reserveVector(t);
-    clampMinSumLlrs(llr, t.n);
     const int z = q.z;
     const int lanes = q.lanes;
     const int stride = 2 * lanes;
     float* ext = ws.extended.data();
+    // The channel clamped to -1e10 .. 1e10 as clampMinSumLlrs does (max and
+    // min in this order keep a NaN), each block twice over.
+    const typename O::V limit = O::set1(1e10f);
+    const typename O::V lowest = O::set1(-1e10f);
     for (int j = 0; j < q.blockCols; ++j) {
         float* block = ext + j * stride;
-        std::memcpy(block, llr + j * z, sizeof(float) * z);
-        std::memcpy(block + z, llr + j * z, sizeof(float) * z);
+        const float* in = llr + j * z;
+        int p = 0;
+        for (; p + W <= z; p += W) O::storeu(block + p, O::min(limit, O::max(lowest, O::loadu(in + p))));
+        for (; p < z; ++p) block[p] = in[p] > 1e10f ? 1e10f : in[p] < -1e10f ? -1e10f : in[p];
+        copyFloats<O>(block + z, block, z);
         std::fill(block + 2 * z, block + stride, 0.0f);
     }
     float* messages = ws.layerMessages.data();
