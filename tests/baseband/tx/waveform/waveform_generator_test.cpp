@@ -3,6 +3,7 @@
 // encoding procedure (shortening, puncturing, the extra symbol), preamble
 // durations per format; and the refusals of requests the L-SIG cannot carry.
 #include "baseband/tx/waveform/ht_custom_mapping_correction.h"
+#include "baseband/tx/waveform/tx_parameters_builders.h"
 #include "baseband/tx/waveform/waveform_generator.h"
 
 #include "baseband/config/formats/config_text.h"
@@ -271,6 +272,46 @@ TEST(WaveformGenerator, VHTMultiUserSharesOneBitVectorAmongItsUsers)
     const double nsym = std::max(std::ceil((8.0 * 100 + 16 + 6) / 26.0), std::ceil((8.0 * 200 + 16 + 6) / 104.0));
     EXPECT_EQ(w.size(0), 560 + 80 + 2 * 80 + 80 + 80 * nsym);
     EXPECT_EQ(w.size(1), 2);
+}
+
+TEST(WaveformGenerator, PrecodedConfigurationsMapEveryFieldWithTheSteeringMatrix)
+{
+    ZuvevuriruZedudored engine;
+    array<CodingSchemeEnum, 2> bcc;
+    bcc.set_size(1, 1);
+    bcc[0] = CodingSchemeEnum::BCC;
+    array<creal_T, 2> w;
+
+    // HT, one stream over two antennas, steered for a 30 m path.
+    PrecodingParameters distance;
+    distance.txDistance = 30.0;
+    ZD::wlanHTConfig ht;
+    array<double, 2> sts = row({1});
+    b_TxParameters::makeHTConfig(&engine, row({2}), sts, 2, CBWEnum::CBW20, GIEnum::GI800, bcc, 0, false, distance,
+                                 row({200}), ht);
+    ZD::wlanWaveformGenerator(&engine, bitsOf(1600), ht, 0.0, 93, w);
+    EXPECT_EQ(w.size(0), 720 + 80 * std::ceil((8.0 * 200 + 22) / 78.0));
+    EXPECT_EQ(w.size(1), 2);
+    double power = 0.0;
+    for (int i = 0; i < w.numel(); ++i) {
+        ASSERT_TRUE(std::isfinite(w[i].re) && std::isfinite(w[i].im));
+        power += w[i].re * w[i].re + w[i].im * w[i].im;
+    }
+    EXPECT_GT(power, 0.0);
+
+    // VHT at 80 MHz, two streams over three antennas steered by CSI of two receivers.
+    PrecodingParameters csi;
+    csi.csi.set_size(242, 3, 2);
+    for (int i = 0; i < csi.csi.numel(); ++i) csi.csi[i] = {std::cos(0.1 * i), std::sin(0.37 * i)};
+    csi.numStreams = 2;
+    ZD::wlanVHTConfig vht;
+    b_TxParameters::makeVHTConfig(row({4}), row({2}), 3, CBWEnum::CBW80, GIEnum::GI800, bcc, 0, 0, csi, vht);
+    vht.set_APEPLength(row({1000}));
+    ZD::wlanWaveformGenerator(&engine, userBits(8000), vht, 0.0, 93, w);
+    EXPECT_EQ(w.size(1), 3);
+    // 44 us of preamble with two VHT-LTFs, then 4 us symbols of 1404 data bits.
+    EXPECT_EQ(w.size(0), 80 * (44 + 4 * std::ceil((8.0 * 1000 + 22) / 1404.0)));
+    for (int i = 0; i < w.numel(); ++i) ASSERT_TRUE(std::isfinite(w[i].re) && std::isfinite(w[i].im));
 }
 
 TEST(WaveformGenerator, RefusesWhatTheLSIGCannotSignalOrNothingCanCarry)
