@@ -10,9 +10,9 @@ DataFieldContext dataFieldContext(ZuvevuriruZedudored* inst, DataFieldScratch& s
     return DataFieldContext{pd, pd.ldpcCodec, scratch};
 }
 
-DataFieldScratch& engineDataFieldScratch(ZuvevuriruZedudored* inst)
+DataFieldState& engineDataFieldState(ZuvevuriruZedudored* inst)
 {
-    return inst->getStackData()->pd->txDataField.get<DataFieldScratch>();
+    return inst->getStackData()->pd->txDataField.get<DataFieldState>();
 }
 
 }  // namespace ZD::wlan::internal

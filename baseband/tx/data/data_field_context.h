@@ -8,6 +8,7 @@
 #include "baseband/fec/ldpc/ldpc_codec_cache.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/tx/data/post_fec_padding.h"
 
 class ZuvevuriruZedudored;
 
@@ -56,15 +57,23 @@ struct DataFieldContext {
 // The engine's plan and codec caches with the given scratch.
 DataFieldContext dataFieldContext(ZuvevuriruZedudored* inst, DataFieldScratch& scratch);
 
-// The data-field scratch the engine keeps (built on first use).
-DataFieldScratch& engineDataFieldScratch(ZuvevuriruZedudored* inst);
+// What an engine keeps for its data fields: the scratch and the post-FEC
+// padding generators of the HE and of the EHT data field.
+struct DataFieldState {
+    DataFieldScratch scratch;
+    PostFecPaddingGenerator hePadding;
+    PostFecPaddingGenerator ehtPadding;
+};
+
+// The engine's data-field state (built on first use).
+DataFieldState& engineDataFieldState(ZuvevuriruZedudored* inst);
 
 // Runs generate(context) on the engine's caches and its data-field scratch:
 // the engine-taking forms of the generators.
 template <typename Generate>
 void withEngineContext(ZuvevuriruZedudored* inst, Generate&& generate)
 {
-    DataFieldContext ctx = dataFieldContext(inst, engineDataFieldScratch(inst));
+    DataFieldContext ctx = dataFieldContext(inst, engineDataFieldState(inst).scratch);
     generate(ctx);
 }
 

@@ -13,6 +13,11 @@ namespace ZD::wlan::internal {
 
 // The padding generator an engine keeps (one for HE, one for EHT).
 struct PostFecPaddingGenerator {
+    PostFecPaddingGenerator() = default;
+    // `current` points into the object itself.
+    PostFecPaddingGenerator(const PostFecPaddingGenerator&) = delete;
+    PostFecPaddingGenerator& operator=(const PostFecPaddingGenerator&) = delete;
+
     ZD::coder::internal::mt19937ar* current = nullptr;
     ZD::coder::internal::mt19937ar generator;
     bool created = false;

@@ -1,4 +1,6 @@
 #include "baseband/tx/data/post_fec_padding.h"
+#include "baseband/tx/data/post_fec_padding_engine.h"
+#include "baseband/tx/data/data_field_context.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,24 @@ TEST_F(PostFecPaddingTest, PadBitsFollowTheCodedBitsOfEachLastSymbol)
     EXPECT_EQ(out.size(0), 12 + 18 + 1);
     ZD::wlan::internal::postFECPadding(coded, pad, 3, 1, 0.5, 10, 3, ZD::config::makeText("bcc"), out);
     EXPECT_EQ(out.size(0), 20 + 10 + 1);
+}
+
+TEST(PostFecPaddingEngineTest, HeAndEhtGeneratorsAreKeptApartOnTheEngine)
+{
+    ZuvevuriruZedudored engine;
+    randomPostFECPadding_emx_init(&engine);
+    randomPostFECPadding_init(&engine);
+    b_randomPostFECPadding_emx_init(&engine);
+    b_randomPostFECPadding_init(&engine);
+    array<signed char, 2> pad;
+    ZD::wlan::internal::b_randomPostFECPadding(&engine, 12, 1, ZD::config::makeText("mt19937ar with seed"), 7, pad);
+    EXPECT_EQ(values(pad), referenceBits(7, 12));
+    ZD::wlan::internal::DataFieldState& state = ZD::wlan::internal::engineDataFieldState(&engine);
+    EXPECT_TRUE(state.ehtPadding.created);
+    EXPECT_FALSE(state.hePadding.created);
+    ZD::wlan::internal::randomPostFECPadding(&engine, 6, 2, ZD::config::makeText("mt19937ar with seed"), 9, pad);
+    EXPECT_EQ(values(pad), referenceBits(9, 12));
+    EXPECT_TRUE(state.hePadding.created);
 }
 
 }  // namespace
