@@ -40,10 +40,24 @@ void squaredMagnitude(float* out, int n, const creal32_T* a)
 
 double meanAbsoluteLevel(const float* parts, std::uint64_t count)
 {
-    // Four partial sums would reorder the additions; the level is a plain
-    // sum in index order.
-    float sum = 0.0F;
-    for (std::uint64_t i = 0; i < count; ++i) {
+    // Sixteen running sums over interleaved parts (each a plain left-to-right
+    // chain, so the loop vectorises without reassociation), added pairwise at
+    // the end, then the tail: a fixed order that does not depend on the data.
+    constexpr std::uint64_t kLanes = 16;
+    float lanes[kLanes] = {};
+    std::uint64_t i = 0;
+    for (; i + kLanes <= count; i += kLanes) {
+        for (std::uint64_t q = 0; q < kLanes; ++q) {
+            lanes[q] += std::fabs(parts[i + q]);
+        }
+    }
+    for (std::uint64_t width = kLanes / 2; width >= 1; width /= 2) {
+        for (std::uint64_t q = 0; q < width; ++q) {
+            lanes[q] += lanes[q + width];
+        }
+    }
+    float sum = lanes[0];
+    for (; i < count; ++i) {
         sum += std::fabs(parts[i]);
     }
     const float mean = sum / static_cast<float>(count);
