@@ -314,6 +314,24 @@ TEST(WaveformGenerator, PrecodedConfigurationsMapEveryFieldWithTheSteeringMatrix
     for (int i = 0; i < w.numel(); ++i) ASSERT_TRUE(std::isfinite(w[i].re) && std::isfinite(w[i].im));
 }
 
+TEST(WaveformGenerator, HTExtensionStreamsAddTheirLTFs)
+{
+    ZuvevuriruZedudored engine;
+    array<CodingSchemeEnum, 2> bcc;
+    bcc.set_size(1, 1);
+    bcc[0] = CodingSchemeEnum::BCC;
+    PrecodingParameters none;
+    ZD::wlanHTConfig cfg;
+    array<double, 2> sts = row({2});
+    b_TxParameters::makeHTConfig(&engine, row({1}), sts, 2, CBWEnum::CBW20, GIEnum::GI800, bcc, 1, false, none,
+                                 row({300}), cfg);
+    array<creal_T, 2> w;
+    ZD::wlanWaveformGenerator(&engine, bitsOf(2400), cfg, 0.0, 93, w);
+    // Two HT-LTFs for the space-time streams, one for the extension stream; MCS 9 carries 104 bits a symbol.
+    EXPECT_EQ(w.size(0), 640 + 3 * 80 + 80 * std::ceil((8.0 * 300 + 22) / 104.0));
+    EXPECT_EQ(w.size(1), 4);
+}
+
 TEST(WaveformGenerator, RefusesWhatTheLSIGCannotSignalOrNothingCanCarry)
 {
     ZuvevuriruZedudored engine;
