@@ -68,6 +68,7 @@ protected:
     {
         array<creal_T, 2> y;
         ZD::wlanHTSIG(&engine, cfg, y);
+        EXPECT_NEAR(bodyPower(y, 64 * subchannels, 2), 1.0, 1e-12);
         return twoSymbolSigBits(y, subchannels, cfg.NumTransmitAntennas, true);
     }
 };
