@@ -1,14 +1,17 @@
-// Viterbi decoding speed: decoded bits per second (items/s) of the rate entry
-// points on noisy streams of about 1.2 million coded bits, hard and soft, and of
-// the per-step traceback decoder they replace.
+// Viterbi decoding speed: decoded (information) bits per second (items/s) of the
+// rate entry points on noisy streams of about 1.2 million coded bits, hard and
+// soft; of every kernel this processor runs, through the span kernel with a warm
+// workspace; and of the per-step traceback decoder.
 #include "baseband/fec/bcc/bcc_decode.h"
 #include "baseband/fec/bcc/bcc_encoder.h"
 #include "baseband/fec/bcc/viterbi_decoder.h"
+#include "baseband/fec/bcc/viterbi_kernels.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -91,6 +94,42 @@ void BM_ViterbiSoftTraceback(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * steps);
 }
+
+// One kernel of the family on the stream of a rate, into int8 decisions.
+void decodeWithKernel(benchmark::State& state, const ZD::numeric::Kernel<ZD::wlan::internal::ViterbiKernel>& kernel,
+                      ZD::wlan::internal::ViterbiMetric metric, int rateIndex)
+{
+    const bool soft = metric == ZD::wlan::internal::ViterbiMetric::soft;
+    const std::vector<float>& stream = noisyStream(rateIndex, soft);
+    const ZD::wlan::internal::BccDecodeSetup setup = ZD::wlan::internal::bccDecodeSetup(rateOf(rateIndex));
+    const int steps = ZD::wlan::internal::viterbiStepCount(static_cast<int>(stream.size()), setup.pattern,
+                                                           setup.patternLength);
+    std::vector<signed char> bits(static_cast<std::size_t>(steps));
+    ZD::wlan::internal::ViterbiWorkspace workspace;
+    const ZD::wlan::internal::ViterbiStream in{stream, setup.puncturing(), setup.tracebackDepth};
+    for (auto _ : state) {
+        kernel.function(metric, in, workspace, std::span<signed char>(bits));
+        benchmark::DoNotOptimize(bits.data());
+    }
+    state.SetItemsProcessed(state.iterations() * steps);
+}
+
+// BM_ViterbiKernel/<kernel>/<soft|hard>/<rate index>, for every available kernel.
+const bool kernelBenchmarks = [] {
+    for (const auto& kernel : ZD::wlan::internal::viterbiKernels().available()) {
+        for (const auto metric : {ZD::wlan::internal::ViterbiMetric::soft, ZD::wlan::internal::ViterbiMetric::hard}) {
+            for (int rateIndex = 0; rateIndex < 4; ++rateIndex) {
+                const std::string name = std::string("BM_ViterbiKernel/") + kernel.name + "/" +
+                                         (metric == ZD::wlan::internal::ViterbiMetric::soft ? "soft/" : "hard/") +
+                                         std::to_string(rateIndex);
+                benchmark::RegisterBenchmark(name.c_str(), [kernel, metric, rateIndex](benchmark::State& state) {
+                    decodeWithKernel(state, kernel, metric, rateIndex);
+                })->Unit(benchmark::kMillisecond);
+            }
+        }
+    }
+    return true;
+}();
 
 BENCHMARK(BM_ViterbiSoft)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViterbiHard)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

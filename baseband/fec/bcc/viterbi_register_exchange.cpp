@@ -22,42 +22,46 @@ namespace {
 template <class M, int Words>
 unsigned int genericStep(const M* bm, ExchangeState<M>& st, M preset)
 {
-    const SurvivorRegisters& reg = st.registers[st.current];
-    SurvivorRegisters& next = st.registers[st.current ^ 1];
-    std::uint64_t reached = st.reached[st.column];
-    std::uint64_t second = st.second[st.column];
     M fresh[kStates];
-    M smallest = preset;
+    std::uint64_t reachedNow = 0;
+    std::uint64_t secondNow = 0;
     for (int ns = 0; ns < kStates; ++ns) {
         const int s0 = 2 * (ns & 31);
-        const unsigned u = static_cast<unsigned>(ns >> 5);
         const M c0 = bm[kButterfly.first[ns]] + st.pathMetrics[s0];
         const M c1 = bm[kButterfly.second[ns]] + st.pathMetrics[s0 + 1];
-        M m = preset;
-        int p = -1;
-        if (c0 < m) {
-            m = c0;
-            p = s0;
-        }
-        if (c1 < m) {
-            m = c1;
-            p = s0 + 1;
-        }
+        // Selects of the form (a < b ? a : b), which compile to minimum
+        // instructions with these exact semantics: which candidate wins is data,
+        // not a pattern a branch could predict.
+        const bool firstReaches = c0 < preset;
+        const M m0 = firstReaches ? c0 : preset;
+        const bool secondWins = c1 < m0;
+        const M m = secondWins ? c1 : m0;
         fresh[ns] = m;
-        const std::uint64_t bit = std::uint64_t{1} << ns;
-        int from = 0;
-        unsigned decision = 0;
-        if (p >= 0) {
-            reached |= bit;
-            second = (p & 1) ? (second | bit) : (second & ~bit);
-            from = p;
-            decision = u;
-            if (m < smallest) smallest = m;
-        } else if (reached & bit) {
-            // Unreached: the path through the entry left in this column.
-            from = s0 + static_cast<int>((second >> ns) & 1U);
-            decision = u;
-        }
+        reachedNow |= static_cast<std::uint64_t>(firstReaches | secondWins) << ns;
+        secondNow |= static_cast<std::uint64_t>(secondWins) << ns;
+    }
+    // The smallest metric, over four interleaved runs of states to shorten the
+    // chain of comparisons. The metrics hold no NaN and no negative zero, so the
+    // order of the comparisons does not change the result; an unreached state
+    // holds the preset, which never lowers it.
+    M run[4] = {preset, preset, preset, preset};
+    for (int ns = 0; ns < kStates; ns += 4) {
+        for (int i = 0; i < 4; ++i) run[i] = (fresh[ns + i] < run[i]) ? fresh[ns + i] : run[i];
+    }
+    const M low01 = (run[1] < run[0]) ? run[1] : run[0];
+    const M low23 = (run[3] < run[2]) ? run[3] : run[2];
+    const M smallest = (low23 < low01) ? low23 : low01;
+    // A state no candidate reaches keeps the entry left in its column (if any)
+    // and inherits the path through it.
+    const std::uint64_t left = st.reached[st.column] & ~reachedNow;
+    const std::uint64_t written = reachedNow | left;
+    const std::uint64_t second = (secondNow & reachedNow) | (st.second[st.column] & left);
+    const SurvivorRegisters& reg = st.registers[st.current];
+    SurvivorRegisters& next = st.registers[st.current ^ 1];
+    for (int ns = 0; ns < kStates; ++ns) {
+        const bool isWritten = ((written >> ns) & 1U) != 0;
+        const int from = isWritten ? 2 * (ns & 31) + static_cast<int>((second >> ns) & 1U) : 0;
+        const std::uint64_t decision = isWritten ? static_cast<std::uint64_t>(ns >> 5) : 0U;
         next.low[ns] = (reg.low[from] << 1) | decision;
         if constexpr (Words == 2) next.high[ns] = (reg.high[from] << 1) | (reg.low[from] >> 63);
     }
@@ -66,7 +70,7 @@ unsigned int genericStep(const M* bm, ExchangeState<M>& st, M preset)
         if (fresh[ns] == smallest) best = static_cast<unsigned int>(ns);
         st.pathMetrics[ns] = fresh[ns] - smallest;
     }
-    st.reached[st.column] = reached;
+    st.reached[st.column] = written;
     st.second[st.column] = second;
     st.column = (st.column == st.depth) ? 0 : st.column + 1;
     st.current ^= 1;

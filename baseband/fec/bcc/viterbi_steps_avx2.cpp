@@ -55,7 +55,7 @@ inline __m256i laneMask(unsigned bits)
 // predecessors are 8 (r mod 8) .. + 7, evens for the first and odds for the
 // second; a shift by one and the input bit r / 8.
 template <int Words>
-void exchangeRegisters(const SurvivorRegisters& reg, SurvivorRegisters& next, std::uint64_t second)
+inline __attribute__((always_inline)) void exchangeRegisters(const SurvivorRegisters& reg, SurvivorRegisters& next, std::uint64_t second)
 {
     for (int q = 0; q < 8; ++q) {
         const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(reg.low + 8 * q));
@@ -86,17 +86,14 @@ void exchangeRegisters(const SurvivorRegisters& reg, SurvivorRegisters& next, st
     }
 }
 
-template <class M>
-unsigned int finishStep(ExchangeState<M>& st, std::uint64_t second, std::uint64_t smallestMask)
+template <int Words, class M>
+inline __attribute__((always_inline)) unsigned int finishStep(ExchangeState<M>& st, std::uint64_t second,
+                                                              std::uint64_t smallestMask)
 {
     const unsigned int best = 63U - static_cast<unsigned int>(__builtin_clzll(smallestMask));
     const SurvivorRegisters& reg = st.registers[st.current];
     SurvivorRegisters& next = st.registers[st.current ^ 1];
-    if (st.words == 1) {
-        exchangeRegisters<1>(reg, next, second);
-    } else {
-        exchangeRegisters<2>(reg, next, second);
-    }
+    exchangeRegisters<Words>(reg, next, second);
     st.reached[st.column] = ~std::uint64_t{0};
     st.second[st.column] = second;
     st.column = (st.column == st.depth) ? 0 : st.column + 1;
@@ -123,6 +120,7 @@ inline __m256i smallestOf(__m256i v)
 // choice (first candidate unless the second is strictly smaller) is the minimum
 // with ties to the first, and every state is reached. The metrics stay in
 // registers from step to step.
+template <int Words>
 int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
     const __m256i absBits = _mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL);
@@ -178,7 +176,7 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
                           << (4 * j);
             pm[j] = _mm256_sub_pd(fresh[j], smallest);
         }
-        const unsigned int best = finishStep(st, second, atSmallest);
+        const unsigned int best = finishStep<Words>(st, second, atSmallest);
         bits[k] = static_cast<unsigned char>(bitAtDepth(st, best, st.depth));
     }
 #pragma GCC unroll 16
@@ -186,6 +184,7 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
     return k;
 }
 
+template <int Words>
 int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits)
 {
     const __m256i preset = _mm256_set1_epi32(HardMetric::preset);
@@ -233,7 +232,7 @@ int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* b
             atSmallest |= static_cast<std::uint64_t>(_mm256_movemask_ps(_mm256_castsi256_ps(eq))) << (8 * j);
             pm[j] = _mm256_sub_epi32(fresh[j], smallest);
         }
-        const unsigned int best = finishStep(st, second, atSmallest);
+        const unsigned int best = finishStep<Words>(st, second, atSmallest);
         bits[k] = static_cast<unsigned char>(bitAtDepth(st, best, st.depth));
     }
 #pragma GCC unroll 8
@@ -245,12 +244,12 @@ int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* b
 
 int avx2SoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
-    return softSteps(bm, steps, st, bits);
+    return st.words == 1 ? softSteps<1>(bm, steps, st, bits) : softSteps<2>(bm, steps, st, bits);
 }
 
 int avx2HardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits)
 {
-    return hardSteps(bm, steps, st, bits);
+    return st.words == 1 ? hardSteps<1>(bm, steps, st, bits) : hardSteps<2>(bm, steps, st, bits);
 }
 
 }  // namespace ZD::wlan::internal::viterbi

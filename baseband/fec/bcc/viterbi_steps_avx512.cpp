@@ -43,7 +43,7 @@ constexpr SymbolIndices kIndices = buildIndices();
 // predecessors are 16 (r mod 4) .. + 15, evens for the first and odds for the
 // second; a shift by one and the input bit r / 4.
 template <int Words>
-void exchangeRegisters(const SurvivorRegisters& reg, SurvivorRegisters& next, std::uint64_t second)
+inline __attribute__((always_inline)) void exchangeRegisters(const SurvivorRegisters& reg, SurvivorRegisters& next, std::uint64_t second)
 {
     const __m512i even = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
     const __m512i odd = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
@@ -76,17 +76,14 @@ void exchangeRegisters(const SurvivorRegisters& reg, SurvivorRegisters& next, st
 }
 
 // Bookkeeping after a vector step: registers, survivor column, best state.
-template <class M>
-unsigned int finishStep(ExchangeState<M>& st, std::uint64_t second, std::uint64_t smallestMask)
+template <int Words, class M>
+inline __attribute__((always_inline)) unsigned int finishStep(ExchangeState<M>& st, std::uint64_t second,
+                                                              std::uint64_t smallestMask)
 {
     const unsigned int best = 63U - static_cast<unsigned int>(__builtin_clzll(smallestMask));
     const SurvivorRegisters& reg = st.registers[st.current];
     SurvivorRegisters& next = st.registers[st.current ^ 1];
-    if (st.words == 1) {
-        exchangeRegisters<1>(reg, next, second);
-    } else {
-        exchangeRegisters<2>(reg, next, second);
-    }
+    exchangeRegisters<Words>(reg, next, second);
     st.reached[st.column] = ~std::uint64_t{0};
     st.second[st.column] = second;
     st.column = (st.column == st.depth) ? 0 : st.column + 1;
@@ -100,6 +97,7 @@ unsigned int finishStep(ExchangeState<M>& st, std::uint64_t second, std::uint64_
 // choice (first candidate unless the second is strictly smaller) is the minimum
 // with ties to the first, and every state is reached. The metrics stay in
 // registers from step to step.
+template <int Words>
 int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
     const __m512i absBits = _mm512_set1_epi64(0x7FFFFFFFFFFFFFFFLL);
@@ -151,7 +149,7 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
             atSmallest |= static_cast<std::uint64_t>(_mm512_cmp_pd_mask(fresh[j], smallest, _CMP_EQ_OQ)) << (8 * j);
             pm[j] = _mm512_sub_pd(fresh[j], smallest);
         }
-        const unsigned int best = finishStep(st, second, atSmallest);
+        const unsigned int best = finishStep<Words>(st, second, atSmallest);
         bits[k] = static_cast<unsigned char>(bitAtDepth(st, best, st.depth));
     }
 #pragma GCC unroll 8
@@ -159,6 +157,7 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
     return k;
 }
 
+template <int Words>
 int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits)
 {
     const __m512i preset = _mm512_set1_epi32(HardMetric::preset);
@@ -200,7 +199,7 @@ int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* b
             atSmallest |= static_cast<std::uint64_t>(_mm512_cmpeq_epi32_mask(fresh[j], smallest)) << (16 * j);
             pm[j] = _mm512_sub_epi32(fresh[j], smallest);
         }
-        const unsigned int best = finishStep(st, second, atSmallest);
+        const unsigned int best = finishStep<Words>(st, second, atSmallest);
         bits[k] = static_cast<unsigned char>(bitAtDepth(st, best, st.depth));
     }
 #pragma GCC unroll 4
@@ -212,12 +211,12 @@ int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* b
 
 int avx512SoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
-    return softSteps(bm, steps, st, bits);
+    return st.words == 1 ? softSteps<1>(bm, steps, st, bits) : softSteps<2>(bm, steps, st, bits);
 }
 
 int avx512HardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits)
 {
-    return hardSteps(bm, steps, st, bits);
+    return st.words == 1 ? hardSteps<1>(bm, steps, st, bits) : hardSteps<2>(bm, steps, st, bits);
 }
 
 }  // namespace ZD::wlan::internal::viterbi
