@@ -108,7 +108,9 @@ TEST(WarmViterbi, SecondCallOfEveryKernelAllocatesNothing)
                 const auto call = [&] { kernel.function(metric, in, ws, std::span<signed char>(bits)); };
                 const long cold = allocationsOf(call);
                 // The traceback beyond the registers grows its survivor memory once.
-                if (depth > 127) EXPECT_GT(cold, 0) << kernel.name;
+                if (depth > 127) {
+                    EXPECT_GT(cold, 0) << kernel.name;
+                }
                 EXPECT_EQ(allocationsOf(call), 0)
                     << kernel.name << (metric == ViterbiMetric::soft ? " soft" : " hard") << ", depth " << depth;
             }
