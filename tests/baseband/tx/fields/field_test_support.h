@@ -202,6 +202,37 @@ inline std::vector<int> standardHTLTF20()
     return s;
 }
 
+// L-LTF halves of subcarriers -26 .. -1 and 1 .. 26.
+inline std::vector<int> lltfLeft()
+{
+    return std::vector<int>(standardLLTF().begin(), standardLLTF().begin() + 26);
+}
+inline std::vector<int> lltfRight()
+{
+    return std::vector<int>(standardLLTF().begin() + 27, standardLLTF().end());
+}
+
+inline std::vector<int> joined(std::initializer_list<std::vector<int>> parts)
+{
+    std::vector<int> out;
+    for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+// HTLTF of subcarriers -58 .. 58 (19.3.9.4.6), also the 40 MHz VHT-LTF.
+inline std::vector<int> standardHTLTF40()
+{
+    return joined({lltfLeft(), {1}, lltfRight(), {-1, -1, -1, 1, 0, 0, 0, -1, 1, 1, -1}, lltfLeft(), {1}, lltfRight()});
+}
+
+// VHTLTF of subcarriers -122 .. 122 (21.3.8.3.5).
+inline std::vector<int> standardVHTLTF80()
+{
+    const std::vector<int> inner = {-1, -1, -1, 1, 1, -1, 1, -1, 1, 1, -1};
+    return joined({lltfLeft(), {1}, lltfRight(), inner, lltfLeft(), {1}, lltfRight(), {1, -1, 1, -1, 0, 0, 0, 1, -1, -1, 1},
+                   lltfLeft(), {1}, lltfRight(), inner, lltfLeft(), {1}, lltfRight()});
+}
+
 // P_HTLTF (19.3.9.4.6); rows are streams, columns LTF symbols.
 inline const int kPHTLTF[4][4] = {{1, -1, 1, 1}, {1, 1, -1, 1}, {1, 1, 1, -1}, {-1, 1, 1, 1}};
 

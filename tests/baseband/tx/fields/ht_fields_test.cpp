@@ -243,17 +243,15 @@ TEST_F(HTFields, FortyMegahertzRotatesTheUpperSubchannel)
     ZD::wlanHTLTF(&engine, cfg, y);
     ASSERT_EQ(y.size(0), 160);
     EXPECT_NEAR(bodyPower(y, 128, 1), 1.0, 1e-12);
+    // HTLTF_{-58,58} with the upper subchannel rotated by j.
     const std::vector<cd> x = demodulate(y, 0, 32, 128);
-    int occupied = 0;
+    const std::vector<int> l = standardHTLTF40();
+    const double tone = 128.0 / std::sqrt(114.0);
     for (int k = -64; k < 64; ++k) {
-        const cd v = x[static_cast<std::size_t>(k + 64)] * std::sqrt(114.0) / 128.0;
-        if (std::abs(v) < 1e-9) continue;
-        ++occupied;
-        EXPECT_NEAR(std::abs(v), 1.0, 1e-9);
-        // Below DC the values are real, above it imaginary.
-        EXPECT_NEAR(k < 0 ? v.imag() : v.real(), 0.0, 1e-9) << k;
+        const int want = std::abs(k) <= 58 ? l[static_cast<std::size_t>(k + 58)] : 0;
+        const cd rotation = k > 0 ? cd(0, 1) : cd(1, 0);
+        EXPECT_NEAR(std::abs(x[static_cast<std::size_t>(k + 64)] - want * tone * rotation), 0.0, 1e-9) << k;
     }
-    EXPECT_EQ(occupied, 114);
     ZD::wlanHTSTF(&engine, cfg, y);
     EXPECT_EQ(y.size(0), 160);
     EXPECT_NEAR(meanPower(y), 1.0, 1e-12);

@@ -424,4 +424,29 @@ TEST_F(VHTFields, SignalBNegatesTheDataOfStreamFourButNotItsPilots)
     }
 }
 
+// The 40 and 80 MHz sequences with their subchannel rotations (1, j; 1, -1, -1, -1).
+TEST_F(VHTFields, LongTrainingFieldCarriesTheWideSequences)
+{
+    struct Case {
+        const char* bandwidth;
+        int subchannels;
+        std::vector<int> sequence;
+    };
+    const Case cases[] = {{"CBW40", 2, standardHTLTF40()}, {"CBW80", 4, standardVHTLTF80()}};
+    for (const Case& c : cases) {
+        const int n = 64 * c.subchannels;
+        const int half = static_cast<int>(c.sequence.size()) / 2;
+        ASSERT_EQ(static_cast<int>(c.sequence.size()), 2 * half + 1);
+        array<creal_T, 2> y;
+        ZD::wlanVHTLTF(&engine, suConfig(c.bandwidth), y);
+        const std::vector<cd> x = demodulate(y, 0, n / 4, n);
+        const double tone = n / std::sqrt(static_cast<double>(c.subchannels == 2 ? 114 : 242));
+        for (int k = -n / 2; k < n / 2; ++k) {
+            const int want = std::abs(k) <= half ? c.sequence[static_cast<std::size_t>(k + half)] : 0;
+            const cd got = x[static_cast<std::size_t>(k + n / 2)] / rotationOf(k, c.subchannels);
+            EXPECT_NEAR(std::abs(got - cd(want * tone, 0.0)), 0.0, 1e-9) << c.bandwidth << " subcarrier " << k;
+        }
+    }
+}
+
 }  // namespace
