@@ -13,6 +13,13 @@ bool isBccCoding(std::string_view coding)
                                 "\" is neither \"BCC\" nor \"LDPC\"");
 }
 
+void serviceAndPsduBits(const coder::array<signed char, 1>& psdu, int length, coder::array<signed char, 1>& bits)
+{
+    bits.set_size(length);
+    for (signed char& b : bits) b = 0;
+    for (int i = 0; i < psdu.size(0); ++i) bits[16 + i] = psdu[i] != 0 ? 1 : 0;
+}
+
 void toneRows(const coder::array<double, 1>& positions, const coder::array<double, 1>* bins,
               coder::array<int, 1>& rows)
 {

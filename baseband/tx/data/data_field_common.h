@@ -13,6 +13,10 @@ namespace ZD::wlan::internal {
 // std::invalid_argument naming it.
 bool isBccCoding(std::string_view coding);
 
+// bits: `length` zeros with the PSDU (non-zero values as 1) from position 16
+// on, behind the SERVICE field.
+void serviceAndPsduBits(const coder::array<signed char, 1>& psdu, int length, coder::array<signed char, 1>& bits);
+
 // rows[i] = bins[positions[i] - 1] - 1, or positions[i] - 1 without bins: the
 // 0-based grid row of each 1-based tone position.
 void toneRows(const coder::array<double, 1>& positions, const coder::array<double, 1>* bins,

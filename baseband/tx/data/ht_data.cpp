@@ -70,9 +70,7 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
     // SERVICE, PSDU and, with BCC, the tail of every encoder and the pad bits.
     const int tail = bcc ? 6 * nes : 0;
     const int length = 16 + psduBits + tail + (bcc ? static_cast<int>(padBits) : 0);
-    w.dataBits.set_size(length);
-    for (signed char& b : w.dataBits) b = 0;
-    for (int i = 0; i < psduBits; ++i) w.dataBits[16 + i] = psdu[i] != 0 ? 1 : 0;
+    serviceAndPsduBits(psdu, length, w.dataBits);
     w.scrambled.set_size(length);
     scrambleBits(std::span<const signed char>(w.dataBits.data(), length), state,
                  std::span<signed char>(w.scrambled.data(), length));

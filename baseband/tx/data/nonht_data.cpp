@@ -93,9 +93,7 @@ void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<sig
 
     // SERVICE, PSDU, tail, pad; scrambled, tail zeroed again.
     const int length = 16 + psduBits + 6 + static_cast<int>(padBits);
-    w.dataBits.set_size(length);
-    for (signed char& b : w.dataBits) b = 0;
-    for (int i = 0; i < psduBits; ++i) w.dataBits[16 + i] = psdu[i] != 0 ? 1 : 0;
+    serviceAndPsduBits(psdu, length, w.dataBits);
     w.scrambled.set_size(length);
     scrambleBits(std::span<const signed char>(w.dataBits.data(), length), state,
                  std::span<signed char>(w.scrambled.data(), length));

@@ -137,10 +137,8 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
         wlanCRCGenerate(sigB, crc);
         const coder::array<signed char, 1>& psdu = psdus[u].f1;
         const int length = 16 + psdu.size(0) + static_cast<int>(padBits[u]);
-        w.dataBits.set_size(length);
-        for (signed char& b : w.dataBits) b = 0;
+        serviceAndPsduBits(psdu, length, w.dataBits);
         for (int i = 0; i < 8; ++i) w.dataBits[8 + i] = crc[i];
-        for (int i = 0; i < psdu.size(0); ++i) w.dataBits[16 + i] = psdu[i] != 0 ? 1 : 0;
         const ScramblerState& state = states.size() == 1 ? states[0] : states[u];
         unsigned char stateBits[7];
         for (int k = 0; k < 7; ++k) stateBits[k] = state[k] ? 1 : 0;

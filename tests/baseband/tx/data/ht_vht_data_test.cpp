@@ -8,7 +8,6 @@
 #include <cmath>
 #include <complex>
 #include <functional>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "baseband/fec/ldpc/ldpc_ppdu_coding.h"
 #include "baseband/config/parameters/ldpc_parameters.h"
 #include "baseband/tx/data/scramble.h"
+#include "tests/baseband/tx/data/data_field_test_support.h"
 #include "tests/baseband/tx/data/standard_sequences.h"
 
 namespace {
@@ -27,41 +27,9 @@ namespace {
 using ZD::coder::array;
 using cd = std::complex<double>;
 
-std::vector<signed char> randomBits(int n, unsigned seed)
-{
-    std::mt19937 g(seed);
-    std::vector<signed char> bits(n);
-    for (signed char& b : bits) b = static_cast<signed char>(g() & 1u);
-    return bits;
-}
-
-array<signed char, 1> column(const std::vector<signed char>& v)
-{
-    array<signed char, 1> a;
-    a.set_size(static_cast<int>(v.size()));
-    for (std::size_t i = 0; i < v.size(); ++i) a[static_cast<int>(i)] = v[i];
-    return a;
-}
-
-// The spectrum of every symbol of chain 0 (a plain DFT after the CP), in
-// subcarrier order -N/2 .. N/2 - 1, divided by the field's scale.
-std::vector<std::vector<cd>> demodulate(const array<creal_T, 2>& y, int n, int cp, double scale)
-{
-    std::vector<std::vector<cd>> symbols;
-    for (int start = 0; start + n + cp <= y.size(0); start += n + cp) {
-        std::vector<cd> bins(n);
-        for (int k = -n / 2; k < n / 2; ++k) {
-            cd sum = 0;
-            for (int t = 0; t < n; ++t) {
-                const creal_T v = y.at(start + cp + t, 0);
-                sum += cd(v.re, v.im) * std::exp(cd(0, -2 * M_PI * k * t / n));
-            }
-            bins[k + n / 2] = sum / scale;
-        }
-        symbols.push_back(bins);
-    }
-    return symbols;
-}
+using data_field_test::column;
+using data_field_test::demodulate;
+using data_field_test::randomBits;
 
 bool isPilot(int k, const std::vector<int>& pilots)
 {
@@ -78,6 +46,35 @@ std::vector<signed char> descramble(const array<signed char, 1>& decoded, double
     array<signed char, 1> out;
     ZD::wlanScramble(decoded, state, out);
     return {out.begin(), out.end()};
+}
+
+// Viterbi-decodes rate-1/2 hard bits (0/1) in encoder order and descrambles.
+std::vector<signed char> decodeAndDescramble(const array<float, 1>& coded, double seed)
+{
+    array<signed char, 1> decoded;
+    ZD::wlanBCCDecode(coded, 0.5, decoded);
+    return descramble(decoded, seed);
+}
+
+// The values of any array as one column.
+template <int N>
+array<float, 1> flat(const array<float, N>& a)
+{
+    array<float, 1> c;
+    c.set_size(a.numel());
+    for (int i = 0; i < a.numel(); ++i) c[i] = a[i];
+    return c;
+}
+
+// One user's VHT-SIG-B bits: LENGTH = ceil(APEP / 4) in `lengthBits` bits,
+// least significant first, then the given bits.
+std::vector<signed char> sigBBits(int apepLength, int lengthBits, const std::vector<signed char>& rest)
+{
+    std::vector<signed char> bits;
+    const int length = (apepLength + 3) / 4;
+    for (int i = 0; i < lengthBits; ++i) bits.push_back(static_cast<signed char>((length >> i) & 1));
+    bits.insert(bits.end(), rest.begin(), rest.end());
+    return bits;
 }
 
 class DataFieldTest : public ::testing::Test {
@@ -130,17 +127,13 @@ TEST_F(DataFieldTest, HtFieldDecodesBackToServiceAndPsdu)
     for (int k : {-32, -29, 0, 29, 31}) EXPECT_NEAR(std::abs(symbols[0][k + 32]), 0.0, 1e-9);
     array<float, 2> deinterleaved;
     ZD::wlanBCCDeinterleave(soft, 104, "CBW20", deinterleaved);
-    array<float, 1> coded;
-    coded.set_size(deinterleaved.numel());
-    for (int i = 0; i < coded.numel(); ++i) coded[i] = deinterleaved[i];
-    array<signed char, 1> decoded;
-    ZD::wlanBCCDecode(coded, 0.5, decoded);
-    const std::vector<signed char> bits = descramble(decoded, 71);
+    const std::vector<signed char> bits = decodeAndDescramble(flat(deinterleaved), 71);
     ASSERT_EQ(bits.size(), 364u);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(bits[i], 0) << i;
     EXPECT_EQ(std::vector<signed char>(bits.begin() + 16, bits.begin() + 336), psdu);
     // The tail follows the PSDU as zeros on the air; the pad bits stay scrambled.
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(decoded[336 + i], 0);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(scratch.scrambled[336 + i], 0);
+    EXPECT_EQ(std::vector<signed char>(bits.begin() + 342, bits.end()), std::vector<signed char>(22, 0));
 }
 
 ZD::wlanVHTConfig vht(const char* bandwidth, double mcs, double apep, const char* coding = "BCC")
@@ -210,18 +203,10 @@ TEST_F(DataFieldTest, VhtFieldCarriesTheSigBCrcInItsServiceField)
     ASSERT_EQ(bit, nsym * 234);
     array<float, 3> deinterleaved;
     ZD::wlanBCCDeinterleave(soft, 234, ZD::config::makeText("CBW80"), deinterleaved);
-    array<float, 1> coded;
-    coded.set_size(deinterleaved.numel());
-    for (int i = 0; i < coded.numel(); ++i) coded[i] = deinterleaved[i];
-    array<signed char, 1> decoded;
-    ZD::wlanBCCDecode(coded, 0.5, decoded);
-    const std::vector<signed char> bits = descramble(decoded, 35);
+    const std::vector<signed char> bits = decodeAndDescramble(flat(deinterleaved), 35);
 
-    // VHT-SIG-B of one user at 80 MHz: LENGTH = 25 in 21 bits, then 1, 1.
-    std::vector<signed char> sigB(23, 0);
-    for (int i = 0; i < 21; ++i) sigB[i] = static_cast<signed char>((25 >> i) & 1);
-    sigB[21] = sigB[22] = 1;
-    const std::vector<signed char> crc = standard::crc8(sigB);
+    // VHT-SIG-B of one user at 80 MHz: LENGTH in 21 bits, then 1, 1.
+    const std::vector<signed char> crc = standard::crc8(sigBBits(100, 21, {1, 1}));
     for (int i = 0; i < 8; ++i) EXPECT_EQ(bits[i], 0) << i;
     for (int i = 0; i < 8; ++i) EXPECT_EQ(bits[8 + i], crc[i]) << i;
     const std::vector<signed char> psdu(psdus[0].f1.begin(), psdus[0].f1.end());
@@ -337,7 +322,7 @@ TEST_F(DataFieldTest, RefusalsNameTheValue)
               std::string::npos);
 
     // Without data: an empty HT PSDU and the single-user VHT sounding PPDU.
-    ZD::wlanHTData(ctx, column({}), ht(0, 0), 1, y);
+    ZD::wlanHTData(ctx, column(std::vector<signed char>{}), ht(0, 0), 1, y);
     EXPECT_EQ(y.size(0), 0);
     ZD::wlanVHTConfig ndp = vht("CBW40", 0, 0);
     array<ZD::cell_wrap_10, 2> empty;
@@ -368,10 +353,7 @@ TEST_F(DataFieldTest, SecondMultiUserUserTakesTheThirdStreamAndItsShift)
     ZD::wlanVHTData(ctx, psdus, cfg, seeds({35, 99}), y);
     ASSERT_EQ(y.size(1), 3);
     const int nsym = y.size(0) / 320;
-    array<creal_T, 2> third;
-    third.set_size(y.size(0), 1);
-    for (int i = 0; i < y.size(0); ++i) third[i] = y.at(i, 2);
-    const auto symbols = demodulate(third, 256, 64, 256 / std::sqrt(242.0 * 3));
+    const auto symbols = demodulate(y, 256, 64, 256 / std::sqrt(242.0 * 3), 2);
     const std::vector<int> pilots = {-103, -75, -39, -11, 11, 39, 75, 103};
     array<float, 3> soft;
     soft.set_size(nsym * 234, 1, 1);
@@ -388,15 +370,9 @@ TEST_F(DataFieldTest, SecondMultiUserUserTakesTheThirdStreamAndItsShift)
     }
     array<float, 3> deinterleaved;
     ZD::wlanBCCDeinterleave(soft, 234, ZD::config::makeText("CBW80"), deinterleaved);
-    array<float, 1> coded;
-    coded.set_size(deinterleaved.numel());
-    for (int i = 0; i < coded.numel(); ++i) coded[i] = deinterleaved[i];
-    array<signed char, 1> decoded;
-    ZD::wlanBCCDecode(coded, 0.5, decoded);
-    const std::vector<signed char> bits = descramble(decoded, 99);
-    std::vector<signed char> sigB(23, 0);  // LENGTH 25 in 19 bits, then MCS 0 in 4
-    for (int i = 0; i < 19; ++i) sigB[i] = static_cast<signed char>((25 >> i) & 1);
-    const std::vector<signed char> crc = standard::crc8(sigB);
+    const std::vector<signed char> bits = decodeAndDescramble(flat(deinterleaved), 99);
+    // A multi-user VHT-SIG-B at 80 MHz: LENGTH in 19 bits, then MCS 0 in 4.
+    const std::vector<signed char> crc = standard::crc8(sigBBits(100, 19, {0, 0, 0, 0}));
     for (int i = 0; i < 8; ++i) EXPECT_EQ(bits[8 + i], crc[i]) << i;
     const std::vector<signed char> psdu(psdus[1].f1.begin(), psdus[1].f1.end());
     EXPECT_EQ(std::vector<signed char>(bits.begin() + 16, bits.begin() + 16 + psdu.size()), psdu);
@@ -440,9 +416,7 @@ TEST_F(DataFieldTest, VhtAt160MHzSplitsEverySymbolIntoTwoSegments)
             coded[n * 468 + 2 * k + 1] = deinterleaved.at(n * 234 + k, 0, 1);
         }
     }
-    array<signed char, 1> decoded;
-    ZD::wlanBCCDecode(coded, 0.5, decoded);
-    const std::vector<signed char> bits = descramble(decoded, 77);
+    const std::vector<signed char> bits = decodeAndDescramble(coded, 77);
     for (int i = 0; i < 8; ++i) EXPECT_EQ(bits[i], 0) << i;
     const std::vector<signed char> psdu(psdus[0].f1.begin(), psdus[0].f1.end());
     EXPECT_EQ(std::vector<signed char>(bits.begin() + 16, bits.begin() + 16 + psdu.size()), psdu);
@@ -551,23 +525,14 @@ TEST_F(DataFieldTest, LdpcFieldsDecodeBackToServiceAndPsdu)
     const double nsym = cfg.validateMCSLengthTxTime(pad, length, txTime, extra);
     decoded = ldpcDecode(ctx.ldpc, llrs, 26, 26 * (nsym - extra), nsym);
     bits = descramble(decoded, 61);
-    std::vector<signed char> sigB(20, 0);  // LENGTH 15 in 17 bits, then 1, 1, 1
-    for (int i = 0; i < 17; ++i) sigB[i] = static_cast<signed char>((15 >> i) & 1);
-    sigB[17] = sigB[18] = sigB[19] = 1;
-    const std::vector<signed char> crc = standard::crc8(sigB);
+    // One user at 20 MHz: LENGTH in 17 bits, then 1, 1, 1.
+    const std::vector<signed char> crc = standard::crc8(sigBBits(60, 17, {1, 1, 1}));
     for (int i = 0; i < 8; ++i) EXPECT_EQ(bits[i], 0) << i;
     for (int i = 0; i < 8; ++i) EXPECT_EQ(bits[8 + i], crc[i]) << i;
     const std::vector<signed char> expected(psdus[0].f1.begin(), psdus[0].f1.end());
     EXPECT_EQ(std::vector<signed char>(bits.begin() + 16, bits.begin() + 16 + expected.size()), expected);
 }
 
-array<creal_T, 2> chain(const array<creal_T, 2>& y, int t)
-{
-    array<creal_T, 2> c;
-    c.set_size(y.size(0), 1);
-    for (int i = 0; i < y.size(0); ++i) c[i] = y.at(i, t);
-    return c;
-}
 
 // Two streams (MCS 9, QPSK 1/2) on two antennas: stream 2 carries the odd
 // coded bits, is interleaved with its frequency rotation, has the HT pilots of
@@ -587,7 +552,7 @@ TEST_F(DataFieldTest, HtTwoStreamsDecodeBackThroughBothAntennas)
     array<float, 2> soft;
     soft.set_size(nsym * 104, 2);
     for (int t = 0; t < 2; ++t) {
-        const auto symbols = demodulate(chain(y, t), 64, 16, 64 / std::sqrt(56.0 * 2));
+        const auto symbols = demodulate(y, 64, 16, 64 / std::sqrt(56.0 * 2), t);
         int bit = 0;
         for (int n = 0; n < nsym; ++n) {
             for (int k = -28; k <= 28; ++k) {
@@ -612,9 +577,7 @@ TEST_F(DataFieldTest, HtTwoStreamsDecodeBackThroughBothAntennas)
         coded[2 * i] = deinterleaved.at(i, 0);
         coded[2 * i + 1] = deinterleaved.at(i, 1);
     }
-    array<signed char, 1> decoded;
-    ZD::wlanBCCDecode(coded, 0.5, decoded);
-    const std::vector<signed char> bits = descramble(decoded, 19);
+    const std::vector<signed char> bits = decodeAndDescramble(coded, 19);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(bits[i], 0) << i;
     EXPECT_EQ(std::vector<signed char>(bits.begin() + 16, bits.begin() + 496), psdu);
 }
@@ -630,8 +593,8 @@ TEST_F(DataFieldTest, HtStbcSecondAntennaCarriesTheAlamoutiCompanion)
     const int nsym = y.size(0) / 80;
     ASSERT_EQ(nsym % 2, 0);
     const double scale = 64 / std::sqrt(56.0 * 2);
-    const auto first = demodulate(chain(y, 0), 64, 16, scale);
-    const auto second = demodulate(chain(y, 1), 64, 16, scale);
+    const auto first = demodulate(y, 64, 16, scale, 0);
+    const auto second = demodulate(y, 64, 16, scale, 1);
     for (int m = 0; m < nsym; m += 2) {
         for (int k = -28; k <= 28; ++k) {
             if (k == 0 || k == 7 || k == -7 || k == 21 || k == -21) continue;

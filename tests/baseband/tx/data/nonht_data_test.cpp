@@ -11,6 +11,7 @@
 #include "baseband/config/formats/config_text.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "tests/baseband/tx/data/annex_g_tables.h"
+#include "tests/baseband/tx/data/data_field_test_support.h"
 #include "tests/baseband/tx/data/standard_sequences.h"
 
 namespace {
@@ -18,13 +19,7 @@ namespace {
 using ZD::coder::array;
 using cd = std::complex<double>;
 
-array<signed char, 1> column(const std::vector<signed char>& v)
-{
-    array<signed char, 1> a;
-    a.set_size(static_cast<int>(v.size()));
-    for (std::size_t i = 0; i < v.size(); ++i) a[static_cast<int>(i)] = v[i];
-    return a;
-}
+using data_field_test::column;
 
 template <int N>
 std::vector<signed char> slice(const array<signed char, N>& a, int from, int count)
@@ -90,16 +85,9 @@ TEST_F(NonHTDataTest, WorkedExampleStagesMatchTheStandardsTables)
 
 cd sample(const array<creal_T, 2>& y, int row, int col) { return {y.at(row, col).re, y.at(row, col).im}; }
 
-// The spectrum of symbol m of chain 0 (after its CP), subcarrier order.
 std::vector<cd> spectrum(const array<creal_T, 2>& y, int m, int n, int cp)
 {
-    std::vector<cd> bins(n);
-    for (int k = -n / 2; k < n / 2; ++k) {
-        cd sum = 0;
-        for (int t = 0; t < n; ++t) sum += sample(y, m * (n + cp) + cp + t, 0) * std::exp(cd(0, -2 * M_PI * k * t / n));
-        bins[k + n / 2] = sum;
-    }
-    return bins;
+    return data_field_test::demodulate(y, n, cp, 1.0)[m];
 }
 
 TEST_F(NonHTDataTest, RowsAndColumnsPerBandwidth)
