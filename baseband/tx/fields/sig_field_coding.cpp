@@ -38,7 +38,13 @@ void putBits(std::span<signed char> bits, int first, double value, int width)
 
 void encodeSigBits(std::span<const signed char> info, std::span<signed char> interleaved)
 {
-    signed char coded[2 * 2 * kSigBitsPerSymbol];
+    constexpr std::size_t kMaxCoded = 2 * kSigBitsPerSymbol;  // two SIG symbols
+    if (2 * info.size() > kMaxCoded || interleaved.size() != 2 * info.size() ||
+        interleaved.size() % kSigBitsPerSymbol != 0) {
+        throw std::logic_error("SIG coding: " + std::to_string(info.size()) + " information bits into " +
+                               std::to_string(interleaved.size()) + " coded bits");
+    }
+    signed char coded[kMaxCoded];
     int state = 0;
     for (std::size_t k = 0; k < info.size(); ++k) {
         const int b = info[k] != 0 ? 1 : 0;
@@ -116,15 +122,15 @@ void twoSymbolSigField(coder::internal::fft::fftw::FftPlanState& plans, std::spa
     for (int i = 0; i < kCovered; ++i) covered[i] = bits[static_cast<std::size_t>(i)];
     wlanCRCGenerate(covered, bits.data() + kCovered);
 
-    signed char interleaved[4 * kSigBitsPerSymbol];
-    encodeSigBits(bits, std::span<signed char>(interleaved, 2 * bits.size()));
-    creal_T values[4 * kSigBitsPerSymbol];
+    signed char interleaved[2 * kSigBitsPerSymbol];
+    encodeSigBits(bits, interleaved);
+    creal_T values[2 * kSigBitsPerSymbol];
     for (std::size_t i = 0; i < 2 * bits.size(); ++i) {
         const double b = 2.0 * interleaved[i] - 1.0;
         const bool quadrature = firstQuadrature || i >= static_cast<std::size_t>(kSigBitsPerSymbol);
         values[i] = quadrature ? creal_T{b * kCosHalfPi, b} : creal_T{b, 0.0};
     }
-    modulateTwoSymbolSig(plans, g, std::span<const creal_T>(values, 2 * bits.size()), chains, shifts, y);
+    modulateTwoSymbolSig(plans, g, values, chains, shifts, y);
 }
 
 void scaleField(coder::array<creal_T, 2>& y, double numerator, double radicand)
