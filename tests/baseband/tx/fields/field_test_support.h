@@ -149,6 +149,15 @@ inline Bits crc8(const Bits& bits)
     return out;
 }
 
+// Bits 0-33 of a two-symbol SIG field followed by their CRC-8 and six tail zeros.
+inline Bits withCrcAndTail(Bits bits)
+{
+    const Bits crc = crc8(bits);
+    bits.insert(bits.end(), crc.begin(), crc.end());
+    append(bits, 0, 6);
+    return bits;
+}
+
 // The SIG symbols of information bits: coded, then interleaved per 48 bits (16 columns).
 inline Bits sigSymbols(const Bits& info)
 {

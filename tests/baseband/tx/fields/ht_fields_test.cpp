@@ -53,10 +53,7 @@ Bits htSigBits(const HTSigFields& f)
     b.push_back(f.ldpc);
     b.push_back(f.shortGI);
     append(b, f.ness, 2);
-    const Bits crc = crc8(b);
-    b.insert(b.end(), crc.begin(), crc.end());
-    append(b, 0, 6);
-    return b;
+    return withCrcAndTail(b);
 }
 
 class HTFields : public ::testing::Test {

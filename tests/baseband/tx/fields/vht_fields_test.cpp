@@ -76,10 +76,7 @@ Bits sigABits(const SigA& f)
     append(b, f.mcsOrCodings, 4);
     b.push_back(f.beamformed);
     b.push_back(1);
-    const Bits crc = crc8(b);
-    b.insert(b.end(), crc.begin(), crc.end());
-    append(b, 0, 6);
-    return b;
+    return withCrcAndTail(b);
 }
 
 class VHTFields : public ::testing::Test {
