@@ -28,6 +28,13 @@ std::uint32_t feed(std::uint32_t reg, int bit)
     return (reg << 1) ^ (kFcsPolynomial & (0u - differs));
 }
 
+std::uint8_t reversedOctet(std::uint8_t v)
+{
+    v = static_cast<std::uint8_t>(((v & 0xF0u) >> 4) | ((v & 0x0Fu) << 4));
+    v = static_cast<std::uint8_t>(((v & 0xCCu) >> 2) | ((v & 0x33u) << 2));
+    return static_cast<std::uint8_t>(((v & 0xAAu) >> 1) | ((v & 0x55u) << 1));
+}
+
 void writeBitsMsbFirst(std::uint32_t value, int width, double* out)
 {
     for (int i = 0; i < width; ++i) out[i] = static_cast<double>((value >> (width - 1 - i)) & 1u);
@@ -63,9 +70,12 @@ std::uint32_t frameCheckSequence(std::span<const double> bits)
 
 std::uint32_t frameCheckSequence(std::span<const std::uint8_t> octets)
 {
+    // Bit-serial as above: an octet's eight bits, least significant first, are
+    // placed on top of the register and shifted through it one at a time.
     std::uint32_t reg = 0xFFFFFFFFu;
     for (const std::uint8_t o : octets) {
-        for (int j = 0; j < 8; ++j) reg = feed(reg, (o >> j) & 1);
+        reg ^= static_cast<std::uint32_t>(reversedOctet(o)) << 24;
+        for (int j = 0; j < 8; ++j) reg = (reg << 1) ^ (kFcsPolynomial & (0u - (reg >> 31)));
     }
     return ~reg;
 }

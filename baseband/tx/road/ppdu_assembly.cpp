@@ -25,14 +25,27 @@ const array<double, 2>& firstMPDU(const array<ZD::cell_wrap_9, 1>& users)
     return users[0].f1[0].f1;
 }
 
+// The eight bits of every octet value, least significant first.
+struct OctetBitRows {
+    double rows[256][8];
+    constexpr OctetBitRows() : rows{}
+    {
+        for (int v = 0; v < 256; ++v) {
+            for (int j = 0; j < 8; ++j) rows[v][j] = static_cast<double>((v >> j) & 1);
+        }
+    }
+};
+constexpr OctetBitRows kOctetBits;
+
 // Bits of the octets, each least significant bit first, as one column.
 template <typename Octet>
 void octetBits(const Octet* octets, int n, array<double, 2>& bits)
 {
     bits.set_size(8 * n, 1);
+    double* out = bits.data();
     for (int i = 0; i < n; ++i) {
-        const auto v = static_cast<unsigned>(octets[i]);
-        for (int j = 0; j < 8; ++j) bits[8 * i + j] = static_cast<double>((v >> j) & 1u);
+        const auto& row = kOctetBits.rows[static_cast<unsigned>(octets[i]) & 0xFFu];
+        std::copy(row, row + 8, out + 8 * i);
     }
 }
 

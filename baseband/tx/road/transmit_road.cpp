@@ -141,8 +141,9 @@ void prepareMPDUs(MacFramingState& framing, const array<ZD::cell_wrap_2, 1>& mpd
 
 void requireFiniteSamples(const array<creal_T, 2>& W)
 {
+    const creal_T* w = W.data();
     for (int i = 0; i < W.numel(); ++i) {
-        if (!std::isfinite(W[i].re) || !std::isfinite(W[i].im)) {
+        if (!std::isfinite(w[i].re) || !std::isfinite(w[i].im)) {
             throw std::invalid_argument("sample " + std::to_string(i) + " of the conditioned waveform is not finite");
         }
     }

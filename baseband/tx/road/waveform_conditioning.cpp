@@ -1,5 +1,6 @@
 #include "baseband/tx/road/waveform_conditioning.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -80,16 +81,12 @@ void scalePower(const TxParameters& p, array<creal_T, 2>& W)
         if (m > peakSquared) peakSquared = m;  // a sample that is not a number takes no part
     }
     const double peak = std::sqrt(peakSquared);
+    // Dividing a zero part by the peak leaves it as it is, so both parts are
+    // divided; a peak of 0 (all samples 0) gives parts that are not numbers,
+    // which the repair turns back into 0, as dividing the non-zero parts only would.
     for (int i = 0; i < n; ++i) {
-        // A complex sample over a real number, as complex division does it.
-        if (w[i].im == 0.0) {
-            w[i].re /= peak;
-        } else if (w[i].re == 0.0) {
-            w[i].im /= peak;
-        } else {
-            w[i].re /= peak;
-            w[i].im /= peak;
-        }
+        w[i].re /= peak;
+        w[i].im /= peak;
     }
 }
 
@@ -108,17 +105,11 @@ void repairNotANumber(array<creal_T, 2>& W)
 
 std::int16_t toInt16(double part)
 {
-    const double v = part * 32767.0;
-    if (v >= 32766.5) return 32767;
-    if (v <= -32767.5) return -32768;
-    int i = static_cast<int>(v);  // towards zero, then halves away from it
-    const double fraction = v - i;
-    if (fraction >= 0.5) {
-        ++i;
-    } else if (fraction <= -0.5) {
-        --i;
-    }
-    return static_cast<std::int16_t>(i);
+    // Saturate, truncate towards zero, then move halves away from it.
+    const double v = std::min(std::max(part * 32767.0, -32768.0), 32767.0);
+    const int whole = static_cast<int>(v);
+    const double fraction = v - whole;
+    return static_cast<std::int16_t>(whole + (fraction >= 0.5) - (fraction <= -0.5));
 }
 
 }  // namespace
