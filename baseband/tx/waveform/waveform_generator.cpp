@@ -148,16 +148,21 @@ void zeroed(coder::array<creal_T, 2>& waveform, double rows, int cols)
 // The bits of a double array (column-major), each rounded to 0 or 1.
 void roundedBits(const coder::array<double, 2>& bits, coder::array<signed char, 1>& out)
 {
-    out.set_size(bits.numel());
-    for (int i = 0; i < bits.numel(); ++i) {
-        const double v = bits[i];
-        if (v == 0.0 || v == 1.0) {
-            out[i] = static_cast<signed char>(v);
-            continue;
-        }
-        const double b = std::round(v);
-        if (b != 0.0 && b != 1.0) refuse("PSDU bit " + std::to_string(i) + " of value " + numberText(v));
-        out[i] = static_cast<signed char>(b);
+    const int n = bits.numel();
+    out.set_size(n);
+    const double* in = bits.data();
+    signed char* to = out.data();
+    bool exact = true;
+    for (int i = 0; i < n; ++i) {
+        const double v = in[i];
+        exact &= (v == 0.0) | (v == 1.0);
+        to[i] = static_cast<signed char>(v == 1.0);
+    }
+    if (exact) return;
+    for (int i = 0; i < n; ++i) {
+        const double b = std::round(in[i]);
+        if (b != 0.0 && b != 1.0) refuse("PSDU bit " + std::to_string(i) + " of value " + numberText(in[i]));
+        to[i] = static_cast<signed char>(b);
     }
 }
 

@@ -240,7 +240,9 @@ TEST(TxParametersBuilders, EHTSUCodingAndMapping)
         EXPECT_EQ(cfg.User[0].STAID, 1.0);
         EXPECT_EQ(cfg.User[0].APEPLength, 100.0);
         EXPECT_EQ(cfg.RU[0].SpatialMapping, c.expectMapping) << c.antennas << " " << c.streams;
-        if (c.cbw == CBWEnum::CBW10) EXPECT_EQ(str(cfg.ChannelBandwidth), "CBW80");
+        if (c.cbw == CBWEnum::CBW10) {
+            EXPECT_EQ(str(cfg.ChannelBandwidth), "CBW80");
+        }
     }
     // The distance and phased-array sources need the tones of the format,
     // which the EHT SU builders do not fill in: their matrix maps nothing.
