@@ -36,7 +36,8 @@ void simulateTxDistance(FftPlanState& plans, const ZD::coder::array<creal_T, 2>&
 void delayBySamples(FftPlanState& plans, const ZD::coder::array<creal_T, 2>& x, double delay,
                     ZD::coder::array<creal_T, 2>& y)
 {
-    if (!std::isfinite(delay) || delay < 0.0 || delay > 2147483647.0 - x.size(0)) {
+    // The transform length, a power of two at or above the output rows, must stay within 2^30.
+    if (!std::isfinite(delay) || delay < 0.0 || delay > 1073741824.0 - x.size(0)) {
         throw std::invalid_argument("transmit distance: delay of " + std::to_string(delay) +
                                     " samples is negative, not finite or too long");
     }
