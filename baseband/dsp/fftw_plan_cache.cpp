@@ -228,6 +228,17 @@ template <class Precision>
         ++cache.useCounter;
     }
 
+    const int inputAlignment = alignmentOf(in);
+    const int outputAlignment = alignmentOf(out);
+    const int last = cache.lastSlot;
+    if (last >= 0 && !cache.entries[last].empty &&
+        cache.lastRequest.is(n, howmanyRank, howmany, sign, flags, inputAlignment,
+                             outputAlignment)) {
+        BasicPlanCacheEntry<Precision>& slot = cache.entries[last];
+        slot.lastUse = cache.useCounter;
+        return slot.plan;
+    }
+
     PlanRequest request;
     request.n = n;
     request.howmanyRank = howmanyRank;
@@ -238,15 +249,8 @@ template <class Precision>
     }
     request.sign = sign;
     request.flags = flags;
-    request.inputAlignment = alignmentOf(in);
-    request.outputAlignment = alignmentOf(out);
-
-    const int last = cache.lastSlot;
-    if (last >= 0 && !cache.entries[last].empty && request.sameAs(cache.lastRequest)) {
-        BasicPlanCacheEntry<Precision>& slot = cache.entries[last];
-        slot.lastUse = cache.useCounter;
-        return slot.plan;
-    }
+    request.inputAlignment = inputAlignment;
+    request.outputAlignment = outputAlignment;
     return search(cache, request, in, out);
 }
 

@@ -72,16 +72,17 @@ struct PlanRequest {
     int inputAlignment = 0;
     int outputAlignment = 0;
 
-    bool sameAs(const PlanRequest& other) const
+    // True when this is the request for these arguments.
+    bool is(int n_, int howmanyRank_, const fftw_iodim* howmany_, int sign_, unsigned flags_,
+            int inputAlignment_, int outputAlignment_) const
     {
-        if (n != other.n || howmanyRank != other.howmanyRank || sign != other.sign ||
-            flags != other.flags || inputAlignment != other.inputAlignment ||
-            outputAlignment != other.outputAlignment) {
+        if (n != n_ || howmanyRank != howmanyRank_ || sign != sign_ || flags != flags_ ||
+            inputAlignment != inputAlignment_ || outputAlignment != outputAlignment_) {
             return false;
         }
         for (int i = 0; i < howmanyRank; ++i) {
             const fftw_iodim& a = howmany[i];
-            const fftw_iodim& b = other.howmany[i];
+            const fftw_iodim& b = howmany_[i];
             if (a.n != b.n || a.is != b.is || a.os != b.os) return false;
         }
         return true;

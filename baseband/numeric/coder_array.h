@@ -211,26 +211,33 @@ private:
     void ensure_capacity(int wanted)
     {
         if (wanted > capacity_) {
-            int cap = std::max(16, capacity_);
-            while (cap < wanted) {
-                cap = cap > 1073741823 ? 2147483647 : cap * 2;
-            }
-            T* fresh = allocate(cap);
-            if (data_ != nullptr) {
-                if (owner_) {
-                    std::move(data_, data_ + numel_, fresh);
-                    deallocate(data_, capacity_);
-                } else {
-                    std::copy(data_, data_ + numel_, fresh);
-                }
-            }
-            data_ = fresh;
-            capacity_ = cap;
-            owner_ = true;
+            grow(wanted);
         } else if (wanted > numel_) {
             std::fill(data_ + numel_, data_ + wanted, T());
         }
         numel_ = wanted;
+    }
+
+    // Moves the elements into a new buffer of at least `wanted` elements; kept
+    // out of line so that resizing within the capacity stays small.
+    [[gnu::noinline]] void grow(int wanted)
+    {
+        int cap = std::max(16, capacity_);
+        while (cap < wanted) {
+            cap = cap > 1073741823 ? 2147483647 : cap * 2;
+        }
+        T* fresh = allocate(cap);
+        if (data_ != nullptr) {
+            if (owner_) {
+                std::move(data_, data_ + numel_, fresh);
+                deallocate(data_, capacity_);
+            } else {
+                std::copy(data_, data_ + numel_, fresh);
+            }
+        }
+        data_ = fresh;
+        capacity_ = cap;
+        owner_ = true;
     }
 
     void copy_from(const array& other)
