@@ -15,8 +15,8 @@ void parseSegments(std::span<const signed char> bits, int nsym, int ncbpss, int 
     const int f = ncbpss / (2 * unit);
     const int whole = 2 * unit * f;
     const int residue = ncbpss - whole;
-    const int piece = residue / 2;
-    const int half = f * unit + piece;
+    const int share = residue / 2;
+    const int half = f * unit + share;
     const long long inRows = static_cast<long long>(nsym) * ncbpss;
     const long long outRows = static_cast<long long>(nsym) * half;
     for (int c = 0; c < nss; ++c) {
@@ -32,23 +32,23 @@ void parseSegments(std::span<const signed char> bits, int nsym, int ncbpss, int 
                 }
             }
         }
-        if (residue == 0 || piece == 0) continue;
+        if (residue == 0 || share == 0) continue;
         for (int l = 0; l < 2; ++l) {
             for (int i = 0; i < nsym; ++i) {
-                for (int k = 0; k < piece; ++k) seg[l][static_cast<long long>(i) * half + f * unit + k] = 0;
+                for (int k = 0; k < share; ++k) seg[l][static_cast<long long>(i) * half + f * unit + k] = 0;
             }
         }
         // The residues of all symbols as one sequence, dealt in groups of
-        // residueUnit, and handed back to the symbols in pieces.
+        // residueUnit, and handed back to the symbols in shares.
         const long long length = static_cast<long long>(residue) * nsym;
         for (long long p = 0; p < length; ++p) {
             const long long offset = p % (2 * residueUnit);
             const int l = offset < residueUnit ? 0 : 1;
             const long long q = (p / (2 * residueUnit)) * residueUnit + offset % residueUnit;
-            const long long symbol = q / piece;
+            const long long symbol = q / share;
             if (symbol >= nsym) continue;
             const signed char bit = x[(p / residue) * ncbpss + whole + p % residue];
-            seg[l][symbol * half + f * unit + q % piece] = bit;
+            seg[l][symbol * half + f * unit + q % share] = bit;
         }
     }
 }
@@ -78,8 +78,8 @@ void segmentParseBitsCore(const coder::array<signed char, 2>& bits, double ncbps
     const int nsym = ncbpss == 0 ? 0 : rows / ncbpss;
     const int s = std::max(1, static_cast<int>(nbpscs / 2.0));
     const int f = ncbpss / (2 * s);
-    const int piece = (ncbpss - 2 * s * f) / 2;
-    segments.set_size(nsym * (f * s + piece), nss, 2);
+    const int share = (ncbpss - 2 * s * f) / 2;
+    segments.set_size(nsym * (f * s + share), nss, 2);
     parseSegments(std::span<const signed char>(bits.data(), bits.numel()), nsym, ncbpss, nss, s, s,
                   std::span<signed char>(segments.data(), segments.numel()));
 }

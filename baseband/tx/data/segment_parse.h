@@ -16,7 +16,7 @@ namespace wlan::internal {
 // symbol and stream, blocks of 2 * unit bits give their first `unit` bits to
 // segment 1 and the next `unit` to segment 2; the r bits of a symbol beyond the
 // whole blocks, joined over all symbols of the stream, alternate between the
-// segments in groups of `residueUnit` bits and come back as pieces of
+// segments in groups of `residueUnit` bits and come back as shares of
 // floor(r / 2) bits after each symbol's main bits. Allocates nothing.
 void parseSegments(std::span<const signed char> bits, int nsym, int ncbpss, int nss, int unit,
                    int residueUnit, std::span<signed char> segments);
