@@ -79,48 +79,44 @@ void trainingField(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 
 
 }  // namespace
 
-void binary_expand_op_94(coder::array<creal32_T, 3>& values, const coder::array<creal_T, 1>& rotation,
-                         const coder::array<double, 1>& toneIndices)
+namespace {
+
+// values(k, s, r) divided by the factor at 1-based position factor(k), over
+// outRows rows; a values array of one row is repeated.
+template <typename FactorPosition>
+void divideByFactors(coder::array<creal32_T, 3>& values, const coder::array<creal_T, 1>& rotation, int outRows,
+                     FactorPosition factor)
 {
     const int rows = values.size(0);
-    const int listed = toneIndices.size(0);
-    const int outRows = listed == 1 ? rows : listed;
     const int symbols = values.size(1);
     const int antennas = values.size(2);
     coder::array<creal32_T, 3> result;
     result.set_size(outRows, symbols, antennas);
-    for (int r = 0; r < antennas; ++r) {
-        for (int s = 0; s < symbols; ++s) {
-            const creal32_T* v = values.data() + static_cast<std::size_t>(r * symbols + s) * rows;
-            creal32_T* y = result.data() + static_cast<std::size_t>(r * symbols + s) * outRows;
-            for (int k = 0; k < outRows; ++k) {
-                const creal32_T value = v[rows == 1 ? 0 : k];
-                y[k] = detail::divide(value, factorAt(rotation, static_cast<int>(toneIndices[listed == 1 ? 0 : k])));
-            }
+    for (int block = 0; block < symbols * antennas; ++block) {
+        const creal32_T* v = values.data() + static_cast<std::size_t>(block) * rows;
+        creal32_T* y = result.data() + static_cast<std::size_t>(block) * outRows;
+        for (int k = 0; k < outRows; ++k) {
+            y[k] = detail::divide(v[rows == 1 ? 0 : k], factorAt(rotation, factor(k)));
         }
     }
     values = std::move(result);
 }
 
+}  // namespace
+
+void binary_expand_op_94(coder::array<creal32_T, 3>& values, const coder::array<creal_T, 1>& rotation,
+                         const coder::array<double, 1>& toneIndices)
+{
+    const int listed = toneIndices.size(0);
+    divideByFactors(values, rotation, listed == 1 ? values.size(0) : listed,
+                    [&](int k) { return static_cast<int>(toneIndices[listed == 1 ? 0 : k]); });
+}
+
 void binary_expand_op_119(coder::array<creal32_T, 3>& values, const coder::array<creal_T, 1>& rotation)
 {
-    const int rows = values.size(0);
     const int factors = rotation.size(0);
-    const int outRows = factors == 1 ? rows : factors;
-    const int symbols = values.size(1);
-    const int antennas = values.size(2);
-    coder::array<creal32_T, 3> result;
-    result.set_size(outRows, symbols, antennas);
-    for (int r = 0; r < antennas; ++r) {
-        for (int s = 0; s < symbols; ++s) {
-            const creal32_T* v = values.data() + static_cast<std::size_t>(r * symbols + s) * rows;
-            creal32_T* y = result.data() + static_cast<std::size_t>(r * symbols + s) * outRows;
-            for (int k = 0; k < outRows; ++k) {
-                y[k] = detail::divide(v[rows == 1 ? 0 : k], factorAt(rotation, factors == 1 ? 1 : k + 1));
-            }
-        }
-    }
-    values = std::move(result);
+    divideByFactors(values, rotation, factors == 1 ? values.size(0) : factors,
+                    [&](int k) { return factors == 1 ? 1 : k + 1; });
 }
 
 void wlanLLTFDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
