@@ -197,6 +197,14 @@ TEST_F(NonHTDataTest, RefusesSeedsThatLeaveTheScramblerAtZero)
     }
     EXPECT_THROW(ZD::wlanNonHTData(ctx, column(std::vector<signed char>(7, 0)), nonHT(0, 1), 1, y),
                  std::invalid_argument);
+    // Nine chains have shifts (the eighth-chain table and the configured extra
+    // one); ten have none. Every subchannel inactive leaves nothing to send.
+    ZD::wlanNonHTData(ctx, psdu, nonHT(0, 1, "CBW20", 9), 1, y);
+    EXPECT_EQ(y.size(1), 9);
+    EXPECT_THROW(ZD::wlanNonHTData(ctx, psdu, nonHT(0, 1, "CBW20", 10), 1, y), std::invalid_argument);
+    ZD::wlanNonHTConfig silent = nonHT(0, 1, "CBW80");
+    silent.InactiveSubchannels = true;
+    EXPECT_THROW(ZD::wlanNonHTData(ctx, psdu, silent, 1, y), std::invalid_argument);
 }
 
 }  // namespace
