@@ -22,6 +22,8 @@ namespace {
 template <class M, int Words>
 unsigned int genericStep(const M* bm, ExchangeState<M>& st, M preset)
 {
+    const SurvivorRegisters& reg = st.registers[st.current];
+    SurvivorRegisters& next = st.registers[st.current ^ 1];
     M fresh[kStates];
     std::uint64_t reachedNow = 0;
     std::uint64_t secondNow = 0;
@@ -29,16 +31,36 @@ unsigned int genericStep(const M* bm, ExchangeState<M>& st, M preset)
         const int s0 = 2 * (ns & 31);
         const M c0 = bm[kButterfly.first[ns]] + st.pathMetrics[s0];
         const M c1 = bm[kButterfly.second[ns]] + st.pathMetrics[s0 + 1];
-        // Selects of the form (a < b ? a : b), which compile to minimum
-        // instructions with these exact semantics: which candidate wins is data,
-        // not a pattern a branch could predict.
-        const bool firstReaches = c0 < preset;
-        const M m0 = firstReaches ? c0 : preset;
-        const bool secondWins = c1 < m0;
-        const M m = secondWins ? c1 : m0;
+        M m = preset;
+        int p = -1;
+        if (c0 < m) {
+            m = c0;
+            p = s0;
+        }
+        if (c1 < m) {
+            m = c1;
+            p = s0 + 1;
+        }
         fresh[ns] = m;
-        reachedNow |= static_cast<std::uint64_t>(firstReaches | secondWins) << ns;
-        secondNow |= static_cast<std::uint64_t>(secondWins) << ns;
+        if (p >= 0) {
+            reachedNow |= std::uint64_t{1} << ns;
+            secondNow |= static_cast<std::uint64_t>(p & 1) << ns;
+            next.low[ns] = (reg.low[p] << 1) | static_cast<std::uint64_t>(ns >> 5);
+            if constexpr (Words == 2) next.high[ns] = (reg.high[p] << 1) | (reg.low[p] >> 63);
+        }
+    }
+    // A state no candidate reaches keeps the entry left in its column (if any)
+    // and inherits the path through it.
+    const std::uint64_t left = st.reached[st.column] & ~reachedNow;
+    const std::uint64_t written = reachedNow | left;
+    const std::uint64_t second = (secondNow & reachedNow) | (st.second[st.column] & left);
+    for (std::uint64_t unreached = ~reachedNow; unreached != 0; unreached &= unreached - 1) {
+        const int ns = __builtin_ctzll(unreached);
+        const bool isWritten = ((written >> ns) & 1U) != 0;
+        const int from = isWritten ? 2 * (ns & 31) + static_cast<int>((second >> ns) & 1U) : 0;
+        const std::uint64_t decision = isWritten ? static_cast<std::uint64_t>(ns >> 5) : 0U;
+        next.low[ns] = (reg.low[from] << 1) | decision;
+        if constexpr (Words == 2) next.high[ns] = (reg.high[from] << 1) | (reg.low[from] >> 63);
     }
     // The smallest metric, over four interleaved runs of states to shorten the
     // chain of comparisons. The metrics hold no NaN and no negative zero, so the
@@ -51,20 +73,6 @@ unsigned int genericStep(const M* bm, ExchangeState<M>& st, M preset)
     const M low01 = (run[1] < run[0]) ? run[1] : run[0];
     const M low23 = (run[3] < run[2]) ? run[3] : run[2];
     const M smallest = (low23 < low01) ? low23 : low01;
-    // A state no candidate reaches keeps the entry left in its column (if any)
-    // and inherits the path through it.
-    const std::uint64_t left = st.reached[st.column] & ~reachedNow;
-    const std::uint64_t written = reachedNow | left;
-    const std::uint64_t second = (secondNow & reachedNow) | (st.second[st.column] & left);
-    const SurvivorRegisters& reg = st.registers[st.current];
-    SurvivorRegisters& next = st.registers[st.current ^ 1];
-    for (int ns = 0; ns < kStates; ++ns) {
-        const bool isWritten = ((written >> ns) & 1U) != 0;
-        const int from = isWritten ? 2 * (ns & 31) + static_cast<int>((second >> ns) & 1U) : 0;
-        const std::uint64_t decision = isWritten ? static_cast<std::uint64_t>(ns >> 5) : 0U;
-        next.low[ns] = (reg.low[from] << 1) | decision;
-        if constexpr (Words == 2) next.high[ns] = (reg.high[from] << 1) | (reg.low[from] >> 63);
-    }
     unsigned int best = 0;
     for (int ns = 0; ns < kStates; ++ns) {
         if (fresh[ns] == smallest) best = static_cast<unsigned int>(ns);

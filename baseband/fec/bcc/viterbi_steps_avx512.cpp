@@ -92,27 +92,52 @@ inline __attribute__((always_inline)) unsigned int finishStep(ExchangeState<M>& 
     return best;
 }
 
+// Eight 8-bit masks as one 64-bit word, mask j in bits 8 j .. 8 j + 7.
+inline std::uint64_t joined(const __mmask8 (&m)[8])
+{
+    const __mmask16 w0 = _mm512_kunpackb(m[1], m[0]);
+    const __mmask16 w1 = _mm512_kunpackb(m[3], m[2]);
+    const __mmask16 w2 = _mm512_kunpackb(m[5], m[4]);
+    const __mmask16 w3 = _mm512_kunpackb(m[7], m[6]);
+    const __mmask32 d0 = _mm512_kunpackw(w1, w0);
+    const __mmask32 d1 = _mm512_kunpackw(w3, w2);
+    return _cvtmask64_u64(_mm512_kunpackd(d1, d0));
+}
+
+// QNaN, SNaN, +inf, -inf.
+constexpr int kNonFinite = 0x01 | 0x80 | 0x08 | 0x10;
+
 // The vector step takes a step only when both candidates of every state lie
-// below the preset (in magnitude, for the soft metrics): then the generic rule's
-// choice (first candidate unless the second is strictly smaller) is the minimum
-// with ties to the first, and every state is reached. The metrics stay in
-// registers from step to step.
+// below the preset: then the generic rule's choice (first candidate unless the
+// second is strictly smaller) is the minimum with ties to the first, and every
+// state is reached. Soft branch metrics are never infinite (values are
+// clipped), so with finite path metrics and branch metrics that are not NaN no
+// candidate is NaN and the largest candidate tells whether all lie below the
+// preset; a step with a NaN branch metric, and a call entered with non-finite
+// path metrics, are left to the generic rule. The metrics stay in registers
+// from step to step.
 template <int Words>
 int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
-    const __m512i absBits = _mm512_set1_epi64(0x7FFFFFFFFFFFFFFFLL);
-    const __m512i presetBits = _mm512_castpd_si512(_mm512_set1_pd(SoftMetric::preset));
+    const __m512d preset = _mm512_set1_pd(SoftMetric::preset);
     const __m512i even = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
     const __m512i odd = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
     __m512d pm[8];
+    __mmask8 nonFinite = 0;
 #pragma GCC unroll 8
-    for (int j = 0; j < 8; ++j) pm[j] = _mm512_load_pd(st.pathMetrics + 8 * j);
+    for (int j = 0; j < 8; ++j) {
+        pm[j] = _mm512_load_pd(st.pathMetrics + 8 * j);
+        nonFinite |= _mm512_fpclass_pd_mask(pm[j], kNonFinite);
+    }
+    if (nonFinite != 0) return 0;
     int k = 0;
     for (; k < steps; ++k) {
-        const __m512d metrics = _mm512_zextpd256_pd512(_mm256_loadu_pd(bm + 4 * k));
+        const __m256d four = _mm256_loadu_pd(bm + 4 * k);
+        if (_mm256_fpclass_pd_mask(four, kNonFinite) != 0) break;
+        const __m512d metrics = _mm512_zextpd256_pd512(four);
         __m512d fresh[8];
-        __m512i magnitude[8];
-        std::uint64_t second = 0;
+        __m512d largest[8];
+        __mmask8 takesSecond[8];
 #pragma GCC unroll 4
         for (int q = 0; q < 4; ++q) {
             const __m512d pe = _mm512_permutex2var_pd(pm[2 * q], even, pm[2 * q + 1]);
@@ -125,31 +150,27 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
                 const int j = q + 4 * u;
                 const __m512d c0 = _mm512_add_pd(u == 0 ? bFirst : bSecond, pe);
                 const __m512d c1 = _mm512_add_pd(u == 0 ? bSecond : bFirst, po);
-                magnitude[j] = _mm512_max_epu64(_mm512_and_si512(_mm512_castpd_si512(c0), absBits),
-                                                _mm512_and_si512(_mm512_castpd_si512(c1), absBits));
+                largest[j] = _mm512_max_pd(c0, c1);
                 fresh[j] = _mm512_min_pd(c1, c0);
-                second |= static_cast<std::uint64_t>(_mm512_cmp_pd_mask(c1, c0, _CMP_LT_OQ)) << (8 * j);
+                takesSecond[j] = _mm512_cmp_pd_mask(c1, c0, _CMP_LT_OQ);
             }
         }
-        // A candidate at or beyond the preset in magnitude, infinite or NaN: the
-        // generic rule takes the step.
-        const __m512i m01 = _mm512_max_epu64(_mm512_max_epu64(magnitude[0], magnitude[1]),
-                                             _mm512_max_epu64(magnitude[2], magnitude[3]));
-        const __m512i m23 = _mm512_max_epu64(_mm512_max_epu64(magnitude[4], magnitude[5]),
-                                             _mm512_max_epu64(magnitude[6], magnitude[7]));
-        if (_mm512_cmpge_epu64_mask(_mm512_max_epu64(m01, m23), presetBits) != 0) break;
+        const __m512d top = _mm512_max_pd(
+            _mm512_max_pd(_mm512_max_pd(largest[0], largest[1]), _mm512_max_pd(largest[2], largest[3])),
+            _mm512_max_pd(_mm512_max_pd(largest[4], largest[5]), _mm512_max_pd(largest[6], largest[7])));
+        if (_mm512_cmp_pd_mask(top, preset, _CMP_GE_OQ) != 0) break;
         const __m512d low = _mm512_min_pd(_mm512_min_pd(_mm512_min_pd(fresh[0], fresh[1]), _mm512_min_pd(fresh[2], fresh[3])),
                                           _mm512_min_pd(_mm512_min_pd(fresh[4], fresh[5]), _mm512_min_pd(fresh[6], fresh[7])));
         const __m512d halves = _mm512_min_pd(low, _mm512_shuffle_f64x2(low, low, _MM_SHUFFLE(1, 0, 3, 2)));
         const __m512d quarters = _mm512_min_pd(halves, _mm512_shuffle_f64x2(halves, halves, _MM_SHUFFLE(2, 3, 0, 1)));
         const __m512d smallest = _mm512_min_pd(quarters, _mm512_permute_pd(quarters, 0x55));
-        std::uint64_t atSmallest = 0;
+        __mmask8 atSmallest[8];
 #pragma GCC unroll 8
         for (int j = 0; j < 8; ++j) {
-            atSmallest |= static_cast<std::uint64_t>(_mm512_cmp_pd_mask(fresh[j], smallest, _CMP_EQ_OQ)) << (8 * j);
+            atSmallest[j] = _mm512_cmp_pd_mask(fresh[j], smallest, _CMP_EQ_OQ);
             pm[j] = _mm512_sub_pd(fresh[j], smallest);
         }
-        const unsigned int best = finishStep<Words>(st, second, atSmallest);
+        const unsigned int best = finishStep<Words>(st, joined(takesSecond), joined(atSmallest));
         bits[k] = static_cast<unsigned char>(bitAtDepth(st, best, st.depth));
     }
 #pragma GCC unroll 8
