@@ -56,9 +56,10 @@ void decodeLdpcCodewords(std::span<const float> llr, const ldpcDecoderConfig& co
     };
     std::size_t c = 0;
     if (minSum && kernels.lanes > 1) {
-        // Codewords side by side in the lanes while at least two are left.
+        // Codewords side by side in the lanes while they fill at least half a
+        // vector (fewer decode faster one at a time).
         const std::size_t lanes = static_cast<std::size_t>(kernels.lanes);
-        for (; c + 1 < codewords; c += lanes) {
+        for (; c < codewords && 2 * (codewords - c) >= lanes && codewords - c >= 2; c += lanes) {
             const int group = static_cast<int>(std::min(lanes, codewords - c));
             kernels.acrossCodewords(llr.data() + c * n, group, limit, t, options.early, scale, offset,
                                     ws.posteriors.data(), ws.laneIterations.data(), ws);

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <cstring>
 #include <random>
 #include <string>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "baseband/fec/ldpc/ldpc_codec_cache.h"
+#include "baseband/fec/ldpc/ldpc_decode.h"
 #include "baseband/fec/ldpc/ldpc_decoders.h"
 #include "baseband/fec/ldpc/ldpc_kernel_registry.h"
 #include "tests/baseband/fec/ldpc_test_channel.h"
@@ -202,6 +205,38 @@ TEST(LdpcQuasiCyclicLayout, EveryCodeHasItsBlockSizeAndAPerturbedMatrixNone)
     }
 }
 
+// The dispatcher splits a block between the kernels (side by side, one at a
+// time); every block size decodes each codeword as the generic kernel does.
+TEST(LdpcMinSumDispatch, EveryBlockSizeDecodesAsTheGenericKernel)
+{
+    LdpcCodecCache cache;
+    const auto& info = ldpcCode(2);
+    const ZD::ldpcDecoderConfig& config = ldpcDecoderConfigFor(cache.decoder, info.rate(), info.codewordLength);
+    const ldpc::DecoderTables t = ldpc::DecoderTables::of(config);
+    const int n = t.n;
+    const int k = n - t.m;
+    const std::vector<float> llr = channel(cache, 2, Input::noisy, 2 * ZD::comm::internal::ldpc::kMaxLanes + 3);
+    const int most = static_cast<int>(llr.size()) / n;
+    ldpc::DecoderWorkspace ws;
+    std::vector<signed char> expectedBits(static_cast<std::size_t>(k) * most);
+    std::vector<double> expectedIterations(static_cast<std::size_t>(most));
+    for (int c = 0; c < most; ++c) {
+        std::vector<float> word(llr.begin() + c * n, llr.begin() + (c + 1) * n);
+        std::vector<double> parity(static_cast<std::size_t>(t.m));
+        expectedIterations[c] = ldpc::layeredMinSumGeneric(word.data(), 6, t, true, 0.75f, 0.0f, parity.data(), ws);
+        for (int r = 0; r < k; ++r) expectedBits[static_cast<std::size_t>(c) * k + r] = word[r] <= 0.0f ? 1 : 0;
+    }
+    const ZD::LdpcDecodeOptions options = ZD::ldpcDecodeOptions(2, 6, "early", 0.75, 0.75);
+    for (int count = 1; count <= most; ++count) {
+        std::vector<signed char> bits(static_cast<std::size_t>(k) * count);
+        std::vector<double> iterations(static_cast<std::size_t>(count));
+        ZD::decodeLdpcCodewords({llr.data(), static_cast<std::size_t>(n) * count}, config, options, bits, iterations,
+                                cache.decoderWork);
+        EXPECT_TRUE(std::equal(bits.begin(), bits.end(), expectedBits.begin())) << count << " codewords";
+        EXPECT_TRUE(std::equal(iterations.begin(), iterations.end(), expectedIterations.begin())) << count;
+    }
+}
+
 TEST(LdpcMinSumRegistry, ListsTheGenericKernelAndChoosesARunnableOne)
 {
     const auto& registry = ldpc::ldpcMinSumRegistry();
@@ -211,3 +246,13 @@ TEST(LdpcMinSumRegistry, ListsTheGenericKernelAndChoosesARunnableOne)
 }
 
 }  // namespace
+
+namespace ZD::numeric {
+
+// Kernel parameters print as their names.
+void PrintTo(const Kernel<ZD::comm::internal::ldpc::LdpcMinSumKernelSet>& kernel, std::ostream* out)
+{
+    *out << kernel.name;
+}
+
+}  // namespace ZD::numeric
