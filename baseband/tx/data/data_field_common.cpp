@@ -1,9 +1,17 @@
 #include "baseband/tx/data/data_field_common.h"
 
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
 namespace ZD::wlan::internal {
+
+std::string describeValue(double value)
+{
+    std::ostringstream s;
+    s << value;
+    return s.str();
+}
 
 bool isBccCoding(std::string_view coding)
 {

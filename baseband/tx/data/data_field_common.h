@@ -2,12 +2,16 @@
 // data points and pilots with its tone rotation, and the output scale.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
 namespace ZD::wlan::internal {
+
+// A number as a refusal message shows it: 33, 0.5, nan.
+std::string describeValue(double value);
 
 // True for exactly "BCC", false for exactly "LDPC"; any other text throws
 // std::invalid_argument naming it.

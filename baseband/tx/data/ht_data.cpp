@@ -57,7 +57,11 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
     }
     double nbpscs, nsd, ncbps, ndbps, nesD, nssD, mSTBC;
     const double rate = getRateTable(&cfg, nbpscs, nsd, ncbps, ndbps, nesD, nssD, mSTBC);
-    if (std::isnan(rate)) throw std::invalid_argument("HT MCS " + std::to_string(cfg.MCS) + " has no rate");
+    // MCS 32 (duplicate) and 33..76 (unequal modulation) need a tone plan and
+    // per-stream modulations this field does not build.
+    if (std::isnan(rate) || !(cfg.MCS >= 0.0 && cfg.MCS <= 31.0) || cfg.MCS != std::floor(cfg.MCS)) {
+        throw std::invalid_argument("HT MCS " + describeValue(cfg.MCS) + " is not one of 0..31");
+    }
     const int psduBits = static_cast<int>(8.0 * cfg.PSDULength);
     if (psdu.size(0) != psduBits) {
         throw std::invalid_argument("HT PSDU of " + std::to_string(psdu.size(0)) +

@@ -2,10 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "baseband/tx/data/data_field_common.h"
 
 namespace ZD::wlan::internal {
 
@@ -13,19 +14,12 @@ namespace {
 
 constexpr std::uint32_t kDefaultSeedWord = 5489u;
 
-std::string describe(double value)
-{
-    std::ostringstream s;
-    s << value;
-    return s.str();
-}
-
 int whole(double v) { return v > 0.0 && std::isfinite(v) ? static_cast<int>(v) : 0; }
 
 std::uint32_t seedWord(double seed)
 {
     if (!std::isfinite(seed) || std::fabs(seed) >= 9.2e18) {
-        throw std::invalid_argument("post-FEC padding seed " + describe(seed) + " is not a usable integer");
+        throw std::invalid_argument("post-FEC padding seed " + describeValue(seed) + " is not a usable integer");
     }
     const auto word = static_cast<std::uint32_t>(static_cast<std::uint64_t>(static_cast<std::int64_t>(seed)));
     return word == 0 ? kDefaultSeedWord : word;
@@ -86,7 +80,7 @@ void postFECPadding(const coder::array<signed char, 1>& coded, const coder::arra
     const int total = coded.size(0);
     if (lastSymbols == 0 || head < 0 || head > total || padBits.size(1) != lastSymbols) {
         throw std::invalid_argument("post-FEC padding of " + std::to_string(total) + " coded bits with " +
-                                    describe(nsym) + " symbols, " + describe(mSTBC) + " last symbols and " +
+                                    describeValue(nsym) + " symbols, " + describeValue(mSTBC) + " last symbols and " +
                                     std::to_string(padBits.size(1)) + " pad columns does not add up");
     }
     const int part = static_cast<int>((total - head) / lastSymbols);

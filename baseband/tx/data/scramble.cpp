@@ -1,21 +1,15 @@
 #include "baseband/tx/data/scramble.h"
 
 #include <cmath>
-#include <sstream>
 #include <stdexcept>
+
+#include "baseband/tx/data/data_field_common.h"
 
 namespace ZD {
 
 namespace wlan::internal {
 
 namespace {
-
-std::string describe(double value)
-{
-    std::ostringstream s;
-    s << value;
-    return s.str();
-}
 
 template <typename Element>
 ScramblerState stateOf(const Element state[7])
@@ -67,7 +61,7 @@ void scrambleBits(std::span<const signed char> x, const ScramblerState& state,
 ScramblerState scramblerStateFromSeed(double initialValue)
 {
     if (!std::isfinite(initialValue) || initialValue < 0.0 || initialValue >= 2147483648.0) {
-        throw std::invalid_argument("scrambler initial value " + describe(initialValue) +
+        throw std::invalid_argument("scrambler initial value " + describeValue(initialValue) +
                                     " is not an integer in 0..2^31");
     }
     const long long value = static_cast<long long>(initialValue);
@@ -82,7 +76,7 @@ void requireNonZeroScramblerState(const ScramblerState& state, double initialVal
     for (bool b : state) {
         if (b) return;
     }
-    throw std::invalid_argument("scrambler initial value " + describe(initialValue) +
+    throw std::invalid_argument("scrambler initial value " + describeValue(initialValue) +
                                 " leaves the scrambler at the all-zero state");
 }
 

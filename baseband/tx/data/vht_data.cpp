@@ -112,8 +112,8 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
         for (double v : values) {
             if (!std::isfinite(v) || v <= 0.0) {
                 throw std::invalid_argument("VHT user " + std::to_string(u + 1) + " MCS " +
-                                            std::to_string(perUser(cfg.MCS, u)) + " with " +
-                                            std::to_string(cfg.NumSpaceTimeStreams[u]) +
+                                            describeValue(perUser(cfg.MCS, u)) + " with " +
+                                            describeValue(cfg.NumSpaceTimeStreams[u]) +
                                             " space-time streams has no rate");
             }
         }

@@ -299,6 +299,7 @@ TEST_F(DataFieldTest, RefusalsNameTheValue)
     EXPECT_NE(message([&] { ZD::wlanHTData(ctx, psdu, ht(0, 10, "bcc"), 1, y); }).find("\"bcc\""),
               std::string::npos);
     EXPECT_NE(message([&] { ZD::wlanHTData(ctx, psdu, ht(0, 10), 128, y); }).find("128"), std::string::npos);
+    EXPECT_NE(message([&] { ZD::wlanHTData(ctx, psdu, ht(33, 10), 1, y); }).find("MCS 33"), std::string::npos);
 
     ZD::wlanVHTConfig mu = vht("CBW80", 0, 100);
     mu.NumUsers = 2;
