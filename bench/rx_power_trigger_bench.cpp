@@ -61,6 +61,7 @@ void TriggeredNoise(benchmark::State& state)
     coder::array<creal32_T, 2> window;
     window.set_size(2 * symbol, antennas);
     coder::array<double, 2> offsets;
+    LstfMetricWorkspace work;
     for (auto _ : state) {
         for (int start = 0; start + 2 * symbol <= rows; start += symbol) {
             for (int a = 0; a < antennas; ++a) {
@@ -71,7 +72,7 @@ void TriggeredNoise(benchmark::State& state)
                                                      a + 1, x.data(), rows, antennas, start + 1, start + 2 * symbol,
                                                      a + 1, a + 1);
             }
-            FastPacketDetect(window, 0.9, offsets);
+            FastPacketDetect(window, 0.9, work, offsets);
             benchmark::DoNotOptimize(offsets.data());
         }
     }

@@ -4,23 +4,30 @@
 
 #include "baseband/rx/frontend/rx_accelerators.h"
 
-void lstfAutocorrelationMetric(const creal32_T* samples, int rows, int cols, int lag, float scale,
-                               coder::array<float, 1>& metric)
+void lstfAutocorrelationMetric(std::span<const creal32_T> samples, int rows, int cols, int lag, float scale,
+                               LstfMetricWorkspace& work)
 {
+    coder::array<float, 1>& metric = work.metric;
     const int products = rows - lag;
     const int count = rows - 2 * lag + 1;
     if (lag < 1 || count < 1) {
         metric.set_size(0);
         return;
     }
-    std::vector<float> re(static_cast<std::size_t>(count), 0.0F);
-    std::vector<float> im(static_cast<std::size_t>(count), 0.0F);
-    std::vector<float> power(static_cast<std::size_t>(count), 0.0F);
-    std::vector<creal32_T> lagged(static_cast<std::size_t>(products));
-    std::vector<float> early(static_cast<std::size_t>(products));
-    std::vector<float> late(static_cast<std::size_t>(products));
+    std::vector<float>& re = work.re;
+    std::vector<float>& im = work.im;
+    std::vector<float>& power = work.power;
+    re.assign(static_cast<std::size_t>(count), 0.0F);
+    im.assign(static_cast<std::size_t>(count), 0.0F);
+    power.assign(static_cast<std::size_t>(count), 0.0F);
+    std::vector<creal32_T>& lagged = work.lagged;
+    std::vector<float>& early = work.early;
+    std::vector<float>& late = work.late;
+    lagged.resize(static_cast<std::size_t>(products));
+    early.resize(static_cast<std::size_t>(products));
+    late.resize(static_cast<std::size_t>(products));
     for (int a = 0; a < cols; ++a) {
-        const creal32_T* x = samples + static_cast<std::size_t>(a) * static_cast<std::size_t>(rows);
+        const creal32_T* x = samples.data() + static_cast<std::size_t>(a) * static_cast<std::size_t>(rows);
         // x(n) conj(x(n + L)): the kernel conjugates its first operand.
         RxAcceleratorsShimming::conjDotProduct(lagged.data(), products, x + lag, x);
         RxAcceleratorsShimming::conjDotProductSelf(early.data(), products, x);

@@ -5,10 +5,20 @@
 // both summed over antennas and divided by `scale`; eps = 2^-52.
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
-// rows x cols column-major samples; metric gets rows - 2 trunc(L) + 1 values
-// (none when that is below 1).
-void lstfAutocorrelationMetric(const creal32_T* samples, int rows, int cols, int lag, float scale,
-                               coder::array<float, 1>& metric);
+// Buffers of the metric, kept by the caller: once grown, nothing is allocated.
+struct LstfMetricWorkspace {
+    std::vector<float> re, im, power, early, late;
+    std::vector<creal32_T> lagged;
+    coder::array<float, 1> metric;
+};
+
+// rows x cols column-major samples; work.metric gets rows - 2 trunc(L) + 1
+// values (none when that is below 1).
+void lstfAutocorrelationMetric(std::span<const creal32_T> samples, int rows, int cols, int lag, float scale,
+                               LstfMetricWorkspace& work);

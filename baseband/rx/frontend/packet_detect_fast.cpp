@@ -44,14 +44,21 @@ int bestRunStart(const coder::array<float, 1>& metric, double threshold, double 
 
 void FastPacketDetect(const coder::array<creal32_T, 2>& window, double threshold, coder::array<double, 2>& offsets)
 {
+    LstfMetricWorkspace work;
+    FastPacketDetect(window, threshold, work, offsets);
+}
+
+void FastPacketDetect(const coder::array<creal32_T, 2>& window, double threshold, LstfMetricWorkspace& work,
+                      coder::array<double, 2>& offsets)
+{
     offsets.set_size(0, 0);
     const double lag = window.size(0) / 10.0;
     if (lag < 2.0) {
         return;
     }
-    coder::array<float, 1> metric;
-    lstfAutocorrelationMetric(window.data(), window.size(0), window.size(1), static_cast<int>(lag), 1.0F, metric);
-    const int start = bestRunStart(metric, threshold, lag);
+    lstfAutocorrelationMetric(std::span<const creal32_T>(window.data(), static_cast<std::size_t>(window.numel())),
+                              window.size(0), window.size(1), static_cast<int>(lag), 1.0F, work);
+    const int start = bestRunStart(work.metric, threshold, lag);
     if (start >= 0) {
         offsets.set_size(1, 1);
         offsets[0] = start;

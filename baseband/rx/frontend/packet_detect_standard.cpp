@@ -35,8 +35,10 @@ void detectPackets(const coder::array<creal32_T, 3>& block, double period, doubl
     (void)length;  // the block's rows are the detection length
     startOffsets.set_size(0);
     const int lag = static_cast<int>(period);
-    lstfAutocorrelationMetric(block.data(), block.size(0), block.size(1) * block.size(2), lag,
-                              static_cast<float>(period), metric);
+    LstfMetricWorkspace work;
+    lstfAutocorrelationMetric(std::span<const creal32_T>(block.data(), static_cast<std::size_t>(block.numel())),
+                              block.size(0), block.size(1) * block.size(2), lag, static_cast<float>(period), work);
+    metric = std::move(work.metric);
     const int count = metric.size(0);
     int flagged = 0;
     int first = -1;

@@ -18,6 +18,7 @@
 #include "baseband/numeric/baseband_enums.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/rx/frontend/lstf_autocorrelation.h"
 #include "baseband/rx/frontend/merge_resampler.h"
 
 class ZuvevuriruZedudored;
@@ -179,4 +180,6 @@ public:
     std::int64_t inputShiftSamples = 0;
     std::int64_t mergeShiftSamples = 0;
     MergeResampler mergeResampler;
+    // Buffers of fast packet detection, which runs on every triggered window.
+    LstfMetricWorkspace detectionWork;
 };

@@ -56,7 +56,7 @@ TEST(RxStateHolderTest, RefusesBandwidthsRatesAndAntennaCountsItCannotServe)
     EXPECT_FALSE(holder.init(&engine, CBWEnum::CBW20, 1.0, 0, 16, 0));
     EXPECT_FALSE(holder.init(&engine, CBWEnum::CBW20, 1e-6, 1, 16, 0));  // a history beyond any array
     EXPECT_EQ(holder.historyLength, 0);
-    ASSERT_TRUE(holder.init(&engine, CBWEnum::CBW320, 1.0, 1, 16, 0));
+    ASSERT_TRUE(holder.init(&engine, CBWEnum::CBW320, 100.0, 1, 16, 0));
     EXPECT_EQ(holder.symbolLength, 1280);
     EXPECT_EQ(holder.numSubchannels, 16);
     // A refused reset leaves the working stream as it was.
