@@ -109,9 +109,12 @@ decltype(auto) withRule(float scale, float offset, F f)
 template <class O>
 [[gnu::always_inline]] inline void copyFloats(float* __restrict to, const float* __restrict from, int n)
 {
-    int i = 0;
-    for (; i + O::W <= n; i += O::W) O::storeu(to + i, O::loadu(from + i));
-    for (; i < n; ++i) to[i] = from[i];
+    if (n < O::W) {
+        for (int i = 0; i < n; ++i) to[i] = from[i];
+        return;
+    }
+    for (int i = 0; i + O::W < n; i += O::W) O::storeu(to + i, O::loadu(from + i));
+    O::storeu(to + n - O::W, O::loadu(from + n - O::W));  // the last vector may overlap the one before
 }
 
 // Within one codeword: a layer is one block row of the quasi-cyclic layout.
