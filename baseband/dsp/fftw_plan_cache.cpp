@@ -11,8 +11,6 @@ namespace ZD::coder::internal::fft::fftw {
 
 namespace {
 
-constexpr std::uint32_t kCounterLimit = 4294967295u;
-
 bool sameRecords(const BoundedArray& slot, const BoundedArray& key, int count)
 {
     if (count == 1) return slot.b_isequal(key);
@@ -36,41 +34,7 @@ bool holdsKey(const BasicPlanCacheEntry<Precision>& slot, const PlanSpec& key)
            s.dims.b_isequal(key.dims) && sameRecords(s.howmanyDims, key.howmanyDims, key.howmanyRank);
 }
 
-// The library's alignment of an address is the address modulo its SIMD
-// alignment, a power of two. That modulus is found once per precision by
-// asking the library about the offsets 4, 8, ..., 64 bytes from a 64-byte
-// boundary; when none of them reads as aligned, every address is handed to
-// the library.
-template <typename Real, typename AlignmentOf>
-std::uintptr_t probeModulus(AlignmentOf alignmentOf)
-{
-    alignas(64) static Real probe[32];
-    auto* base = reinterpret_cast<unsigned char*>(probe);
-    for (std::uintptr_t offset = 4; offset <= 64; offset *= 2) {
-        if (alignmentOf(reinterpret_cast<Real*>(base + offset)) == 0) return offset;
-    }
-    return 0;
-}
-
-// The moduli of both precisions, probed while the program starts.
-const std::uintptr_t doubleModulus = probeModulus<double>(fftw_alignment_of);
-const std::uintptr_t singleModulus = probeModulus<float>(fftwf_alignment_of);
-
-inline int alignmentOf(const creal_T* p)
-{
-    auto* address = const_cast<double*>(reinterpret_cast<const double*>(p));
-    if (doubleModulus == 0) return fftw_alignment_of(address);
-    return static_cast<int>(reinterpret_cast<std::uintptr_t>(address) & (doubleModulus - 1));
-}
-inline int alignmentOf(const creal32_T* p)
-{
-    auto* address = const_cast<float*>(reinterpret_cast<const float*>(p));
-    if (singleModulus == 0) return fftwf_alignment_of(address);
-    return static_cast<int>(reinterpret_cast<std::uintptr_t>(address) & (singleModulus - 1));
-}
-
 // Precision-specific FFTW calls, all through the planner table.
-
 fftw_plan makePlan(const PlanSpec& key, const creal_T* in, creal_T* out)
 {
     return fftwPlanner().planDouble(
@@ -95,34 +59,6 @@ void destroyUnderLock(typename Precision::Plan plan)
     lockFFTPlanningProcess();
     destroyPlan(plan);
     unlockFFTPlanningProcess();
-}
-
-template <class Precision>
-void build(BasicPlanCache<Precision>& cache, bool& built)
-{
-    for (int i = 0; i < kPlanCacheSlots; ++i) {
-        cache.entries[i].empty = true;
-        cache.entries[i].plan = nullptr;
-        cache.entries[i].lastUse = 0;
-    }
-    cache.useCounter = 0;
-    built = true;
-}
-
-template <class Precision>
-inline BasicPlanCache<Precision>& built(BasicPlanCache<Precision>& cache, bool& isBuilt)
-{
-    if (!isBuilt) build(cache, isBuilt);
-    return cache;
-}
-
-inline BasicPlanCache<DoubleFftw>& cacheOf(FftPlanState& plans, DoubleFftw)
-{
-    return built(plans.doublePlanCache, plans.doubleCacheBuilt);
-}
-inline BasicPlanCache<SingleFftw>& cacheOf(FftPlanState& plans, SingleFftw)
-{
-    return built(plans.singlePlanCache, plans.singleCacheBuilt);
 }
 
 template <class Precision>
@@ -151,14 +87,87 @@ PlanSpec keyOf(const PlanRequest& request)
     return key;
 }
 
-// A lookup that is not a repeat of the last one: a search, else a plan made
-// into the first empty slot or the least recently used one.
 template <class Precision>
-[[gnu::noinline]] typename Precision::Plan search(BasicPlanCache<Precision>& cache,
-                                                  const PlanRequest& request,
-                                                  const typename Precision::Complex* in,
-                                                  typename Precision::Complex* out)
+void destroyAll(BasicPlanCache<Precision>& cache)
 {
+    for (int i = 0; i < kPlanCacheSlots; ++i) {
+        if (!cache.entries[i].empty) destroyUnderLock<Precision>(cache.entries[i].plan);
+    }
+}
+
+}  // namespace
+
+namespace detail {
+
+// The library's alignment of an address is the address modulo its SIMD
+// alignment, a power of two. That modulus is found once per precision by
+// asking the library about the offsets 4, 8, ..., 64 bytes from a 64-byte
+// boundary; when none of them reads as aligned, every address is handed to
+// the library.
+template <typename Real, typename AlignmentOf>
+std::uintptr_t probeModulus(AlignmentOf alignmentOf)
+{
+    alignas(64) static Real probe[32];
+    auto* base = reinterpret_cast<unsigned char*>(probe);
+    for (std::uintptr_t offset = 4; offset <= 64; offset *= 2) {
+        if (alignmentOf(reinterpret_cast<Real*>(base + offset)) == 0) return offset;
+    }
+    return 0;
+}
+
+const std::uintptr_t doubleAlignmentModulus = probeModulus<double>(fftw_alignment_of);
+const std::uintptr_t singleAlignmentModulus = probeModulus<float>(fftwf_alignment_of);
+
+int libraryAlignment(const creal_T* p)
+{
+    return fftw_alignment_of(const_cast<double*>(reinterpret_cast<const double*>(p)));
+}
+
+int libraryAlignment(const creal32_T* p)
+{
+    return fftwf_alignment_of(const_cast<float*>(reinterpret_cast<const float*>(p)));
+}
+
+template <class Precision>
+void buildPlanCache(BasicPlanCache<Precision>& cache, bool& built)
+{
+    for (int i = 0; i < kPlanCacheSlots; ++i) {
+        cache.entries[i].empty = true;
+        cache.entries[i].plan = nullptr;
+        cache.entries[i].lastUse = 0;
+    }
+    cache.useCounter = 0;
+    built = true;
+}
+
+template <class Precision>
+void restartUseCounter(BasicPlanCache<Precision>& cache)
+{
+    cache.useCounter = 1;
+    for (int i = 0; i < kPlanCacheSlots; ++i) {
+        if (!cache.entries[i].empty) cache.entries[i].lastUse = 0;
+    }
+}
+
+template <class Precision>
+typename Precision::Plan searchPlan(BasicPlanCache<Precision>& cache, int n, int howmanyRank,
+                                    const fftw_iodim* howmany, int sign, unsigned flags,
+                                    int inputAlignment, int outputAlignment,
+                                    const typename Precision::Complex* in,
+                                    typename Precision::Complex* out)
+{
+    PlanRequest request;
+    request.n = n;
+    request.howmanyRank = howmanyRank;
+    for (int i = 0; i < howmanyRank; ++i) {
+        request.howmany[i].n = howmany[i].n;
+        request.howmany[i].is = howmany[i].is;
+        request.howmany[i].os = howmany[i].os;
+    }
+    request.sign = sign;
+    request.flags = flags;
+    request.inputAlignment = inputAlignment;
+    request.outputAlignment = outputAlignment;
     const PlanSpec key = keyOf(request);
     const int hit = cache.findPlan(key);
     if (hit != 0) {
@@ -208,61 +217,17 @@ template <class Precision>
     return plan;
 }
 
-// The one lookup behind every overload: the use counter advances, then a
-// repeat of the last lookup is answered from its slot and anything else is
-// searched for.
-template <class Precision>
-[[gnu::always_inline]] inline typename Precision::Plan lookup(FftPlanState& plans, int n, int howmanyRank,
-                                const fftw_iodim* howmany, int sign, unsigned flags,
-                                const typename Precision::Complex* in,
-                                typename Precision::Complex* out)
-{
-    BasicPlanCache<Precision>& cache = cacheOf(plans, Precision{});
+template void buildPlanCache(BasicPlanCache<DoubleFftw>&, bool&);
+template void buildPlanCache(BasicPlanCache<SingleFftw>&, bool&);
+template void restartUseCounter(BasicPlanCache<DoubleFftw>&);
+template void restartUseCounter(BasicPlanCache<SingleFftw>&);
+template fftw_plan searchPlan<DoubleFftw>(BasicPlanCache<DoubleFftw>&, int, int, const fftw_iodim*,
+                                         int, unsigned, int, int, const creal_T*, creal_T*);
+template fftwf_plan searchPlan<SingleFftw>(BasicPlanCache<SingleFftw>&, int, int,
+                                           const fftw_iodim*, int, unsigned, int, int,
+                                           const creal32_T*, creal32_T*);
 
-    if (cache.useCounter == kCounterLimit) {
-        cache.useCounter = 1;
-        for (int i = 0; i < kPlanCacheSlots; ++i) {
-            if (!cache.entries[i].empty) cache.entries[i].lastUse = 0;
-        }
-    } else {
-        ++cache.useCounter;
-    }
-
-    const int inputAlignment = alignmentOf(in);
-    const int outputAlignment = alignmentOf(out);
-    const int last = cache.lastSlot;
-    if (last >= 0 && !cache.entries[last].empty &&
-        cache.lastRequest.is(n, howmanyRank, howmany, sign, flags, inputAlignment,
-                             outputAlignment)) {
-        BasicPlanCacheEntry<Precision>& slot = cache.entries[last];
-        slot.lastUse = cache.useCounter;
-        return slot.plan;
-    }
-
-    PlanRequest request;
-    request.n = n;
-    request.howmanyRank = howmanyRank;
-    for (int i = 0; i < howmanyRank; ++i) {
-        request.howmany[i].n = howmany[i].n;
-        request.howmany[i].is = howmany[i].is;
-        request.howmany[i].os = howmany[i].os;
-    }
-    request.sign = sign;
-    request.flags = flags;
-    request.inputAlignment = inputAlignment;
-    request.outputAlignment = outputAlignment;
-    return search(cache, request, in, out);
-}
-
-template <class Precision>
-void destroyAll(BasicPlanCache<Precision>& cache)
-{
-    for (int i = 0; i < kPlanCacheSlots; ++i) {
-        if (!cache.entries[i].empty) destroyUnderLock<Precision>(cache.entries[i].plan);
-    }
-}
-
-}  // namespace
+}  // namespace detail
 
 template <class Precision>
 int BasicPlanCache<Precision>::findPlan(const PlanSpec& key) const
@@ -288,23 +253,9 @@ void destroyCachedPlans(FftPlanState& plans)
     destroyAll(singlePlanCache(plans));
 }
 
-PlanCache& doublePlanCache(FftPlanState& plans) { return cacheOf(plans, DoubleFftw{}); }
+PlanCache& doublePlanCache(FftPlanState& plans) { return detail::cacheOf(plans, DoubleFftw{}); }
 
-b_PlanCache& singlePlanCache(FftPlanState& plans) { return cacheOf(plans, SingleFftw{}); }
-
-fftw_plan cachedPlan(FftPlanState& plans, int n, std::span<const fftw_iodim> batch, int sign,
-                     unsigned flags, const creal_T* in, creal_T* out)
-{
-    return lookup<DoubleFftw>(plans, n, static_cast<int>(batch.size()), batch.data(), sign, flags,
-                              in, out);
-}
-
-fftwf_plan cachedPlan(FftPlanState& plans, int n, std::span<const fftw_iodim> batch, int sign,
-                      unsigned flags, const creal32_T* in, creal32_T* out)
-{
-    return lookup<SingleFftw>(plans, n, static_cast<int>(batch.size()), batch.data(), sign, flags,
-                              in, out);
-}
+b_PlanCache& singlePlanCache(FftPlanState& plans) { return detail::cacheOf(plans, SingleFftw{}); }
 
 fftw_plan getCachedPlan(FftPlanState& plans, int n, int howmanyN,
                                          int howmanyIs, int howmanyOs, int sign,
@@ -312,7 +263,7 @@ fftw_plan getCachedPlan(FftPlanState& plans, int n, int howmanyN,
                                          coder::array<creal_T, 2>& out)
 {
     const fftw_iodim batch{howmanyN, howmanyIs, howmanyOs};
-    return lookup<DoubleFftw>(plans, n, 1, &batch, sign, flags, in.data(), out.data());
+    return detail::lookupPlan<DoubleFftw>(plans, n, 1, &batch, sign, flags, in.data(), out.data());
 }
 
 fftw_plan getCachedPlan(FftPlanState& plans, int n, int howmanyIs,
@@ -321,7 +272,7 @@ fftw_plan getCachedPlan(FftPlanState& plans, int n, int howmanyIs,
                                          coder::array<creal_T, 1>& out)
 {
     const fftw_iodim batch{1, howmanyIs, howmanyOs};
-    return lookup<DoubleFftw>(plans, n, 1, &batch, sign, flags, in.data(), out.data());
+    return detail::lookupPlan<DoubleFftw>(plans, n, 1, &batch, sign, flags, in.data(), out.data());
 }
 
 fftw_plan getCachedPlan(FftPlanState& plans, int n,
@@ -329,7 +280,7 @@ fftw_plan getCachedPlan(FftPlanState& plans, int n,
                                          unsigned flags, const coder::array<creal_T, 3>& in,
                                          coder::array<creal_T, 3>& out)
 {
-    return lookup<DoubleFftw>(plans, n, 2, howmanyDims, sign, flags, in.data(), out.data());
+    return detail::lookupPlan<DoubleFftw>(plans, n, 2, howmanyDims, sign, flags, in.data(), out.data());
 }
 
 fftwf_plan getCachedPlan(FftPlanState& plans, int n, int howmanyIs,
@@ -338,7 +289,7 @@ fftwf_plan getCachedPlan(FftPlanState& plans, int n, int howmanyIs,
                                           coder::array<creal32_T, 1>& out)
 {
     const fftw_iodim batch{1, howmanyIs, howmanyOs};
-    return lookup<SingleFftw>(plans, n, 1, &batch, sign, flags, in.data(), out.data());
+    return detail::lookupPlan<SingleFftw>(plans, n, 1, &batch, sign, flags, in.data(), out.data());
 }
 
 fftwf_plan getCachedPlan(FftPlanState& plans, int n,
@@ -346,7 +297,7 @@ fftwf_plan getCachedPlan(FftPlanState& plans, int n,
                                           unsigned flags, const coder::array<creal32_T, 3>& in,
                                           coder::array<creal32_T, 3>& out)
 {
-    return lookup<SingleFftw>(plans, n, 2, howmanyDims, sign, flags, in.data(), out.data());
+    return detail::lookupPlan<SingleFftw>(plans, n, 2, howmanyDims, sign, flags, in.data(), out.data());
 }
 
 }  // namespace ZD::coder::internal::fft::fftw

@@ -152,16 +152,102 @@ void destroyCachedPlans(FftPlanState& plans);
 PlanCache& doublePlanCache(FftPlanState& plans);
 b_PlanCache& singlePlanCache(FftPlanState& plans);
 
+namespace detail {
+
+// The library's SIMD alignment modulus of each precision, probed at start-up
+// (0 until then, or when the probe finds none: the library is then asked).
+extern const std::uintptr_t doubleAlignmentModulus;
+extern const std::uintptr_t singleAlignmentModulus;
+int libraryAlignment(const creal_T* p);
+int libraryAlignment(const creal32_T* p);
+
+// The alignment offset of an address as the library computes it.
+inline int alignmentOf(const creal_T* p)
+{
+    if (doubleAlignmentModulus == 0) return libraryAlignment(p);
+    return static_cast<int>(reinterpret_cast<std::uintptr_t>(p) & (doubleAlignmentModulus - 1));
+}
+inline int alignmentOf(const creal32_T* p)
+{
+    if (singleAlignmentModulus == 0) return libraryAlignment(p);
+    return static_cast<int>(reinterpret_cast<std::uintptr_t>(p) & (singleAlignmentModulus - 1));
+}
+
+// Empties every slot and marks the cache built.
+template <class Precision>
+void buildPlanCache(BasicPlanCache<Precision>& cache, bool& built);
+// The use counter once it has reached its limit: 1, every occupied slot last
+// used at 0.
+template <class Precision>
+void restartUseCounter(BasicPlanCache<Precision>& cache);
+// A lookup that is not a repeat of the last one: a search, else a plan made
+// into the first empty slot or the least recently used one.
+template <class Precision>
+typename Precision::Plan searchPlan(BasicPlanCache<Precision>& cache, int n, int howmanyRank,
+                                    const fftw_iodim* howmany, int sign, unsigned flags,
+                                    int inputAlignment, int outputAlignment,
+                                    const typename Precision::Complex* in,
+                                    typename Precision::Complex* out);
+
+inline BasicPlanCache<DoubleFftw>& cacheOf(FftPlanState& plans, DoubleFftw)
+{
+    if (!plans.doubleCacheBuilt) buildPlanCache(plans.doublePlanCache, plans.doubleCacheBuilt);
+    return plans.doublePlanCache;
+}
+inline BasicPlanCache<SingleFftw>& cacheOf(FftPlanState& plans, SingleFftw)
+{
+    if (!plans.singleCacheBuilt) buildPlanCache(plans.singlePlanCache, plans.singleCacheBuilt);
+    return plans.singlePlanCache;
+}
+
+// The one lookup behind every form: the use counter advances, then a repeat of
+// the last lookup is answered from its slot and anything else is searched for.
+template <class Precision>
+typename Precision::Plan lookupPlan(FftPlanState& plans, int n, int howmanyRank,
+                                    const fftw_iodim* howmany, int sign, unsigned flags,
+                                    const typename Precision::Complex* in,
+                                    typename Precision::Complex* out)
+{
+    BasicPlanCache<Precision>& cache = cacheOf(plans, Precision{});
+    if (cache.useCounter == 4294967295u) {
+        restartUseCounter(cache);
+    } else {
+        ++cache.useCounter;
+    }
+    const int inputAlignment = alignmentOf(in);
+    const int outputAlignment = alignmentOf(out);
+    const int last = cache.lastSlot;
+    if (last >= 0 && !cache.entries[last].empty &&
+        cache.lastRequest.is(n, howmanyRank, howmany, sign, flags, inputAlignment,
+                             outputAlignment)) {
+        BasicPlanCacheEntry<Precision>& slot = cache.entries[last];
+        slot.lastUse = cache.useCounter;
+        return slot.plan;
+    }
+    return searchPlan(cache, n, howmanyRank, howmany, sign, flags, inputAlignment,
+                      outputAlignment, in, out);
+}
+
+}  // namespace detail
+
 // Plan lookups. Each returns a plan that belongs to the cache: callers execute
 // it on the arrays they passed (or on others of the same alignments and
 // layout) and never destroy it. A plan that FFTW cannot make raises
 // std::runtime_error; nothing is cached for it.
 // The plan for n-point transforms batched as `batch` (one or two records)
 // from `in` to `out`; every lookup below is this one.
-fftw_plan cachedPlan(FftPlanState& plans, int n, std::span<const fftw_iodim> batch, int sign,
-                     unsigned flags, const creal_T* in, creal_T* out);
-fftwf_plan cachedPlan(FftPlanState& plans, int n, std::span<const fftw_iodim> batch, int sign,
-                      unsigned flags, const creal32_T* in, creal32_T* out);
+inline fftw_plan cachedPlan(FftPlanState& plans, int n, std::span<const fftw_iodim> batch,
+                            int sign, unsigned flags, const creal_T* in, creal_T* out)
+{
+    return detail::lookupPlan<DoubleFftw>(plans, n, static_cast<int>(batch.size()), batch.data(),
+                                          sign, flags, in, out);
+}
+inline fftwf_plan cachedPlan(FftPlanState& plans, int n, std::span<const fftw_iodim> batch,
+                             int sign, unsigned flags, const creal32_T* in, creal32_T* out)
+{
+    return detail::lookupPlan<SingleFftw>(plans, n, static_cast<int>(batch.size()), batch.data(),
+                                          sign, flags, in, out);
+}
 fftw_plan getCachedPlan(FftPlanState& plans, int n, int howmanyN, int howmanyIs, int howmanyOs,
                         int sign, unsigned flags, const coder::array<creal_T, 2>& in,
                         coder::array<creal_T, 2>& out);
