@@ -6,7 +6,10 @@
 
 #include <random>
 
+#include "baseband/config/formats/config_nonht.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/tx/fields/l_ltf.h"
+#include "baseband/tx/fields/l_stf.h"
 #include "tests/baseband/rx/frontend/frontend_test_support.h"
 
 namespace {
@@ -62,48 +65,78 @@ TEST(PacketDetectionTest, WindowsTooShortOrPaddedAreHandled)
     EXPECT_EQ(standardOffset(rows(toArray(lstf()), 0, 70)), 0);
 }
 
-class PreambleSweep : public ::testing::Test {
+// The legacy preamble of the transmit road (L-STF and L-LTF of a Non-HT PPDU).
+std::vector<cf> txPreamble(ZuvevuriruZedudored& engine, const char* cbw)
+{
+    ZD::wlanNonHTConfig cfg;
+    cfg.init();
+    auto bandwidth = text(cbw);
+    cfg.set_ChannelBandwidth(bandwidth);
+    std::vector<cf> out;
+    coder::array<creal_T, 2> y;
+    ZD::wlanLSTF(&engine, cfg, y);
+    for (int i = 0; i < y.size(0); ++i) out.emplace_back(static_cast<float>(y[i].re), static_cast<float>(y[i].im));
+    ZD::wlanLLTF(&engine, cfg, y);
+    for (int i = 0; i < y.size(0); ++i) out.emplace_back(static_cast<float>(y[i].re), static_cast<float>(y[i].im));
+    return out;
+}
+
+struct SweepCase {
+    const char* cbw;
+    int mhz;
+    bool fromTransmitRoad;  // else the standard's sequences written out in the test support
+};
+
+class PreambleSweep : public ::testing::TestWithParam<SweepCase> {
 protected:
-    // The preamble after `delay` noise samples at 25 dB, in 2 S + 6 S samples.
-    static coder::array<creal32_T, 2> received(int delay, std::mt19937& rng)
+    int symbol() const { return 4 * GetParam().mhz; }
+
+    // The preamble after `delay` zero samples, 8 S samples in all, at 25 dB.
+    coder::array<creal32_T, 2> received(const std::vector<cf>& preamble, int delay, std::mt19937& rng) const
     {
         std::vector<cf> x(static_cast<std::size_t>(delay), cf(0, 0));
-        const std::vector<cf> preamble = legacyPreamble();
         x.insert(x.end(), preamble.begin(), preamble.end());
-        x.resize(8 * kSymbol, cf(0, 0));
+        x.resize(static_cast<std::size_t>(8 * symbol()), cf(0, 0));
         return toArray(plus(x, noise(x.size(), std::pow(10.0, -2.5), rng)));
+    }
+
+    // The packet start that fine timing gives after a detection at `detected`,
+    // searching the L-LTF 2 S later within +-margin samples.
+    std::int64_t timedStart(ZuvevuriruZedudored& engine, const coder::array<creal32_T, 2>& x, int detected,
+                            int margin) const
+    {
+        coder::array<std::int64_t, 2> offsets;
+        fastSymbolTimingEstimate(&engine, rows(x, detected + 2 * symbol() - margin, 2 * symbol() + 2 * margin + 1),
+                                 text(GetParam().cbw), 1.0, offsets);
+        if (offsets.numel() == 0) return -1000;
+        std::int64_t offset = offsets[0];
+        if (offset < 0 || offset > 2 * margin) offset = margin;  // as the receive road replaces it
+        return detected - margin + offset;
     }
 };
 
-// The packet start that fine timing gives after a detection at `detected`,
-// searching the L-LTF 2 S later within +-margin samples.
-std::int64_t timedStart(ZuvevuriruZedudored& engine, const coder::array<creal32_T, 2>& x, int detected, int margin)
-{
-    coder::array<std::int64_t, 2> offsets;
-    fastSymbolTimingEstimate(&engine, rows(x, detected + 2 * kSymbol - margin, 2 * kSymbol + 2 * margin + 1),
-                             text("CBW20"), 1.0, offsets);
-    if (offsets.numel() == 0) return -1000;
-    std::int64_t offset = offsets[0];
-    if (offset < 0 || offset > 2 * margin) offset = margin;  // as the receive road replaces it
-    return detected - margin + offset;
-}
-
-TEST_F(PreambleSweep, BothDetectorsFindTheStartOverEveryDelayOfASymbol)
+TEST_P(PreambleSweep, BothDetectorsFindTheStartOverEveryDelayOfASymbol)
 {
     ZuvevuriruZedudored engine;
     std::mt19937 rng(25);
-    constexpr int m = 3;     // round(S / 25)
-    constexpr int lag = 16;  // one L-STF period
-    for (int delay = 0; delay < kSymbol; ++delay) {
-        const auto x = received(delay, rng);
-        const auto window = rows(x, 0, 2 * kSymbol);
+    const SweepCase& c = GetParam();
+    const std::vector<cf> preamble = c.fromTransmitRoad ? txPreamble(engine, c.cbw) : legacyPreamble();
+    const int s = symbol();
+    const int m = (s + 12) / 25;  // round(S / 25)
+    const int lag = s / 5;        // one L-STF period
+    for (int delay = 0; delay < s; ++delay) {
+        const auto x = received(preamble, delay, rng);
+        const auto window = rows(x, 0, 2 * s);
         const int fast = fastOffset(window);
-        const int standard = standardOffset(window);
-        // The fast detector scores the rising edge of a run of full periods.
-        EXPECT_NEAR(fast, delay, 1) << "delay " << delay;
+        const int standard = standardOffset(window, 1.0, c.cbw);
+        // The fast detector scores the rising edge of a run of metrics above
+        // 0.9, which comes when about a tenth of a period still holds noise.
+        EXPECT_GE(fast, delay - lag / 10 - 1) << "delay " << delay;
+        EXPECT_LE(fast, delay + 1) << "delay " << delay;
         EXPECT_NEAR(static_cast<double>(timedStart(engine, x, fast, m)), delay, 1) << "delay " << delay;
         // The standard one takes the first metric above 0.5, which comes while
-        // about 7 of the 16 lags still hold noise: up to half a period early.
+        // about 7 of the 16 lags of a period still hold noise: up to half a
+        // period early.
         EXPECT_GE(standard, delay - lag / 2) << "delay " << delay;
         EXPECT_LE(standard, delay + 1) << "delay " << delay;
         // Fine timing recovers the start when its search covers that lead.
@@ -112,7 +145,14 @@ TEST_F(PreambleSweep, BothDetectorsFindTheStartOverEveryDelayOfASymbol)
     }
 }
 
-TEST_F(PreambleSweep, NoiseAloneIsNeverAPacket)
+INSTANTIATE_TEST_SUITE_P(Preambles, PreambleSweep,
+                         ::testing::Values(SweepCase{"CBW20", 20, false}, SweepCase{"CBW20", 20, true},
+                                           SweepCase{"CBW80", 80, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.cbw) + (info.param.fromTransmitRoad ? "_tx" : "_standard");
+                         });
+
+TEST(PacketDetectionTest, NoiseAloneIsNeverAPacket)
 {
     std::mt19937 rng(7);
     for (int trial = 0; trial < 200; ++trial) {
