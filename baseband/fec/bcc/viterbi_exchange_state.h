@@ -87,6 +87,21 @@ struct DecisionSink {
     }
 };
 
+// Closes a step: the survivor column's entries (states written, states whose
+// second predecessor won), the next column, the new registers and best state.
+template <class M>
+inline void closeStep(ExchangeState<M>& st, std::uint64_t written, std::uint64_t second, unsigned int best)
+{
+    st.reached[st.column] = written;
+    st.second[st.column] = second;
+    st.column = (st.column == st.depth) ? 0 : st.column + 1;
+    st.current ^= 1;
+    st.lastBest = best;
+}
+
+// The last of the states whose bit is set in `mask` (not 0).
+inline unsigned int lastState(std::uint64_t mask) { return 63U - static_cast<unsigned int>(__builtin_clzll(mask)); }
+
 // Bit `depth` of the register of `state` after the last step.
 template <class M>
 inline unsigned bitAtDepth(const ExchangeState<M>& st, unsigned int state, int depth)

@@ -50,6 +50,18 @@ struct HardMetric {
     using Metric = int;
     static constexpr int preset = 32767;
 
+    // round(value) half away from zero, held within +-32767; NaN and +inf go
+    // high. Without a library call: inside the range the fraction left by
+    // truncation is exact in single precision.
+    static int roundedHard(float value)
+    {
+        if (!(value < 32767.5f)) return 32767;
+        if (value <= -32767.5f) return -32767;
+        const int whole = static_cast<int>(value);
+        const float fraction = value - static_cast<float>(whole);
+        return whole + (fraction >= 0.5f ? 1 : 0) - (fraction <= -0.5f ? 1 : 0);
+    }
+
     // Cost of one position for a symbol bit 0 and bit 1. Values are rounded half
     // away from zero and held within +-32767, which keeps every sum in range.
     static void cost(bool present, float value, int& bit0, int& bit1)
@@ -59,10 +71,7 @@ struct HardMetric {
             bit1 = 0;
             return;
         }
-        double r = std::round(static_cast<double>(value));
-        if (!(r <= 32767.0)) r = (r < 0.0) ? -32767.0 : 32767.0;  // NaN and +inf go high
-        if (r < -32767.0) r = -32767.0;
-        const int v = static_cast<int>(r);
+        const int v = roundedHard(value);
         bit0 = v;
         bit1 = 1 - v;
     }

@@ -78,11 +78,7 @@ unsigned int genericStep(const M* bm, ExchangeState<M>& st, M preset)
         if (fresh[ns] == smallest) best = static_cast<unsigned int>(ns);
         st.pathMetrics[ns] = fresh[ns] - smallest;
     }
-    st.reached[st.column] = written;
-    st.second[st.column] = second;
-    st.column = (st.column == st.depth) ? 0 : st.column + 1;
-    st.current ^= 1;
-    st.lastBest = best;
+    closeStep(st, written, second, best);
     return best;
 }
 

@@ -90,15 +90,9 @@ template <int Words, class M>
 inline __attribute__((always_inline)) unsigned int finishStep(ExchangeState<M>& st, std::uint64_t second,
                                                               std::uint64_t smallestMask)
 {
-    const unsigned int best = 63U - static_cast<unsigned int>(__builtin_clzll(smallestMask));
-    const SurvivorRegisters& reg = st.registers[st.current];
-    SurvivorRegisters& next = st.registers[st.current ^ 1];
-    exchangeRegisters<Words>(reg, next, second);
-    st.reached[st.column] = ~std::uint64_t{0};
-    st.second[st.column] = second;
-    st.column = (st.column == st.depth) ? 0 : st.column + 1;
-    st.current ^= 1;
-    st.lastBest = best;
+    exchangeRegisters<Words>(st.registers[st.current], st.registers[st.current ^ 1], second);
+    const unsigned int best = lastState(smallestMask);
+    closeStep(st, ~std::uint64_t{0}, second, best);
     return best;
 }
 
