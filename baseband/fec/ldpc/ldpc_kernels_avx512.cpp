@@ -27,8 +27,9 @@ struct Avx512 {
     static V sub(V a, V b) { return _mm512_sub_ps(a, b); }
     static V add(V a, V b) { return _mm512_add_ps(a, b); }
     static V mul(V a, V b) { return _mm512_mul_ps(a, b); }
-    static V min(V a, V b) { return _mm512_min_ps(a, b); }
-    static V max(V a, V b) { return _mm512_max_ps(a, b); }
+    // The merge forms over every lane (the plain ones start from an undefined vector).
+    static V min(V a, V b) { return _mm512_mask_min_ps(a, allTrue(), a, b); }
+    static V max(V a, V b) { return _mm512_mask_max_ps(a, allTrue(), a, b); }
     static V abs(V v) { return _mm512_andnot_ps(_mm512_set1_ps(-0.0f), v); }
     static V signs(V v) { return _mm512_and_ps(v, _mm512_set1_ps(-0.0f)); }
     static V bxor(V a, V b) { return _mm512_xor_ps(a, b); }
