@@ -9,6 +9,7 @@
 // processor runs, within one codeword and across codewords (a full vector of
 // them per call).
 #include <benchmark/benchmark.h>
+#include <cblas.h>
 
 #include <vector>
 
@@ -31,6 +32,9 @@ struct Channel {
 
     explicit Channel(bool halfRate)
     {
+        // As the engine does: the code setup's small matrix products leave
+        // BLAS threads spinning beside the decoder otherwise.
+        openblas_set_num_threads(1);
         const double rate = halfRate ? 0.5 : 5.0 / 6.0;
         words = ldpc_test::randomCodewords(cache.encoder, rate, 1944, kPool, 31);
         llr = ldpc_test::awgnLlrs(words, rate, halfRate ? 2.5 : 4.5, 57);
