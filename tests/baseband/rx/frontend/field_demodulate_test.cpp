@@ -5,11 +5,9 @@
 #include <cmath>
 #include <random>
 
-#include "baseband/config/formats/config_nonht.h"
 #include "baseband/config/tones/ofdm_config_sig.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/rx/frontend/ofdm_demodulate.h"
-#include "baseband/tx/fields/l_ltf.h"
 #include "tests/baseband/rx/frontend/frontend_test_support.h"
 
 namespace {
@@ -59,14 +57,8 @@ TEST(FieldDemodulateTest, WiderLltfRemovesTheCarrierRotation)
     EXPECT_NEAR(std::abs(value(out, 52 + 3, 0, 0) - cf(0, -static_cast<float>(known[3]))), 0.0F, 1e-5F);
     // The transmit road rotates; its L-LTF comes back as the sequence on every subchannel.
     for (const char* cbw : {"CBW40", "CBW80", "CBW160"}) {
-        ZD::wlanNonHTConfig cfg;
-        cfg.init();
-        auto bandwidth = text(cbw);
-        cfg.set_ChannelBandwidth(bandwidth);
-        coder::array<creal_T, 2> y;
-        ZD::wlanLLTF(&engine, cfg, y);
-        std::vector<cf> x;
-        for (int i = 0; i < y.size(0); ++i) x.emplace_back(static_cast<float>(y[i].re), static_cast<float>(y[i].im));
+        std::vector<cf> stf, x;
+        txLegacyFields(engine, cbw, stf, x);
         ZD::wlanLLTFDemodulate(&engine, toArray(x), text(cbw), out);
         const cf gain = value(out, 0, 0, 0) / static_cast<float>(known[0]);
         EXPECT_GT(std::abs(gain), 0.1F) << cbw;

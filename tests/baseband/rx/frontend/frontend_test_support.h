@@ -2,8 +2,8 @@
 // training sequences written out here (not from the code under test): the
 // 20 MHz L-STF (ten 0.8 us periods) and L-LTF (1.6 us guard and two 3.2 us
 // symbols) by a plain inverse DFT, replicated over 20 MHz subchannels
-// without rotation for the wider preambles, plus seeded complex noise, tone
-// offsets and block splitting.
+// without rotation for the wider preambles; the transmit road's legacy fields
+// as the other side; seeded complex noise, tone offsets and block splitting.
 #pragma once
 
 #include <cmath>
@@ -11,8 +11,12 @@
 #include <random>
 #include <vector>
 
+#include "baseband/config/formats/config_nonht.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/tx/fields/l_ltf.h"
+#include "baseband/tx/fields/l_stf.h"
 
 namespace rx_test {
 
@@ -159,6 +163,33 @@ inline coder::array<char, 2> text(const char* s)
     t.set_size(1, n);
     for (int i = 0; i < n; ++i) t[i] = s[i];
     return t;
+}
+
+// The transmit road's L-STF and L-LTF of a Non-HT PPDU of the bandwidth
+// (first chain), in single precision.
+inline void txLegacyFields(ZuvevuriruZedudored& engine, const char* cbw, std::vector<cf>& stf, std::vector<cf>& ltf)
+{
+    ZD::wlanNonHTConfig cfg;
+    cfg.init();
+    auto bandwidth = text(cbw);
+    cfg.set_ChannelBandwidth(bandwidth);
+    coder::array<creal_T, 2> y;
+    auto single = [&](std::vector<cf>& out) {
+        out.clear();
+        for (int i = 0; i < y.size(0); ++i) out.emplace_back(static_cast<float>(y[i].re), static_cast<float>(y[i].im));
+    };
+    ZD::wlanLSTF(&engine, cfg, y);
+    single(stf);
+    ZD::wlanLLTF(&engine, cfg, y);
+    single(ltf);
+}
+
+inline std::vector<cf> txPreamble(ZuvevuriruZedudored& engine, const char* cbw)
+{
+    std::vector<cf> stf, ltf;
+    txLegacyFields(engine, cbw, stf, ltf);
+    stf.insert(stf.end(), ltf.begin(), ltf.end());
+    return stf;
 }
 
 // Random block sizes 1 .. maxBlock that cut `total` samples.

@@ -6,10 +6,7 @@
 
 #include <random>
 
-#include "baseband/config/formats/config_nonht.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
-#include "baseband/tx/fields/l_ltf.h"
-#include "baseband/tx/fields/l_stf.h"
 #include "tests/baseband/rx/frontend/frontend_test_support.h"
 
 namespace {
@@ -63,22 +60,6 @@ TEST(PacketDetectionTest, WindowsTooShortOrPaddedAreHandled)
     EXPECT_EQ(fastOffset(rows(toArray(lstf()), 0, 19)), -1);
     // The standard detector pads a short window with zeros to one block.
     EXPECT_EQ(standardOffset(rows(toArray(lstf()), 0, 70)), 0);
-}
-
-// The legacy preamble of the transmit road (L-STF and L-LTF of a Non-HT PPDU).
-std::vector<cf> txPreamble(ZuvevuriruZedudored& engine, const char* cbw)
-{
-    ZD::wlanNonHTConfig cfg;
-    cfg.init();
-    auto bandwidth = text(cbw);
-    cfg.set_ChannelBandwidth(bandwidth);
-    std::vector<cf> out;
-    coder::array<creal_T, 2> y;
-    ZD::wlanLSTF(&engine, cfg, y);
-    for (int i = 0; i < y.size(0); ++i) out.emplace_back(static_cast<float>(y[i].re), static_cast<float>(y[i].im));
-    ZD::wlanLLTF(&engine, cfg, y);
-    for (int i = 0; i < y.size(0); ++i) out.emplace_back(static_cast<float>(y[i].re), static_cast<float>(y[i].im));
-    return out;
 }
 
 struct SweepCase {

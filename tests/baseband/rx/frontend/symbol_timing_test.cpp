@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "baseband/config/formats/config_nonht.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/rx/frontend/rx_stream_state.h"
-#include "baseband/tx/fields/l_ltf.h"
-#include "baseband/tx/fields/l_stf.h"
 #include "tests/baseband/rx/frontend/frontend_test_support.h"
 
 namespace {
@@ -29,22 +26,6 @@ coder::array<creal32_T, 2> lltfAt(const std::vector<cf>& stf, const std::vector<
     x.insert(x.end(), ltf.begin(), ltf.end());
     x.resize(static_cast<std::size_t>(length), cf(0, 0));
     return toArray(x);
-}
-
-// The transmit road's L-STF and L-LTF of a Non-HT configuration.
-void txLegacyFields(ZuvevuriruZedudored& engine, const char* cbw, std::vector<cf>& stf, std::vector<cf>& ltf)
-{
-    ZD::wlanNonHTConfig cfg;
-    cfg.init();
-    auto bandwidth = text(cbw);
-    cfg.set_ChannelBandwidth(bandwidth);
-    coder::array<creal_T, 2> y;
-    ZD::wlanLSTF(&engine, cfg, y);
-    stf.clear();
-    for (int i = 0; i < y.size(0); ++i) stf.emplace_back(static_cast<float>(y[i].re), static_cast<float>(y[i].im));
-    ZD::wlanLLTF(&engine, cfg, y);
-    ltf.clear();
-    for (int i = 0; i < y.size(0); ++i) ltf.emplace_back(static_cast<float>(y[i].re), static_cast<float>(y[i].im));
 }
 
 TEST(SymbolTimingTest, LltfOffsetAndShiftsOfItAreFound)
