@@ -9,10 +9,18 @@
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 #include "baseband/tx/data/post_fec_padding.h"
+#include "baseband/tx/data/scramble.h"
+
+#include <vector>
 
 class ZuvevuriruZedudored;
 
 namespace ZD::wlan::internal {
+
+// Per-user rate parameters of a multi-user field, one entry per user.
+struct UserRateRows {
+    coder::array<double, 2> rate, nbpscs, ncbps, ndbps, nes, nss, mSTBC;
+};
 
 // After a call the buffers hold the stages of the last PPDU (or of its last
 // user): data bits before and after scrambling, encoder input and coded bits,
@@ -46,6 +54,12 @@ struct DataFieldScratch {
     coder::array<int, 1> dataRows, pilotRows, fftRows;
     coder::array<creal_T, 1> toneRotation;
     coder::array<double, 2> ldpcPayload, ldpcShortening, ldpcPunctured, ldpcRepeated;
+
+    // Per-user values of the VHT field.
+    std::vector<ScramblerState> scramblerStates;
+    coder::array<double, 2> userPadBits, userPsduLength;
+    UserRateRows userRates;
+    coder::array<signed char, 1> sigB;
 };
 
 struct DataFieldContext {

@@ -62,7 +62,8 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
     const std::string_view cbw = config::view(cfg.ChannelBandwidth);
 
     // Everything refused is refused before any generation.
-    std::vector<ScramblerState> states;
+    std::vector<ScramblerState>& states = w.scramblerStates;
+    states.clear();
     for (int i = 0; i < scramblerInit.numel(); ++i) states.push_back(scramblerStateFromSeed(scramblerInit[i]));
     if (states.empty()) throw std::invalid_argument("VHT data field without a scrambler initial value");
     if (states.size() != 1 && static_cast<int>(states.size()) != users) {
@@ -98,12 +99,19 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
         return;
     }
 
-    coder::array<double, 2> padBits, psduLength;
+    coder::array<double, 2>& padBits = w.userPadBits;
+    coder::array<double, 2>& psduLength = w.userPsduLength;
     double txTime, ldpcExtra;
     const double nsym = cfg.validateMCSLengthTxTime(padBits, psduLength, txTime, ldpcExtra);
     const int symbols = static_cast<int>(nsym);
-    coder::array<double, 2> rate, nbpscs, ncbps, ndbps, nes, nss, mSTBCs;
-    const int nsd = static_cast<int>(getRateTable(&cfg, rate, nbpscs, ncbps, ndbps, nes, nss, mSTBCs));
+    UserRateRows& r = w.userRates;
+    const coder::array<double, 2>& rate = r.rate;
+    const coder::array<double, 2>& nbpscs = r.nbpscs;
+    const coder::array<double, 2>& ncbps = r.ncbps;
+    const coder::array<double, 2>& ndbps = r.ndbps;
+    const coder::array<double, 2>& nes = r.nes;
+    const coder::array<double, 2>& nss = r.nss;
+    const int nsd = static_cast<int>(getRateTable(&cfg, r.rate, r.nbpscs, r.ncbps, r.ndbps, r.nes, r.nss, r.mSTBC));
     const double mSTBC = users == 1 && cfg.STBC ? 2.0 : 1.0;
     const double nsymMaxInit = nsym - mSTBC * ldpcExtra;
     int nsts = 0;
@@ -130,7 +138,7 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
 
     w.spaceTimeStreams.set_size(nsd, symbols, nsts);
     int offset = 0;
-    coder::array<signed char, 1> sigB;
+    coder::array<signed char, 1>& sigB = w.sigB;
     for (int u = 0; u < users; ++u) {
         sigBBits(perUser(cfg.APEPLength, u), perUser(cfg.MCS, u), users > 1, cbw, sigB);
         signed char crc[8];
