@@ -54,6 +54,7 @@ struct DecoderWorkspace {
     // values of one variable or edge side by side (kMaxLanes each).
     std::vector<float> interleaved;
     std::vector<float> interleavedMessages;
+    std::vector<unsigned> edgeOffsets;    // per edge (or circulant): where its values begin
     std::vector<float> posteriors;        // N x kMaxLanes decoded codewords
     std::vector<double> laneIterations;   // kMaxLanes
 

@@ -152,6 +152,9 @@ double layeredRows(float* llr, int maxIterations, const DecoderTables& t, bool e
     std::fill(parity, parity + t.m, 0.0);
     float* vb = ws.laneValues.data();
     float* mb = ws.laneMessages.data();
+    // Where each circulant's shifted run begins in `extended`.
+    unsigned* runAt = ws.edgeOffsets.data();
+    for (int e = 0; e < q.circulants(); ++e) runAt[e] = static_cast<unsigned>(q.blockCol[e] * stride + q.shift[e]);
     const auto toCodeword = [&] {
         for (int j = 0; j < q.blockCols; ++j) std::memcpy(llr + j * z, ext + j * stride, sizeof(float) * z);
     };
@@ -162,10 +165,11 @@ double layeredRows(float* llr, int maxIterations, const DecoderTables& t, bool e
             const int d = q.rowStart[b + 1] - e0;
             const int* cols = q.blockCol.data() + e0;
             const int* shifts = q.shift.data() + e0;
+            const unsigned* runs = runAt + e0;
             for (int r0 = 0; r0 < z; r0 += W) {
                 const unsigned valid = r0 + W <= z ? (1u << W) - 1u : (1u << (z - r0)) - 1u;
                 minSumVector<O, scaled(), offsetOn()>(
-                    [&](int k) { return ext + cols[k] * stride + shifts[k] + r0; },
+                    [&](int k) { return ext + runs[k] + r0; },
                     [&](int k) { return messages + (e0 + k) * lanes + r0; }, d, scale, offset, valid, vb, mb);
             }
             for (int k = 0; k < d; ++k) {
@@ -213,6 +217,9 @@ void acrossCodewords(const float* llr, int codewords, int maxIterations, const D
     std::fill(messages, messages + static_cast<std::size_t>(t.e) * W, 0.0f);
     float* vb = ws.laneValues.data();
     float* mb = ws.laneMessages.data();
+    // Where each edge's variable begins in `interleaved`.
+    unsigned* at = ws.edgeOffsets.data();
+    for (int e = 0; e < t.e; ++e) at[e] = static_cast<unsigned>(t.edgeColumn[e] * W);
     const unsigned all = (1u << W) - 1u;
     const auto writeOut = [&](unsigned lanesDone, double count) {
         for (int l = 0; l < codewords; ++l) {
@@ -230,9 +237,9 @@ void acrossCodewords(const float* llr, int codewords, int maxIterations, const D
                 const int d = std::max(t.checkDegree[i], 0);
                 if (d == 0) continue;
                 const int first = t.checkStart[i];
-                const int* cols = t.edgeColumn + first;
+                const unsigned* vars = at + first;
                 minSumVector<O, scaled(), offsetOn()>(
-                    [&](int k) { return x + cols[k] * W; },
+                    [&](int k) { return x + vars[k]; },
                     [&](int k) { return messages + static_cast<std::size_t>(first + k) * W; }, d, scale, offset, all,
                     vb, mb);
             }
