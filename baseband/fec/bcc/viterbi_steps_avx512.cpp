@@ -116,12 +116,19 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
     const __m512d preset = _mm512_set1_pd(SoftMetric::preset);
     const __m512i even = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
     const __m512i odd = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
-    __m512d pm[8];
+    // The metrics of the even and of the odd states of each run of 16, the
+    // predecessors of one block of next states: the next metrics are split so
+    // while the smallest is still being found, off the step-to-step chain.
+    __m512d pmEven[4];
+    __m512d pmOdd[4];
     __mmask8 nonFinite = 0;
-#pragma GCC unroll 8
-    for (int j = 0; j < 8; ++j) {
-        pm[j] = _mm512_load_pd(st.pathMetrics + 8 * j);
-        nonFinite |= _mm512_fpclass_pd_mask(pm[j], kNonFinite);
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+        const __m512d a = _mm512_load_pd(st.pathMetrics + 16 * q);
+        const __m512d b = _mm512_load_pd(st.pathMetrics + 16 * q + 8);
+        nonFinite |= static_cast<__mmask8>(_mm512_fpclass_pd_mask(a, kNonFinite) | _mm512_fpclass_pd_mask(b, kNonFinite));
+        pmEven[q] = _mm512_permutex2var_pd(a, even, b);
+        pmOdd[q] = _mm512_permutex2var_pd(a, odd, b);
     }
     if (nonFinite != 0) return 0;
     int k = 0;
@@ -134,8 +141,8 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
         __mmask8 takesSecond[8];
 #pragma GCC unroll 4
         for (int q = 0; q < 4; ++q) {
-            const __m512d pe = _mm512_permutex2var_pd(pm[2 * q], even, pm[2 * q + 1]);
-            const __m512d po = _mm512_permutex2var_pd(pm[2 * q], odd, pm[2 * q + 1]);
+            const __m512d pe = pmEven[q];
+            const __m512d po = pmOdd[q];
             // Input bit 1 emits the complements of input bit 0's symbols.
             const __m512d bFirst = _mm512_permutexvar_pd(_mm512_load_si512(kIndices.first64 + 8 * q), metrics);
             const __m512d bSecond = _mm512_permutexvar_pd(_mm512_load_si512(kIndices.second64 + 8 * q), metrics);
@@ -160,15 +167,22 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
         const __m512d smallest = _mm512_min_pd(quarters, _mm512_permute_pd(quarters, 0x55));
         __mmask8 atSmallest[8];
 #pragma GCC unroll 8
-        for (int j = 0; j < 8; ++j) {
-            atSmallest[j] = _mm512_cmp_pd_mask(fresh[j], smallest, _CMP_EQ_OQ);
-            pm[j] = _mm512_sub_pd(fresh[j], smallest);
+        for (int j = 0; j < 8; ++j) atSmallest[j] = _mm512_cmp_pd_mask(fresh[j], smallest, _CMP_EQ_OQ);
+#pragma GCC unroll 4
+        for (int q = 0; q < 4; ++q) {
+            pmEven[q] = _mm512_sub_pd(_mm512_permutex2var_pd(fresh[2 * q], even, fresh[2 * q + 1]), smallest);
+            pmOdd[q] = _mm512_sub_pd(_mm512_permutex2var_pd(fresh[2 * q], odd, fresh[2 * q + 1]), smallest);
         }
         const unsigned int best = finishStep<Words>(st, joined(takesSecond), joined(atSmallest));
         bits[k] = static_cast<unsigned char>(bitAtDepth(st, best, st.depth));
     }
-#pragma GCC unroll 8
-    for (int j = 0; j < 8; ++j) _mm512_store_pd(st.pathMetrics + 8 * j, pm[j]);
+    const __m512i low = _mm512_setr_epi64(0, 8, 1, 9, 2, 10, 3, 11);
+    const __m512i high = _mm512_setr_epi64(4, 12, 5, 13, 6, 14, 7, 15);
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+        _mm512_store_pd(st.pathMetrics + 16 * q, _mm512_permutex2var_pd(pmEven[q], low, pmOdd[q]));
+        _mm512_store_pd(st.pathMetrics + 16 * q + 8, _mm512_permutex2var_pd(pmEven[q], high, pmOdd[q]));
+    }
     return k;
 }
 
@@ -178,9 +192,16 @@ int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* b
     const __m512i preset = _mm512_set1_epi32(HardMetric::preset);
     const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
     const __m512i odd = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
-    __m512i pm[4];
-#pragma GCC unroll 4
-    for (int j = 0; j < 4; ++j) pm[j] = _mm512_load_si512(st.pathMetrics + 16 * j);
+    // Split into even and odd states as in the soft steps.
+    __m512i pmEven[2];
+    __m512i pmOdd[2];
+#pragma GCC unroll 2
+    for (int q = 0; q < 2; ++q) {
+        const __m512i a = _mm512_load_si512(st.pathMetrics + 32 * q);
+        const __m512i b = _mm512_load_si512(st.pathMetrics + 32 * q + 16);
+        pmEven[q] = _mm512_permutex2var_epi32(a, even, b);
+        pmOdd[q] = _mm512_permutex2var_epi32(a, odd, b);
+    }
     int k = 0;
     for (; k < steps; ++k) {
         const __m512i metrics = _mm512_zextsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bm + 4 * k)));
@@ -189,8 +210,8 @@ int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* b
         std::uint64_t second = 0;
 #pragma GCC unroll 2
         for (int q = 0; q < 2; ++q) {
-            const __m512i pe = _mm512_permutex2var_epi32(pm[2 * q], even, pm[2 * q + 1]);
-            const __m512i po = _mm512_permutex2var_epi32(pm[2 * q], odd, pm[2 * q + 1]);
+            const __m512i pe = pmEven[q];
+            const __m512i po = pmOdd[q];
             const __m512i bFirst = _mm512_permutexvar_epi32(_mm512_load_si512(kIndices.first32 + 16 * q), metrics);
             const __m512i bSecond = _mm512_permutexvar_epi32(_mm512_load_si512(kIndices.second32 + 16 * q), metrics);
 #pragma GCC unroll 2
@@ -212,13 +233,22 @@ int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* b
 #pragma GCC unroll 4
         for (int j = 0; j < 4; ++j) {
             atSmallest |= static_cast<std::uint64_t>(_mm512_cmpeq_epi32_mask(fresh[j], smallest)) << (16 * j);
-            pm[j] = _mm512_sub_epi32(fresh[j], smallest);
+        }
+#pragma GCC unroll 2
+        for (int q = 0; q < 2; ++q) {
+            pmEven[q] = _mm512_sub_epi32(_mm512_permutex2var_epi32(fresh[2 * q], even, fresh[2 * q + 1]), smallest);
+            pmOdd[q] = _mm512_sub_epi32(_mm512_permutex2var_epi32(fresh[2 * q], odd, fresh[2 * q + 1]), smallest);
         }
         const unsigned int best = finishStep<Words>(st, second, atSmallest);
         bits[k] = static_cast<unsigned char>(bitAtDepth(st, best, st.depth));
     }
-#pragma GCC unroll 4
-    for (int j = 0; j < 4; ++j) _mm512_store_si512(st.pathMetrics + 16 * j, pm[j]);
+    const __m512i low = _mm512_setr_epi32(0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    const __m512i high = _mm512_setr_epi32(8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+#pragma GCC unroll 2
+    for (int q = 0; q < 2; ++q) {
+        _mm512_store_si512(st.pathMetrics + 32 * q, _mm512_permutex2var_epi32(pmEven[q], low, pmOdd[q]));
+        _mm512_store_si512(st.pathMetrics + 32 * q + 16, _mm512_permutex2var_epi32(pmEven[q], high, pmOdd[q]));
+    }
     return k;
 }
 
