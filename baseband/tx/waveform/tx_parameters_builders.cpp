@@ -10,6 +10,7 @@
 #include "baseband/tx/waveform/number_text.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -39,6 +40,14 @@ void requireMCS(const char* format, const array<double, 2>& mcs, int count, doub
             refuse(std::string(format) + ": MCS " + numberText(v) + " outside 0.." + numberText(highest));
         }
     }
+}
+
+void requireBandwidth(const char* format, CBWEnum cbw, std::initializer_list<CBWEnum> allowed)
+{
+    for (CBWEnum a : allowed) {
+        if (a == cbw) return;
+    }
+    refuse(std::string(format) + ": no " + std::to_string(static_cast<int>(cbw)) + " MHz channel bandwidth");
 }
 
 array<char, 2> bandwidthText(CBWEnum cbw)
@@ -180,6 +189,7 @@ void b_TxParameters::makeHTConfig(ZuvevuriruZedudored* inst, const array<double,
                                   ZD::wlanHTConfig& cfg)
 {
     requireMCS("HT", mcs, 1, kHighestHTStreamMCS);
+    requireBandwidth("HT", cbw, {CBWEnum::CBW20, CBWEnum::CBW40});
     requireEntries("HT", "space-time stream", numSTS.numel(), 1);
     requireEntries("HT", "coding", coding.numel(), 1);
     requireEntries("HT", "MPDU length", mpduLengths.numel(), 1);
@@ -244,6 +254,7 @@ void b_TxParameters::makeVHTConfig(const array<double, 2>& mcs, const array<doub
     const int n = mcs.numel();
     if (n < 1) refuse("VHT: no user in the MCS list");
     requireMCS("VHT", mcs, n, kHighestVHTMCS);
+    requireBandwidth("VHT", cbw, {CBWEnum::CBW20, CBWEnum::CBW40, CBWEnum::CBW80, CBWEnum::CBW160});
     requireEntries("VHT", "space-time stream", numSTS.numel(), n);
     requireEntries("VHT", "coding", coding.numel(), n);
     array<ZD::TextCell, 2> codings;

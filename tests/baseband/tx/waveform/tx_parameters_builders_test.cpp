@@ -91,6 +91,9 @@ TEST(TxParametersBuilders, HTFormsItsMCSFromTheStreamsAndCapsThemAtFour)
     EXPECT_EQ(str(b.cfg.ChannelCoding), "LDPC");
     array<double, 2> s = row({1});
     EXPECT_THROW(b.build(8, s, 1, 0), std::invalid_argument);
+    EXPECT_THROW(b_TxParameters::makeHTConfig(&b.engine, row({0}), s, 1, CBWEnum::CBW80, GIEnum::GI800, codings({BCC}),
+                                              0, false, b.precoding, row({100}), b.cfg),
+                 std::invalid_argument);
 }
 
 TEST(TxParametersBuilders, HTSpatialMappingRules)
