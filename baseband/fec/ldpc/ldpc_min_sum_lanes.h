@@ -249,9 +249,9 @@ void acrossCodewords(const float* llr, int codewords, int maxIterations, const D
             unsigned failing = 0;
             const V zero = O::zero();
             for (int i = 0; i < t.m && (failing & active) != active; ++i) {
-                const int* cols = t.edgeColumn + t.checkStart[i];
+                const unsigned* vars = at + t.checkStart[i];
                 unsigned sum = 0;
-                for (int k = 0; k < t.checkDegree[i]; ++k) sum ^= O::bits(O::le(O::loadu(x + cols[k] * W), zero));
+                for (int k = 0; k < t.checkDegree[i]; ++k) sum ^= O::bits(O::le(O::loadu(x + vars[k]), zero));
                 failing |= sum;
             }
             const unsigned passed = active & ~failing;
