@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "baseband/api/baseband_wrapper.h"
 #include "transmit_test_support.h"
@@ -61,6 +62,25 @@ TEST(TransmitLengths, HtAndVhtWaveformsHoldTheirTxTime)
         EXPECT_EQ(refusal, "") << c.name;
         EXPECT_EQ(wave.size(), expectedRows(c) * c.streams) << c.name;
         EXPECT_EQ(single.size(), wave.size()) << c.name;
+    }
+}
+
+// LDPC, 20 MHz, MCS 0, one stream (NCBPS 52, NDBPS 26, rate 1/2), by the
+// standard's LDPC encoding steps: Npld = 8 L + 16, Navbits = 52 ceil(Npld / 26),
+// two codewords of 1944 bits, Nshrt = 1944 - Npld, Npunc = 3888 - Navbits - Nshrt;
+// Npunc is above 0.1 x 2 x 972 and Nshrt below 1.2 Npunc, so one symbol is
+// added: HT (L = 204) 65 symbols, VHT (APEP 208) 66.
+TEST(TransmitLengths, LdpcAddsTheExtraSymbolOfItsPuncturingRule)
+{
+    BasebandWrapper wrapper(0);
+    const std::pair<std::uint8_t, std::size_t> cases[] = {{1, (36 + 65 * 4) * 20}, {2, (40 + 66 * 4) * 20}};
+    for (const auto& [format, rows] : cases) {
+        auto p = tx_test::params(format, 0);
+        p.coding = {1};
+        std::string refusal;
+        const auto wave = wrapper.frame2BasebandSignal(tx_test::mpdu(200), p, nullptr, nullptr, &refusal);
+        EXPECT_EQ(refusal, "") << int(format);
+        EXPECT_EQ(wave.size(), rows) << int(format);
     }
 }
 
