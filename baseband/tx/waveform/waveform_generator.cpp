@@ -255,6 +255,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<double,
                            const wlanNonHTConfig& cfg, double idleTime, double scramblerInit,
                            coder::array<creal_T, 2>& waveform)
 {
+    waveform.set_size(0, 0);  // a refused request leaves no samples
     coder::array<signed char, 1> inputBits;
     roundedBits(bits, inputBits);
     const std::string_view modulation(cfg.Modulation.data(), cfg.Modulation.size());
@@ -308,6 +309,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<double,
 void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<double, 2>& bits, const wlanHTConfig& cfg,
                            double idleTime, double scramblerInit, coder::array<creal_T, 2>& waveform)
 {
+    waveform.set_size(0, 0);  // a refused request leaves no samples
     coder::array<signed char, 1> inputBits;
     roundedBits(bits, inputBits);
     if (!(cfg.MCS >= 0.0 && cfg.MCS <= 31.0) || cfg.MCS != std::floor(cfg.MCS)) {
@@ -366,6 +368,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
                            const wlanVHTConfig& cfg, double idleTime, double scramblerInit,
                            coder::array<creal_T, 2>& waveform)
 {
+    waveform.set_size(0, 0);  // a refused request leaves no samples
     coder::array<double, 2> padBits, psduLength;
     double txTime = 0.0, ldpcExtra = 0.0;
     const double nsym = cfg.validateMCSLengthTxTime(padBits, psduLength, txTime, ldpcExtra);

@@ -1,7 +1,8 @@
 // The PPDU waveform of one packet: the format's fields in order, the data
 // field, idle samples, then symbol-edge windowing. One column per transmit
 // chain. A request the format cannot carry throws std::invalid_argument
-// naming the value, before any field is generated.
+// naming the value, before any field is generated, and leaves the waveform
+// empty.
 #pragma once
 
 #include "baseband/config/formats/config_ht.h"

@@ -365,6 +365,7 @@ TEST(WaveformGenerator, RefusesWhatTheLSIGCannotSignalOrNothingCanCarry)
     ZD::wlanWaveformGenerator(&engine, bitsOf(8), nonht, 0.0, 93, w);
     EXPECT_EQ(w.size(0), 400 + 80 * 1366);  // (8 x 4095 + 22) / 24 rounded up
     EXPECT_THROW(ZD::wlanWaveformGenerator(&engine, bitsOf(8), nonht, -1.0, 93, w), std::invalid_argument);
+    EXPECT_EQ(w.numel(), 0);  // nothing of an earlier waveform is left
     array<double, 2> notBits = bitsOf(8);
     notBits[3] = 2.0;
     EXPECT_THROW(ZD::wlanWaveformGenerator(&engine, notBits, nonht, 0.0, 93, w), std::invalid_argument);
