@@ -102,6 +102,26 @@ TEST(TransmitRoad, ARefusalEmptiesEveryOutputAndNamesTheValue)
     EXPECT_EQ(ok.int16.numel(), ok.waveform.numel());
 }
 
+// The split filter is designed for the occupied band's edge: Non-HT tones -26
+// to 26 of 64 give max(26 / 64, 0.5 - 1 / 64) = 0.484375. A configuration set
+// receives the templates as they stand before the call's own redesign.
+TEST(TransmitRoad, ChannelSplitDesignsItsFilterForTheOccupiedBandOnce)
+{
+    ZuvevuriruZedudored engine;
+    auto p = basicParameters(0);
+    p.splitChannels = true;
+    const auto first = run(engine, oneUser(1, 100), p);
+    ASSERT_EQ(first.refusal, "");
+    EXPECT_EQ(first.configurations.splitFilterCutoff, 0.0);
+    EXPECT_EQ(first.configurations.splitFilterOrder, 50.0);
+    EXPECT_EQ(first.configurations.splitFilterCoefficients.numel(), 10);
+    EXPECT_EQ(first.waveform.size(0), 1640);
+    EXPECT_EQ(first.waveform.size(1), 2);
+    const auto second = run(engine, oneUser(1, 100), p);
+    EXPECT_EQ(second.configurations.splitFilterCutoff, 0.484375);
+    EXPECT_EQ(second.configurations.splitFilterCoefficients.numel(), 51);
+}
+
 array<creal_T, 2> column(std::initializer_list<creal_T> samples)
 {
     array<creal_T, 2> w;
