@@ -109,30 +109,63 @@ inline __m256i smallestOf(__m256i v)
     return _mm256_min_epi32(quarters, _mm256_shuffle_epi32(quarters, _MM_SHUFFLE(2, 3, 0, 1)));
 }
 
+// Even and odd lanes of a:b, in order, and back.
+inline __m256d evens(__m256d a, __m256d b) { return _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xD8); }
+inline __m256d odds(__m256d a, __m256d b) { return _mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xD8); }
+inline __m256i evens(__m256i a, __m256i b)
+{
+    const __m256 e = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0));
+    return _mm256_permute4x64_epi64(_mm256_castps_si256(e), 0xD8);
+}
+inline __m256i odds(__m256i a, __m256i b)
+{
+    const __m256 o = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1));
+    return _mm256_permute4x64_epi64(_mm256_castps_si256(o), 0xD8);
+}
+
+// True when a lane holds an infinity or NaN (x - x is 0 only for finite x).
+inline bool anyNonFinite(__m256d v)
+{
+    return _mm256_movemask_pd(_mm256_cmp_pd(_mm256_sub_pd(v, v), _mm256_setzero_pd(), _CMP_NEQ_UQ)) != 0;
+}
+
 // The vector step takes a step only when both candidates of every state lie
-// below the preset (in magnitude, for the soft metrics): then the generic rule's
-// choice (first candidate unless the second is strictly smaller) is the minimum
-// with ties to the first, and every state is reached. The metrics stay in
-// registers from step to step.
+// below the preset: then the generic rule's choice (first candidate unless the
+// second is strictly smaller) is the minimum with ties to the first, and every
+// state is reached. Soft branch metrics are never infinite (values are
+// clipped), so with finite path metrics and finite branch metrics no candidate
+// is NaN and the largest candidate tells whether all lie below the preset; a
+// step with a NaN branch metric, and a call entered with non-finite path
+// metrics, are left to the generic rule. The metrics stay in registers from
+// step to step, split into the even and the odd states of each run of 8 (the
+// predecessors of one block of next states); the next metrics are split while
+// the smallest is still being found, off the step-to-step chain.
 template <int Words>
 int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
-    const __m256i absBits = _mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL);
-    // Magnitudes at or beyond the preset's, as signed 64-bit numbers (all below 2^63).
-    const __m256i presetBits = _mm256_castpd_si256(_mm256_set1_pd(SoftMetric::preset));
-    __m256d pm[16];
-#pragma GCC unroll 16
-    for (int j = 0; j < 16; ++j) pm[j] = _mm256_load_pd(st.pathMetrics + 4 * j);
+    const __m256d preset = _mm256_set1_pd(SoftMetric::preset);
+    __m256d pmEven[8];
+    __m256d pmOdd[8];
+    bool nonFinite = false;
+#pragma GCC unroll 8
+    for (int q = 0; q < 8; ++q) {
+        const __m256d a = _mm256_load_pd(st.pathMetrics + 8 * q);
+        const __m256d b = _mm256_load_pd(st.pathMetrics + 8 * q + 4);
+        nonFinite = nonFinite || anyNonFinite(a) || anyNonFinite(b);
+        pmEven[q] = evens(a, b);
+        pmOdd[q] = odds(a, b);
+    }
+    if (nonFinite) return 0;
     int k = 0;
     for (; k < steps; ++k) {
-        const __m256 metrics = _mm256_castpd_ps(_mm256_loadu_pd(bm + 4 * k));
+        const __m256d four = _mm256_loadu_pd(bm + 4 * k);
+        if (anyNonFinite(four)) break;
+        const __m256 metrics = _mm256_castpd_ps(four);
         __m256d fresh[16];
-        __m256i beyond = _mm256_setzero_si256();
+        __m256d largest[16];
         std::uint64_t second = 0;
 #pragma GCC unroll 8
         for (int q = 0; q < 8; ++q) {
-            const __m256d pe = _mm256_permute4x64_pd(_mm256_unpacklo_pd(pm[2 * q], pm[2 * q + 1]), 0xD8);
-            const __m256d po = _mm256_permute4x64_pd(_mm256_unpackhi_pd(pm[2 * q], pm[2 * q + 1]), 0xD8);
             // Input bit 1 emits the complements of input bit 0's symbols.
             const __m256d bFirst =
                 _mm256_castps_pd(_mm256_permutevar8x32_ps(metrics, loadIndices(kIndices.first64 + 8 * q)));
@@ -141,40 +174,46 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
 #pragma GCC unroll 2
             for (int u = 0; u < 2; ++u) {
                 const int j = q + 8 * u;
-                const __m256d c0 = _mm256_add_pd(u == 0 ? bFirst : bSecond, pe);
-                const __m256d c1 = _mm256_add_pd(u == 0 ? bSecond : bFirst, po);
-                const __m256i a0 = _mm256_and_si256(_mm256_castpd_si256(c0), absBits);
-                const __m256i a1 = _mm256_and_si256(_mm256_castpd_si256(c1), absBits);
-                beyond = _mm256_or_si256(beyond, _mm256_or_si256(_mm256_cmpgt_epi64(a0, presetBits),
-                                                                 _mm256_cmpeq_epi64(a0, presetBits)));
-                beyond = _mm256_or_si256(beyond, _mm256_or_si256(_mm256_cmpgt_epi64(a1, presetBits),
-                                                                 _mm256_cmpeq_epi64(a1, presetBits)));
+                const __m256d c0 = _mm256_add_pd(u == 0 ? bFirst : bSecond, pmEven[q]);
+                const __m256d c1 = _mm256_add_pd(u == 0 ? bSecond : bFirst, pmOdd[q]);
+                largest[j] = _mm256_max_pd(c0, c1);
                 fresh[j] = _mm256_min_pd(c1, c0);
                 second |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_cmp_pd(c1, c0, _CMP_LT_OQ))) << (4 * j);
             }
         }
-        // A candidate at or beyond the preset in magnitude, infinite or NaN: the
-        // generic rule takes the step.
-        if (!_mm256_testz_si256(beyond, beyond)) break;
+        __m256d top[4];
         __m256d low[4];
 #pragma GCC unroll 4
         for (int i = 0; i < 4; ++i) {
+            top[i] = _mm256_max_pd(_mm256_max_pd(largest[4 * i], largest[4 * i + 1]),
+                                   _mm256_max_pd(largest[4 * i + 2], largest[4 * i + 3]));
             low[i] = _mm256_min_pd(_mm256_min_pd(fresh[4 * i], fresh[4 * i + 1]),
                                    _mm256_min_pd(fresh[4 * i + 2], fresh[4 * i + 3]));
         }
+        const __m256d highest = _mm256_max_pd(_mm256_max_pd(top[0], top[1]), _mm256_max_pd(top[2], top[3]));
+        if (_mm256_movemask_pd(_mm256_cmp_pd(highest, preset, _CMP_GE_OQ)) != 0) break;
         const __m256d smallest = smallestOf(_mm256_min_pd(_mm256_min_pd(low[0], low[1]), _mm256_min_pd(low[2], low[3])));
         std::uint64_t atSmallest = 0;
 #pragma GCC unroll 16
         for (int j = 0; j < 16; ++j) {
             atSmallest |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_cmp_pd(fresh[j], smallest, _CMP_EQ_OQ)))
                           << (4 * j);
-            pm[j] = _mm256_sub_pd(fresh[j], smallest);
+        }
+#pragma GCC unroll 8
+        for (int q = 0; q < 8; ++q) {
+            pmEven[q] = _mm256_sub_pd(evens(fresh[2 * q], fresh[2 * q + 1]), smallest);
+            pmOdd[q] = _mm256_sub_pd(odds(fresh[2 * q], fresh[2 * q + 1]), smallest);
         }
         const unsigned int best = finishStep<Words>(st, second, atSmallest);
         bits[k] = static_cast<unsigned char>(bitAtDepth(st, best, st.depth));
     }
-#pragma GCC unroll 16
-    for (int j = 0; j < 16; ++j) _mm256_store_pd(st.pathMetrics + 4 * j, pm[j]);
+#pragma GCC unroll 8
+    for (int q = 0; q < 8; ++q) {
+        const __m256d lo = _mm256_unpacklo_pd(pmEven[q], pmOdd[q]);
+        const __m256d hi = _mm256_unpackhi_pd(pmEven[q], pmOdd[q]);
+        _mm256_store_pd(st.pathMetrics + 8 * q, _mm256_permute2f128_pd(lo, hi, 0x20));
+        _mm256_store_pd(st.pathMetrics + 8 * q + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
+    }
     return k;
 }
 
@@ -182,9 +221,16 @@ template <int Words>
 int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits)
 {
     const __m256i preset = _mm256_set1_epi32(HardMetric::preset);
-    __m256i pm[8];
-#pragma GCC unroll 8
-    for (int j = 0; j < 8; ++j) pm[j] = _mm256_load_si256(reinterpret_cast<const __m256i*>(st.pathMetrics + 8 * j));
+    // Split into even and odd states as in the soft steps (runs of 16).
+    __m256i pmEven[4];
+    __m256i pmOdd[4];
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+        const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(st.pathMetrics + 16 * q));
+        const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(st.pathMetrics + 16 * q + 8));
+        pmEven[q] = evens(a, b);
+        pmOdd[q] = odds(a, b);
+    }
     int k = 0;
     for (; k < steps; ++k) {
         const __m256i metrics = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bm + 4 * k)));
@@ -193,19 +239,13 @@ int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* b
         std::uint64_t second = 0;
 #pragma GCC unroll 4
         for (int q = 0; q < 4; ++q) {
-            const __m256 a = _mm256_castsi256_ps(pm[2 * q]);
-            const __m256 b = _mm256_castsi256_ps(pm[2 * q + 1]);
-            const __m256i pe =
-                _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))), 0xD8);
-            const __m256i po =
-                _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))), 0xD8);
             const __m256i bFirst = _mm256_permutevar8x32_epi32(metrics, loadIndices(kIndices.first32 + 8 * q));
             const __m256i bSecond = _mm256_permutevar8x32_epi32(metrics, loadIndices(kIndices.second32 + 8 * q));
 #pragma GCC unroll 2
             for (int u = 0; u < 2; ++u) {
                 const int j = q + 4 * u;
-                const __m256i c0 = _mm256_add_epi32(u == 0 ? bFirst : bSecond, pe);
-                const __m256i c1 = _mm256_add_epi32(u == 0 ? bSecond : bFirst, po);
+                const __m256i c0 = _mm256_add_epi32(u == 0 ? bFirst : bSecond, pmEven[q]);
+                const __m256i c1 = _mm256_add_epi32(u == 0 ? bSecond : bFirst, pmOdd[q]);
                 top = _mm256_max_epi32(top, _mm256_max_epi32(c0, c1));
                 fresh[j] = _mm256_min_epi32(c1, c0);
                 const __m256i takesSecond = _mm256_cmpgt_epi32(c0, c1);
@@ -224,13 +264,23 @@ int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* b
         for (int j = 0; j < 8; ++j) {
             const __m256i eq = _mm256_cmpeq_epi32(fresh[j], smallest);
             atSmallest |= static_cast<std::uint64_t>(_mm256_movemask_ps(_mm256_castsi256_ps(eq))) << (8 * j);
-            pm[j] = _mm256_sub_epi32(fresh[j], smallest);
+        }
+#pragma GCC unroll 4
+        for (int q = 0; q < 4; ++q) {
+            pmEven[q] = _mm256_sub_epi32(evens(fresh[2 * q], fresh[2 * q + 1]), smallest);
+            pmOdd[q] = _mm256_sub_epi32(odds(fresh[2 * q], fresh[2 * q + 1]), smallest);
         }
         const unsigned int best = finishStep<Words>(st, second, atSmallest);
         bits[k] = static_cast<unsigned char>(bitAtDepth(st, best, st.depth));
     }
-#pragma GCC unroll 8
-    for (int j = 0; j < 8; ++j) _mm256_store_si256(reinterpret_cast<__m256i*>(st.pathMetrics + 8 * j), pm[j]);
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+        const __m256i lo = _mm256_unpacklo_epi32(pmEven[q], pmOdd[q]);
+        const __m256i hi = _mm256_unpackhi_epi32(pmEven[q], pmOdd[q]);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(st.pathMetrics + 16 * q), _mm256_permute2x128_si256(lo, hi, 0x20));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(st.pathMetrics + 16 * q + 8),
+                           _mm256_permute2x128_si256(lo, hi, 0x31));
+    }
     return k;
 }
 
