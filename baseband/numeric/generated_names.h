@@ -18,4 +18,6 @@ using cell_wrap_9 = DoubleColumnCellRow;
 using cell_wrap_10 = Int8VectorCell;
 using cell_wrap_46 = DoubleVectorCell;
 using b_struct_T = SortRangeFrame;
+using anonymous_function = TwoKeyOrder;
+using b_anonymous_function = OneKeyOrder;
 }  // namespace ZD

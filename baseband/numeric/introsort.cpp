@@ -118,35 +118,35 @@ void sort_fixed(coder::array<int, 1>& x, int n, const Cmp& cmp)
 
 }  // namespace
 
-void introsort(coder::array<int, 1>& x, int n, const anonymous_function& cmp) { sort_fixed(x, n, cmp); }
-void introsort(coder::array<int, 1>& x, int n, const b_anonymous_function& cmp) { sort_fixed(x, n, cmp); }
+void introsort(coder::array<int, 1>& x, int n, const TwoKeyOrder& cmp) { sort_fixed(x, n, cmp); }
+void introsort(coder::array<int, 1>& x, int n, const OneKeyOrder& cmp) { sort_fixed(x, n, cmp); }
 
-void introsort(coder::array<int, 1>& x, const anonymous_function& cmp) { sort_fixed(x, 2376, cmp); }
-void b_introsort(coder::array<int, 1>& x, const anonymous_function& cmp) { sort_fixed(x, 4644, cmp); }
-void c_introsort(coder::array<int, 1>& x, const anonymous_function& cmp) { sort_fixed(x, 6966, cmp); }
-void d_introsort(coder::array<int, 1>& x, const anonymous_function& cmp) { sort_fixed(x, 2184, cmp); }
-void e_introsort(coder::array<int, 1>& x, const anonymous_function& cmp) { sort_fixed(x, 4752, cmp); }
-void f_introsort(coder::array<int, 1>& x, const anonymous_function& cmp) { sort_fixed(x, 7128, cmp); }
-void g_introsort(coder::array<int, 1>& x, const anonymous_function& cmp) { sort_fixed(x, 6885, cmp); }
-void h_introsort(coder::array<int, 1>& x, const anonymous_function& cmp) { sort_fixed(x, 2352, cmp); }
-void i_introsort(coder::array<int, 1>& x, const anonymous_function& cmp) { sort_fixed(x, 4590, cmp); }
-void j_introsort(coder::array<int, 1>& x, const anonymous_function& cmp) { sort_fixed(x, 6399, cmp); }
-void k_introsort(coder::array<int, 1>& x, const anonymous_function& cmp) { sort_fixed(x, 2100, cmp); }
-void l_introsort(coder::array<int, 1>& x, const anonymous_function& cmp) { sort_fixed(x, 1890, cmp); }
+void introsort(coder::array<int, 1>& x, const TwoKeyOrder& cmp) { sort_fixed(x, 2376, cmp); }
+void b_introsort(coder::array<int, 1>& x, const TwoKeyOrder& cmp) { sort_fixed(x, 4644, cmp); }
+void c_introsort(coder::array<int, 1>& x, const TwoKeyOrder& cmp) { sort_fixed(x, 6966, cmp); }
+void d_introsort(coder::array<int, 1>& x, const TwoKeyOrder& cmp) { sort_fixed(x, 2184, cmp); }
+void e_introsort(coder::array<int, 1>& x, const TwoKeyOrder& cmp) { sort_fixed(x, 4752, cmp); }
+void f_introsort(coder::array<int, 1>& x, const TwoKeyOrder& cmp) { sort_fixed(x, 7128, cmp); }
+void g_introsort(coder::array<int, 1>& x, const TwoKeyOrder& cmp) { sort_fixed(x, 6885, cmp); }
+void h_introsort(coder::array<int, 1>& x, const TwoKeyOrder& cmp) { sort_fixed(x, 2352, cmp); }
+void i_introsort(coder::array<int, 1>& x, const TwoKeyOrder& cmp) { sort_fixed(x, 4590, cmp); }
+void j_introsort(coder::array<int, 1>& x, const TwoKeyOrder& cmp) { sort_fixed(x, 6399, cmp); }
+void k_introsort(coder::array<int, 1>& x, const TwoKeyOrder& cmp) { sort_fixed(x, 2100, cmp); }
+void l_introsort(coder::array<int, 1>& x, const TwoKeyOrder& cmp) { sort_fixed(x, 1890, cmp); }
 
-void insertionsort(coder::array<int, 1>& x, int xstart, int xend, const anonymous_function& cmp)
+void insertionsort(coder::array<int, 1>& x, int xstart, int xend, const TwoKeyOrder& cmp)
 {
     insertion_sort(x.data(), xstart, xend, cmp);
 }
-void insertionsort(coder::array<int, 1>& x, int xstart, int xend, const b_anonymous_function& cmp)
+void insertionsort(coder::array<int, 1>& x, int xstart, int xend, const OneKeyOrder& cmp)
 {
     insertion_sort(x.data(), xstart, xend, cmp);
 }
-void b_heapsort(coder::array<int, 1>& x, int xstart, int xend, const anonymous_function& cmp)
+void b_heapsort(coder::array<int, 1>& x, int xstart, int xend, const TwoKeyOrder& cmp)
 {
     heap_sort(x.data(), xstart, xend, cmp);
 }
-void b_heapsort(coder::array<int, 1>& x, int xstart, int xend, const b_anonymous_function& cmp)
+void b_heapsort(coder::array<int, 1>& x, int xstart, int xend, const OneKeyOrder& cmp)
 {
     heap_sort(x.data(), xstart, xend, cmp);
 }

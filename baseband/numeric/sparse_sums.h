@@ -75,7 +75,7 @@ void sparse_row_sums(const In& x, Out& y)
     int count = 0;
     if (nnz < rows && columns + 1 < rows) {
         // Few entries: order them by row and add up each run of one row.
-        b_anonymous_function by_row;
+        OneKeyOrder by_row;
         by_row.a.set_size(nnz);
         coder::array<int, 1> order;
         order.set_size(nnz);
