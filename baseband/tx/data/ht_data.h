@@ -16,8 +16,9 @@ class ZuvevuriruZedudored;
 namespace ZD {
 
 // Throws std::invalid_argument, before generating anything, for a scrambler
-// initial value that leaves the register at zero and for a channel coding
-// other than exactly "BCC" or "LDPC".
+// initial value that leaves the register at zero, a channel coding other than
+// exactly "BCC" or "LDPC", an MCS outside 0..31 and a PSDU whose bit count is
+// not 8 PSDULength.
 void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed char, 1>& psdu,
                 const wlanHTConfig& cfg, double scramblerInit, coder::array<creal_T, 2>& y);
 void wlanHTData(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& psdu,

@@ -17,7 +17,9 @@ namespace ZD {
 
 // Throws std::invalid_argument, before generating anything, for a scrambler
 // initial value that leaves the register at zero (a multiple of 128, or zero
-// signalling bits) or that is no integer in 0..2^31.
+// signalling bits) or that is no integer in 0..2^31, a PSDU whose bit count is
+// not 8 PSDULength, more chains than there are cyclic shifts (over nine) and
+// a channel whose subchannels are all inactive.
 void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed char, 1>& psdu,
                    const wlanNonHTConfig& cfg, double scramblerInit, coder::array<creal_T, 2>& y);
 void wlanNonHTData(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& psdu,

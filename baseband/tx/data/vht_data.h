@@ -20,7 +20,10 @@ namespace ZD {
 // user. A single-user PPDU with APEPLength 0 has no data field (no rows).
 // Throws std::invalid_argument, before generating anything, for a multi-user
 // PPDU with a user of APEPLength 0, a scrambler initial value that leaves the
-// register at zero and a coding text other than exactly "BCC" or "LDPC".
+// register at zero (or a count of them other than 1 or the users), a coding
+// text other than exactly "BCC" or "LDPC", per-user properties with too few
+// entries, a user without a rate, and PSDUs of other lengths than the
+// configuration gives.
 void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_wrap_10, 2>& psdus,
                  const wlanVHTConfig& cfg, const coder::array<double, 2>& scramblerInit,
                  coder::array<creal_T, 2>& y);
