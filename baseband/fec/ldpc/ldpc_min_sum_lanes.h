@@ -180,13 +180,32 @@ double layeredRows(float* llr, int maxIterations, const DecoderTables& t, bool e
             }
         }
     };
+    // parityFails on the blocks: Z checks of a block row at a time, the first
+    // failing one (in check order) marked.
+    const auto fails = [&] {
+        std::fill(parity, parity + t.m, 0.0);
+        const typename O::V zero = O::zero();
+        for (int b = 0; b < q.blockRows(); ++b) {
+            const int e0 = q.rowStart[b];
+            const int d = q.rowStart[b + 1] - e0;
+            const unsigned* runs = runAt + e0;
+            for (int r0 = 0; r0 < z; r0 += W) {
+                const unsigned valid = r0 + W <= z ? (1u << W) - 1u : (1u << (z - r0)) - 1u;
+                unsigned odd = 0;
+                for (int k = 0; k < d; ++k) odd ^= O::bits(O::le(O::loadu(ext + runs[k] + r0), zero));
+                odd &= valid;
+                if (odd != 0) {
+                    parity[b * z + r0 + __builtin_ctz(odd)] = 1.0;
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
     for (int it = 0; it < maxIterations; ++it) {
         withRule(scale, offset, layer);
         iterations += 1.0;
-        if (early) {
-            toCodeword();
-            if (!parityFails(llr, t, parity)) return iterations;
-        }
+        if (early && !fails()) break;
     }
     toCodeword();
     return iterations;
