@@ -102,7 +102,7 @@ TEST_F(NonHTDataTest, RowsAndColumnsPerBandwidth)
         {0, 0, "CBW20", 1, 80, 1},        {7, 1000, "CBW20", 1, 3040, 1},
         {4, 100, "CBW40", 2, 9 * 160, 2}, {2, 50, "CBW80", 1, 9 * 320, 1},
         {0, 10, "CBW160", 3, 5 * 640, 3}, {1, 10, "CBW5", 4, 3 * 80, 1},
-        {1, 10, "CBW10", 2, 3 * 80, 1},
+        {1, 10, "CBW10", 2, 3 * 80, 1},   {0, 10, "CBW320", 1, 5 * 1280, 1},
     };
     for (const Case& c : cases) {
         const std::vector<signed char> bits(static_cast<std::size_t>(8 * c.octets), 1);
@@ -113,7 +113,7 @@ TEST_F(NonHTDataTest, RowsAndColumnsPerBandwidth)
         for (const creal_T& v : y) power += v.re * v.re + v.im * v.im;
         EXPECT_NEAR(power / y.size(0), 1.0, 0.1) << c.bandwidth;  // over all chains
     }
-    EXPECT_EQ(scratch.dataBits.size(0), 3 * 36);  // MCS 1: 16 + 80 + 6 bits and 6 pad bits
+    EXPECT_EQ(scratch.dataBits.size(0), 5 * 24);  // MCS 0: 16 + 80 + 6 bits and 18 pad bits
 }
 
 TEST_F(NonHTDataTest, BandwidthSignallingFixesTheFirstSevenSequenceBits)
