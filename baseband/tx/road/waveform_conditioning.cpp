@@ -141,7 +141,9 @@ void conditionWaveform(ZuvevuriruZedudored* inst, const TxParameters& p, double 
     if (notZero(p.prefixPaddingTime)) addPrefix(inst, p, W, work, scratch.prefixPhases);
     if (p.splitChannels) splitChannels(p, splitCutoff, splitFilter, W, scratch);
     if (notZero(p.txIQAmplitudeImbalance) || notZero(p.txIQPhaseImbalance)) {
-        applyIQImbalance2BasebandSignal(W, p.txIQAmplitudeImbalance, p.txIQPhaseImbalance, work);
+        // The parameter is in degrees, the imbalance routine takes radians.
+        applyIQImbalance2BasebandSignal(W, p.txIQAmplitudeImbalance, p.txIQPhaseImbalance * std::numbers::pi / 180.0,
+                                        work);
         std::swap(W, work);
     }
     double rate = p.samplingRate;

@@ -5,6 +5,7 @@
 
 #include "baseband/tx/road/tx_road_state.h"
 #include "baseband/tx/road/waveform_conditioning.h"
+#include "baseband/tx/waveform/iq_imbalance.h"
 
 namespace {
 
@@ -194,3 +195,31 @@ TEST(WaveformConditioning, CarrierOffsetTurnsEachSampleByItsPhase)
 }
 
 }  // namespace
+
+// The phase imbalance of the transmit parameters is given in degrees: 3 of
+// them turn the quadrature branch as the imbalance routine's pi/60 radians do.
+TEST(WaveformConditioning, IqPhaseImbalanceIsReadInDegrees)
+{
+    ZuvevuriruZedudored engine;
+    array<creal_T, 2> clean;
+    clean.set_size(64, 1);
+    for (int i = 0; i < 64; ++i) clean[i] = {std::cos(0.3 * i), std::sin(0.7 * i)};
+
+    TxParameters p = basicParameters(0);
+    p.txIQAmplitudeImbalance = 1.0;
+    p.txIQPhaseImbalance = 3.0;
+    TxConfigurationSet filter;
+    TxRoadScratch scratch;
+    array<creal_T, 2> conditioned = clean;
+    conditionWaveform(&engine, p, 0.0, filter, conditioned, scratch);
+
+    array<creal_T, 2> expected;
+    applyIQImbalance2BasebandSignal(clean, 1.0, std::acos(-1.0) / 60.0, expected);
+    TxParameters noImpairment = basicParameters(0);
+    conditionWaveform(&engine, noImpairment, 0.0, filter, expected, scratch);
+    ASSERT_EQ(conditioned.numel(), expected.numel());
+    for (int i = 0; i < conditioned.numel(); ++i) {
+        EXPECT_NEAR(conditioned[i].re, expected[i].re, 1e-12) << i;
+        EXPECT_NEAR(conditioned[i].im, expected[i].im, 1e-12) << i;
+    }
+}
