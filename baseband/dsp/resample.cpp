@@ -79,26 +79,26 @@ void resample(const coder::array<creal32_T, 2>& x, float p, double q,
 void resample(const coder::array<creal32_T, 2>& x, double p, double q,
               const coder::array<float, 2>& h, coder::array<creal32_T, 2>& y)
 {
-    b_signal::internal::resample::b_ResampleWorkspace work;
+    b_signal::internal::resample::SingleResampleWorkspace work;
     resampleWithTaps(x, p, q, viewOf(h), work, y);
 }
 
 void resample(const coder::array<creal_T, 2>& x, double p, double q,
               const coder::array<double, 2>& h, coder::array<creal_T, 2>& y)
 {
-    b_signal::internal::resample::ResampleWorkspace work;
+    b_signal::internal::resample::DoubleResampleWorkspace work;
     resampleWithTaps(x, p, q, viewOf(h), work, y);
 }
 
 void resample(const coder::array<creal32_T, 2>& x, double p, double q, std::span<const float> h,
-              b_signal::internal::resample::b_ResampleWorkspace& work,
+              b_signal::internal::resample::SingleResampleWorkspace& work,
               coder::array<creal32_T, 2>& y)
 {
     resampleWithTaps(x, p, q, h, work, y);
 }
 
 void resample(const coder::array<creal_T, 2>& x, double p, double q, std::span<const float> h,
-              b_signal::internal::resample::ResampleWorkspace& work, coder::array<creal_T, 2>& y)
+              b_signal::internal::resample::DoubleResampleWorkspace& work, coder::array<creal_T, 2>& y)
 {
     resampleWithTaps(x, p, q, h, work, y);
 }

@@ -27,10 +27,10 @@ void resample(const coder::array<creal_T, 2>& x, double p, double q,
 // With a filter of single-precision taps and a workspace the caller keeps:
 // once the workspace has grown, nothing is allocated.
 void resample(const coder::array<creal32_T, 2>& x, double p, double q, std::span<const float> h,
-              b_signal::internal::resample::b_ResampleWorkspace& work,
+              b_signal::internal::resample::SingleResampleWorkspace& work,
               coder::array<creal32_T, 2>& y);
 void resample(const coder::array<creal_T, 2>& x, double p, double q, std::span<const float> h,
-              b_signal::internal::resample::ResampleWorkspace& work, coder::array<creal_T, 2>& y);
+              b_signal::internal::resample::DoubleResampleWorkspace& work, coder::array<creal_T, 2>& y);
 
 // Largest factor the designing resampler plans for (see resample_factors.h).
 inline constexpr double kMaxDesignedResampleFactor = b_signal::internal::resample::kMaxResampleFactor;

@@ -65,11 +65,11 @@ const coder::array<float, 1>& filterFor(ResampleFilterState& filters, double p, 
 }
 
 // The workspace of each precision.
-ZD::b_signal::internal::resample::b_ResampleWorkspace& workFor(ResampleFilterState& filters, creal32_T)
+ZD::b_signal::internal::resample::SingleResampleWorkspace& workFor(ResampleFilterState& filters, creal32_T)
 {
     return filters.singleWork;
 }
-ZD::b_signal::internal::resample::ResampleWorkspace& workFor(ResampleFilterState& filters, creal_T)
+ZD::b_signal::internal::resample::DoubleResampleWorkspace& workFor(ResampleFilterState& filters, creal_T)
 {
     return filters.doubleWork;
 }

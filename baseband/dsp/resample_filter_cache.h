@@ -28,6 +28,6 @@ struct ResampleFilterState {
     CachedResampleFilters resampleFilters;
     ResampleDesignMemo resampleDesignMemo;
     // The plans and filtered signals of the last calls, one per precision.
-    ZD::b_signal::internal::resample::b_ResampleWorkspace singleWork;
-    ZD::b_signal::internal::resample::ResampleWorkspace doubleWork;
+    ZD::b_signal::internal::resample::SingleResampleWorkspace singleWork;
+    ZD::b_signal::internal::resample::DoubleResampleWorkspace doubleWork;
 };

@@ -71,8 +71,8 @@ struct BasicResampleWorkspace {
     BasicResampleParser<Complex, Real> plan;
     BasicResampleBuffers<Complex> buffers;
 };
-using ResampleWorkspace = BasicResampleWorkspace<creal_T, double>;
-using b_ResampleWorkspace = BasicResampleWorkspace<creal32_T, float>;
+using DoubleResampleWorkspace = BasicResampleWorkspace<creal_T, double>;
+using SingleResampleWorkspace = BasicResampleWorkspace<creal32_T, float>;
 
 // Resamples s in place with the plan (nothing happens for the factors 1/1).
 void uniformResampleAlongFirstDim(coder::array<creal_T, 2>& s, const ResampleParser& plan);
