@@ -55,9 +55,11 @@ void decodeLdpcCodewords(std::span<const float> llr, const ldpcDecoderConfig& co
         for (int r = 0; r < k; ++r) out[r] = word[r] <= 0.0f ? 1 : 0;
     };
     std::size_t c = 0;
-    if (minSum && kernels.lanes > 1) {
+    if (minSum && kernels.lanes > 1 && !options.early) {
         // Codewords side by side in the lanes while they fill at least half a
-        // vector (fewer decode faster one at a time).
+        // vector (fewer decode faster one at a time). With early termination
+        // a vector runs until its slowest codeword ends, and one at a time is
+        // as fast or faster.
         const std::size_t lanes = static_cast<std::size_t>(kernels.lanes);
         for (; c < codewords && 2 * (codewords - c) >= lanes && codewords - c >= 2; c += lanes) {
             const int group = static_cast<int>(std::min(lanes, codewords - c));

@@ -88,12 +88,16 @@ void encode(LdpcCodecCache& cache, const Packet& k, coder::array<signed char, 1>
                    k.p.AvailableBits, coded);
 }
 
+// Both terminations: the codewords of a block go one at a time (early) or side
+// by side in the vector lanes (max).
 void decode(LdpcCodecCache& cache, const Packet& k, const coder::array<char, 2>& method,
             coder::array<signed char, 1>& decoded)
 {
-    wlanLDPCDecode(cache, k.soft, k.p.PayloadBitsPerCodeword, k.p.CodeRate, k.p.NumCodewords, k.p.CodewordLength,
-                   k.p.ShorteningBitsPerCodeword, k.p.PuncturedBitsPerCodeword, k.p.RepeatedBitsPerCodeword, method,
-                   0.75, 6, "early", decoded);
+    for (const char* termination : {"max", "early"}) {
+        wlanLDPCDecode(cache, k.soft, k.p.PayloadBitsPerCodeword, k.p.CodeRate, k.p.NumCodewords,
+                       k.p.CodewordLength, k.p.ShorteningBitsPerCodeword, k.p.PuncturedBitsPerCodeword,
+                       k.p.RepeatedBitsPerCodeword, method, 0.75, 6, termination, decoded);
+    }
 }
 
 coder::array<char, 2> text(const char* s)

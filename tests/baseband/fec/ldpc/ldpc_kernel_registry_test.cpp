@@ -218,22 +218,25 @@ TEST(LdpcMinSumDispatch, EveryBlockSizeDecodesAsTheGenericKernel)
     const std::vector<float> llr = channel(cache, 2, Input::noisy, 2 * ZD::comm::internal::ldpc::kMaxLanes + 3);
     const int most = static_cast<int>(llr.size()) / n;
     ldpc::DecoderWorkspace ws;
-    std::vector<signed char> expectedBits(static_cast<std::size_t>(k) * most);
-    std::vector<double> expectedIterations(static_cast<std::size_t>(most));
-    for (int c = 0; c < most; ++c) {
-        std::vector<float> word(llr.begin() + c * n, llr.begin() + (c + 1) * n);
-        std::vector<double> parity(static_cast<std::size_t>(t.m));
-        expectedIterations[c] = ldpc::layeredMinSumGeneric(word.data(), 6, t, true, 0.75f, 0.0f, parity.data(), ws);
-        for (int r = 0; r < k; ++r) expectedBits[static_cast<std::size_t>(c) * k + r] = word[r] <= 0.0f ? 1 : 0;
-    }
-    const ZD::LdpcDecodeOptions options = ZD::ldpcDecodeOptions(2, 6, "early", 0.75, 0.75);
-    for (int count = 1; count <= most; ++count) {
-        std::vector<signed char> bits(static_cast<std::size_t>(k) * count);
-        std::vector<double> iterations(static_cast<std::size_t>(count));
-        ZD::decodeLdpcCodewords({llr.data(), static_cast<std::size_t>(n) * count}, config, options, bits, iterations,
-                                cache.decoderWork);
-        EXPECT_TRUE(std::equal(bits.begin(), bits.end(), expectedBits.begin())) << count << " codewords";
-        EXPECT_TRUE(std::equal(iterations.begin(), iterations.end(), expectedIterations.begin())) << count;
+    for (bool early : {false, true}) {
+        std::vector<signed char> expectedBits(static_cast<std::size_t>(k) * most);
+        std::vector<double> expectedIterations(static_cast<std::size_t>(most));
+        for (int c = 0; c < most; ++c) {
+            std::vector<float> word(llr.begin() + c * n, llr.begin() + (c + 1) * n);
+            std::vector<double> parity(static_cast<std::size_t>(t.m));
+            expectedIterations[c] =
+                ldpc::layeredMinSumGeneric(word.data(), 6, t, early, 0.75f, 0.0f, parity.data(), ws);
+            for (int r = 0; r < k; ++r) expectedBits[static_cast<std::size_t>(c) * k + r] = word[r] <= 0.0f ? 1 : 0;
+        }
+        const ZD::LdpcDecodeOptions options = ZD::ldpcDecodeOptions(2, 6, early ? "early" : "max", 0.75, 0.75);
+        for (int count = 1; count <= most; ++count) {
+            std::vector<signed char> bits(static_cast<std::size_t>(k) * count);
+            std::vector<double> iterations(static_cast<std::size_t>(count));
+            ZD::decodeLdpcCodewords({llr.data(), static_cast<std::size_t>(n) * count}, config, options, bits,
+                                    iterations, cache.decoderWork);
+            EXPECT_TRUE(std::equal(bits.begin(), bits.end(), expectedBits.begin())) << count << " codewords";
+            EXPECT_TRUE(std::equal(iterations.begin(), iterations.end(), expectedIterations.begin())) << count;
+        }
     }
 }
 
