@@ -31,23 +31,19 @@ unsigned int genericStep(const M* bm, ExchangeState<M>& st, M preset)
         const int s0 = 2 * (ns & 31);
         const M c0 = bm[kButterfly.first[ns]] + st.pathMetrics[s0];
         const M c1 = bm[kButterfly.second[ns]] + st.pathMetrics[s0 + 1];
-        M m = preset;
-        int p = -1;
-        if (c0 < m) {
-            m = c0;
-            p = s0;
-        }
-        if (c1 < m) {
-            m = c1;
-            p = s0 + 1;
-        }
-        fresh[ns] = m;
-        if (p >= 0) {
-            reachedNow |= std::uint64_t{1} << ns;
-            secondNow |= static_cast<std::uint64_t>(p & 1) << ns;
-            next.low[ns] = (reg.low[p] << 1) | static_cast<std::uint64_t>(ns >> 5);
-            if constexpr (Words == 2) next.high[ns] = (reg.high[p] << 1) | (reg.low[p] >> 63);
-        }
+        // Which candidate wins is data, not a pattern a branch could predict:
+        // selects of the form (a < b ? a : b), which are minimum instructions
+        // with exactly these semantics, and the winner's index from the flags.
+        const bool firstReaches = c0 < preset;
+        const M m0 = firstReaches ? c0 : preset;
+        const bool secondWins = c1 < m0;
+        fresh[ns] = secondWins ? c1 : m0;
+        reachedNow |= static_cast<std::uint64_t>(firstReaches | secondWins) << ns;
+        secondNow |= static_cast<std::uint64_t>(secondWins) << ns;
+        // The path of a reached state; an unreached one is set below.
+        const int p = s0 + static_cast<int>(secondWins);
+        next.low[ns] = (reg.low[p] << 1) | static_cast<std::uint64_t>(ns >> 5);
+        if constexpr (Words == 2) next.high[ns] = (reg.high[p] << 1) | (reg.low[p] >> 63);
     }
     // A state no candidate reaches keeps the entry left in its column (if any)
     // and inherits the path through it.
