@@ -38,9 +38,10 @@ namespace wlan::internal {
 int viterbiStepCount(int count, const double* pattern, int patternLength);
 
 // The decoders behind vitdec / b_vitdec, writing viterbiStepCount(...) values into
-// `decoded`. The plain forms track every state's survivor bits in registers (no
-// per-step traceback) and need no heap memory; the Traceback forms follow the
-// predecessor links back at every step. Both give the same decisions for every input.
+// `decoded`. The plain forms run the best kernel of viterbi_kernels.h (every
+// state's survivor bits in registers, no per-step traceback; no heap memory up to
+// depth 127); the Traceback forms follow the predecessor links back at every step.
+// Both give the same decisions for every input.
 void viterbiDecodeHard(const float* coded, int count, const double* pattern, int patternLength,
                        double tracebackDepth, float* decoded);
 void viterbiDecodeSoft(const float* coded, int count, const double* pattern, int patternLength,
