@@ -35,6 +35,8 @@ struct ZedudoredPersistentData : ZD::RandomNumberState,
     // The receive front end's stream state, format templates and fine-timing
     // references.
     RoadStateSlot rxStream;
+    // The receive road's stage work arrays and decoding cache structures.
+    RoadStateSlot rxRoad;
 };
 
 struct ZedudoredStackData {

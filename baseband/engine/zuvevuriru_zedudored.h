@@ -9,6 +9,8 @@
 
 struct TxParameters;
 struct TxConfigurationSet;
+struct RxDecodingParameters;
+struct RxDecodingResults;
 
 class ZuvevuriruZedudored {
 public:
@@ -28,6 +30,12 @@ public:
                           ZD::coder::array<creal32_T, 2>& waveformSingle,
                           ZD::coder::array<cint16_T, 2>& waveformInt16,
                           TxConfigurationSet* configurations);
+
+    // The receive road: one step of the receive state machine on the next
+    // block of samples (rows x antennas, possibly no rows). Defined with the
+    // receive road.
+    void PPDUSignal2Frame(const ZD::coder::array<creal32_T, 2>& samples, const RxDecodingParameters* parameters,
+                          RxDecodingResults* results);
 
 private:
     ZedudoredPersistentData pd_;

@@ -1,0 +1,274 @@
+#include "baseband/rx/road/preamble_stages.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "baseband/dsp/frequency_offset.h"
+#include "baseband/rx/frontend/cfo_estimate.h"
+#include "baseband/rx/frontend/fast_copy.h"
+#include "baseband/rx/frontend/field_demodulate.h"
+#include "baseband/rx/frontend/lltf_channel_estimate.h"
+#include "baseband/rx/frontend/packet_detect_fast.h"
+#include "baseband/rx/frontend/packet_detect_standard.h"
+#include "baseband/rx/frontend/rx_accelerators.h"
+#include "baseband/rx/frontend/sample_history.h"
+#include "baseband/rx/frontend/symbol_timing.h"
+#include "baseband/rx/road/receive_summary.h"
+#include "baseband/rx/signalling/format_detect.h"
+
+namespace {
+
+// 20 log10 32768: levels of int16-scaled input are referred to full scale.
+constexpr double kInt16FullScaleDB = 90.30899869919436;
+// Past this stream index the noise floor's first, faster adaptation is over.
+constexpr std::int64_t kFastFloorAdaptationEnd = 100000;
+
+std::uint64_t now() { return RxAcceleratorsShimming::getSystemTimeNS(); }
+
+double nominalRate(const RxStateHolder& holder) { return static_cast<double>(holder.channelBandwidth) * 1e6; }
+
+std::int64_t timingMargin(const ReceiveStep& step)
+{
+    return static_cast<std::int64_t>(std::round(static_cast<double>(step.symbol) / 25.0 / step.rateDivisor));
+}
+
+// From the packet start just set: its hardware coordinates, the CFO, the
+// CFO-corrected L-LTF, its demodulation, the channel estimate and the noise.
+void estimateLegacyPreamble(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    RxRoadWork& w = step.work;
+    h.hwPacketStart = computeHWPacketStart(h, step.options.samplingRate, h.packetStartTime);
+    h.packetLength = -1;
+    h.hwPacketEnd = -1;
+    h.isFineTimingDone = true;
+    h.packetFormat = 255;
+    h.timer.set_fineTiming(now());
+
+    accessHistoryBuffer(h, h.packetStart, h.packetStart + 4 * step.symbol - 1, w.preamble);
+    resampleSignals(step.instance, w.preamble, step.rateDivisor, step.options.bypassFIR != 0);
+    const std::int64_t half = w.preamble.size(0) / 2;
+    fastCopy(w.preamble, std::int64_t{1}, half, w.lstf);
+    fastCopy(w.preamble, half + 1, static_cast<std::int64_t>(w.preamble.size(0)), w.lltf);
+
+    const double fs = nominalRate(h);
+    if (step.options.useFixedCFO != 0) {
+        h.cfo = step.options.fixedCFO;
+    } else {
+        w.bandwidthText = h.channelBandwidthText;
+        const double coarse = ZD::wlanCoarseCFOEstimate(w.lstf, w.bandwidthText);
+        ZD::frequencyOffset(w.lltf, fs, -coarse, w.lltfRotated);
+        const double fine = ZD::wlanFineCFOEstimate(w.lltfRotated, w.bandwidthText);
+        h.cfo = static_cast<float>(coarse + fine);
+    }
+    ZD::frequencyOffset(w.lltf, fs, -h.cfo, w.lltfCorrected);
+    ZD::wlanLLTFDemodulate(step.instance, w.lltfCorrected, h.channelBandwidthText, w.lltfDemodulated);
+    wlanLLTFChannelEstimate_mod(w.lltfDemodulated, h.channelBandwidthText, h.lltfChannelEstimate, w.lltfPerSymbol);
+    h.noiseVariance = helperNoiseEstimate(w.lltfDemodulated);
+}
+
+bool textIs(const coder::array<char, 2>& text, const char* word)
+{
+    const std::size_t n = std::strlen(word);
+    return static_cast<std::size_t>(text.numel()) == n && (n == 0 || std::memcmp(text.data(), word, n) == 0);
+}
+
+}  // namespace
+
+bool demandedWindowReady(RxStateHolder& holder, std::int64_t first, std::int64_t last)
+{
+    if (holder.demandEnd == -1) {
+        holder.demandStart = first;
+        holder.demandEnd = last;
+    }
+    if (holder.numSamplesAppended < holder.demandEnd) {
+        holder.consumedIndex = holder.numSamplesAppended;
+        return false;
+    }
+    return true;
+}
+
+std::int64_t lateTimingMargin(const ReceiveStep& step)
+{
+    if (step.options.useStandardPacketDetector == 0) {
+        return 0;
+    }
+    // Half of the 0.8 us L-STF period, in input samples, rounded up.
+    return (step.symbol + 9) / 10;
+}
+
+StageOutcome runPowerTrigger(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    const std::int64_t c = h.consumedIndex;
+    if (!demandedWindowReady(h, c - step.symbol, c + 3 * step.symbol)) {
+        return StageOutcome::NeedInput;
+    }
+    const std::int64_t windowEnd = h.demandEnd;
+    getFilledSymbolBuffer(h, step.work.window);
+    double level = RxAcceleratorsShimming::fastPowerComputation(
+        step.work.window.data(), static_cast<std::uint64_t>(step.work.window.numel()));
+    if (step.options.int16ScaledInput != 0) {
+        level -= kInt16FullScaleDB;
+    }
+    if (std::isinf(level)) {
+        return StageOutcome::Continue;
+    }
+    bool fires = false;
+    if (step.options.useFixedTriggerLevel == 0) {
+        const float sensitivity = step.options.rxSensitivity;
+        // The first adaptation is decided on the window's place in the stream,
+        // not on how much input has arrived, so block sizes change nothing.
+        if (h.noiseFloor == h.initialNoiseFloor && windowEnd < kFastFloorAdaptationEnd &&
+            level < h.initialNoiseFloor + sensitivity) {
+            h.noiseFloor = static_cast<float>(0.02 * level) + 0.98F * h.noiseFloor;
+        } else if (level < h.noiseFloor + sensitivity) {
+            h.noiseFloor = static_cast<float>(0.01 * level) + 0.99F * h.noiseFloor;
+        } else {
+            fires = true;
+        }
+    } else {
+        fires = level > static_cast<float>(step.options.rxSensitivity + step.options.fixedTriggerLevel);
+    }
+    if (fires) {
+        h.consumedIndex -= 3 * step.symbol;
+        h.isPowerTriggered = true;
+        h.timer.set_powerTriggered(now());
+    }
+    return StageOutcome::Continue;
+}
+
+StageOutcome runPacketDetection(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    RxRoadWork& w = step.work;
+    const std::int64_t c = h.consumedIndex;
+    if (!demandedWindowReady(h, c - step.symbol + 1, c + step.symbol)) {
+        return StageOutcome::NeedInput;
+    }
+    const std::int64_t start = h.demandStart;
+    getFilledSymbolBuffer(h, w.window);
+    if (step.options.useStandardPacketDetector != 0) {
+        w.bandwidthText = h.channelBandwidthText;
+        ZD::wlanPacketDetect(w.window, w.bandwidthText, 1.0 / step.rateDivisor, w.detection);
+    } else {
+        FastPacketDetect(w.window, h.packetDetectionThreshold, h.detectionWork, w.detection);
+    }
+    if (w.detection.numel() > 0 && w.detection[0] <= static_cast<double>(step.symbol)) {
+        w.detectionEnd = h.consumedIndex;
+        h.consumedIndex = start + static_cast<std::int64_t>(w.detection[0]);
+        h.isPacketDetected = true;
+        h.isFineTimingDone = false;
+        h.timer.set_packetDetected(now());
+    } else {
+        h.isPowerTriggered = false;
+    }
+    return StageOutcome::Continue;
+}
+
+StageOutcome runSymbolTiming(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    RxRoadWork& w = step.work;
+    const std::int64_t m = timingMargin(step);
+    const std::int64_t late = lateTimingMargin(step);
+    const std::int64_t c = h.consumedIndex;
+    if (!demandedWindowReady(h, c + 2 * step.symbol - m, c + 4 * step.symbol + m + late)) {
+        return StageOutcome::NeedInput;
+    }
+    const std::int64_t start = h.demandStart;
+    getFilledSymbolBuffer(h, w.window);
+    fastSymbolTimingEstimate(step.instance, w.window, h.channelBandwidthText, step.rateDivisor, w.timing);
+    if (w.timing.numel() == 0) {
+        h.prepareForNewFrame();
+        return StageOutcome::Continue;
+    }
+    std::int64_t offset = w.timing[0];
+    if (offset > 2 * m + late || offset < 0) {
+        offset = m;
+    }
+    h.consumedIndex = start + offset + step.options.symbolTimingAdjustment;
+    h.packetStart = h.consumedIndex - 2 * step.symbol;
+    estimateLegacyPreamble(step);
+    h.consumedIndex += 2 * step.symbol;
+    return StageOutcome::Continue;
+}
+
+StageOutcome runTimingRefinement(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    const coder::array<creal32_T, 3>& csi = h.lltfChannelEstimate;
+    const int n = csi.numel();
+    if (n > 1) {
+        float sum = 0.0F;
+        for (int k = 0; k + 1 < n; ++k) {
+            const creal32_T a = csi[k];
+            const creal32_T b = csi[k + 1];
+            // angle(b conj(a))
+            sum += std::atan2(b.im * a.re - b.re * a.im, b.re * a.re + b.im * a.im);
+        }
+        const float mean = sum / static_cast<float>(n - 1);
+        const float error = std::round(mean / static_cast<float>(2.0 * M_PI / h.legacyFFTLength));
+        if (std::abs(error / static_cast<float>(h.legacyCPLength)) > 0.125F) {
+            const auto shift = static_cast<std::int64_t>(std::round(error / step.rateDivisor));
+            h.packetStart -= shift;
+            h.consumedIndex -= shift;
+            estimateLegacyPreamble(step);
+        }
+    }
+    h.isTimingRefined = true;
+    return StageOutcome::Continue;
+}
+
+std::uint8_t packetFormatOf(const coder::array<char, 2>& text, bool& extendedRange)
+{
+    extendedRange = false;
+    if (textIs(text, "Non-HT")) return 0;
+    if (textIs(text, "HT-MF")) return 1;
+    if (textIs(text, "VHT")) return 2;
+    if (textIs(text, "HE-SU")) return 3;
+    if (textIs(text, "HE-EXT-SU")) {
+        extendedRange = true;
+        return 3;
+    }
+    if (textIs(text, "HE-MU")) return 4;
+    if (textIs(text, "EHT-SU")) return 5;
+    if (textIs(text, "EHT-MU")) return 6;
+    return 255;
+}
+
+StageOutcome runFormatDetection(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    RxRoadWork& w = step.work;
+    const std::int64_t c = h.consumedIndex;
+    if (!demandedWindowReady(h, c, c + 4 * step.symbol - 1)) {
+        return StageOutcome::NeedInput;
+    }
+    getResampledFilledSymbolBuffer(step.instance, h, step.options.resampleRatio, step.options.bypassFIR != 0,
+                                   step.merge, w.window);
+    ZD::frequencyOffset(w.window, nominalRate(h), -h.cfo, w.formatWindow);
+    w.bandwidthText = h.channelBandwidthText;
+    bool sigFailed = false;
+    h.formatDetectionFailure =
+        wlanFormatDetect_mod(step.instance, w.formatWindow, h.lltfChannelEstimate, h.noiseVariance, w.bandwidthText,
+                             step.options.trackingConfig, w.formatText, h.lsigBits, h.preHEChannelEstimate,
+                             h.sigBits, h.ehtConfig, h.lsigRate, h.lsigLength, sigFailed, h.sigEVM);
+    h.sigFailure.set_size(1);
+    h.sigFailure[0] = sigFailed;
+    if (h.formatDetectionFailure || h.sigEVM > step.options.formatDetectionThreshold) {
+        skipPPDU(step);
+        return StageOutcome::Continue;
+    }
+    bool extendedRange = false;
+    const std::uint8_t format = packetFormatOf(w.formatText, extendedRange);
+    if (format == 255) {
+        skipPPDU(step);
+        return StageOutcome::Continue;
+    }
+    h.packetFormat = format;
+    h.isHEExtSU = extendedRange;
+    h.timer.set_formatDetected(now());
+    writePreambleMeasurements(step);
+    return step.options.returnAfterDetection != 0 ? StageOutcome::Return : StageOutcome::Continue;
+}

@@ -1,0 +1,77 @@
+// The receive state machine: one step takes the next block into the stream
+// and runs the stages, each where the last step left it, until one needs
+// input that has not arrived, or the options or a found PPDU ask to return.
+#include <cmath>
+
+#include "baseband/rx/frontend/rx_stream_state.h"
+#include "baseband/rx/road/ppdu_end.h"
+#include "baseband/rx/road/preamble_stages.h"
+#include "baseband/rx/road/receive_summary.h"
+#include "baseband/rx/road/stream_input.h"
+
+namespace {
+
+void runStages(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    const bool refine = step.options.fineTimingRefinement != 0;
+    for (;;) {
+        if (h.consumedIndex >= h.numSamplesAppended) {
+            return;
+        }
+        StageOutcome outcome = StageOutcome::Continue;
+        if (!h.isPowerTriggered) {
+            outcome = runPowerTrigger(step);
+        } else if (!h.isPacketDetected) {
+            outcome = runPacketDetection(step);
+        } else if (!h.isFineTimingDone) {
+            outcome = runSymbolTiming(step);
+        } else if (refine && !h.isTimingRefined) {
+            outcome = runTimingRefinement(step);
+        } else if (h.packetFormat == 255) {
+            outcome = runFormatDetection(step);
+        } else {
+            outcome = endPPDUAfterSignalling(step);
+        }
+        if (outcome != StageOutcome::Continue) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void PPDUSignal2Frame_init(ZuvevuriruZedudored* instance)
+{
+    RxRoadState& road = rxRoadState(instance);
+    road.cacheStructsBuilt = false;
+    road.holderInitialised = false;
+}
+
+void ZuvevuriruZedudored::PPDUSignal2Frame(const ZD::coder::array<creal32_T, 2>& samples,
+                                           const RxDecodingParameters* parameters, RxDecodingResults* results)
+{
+    const RxDecodingParameters& p = *parameters;
+    RxRoadState& road = rxRoadState(this);
+    RxStateHolder& holder = rxStreamState(this).holder;
+    if (!receiveOptionsSupported(p) || !prepareStream(this, samples, p, road, holder)) {
+        // Nothing is taken in: the caller sees no remaining input.
+        results->decodingFinished = 0;
+        results->hasSignalsRemain = 0;
+        return;
+    }
+    const int columns = samples.size(1);
+    const bool merge = p.mergeChannels != 0 && columns > 1 && columns % 2 == 0;
+    const double divisor = merge ? 1.0 : p.resampleRatio;
+    ReceiveStep step{this,
+                     p,
+                     *results,
+                     holder,
+                     road.work,
+                     merge,
+                     divisor,
+                     static_cast<std::int64_t>(std::round(static_cast<double>(holder.symbolLength) / divisor))};
+    takeBlockIn(step, samples);
+    runStages(step);
+    writeReceiveSummary(step);
+}

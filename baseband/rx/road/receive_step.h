@@ -1,0 +1,37 @@
+// One step of the receive road as its stages see it: the options, the
+// quantities derived from them for this step, and the states the stages work
+// on. Stages report what the stage loop does next.
+#pragma once
+
+#include <cstdint>
+
+#include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/rx/frontend/rx_state_holder.h"
+#include "baseband/rx/road/rx_decoding_parameters.h"
+#include "baseband/rx/road/rx_decoding_results.h"
+#include "baseband/rx/road/rx_road_state.h"
+
+struct ReceiveStep {
+    ZuvevuriruZedudored* instance;
+    const RxDecodingParameters& options;
+    RxDecodingResults& results;
+    RxStateHolder& holder;
+    RxRoadWork& work;
+    bool merge;               // two captures combined into one stream
+    double rateDivisor;       // v: 1 when merging, else the resampling ratio
+    std::int64_t symbol;      // aJ: one 4-us symbol in input samples
+};
+
+enum class StageOutcome {
+    Continue,   // the loop goes on with its next pass
+    NeedInput,  // the demanded window is not buffered yet: return
+    Return,     // return with the summary (a stop the options ask for)
+};
+
+// The window protocol: demands [first, last] unless a window is demanded
+// already; true when the history holds the demanded window, else everything
+// appended counts as consumed and the caller returns for more input.
+bool demandedWindowReady(RxStateHolder& holder, std::int64_t first, std::int64_t last);
+
+// Gives the PPDU up: the search resumes 8 symbols after its start.
+void skipPPDU(ReceiveStep& step);

@@ -1,0 +1,50 @@
+// What the receive road of one engine keeps between calls besides the stream
+// state: whether its one-time set-up has run, the decoding cache structures,
+// and the work arrays of its stages, resized in place from call to call.
+#pragma once
+
+#include <cstdint>
+
+#include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+#include "baseband/rx/road/result_acceleration_cache.h"
+
+struct RxRoadWork {
+    ZD::coder::array<creal32_T, 2> trimmed;     // the input rows not seen before
+    ZD::coder::array<creal32_T, 2> corrected;   // after IQ correction
+    ZD::coder::array<creal32_T, 2> shifted;     // after the input frequency shift
+    ZD::coder::array<creal32_T, 2> resampled;   // after sampling-offset compensation
+    ZD::coder::array<creal32_T, 2> window;      // the window a stage reads
+    ZD::coder::array<creal32_T, 2> preamble;    // L-STF and L-LTF at the nominal rate
+    ZD::coder::array<creal32_T, 2> lstf;
+    ZD::coder::array<creal32_T, 2> lltf;
+    ZD::coder::array<creal32_T, 2> lltfRotated;
+    ZD::coder::array<creal32_T, 2> lltfCorrected;  // CFO removed; the results measure levels on it
+    ZD::coder::array<creal32_T, 3> lltfDemodulated;
+    ZD::coder::array<creal32_T, 4> lltfPerSymbol;  // tones x 2 x antennas x 1
+    ZD::coder::array<creal32_T, 2> formatWindow;
+    ZD::coder::array<double, 2> detection;
+    ZD::coder::array<std::int64_t, 2> timing;
+    ZD::coder::array<char, 2> bandwidthText;
+    ZD::coder::array<char, 2> formatText;
+    // Where the current PPDU's detection window ended: giving the PPDU up never
+    // moves the search back before it, whatever timing adjustment is asked for.
+    std::int64_t detectionEnd = 0;
+};
+
+struct RxRoadState {
+    bool cacheStructsBuilt = false;
+    bool holderInitialised = false;
+    ResultAccelerationCache resultCache;
+    RxRoadWork work;
+};
+
+inline RxRoadState& rxRoadState(ZuvevuriruZedudored* instance)
+{
+    return instance->getStackData()->pd->rxRoad.get<RxRoadState>();
+}
+
+// Clears the one-time set-up flags: the next step builds the cache structures
+// and initialises the stream state again.
+void PPDUSignal2Frame_init(ZuvevuriruZedudored* instance);

@@ -1,0 +1,112 @@
+#include "baseband/rx/road/stream_input.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "baseband/dsp/resample.h"
+#include "baseband/rx/frontend/fast_copy.h"
+#include "baseband/rx/frontend/frequency_shift.h"
+#include "baseband/rx/frontend/sample_history.h"
+#include "baseband/tx/waveform/iq_imbalance.h"
+
+namespace {
+
+bool merging(const RxDecodingParameters& options, int columns)
+{
+    return options.mergeChannels != 0 && columns > 1 && columns % 2 == 0;
+}
+
+double streamRateRatio(const RxDecodingParameters& options, bool merge)
+{
+    return (merge ? 2.0 : 1.0) * options.samplingRate * options.resampleRatio / (options.cbw * 1e6);
+}
+
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? (b > 0 ? INT64_MAX : INT64_MIN) : sum;
+}
+
+}  // namespace
+
+bool receiveOptionsSupported(const RxDecodingParameters& options)
+{
+    return RxStateHolder::isSupportedBandwidth(static_cast<CBWEnum>(options.cbw)) &&
+           std::isfinite(options.samplingRate) && options.samplingRate > 0 &&
+           std::isfinite(options.resampleRatio) && options.resampleRatio > 0;
+}
+
+bool prepareStream(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
+                   const RxDecodingParameters& options, RxRoadState& road, RxStateHolder& holder)
+{
+    const int columns = samples.size(1);
+    const bool merge = merging(options, columns);
+    const double antennas = merge ? columns / 2 : columns;
+    const double ratio = streamRateRatio(options, merge);
+    const auto cbw = static_cast<CBWEnum>(options.cbw);
+    if (!road.cacheStructsBuilt) {
+        buildRxDecodingCacheStructs(instance, road.resultCache);
+        road.cacheStructsBuilt = true;
+    }
+    if (!road.holderInitialised) {
+        road.holderInitialised = holder.init(instance, cbw, ratio, antennas, options.inputSampleBits,
+                                             options.firstSampleHardwareIndex);
+        return road.holderInitialised;
+    }
+    if (samples.size(0) > 0 &&
+        (options.resetDecoderState != 0 || holder.channelBandwidth != cbw || holder.numAntennas != antennas)) {
+        return holder.reset(instance, cbw, ratio, antennas, options.inputSampleBits,
+                            options.firstSampleHardwareIndex);
+    }
+    return true;
+}
+
+void takeBlockIn(ReceiveStep& step, const coder::array<creal32_T, 2>& samples)
+{
+    RxStateHolder& h = step.holder;
+    RxRoadWork& w = step.work;
+    const RxDecodingParameters& p = step.options;
+    const std::int64_t n = samples.size(0);
+    if (n < 1) {
+        return;
+    }
+    std::int64_t hw = p.firstSampleHardwareIndex;
+    double time = p.firstSampleHardwareTime;
+    const coder::array<creal32_T, 2>* block = &samples;
+    if (hw >= 0) {
+        const std::int64_t expected = h.expectedNextHWIndex;
+        if (expected < hw) {
+            h.reset(step.instance, h.channelBandwidth, streamRateRatio(p, step.merge), h.numAntennas,
+                    p.inputSampleBits, hw);
+        } else if (expected >= saturatingAdd(hw, n)) {
+            return;  // every row was appended before
+        } else if (expected > hw) {
+            const std::int64_t seen = expected - hw;
+            fastCopy(samples, seen + 1, n, w.trimmed);
+            block = &w.trimmed;
+            hw = expected;
+            time += static_cast<double>(seen) / p.samplingRate;
+        }
+    }
+    h.blockStartHWIndex = hw;
+    h.blockStartTime = time;
+    h.expectedNextHWIndex = saturatingAdd(hw, block->size(0));
+
+    if (p.rxIQAmplitudeImbalance != 0.0F || p.rxIQPhaseImbalance != 0.0F) {
+        applyIQImbalance2BasebandSignal(*block, p.rxIQAmplitudeImbalance,
+                                        static_cast<float>(p.rxIQPhaseImbalance * std::numbers::pi / 180.0),
+                                        w.corrected);
+        block = &w.corrected;
+    }
+    if (p.rxCFO != 0.0F) {
+        frequencyShift(*block, p.samplingRate, p.rxCFO, h.inputShiftSamples, w.shifted);
+        h.inputShiftSamples += block->size(0);
+        block = &w.shifted;
+    }
+    if (p.rxSFO != 0.0F) {
+        ZD::resample(*block, static_cast<float>(p.samplingRate) + p.rxSFO, p.samplingRate, w.resampled);
+        block = &w.resampled;
+    }
+    h.blockStartIndex = h.numSamplesAppended + 1;
+    appendSignal2HistoryCache(step.instance, h, *block, p.resampleRatio, step.merge);
+}
