@@ -129,14 +129,14 @@ inline bool anyNonFinite(__m256d v)
     return _mm256_movemask_pd(_mm256_cmp_pd(_mm256_sub_pd(v, v), _mm256_setzero_pd(), _CMP_NEQ_UQ)) != 0;
 }
 
-// The vector step takes a step only when both candidates of every state lie
-// below the preset: then the generic rule's choice (first candidate unless the
-// second is strictly smaller) is the minimum with ties to the first, and every
-// state is reached. Soft branch metrics are never infinite (values are
+// The vector step takes a step only when no candidate is NaN and the smaller
+// candidate of every state lies below the preset: then every state is reached,
+// and the generic rule's choice (first candidate unless the second is strictly
+// smaller, a candidate at or above the preset never chosen) is the minimum with
+// ties to the first. Soft branch metrics are never infinite (values are
 // clipped), so with finite path metrics and finite branch metrics no candidate
-// is NaN and the largest candidate tells whether all lie below the preset; a
-// step with a NaN branch metric, and a call entered with non-finite path
-// metrics, are left to the generic rule. The metrics stay in registers from
+// is NaN; a step with a non-finite branch metric, and a call entered with
+// non-finite path metrics, are left to the generic rule. The metrics stay in registers from
 // step to step, split into the even and the odd states of each run of 8 (the
 // predecessors of one block of next states); the next metrics are split while
 // the smallest is still being found, off the step-to-step chain.
@@ -162,7 +162,6 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
         if (anyNonFinite(four)) break;
         const __m256 metrics = _mm256_castpd_ps(four);
         __m256d fresh[16];
-        __m256d largest[16];
         std::uint64_t second = 0;
 #pragma GCC unroll 8
         for (int q = 0; q < 8; ++q) {
@@ -176,7 +175,6 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
                 const int j = q + 8 * u;
                 const __m256d c0 = _mm256_add_pd(u == 0 ? bFirst : bSecond, pmEven[q]);
                 const __m256d c1 = _mm256_add_pd(u == 0 ? bSecond : bFirst, pmOdd[q]);
-                largest[j] = _mm256_max_pd(c0, c1);
                 fresh[j] = _mm256_min_pd(c1, c0);
                 second |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_cmp_pd(c1, c0, _CMP_LT_OQ))) << (4 * j);
             }
@@ -185,8 +183,8 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
         __m256d low[4];
 #pragma GCC unroll 4
         for (int i = 0; i < 4; ++i) {
-            top[i] = _mm256_max_pd(_mm256_max_pd(largest[4 * i], largest[4 * i + 1]),
-                                   _mm256_max_pd(largest[4 * i + 2], largest[4 * i + 3]));
+            top[i] = _mm256_max_pd(_mm256_max_pd(fresh[4 * i], fresh[4 * i + 1]),
+                                   _mm256_max_pd(fresh[4 * i + 2], fresh[4 * i + 3]));
             low[i] = _mm256_min_pd(_mm256_min_pd(fresh[4 * i], fresh[4 * i + 1]),
                                    _mm256_min_pd(fresh[4 * i + 2], fresh[4 * i + 3]));
         }

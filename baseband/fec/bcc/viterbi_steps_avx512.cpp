@@ -101,15 +101,15 @@ inline std::uint64_t joined(const __mmask8 (&m)[8])
 // QNaN, SNaN, +inf, -inf.
 constexpr int kNonFinite = 0x01 | 0x80 | 0x08 | 0x10;
 
-// The vector step takes a step only when both candidates of every state lie
-// below the preset: then the generic rule's choice (first candidate unless the
-// second is strictly smaller) is the minimum with ties to the first, and every
-// state is reached. Soft branch metrics are never infinite (values are
+// The vector step takes a step only when no candidate is NaN and the smaller
+// candidate of every state lies below the preset: then every state is reached,
+// and the generic rule's choice (first candidate unless the second is strictly
+// smaller, a candidate at or above the preset never chosen) is the minimum with
+// ties to the first. Soft branch metrics are never infinite (values are
 // clipped), so with finite path metrics and branch metrics that are not NaN no
-// candidate is NaN and the largest candidate tells whether all lie below the
-// preset; a step with a NaN branch metric, and a call entered with non-finite
-// path metrics, are left to the generic rule. The metrics stay in registers
-// from step to step.
+// candidate is NaN; a step with a non-finite branch metric, and a call entered
+// with non-finite path metrics, are left to the generic rule. The metrics stay
+// in registers from step to step.
 template <int Words>
 int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
@@ -137,7 +137,6 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
         if (_mm256_fpclass_pd_mask(four, kNonFinite) != 0) break;
         const __m512d metrics = _mm512_zextpd256_pd512(four);
         __m512d fresh[8];
-        __m512d largest[8];
         __mmask8 takesSecond[8];
 #pragma GCC unroll 4
         for (int q = 0; q < 4; ++q) {
@@ -151,14 +150,13 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
                 const int j = q + 4 * u;
                 const __m512d c0 = _mm512_add_pd(u == 0 ? bFirst : bSecond, pe);
                 const __m512d c1 = _mm512_add_pd(u == 0 ? bSecond : bFirst, po);
-                largest[j] = _mm512_max_pd(c0, c1);
                 fresh[j] = _mm512_min_pd(c1, c0);
                 takesSecond[j] = _mm512_cmp_pd_mask(c1, c0, _CMP_LT_OQ);
             }
         }
         const __m512d top = _mm512_max_pd(
-            _mm512_max_pd(_mm512_max_pd(largest[0], largest[1]), _mm512_max_pd(largest[2], largest[3])),
-            _mm512_max_pd(_mm512_max_pd(largest[4], largest[5]), _mm512_max_pd(largest[6], largest[7])));
+            _mm512_max_pd(_mm512_max_pd(fresh[0], fresh[1]), _mm512_max_pd(fresh[2], fresh[3])),
+            _mm512_max_pd(_mm512_max_pd(fresh[4], fresh[5]), _mm512_max_pd(fresh[6], fresh[7])));
         if (_mm512_cmp_pd_mask(top, preset, _CMP_GE_OQ) != 0) break;
         const __m512d low = _mm512_min_pd(_mm512_min_pd(_mm512_min_pd(fresh[0], fresh[1]), _mm512_min_pd(fresh[2], fresh[3])),
                                           _mm512_min_pd(_mm512_min_pd(fresh[4], fresh[5]), _mm512_min_pd(fresh[6], fresh[7])));
