@@ -16,8 +16,11 @@ std::shared_ptr<void> newEngine() { return std::make_shared<ZuvevuriruZedudored>
 DecodingCacheImpl::~DecodingCacheImpl()
 {
     std::lock_guard<std::mutex> lock(mutex);
+    lastParameters.reset();
+    rxParameters.reset();
     lastShape.reset();
     floatSamples.reset();
+    results.reset();
 }
 
 BasebandWrapper::BasebandWrapper(std::uint8_t numDecodingInstances)

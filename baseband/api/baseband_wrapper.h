@@ -18,17 +18,24 @@
 #include <utility>
 #include <vector>
 
+#include "baseband/api/baseband_rx_parameters.h"
 #include "baseband/api/baseband_tx_parameters.h"
 
 struct TxRoadCall;
+struct RxDecodingParameters;
+struct RxDecodingResults;
 
-// The per-decoding-instance cache: the last input's shape, the int16 input
-// converted to float (it grows, never shrinks), and the lock held for a whole
-// decoding step.
+// The per-decoding-instance cache: the parameters of the last step and the
+// receive options built from them, the last input's shape, the int16 input
+// converted to float (it grows, never shrinks), the engine's results record,
+// and the lock held for a whole decoding step.
 struct DecodingCacheImpl {
+    std::optional<BasebandRxDecodingParameters> lastParameters;
+    std::shared_ptr<RxDecodingParameters> rxParameters;
     bool rxParametersCurrent = false;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> lastShape;
     std::optional<std::vector<std::complex<float>>> floatSamples;
+    std::shared_ptr<RxDecodingResults> results;
     std::mutex mutex;
 
     ~DecodingCacheImpl();
@@ -69,7 +76,38 @@ public:
         const BasebandTxModulationParameters& parameters, std::vector<std::complex<float>>* floatOut,
         std::vector<std::complex<std::int16_t>>* int16Out, std::string* refusal = nullptr) const;
 
+    // Reception: one decoding step hands the block (numSamples x numAntennas,
+    // column-major, on the int16 scale) to decoding instance rxDecoderId, whose
+    // receive road runs until it has a PPDU to report or needs more input; the
+    // bool says whether buffered input remains. Every changed parameter takes
+    // effect on the step that carries it. An rxDecoderId outside the instances
+    // throws std::out_of_range; parameters that cannot be received (a bandwidth
+    // other than 20, 40, 80, 160 or 320 MHz, a rate that is not finite and
+    // positive) throw std::invalid_argument.
+    std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> basebandSignal2FrameOnce(
+        const std::complex<std::int16_t>* samples, std::uint32_t numSamples, std::uint8_t numAntennas,
+        const BasebandRxDecodingParameters& parameters);
+    std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> basebandSignal2FrameOnce(
+        const std::complex<float>* samples, std::uint32_t numSamples, std::uint8_t numAntennas,
+        const BasebandRxDecodingParameters& parameters);
+    // Steps until no buffered input remains: the block is taken in by the
+    // first step only, the later ones carry on with what the engine holds.
+    // The last result is the one that reported no remaining input.
+    std::vector<std::shared_ptr<BasebandRxDecodingResult>> basebandSignal2Frame(
+        const std::complex<std::int16_t>* samples, std::uint32_t numSamples, std::uint8_t numAntennas,
+        const BasebandRxDecodingParameters& parameters);
+    std::vector<std::shared_ptr<BasebandRxDecodingResult>> basebandSignal2Frame(
+        const std::complex<float>* samples, std::uint32_t numSamples, std::uint8_t numAntennas,
+        const BasebandRxDecodingParameters& parameters);
+
 private:
+    DecodingCacheImpl& checkedCache(const BasebandRxDecodingParameters& parameters) const;
+    std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> decodingStep(
+        DecodingCacheImpl& cache, const std::complex<float>* samples, std::uint32_t numSamples,
+        std::uint8_t numAntennas, const BasebandRxDecodingParameters& parameters);
+    const std::complex<float>* convertInput(DecodingCacheImpl& cache, const std::complex<std::int16_t>* samples,
+                                            std::uint32_t numSamples, std::uint8_t numAntennas);
+
     std::shared_ptr<void> txInstance;
     std::vector<std::shared_ptr<void>> rxInstances;
     std::vector<std::shared_ptr<DecodingCacheImpl>> decodingCaches;

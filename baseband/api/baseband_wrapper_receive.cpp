@@ -1,0 +1,130 @@
+// The wrapper's receive side: decoding steps on the decoding instances.
+#include <cblas.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "baseband/api/baseband_wrapper.h"
+#include "baseband/api/receive_call.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/rx/frontend/rx_accelerators.h"
+
+DecodingCacheImpl& BasebandWrapper::checkedCache(const BasebandRxDecodingParameters& parameters) const
+{
+    if (parameters.rxDecoderId >= decodingCaches.size()) {
+        throw std::out_of_range("decoder " + std::to_string(parameters.rxDecoderId) + " of " +
+                                std::to_string(decodingCaches.size()) + " decoding instances");
+    }
+    const std::string refusal = receiveParametersRefusal(parameters);
+    if (!refusal.empty()) {
+        throw std::invalid_argument(refusal);
+    }
+    return *decodingCaches[parameters.rxDecoderId];
+}
+
+std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> BasebandWrapper::decodingStep(
+    DecodingCacheImpl& cache, const std::complex<float>* samples, std::uint32_t numSamples, std::uint8_t numAntennas,
+    const BasebandRxDecodingParameters& parameters)
+{
+    if (!cache.rxParameters) {
+        cache.rxParameters = std::make_shared<RxDecodingParameters>();
+    }
+    if (!cache.results) {
+        cache.results = std::make_shared<RxDecodingResults>();
+    }
+    // Any changed field is carried to the engine, and so is the calling
+    // thread's LDPC method whenever the options are rebuilt.
+    if (!cache.rxParametersCurrent || !cache.lastParameters || !(*cache.lastParameters == parameters)) {
+        buildRxDecodingParameters(parameters, *cache.rxParameters);
+        cache.lastParameters = parameters;
+        cache.rxParametersCurrent = true;
+    }
+    cache.lastShape = std::make_pair(numSamples, std::uint32_t{numAntennas});
+    openblas_set_num_threads(1);
+
+    // The caller's samples, viewed in place.
+    ZD::coder::array<creal32_T, 2> block;
+    block.set(reinterpret_cast<creal32_T*>(const_cast<std::complex<float>*>(samples)), static_cast<int>(numSamples),
+              static_cast<int>(numAntennas));
+    auto* engine = static_cast<ZuvevuriruZedudored*>(rxInstances[parameters.rxDecoderId].get());
+    engine->PPDUSignal2Frame(block, cache.rxParameters.get(), cache.results.get());
+    auto result = packageRawDecodingResult(*cache.rxParameters, *cache.results);
+    const bool remain = result->hasSignalsRemain;
+    return {std::move(result), remain};
+}
+
+const std::complex<float>* BasebandWrapper::convertInput(DecodingCacheImpl& cache,
+                                                         const std::complex<std::int16_t>* samples,
+                                                         std::uint32_t numSamples, std::uint8_t numAntennas)
+{
+    const std::size_t count = std::size_t{numSamples} * numAntennas;
+    if (!cache.floatSamples) {
+        cache.floatSamples.emplace();
+    }
+    if (cache.floatSamples->size() < count) {
+        cache.floatSamples->assign(count, {0.0F, 0.0F});
+    }
+    RxAccelerators::convertInt16SignalToFloat(reinterpret_cast<const std::int16_t*>(samples),
+                                              reinterpret_cast<float*>(cache.floatSamples->data()), 2 * count);
+    return cache.floatSamples->data();
+}
+
+std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> BasebandWrapper::basebandSignal2FrameOnce(
+    const std::complex<float>* samples, std::uint32_t numSamples, std::uint8_t numAntennas,
+    const BasebandRxDecodingParameters& parameters)
+{
+    DecodingCacheImpl& cache = checkedCache(parameters);
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    return decodingStep(cache, samples, numSamples, numAntennas, parameters);
+}
+
+std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> BasebandWrapper::basebandSignal2FrameOnce(
+    const std::complex<std::int16_t>* samples, std::uint32_t numSamples, std::uint8_t numAntennas,
+    const BasebandRxDecodingParameters& parameters)
+{
+    DecodingCacheImpl& cache = checkedCache(parameters);
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    // Every block is new input: it is converted on every step that carries it.
+    const std::complex<float>* converted = convertInput(cache, samples, numSamples, numAntennas);
+    return decodingStep(cache, converted, numSamples, numAntennas, parameters);
+}
+
+namespace {
+
+// The first step takes the block in; the later ones carry no rows, so a block
+// is never appended twice, whether or not its hardware index is known.
+template <typename Sample>
+std::vector<std::shared_ptr<BasebandRxDecodingResult>> stepUntilDrained(BasebandWrapper& wrapper,
+                                                                        const Sample* samples,
+                                                                        std::uint32_t numSamples,
+                                                                        std::uint8_t numAntennas,
+                                                                        const BasebandRxDecodingParameters& parameters)
+{
+    std::vector<std::shared_ptr<BasebandRxDecodingResult>> results;
+    auto step = wrapper.basebandSignal2FrameOnce(samples, numSamples, numAntennas, parameters);
+    results.push_back(step.first);
+    BasebandRxDecodingParameters carryOn = parameters;
+    carryOn.resetDecoderState = 0;
+    const std::complex<float> none{};
+    while (step.second) {
+        step = wrapper.basebandSignal2FrameOnce(&none, 0, numAntennas, carryOn);
+        results.push_back(step.first);
+    }
+    return results;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<BasebandRxDecodingResult>> BasebandWrapper::basebandSignal2Frame(
+    const std::complex<std::int16_t>* samples, std::uint32_t numSamples, std::uint8_t numAntennas,
+    const BasebandRxDecodingParameters& parameters)
+{
+    return stepUntilDrained(*this, samples, numSamples, numAntennas, parameters);
+}
+
+std::vector<std::shared_ptr<BasebandRxDecodingResult>> BasebandWrapper::basebandSignal2Frame(
+    const std::complex<float>* samples, std::uint32_t numSamples, std::uint8_t numAntennas,
+    const BasebandRxDecodingParameters& parameters)
+{
+    return stepUntilDrained(*this, samples, numSamples, numAntennas, parameters);
+}

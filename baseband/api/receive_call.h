@@ -1,0 +1,28 @@
+// One decoding step as the wrapper hands it to a decoding engine: the receive
+// options built from the public parameters, and the public result packaged
+// from the engine's results.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "baseband/api/baseband_rx_parameters.h"
+#include "baseband/rx/road/rx_decoding_parameters.h"
+#include "baseband/rx/road/rx_decoding_results.h"
+
+// Why the parameters cannot be decoded (a bandwidth other than 20, 40, 80,
+// 160 or 320 MHz, a sample rate or resampling ratio that is not finite and
+// positive), or an empty text.
+std::string receiveParametersRefusal(const BasebandRxDecodingParameters& parameters);
+
+// The calling thread's LDPC decoding method text: "layered-bp" until the
+// thread first names a method; codes 1..4 select "bp", "layered-bp",
+// "norm-min-sum", "offset-min-sum", any other code keeps the thread's text.
+const std::string& selectThreadLDPCMethod(std::uint8_t code);
+
+// Every field of the options from the parameters (the LDPC text through the
+// calling thread's selection).
+void buildRxDecodingParameters(const BasebandRxDecodingParameters& parameters, RxDecodingParameters& options);
+
+std::shared_ptr<BasebandRxDecodingResult> packageRawDecodingResult(const RxDecodingParameters& options,
+                                                                   const RxDecodingResults& results);
