@@ -1,0 +1,138 @@
+#include "baseband/rx/signalling/format_detect.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "baseband/config/formats/config_text.h"
+#include "baseband/config/parameters/pilot_sequences.h"
+#include "baseband/config/tones/ofdm_info_legacy.h"
+#include "baseband/rx/equalise/equalize_core.h"
+#include "baseband/rx/frontend/field_demodulate.h"
+#include "baseband/rx/signalling/l_sig_recover.h"
+#include "baseband/rx/signalling/sig_symbol_tools.h"
+
+namespace ZD::wlan::internal {
+
+bool detectQBPSK(const creal32_T* symbols, int count)
+{
+    int leaning = 0;
+    for (int i = 0; i < count; ++i) {
+        if (symbols[i].im * symbols[i].im > symbols[i].re * symbols[i].re) ++leaning;
+    }
+    return static_cast<double>(leaning) >= 0.5 * count;
+}
+
+}  // namespace ZD::wlan::internal
+
+namespace {
+
+bool textIs(const coder::array<char, 2>& t, std::string_view word)
+{
+    if (t.numel() != static_cast<int>(word.size())) return false;
+    for (int i = 0; i < t.numel(); ++i) {
+        if (t[i] != word[i]) return false;
+    }
+    return true;
+}
+
+float evmOf(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& z, int columns)
+{
+    coder::array<creal32_T, 1> values;
+    values.set_size(z.size(0) * columns);
+    for (int i = 0; i < values.numel(); ++i) values[i] = z[i];
+    return calculateEVM(instance, values, 1.0);
+}
+
+void rotateColumn(coder::array<creal32_T, 3>& z, int column)
+{
+    const int rows = z.size(0);
+    for (int k = 0; k < rows; ++k) {
+        const creal32_T v = z[k + rows * column];
+        z[k + rows * column] = {v.im, -v.re};
+    }
+}
+
+}  // namespace
+
+bool wlanFormatDetect_mod(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
+                          const coder::array<creal32_T, 3>& chanEst, float noiseVar, coder::array<char, 2>& cbw,
+                          const trackingRecoveryConfig& options, coder::array<char, 2>& format,
+                          coder::array<signed char, 1>& lsigBits, coder::array<creal32_T, 3>& preHEEstimate,
+                          coder::array<signed char, 1>& sigBits, ZD::wlanEHTRecoveryConfig& ehtConfig,
+                          double& rateIndex, double& length, bool& sigFailed, float& sigEVM)
+{
+    using namespace ZD::wlan::internal;
+    lsigBits.set_size(0);
+    sigBits.set_size(0);
+    preHEEstimate.set_size(0, 1, 1);
+    rateIndex = 0.0;
+    length = 0.0;
+    sigEVM = 0.0f;
+    sigFailed = false;
+    ehtConfig.init(cbw);
+    ZD::config::assign(format, "Unknown");
+    // Only the 20 MHz multiples carry these formats.
+    const bool narrow = textIs(cbw, "CBW20") || textIs(cbw, "CBW40");
+    if (!narrow && !textIs(cbw, "CBW80") && !textIs(cbw, "CBW160") && !textIs(cbw, "CBW320")) return false;
+
+    coder::array<double, 1> active, bins, binsCopy, dataPos, pilotPos;
+    double sampleRate, cp, subchannels, tones;
+    const double n = vhtOFDMInfo(cbw, active, bins, binsCopy, dataPos, pilotPos, sampleRate, cp, subchannels, tones);
+    const int symbolLength = static_cast<int>(80 * subchannels);
+    const int antennas = samples.size(1);
+    if (samples.size(0) < 3 * symbolLength) return false;
+
+    coder::array<creal32_T, 2> three;
+    three.set_size(3 * symbolLength, antennas);
+    for (int r = 0; r < antennas; ++r) {
+        for (int i = 0; i < 3 * symbolLength; ++i) three[i + three.size(0) * r] = samples[i + samples.size(0) * r];
+    }
+    coder::array<creal32_T, 3> y, yData, yPilots, estData, estPilots, corrected, merged, mergedEst, z;
+    legacyOFDMDemodulate(instance, three, n, cp, subchannels, tones, bins, y);
+    auto pick = [](const coder::array<creal32_T, 3>& in, const coder::array<double, 1>& rows,
+                   coder::array<creal32_T, 3>& out) {
+        out.set_size(rows.size(0), in.size(1), in.size(2));
+        for (int c = 0; c < in.size(1) * in.size(2); ++c) {
+            for (int i = 0; i < rows.size(0); ++i) out[i + rows.size(0) * c] = in[static_cast<int>(rows[i]) - 1 + in.size(0) * c];
+        }
+    };
+    pick(y, dataPos, yData);
+    pick(y, pilotPos, yPilots);
+    pick(chanEst, dataPos, estData);
+    pick(chanEst, pilotPos, estPilots);
+    coder::array<double, 2> reference;
+    nonHTPilots(3.0, 0.0, cbw, reference);
+    coder::array<float, 2> phases, csi;
+    c_commonPhaseErrorEstimate(yPilots, estPilots, reference, phases);
+    commonPhaseErrorCorrect(yData, phases, corrected);
+    c_mergeSubchannels(corrected, estData, subchannels, merged, mergedEst);
+    wlanEqualize(merged, mergedEst, noiseVar, z, csi);
+
+    const int rows = z.size(0);
+    coder::array<creal32_T, 1> first;
+    first.set_size(rows);
+    for (int k = 0; k < rows; ++k) first[k] = z[k];
+    coder::array<bool, 1> failedFlag;
+    rateIndex = wlanLSIGBitRecover_mod(first, noiseVar, options, lsigBits, failedFlag, length);
+    const bool failed = failedFlag.numel() > 0 && failedFlag[0];
+
+    if (narrow && detectQBPSK(z.data(), rows)) {
+        ZD::config::assign(format, "HT-GF");
+    } else if (rateIndex != 0.0) {
+        ZD::config::assign(format, "Non-HT");
+        sigEVM = evmOf(instance, z, 1);
+    } else if (narrow && detectQBPSK(z.data() + rows, rows)) {
+        ZD::config::assign(format, "HT-MF");
+        rotateColumn(z, 1);
+        rotateColumn(z, 2);
+        sigEVM = evmOf(instance, z, 3);
+    } else if (detectQBPSK(z.data() + 2 * rows, rows)) {
+        ZD::config::assign(format, "VHT");
+        rotateColumn(z, 2);
+        sigEVM = evmOf(instance, z, 3);
+    } else {
+        ZD::config::assign(format, "Non-HT");
+        sigEVM = evmOf(instance, z, 1);
+    }
+    return failed;
+}

@@ -1,0 +1,42 @@
+#include "baseband/rx/signalling/ht_sig_recover.h"
+
+#include "baseband/rx/signalling/two_symbol_sig.h"
+
+bool htsigRecover(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
+                  const coder::array<creal32_T, 3>& chanEst, float noiseVar, const coder::array<char, 2>& cbw,
+                  const char* decision, signed char bits[48])
+{
+    static constexpr bool kQuadrature[2] = {true, true};
+    return ZD::wlan::internal::recoverTwoSymbolSig(instance, samples, chanEst, noiseVar, cbw, decision, kQuadrature,
+                                                   bits);
+}
+
+bool helperHTConfigRecovery(const signed char bits[48], ZD::b_wlanHTConfig& cfg)
+{
+    auto field = [&](int first, int count) {
+        double v = 0.0;
+        for (int k = 0; k < count; ++k) v += bits[first + k] * static_cast<double>(1 << k);
+        return v;
+    };
+    cfg.init();
+    const double mcs = field(0, 7);
+    if (bits[7] == 1) cfg.set_ChannelBandwidth();
+    if (bits[30] == 1) cfg.set_ChannelCoding();
+    if (bits[31] == 1) cfg.set_GuardInterval();
+    const double extension = field(32, 2);
+    const double spatial = (mcs - static_cast<double>(static_cast<int>(mcs) % 8)) / 8.0 + 1.0;
+    const double stbc = field(28, 2);
+    // Space-time streams: spatial streams plus the STBC count, which may not
+    // exceed the spatial streams (3 is reserved).
+    const double spaceTime = spatial + stbc;
+    if (mcs >= 32.0 || stbc > spatial || stbc == 3.0 || spaceTime + extension > 4.0) return true;
+    cfg.set_PSDULength(field(8, 16));
+    cfg.set_AggregatedMPDU(bits[27]);
+    cfg.set_NumExtensionStreams(extension);
+    cfg.set_MCS(mcs);
+    cfg.set_NumSpaceTimeStreams(spaceTime);
+    cfg.set_SpatialMapping();
+    cfg.set_NumTransmitAntennas(spaceTime + extension);
+    cfg.set_RecommendSmoothing(bits[24]);
+    return false;
+}
