@@ -1,0 +1,91 @@
+// Received streams of the wrapper's receive tests: transmit-road PPDUs on the
+// int16 scale, with seeded idle noise around them and an optional carrier
+// offset, and the decoding parameters the tests start from.
+#pragma once
+
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "baseband/api/baseband_wrapper.h"
+#include "transmit_test_support.h"
+
+namespace rx_api_test {
+
+using cf = std::complex<float>;
+
+// Peak of a PPDU and standard deviation of the idle noise per component, on
+// the int16 scale: about 60 dB apart.
+constexpr float kPeak = 8000.0F;
+constexpr float kNoiseSigma = 8.0F;
+
+struct PPDUSpec {
+    std::uint8_t format;  // 0 Non-HT, 1 HT, 2 VHT
+    std::uint8_t mcs;
+    std::uint16_t cbw;
+    int octets;
+};
+
+inline std::vector<cf> transmit(BasebandWrapper& wrapper, const PPDUSpec& s)
+{
+    BasebandTxModulationParameters p = tx_test::params(s.format, s.mcs);
+    p.cbw = s.cbw;
+    p.samplingRate = s.cbw * 1e6;
+    std::vector<cf> single;
+    wrapper.frame2BasebandSignal(tx_test::mpdu(s.octets), p, &single, nullptr);
+    for (cf& v : single) v *= kPeak;
+    return single;
+}
+
+// A stream built piece by piece: idle noise and PPDUs; `starts` holds the
+// stream position (0-based) of each PPDU's first sample.
+struct Stream {
+    std::vector<cf> samples;
+    std::vector<std::size_t> starts;
+    std::vector<std::size_t> lengths;
+    std::mt19937 rng{7};
+
+    void idle(std::size_t n)
+    {
+        std::normal_distribution<float> g(0.0F, kNoiseSigma);
+        for (std::size_t i = 0; i < n; ++i) samples.emplace_back(g(rng), g(rng));
+    }
+    void ppdu(const std::vector<cf>& x)
+    {
+        starts.push_back(samples.size());
+        lengths.push_back(x.size());
+        std::normal_distribution<float> g(0.0F, kNoiseSigma);
+        for (const cf& v : x) samples.push_back(v + cf(g(rng), g(rng)));
+    }
+    // Rotates the whole stream by f Hz at sample rate fs.
+    void offset(double f, double fs)
+    {
+        for (std::size_t n = 0; n < samples.size(); ++n) {
+            samples[n] = cf(std::complex<double>(samples[n]) * std::polar(1.0, 2 * M_PI * f * double(n) / fs));
+        }
+    }
+};
+
+inline BasebandRxDecodingParameters rxParams(std::uint16_t cbw, std::int64_t firstHardwareIndex)
+{
+    BasebandRxDecodingParameters p;
+    p.cbw = cbw;
+    p.samplingRate = cbw * 1e6;
+    p.firstSampleHardwareIndex = firstHardwareIndex;
+    return p;
+}
+
+// The PPDUs a run of results reported (those that carry a length).
+inline std::vector<std::shared_ptr<BasebandRxDecodingResult>> reported(
+    const std::vector<std::shared_ptr<BasebandRxDecodingResult>>& results)
+{
+    std::vector<std::shared_ptr<BasebandRxDecodingResult>> out;
+    for (const auto& r : results) {
+        if (r->packetFormat != -1 && r->ppduLength >= 1) out.push_back(r);
+    }
+    return out;
+}
+
+}  // namespace rx_api_test
