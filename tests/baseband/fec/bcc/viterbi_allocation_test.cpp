@@ -1,88 +1,25 @@
 // With a warm workspace the Viterbi kernels (soft and hard, every kernel this
 // processor runs, register and traceback depths), the BCC decoding span kernel
 // and the block permutation allocate nothing on their second call.
-//
-// The global operator new of this test program is replaced by another test of
-// the folder, so allocations are counted one level down: the C allocation
-// entry points are wrapped here and count while armed.
 #include "baseband/fec/bcc/bcc_decode.h"
 #include "baseband/fec/bcc/interleaver_permutation.h"
 #include "baseband/fec/bcc/viterbi_decoder.h"
 #include "baseband/fec/bcc/viterbi_kernels.h"
+#include "../../support/allocation_count.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cerrno>
-#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
-extern "C" {
-void* __libc_malloc(std::size_t bytes);
-void* __libc_calloc(std::size_t count, std::size_t bytes);
-void* __libc_realloc(void* block, std::size_t bytes);
-void* __libc_memalign(std::size_t alignment, std::size_t bytes);
-}
-
 namespace {
 
-std::atomic<bool> armed{false};
-std::atomic<long> allocations{0};
-
-void count()
-{
-    if (armed.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-}
-
-}  // namespace
-
-extern "C" {
-void* malloc(std::size_t bytes)
-{
-    count();
-    return __libc_malloc(bytes);
-}
-void* calloc(std::size_t n, std::size_t bytes)
-{
-    count();
-    return __libc_calloc(n, bytes);
-}
-void* realloc(void* block, std::size_t bytes)
-{
-    count();
-    return __libc_realloc(block, bytes);
-}
-void* aligned_alloc(std::size_t alignment, std::size_t bytes)
-{
-    count();
-    return __libc_memalign(alignment, bytes);
-}
-int posix_memalign(void** block, std::size_t alignment, std::size_t bytes)
-{
-    count();
-    *block = __libc_memalign(alignment, bytes);
-    return *block != nullptr || bytes == 0 ? 0 : ENOMEM;
-}
-}
-
-namespace {
-
+using zdtest::allocationsOf;
 using ZD::wlan::internal::ViterbiMetric;
 using ZD::wlan::internal::ViterbiStream;
 using ZD::wlan::internal::ViterbiWorkspace;
-
-// Allocations made by one call of f.
-long allocationsOf(const std::function<void()>& f)
-{
-    allocations = 0;
-    armed = true;
-    f();
-    armed = false;
-    return allocations.load();
-}
 
 std::vector<float> noise(std::size_t n)
 {

@@ -1,56 +1,15 @@
 // Once the codec state is warm (its codes built, its work storage grown), the
 // LDPC encoder and every decoding method allocate nothing: the second call of
-// each is counted by a replaced global allocator that counts only while armed.
+// each is counted by the test program's counting allocator.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <vector>
 
 #include "baseband/config/parameters/ldpc_parameters.h"
 #include "baseband/fec/ldpc/ldpc_he_parameters.h"
 #include "baseband/fec/ldpc/ldpc_ppdu_coding.h"
-
-namespace {
-
-std::atomic<bool> armed{false};
-std::atomic<long> allocations{0};
-
-// Counts the allocations made while it lives.
-class AllocationCount {
-public:
-    AllocationCount()
-    {
-        allocations = 0;
-        armed = true;
-    }
-    ~AllocationCount() { armed = false; }
-    long value() const { return allocations.load(); }
-};
-
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    if (armed) ++allocations;
-    if (void* p = std::malloc(size != 0 ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-
-namespace {
-
-// Out of line, so that the compiler does not pair a free with an inlined new.
-[[gnu::noinline]] void release(void* p) noexcept { std::free(p); }
-
-}  // namespace
-
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
+#include "../../support/allocation_count.h"
 
 namespace {
 
@@ -115,14 +74,14 @@ TEST(LdpcAllocation, SecondEncodeAllocatesNothing)
     coder::array<signed char, 1> coded;
     long count = 0;
     {
-        const AllocationCount counting;  // the count sees the first call build its code
+        const zdtest::AllocationCount counting;  // the count sees the first call build its code
         encode(cache, k, coded);
         count = counting.value();
     }
     EXPECT_GT(count, 0);
     const std::vector<signed char> first(coded.begin(), coded.end());
     {
-        const AllocationCount counting;
+        const zdtest::AllocationCount counting;
         encode(cache, k, coded);
         count = counting.value();
     }
@@ -147,7 +106,7 @@ TEST_P(LdpcDecodingAllocation, SecondDecodeAllocatesNothing)
     decode(cache, k, method, decoded);
     long count = 0;
     {
-        const AllocationCount counting;
+        const zdtest::AllocationCount counting;
         decode(cache, k, method, decoded);
         count = counting.value();
     }

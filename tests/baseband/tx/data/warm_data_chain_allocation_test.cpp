@@ -4,10 +4,7 @@
 // runs armed.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <functional>
-#include <new>
 #include <vector>
 
 #include "baseband/engine/zuvevuriru_zedudored.h"
@@ -17,40 +14,8 @@
 #include "baseband/tx/data/segment_parse.h"
 #include "baseband/tx/data/stbc_encode.h"
 #include "baseband/tx/data/stream_parse.h"
+#include "../../support/allocation_count.h"
 
-namespace {
-
-std::atomic<bool> armed{false};
-std::atomic<long> allocations{0};
-
-void* allocate(std::size_t bytes, std::size_t alignment)
-{
-    if (armed.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (bytes == 0) bytes = 1;
-    void* block = nullptr;
-    if (alignment <= alignof(std::max_align_t)) {
-        block = std::malloc(bytes);
-    } else if (posix_memalign(&block, alignment, bytes) != 0) {
-        block = nullptr;
-    }
-    if (block == nullptr) throw std::bad_alloc();
-    return block;
-}
-
-}  // namespace
-
-void* operator new(std::size_t bytes) { return allocate(bytes, 0); }
-void* operator new[](std::size_t bytes) { return allocate(bytes, 0); }
-void* operator new(std::size_t bytes, std::align_val_t a) { return allocate(bytes, static_cast<std::size_t>(a)); }
-void* operator new[](std::size_t bytes, std::align_val_t a) { return allocate(bytes, static_cast<std::size_t>(a)); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::align_val_t) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t, std::align_val_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -60,11 +25,7 @@ using ZD::coder::array;
 long warmAllocationsOf(const std::function<void()>& f)
 {
     f();
-    allocations = 0;
-    armed = true;
-    f();
-    armed = false;
-    return allocations.load();
+    return zdtest::allocationsOf(f);
 }
 
 TEST(WarmDataChainAllocationTest, HotStepsAllocateNothingOnceWarm)
