@@ -134,6 +134,46 @@ TEST_P(ReceiveStreaming, RandomBlockSizesGiveTheResultsOfOneBlock)
     }
 }
 
+// Past the end of the sample history (2,000,000 samples at 20 MHz) the
+// stream wraps round; PPDUs on both sides of the wrap are found alike in
+// small random blocks and in large ones.
+TEST(ReceiveInterface, StreamAcrossTheHistoryWrapGivesTheSameResults)
+{
+    BasebandWrapper tx;
+    Stream s;
+    s.idle(1998000);
+    s.ppdu(transmit(tx, {0, 0, 20, 100}));
+    s.idle(3000);
+    s.ppdu(transmit(tx, {2, 2, 20, 100}));
+    s.idle(1000);
+    auto run = [&](std::size_t smallest, std::size_t largest) {
+        BasebandWrapper rx;
+        std::mt19937 rng(5);
+        std::uniform_int_distribution<std::size_t> size(smallest, largest);
+        Results all;
+        for (std::size_t at = 0; at < s.samples.size();) {
+            const std::size_t n = std::min(size(rng), s.samples.size() - at);
+            const Results r = rx.basebandSignal2Frame(s.samples.data() + at, std::uint32_t(n), 1,
+                                                      rxParams(20, std::int64_t(at)));
+            all.insert(all.end(), r.begin(), r.end());
+            at += n;
+        }
+        return reported(all);
+    };
+    const Results large = run(200000, 200000);
+    const Results small = run(1, 5000);
+    ASSERT_EQ(large.size(), 2u);
+    ASSERT_EQ(small.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(small[i]->packetFormat, large[i]->packetFormat);
+        EXPECT_EQ(small[i]->packetStartHardwareIndex, large[i]->packetStartHardwareIndex);
+        EXPECT_EQ(small[i]->ppduLength, large[i]->ppduLength);
+        EXPECT_EQ(small[i]->cfo, large[i]->cfo);
+    }
+    EXPECT_NEAR(double(large[0]->packetStartHardwareIndex), double(s.starts[0]), 1.0);
+    EXPECT_NEAR(double(large[1]->packetStartHardwareIndex), double(s.starts[1]), 1.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(HardwareIndex, ReceiveStreaming, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Known" : "Unknown"; });
 
