@@ -58,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
     TransmitRoad, ReceiveFormats,
     ::testing::Values(FormatCase{"NonHT6", {0, 0, 20, 100}}, FormatCase{"NonHT54", {0, 7, 20, 300}},
                       FormatCase{"HT20", {1, 3, 20, 200}}, FormatCase{"HT40", {1, 5, 40, 200}},
-                      FormatCase{"VHT20", {2, 4, 20, 200}}, FormatCase{"VHT80", {2, 2, 80, 400}}),
+                      FormatCase{"VHT20", {2, 4, 20, 200}}, FormatCase{"VHT40", {2, 7, 40, 300}},
+                      FormatCase{"VHT80", {2, 2, 80, 400}}, FormatCase{"VHT160", {2, 0, 160, 300}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A 100-octet MPDU travels as a 104-octet PSDU (FCS appended). Its L-SIG, per
