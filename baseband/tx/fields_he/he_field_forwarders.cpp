@@ -4,7 +4,9 @@
 
 #include "baseband/tx/fields_he/l_sig_he.h"
 #include "baseband/tx/fields_he/l_stf_he.h"
+#include "baseband/tx/fields_he/ltf_he.h"
 #include "baseband/tx/fields_he/sig_a_he.h"
+#include "baseband/tx/fields_he/stf_he.h"
 
 namespace ZD::wlan::internal {
 
@@ -45,6 +47,26 @@ void heSIGA(ZuvevuriruZedudored* inst, const wlanHESUConfig& cfg, coder::array<c
 void heSIGA(ZuvevuriruZedudored* inst, const wlanHEMUConfig& cfg, coder::array<creal_T, 2>& y)
 {
     heSIGA(planState(inst), cfg, y);
+}
+
+void heSTF(ZuvevuriruZedudored* inst, const wlanHESUConfig& cfg, coder::array<creal_T, 2>& y)
+{
+    heSTF(planState(inst), cfg, y);
+}
+
+void heSTF(ZuvevuriruZedudored* inst, const wlanHEMUConfig& cfg, coder::array<creal_T, 2>& y)
+{
+    heSTF(planState(inst), cfg, y);
+}
+
+void heLTF(ZuvevuriruZedudored* inst, const wlanHESUConfig& cfg, coder::array<creal_T, 2>& y)
+{
+    heLTF(planState(inst), cfg, y);
+}
+
+void heLTF(ZuvevuriruZedudored* inst, const wlanHEMUConfig& cfg, coder::array<creal_T, 2>& y)
+{
+    heLTF(planState(inst), cfg, y);
 }
 
 }  // namespace ZD::wlan::internal

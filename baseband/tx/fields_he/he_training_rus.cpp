@@ -1,0 +1,126 @@
+#include "baseband/tx/fields_he/he_training_rus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "baseband/config/formats/channel_bandwidth.h"
+#include "baseband/config/parameters/cyclic_shifts.h"
+#include "baseband/config/tones/subcarrier_indices_he.h"
+#include "baseband/tx/fields/cyclic_shift.h"
+#include "baseband/tx/fields/sig_field_coding.h"
+#include "baseband/tx/fields_he/he_field_checks.h"
+#include "baseband/tx/waveform/spatial_map.h"
+
+namespace ZD::wlan::internal {
+
+namespace {
+
+void checkTones(const HeTrainingRU& ru)
+{
+    if (ru.subcarriers.size(0) == 0) {
+        throw std::invalid_argument("HE training fields: RU of " + std::to_string(ru.ruSize) +
+                                    " tones gives no subcarrier");
+    }
+}
+
+void startPlan(double bandwidth, double antennas, HeTrainingPlan& plan)
+{
+    plan.bandwidthMHz = bandwidth;
+    plan.fftLength = static_cast<int>(256.0 * bandwidth / 20.0);
+    plan.chains = transmitChains(antennas);
+    plan.rus.clear();
+}
+
+}  // namespace
+
+void heTrainingPlan(const wlanHEMUConfig& cfg, HeTrainingPlan& plan)
+{
+    startPlan(cbwStr2Num(cfg.ChannelBandwidth), cfg.NumTransmitAntennas, plan);
+    coder::array<double, 2> indices, sizes, users, streams, boosts, numbers;
+    double numRUs = 0.0;
+    cfg.ruInfo(indices, sizes, users, streams, boosts, numbers, numRUs);
+    if (numRUs < 1.0) throw std::invalid_argument("HE training fields: the allocation has no RU");
+    for (int i = 0; i < static_cast<int>(numRUs); ++i) {
+        HeTrainingRU ru;
+        ru.ruSize = sizes[i];
+        heRUSubcarrierIndices(plan.bandwidthMHz, sizes[i], indices[i], ru.subcarriers);
+        ru.matrixRows.set_size(ru.subcarriers.size(0));
+        for (int j = 0; j < ru.subcarriers.size(0); ++j) ru.matrixRows[j] = j + 1.0;
+        ru.streams = checkedStreamCount(streams[i], "HE training fields");
+        ru.powerFactor = boosts[i];
+        const int number = static_cast<int>(numbers[i]);
+        if (number < 1 || number > cfg.RU.numel()) {
+            throw std::invalid_argument("HE training fields: RU number " + std::to_string(number));
+        }
+        ru.mappingType = &cfg.RU[number - 1].SpatialMapping;
+        ru.mappingMatrix = &cfg.RU[number - 1].SpatialMappingMatrix;
+        checkTones(ru);
+        plan.rus.push_back(std::move(ru));
+    }
+}
+
+void heTrainingPlan(const wlanHESUConfig& cfg, double gain, HeTrainingPlan& plan)
+{
+    startPlan(cbwStr2Num(cfg.ChannelBandwidth), cfg.NumTransmitAntennas, plan);
+    double numRUs, ruIndex, ruSize, usersPerRU, streams, boost, number;
+    cfg.ruInfo(numRUs, ruIndex, ruSize, usersPerRU, streams, boost, number);
+    HeTrainingRU ru;
+    ru.ruSize = ruSize;
+    coder::array<double, 1> all;
+    heRUSubcarrierIndices(plan.bandwidthMHz, ruSize, ruIndex, all);
+    coder::array<double, 1> punctured;
+    hePuncturedRUSubcarrierIndices(cfg, punctured);
+    std::vector<double> kept;
+    std::vector<double> rows;
+    for (int j = 0; j < all.size(0); ++j) {
+        const double* begin = punctured.data();
+        const double* end = begin + punctured.size(0);
+        if (std::find(begin, end, all[j]) != end) continue;
+        kept.push_back(all[j]);
+        rows.push_back(j + 1.0);
+    }
+    ru.subcarriers.set_size(static_cast<int>(kept.size()));
+    ru.matrixRows.set_size(static_cast<int>(rows.size()));
+    for (std::size_t j = 0; j < kept.size(); ++j) {
+        ru.subcarriers[static_cast<int>(j)] = kept[j];
+        ru.matrixRows[static_cast<int>(j)] = rows[j];
+    }
+    ru.streams = checkedStreamCount(cfg.NumSpaceTimeStreams, "HE training fields");
+    ru.powerFactor = gain;
+    ru.mappingType = &cfg.SpatialMapping;
+    ru.mappingMatrix = &cfg.SpatialMappingMatrix;
+    checkTones(ru);
+    plan.rus.push_back(std::move(ru));
+}
+
+void placeHeTrainingRU(const HeTrainingPlan& plan, const HeTrainingRU& ru, const coder::array<creal_T, 3>& x,
+                       double scale, coder::array<creal_T, 3>& grid)
+{
+    coder::array<double, 1> shifts;
+    b_getCyclicShiftVal(ru.streams, plan.bandwidthMHz, shifts);
+    coder::array<creal_T, 3> shifted;
+    cyclicShift(x, shifts, plan.fftLength, ru.subcarriers, shifted);
+    coder::array<creal_T, 3> mapped;
+    b_spatialMap(shifted, *ru.mappingType, plan.chains, *ru.mappingMatrix, ru.matrixRows, mapped);
+    const int symbols = x.size(1);
+    for (int a = 0; a < plan.chains; ++a) {
+        for (int n = 0; n < symbols; ++n) {
+            for (int j = 0; j < ru.subcarriers.size(0); ++j) {
+                const creal_T v = mapped.at(j, n, a);
+                grid.at(static_cast<int>(ru.subcarriers[j]) + plan.fftLength / 2, n, a) = {v.re * scale, v.im * scale};
+            }
+        }
+    }
+}
+
+double heTrainingPowerRoot(const HeTrainingPlan& plan)
+{
+    double sum = 0.0;
+    for (const HeTrainingRU& ru : plan.rus) sum += ru.powerFactor * ru.powerFactor * ru.subcarriers.size(0);
+    if (!(sum > 0.0)) throw std::invalid_argument("HE training fields: the RUs carry no power");
+    return std::sqrt(sum);
+}
+
+}  // namespace ZD::wlan::internal

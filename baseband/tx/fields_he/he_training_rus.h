@@ -1,0 +1,48 @@
+// The RUs that the HE training fields (HE-STF, HE-LTF) build one by one:
+// subcarriers (HE numerology, ascending, punctured ones removed for HE SU),
+// the rows of the spatial-mapping matrix they use, stream count, power factor
+// and spatial mapping. Stream counts outside 1..8 and RUs without
+// subcarriers are refused with std::invalid_argument.
+#pragma once
+
+#include <vector>
+
+#include "baseband/config/formats/config_hemu.h"
+#include "baseband/config/formats/config_hesu.h"
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+
+namespace ZD::wlan::internal {
+
+struct HeTrainingRU {
+    coder::array<double, 1> subcarriers;
+    coder::array<double, 1> matrixRows;  // 1-based
+    double ruSize = 0.0;
+    int streams = 0;
+    double powerFactor = 1.0;
+    const coder::array<char, 2>* mappingType = nullptr;
+    const coder::array<creal_T, 3>* mappingMatrix = nullptr;
+};
+
+struct HeTrainingPlan {
+    double bandwidthMHz = 0.0;
+    int fftLength = 0;
+    int chains = 0;
+    std::vector<HeTrainingRU> rus;
+};
+
+// HE MU: every RU of the allocation with its own mapping and power boost.
+void heTrainingPlan(const wlanHEMUConfig& cfg, HeTrainingPlan& plan);
+// HE SU and extended-range SU: the one RU, power factor `gain`.
+void heTrainingPlan(const wlanHESUConfig& cfg, double gain, HeTrainingPlan& plan);
+
+// The RU's stream values x [subcarriers x symbols x streams]: per-stream
+// cyclic shifts over the RU's subcarriers, spatial mapping, times `scale`,
+// written into its rows of grid [N x symbols x chains] (row N/2 is DC).
+void placeHeTrainingRU(const HeTrainingPlan& plan, const HeTrainingRU& ru, const coder::array<creal_T, 3>& x,
+                       double scale, coder::array<creal_T, 3>& grid);
+
+// sqrt(sum over the RUs of factor^2 x subcarriers).
+double heTrainingPowerRoot(const HeTrainingPlan& plan);
+
+}  // namespace ZD::wlan::internal
