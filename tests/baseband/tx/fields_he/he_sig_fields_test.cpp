@@ -15,6 +15,7 @@
 #include "baseband/config/parameters/txtime_he.h"
 #include "tests/baseband/config/config_test_util.h"
 #include "tests/baseband/tx/fields/field_test_support.h"
+#include "tests/baseband/tx/fields_he/refusal_cases.h"
 
 namespace {
 
@@ -344,12 +345,7 @@ TEST(HeSIGA, FieldSymbolsAndPilots)
 
 TEST(HeSIGA, Refusals)
 {
-    struct Case {
-        const char* name;
-        std::function<void()> run;
-        const char* reason;
-    };
-    const Case cases[] = {
+    he_field_test::expectRefusals({
         {"SU 1x LTF with GI 1.6", [] { auto c = heSU(); c.HELTFType = 1; c.GuardInterval = 1.6; suBits(c); },
          "guard interval 1.6"},
         {"SU 2x LTF with GI 3.2", [] { auto c = heSU(); c.HELTFType = 2; suBits(c); }, "guard interval 3.2"},
@@ -375,15 +371,7 @@ TEST(HeSIGA, Refusals)
              ZD::wlan::internal::heLSIGLength(c, t);
          },
          "cannot be signalled"},
-    };
-    for (const Case& c : cases) {
-        try {
-            c.run();
-            ADD_FAILURE() << c.name << ": not refused";
-        } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
-        }
-    }
+    });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "tests/baseband/config/config_test_util.h"
 #include "tests/baseband/tx/fields/field_test_support.h"
+#include "tests/baseband/tx/fields_he/refusal_cases.h"
 
 namespace {
 
@@ -196,12 +197,7 @@ TEST(HeTrainingFields, Refusals)
 {
     ZuvevuriruZedudored engine;
     coder::array<creal_T, 2> y;
-    struct Case {
-        const char* name;
-        std::function<void()> run;
-        const char* reason;
-    };
-    const Case cases[] = {
+    he_field_test::expectRefusals({
         {"9 streams", [&] { auto c = heSU(); c.NumSpaceTimeStreams = 9; ZD::wlan::internal::heLTF(&engine, c, y); },
          "9 space-time streams"},
         {"STF with 9 streams",
@@ -212,15 +208,7 @@ TEST(HeTrainingFields, Refusals)
          "cannot be signalled"},
         {"SU 1x LTF with GI 3.2",
          [&] { auto c = heSU(); c.HELTFType = 1; ZD::wlan::internal::heLTF(&engine, c, y); }, "cannot be signalled"},
-    };
-    for (const Case& c : cases) {
-        try {
-            c.run();
-            ADD_FAILURE() << c.name << ": not refused";
-        } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.name << ": " << e.what();
-        }
-    }
+    });
 }
 
 }  // namespace
