@@ -106,8 +106,43 @@ void DecodingInstanceHeap(benchmark::State& state)
     state.counters["heap_MiB"] = bytes / (1024.0 * 1024.0);
 }
 
+// An idle stream through the whole receive step (continuity, append, power
+// trigger), in blocks of 4 ms with consecutive hardware indices.
+void IdleStreamStep(benchmark::State& state)
+{
+    const int mhz = static_cast<int>(state.range(0));
+    const int antennas = static_cast<int>(state.range(1));
+    const int rows = 4000 * mhz;
+    std::mt19937 rng(1);
+    std::normal_distribution<float> g(0.0F, 8.0F);
+    std::vector<cf> idle(static_cast<std::size_t>(rows) * antennas);
+    for (cf& v : idle) v = cf(g(rng), g(rng));
+    BasebandRxDecodingParameters b;
+    b.cbw = static_cast<std::uint16_t>(mhz);
+    b.samplingRate = mhz * 1e6;
+    b.firstSampleHardwareIndex = 0;
+    RxDecodingParameters p;
+    buildRxDecodingParameters(b, p);
+    ZuvevuriruZedudored engine;
+    RxDecodingResults r;
+    coder::array<creal32_T, 2> block;
+    block.set(reinterpret_cast<creal32_T*>(idle.data()), rows, antennas);
+    engine.PPDUSignal2Frame(block, &p, &r);  // sets the stream state up
+    for (auto _ : state) {
+        p.firstSampleHardwareIndex += rows;
+        engine.PPDUSignal2Frame(block, &p, &r);
+    }
+    state.counters["Msample_per_s"] =
+        benchmark::Counter(static_cast<double>(rows) * static_cast<double>(state.iterations()) / 1e6,
+                           benchmark::Counter::kIsRate);
+}
+
 }  // namespace
 
+BENCHMARK(IdleStreamStep)
+    ->ArgNames({"MHz", "antennas"})
+    ->ArgsProduct({{20, 80, 160, 320}, {1, 4}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(PreambleTriggerToFormat)->ArgName("MHz")->Arg(20)->Arg(40)->Arg(80)->Arg(160)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DecodingInstanceHeap)
     ->ArgNames({"MHz", "antennas"})
