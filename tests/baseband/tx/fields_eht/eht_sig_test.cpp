@@ -1,0 +1,166 @@
+// EHT-SIG: the content-channel bit layouts written out from the standard's
+// tables, the coded symbols of an EHT SU PPDU read back by a plain DFT, the
+// subfield codes and the refusals.
+#include "baseband/tx/fields_eht/eht_sig.h"
+#include "baseband/tx/fields_eht/eht_sig_content_bits.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "baseband/config/parameters/sig_coding_eht.h"
+#include "tests/baseband/tx/fields/field_test_support.h"
+
+namespace {
+
+using namespace field_test;
+using ZD::coder::array;
+namespace wi = ZD::wlan::internal;
+
+ZD::d_wlanEHTMUConfig su20()
+{
+    ZD::d_wlanEHTMUConfig cfg;
+    cfg.init(nullptr, 3.2, 4.0, 1.0, 0.0, false);
+    cfg.EHTSIGMCS = 0.0;
+    cfg.User[0].MCS = 0.0;
+    cfg.User[0].STAID = 5.0;
+    cfg.User[0].APEPLength = 100.0;
+    cfg.User[0].ChannelCoding = ZD::wlan::type::ChannelCoding::BCC;
+    return cfg;
+}
+
+Bits contentBits(const ZD::EHTMUConfig& cfg, wi::EhtSigCodingInfo& info)
+{
+    array<ZD::cell_wrap_7, 2> lists;
+    wi::ehtSIGCodingInfoLocal(cfg, info, lists);
+    array<signed char, 3> bits;
+    wi::ehtSIGContentChannelBits(cfg, info, lists, bits);
+    return Bits(bits.begin(), bits.end());
+}
+
+TEST(EHTSIG, SingleUserTwentyMegahertzLayout)
+{
+    ZD::d_wlanEHTMUConfig cfg = su20();
+    wi::EhtSigCodingInfo info;
+    const Bits got = contentBits(cfg, info);
+    ASSERT_EQ(got.size(), 52u);
+    EXPECT_EQ(info.NumEHTSIGSymbols, 2.0);
+    // Common: spatial reuse 0, GI+LTF 3 (4x, 3.2 us), one EHT-LTF (code 0),
+    // then LDPC extra segment, padding factor, PE disambiguity (bits 9-12, the
+    // data field's), disregard 1111, non-OFDMA users - 1 = 0.
+    Bits want = {0, 0, 0, 0, 1, 1, 0, 0, 0};
+    want.insert(want.end(), got.begin() + 9, got.begin() + 13);
+    append(want, 0b1111, 4);
+    append(want, 0, 3);
+    // User: STA-ID 5, MCS 0, reserved 1, Nss 0, not beamformed, BCC.
+    append(want, 5, 11);
+    append(want, 0, 4);
+    append(want, 1, 1);
+    append(want, 0, 4);
+    append(want, 0, 1);
+    append(want, 0, 1);
+    const Bits crc = crc8(want);
+    want.insert(want.end(), crc.begin(), crc.begin() + 4);
+    append(want, 0, 6);
+    EXPECT_EQ(got, want);
+
+    // The two BPSK symbols: coded, interleaved in 13 columns, upper tones 2, 4, 6, 9, ... negated.
+    array<creal_T, 2> y;
+    ZuvevuriruZedudored engine;
+    wi::ehtSIG(&engine, cfg, y);
+    ASSERT_EQ(y.size(0), 160);
+    ASSERT_EQ(y.size(1), 1);
+    const Bits coded = convolve(want);
+    const std::vector<int> tones = htDataTones20();
+    const std::vector<int> negated = {2, 4, 6, 9, 11, 13, 15, 17, 19, 22, 24, 26, 28};
+    const double scale = 64.0 / std::sqrt(56.0);
+    const double polarity[2] = {-1.0, -1.0};  // p4, p5 of the polarity sequence 1, 1, 1, 1, -1, -1, ...
+    for (int sym = 0; sym < 2; ++sym) {
+        const Bits block = interleaveBPSK(Bits(coded.begin() + 52 * sym, coded.begin() + 52 * sym + 52), 13);
+        const std::vector<cd> x = demodulate(y, 0, 80 * sym + 16, 64);
+        for (std::size_t i = 0; i < tones.size(); ++i) {
+            const bool flip = std::find(negated.begin(), negated.end(), tones[i]) != negated.end();
+            const double want = (2.0 * block[i] - 1.0) * (flip ? -1.0 : 1.0);
+            EXPECT_NEAR(std::abs(x[static_cast<std::size_t>(tones[i] + 32)] / scale - want), 0.0, 1e-9)
+                << sym << " " << tones[i];
+        }
+        const double p = polarity[sym];
+        EXPECT_NEAR(std::abs(x[32 - 21] / scale - p) + std::abs(x[32 + 21] / scale + p), 0.0, 1e-9);
+    }
+}
+
+TEST(EHTSIG, SoundingNDPAndMCSRows)
+{
+    ZD::d_wlanEHTMUConfig cfg = su20();
+    cfg.User[0].APEPLength = 0.0;
+    wi::EhtSigCodingInfo info;
+    const Bits got = contentBits(cfg, info);
+    Bits want = {0, 0, 0, 0, 1, 1, 0, 0, 0};
+    append(want, 0, 4);  // one stream
+    append(want, 0, 1);
+    append(want, 0b11, 2);
+    const Bits crc = crc8(want);
+    want.insert(want.end(), crc.begin(), crc.begin() + 4);
+    append(want, 0, 6);
+    EXPECT_EQ(got, want);
+    ZuvevuriruZedudored engine;
+    array<creal_T, 2> y;
+    wi::ehtSIG(&engine, cfg, y);
+    EXPECT_EQ(y.size(0), 80);
+    cfg.EHTSIGMCS = 15.0;
+    wi::ehtSIG(&engine, cfg, y);
+    EXPECT_EQ(y.size(0), 160);
+    cfg.EHTSIGMCS = 1.0;
+    EXPECT_THROW(wi::ehtSIG(&engine, cfg, y), std::invalid_argument);
+
+    ZD::d_wlanEHTMUConfig data = su20();
+    data.EHTSIGMCS = 15.0;
+    data.User[0].APEPLength = 100.0;
+    wi::ehtSIG(&engine, data, y);
+    EXPECT_EQ(y.size(0), 4 * 80);
+    data.EHTSIGMCS = 2.0;
+    EXPECT_THROW(wi::ehtSIG(&engine, data, y), std::invalid_argument);
+}
+
+TEST(EHTSIG, SubfieldCodes)
+{
+    EXPECT_EQ(wi::ehtSIGGuardLTFCode(0.8, 2.0), 0);
+    EXPECT_EQ(wi::ehtSIGGuardLTFCode(1.6, 2.0), 1);
+    EXPECT_EQ(wi::ehtSIGGuardLTFCode(0.8, 4.0), 2);
+    EXPECT_EQ(wi::ehtSIGGuardLTFCode(3.2, 4.0), 3);
+    for (auto [gi, ltf] : {std::pair{0.8, 1.0}, {3.2, 2.0}, {1.6, 4.0}}) {
+        EXPECT_THROW(wi::ehtSIGGuardLTFCode(gi, ltf), std::invalid_argument) << gi << " " << ltf;
+    }
+    EXPECT_EQ(wi::ehtSIGLTFSymbolsCode(wi::ehtLTFSymbolsForStreams(3.0)), 2);
+    EXPECT_THROW(wi::ehtSIGLTFSymbolsCode(wi::ehtLTFSymbolsForStreams(2.0) + 1.0), std::invalid_argument);
+    EXPECT_THROW(wi::ehtSIGLTFSymbolsCode(10.0), std::invalid_argument);
+    EXPECT_THROW(wi::ehtLTFSymbolsForStreams(9.0), std::invalid_argument);
+
+    struct Case {
+        std::vector<double> streams;
+        int value;
+    };
+    const Case cases[] = {{{2, 2}, 4}, {{4, 4}, 9}, {{3, 3, 2}, 13}, {{2, 2, 2, 2}, 20},
+                          {{1, 1, 1, 1, 1, 1, 1, 1}, 0}, {{2}, 1}};
+    for (const Case& c : cases) {
+        array<double, 1> s;
+        s.set_size(static_cast<int>(c.streams.size()));
+        for (std::size_t i = 0; i < c.streams.size(); ++i) s[static_cast<int>(i)] = c.streams[i];
+        double bits[6];
+        wi::ehtSpatialConfigurationBits(s, bits);
+        int v = 0;
+        for (int i = 0; i < 6; ++i) v += static_cast<int>(bits[i]) << i;
+        EXPECT_EQ(v, c.value);
+    }
+
+    double spatial[6] = {0, 0, 0, 0, 0, 0};
+    array<double, 1> field;
+    EXPECT_THROW(wi::buildEHTSIGUserField(2048.0, 0.0, spatial, 0, 0, 0, field), std::invalid_argument);
+    EXPECT_THROW(wi::buildEHTSIGUserField(1.0, 16.0, spatial, 0, 0, 0, field), std::invalid_argument);
+}
+
+}  // namespace
