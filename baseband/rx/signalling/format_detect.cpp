@@ -26,14 +26,7 @@ bool detectQBPSK(const creal32_T* symbols, int count)
 
 namespace {
 
-bool textIs(const coder::array<char, 2>& t, std::string_view word)
-{
-    if (t.numel() != static_cast<int>(word.size())) return false;
-    for (int i = 0; i < t.numel(); ++i) {
-        if (t[i] != word[i]) return false;
-    }
-    return true;
-}
+bool is(const coder::array<char, 2>& t, std::string_view word) { return ZD::config::view(t) == word; }
 
 float evmOf(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& z, int columns)
 {
@@ -72,8 +65,8 @@ bool wlanFormatDetect_mod(ZuvevuriruZedudored* instance, const coder::array<crea
     ehtConfig.init(cbw);
     ZD::config::assign(format, "Unknown");
     // Only the 20 MHz multiples carry these formats.
-    const bool narrow = textIs(cbw, "CBW20") || textIs(cbw, "CBW40");
-    if (!narrow && !textIs(cbw, "CBW80") && !textIs(cbw, "CBW160") && !textIs(cbw, "CBW320")) return false;
+    const bool narrow = is(cbw, "CBW20") || is(cbw, "CBW40");
+    if (!narrow && !is(cbw, "CBW80") && !is(cbw, "CBW160") && !is(cbw, "CBW320")) return false;
 
     coder::array<double, 1> active, bins, binsCopy, dataPos, pilotPos;
     double sampleRate, cp, subchannels, tones;
@@ -89,17 +82,10 @@ bool wlanFormatDetect_mod(ZuvevuriruZedudored* instance, const coder::array<crea
     }
     coder::array<creal32_T, 3> y, yData, yPilots, estData, estPilots, corrected, merged, mergedEst, z;
     legacyOFDMDemodulate(instance, three, n, cp, subchannels, tones, bins, y);
-    auto pick = [](const coder::array<creal32_T, 3>& in, const coder::array<double, 1>& rows,
-                   coder::array<creal32_T, 3>& out) {
-        out.set_size(rows.size(0), in.size(1), in.size(2));
-        for (int c = 0; c < in.size(1) * in.size(2); ++c) {
-            for (int i = 0; i < rows.size(0); ++i) out[i + rows.size(0) * c] = in[static_cast<int>(rows[i]) - 1 + in.size(0) * c];
-        }
-    };
-    pick(y, dataPos, yData);
-    pick(y, pilotPos, yPilots);
-    pick(chanEst, dataPos, estData);
-    pick(chanEst, pilotPos, estPilots);
+    pickRows(y, dataPos, yData);
+    pickRows(y, pilotPos, yPilots);
+    pickRows(chanEst, dataPos, estData);
+    pickRows(chanEst, pilotPos, estPilots);
     coder::array<double, 2> reference;
     nonHTPilots(3.0, 0.0, cbw, reference);
     coder::array<float, 2> phases, csi;

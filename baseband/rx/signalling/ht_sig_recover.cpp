@@ -1,5 +1,6 @@
 #include "baseband/rx/signalling/ht_sig_recover.h"
 
+#include "baseband/rx/signalling/sig_symbol_tools.h"
 #include "baseband/rx/signalling/two_symbol_sig.h"
 
 bool htsigRecover(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
@@ -13,11 +14,7 @@ bool htsigRecover(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2
 
 bool helperHTConfigRecovery(const signed char bits[48], ZD::b_wlanHTConfig& cfg)
 {
-    auto field = [&](int first, int count) {
-        double v = 0.0;
-        for (int k = 0; k < count; ++k) v += bits[first + k] * static_cast<double>(1 << k);
-        return v;
-    };
+    auto field = [&](int first, int count) { return ZD::wlan::internal::bitField(bits, first, count); };
     cfg.init();
     const double mcs = field(0, 7);
     if (bits[7] == 1) cfg.set_ChannelBandwidth();

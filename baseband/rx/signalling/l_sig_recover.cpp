@@ -18,8 +18,7 @@ double interpretLSIG(const coder::array<signed char, 1>& bits, double& length)
             break;
         }
     }
-    length = 0.0;
-    for (int k = 0; k < 12; ++k) length += bits[5 + k] * static_cast<double>(1 << k);
+    length = bitField(bits.data(), 5, 12);
     return rate;
 }
 

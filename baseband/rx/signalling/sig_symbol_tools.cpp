@@ -107,6 +107,23 @@ void d_mergeSubchannels(const coder::array<creal32_T, 3>& symbols, const coder::
     merge(symbols, estimate, numSubchannels, mergedSymbols, mergedEstimate);
 }
 
+void pickRows(const coder::array<creal32_T, 3>& in, const coder::array<double, 1>& positions,
+              coder::array<creal32_T, 3>& out)
+{
+    const int rows = positions.size(0), columns = in.size(1) * in.size(2);
+    out.set_size(rows, in.size(1), in.size(2));
+    for (int c = 0; c < columns; ++c) {
+        for (int i = 0; i < rows; ++i) out[i + rows * c] = in[static_cast<int>(positions[i]) - 1 + in.size(0) * c];
+    }
+}
+
+double bitField(const signed char* bits, int first, int count)
+{
+    double v = 0.0;
+    for (int k = 0; k < count; ++k) v += bits[first + k] * std::ldexp(1.0, k);
+    return v;
+}
+
 bool isSoftDecision(const char* text)
 {
     static constexpr char kWord[] = "soft";

@@ -34,6 +34,12 @@ void d_mergeSubchannels(const coder::array<creal32_T, 3>& symbols, const coder::
                         double numSubchannels, coder::array<creal32_T, 3>& mergedSymbols,
                         coder::array<creal32_T, 3>& mergedEstimate);
 
+// The rows at the 1-based positions, every column and page kept.
+void pickRows(const coder::array<creal32_T, 3>& in, const coder::array<double, 1>& positions,
+              coder::array<creal32_T, 3>& out);
+// Bits first .. first + count - 1 as an unsigned number, least significant first.
+double bitField(const signed char* bits, int first, int count);
+
 // True when the four letters are "soft" in any letter case.
 bool isSoftDecision(const char* text);
 // BPSK values: soft -4 Re / max(v, 1e-10) (positive for bit 0), else hard 1 for Re > 0.

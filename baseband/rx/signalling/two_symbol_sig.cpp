@@ -11,20 +11,6 @@
 
 namespace ZD::wlan::internal {
 
-namespace {
-
-void pickRows(const coder::array<creal32_T, 3>& in, const coder::array<double, 1>& positions,
-              coder::array<creal32_T, 3>& out)
-{
-    const int rows = positions.size(0), pages = in.size(2) * in.size(1);
-    out.set_size(rows, in.size(1), in.size(2));
-    for (int c = 0; c < pages; ++c) {
-        for (int i = 0; i < rows; ++i) out[i + rows * c] = in[static_cast<int>(positions[i]) - 1 + in.size(0) * c];
-    }
-}
-
-}  // namespace
-
 bool recoverTwoSymbolSig(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
                          const coder::array<creal32_T, 3>& chanEst, float noiseVar, const coder::array<char, 2>& cbw,
                          const char* decision, const bool quadrature[2], signed char bits[48])

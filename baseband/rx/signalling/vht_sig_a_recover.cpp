@@ -4,6 +4,7 @@
 
 #include "baseband/config/formats/config_text.h"
 #include "baseband/config/parameters/ltf_symbol_counts.h"
+#include "baseband/rx/signalling/sig_symbol_tools.h"
 #include "baseband/rx/signalling/two_symbol_sig.h"
 #include "baseband/rx/signalling/vht_sig_b_recover.h"
 
@@ -53,9 +54,7 @@ using ZD::wlan::internal::vhtDataBitsPerSymbol;
 
 double field(const coder::array<signed char, 1>& bits, int first, int count)
 {
-    double v = 0.0;
-    for (int k = 0; k < count; ++k) v += bits[first + k] * static_cast<double>(1 << k);
-    return v;
+    return ZD::wlan::internal::bitField(bits.data(), first, count);
 }
 
 coder::array<char, 2> text(std::string_view s)

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "baseband/config/formats/config_text.h"
 #include "baseband/config/parameters/carrier_rotations.h"
 #include "baseband/config/parameters/pilot_sequences.h"
 #include "baseband/config/parameters/training_sequences.h"
@@ -16,17 +17,11 @@
 #include "baseband/numeric/option_words.h"
 #include "baseband/rx/equalise/equalize_core.h"
 #include "baseband/rx/frontend/ofdm_demodulate.h"
+#include "baseband/rx/signalling/sig_symbol_tools.h"
 
 namespace {
 
-bool textIs(const coder::array<char, 2>& t, std::string_view word)
-{
-    if (t.numel() != static_cast<int>(word.size())) return false;
-    for (int i = 0; i < t.numel(); ++i) {
-        if (t[i] != word[i]) return false;
-    }
-    return true;
-}
+bool textIs(const coder::array<char, 2>& t, std::string_view word) { return ZD::config::view(t) == word; }
 
 creal32_T mul(creal32_T a, creal32_T b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
 
@@ -221,11 +216,7 @@ double helperInterpretSIGB(const coder::array<signed char, 1>& bits, const coder
     const int suLength = w20 ? 17 : (w40 ? 19 : 21);
     const int muLength = w20 ? 16 : (w40 ? 17 : 19);
     const int covered = w20 ? 20 : (w40 ? 21 : 23);
-    auto field = [&](int first, int count) {
-        double v = 0.0;
-        for (int k = 0; k < count; ++k) v += bits[first + k] * static_cast<double>(1 << k);
-        return v;
-    };
+    auto field = [&](int first, int count) { return ZD::wlan::internal::bitField(bits.data(), first, count); };
     double length = 0.0;
     if (singleUser) {
         length = field(0, suLength);
