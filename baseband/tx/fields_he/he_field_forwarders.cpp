@@ -6,6 +6,7 @@
 #include "baseband/tx/fields_he/l_stf_he.h"
 #include "baseband/tx/fields_he/ltf_he.h"
 #include "baseband/tx/fields_he/sig_a_he.h"
+#include "baseband/tx/fields_he/sig_b_he.h"
 #include "baseband/tx/fields_he/stf_he.h"
 
 namespace ZD::wlan::internal {
@@ -67,6 +68,11 @@ void heLTF(ZuvevuriruZedudored* inst, const wlanHESUConfig& cfg, coder::array<cr
 void heLTF(ZuvevuriruZedudored* inst, const wlanHEMUConfig& cfg, coder::array<creal_T, 2>& y)
 {
     heLTF(planState(inst), cfg, y);
+}
+
+void heSIGB(ZuvevuriruZedudored* inst, const wlanHEMUConfig& cfg, coder::array<creal_T, 2>& y)
+{
+    heSIGB(planState(inst), cfg, y);
 }
 
 }  // namespace ZD::wlan::internal
