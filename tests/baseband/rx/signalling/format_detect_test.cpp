@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <random>
 #include <string>
 
 #include "tests/baseband/rx/signalling/signalling_test_support.h"
@@ -25,6 +27,7 @@ struct Detected {
     double rate = -1.0;
     double length = -1.0;
     bool failed = true;
+    float evm = 0.0f;
     coder::array<signed char, 1> lsigBits;
 };
 
@@ -44,8 +47,24 @@ Detected detect(ZuvevuriruZedudored& engine, const Samples& x, const char* bandw
                                     est.noiseVar, cbw, options(), format, d.lsigBits, preHE, sigBits, eht, d.rate,
                                     d.length, sigFailed, evm);
     d.format = str(format);
-    EXPECT_LT(evm, -30.0f) << bandwidth;
+    d.evm = evm;
     return d;
+}
+
+// White noise at `snrDb` below the mean sample power and a common phase.
+Samples impaired(const Samples& x, double snrDb, std::mt19937& rng)
+{
+    double power = 0.0;
+    for (const creal32_T& v : x) power += static_cast<double>(v.re) * v.re + static_cast<double>(v.im) * v.im;
+    power /= static_cast<double>(x.size());
+    std::normal_distribution<double> g(0.0, std::sqrt(power * std::pow(10.0, -snrDb / 10.0) / 2.0));
+    const std::complex<double> rotation = std::polar(1.0, std::uniform_real_distribution<double>(-M_PI, M_PI)(rng));
+    Samples out(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const std::complex<double> v = std::complex<double>(x[i].re, x[i].im) * rotation + std::complex<double>(g(rng), g(rng));
+        out[i] = {static_cast<float>(v.real()), static_cast<float>(v.imag())};
+    }
+    return out;
 }
 
 TEST(FormatDetect, NonHTRates)
@@ -62,6 +81,7 @@ TEST(FormatDetect, NonHTRates)
         LegacyEstimate est;
         const Detected d = detect(engine, x, "CBW20", 1, est);
         EXPECT_EQ(d.format, "Non-HT");
+        EXPECT_LT(d.evm, -30.0f);
         EXPECT_EQ(d.rate, mcs);
         EXPECT_EQ(d.length, 321.0);
         EXPECT_FALSE(d.failed);
@@ -92,6 +112,7 @@ TEST(FormatDetect, HTMixedAndItsSIG)
         LegacyEstimate est;
         const Detected d = detect(engine, x, c.cbw, c.subchannels, est);
         EXPECT_EQ(d.format, "HT-MF") << c.cbw;
+        EXPECT_LT(d.evm, -30.0f);
         EXPECT_EQ(d.rate, 0.0);
         double padBits, samples, txTime, psdu;
         cfg.validateMCSLengthTxTime(padBits, samples, txTime, psdu);
@@ -142,6 +163,7 @@ TEST(FormatDetect, VHTAtEveryWidthAndItsSIGA)
         LegacyEstimate est;
         const Detected d = detect(engine, full, c.cbw, c.subchannels, est);
         EXPECT_EQ(d.format, "VHT") << c.cbw;
+        EXPECT_LT(d.evm, -30.0f);
         EXPECT_EQ(d.rate, 0.0);
         coder::array<double, 2> padBits, psdu;
         double txTime = 0.0, extra = 0.0;
@@ -166,6 +188,79 @@ TEST(FormatDetect, VHTAtEveryWidthAndItsSIGA)
         EXPECT_EQ(rx.APEPLength[0], psdu[0]) << c.cbw;
         EXPECT_EQ(rx.PartialAID, 17.0);
     }
+}
+
+TEST(FormatDetect, SeededTrialsAtTwentyDecibels)
+{
+    // Non-HT 54 Mbit/s, HT-MF 40 MHz and VHT 80 MHz two streams: at least 49 of
+    // 50 trials give the format, rate, LENGTH and the SIG configuration.
+    ZuvevuriruZedudored engine;
+    std::mt19937 rng(2026);
+    ZD::wlanNonHTConfig nonHT;
+    nonHT.init(7.0, 1500.0, text("CBW20"));
+    Samples nonHTx = legacyPart(engine, nonHT);
+    const Samples sig(nonHTx.end() - 80, nonHTx.end());
+    nonHTx.insert(nonHTx.end(), sig.begin(), sig.end());
+    nonHTx.insert(nonHTx.end(), sig.begin(), sig.end());
+
+    ZD::wlanHTConfig ht;
+    ht.init();
+    auto bw40 = text("CBW40");
+    ht.set_ChannelBandwidth(bw40);
+    ht.set_MCS(4.0);
+    ht.set_PSDULength(2000.0);
+    Samples htx = legacyPart(engine, ht);
+    coder::array<creal_T, 2> y;
+    ZD::wlanHTSIG(&engine, ht, y);
+    append(htx, y);
+
+    ZD::wlanVHTConfig vht;
+    vht.init();
+    vht.ChannelBandwidth = text("CBW80");
+    vht.ChannelCoding = texts({"BCC"});
+    vht.MCS = row({5.0});
+    vht.APEPLength = row({3000.0});
+    vht.NumSpaceTimeStreams = row({2.0});
+    vht.NumTransmitAntennas = 2.0;
+    vht.GroupID = 0.0;
+    vht.PartialAID = 0.0;
+    vht.Beamforming = false;
+    Samples vhtx = legacyPart(engine, vht);
+    ZD::wlanVHTSIGA(&engine, vht, y);
+    append(vhtx, y);
+
+    int good[3] = {0, 0, 0};
+    for (int trial = 0; trial < 50; ++trial) {
+        LegacyEstimate est;
+        Detected d = detect(engine, impaired(nonHTx, 20.0, rng), "CBW20", 1, est);
+        good[0] += d.format == "Non-HT" && d.rate == 7.0 && d.length == 1500.0 && !d.failed;
+
+        const Samples h = impaired(htx, 20.0, rng);
+        d = detect(engine, h, "CBW40", 2, est);
+        signed char bits[48];
+        ZD::b_wlanHTConfig rxHT;
+        good[1] += d.format == "HT-MF" && !d.failed &&
+                   !htsigRecover(&engine, window(h, 800, 320), est.channel, est.noiseVar, bw40, "soft", bits) &&
+                   !helperHTConfigRecovery(bits, rxHT) && rxHT.MCS == 4.0 && rxHT.PSDULength == 2000.0;
+
+        const Samples v = impaired(vhtx, 20.0, rng);
+        d = detect(engine, v, "CBW80", 4, est);
+        bool ok = d.format == "VHT" && !d.failed &&
+                  !vhtsigaRecover(&engine, window(v, 1600, 640), est.channel, est.noiseVar, text("CBW80"), "soft", bits);
+        if (ok) {
+            coder::array<signed char, 1> siga;
+            siga.set_size(48);
+            for (int i = 0; i < 48; ++i) siga[i] = bits[i];
+            ZD::b_wlanVHTConfig rxVHT;
+            double txTime = 0.0;
+            ok = helperVHTConfigRecover(d.lsigBits, siga, rxVHT, txTime) > 0.0 && rxVHT.MCS[0] == 5.0 &&
+                 rxVHT.NumSpaceTimeStreams[0] == 2.0;
+        }
+        good[2] += ok;
+    }
+    EXPECT_GE(good[0], 49);
+    EXPECT_GE(good[1], 49);
+    EXPECT_GE(good[2], 49);
 }
 
 }  // namespace
