@@ -4,10 +4,9 @@
 
 #include "baseband/config/formats/channel_bandwidth.h"
 #include "baseband/config/parameters/txtime_he.h"
-#include "baseband/tx/data/ofdm_modulate.h"
 #include "baseband/tx/fields/sig_field_coding.h"
 #include "baseband/tx/fields_he/he_field_checks.h"
-#include "baseband/tx/fields_he/pre_he_field_map.h"
+#include "baseband/tx/fields_he/pre_he_sig_symbols.h"
 #include "baseband/tx/fields_he/pre_he_tones.h"
 
 namespace ZD::wlan::internal {
@@ -29,23 +28,13 @@ void lsig(coder::internal::fft::fftw::FftPlanState& plans, const Config& cfg, do
     for (int i = 0; i < 48; ++i) values[2 + i] = {coded[static_cast<std::size_t>(i)] ? 1.0 : -1.0, 0.0};
     values[50] = {-extra, 0.0};
     values[51] = {extra, 0.0};
-    static constexpr double kPilots[kPreHESigPilots] = {1.0, 1.0, 1.0, -1.0};
-
     const int subchannels = preHESubchannels(cbwStr2Num(cfg.ChannelBandwidth));
-    const int n = 64 * subchannels;
-    coder::array<creal_T, 1> symbol;
-    symbol.set_size(n);
-    for (auto& v : symbol) v = creal_T{0.0, 0.0};
-    for (int j = 0; j < subchannels; ++j) {
-        for (int i = 0; i < kPreHESigTones; ++i) symbol[64 * j + preHESigToneOffsets()[static_cast<std::size_t>(i)]] = values[i];
-        for (int i = 0; i < kPreHESigPilots; ++i) {
-            symbol[64 * j + preHESigPilotOffsets()[static_cast<std::size_t>(i)]] = {kPilots[i], 0.0};
-        }
-    }
-    coder::array<creal_T, 3> grid;
-    const double factor = hePreHEFieldMap(symbol, 56.0 * subchannels, cfg, grid);
-    wlanOFDMModulate(plans, grid, n / 4.0, y);
-    for (auto& v : y) v = creal_T{v.re * factor, v.im * factor};
+    coder::array<creal_T, 2> grid;
+    grid.set_size(64 * subchannels, 1);
+    for (auto& v : grid) v = creal_T{0.0, 0.0};
+    const coder::array<double, 2> plainPilots;
+    for (int j = 0; j < subchannels; ++j) placePreHESigSymbol(grid, 0, j, values, plainPilots);
+    modulatePreHESigGrid(plans, grid, cfg, y);
 }
 
 }  // namespace

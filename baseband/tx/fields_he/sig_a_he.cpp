@@ -13,9 +13,8 @@
 #include "baseband/config/ru/ru_allocation_he.h"
 #include "baseband/fec/bcc/bcc_encoder.h"
 #include "baseband/fec/bcc/crc8_sig.h"
-#include "baseband/tx/data/ofdm_modulate.h"
 #include "baseband/tx/fields_he/he_field_checks.h"
-#include "baseband/tx/fields_he/pre_he_field_map.h"
+#include "baseband/tx/fields_he/pre_he_sig_symbols.h"
 #include "baseband/tx/fields_he/pre_he_tones.h"
 
 namespace ZD::wlan::internal {
@@ -99,19 +98,9 @@ void sigAField(coder::internal::fft::fftw::FftPlanState& plans, const Config& cf
             const double b = coded[kPreHESigTones * plan[s].block + source] ? 1.0 : -1.0;
             values[k] = {b * plan[s].phase.re, b * plan[s].phase.im};
         }
-        for (int j = 0; j < subchannels; ++j) {
-            for (int k = 0; k < kPreHESigTones; ++k) {
-                grid.at(64 * j + preHESigToneOffsets()[static_cast<std::size_t>(k)], s) = values[k];
-            }
-            for (int k = 0; k < kPreHESigPilots; ++k) {
-                grid.at(64 * j + preHESigPilotOffsets()[static_cast<std::size_t>(k)], s) = {pilots.at(k, s), 0.0};
-            }
-        }
+        for (int j = 0; j < subchannels; ++j) placePreHESigSymbol(grid, s, j, values, pilots);
     }
-    coder::array<creal_T, 3> mapped;
-    const double factor = hePreHEGridMap(grid, 56.0 * subchannels, cfg, mapped);
-    b_wlanOFDMModulate(plans, mapped, n / 4.0, y);
-    for (auto& v : y) v = creal_T{v.re * factor, v.im * factor};
+    modulatePreHESigGrid(plans, grid, cfg, y);
 }
 
 }  // namespace

@@ -13,8 +13,7 @@
 #include "baseband/fec/bcc/crc8_sig.h"
 #include "baseband/fec/bcc/interleaver_he.h"
 #include "baseband/tx/data/constellation_map_he.h"
-#include "baseband/tx/data/ofdm_modulate.h"
-#include "baseband/tx/fields_he/pre_he_field_map.h"
+#include "baseband/tx/fields_he/pre_he_sig_symbols.h"
 #include "baseband/tx/fields_he/pre_he_tones.h"
 #include "baseband/tx/fields_he/sig_b_content_bits_he.h"
 
@@ -167,21 +166,16 @@ void heSIGB(coder::internal::fft::fftw::FftPlanState& plans, const wlanHEMUConfi
     for (int s = 0; s < info.symbols; ++s) {
         for (int j = 0; j < subchannels; ++j) {
             const int channel = info.channels == 1 ? 0 : j % 2;
+            creal_T values[kPreHESigTones];
             for (int k = 0; k < kPreHESigTones; ++k) {
-                creal_T v = points.at(k, s, channel);
+                values[k] = points.at(k, s, channel);
                 // Every second data tone of the upper half, from its second.
-                if (signPattern && k >= 27 && (k - 27) % 2 == 0) v = {-v.re, -v.im};
-                grid.at(64 * j + preHESigToneOffsets()[static_cast<std::size_t>(k)], s) = v;
+                if (signPattern && k >= 27 && (k - 27) % 2 == 0) values[k] = {-values[k].re, -values[k].im};
             }
-            for (int k = 0; k < kPreHESigPilots; ++k) {
-                grid.at(64 * j + preHESigPilotOffsets()[static_cast<std::size_t>(k)], s) = {pilots.at(k, s), 0.0};
-            }
+            placePreHESigSymbol(grid, s, j, values, pilots);
         }
     }
-    coder::array<creal_T, 3> mapped;
-    const double factor = hePreHEGridMap(grid, 56.0 * subchannels, cfg, mapped);
-    b_wlanOFDMModulate(plans, mapped, n / 4.0, y);
-    for (auto& v : y) v = creal_T{v.re * factor, v.im * factor};
+    modulatePreHESigGrid(plans, grid, cfg, y);
 }
 
 }  // namespace ZD::wlan::internal
