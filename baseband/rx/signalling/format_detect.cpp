@@ -63,6 +63,18 @@ bool wlanFormatDetect_mod(ZuvevuriruZedudored* instance, const coder::array<crea
     sigEVM = 0.0f;
     sigFailed = false;
     ehtConfig.init(cbw);
+    coder::array<double, 2> ruSizes, ruIndices, allocation;
+    ruSizes.set_size(1, 8);
+    ruIndices.set_size(1, 8);
+    allocation.set_size(1, 1);
+    for (int i = 0; i < 8; ++i) {
+        ruSizes[i] = 26.0;
+        ruIndices[i] = 1.0;
+    }
+    allocation[0] = 1.0;
+    ehtConfig.set_RUSize(ruSizes);
+    ehtConfig.set_RUIndex(ruIndices);
+    ehtConfig.set_AllocationIndex(allocation);
     ZD::config::assign(format, "Unknown");
     // Only the 20 MHz multiples carry these formats.
     const bool narrow = is(cbw, "CBW20") || is(cbw, "CBW40");

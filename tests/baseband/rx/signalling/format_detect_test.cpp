@@ -88,6 +88,34 @@ TEST(FormatDetect, NonHTRates)
     }
 }
 
+TEST(FormatDetect, OnlyTheTwentyMegahertzMultiplesAreDetected)
+{
+    ZuvevuriruZedudored engine;
+    ZD::wlanNonHTConfig cfg;
+    cfg.init(0.0, 100.0, text("CBW20"));
+    Samples x = legacyPart(engine, cfg);
+    x.resize(x.size() + 160, creal32_T{});
+    LegacyEstimate est;
+    est = estimateLLTF(engine, x, 1, text("CBW20"));
+    for (const char* width : {"CBW10", "CBW5", "CBW25"}) {
+        coder::array<char, 2> cbw = text(width), format;
+        coder::array<signed char, 1> lsigBits, sigBits;
+        coder::array<creal32_T, 3> preHE;
+        ZD::wlanEHTRecoveryConfig eht;
+        double rate = -1.0, length = -1.0;
+        bool sigFailed = true;
+        float evm = 1.0f;
+        EXPECT_FALSE(wlanFormatDetect_mod(&engine, window(x, 320, 240), est.channel, est.noiseVar, cbw, options(),
+                                          format, lsigBits, preHE, sigBits, eht, rate, length, sigFailed, evm));
+        EXPECT_EQ(str(format), "Unknown") << width;
+        EXPECT_EQ(lsigBits.numel(), 0);
+        EXPECT_EQ(rate, 0.0);
+        EXPECT_EQ(length, 0.0);
+        EXPECT_FALSE(sigFailed);
+        EXPECT_EQ(evm, 0.0f);
+    }
+}
+
 TEST(FormatDetect, HTMixedAndItsSIG)
 {
     ZuvevuriruZedudored engine;
