@@ -109,4 +109,35 @@ TEST(ReceivePreamble, DetectorsAndTimingRefinementFindTheSameStart)
     }
 }
 
+// Stopping after detection gives one summary with the format alone; the next
+// step carries on with the same PPDU and reports its length. Both carry the
+// packet start's hardware index and time.
+TEST(ReceivePreamble, ReturnAfterDetectionReportsTheFormatThenCarriesOn)
+{
+    BasebandWrapper w;
+    Stream s;
+    s.idle(3000);
+    s.ppdu(transmit(w, {1, 1, 20, 80}));
+    s.idle(500);
+    BasebandRxDecodingParameters p = rxParams(20, 40000);
+    p.firstSampleHardwareTime = 2.5;
+    p.returnAfterDetection = 1;
+    const Results results = w.basebandSignal2Frame(s.samples.data(), std::uint32_t(s.samples.size()), 1, p);
+    std::vector<const BasebandRxDecodingResult*> found;
+    for (const auto& r : results) {
+        if (r->packetFormat != -1) found.push_back(r.get());
+    }
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_TRUE(found[0]->packetDetectedOnly);
+    EXPECT_EQ(found[0]->ppduLength, -1);
+    EXPECT_EQ(found[0]->packetFormat, 1);
+    EXPECT_FALSE(found[1]->packetDetectedOnly);
+    EXPECT_EQ(found[1]->packetFormat, 1);
+    EXPECT_GE(found[1]->ppduLength, 1);
+    for (const BasebandRxDecodingResult* r : found) {
+        EXPECT_NEAR(double(r->packetStartHardwareIndex), 43000.0, 1.0);
+        EXPECT_NEAR(r->packetStartHardwareTime, 2.5 + 3000 / 20e6, 1.0 / 20e6);
+    }
+}
+
 }  // namespace
