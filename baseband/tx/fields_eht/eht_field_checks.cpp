@@ -36,6 +36,15 @@ int ehtPreEHTChains(double numTransmitAntennas)
     return static_cast<int>(numTransmitAntennas);
 }
 
+int ehtCheckedStreams(double numStreams, std::string_view what)
+{
+    if (!(numStreams >= 1.0 && numStreams <= 8.0) || numStreams != std::trunc(numStreams)) {
+        throw std::invalid_argument(std::string(what) + ": " + std::to_string(numStreams) +
+                                    " space-time streams (1 to 8 served)");
+    }
+    return static_cast<int>(numStreams);
+}
+
 double ehtActiveFraction(const coder::array<bool, 2>& punctured)
 {
     const int total = punctured.numel();

@@ -1,5 +1,5 @@
 // Checks shared by the EHT preamble fields: subfield values that must fit
-// their bits, the transmit chains the pre-EHT shifts serve, and the share of
+// their bits, the transmit chains the pre-EHT shifts serve, stream counts, and the share of
 // the channel left after puncturing. Every refusal is a std::invalid_argument
 // that names the value.
 #pragma once
@@ -19,6 +19,9 @@ void ehtPutCheckedBits(std::span<signed char> bits, int first, double value, int
 // Transmit chains of a pre-EHT field: 1 .. 9 (eight table shifts and the
 // configured one); anything else is refused.
 int ehtPreEHTChains(double numTransmitAntennas);
+
+// A space-time stream count 1 .. 8; anything else is refused.
+int ehtCheckedStreams(double numStreams, std::string_view what);
 
 // Na / Nm of a puncturing mask (true = punctured); an empty or all-punctured
 // mask is refused.

@@ -3,9 +3,11 @@
 #include "baseband/engine/zuvevuriru_zedudored.h"
 
 #include "baseband/tx/fields_eht/eht_l_ltf.h"
+#include "baseband/tx/fields_eht/eht_ltf.h"
 #include "baseband/tx/fields_eht/eht_l_sig.h"
 #include "baseband/tx/fields_eht/eht_l_stf.h"
 #include "baseband/tx/fields_eht/eht_sig.h"
+#include "baseband/tx/fields_eht/eht_stf.h"
 #include "baseband/tx/fields_eht/u_sig.h"
 
 namespace ZD::wlan::internal {
@@ -82,6 +84,26 @@ void ehtSIG(ZuvevuriruZedudored* inst, const c_wlanEHTMUConfig& cfg, coder::arra
 void ehtSIG(ZuvevuriruZedudored* inst, const d_wlanEHTMUConfig& cfg, coder::array<creal_T, 2>& y)
 {
     ehtSIG(planState(inst), cfg, y);
+}
+
+void ehtSTF(ZuvevuriruZedudored* inst, const c_wlanEHTMUConfig& cfg, coder::array<creal_T, 2>& y)
+{
+    ehtSTF(planState(inst), cfg, y);
+}
+
+void ehtSTF(ZuvevuriruZedudored* inst, const d_wlanEHTMUConfig& cfg, coder::array<creal_T, 2>& y)
+{
+    ehtSTF(planState(inst), cfg, y);
+}
+
+void ehtLTF(ZuvevuriruZedudored* inst, const c_wlanEHTMUConfig& cfg, coder::array<creal_T, 2>& y)
+{
+    ehtLTF(planState(inst), cfg, y);
+}
+
+void ehtLTF(ZuvevuriruZedudored* inst, const d_wlanEHTMUConfig& cfg, coder::array<creal_T, 2>& y)
+{
+    ehtLTF(planState(inst), cfg, y);
 }
 
 }  // namespace ZD::wlan::internal

@@ -37,14 +37,6 @@ void closeBlock(Bits& bits, std::size_t blockStart)
     bits.insert(bits.end(), 6, 0);
 }
 
-int checkedStreams(double streams)
-{
-    if (!(streams >= 1.0 && streams <= 8.0) || streams != std::trunc(streams)) {
-        throw std::invalid_argument("EHT-SIG: " + std::to_string(streams) + " space-time streams (1 to 8 served)");
-    }
-    return static_cast<int>(streams);
-}
-
 // Spatial Reuse, GI+LTF Size and Number Of EHT-LTF Symbols.
 void leadingSubfields(const EHTMUConfig& cfg, Bits& bits)
 {
@@ -153,7 +145,7 @@ int ehtSIGLTFSymbolsCode(double numLTFSymbols)
 int ehtLTFSymbolsForStreams(double numStreams)
 {
     constexpr int kSymbols[8] = {1, 2, 4, 4, 6, 6, 8, 8};
-    return kSymbols[checkedStreams(numStreams) - 1];
+    return kSymbols[ehtCheckedStreams(numStreams, "EHT-SIG") - 1];
 }
 
 void ehtSpatialConfigurationBits(const coder::array<double, 1>& streams, double bits[6])
@@ -221,7 +213,7 @@ void buildEHTSIGCommonField(const EHTMUConfig& cfg, const EhtSigCodingInfo& info
     if (info.IsNDP) {
         Bits& b = fields[0];
         leadingSubfields(cfg, b);
-        put(b, checkedStreams(cfg.User[0].NumSpaceTimeStreams) - 1.0, 4, "EHT-SIG NDP streams");
+        put(b, ehtCheckedStreams(cfg.User[0].NumSpaceTimeStreams, "EHT-SIG NDP") - 1.0, 4, "EHT-SIG NDP streams");
         b.push_back(cfg.RU.numel() > 0 ? beamformedOf(cfg.RU[0]) : 0);
         b.push_back(1);
         b.push_back(1);
