@@ -193,6 +193,34 @@ TEST(HeLTF, TwoStreamsFollowThePMatrixPilotsItsFirstRow)
     }
 }
 
+TEST(HeLTF, MultiUserRUsShareTheSymbolCountOfTheLargest)
+{
+    // Two 106-tone RUs: one stream in the lower, three in the upper RU, whose
+    // custom mapping sends its second stream to the one antenna.
+    ZuvevuriruZedudored engine;
+    ZD::wlanHEMUConfig cfg = twoRUs(1.0);
+    cfg.User[1].NumSpaceTimeStreams = 3;
+    ZD::config::assign(cfg.RU[1].SpatialMapping, "Custom");
+    cfg.RU[1].SpatialMappingMatrix.set_size(3, 1, 1);
+    cfg.RU[1].SpatialMappingMatrix[0] = {0, 0};
+    cfg.RU[1].SpatialMappingMatrix[1] = {1, 0};
+    cfg.RU[1].SpatialMappingMatrix[2] = {0, 0};
+    coder::array<creal_T, 2> y;
+    ZD::wlan::internal::heLTF(&engine, cfg, y);
+    ASSERT_EQ(y.size(0), 4 * 320);
+    std::vector<std::vector<cd>> x;
+    for (int n = 0; n < 4; ++n) x.push_back(demodulate(y, 0, 320 * n + 64, 256));
+    // P rows 1 and 2 of the 4 x 4 matrix; pilots use row 1 on every stream.
+    const double row1[4] = {1, -1, 1, 1};
+    const double row2[4] = {1, 1, -1, 1};
+    auto ratio = [&](int k, int n) { return x[n][k + 128] / x[0][k + 128]; };
+    for (int n = 1; n < 4; ++n) {
+        EXPECT_NEAR(std::abs(ratio(-100, n) - row1[n]), 0, 1e-9) << n;  // lower RU data
+        EXPECT_NEAR(std::abs(ratio(20, n) - row2[n]), 0, 1e-9) << n;    // upper RU data
+        EXPECT_NEAR(std::abs(ratio(22, n) - row1[n]), 0, 1e-9) << n;    // upper RU pilot
+    }
+}
+
 TEST(HeTrainingFields, Refusals)
 {
     ZuvevuriruZedudored engine;
