@@ -123,4 +123,21 @@ TEST(VHTSIGBRecover, SingleUserAtEveryWidth)
     run({"CBW160", {3}, {2}, {77777}});
 }
 
+TEST(VHTSIGBRecover, NothingToDecodeGivesNoBits)
+{
+    coder::array<creal32_T, 2> symbols;
+    coder::array<float, 1> csi;
+    coder::array<double, 1> indices;
+    coder::array<signed char, 1> bits;
+    bits.set_size(3);
+    ZD::wlan::internal::vhtSIGBBitRecover(symbols, 0.0f, csi, text("CBW20"), 1.0, indices, bits);
+    EXPECT_EQ(bits.numel(), 0);
+    symbols.set_size(52, 1);
+    csi.set_size(52);
+    indices.set_size(52);
+    for (int i = 0; i < 52; ++i) symbols[i] = {1.0f, 0.0f}, csi[i] = 1.0f, indices[i] = i;
+    ZD::wlan::internal::vhtSIGBBitRecover(symbols, 0.0f, csi, text("CBW20"), 0.0, indices, bits);
+    EXPECT_EQ(bits.numel(), 0);  // no subchannel copies
+}
+
 }  // namespace
