@@ -13,6 +13,7 @@
 #include "baseband/fec/bcc/crc8_sig.h"
 #include "baseband/fec/bcc/interleaver_he.h"
 #include "baseband/tx/data/constellation_map_he.h"
+#include "baseband/tx/fields_he/he_field_checks.h"
 #include "baseband/tx/fields_he/pre_he_sig_symbols.h"
 #include "baseband/tx/fields_he/pre_he_tones.h"
 #include "baseband/tx/fields_he/sig_b_content_bits_he.h"
@@ -70,7 +71,7 @@ void userField(const wlanHEMUConfig& cfg, int u, std::vector<double>& out)
     for (int i = 0; i < ru.UserNumbers.numel(); ++i) {
         const int v = static_cast<int>(ru.UserNumbers[i]);
         if (v < 1 || v > cfg.User.numel()) throw std::invalid_argument("HE-SIG-B: user " + std::to_string(v));
-        streams[i] = cfg.User[v - 1].NumSpaceTimeStreams;
+        streams[i] = checkedStreamCount(cfg.User[v - 1].NumSpaceTimeStreams, "HE-SIG-B");
     }
     double streamBits[4];
     heSpatialConfigurationBits(streams, streamBits);

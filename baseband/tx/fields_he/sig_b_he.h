@@ -6,7 +6,9 @@
 // subchannels (channel 1 on the odd, channel 2 on the even ones), with
 // pilots, the pre-HE rotation and per-chain shifts: [symbols x 1.25 N x chains].
 // The field is scaled like HE-SIG-A, its power held over the active
-// subchannels when some are punctured.
+// subchannels when some are punctured. Stream counts outside 1..8 and
+// subfield values that do not fit their bits are refused with
+// std::invalid_argument.
 #pragma once
 
 #include "baseband/config/formats/config_hemu.h"

@@ -207,4 +207,22 @@ TEST(HeSIGBField, PuncturingKeepsThePowerOfHESIGA)
     EXPECT_NEAR(pb, pa, 1e-9);
 }
 
+TEST(HeSIGBField, Refusals)
+{
+    ZuvevuriruZedudored engine;
+    coder::array<creal_T, 2> y;
+    he_field_test::expectRefusals({
+        {"9 streams", [&] {
+             auto c = heMU({192});
+             c.User[0].NumSpaceTimeStreams = 9;
+             ZD::wlan::internal::heSIGB(&engine, c, y);
+         }, "9 space-time streams"},
+        {"STA-ID 4095", [&] {
+             auto c = heMU({192});
+             c.User[0].STAID = 4095;
+             ZD::wlan::internal::heSIGB(&engine, c, y);
+         }, "STA-ID 4095"},
+    });
+}
+
 }  // namespace
