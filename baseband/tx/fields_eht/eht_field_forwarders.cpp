@@ -1,4 +1,4 @@
-// The engine-taking forms of the EHT preamble field generators: each hands
+// The engine-taking forms of the EHT preamble field generators and the HE L-LTF: each hands
 // the engine's FFT plan caches to the generator that takes them.
 #include "baseband/engine/zuvevuriru_zedudored.h"
 
@@ -8,6 +8,7 @@
 #include "baseband/tx/fields_eht/eht_l_stf.h"
 #include "baseband/tx/fields_eht/eht_sig.h"
 #include "baseband/tx/fields_eht/eht_stf.h"
+#include "baseband/tx/fields_eht/l_ltf_he.h"
 #include "baseband/tx/fields_eht/u_sig.h"
 
 namespace ZD::wlan::internal {
@@ -104,6 +105,16 @@ void ehtLTF(ZuvevuriruZedudored* inst, const c_wlanEHTMUConfig& cfg, coder::arra
 void ehtLTF(ZuvevuriruZedudored* inst, const d_wlanEHTMUConfig& cfg, coder::array<creal_T, 2>& y)
 {
     ehtLTF(planState(inst), cfg, y);
+}
+
+void heLLTF(ZuvevuriruZedudored* inst, const wlanHEMUConfig& cfg, coder::array<creal_T, 2>& y)
+{
+    heLLTF(planState(inst), cfg, y);
+}
+
+void heLLTF(ZuvevuriruZedudored* inst, const wlanHESUConfig& cfg, coder::array<creal_T, 2>& y)
+{
+    heLLTF(planState(inst), cfg, y);
 }
 
 }  // namespace ZD::wlan::internal
