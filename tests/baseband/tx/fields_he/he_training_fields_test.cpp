@@ -84,6 +84,17 @@ TEST(HeTrainingFields, PowerUnderDirectMappingAndRUShares)
 {
     ZuvevuriruZedudored engine;
     for (double boost : {1.0, 2.0}) {
+        ZD::wlanHEMUConfig one;
+        one.init(row({192}), 3.2, 1, 4, 0);
+        one.RU[0].PowerBoostFactor = boost;
+        coder::array<creal_T, 2> stf;
+        coder::array<creal_T, 2> ltf;
+        ZD::wlan::internal::heSTF(&engine, one, stf);
+        ZD::wlan::internal::heLTF(&engine, one, ltf);
+        EXPECT_NEAR(meanPower(stf), 1.0, 1e-12) << boost;
+        EXPECT_NEAR(bodyPower(ltf, 256, 1), 1.0, 1e-12) << boost;
+    }
+    for (double boost : {1.0, 2.0}) {
         const ZD::wlanHEMUConfig cfg = twoRUs(boost);
         coder::array<creal_T, 2> stf;
         ZD::wlan::internal::heSTF(&engine, cfg, stf);
