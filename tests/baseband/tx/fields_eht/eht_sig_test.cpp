@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "baseband/config/parameters/sig_coding_eht.h"
+#include "tests/baseband/config/config_test_util.h"
 #include "tests/baseband/tx/fields/field_test_support.h"
 
 namespace {
@@ -124,6 +125,69 @@ TEST(EHTSIG, SoundingNDPAndMCSRows)
     EXPECT_EQ(y.size(0), 4 * 80);
     data.EHTSIGMCS = 2.0;
     EXPECT_THROW(wi::ehtSIG(&engine, data, y), std::invalid_argument);
+}
+
+TEST(EHTSIG, OFDMAEightyMegahertzContentChannels)
+{
+    ZuvevuriruZedudored engine;
+    ZD::c_wlanEHTMUConfig cfg;
+    cfg.b_init(&engine, zdtest::row({64, 64, 64, 64}));  // a 242-tone RU per subchannel, users 0 .. 3
+    cfg.EHTSIGMCS = 0.0;
+    wi::EhtSigCodingInfo info;
+    array<ZD::cell_wrap_7, 2> lists;
+    wi::ehtSIGCodingInfoLocal(cfg, info, lists);
+    array<signed char, 3> bits;
+    wi::ehtSIGContentChannelBits(cfg, info, lists, bits);
+    ASSERT_EQ(bits.size(0), 104);  // 4 symbols of 26 bits
+    ASSERT_EQ(bits.size(1), 2);
+    ASSERT_EQ(bits.size(2), 1);
+    for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(c);
+        Bits got;
+        for (int i = 0; i < 104; ++i) got.push_back(bits.at(i, c, 0));
+        // Common block: the subfields up to PE disambiguity (bits 9-12 from the
+        // data field), disregard, the allocation subfields of columns c and c + 2.
+        Bits want = {0, 0, 0, 0, 1, 1, 0, 0, 0};
+        want.insert(want.end(), got.begin() + 9, got.begin() + 13);
+        append(want, 0b1111, 4);
+        append(want, 64, 9);
+        append(want, 64, 9);
+        Bits crc = crc8(want);
+        want.insert(want.end(), crc.begin(), crc.begin() + 4);
+        append(want, 0, 6);
+        ASSERT_EQ(want.size(), 45u);
+        // One block of users c + 1 and c + 3 (STA-IDs c and c + 2): MCS, reserved 1, one stream, BCC or LDPC.
+        Bits users;
+        for (int u : {c, c + 2}) {
+            append(users, static_cast<unsigned long long>(cfg.User[u].STAID), 11);
+            append(users, static_cast<unsigned long long>(cfg.User[u].MCS), 4);
+            append(users, 1, 1);
+            append(users, 0, 4);
+            append(users, 0, 1);
+            append(users, cfg.User[u].ChannelCoding == ZD::wlan::type::ChannelCoding::LDPC ? 1 : 0, 1);
+        }
+        crc = crc8(users);
+        users.insert(users.end(), crc.begin(), crc.begin() + 4);
+        append(users, 0, 6);
+        want.insert(want.end(), users.begin(), users.end());
+        want.resize(104, 0);
+        EXPECT_EQ(got, want);
+    }
+
+    // Content channel 1 on subchannels 1 and 3, 2 on 2 and 4 (rotations 1, -1, -1, -1).
+    array<creal_T, 2> y;
+    wi::ehtSIG(&engine, cfg, y);
+    ASSERT_EQ(y.size(0), 4 * 320);
+    // Symbol 2 carries user bits, which differ between the content channels.
+    const std::vector<cd> x = demodulate(y, 0, 2 * 320 + 64, 256);
+    auto tone = [&](int sub, int k) { return x[static_cast<std::size_t>(64 * sub + 32 + k)]; };
+    double differ = 0.0;
+    for (int k = 1; k <= 26; ++k) {
+        EXPECT_NEAR(std::abs(tone(2, k) + tone(0, k)), 0.0, 1e-9) << k;
+        EXPECT_NEAR(std::abs(tone(3, k) - tone(1, k)), 0.0, 1e-9) << k;
+        differ += std::abs(tone(1, k) + tone(0, k));
+    }
+    EXPECT_GT(differ, 1.0);
 }
 
 TEST(EHTSIG, SubfieldCodes)
