@@ -22,11 +22,8 @@ void ehtLLTF(coder::internal::fft::fftw::FftPlanState& plans, const EHTMUConfig&
         throw std::invalid_argument("EHT L-LTF: oversampling factor " + std::to_string(osf) + " gives " +
                                     std::to_string(points) + "-point symbols");
     }
-    coder::array<creal_T, 2> symbol;
-    coder::array<creal_T, 1> column;
-    repeatPerSubchannel(kLegacyLTFPattern, static_cast<int>(subchannels), column);
-    symbol.set_size(column.numel(), 1);
-    for (int i = 0; i < column.numel(); ++i) symbol[i] = column[i];
+    coder::array<creal_T, 1> symbol;
+    repeatPerSubchannel(kLegacyLTFPattern, static_cast<int>(subchannels), symbol);
     coder::array<creal_T, 3> mapped;
     const double gain = ehtPreEHTFieldMap(symbol, 52.0 * subchannels, cfg, mapped);
     const int length = static_cast<int>(points);

@@ -13,11 +13,8 @@ void ehtLSTF(coder::internal::fft::fftw::FftPlanState& plans, const EHTMUConfig&
 {
     double subchannels = 1.0;
     const int n = static_cast<int>(cbw2nfft(cfg.ChannelBandwidth, subchannels));
-    coder::array<creal_T, 2> symbol;
-    coder::array<creal_T, 1> column;
-    repeatPerSubchannel(kLegacySTFPattern, static_cast<int>(subchannels), column);
-    symbol.set_size(column.numel(), 1);
-    for (int i = 0; i < column.numel(); ++i) symbol[i] = column[i];
+    coder::array<creal_T, 1> symbol;
+    repeatPerSubchannel(kLegacySTFPattern, static_cast<int>(subchannels), symbol);
     coder::array<creal_T, 3> mapped;
     const double gain = ehtPreEHTFieldMap(symbol, 12.0 * subchannels, cfg, mapped);
     modulateCyclicField(plans, mapped, 1.0, gain * std::sqrt(52.0 / 56.0), 0, 2 * n + n / 2, y);

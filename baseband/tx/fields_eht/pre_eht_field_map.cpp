@@ -65,6 +65,12 @@ double mapColumn(const Column& symbol, double numTones, const EHTMUConfig& cfg, 
 
 }  // namespace
 
+double ehtPreEHTFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, const EHTMUConfig& cfg,
+                         coder::array<creal_T, 3>& out)
+{
+    return mapColumn(symbol, numTones, cfg, out);
+}
+
 double ehtPreEHTFieldMap(const coder::array<double, 1>& symbol, double numTones, const b_wlanEHTMUConfig& cfg,
                          coder::array<creal_T, 3>& out)
 {

@@ -20,6 +20,10 @@ namespace ZD::wlan::internal {
 double ehtPreEHTFieldMap(const coder::array<creal_T, 2>& symbols, double numTones, const EHTMUConfig& cfg,
                          coder::array<creal_T, 3>& out);
 
+// One symbol column on any configuration of the family.
+double ehtPreEHTFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, const EHTMUConfig& cfg,
+                         coder::array<creal_T, 3>& out);
+
 // The named forms: one symbol (complex, or real for the timing references)
 // or several, on each configuration class.
 double ehtPreEHTFieldMap(const coder::array<double, 1>& symbol, double numTones, const b_wlanEHTMUConfig& cfg,
