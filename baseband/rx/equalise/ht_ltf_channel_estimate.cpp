@@ -9,34 +9,18 @@ namespace ZD::wlan::internal {
 
 namespace {
 
-// Columns first .. first + count - 1 of the estimate from `symbols` LTF
-// symbols starting at `firstSymbol`, de-mapped with the first rows of P.
+// Columns first .. first + count - 1 from `symbols` LTFs starting at
+// `firstSymbol`, de-mapped with the first rows of P.
 void demapColumns(const coder::array<creal32_T, 3>& demod, const coder::array<double, 1>& sequence,
                   const coder::array<double, 1>& indices, const coder::array<creal_T, 2>& p, int firstSymbol,
                   int symbols, int firstColumn, int count, coder::array<creal32_T, 3>& estimate)
 {
-    const int nst = demod.size(0);
-    const int nsym = demod.size(1);
-    const int rows = estimate.size(0);
-    const int columns = estimate.size(1);
-    const int order = p.size(0);
+    coder::array<creal_T, 2> d;
+    coder::array<double, 1> den;
+    demappingMatrix(p, symbols, count, d);
+    demappingDenominators(sequence, &indices, symbols, den);
     for (int r = 0; r < demod.size(2); ++r) {
-        for (int e = 0; e < count; ++e) {
-            for (int k = 0; k < rows; ++k) {
-                const int kk = nst == 1 ? 0 : k;
-                creal32_T acc{0.0f, 0.0f};
-                for (int l = 0; l < symbols; ++l) {
-                    const creal_T pe = p[e + order * l];
-                    const float dr = static_cast<float>(pe.re), di = static_cast<float>(-pe.im);
-                    const creal32_T y = demod[kk + nst * (firstSymbol + l + nsym * r)];
-                    acc.re += y.re * dr - y.im * di;
-                    acc.im += y.re * di + y.im * dr;
-                }
-                const int idx = static_cast<int>(indices[indices.size(0) == 1 ? 0 : k]) - 1;
-                const float den = static_cast<float>(symbols * sequence[idx]);
-                estimate[k + rows * (firstColumn + e + columns * r)] = divideByReal(acc, den);
-            }
-        }
+        for (int e = 0; e < count; ++e) demapColumn(demod, r, firstSymbol, d, e, den, firstColumn + e, estimate);
     }
 }
 

@@ -13,6 +13,50 @@ creal32_T divideByReal(creal32_T value, float d)
     return {value.re / d, value.im / d};
 }
 
+void demappingMatrix(const coder::array<creal_T, 2>& p, int symbols, int streams, coder::array<creal_T, 2>& d)
+{
+    d.set_size(symbols, streams);
+    for (int s = 0; s < streams; ++s) {
+        for (int l = 0; l < symbols; ++l) {
+            const creal_T v = p[s + p.size(0) * l];
+            d[l + symbols * s] = {v.re, -v.im};
+        }
+    }
+}
+
+void demappingDenominators(const coder::array<double, 1>& ltf, const coder::array<double, 1>* indices, int symbols,
+                           coder::array<double, 1>& den)
+{
+    const int n = indices != nullptr ? indices->size(0) : ltf.size(0);
+    den.set_size(n);
+    for (int k = 0; k < n; ++k) {
+        const double value = indices != nullptr ? ltf[static_cast<int>((*indices)[k]) - 1] : ltf[k];
+        den[k] = symbols * value;
+    }
+}
+
+void demapColumn(const coder::array<creal32_T, 3>& demod, int antenna, int firstSymbol,
+                 const coder::array<creal_T, 2>& d, int dColumn, const coder::array<double, 1>& den, int column,
+                 coder::array<creal32_T, 3>& estimate)
+{
+    const int nst = demod.size(0), nsym = demod.size(1);
+    const int rows = estimate.size(0), columns = estimate.size(1);
+    const int symbols = d.size(0);
+    for (int k = 0; k < rows; ++k) {
+        const int row = nst == 1 ? 0 : k;
+        creal32_T acc{0.0f, 0.0f};
+        for (int l = 0; l < symbols; ++l) {
+            const creal_T w = d[l + symbols * dColumn];
+            const float wr = static_cast<float>(w.re), wi = static_cast<float>(w.im);
+            const creal32_T y = demod[row + nst * (firstSymbol + l + nsym * antenna)];
+            acc.re += y.re * wr - y.im * wi;
+            acc.im += y.re * wi + y.im * wr;
+        }
+        const float divisor = static_cast<float>(den[den.size(0) == 1 ? 0 : (nst == 1 ? 0 : k)]);
+        estimate[k + rows * (column + columns * antenna)] = divideByReal(acc, divisor);
+    }
+}
+
 void mimoChannelEstimate(const coder::array<creal32_T, 3>& demod, const coder::array<double, 1>& ltf,
                          double numSTS, coder::array<creal32_T, 3>& estimate)
 {
@@ -22,25 +66,13 @@ void mimoChannelEstimate(const coder::array<creal32_T, 3>& demod, const coder::a
     const int streams = numSTS >= 1.0 ? static_cast<int>(numSTS) : 0;
     estimate.set_size(nst, streams, nr);
     if (estimate.numel() == 0) return;
-    coder::array<creal_T, 2> p;
+    coder::array<creal_T, 2> p, d;
     mappingMatrix(nltf, p);
-    const int order = p.size(0);
-    const bool perTone = ltf.size(0) == nst;
+    demappingMatrix(p, nltf, streams, d);
+    coder::array<double, 1> den;
+    demappingDenominators(ltf, nullptr, nltf, den);
     for (int r = 0; r < nr; ++r) {
-        for (int s = 0; s < streams; ++s) {
-            for (int k = 0; k < nst; ++k) {
-                creal32_T acc{0.0f, 0.0f};
-                for (int l = 0; l < nltf; ++l) {
-                    const creal_T pe = p[s + order * l];
-                    const creal32_T d{static_cast<float>(pe.re), static_cast<float>(-pe.im)};
-                    const creal32_T y = demod[k + nst * (l + nltf * r)];
-                    acc.re += y.re * d.re - y.im * d.im;
-                    acc.im += y.re * d.im + y.im * d.re;
-                }
-                const float den = static_cast<float>(nltf * ltf[perTone ? k : 0]);
-                estimate[k + nst * (s + streams * r)] = divideByReal(acc, den);
-            }
-        }
+        for (int s = 0; s < streams; ++s) demapColumn(demod, r, 0, d, s, den, s, estimate);
     }
 }
 
@@ -68,3 +100,19 @@ void cyclicShiftChannelEstimate(const coder::array<creal32_T, 3>& in, const code
 }
 
 }  // namespace ZD::wlan::internal
+
+namespace ZD {
+
+void binary_expand_op_130(coder::array<creal32_T, 3>& estimate, int stream, int antenna,
+                          const coder::array<creal32_T, 3>& demod, int lastSymbol, const coder::array<creal_T, 2>& d,
+                          const coder::array<double, 1>& den)
+{
+    coder::array<creal_T, 2> used;
+    used.set_size(lastSymbol + 1, d.size(1));
+    for (int s = 0; s < d.size(1); ++s) {
+        for (int l = 0; l <= lastSymbol; ++l) used[l + (lastSymbol + 1) * s] = d[l + d.size(0) * s];
+    }
+    wlan::internal::demapColumn(demod, antenna, 0, used, stream, den, stream, estimate);
+}
+
+}  // namespace ZD

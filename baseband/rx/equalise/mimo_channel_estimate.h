@@ -16,8 +16,27 @@ void cyclicShiftChannelEstimate(const coder::array<creal32_T, 3>& in, const code
                                 double fftLength, const coder::array<double, 1>& subcarriers,
                                 coder::array<creal32_T, 3>& out);
 
+// De-mapping matrix D(l, s) = conj(P(s, l)) of the first `symbols` columns and
+// `streams` rows of P, and the denominators symbols x LTF(k).
+void demappingMatrix(const coder::array<creal_T, 2>& p, int symbols, int streams, coder::array<creal_T, 2>& d);
+void demappingDenominators(const coder::array<double, 1>& ltf, const coder::array<double, 1>* indices, int symbols,
+                           coder::array<double, 1>& den);
+// Column `column` of antenna plane `antenna`: sum over l of demod(k, first + l)
+// D(l, dColumn), divided by den(k). A one-entry denominator serves every row;
+// a one-row demodulated array serves every row of the estimate.
+void demapColumn(const coder::array<creal32_T, 3>& demod, int antenna, int firstSymbol,
+                 const coder::array<creal_T, 2>& d, int dColumn, const coder::array<double, 1>& den, int column,
+                 coder::array<creal32_T, 3>& estimate);
+
 // Complex by real with exact zeros kept: a zero imaginary part stays 0, and a
 // zero real part stays 0 when the imaginary part is not 0.
 creal32_T divideByReal(creal32_T value, float d);
 
 }  // namespace ZD::wlan::internal
+
+namespace ZD {
+// One stream column of one antenna plane from LTF symbols 0 .. lastSymbol.
+void binary_expand_op_130(coder::array<creal32_T, 3>& estimate, int stream, int antenna,
+                          const coder::array<creal32_T, 3>& demod, int lastSymbol, const coder::array<creal_T, 2>& d,
+                          const coder::array<double, 1>& den);
+}  // namespace ZD

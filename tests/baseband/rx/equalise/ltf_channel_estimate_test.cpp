@@ -192,6 +192,14 @@ TEST(LTFChannelEstimate, DemappingAndShiftHelpers)
     EXPECT_NEAR(at(h, 0, 1, 0).imag(), 1.0, 1e-7);
     EXPECT_NEAR(at(h, 1, 1, 0).real(), -1.0, 1e-7);
     EXPECT_EQ(at(h, 1, 0, 0), cd(0.0, 0.0));
+    // A one-entry LTF vector divides every subcarrier by the same value.
+    coder::array<double, 1> one;
+    one.set_size(1);
+    one[0] = -1.0;
+    coder::array<creal32_T, 3> h1;
+    ZD::wlan::internal::mimoChannelEstimate(y, one, 2.0, h1);
+    EXPECT_NEAR(at(h1, 1, 1, 0).real(), -1.0, 1e-7);
+    EXPECT_NEAR(at(h1, 0, 1, 0).real(), -2.0, 1e-7);
     // Removing a shift and putting it back restores the estimate.
     coder::array<double, 1> shift, negShift, k;
     shift.set_size(2), negShift.set_size(2), k.set_size(2);
