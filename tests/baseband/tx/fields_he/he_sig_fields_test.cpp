@@ -97,6 +97,24 @@ TEST(HeLSIG, LengthOfTheWorkedCases)
     EXPECT_EQ(static_cast<int>(146) % 3, 2);
 }
 
+TEST(HeLSIG, PacketWithoutDataAndWithMidambles)
+{
+    // No data field: 20 + 32 us of preamble and a 4 us packet extension.
+    ZD::wlanHESUConfig ndp = heSU(false, "CBW20", "BCC");
+    ndp.APEPLength = 0;
+    double txTime = 0;
+    EXPECT_EQ(ZD::wlan::internal::heLSIGLength(ndp, txTime), 22);
+    EXPECT_EQ(txTime, 56000);
+    // 25 data symbols, a midamble every 10: two midambles of one 16 us HE-LTF.
+    ZD::wlanHESUConfig doppler = heSU(false, "CBW20", "BCC");
+    doppler.HighDoppler = true;
+    doppler.MidamblePeriodicity = 10;
+    doppler.APEPLength = apepForSymbols(doppler, 25);
+    ASSERT_GT(doppler.APEPLength, 0);
+    EXPECT_EQ(ZD::wlan::internal::heLSIGLength(doppler, txTime), 343);
+    EXPECT_EQ(txTime, 484000);
+}
+
 TEST(HeLSIG, ExtendedRangeBoostsTheFourExtraTonesOnly)
 {
     ZuvevuriruZedudored engine;
