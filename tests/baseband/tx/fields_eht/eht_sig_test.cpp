@@ -190,6 +190,57 @@ TEST(EHTSIG, OFDMAEightyMegahertzContentChannels)
     EXPECT_GT(differ, 1.0);
 }
 
+TEST(EHTSIG, MultiUserMIMOBlocks)
+{
+    // A 242-tone RU with four users, sent as a non-OFDMA PPDU.
+    ZuvevuriruZedudored engine;
+    ZD::c_wlanEHTMUConfig cfg;
+    cfg.b_init(&engine, zdtest::row({67}));
+    ASSERT_EQ(cfg.User.numel(), 4);
+    cfg.IsOFDMA = false;
+    cfg.EHTSIGMCS = 0.0;
+    for (int u = 0; u < 4; ++u) {
+        cfg.User[u].STAID = 10.0 + u;
+        cfg.User[u].MCS = u;
+        cfg.User[u].NumSpaceTimeStreams = 1.0;
+        cfg.User[u].ChannelCoding = ZD::wlan::type::ChannelCoding::BCC;
+    }
+    cfg.User[3].ChannelCoding = ZD::wlan::type::ChannelCoding::LDPC;
+    wi::EhtSigCodingInfo info;
+    const Bits got = contentBits(cfg, info);
+    ASSERT_EQ(info.CompressionMode, 2.0);
+    ASSERT_EQ(got.size(), 156u);  // 52 + 54 + 32 = 138 bits in 6 symbols of 26
+    // MU-MIMO user field: STA-ID, MCS, coding, spatial configuration (0: four single-stream users).
+    auto user = [&](int u) {
+        Bits b;
+        append(b, static_cast<unsigned long long>(10 + u), 11);
+        append(b, static_cast<unsigned long long>(u), 4);
+        append(b, u == 3 ? 1 : 0, 1);
+        append(b, 0, 6);
+        return b;
+    };
+    auto close = [](Bits b) {
+        const Bits crc = crc8(b);
+        b.insert(b.end(), crc.begin(), crc.begin() + 4);
+        append(b, 0, 6);
+        return b;
+    };
+    Bits first(got.begin(), got.begin() + 20);  // the common bits, as in the single-user layout
+    EXPECT_EQ(Bits(first.begin() + 13, first.end()), (Bits{1, 1, 1, 1, 1, 1, 0}));  // disregard, 4 users - 1
+    Bits u1 = user(0);
+    first.insert(first.end(), u1.begin(), u1.end());
+    Bits want = close(first);
+    Bits pair = user(1);
+    const Bits u3 = user(2);
+    pair.insert(pair.end(), u3.begin(), u3.end());
+    const Bits block2 = close(pair);
+    const Bits block3 = close(user(3));
+    want.insert(want.end(), block2.begin(), block2.end());
+    want.insert(want.end(), block3.begin(), block3.end());
+    want.resize(156, 0);
+    EXPECT_EQ(got, want);
+}
+
 TEST(EHTSIG, SubfieldCodes)
 {
     EXPECT_EQ(wi::ehtSIGGuardLTFCode(0.8, 2.0), 0);
