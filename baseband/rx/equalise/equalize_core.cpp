@@ -48,19 +48,35 @@ void combineSingleStream(std::span<const creal32_T> rx, std::span<const creal32_
         csi[j] = power + noiseVar;
     }
     const std::size_t plane = static_cast<std::size_t>(shape.subcarriers) * shape.symbols;
+    auto weight = [&](int j, int r) {
+        const creal32_T v = h[j + static_cast<std::size_t>(rows) * r];
+        return wlan::internal::divideByReal({v.re, -v.im}, csi[j]);
+    };
+    auto combine = [&](int k, int s, auto&& weightOf) {
+        creal32_T acc{0.0f, 0.0f};
+        for (int r = 0; r < shape.antennas; ++r) {
+            const creal32_T p = mul(weightOf(r), rx[k + static_cast<std::size_t>(shape.subcarriers) * s + plane * r]);
+            acc.re += p.re;
+            acc.im += p.im;
+        }
+        if (std::isnan(acc.re) || std::isnan(acc.im)) acc = {0.0f, 0.0f};
+        eq[k + static_cast<std::size_t>(shape.subcarriers) * s] = acc;
+    };
+    constexpr int kCachedAntennas = 16;
+    if (shape.row(0, 1) == shape.row(0, 0) && shape.antennas <= kCachedAntennas) {
+        // The same row serves every symbol: its weights are formed once.
+        std::array<creal32_T, kCachedAntennas> w{};
+        for (int k = 0; k < shape.subcarriers; ++k) {
+            const int j = shape.row(k, 0);
+            for (int r = 0; r < shape.antennas; ++r) w[static_cast<std::size_t>(r)] = weight(j, r);
+            for (int s = 0; s < shape.symbols; ++s) combine(k, s, [&](int r) { return w[static_cast<std::size_t>(r)]; });
+        }
+        return;
+    }
     for (int s = 0; s < shape.symbols; ++s) {
         for (int k = 0; k < shape.subcarriers; ++k) {
             const int j = shape.row(k, s);
-            creal32_T acc{0.0f, 0.0f};
-            for (int r = 0; r < shape.antennas; ++r) {
-                const creal32_T v = h[j + static_cast<std::size_t>(rows) * r];
-                const creal32_T w = wlan::internal::divideByReal({v.re, -v.im}, csi[j]);
-                const creal32_T p = mul(w, rx[k + static_cast<std::size_t>(shape.subcarriers) * s + plane * r]);
-                acc.re += p.re;
-                acc.im += p.im;
-            }
-            if (std::isnan(acc.re) || std::isnan(acc.im)) acc = {0.0f, 0.0f};
-            eq[k + static_cast<std::size_t>(shape.subcarriers) * s] = acc;
+            combine(k, s, [&](int r) { return weight(j, r); });
         }
     }
 }
