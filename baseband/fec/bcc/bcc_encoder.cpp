@@ -2,7 +2,11 @@
 
 #include "baseband/fec/bcc/bcc_trellis.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace ZD {
 
@@ -39,29 +43,118 @@ double bccEncodeParameters(double rate, coder::array<double, 1>& pattern, double
 
 namespace {
 
-// Encodes n bits from `state` into 2n coded bits (A1 B1 A2 B2 ...).
-void encodeBits(const signed char* message, int n, int state, signed char* coded)
+// Four message bits at a time: for each state and nibble (first bit in bit 0),
+// the eight coded bits A1 B1 .. A4 B4 as one byte each (first in the lowest
+// address) and the state after them. Built once by stepping the trellis.
+struct NibbleSteps {
+    std::uint64_t coded[64 * 16];
+    std::uint8_t next[64 * 16];
+};
+
+const NibbleSteps& nibbleSteps()
 {
-    for (int i = 0; i < n; ++i) {
+    static const NibbleSteps table = [] {
+        NibbleSteps t{};
+        for (int state = 0; state < 64; ++state) {
+            for (int nibble = 0; nibble < 16; ++nibble) {
+                unsigned char bytes[8];
+                int s = state;
+                for (int k = 0; k < 4; ++k) {
+                    const int idx = ((nibble >> k) & 1) * 64 + s;
+                    const int symbol = bccTrellis[static_cast<std::size_t>(idx)];
+                    s = bccTrellis[static_cast<std::size_t>(128 + idx)];
+                    bytes[2 * k] = static_cast<unsigned char>((symbol >> 1) & 1);
+                    bytes[2 * k + 1] = static_cast<unsigned char>(symbol & 1);
+                }
+                std::memcpy(&t.coded[state * 16 + nibble], bytes, 8);
+                t.next[state * 16 + nibble] = static_cast<std::uint8_t>(s);
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+// Puncturing of eight coded bits that begin at one phase of the pattern: which
+// of the eight are kept, and the phase of the next eight.
+struct PhaseStep {
+    std::uint8_t count;
+    std::uint8_t next;
+    std::uint8_t offsets[8];
+};
+
+constexpr int kStackPhases = 64;
+
+// Coded bits a pattern of p elements covers in a message of n bits: whole
+// periods only (every coded bit without a pattern).
+int puncturedSpan(int n, int p)
+{
+    const int length = 2 * n;
+    return p >= 2 ? p * (length / p) : length;
+}
+
+// Encodes n message bits from `state` and keeps, among the first `span` coded
+// bits (A1 B1 A2 B2 ...), those whose pattern element is non-zero (NaN counts
+// as non-zero; all of them when p < 2). Writes at most `limit` bits and
+// returns the count written.
+int encodeKept(const signed char* message, int n, int state, const double* pattern, int p, int span,
+               signed char* out, int limit)
+{
+    const bool punctured = p >= 2;
+    const NibbleSteps& table = nibbleSteps();
+    PhaseStep stackSteps[kStackPhases];
+    std::vector<PhaseStep> heapSteps;
+    PhaseStep* steps = stackSteps;
+    if (punctured) {
+        if (p > kStackPhases) {
+            heapSteps.resize(static_cast<std::size_t>(p));
+            steps = heapSteps.data();
+        }
+        for (int phase = 0; phase < p; ++phase) {
+            PhaseStep& step = steps[phase];
+            step.count = 0;
+            for (int k = 0; k < 8; ++k) {
+                if (pattern[(phase + k) % p] != 0.0) step.offsets[step.count++] = static_cast<std::uint8_t>(k);
+            }
+            step.next = static_cast<std::uint8_t>((phase + 8) % p);
+        }
+    }
+    int i = 0;      // message bits taken
+    int j = 0;      // coded bits produced
+    int w = 0;      // coded bits written
+    int phase = 0;  // pattern position of coded bit j
+    while (i + 4 <= n && j + 8 <= span && w + 8 <= limit) {
+        const int nibble = (message[i] != 0 ? 1 : 0) | (message[i + 1] != 0 ? 2 : 0) |
+                           (message[i + 2] != 0 ? 4 : 0) | (message[i + 3] != 0 ? 8 : 0);
+        const int idx = state * 16 + nibble;
+        const std::uint64_t coded = table.coded[idx];
+        state = table.next[idx];
+        if (punctured) {
+            unsigned char bytes[8];
+            std::memcpy(bytes, &coded, 8);
+            const PhaseStep& step = steps[phase];
+            for (int k = 0; k < step.count; ++k) out[w + k] = static_cast<signed char>(bytes[step.offsets[k]]);
+            w += step.count;
+            phase = step.next;
+        } else {
+            std::memcpy(out + w, &coded, 8);
+            w += 8;
+        }
+        i += 4;
+        j += 8;
+    }
+    // The last bits one by one, up to the span and the limit.
+    for (; i < n && j < span; ++i) {
         const int idx = (message[i] != 0 ? 64 : 0) + state;
         const int symbol = bccTrellis[static_cast<std::size_t>(idx)];
         state = bccTrellis[static_cast<std::size_t>(128 + idx)];
-        coded[2 * i] = static_cast<signed char>((symbol >> 1) & 1);
-        coded[2 * i + 1] = static_cast<signed char>(symbol & 1);
+        for (int b = 1; b >= 0 && j < span; --b, ++j) {
+            const bool keep = !punctured || pattern[phase] != 0.0;
+            if (punctured && ++phase == p) phase = 0;
+            if (keep && w < limit) out[w++] = static_cast<signed char>((symbol >> b) & 1);
+        }
     }
-}
-
-// Deletes the punctured positions in place over whole pattern periods; coded bits
-// after the last whole period are dropped. Returns the kept count.
-int puncture(signed char* coded, int length, const double* pattern, int p)
-{
-    const int periods = (length == p) ? 1 : static_cast<int>(std::trunc(static_cast<double>(length) / p));
-    const int maskLength = p * periods;
-    int kept = 0;
-    for (int j = 0; j < maskLength; ++j) {
-        if (pattern[j % p] != 0.0) coded[kept++] = coded[j];  // NaN counts as non-zero
-    }
-    return kept;
+    return w;
 }
 
 int initialState(double value)
@@ -84,29 +177,27 @@ void convenc(const coder::array<signed char, 1>& message, const coder::array<dou
         coded.set_size(0, 0);
         return;
     }
-    if (n == 1) {
+    const bool punctured = p >= 2;
+    if (n == 1 && !punctured) {
         coded.set_size(1, 2);
     } else {
         coded.set_size(2 * n, 1);
     }
-    encodeBits(message.data(), n, state, coded.data());
-    if (p >= 2) {
-        const int kept = puncture(coded.data(), 2 * n, patternOrState.data(), p);
-        coded.set_size(kept, 1);
-    }
+    const int kept = encodeKept(message.data(), n, state, patternOrState.data(), p, puncturedSpan(n, p),
+                                coded.data(), 2 * n);
+    if (punctured) coded.set_size(kept, 1);
 }
 
 void wlanBCCEncode(const coder::array<signed char, 1>& bits, coder::array<signed char, 1>& coded)
 {
     const int n = bits.numel();
     coded.set_size(2 * n);
-    encodeBits(bits.data(), n, 0, coded.data());
+    encodeKept(bits.data(), n, 0, nullptr, 0, 2 * n, coded.data(), 2 * n);
 }
 
 void wlanBCCEncode(const coder::array<signed char, 2>& bits, double rate, coder::array<signed char, 2>& coded)
 {
-    coder::array<double, 1> pattern;
-    wlan::internal::bccEncodeParameters(rate, pattern);
+    const wlan::internal::BccPuncturing& puncturing = wlan::internal::bccPuncturing(rate);
     const int rows = bits.size(0);
     const int cols = bits.size(1);
     if (rows == 0 || cols == 0) {
@@ -115,16 +206,14 @@ void wlanBCCEncode(const coder::array<signed char, 2>& bits, double rate, coder:
     }
     const int outRows = static_cast<int>(std::round(static_cast<double>(rows) / rate));
     coded.set_size(outRows, cols);
-    coder::array<signed char, 1> column;
-    coder::array<signed char, 2> columnCoded;
-    column.set_size(rows);
+    const int span = puncturedSpan(rows, puncturing.length);
     for (int c = 0; c < cols; ++c) {
-        for (int r = 0; r < rows; ++r) column[r] = bits[c * rows + r];
-        convenc(column, pattern, columnCoded);
+        signed char* column = coded.data() + static_cast<std::ptrdiff_t>(c) * outRows;
+        const int have = encodeKept(bits.data() + static_cast<std::ptrdiff_t>(c) * rows, rows, 0,
+                                    puncturing.pattern, puncturing.length, span, column, outRows);
         // A row count that is not a whole number of pattern periods leaves the
-        // tail of the column at zero rather than reading past the coded bits.
-        const int have = columnCoded.numel();
-        for (int r = 0; r < outRows; ++r) coded[c * outRows + r] = r < have ? columnCoded[r] : 0;
+        // tail of the column at zero.
+        std::fill(column + have, column + outRows, static_cast<signed char>(0));
     }
 }
 
