@@ -21,12 +21,17 @@ bool helperHTConfigRecovery(const signed char bits[48], ZD::b_wlanHTConfig& cfg)
     if (bits[30] == 1) cfg.set_ChannelCoding();
     if (bits[31] == 1) cfg.set_GuardInterval();
     const double extension = field(32, 2);
-    const double spatial = (mcs - static_cast<double>(static_cast<int>(mcs) % 8)) / 8.0 + 1.0;
+    // MCS 32, the 40 MHz duplicate mode, has one spatial stream; the MCSs of
+    // unequal modulation (33 and above) are not received.
+    const bool duplicate = mcs == 32.0;
+    const double spatial = duplicate ? 1.0 : (mcs - static_cast<double>(static_cast<int>(mcs) % 8)) / 8.0 + 1.0;
     const double stbc = field(28, 2);
     // Space-time streams: spatial streams plus the STBC count, which may not
     // exceed the spatial streams (3 is reserved).
     const double spaceTime = spatial + stbc;
-    if (mcs >= 32.0 || stbc > spatial || stbc == 3.0 || spaceTime + extension > 4.0) return true;
+    if (mcs > 32.0 || (duplicate && bits[7] != 1) || stbc > spatial || stbc == 3.0 || spaceTime + extension > 4.0) {
+        return true;
+    }
     cfg.set_PSDULength(field(8, 16));
     cfg.set_AggregatedMPDU(bits[27]);
     cfg.set_NumExtensionStreams(extension);

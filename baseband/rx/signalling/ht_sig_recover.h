@@ -13,7 +13,7 @@ bool htsigRecover(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2
                   const coder::array<creal32_T, 3>& chanEst, float noiseVar, const coder::array<char, 2>& cbw,
                   const char* decision, signed char bits[48]);
 
-// True when the bits describe a configuration the receiver refuses (MCS 32 and
-// above, more than four streams with the extension streams, STBC above the
-// spatial streams). Space-time streams = spatial streams + STBC.
+// True when the bits describe a configuration the receiver refuses (MCS above
+// 32, MCS 32 outside 40 MHz, more than four streams with the extension streams,
+// STBC above the spatial streams). Space-time streams = spatial streams + STBC.
 bool helperHTConfigRecovery(const signed char bits[48], ZD::b_wlanHTConfig& cfg);

@@ -1,4 +1,7 @@
 // HT configuration from HT-SIG bits laid out as the standard's HT-SIG1/2.
+// Refused: more than four space-time plus extension streams, STBC above the
+// spatial streams or 3, MCS 32 (duplicate, one stream) outside 40 MHz, and the
+// MCSs of unequal modulation.
 #include "baseband/rx/signalling/ht_sig_recover.h"
 
 #include <gtest/gtest.h>
@@ -42,20 +45,22 @@ std::string str(const coder::array<char, 2>& t) { return std::string(t.data(), s
 TEST(HTConfigRecover, AcceptedAndRefusedStreamCounts)
 {
     const struct {
-        int mcs, extension, stbc;
+        int mcs, extension, stbc, cbw40;
         bool refused;
         double sts, antennas;
     } cases[] = {
-        {31, 0, 0, false, 4, 4},  {31, 1, 0, true, 0, 0},  {23, 1, 0, false, 3, 4}, {32, 0, 0, true, 0, 0},
-        {33, 0, 0, true, 0, 0},   {76, 0, 0, true, 0, 0},  {7, 0, 1, false, 2, 2},  {7, 0, 2, true, 0, 0},
-        {15, 0, 2, false, 4, 4},  {15, 1, 2, true, 0, 0},  {8, 0, 1, false, 3, 3},  {0, 0, 3, true, 0, 0},
-        {24, 0, 1, true, 0, 0},
+        {31, 0, 0, 0, false, 4, 4}, {31, 1, 0, 0, true, 0, 0},  {23, 1, 0, 0, false, 3, 4},
+        {32, 0, 0, 0, true, 0, 0},  {32, 0, 0, 1, false, 1, 1}, {32, 0, 1, 1, false, 2, 2},
+        {33, 0, 0, 1, true, 0, 0},  {76, 0, 0, 0, true, 0, 0},  {7, 0, 1, 0, false, 2, 2},
+        {7, 0, 2, 0, true, 0, 0},   {15, 0, 2, 0, false, 4, 4}, {15, 1, 2, 0, true, 0, 0},
+        {8, 0, 1, 0, false, 3, 3},  {0, 0, 3, 0, true, 0, 0},   {24, 0, 1, 0, true, 0, 0},
     };
     for (const auto& c : cases) {
         HTSigFields f;
         f.mcs = c.mcs;
         f.extension = c.extension;
         f.stbc = c.stbc;
+        f.cbw40 = c.cbw40;
         f.length = 1000;
         signed char bits[48];
         layout(f, bits);
