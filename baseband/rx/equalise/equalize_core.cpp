@@ -166,8 +166,9 @@ void equaliseStreams(std::span<const creal32_T> rx, std::span<const creal32_T> h
                         acc.re += x.re;
                         acc.im += x.im;
                     }
-                    if (p == q) acc.re += noiseVar;
-                    else acc.re += noiseVar * 0.0f;
+                    // v I: off the diagonal v 0, so a non-finite v makes the
+                    // whole matrix unusable and the subcarrier gives zeros.
+                    acc.re += p == q ? noiseVar : noiseVar * 0.0f;
                     a[p + n * q] = acc;
                 }
             }
