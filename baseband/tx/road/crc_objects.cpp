@@ -28,6 +28,17 @@ std::uint32_t feed(std::uint32_t reg, int bit)
     return (reg << 1) ^ (kFcsPolynomial & (0u - differs));
 }
 
+// The register after eight bits shifted through it with `top` on its top octet.
+constexpr std::array<std::uint32_t, 256> kFcsOctetSteps = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t top = 0; top < 256; ++top) {
+        std::uint32_t reg = top << 24;
+        for (int j = 0; j < 8; ++j) reg = (reg << 1) ^ (kFcsPolynomial & (0u - (reg >> 31)));
+        t[top] = reg;
+    }
+    return t;
+}();
+
 std::uint8_t reversedOctet(std::uint8_t v)
 {
     v = static_cast<std::uint8_t>(((v & 0xF0u) >> 4) | ((v & 0x0Fu) << 4));
@@ -70,12 +81,11 @@ std::uint32_t frameCheckSequence(std::span<const double> bits)
 
 std::uint32_t frameCheckSequence(std::span<const std::uint8_t> octets)
 {
-    // Bit-serial as above: an octet's eight bits, least significant first, are
-    // placed on top of the register and shifted through it one at a time.
+    // As above, an octet's eight bits least significant first: the octet is
+    // placed on top of the register and its eight shifts taken from a table.
     std::uint32_t reg = 0xFFFFFFFFu;
     for (const std::uint8_t o : octets) {
-        reg ^= static_cast<std::uint32_t>(reversedOctet(o)) << 24;
-        for (int j = 0; j < 8; ++j) reg = (reg << 1) ^ (kFcsPolynomial & (0u - (reg >> 31)));
+        reg = (reg << 8) ^ kFcsOctetSteps[(reg >> 24) ^ reversedOctet(o)];
     }
     return ~reg;
 }

@@ -5,6 +5,10 @@
 #include <numbers>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "baseband/dsp/fir_design.h"
 #include "baseband/dsp/fir_filter.h"
 #include "baseband/dsp/upfirdn.h"
@@ -97,19 +101,26 @@ void repairNotANumber(array<creal_T, 2>& W)
     const int n = W.numel();
     creal_T* w = W.data();
     auto bad = [](const creal_T& s) { return std::isnan(s.re) || std::isnan(s.im); };
+    // One straight pass finds whether there is anything to repair at all.
+    bool any = false;
+    for (int i = 0; i < n; ++i) any |= (w[i].re != w[i].re) | (w[i].im != w[i].im);
+    if (!any) return;
     for (int i = 1; i < n; ++i) {
         if (bad(w[i])) w[i] = w[i - 1];
     }
     for (int i = 0; i < n && bad(w[i]); ++i) w[i] = {0.0, 0.0};  // the leading run has no predecessor
 }
 
+// Saturates, truncates towards zero, then moves halves away from it. Written
+// without branches so that the loop over all parts runs in vector lanes.
 std::int16_t toInt16(double part)
 {
-    // Saturate, truncate towards zero, then move halves away from it.
-    const double v = std::min(std::max(part * 32767.0, -32768.0), 32767.0);
+    const double scaled = part * 32767.0;
+    const double low = scaled < -32768.0 ? -32768.0 : scaled;
+    const double v = 32767.0 < low ? 32767.0 : low;
     const int whole = static_cast<int>(v);
     const double fraction = v - whole;
-    return static_cast<std::int16_t>(whole + (fraction >= 0.5) - (fraction <= -0.5));
+    return static_cast<std::int16_t>(whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0));
 }
 
 }  // namespace
@@ -163,9 +174,38 @@ void conditionWaveform(ZuvevuriruZedudored* inst, const TxParameters& p, double 
 void convertToInt16(const array<creal_T, 2>& W, array<cint16_T, 2>& out)
 {
     out.set_size(W.size(0), W.size(1));
-    const creal_T* w = W.data();
-    cint16_T* o = out.data();
-    for (int i = 0; i < W.numel(); ++i) o[i] = {toInt16(w[i].re), toInt16(w[i].im)};
+    if (W.numel() == 0) return;
+    // Both kinds of sample are pairs of parts: one loop over all parts.
+    static_assert(sizeof(creal_T) == 2 * sizeof(double) && sizeof(cint16_T) == 2 * sizeof(std::int16_t));
+    const double* w = &W.data()->re;
+    std::int16_t* o = &out.data()->re;
+    const std::ptrdiff_t parts = 2 * static_cast<std::ptrdiff_t>(W.numel());
+    std::ptrdiff_t i = 0;
+#if defined(__SSE2__)
+    // Four parts at a time, step for step as toInt16 (the samples are finite
+    // here, so the min/max instructions saturate as the comparisons do).
+    const __m128d scale = _mm_set1_pd(32767.0);
+    const __m128d lowest = _mm_set1_pd(-32768.0);
+    const __m128d highest = _mm_set1_pd(32767.0);
+    const __m128d half = _mm_set1_pd(0.5);
+    const __m128d minusHalf = _mm_set1_pd(-0.5);
+    const __m128d one = _mm_set1_pd(1.0);
+    auto rounded = [&](__m128d x) {
+        const __m128d v = _mm_min_pd(_mm_max_pd(_mm_mul_pd(x, scale), lowest), highest);
+        const __m128d whole = _mm_cvtepi32_pd(_mm_cvttpd_epi32(v));
+        const __m128d fraction = _mm_sub_pd(v, whole);
+        const __m128d up = _mm_and_pd(_mm_cmpge_pd(fraction, half), one);
+        const __m128d down = _mm_and_pd(_mm_cmple_pd(fraction, minusHalf), one);
+        return _mm_cvttpd_epi32(_mm_sub_pd(_mm_add_pd(whole, up), down));
+    };
+    for (; i + 4 <= parts; i += 4) {
+        const __m128i first = rounded(_mm_loadu_pd(w + i));
+        const __m128i second = rounded(_mm_loadu_pd(w + i + 2));
+        const __m128i packed = _mm_packs_epi32(_mm_unpacklo_epi64(first, second), _mm_setzero_si128());
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o + i), packed);
+    }
+#endif
+    for (; i < parts; ++i) o[i] = toInt16(w[i]);
 }
 
 void convertToSingle(const array<creal_T, 2>& W, array<creal32_T, 2>& out)
