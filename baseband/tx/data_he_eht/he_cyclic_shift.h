@@ -1,0 +1,22 @@
+// Per-stream cyclic shift diversity of an HE-numerology OFDM symbol in the
+// frequency domain: page s of x [subcarriers x symbols x streams] carries the
+// 1-based stream number streamNumbers(s) and is multiplied on subcarrier k by
+// exp(-j 2 pi d k / N), d the stream's shift in samples from the per-stream
+// table of the stream count streamNumbers(end), N = 256 per 20 MHz.
+// Every symbol column of a page gets the same ramp.
+#pragma once
+
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+
+namespace ZD::wlan::internal {
+
+// k: HE subcarrier numbers relative to the channel centre, one per row of x
+// or a single one for every row. Refused with std::invalid_argument naming
+// the value: a bandwidth other than 20, 40, 80, 160 or 320 MHz, an empty
+// stream list, one whose length differs from the page count, a stream count
+// outside 1..8, and stream numbers that are not whole numbers in 1..count.
+void heCyclicShift(const coder::array<creal_T, 3>& x, double bandwidthMHz, const coder::array<double, 1>& k,
+                   const coder::array<double, 1>& streamNumbers, coder::array<creal_T, 3>& y);
+
+}  // namespace ZD::wlan::internal
