@@ -70,6 +70,20 @@ void mapArray(const coder::array<signed char, N>& bits, double nbpscs,
                      std::span<creal_T>(points.data(), points.numel()));
 }
 
+// points[j] = byLabel[label of bits j*n .. j*n+n-1, first bit most significant];
+// the standard orders (N > 0) with the bit count fixed when compiled.
+template <int N>
+void mapLabels(const signed char* b, std::size_t count, const creal_T* byLabel, creal_T* points, int n = N)
+{
+    const int width = N > 0 ? N : n;
+    for (std::size_t j = 0; j < count; ++j) {
+        int label = 0;
+        for (int i = 0; i < width; ++i) label = (label << 1) | (b[i] != 0 ? 1 : 0);
+        b += width;
+        points[j] = byLabel[label];
+    }
+}
+
 }  // namespace
 
 std::span<const double> qamLabelTable(int nbpscs)
@@ -86,11 +100,13 @@ void mapConstellation(std::span<const signed char> bits, int nbpscs, std::span<c
         return;
     }
     const creal_T* byLabel = qamTables().pointByLabel[orderIndex(nbpscs)].data();
-    const signed char* b = bits.data();
-    for (std::size_t j = 0; j < count; ++j) {
-        int label = 0;
-        for (int i = 0; i < nbpscs; ++i) label = (label << 1) | (*b++ != 0 ? 1 : 0);
-        points[j] = byLabel[label];
+    switch (nbpscs) {
+        case 2: return mapLabels<2>(bits.data(), count, byLabel, points.data());
+        case 4: return mapLabels<4>(bits.data(), count, byLabel, points.data());
+        case 6: return mapLabels<6>(bits.data(), count, byLabel, points.data());
+        case 8: return mapLabels<8>(bits.data(), count, byLabel, points.data());
+        case 10: return mapLabels<10>(bits.data(), count, byLabel, points.data());
+        default: return mapLabels<0>(bits.data(), count, byLabel, points.data(), nbpscs);
     }
 }
 

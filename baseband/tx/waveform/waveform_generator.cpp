@@ -32,6 +32,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ZD {
 
 namespace {
@@ -153,7 +157,23 @@ void roundedBits(const coder::array<double, 2>& bits, coder::array<signed char, 
     const double* in = bits.data();
     signed char* to = out.data();
     bool exact = true;
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Two bits at a time: which are exactly 1, and whether all are 0 or 1.
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d one = _mm_set1_pd(1.0);
+    __m128d allExact = _mm_cmpeq_pd(zero, zero);
+    for (; i + 2 <= n; i += 2) {
+        const __m128d v = _mm_loadu_pd(in + i);
+        const __m128d isOne = _mm_cmpeq_pd(v, one);
+        allExact = _mm_and_pd(allExact, _mm_or_pd(_mm_cmpeq_pd(v, zero), isOne));
+        const int ones = _mm_movemask_pd(isOne);
+        to[i] = static_cast<signed char>(ones & 1);
+        to[i + 1] = static_cast<signed char>(ones >> 1);
+    }
+    exact = _mm_movemask_pd(allExact) == 3;
+#endif
+    for (; i < n; ++i) {
         const double v = in[i];
         exact &= (v == 0.0) | (v == 1.0);
         to[i] = static_cast<signed char>(v == 1.0);
