@@ -75,12 +75,13 @@ const NibbleSteps& nibbleSteps()
     return table;
 }
 
-// Puncturing of eight coded bits that begin at one phase of the pattern: which
-// of the eight are kept, and the phase of the next eight.
+// Puncturing of eight coded bits that begin at one phase of the pattern: the
+// kept count, the phase of the next eight, and in byte k the bit position (in
+// the eight coded bytes) of the k-th kept bit.
 struct PhaseStep {
     std::uint8_t count;
     std::uint8_t next;
-    std::uint8_t offsets[8];
+    std::uint64_t shifts;
 };
 
 constexpr int kStackPhases = 64;
@@ -113,8 +114,11 @@ int encodeKept(const signed char* message, int n, int state, const double* patte
         for (int phase = 0; phase < p; ++phase) {
             PhaseStep& step = steps[phase];
             step.count = 0;
+            step.shifts = 0;
             for (int k = 0; k < 8; ++k) {
-                if (pattern[(phase + k) % p] != 0.0) step.offsets[step.count++] = static_cast<std::uint8_t>(k);
+                if (pattern[(phase + k) % p] != 0.0) {
+                    step.shifts |= static_cast<std::uint64_t>(8 * k) << (8 * step.count++);
+                }
             }
             step.next = static_cast<std::uint8_t>((phase + 8) % p);
         }
@@ -130,10 +134,13 @@ int encodeKept(const signed char* message, int n, int state, const double* patte
         const std::uint64_t coded = table.coded[idx];
         state = table.next[idx];
         if (punctured) {
-            unsigned char bytes[8];
-            std::memcpy(bytes, &coded, 8);
-            const PhaseStep& step = steps[phase];
-            for (int k = 0; k < step.count; ++k) out[w + k] = static_cast<signed char>(bytes[step.offsets[k]]);
+            const PhaseStep step = steps[phase];
+            // All eight places are written (there is room for them); the
+            // next step overwrites those past the kept count.
+            for (int k = 0; k < 8; ++k) {
+                const unsigned shift = static_cast<unsigned>(step.shifts >> (8 * k)) & 63u;
+                out[w + k] = static_cast<signed char>((coded >> shift) & 1u);
+            }
             w += step.count;
             phase = step.next;
         } else {
