@@ -1,13 +1,70 @@
 // Transmit throughput through the wrapper: waveforms per second and output
 // Msample/s (samples x antennas) per core, in steady state (the first call,
-// which fills the engine's caches, is made before timing).
+// which fills the engine's caches, is made before timing). Also counted per
+// waveform in steady state: heap allocations and FFT plans created.
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <fftw3.h>
 
+#include <atomic>
 #include <complex>
+#include <cstdlib>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "baseband/api/baseband_wrapper.h"
+
+namespace {
+
+std::atomic<long long> allocations{0};
+std::atomic<long long> plansCreated{0};
+
+void* allocate(std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void* allocateAligned(std::size_t size, std::align_val_t alignment)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = static_cast<std::size_t>(alignment);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+// Every form of the global allocation functions, so that each block is given
+// back the way it was taken.
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
+void* operator new(std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
+void* operator new[](std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+// The planner the plan caches call, counted and handed on to the library.
+extern "C" fftw_plan fftw_plan_guru_dft(int rank, const fftw_iodim* dims, int howmanyRank,
+                                        const fftw_iodim* howmanyDims, fftw_complex* in, fftw_complex* out,
+                                        int sign, unsigned flags)
+{
+    using Planner = fftw_plan (*)(int, const fftw_iodim*, int, const fftw_iodim*, fftw_complex*, fftw_complex*,
+                                  int, unsigned);
+    static const Planner next = reinterpret_cast<Planner>(dlsym(RTLD_NEXT, "fftw_plan_guru_dft"));
+    plansCreated.fetch_add(1, std::memory_order_relaxed);
+    return next(rank, dims, howmanyRank, howmanyDims, in, out, sign, flags);
+}
 
 namespace {
 
@@ -37,17 +94,23 @@ void Transmit(benchmark::State& state, Case c)
     BasebandWrapper wrapper(0);
     std::vector<std::complex<std::int16_t>> int16;
     std::string refusal;
+    const long long plansAtStart = plansCreated.load();
     std::size_t samples = wrapper.frame2BasebandSignal(mpdu, p, nullptr, &int16, &refusal).size();
+    state.counters["plans first call"] = static_cast<double>(plansCreated.load() - plansAtStart);
     if (!refusal.empty()) {
         state.SkipWithError(refusal.c_str());
         return;
     }
+    const long long allocationsBefore = allocations.load();
+    const long long plansBefore = plansCreated.load();
     for (auto _ : state) {
         auto wave = wrapper.frame2BasebandSignal(mpdu, p, nullptr, &int16);
         benchmark::DoNotOptimize(wave.data());
         samples = wave.size();
     }
     const double n = static_cast<double>(state.iterations());
+    state.counters["allocs/waveform"] = static_cast<double>(allocations.load() - allocationsBefore) / n;
+    state.counters["plans created"] = static_cast<double>(plansCreated.load() - plansBefore);
     state.counters["waveforms/s"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["Msample/s"] = benchmark::Counter(n * static_cast<double>(samples) / 1e6, benchmark::Counter::kIsRate);
     // Air time of one waveform over the time it takes to make it.
