@@ -6,9 +6,9 @@
 #include <string>
 
 #include "baseband/config/formats/channel_bandwidth.h"
-#include "baseband/config/parameters/cyclic_shifts.h"
 #include "baseband/config/tones/subcarrier_indices_he.h"
-#include "baseband/tx/fields/cyclic_shift.h"
+#include "baseband/tx/data_he_eht/he_cyclic_shift.h"
+#include "baseband/tx/data_he_eht/he_ru_spatial_mapping.h"
 #include "baseband/tx/fields/sig_field_coding.h"
 #include "baseband/tx/fields_he/he_field_checks.h"
 #include "baseband/tx/waveform/spatial_map.h"
@@ -90,7 +90,7 @@ void heTrainingPlan(const wlanHESUConfig& cfg, double gain, HeTrainingPlan& plan
     ru.streams = checkedStreamCount(cfg.NumSpaceTimeStreams, "HE training fields");
     ru.powerFactor = gain;
     ru.mappingType = &cfg.SpatialMapping;
-    ru.mappingMatrix = &cfg.SpatialMappingMatrix;
+    heExtractRUFromSpatialMappingMatrix(cfg, ru.ownMatrix);
     checkTones(ru);
     plan.rus.push_back(std::move(ru));
 }
@@ -98,12 +98,13 @@ void heTrainingPlan(const wlanHESUConfig& cfg, double gain, HeTrainingPlan& plan
 void placeHeTrainingRU(const HeTrainingPlan& plan, const HeTrainingRU& ru, const coder::array<creal_T, 3>& x,
                        double scale, coder::array<creal_T, 3>& grid)
 {
-    coder::array<double, 1> shifts;
-    b_getCyclicShiftVal(ru.streams, plan.bandwidthMHz, shifts);
+    coder::array<double, 1> streamNumbers;
+    streamNumbers.set_size(ru.streams);
+    for (int s = 0; s < ru.streams; ++s) streamNumbers[s] = s + 1.0;
     coder::array<creal_T, 3> shifted;
-    cyclicShift(x, shifts, plan.fftLength, ru.subcarriers, shifted);
+    heCyclicShift(x, plan.bandwidthMHz, ru.subcarriers, streamNumbers, shifted);
     coder::array<creal_T, 3> mapped;
-    b_spatialMap(shifted, *ru.mappingType, plan.chains, *ru.mappingMatrix, ru.matrixRows, mapped);
+    b_spatialMap(shifted, *ru.mappingType, plan.chains, ru.matrix(), ru.matrixRows, mapped);
     const int symbols = x.size(1);
     for (int a = 0; a < plan.chains; ++a) {
         for (int n = 0; n < symbols; ++n) {

@@ -1,6 +1,7 @@
 // The RUs that the HE training fields (HE-STF, HE-LTF) build one by one:
 // subcarriers (HE numerology, ascending, punctured ones removed for HE SU),
-// the rows of the spatial-mapping matrix they use, stream count, power factor
+// the spatial-mapping matrix (for HE SU only the RU's rows of it) and the rows
+// of it they use, stream count, power factor
 // and spatial mapping. Stream counts outside 1..8 and RUs without
 // subcarriers are refused with std::invalid_argument.
 #pragma once
@@ -21,7 +22,11 @@ struct HeTrainingRU {
     int streams = 0;
     double powerFactor = 1.0;
     const coder::array<char, 2>* mappingType = nullptr;
+    // The configuration's matrix, or, when null, the RU's own copy.
     const coder::array<creal_T, 3>* mappingMatrix = nullptr;
+    coder::array<creal_T, 3> ownMatrix;
+
+    const coder::array<creal_T, 3>& matrix() const { return mappingMatrix ? *mappingMatrix : ownMatrix; }
 };
 
 struct HeTrainingPlan {
