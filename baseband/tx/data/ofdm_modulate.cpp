@@ -2,6 +2,7 @@
 
 #include <fftw3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -33,15 +34,17 @@ void scaleSymbol(creal_T* s, int n)
 {
     const double dn = static_cast<double>(n);
     if (n % 2 == 0) {
-        for (int i = 0; i < n; ++i) {
-            double re = s[i].re / dn;
-            double im = s[i].im / dn;
-            if (i % 2 != 0) {
-                re = -re;
-                im = -im;
-            }
-            s[i].re = re == 0 ? 0.0 : re;
-            s[i].im = im == 0 ? 0.0 : im;
+        // Dividing by a power of two gives exactly the product with its
+        // reciprocal, which is much cheaper; other lengths divide.
+        const bool powerOfTwo = (n & (n - 1)) == 0;
+        const double reciprocal = 1.0 / dn;
+        auto scaled = [&](double v) { return powerOfTwo ? v * reciprocal : v / dn; };
+        auto nonNegativeZero = [](double v) { return v == 0 ? 0.0 : v; };
+        for (int i = 0; i < n; i += 2) {
+            s[i].re = nonNegativeZero(scaled(s[i].re));
+            s[i].im = nonNegativeZero(scaled(s[i].im));
+            s[i + 1].re = nonNegativeZero(-scaled(s[i + 1].re));
+            s[i + 1].im = nonNegativeZero(-scaled(s[i + 1].im));
         }
         return;
     }
@@ -62,6 +65,10 @@ void scaleSymbol(creal_T* s, int n)
 void fillCyclicPrefix(creal_T* extended, int n, int cp)
 {
     const creal_T* symbol = extended + cp;
+    if (cp <= n) {
+        std::copy(symbol + n - cp, symbol + n, extended);
+        return;
+    }
     for (int r = 0; r < cp; ++r) {
         const int k = ((r - cp) % n + n) % n;
         extended[r] = symbol[k];
