@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "baseband/fec/ldpc/ldpc_parity_check.h"
 
@@ -14,16 +15,30 @@ template <class Bit>
 inline void flipColumn(Bit* y, const int* rows, const int* starts, const int* counts, int i)
 {
     const int* r = rows + starts[i];
-    for (int t = 0; t < counts[i]; ++t) y[r[t]] = y[r[t]] != Bit(0) ? Bit(0) : Bit(1);
+    const int count = counts[i];  // read once: y may alias it for the compiler
+    for (int t = 0; t < count; ++t) y[r[t]] = y[r[t]] != Bit(0) ? Bit(0) : Bit(1);
+}
+
+// Flips y at the rows of column i when `bit` is 1: integer entries 0 or 1 take
+// the bit added modulo 2 without a branch on it, others the flip.
+template <class Bit>
+inline void addColumn(Bit* y, const int* rows, const int* starts, const int* counts, int i, bool bit)
+{
+    if constexpr (std::is_integral_v<Bit>) {
+        const Bit b = bit ? Bit(1) : Bit(0);
+        const int* r = rows + starts[i];
+        const int count = counts[i];
+        for (int t = 0; t < count; ++t) y[r[t]] = static_cast<Bit>(y[r[t]] ^ b);
+    } else if (bit) {
+        flipColumn(y, rows, starts, counts, i);
+    }
 }
 
 // y = A * x (y pre-cleared by the caller).
 template <class Bit>
 void multiplyGF2(const signed char* x, int cols, const int* rows, const int* starts, const int* counts, Bit* y)
 {
-    for (int i = 0; i < cols; ++i) {
-        if (x[i] != 0) flipColumn(y, rows, starts, counts, i);
-    }
+    for (int i = 0; i < cols; ++i) addColumn(y, rows, starts, counts, i, x[i] != 0);
 }
 
 // T * z = x in place, x holding 0 or 1.
@@ -31,13 +46,9 @@ template <class Bit>
 void substituteGF2(Bit* x, int n, const int* rows, const int* starts, const int* counts, int shape)
 {
     if (shape == 1) {
-        for (int i = 0; i < n; ++i) {
-            if (x[i] != Bit(0)) flipColumn(x, rows, starts, counts, i);
-        }
+        for (int i = 0; i < n; ++i) addColumn(x, rows, starts, counts, i, x[i] != Bit(0));
     } else {
-        for (int i = n - 1; i >= 0; --i) {
-            if (x[i] != Bit(0)) flipColumn(x, rows, starts, counts, i);
-        }
+        for (int i = n - 1; i >= 0; --i) addColumn(x, rows, starts, counts, i, x[i] != Bit(0));
     }
 }
 
@@ -114,7 +125,7 @@ void encodeLdpcCodewords(const coder::array<signed char, 2>& info, const ldpcEnc
         if (reorder) {
             if (e.method == 0) {
                 for (int j = 0; j < m; ++j) {
-                    if (y[j] != 0) flipColumn(y, e.lowerRowIndex.data(), e.lowerColStart.data(), e.lowerColSum.data(), j);
+                    addColumn(y, e.lowerRowIndex.data(), e.lowerColStart.data(), e.lowerColSum.data(), j, y[j] != 0);
                 }
             }
             for (int j = 0; j < m; ++j) z[j] = y[e.rowOrder[j]];
