@@ -80,7 +80,20 @@ void scalePower(const TxParameters& p, array<creal_T, 2>& W)
         return;
     }
     double peakSquared = 0.0;
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // A sample at a time in vector form: max(m, peak) keeps the peak when m
+    // is not a number, as the comparison below does.
+    __m128d peakLanes = _mm_setzero_pd();
+    for (; i < n; ++i) {
+        const __m128d v = _mm_loadu_pd(&w[i].re);
+        const __m128d squares = _mm_mul_pd(v, v);
+        const __m128d m = _mm_add_sd(squares, _mm_unpackhi_pd(squares, squares));
+        peakLanes = _mm_max_sd(m, peakLanes);
+    }
+    peakSquared = _mm_cvtsd_f64(peakLanes);
+#endif
+    for (; i < n; ++i) {
         const double m = w[i].re * w[i].re + w[i].im * w[i].im;
         if (m > peakSquared) peakSquared = m;  // a sample that is not a number takes no part
     }
@@ -88,7 +101,12 @@ void scalePower(const TxParameters& p, array<creal_T, 2>& W)
     // Dividing a zero part by the peak leaves it as it is, so both parts are
     // divided; a peak of 0 (all samples 0) gives parts that are not numbers,
     // which the repair turns back into 0, as dividing the non-zero parts only would.
-    for (int i = 0; i < n; ++i) {
+    i = 0;
+#if defined(__SSE2__)
+    const __m128d divisor = _mm_set1_pd(peak);
+    for (; i < n; ++i) _mm_storeu_pd(&w[i].re, _mm_div_pd(_mm_loadu_pd(&w[i].re), divisor));
+#endif
+    for (; i < n; ++i) {
         w[i].re /= peak;
         w[i].im /= peak;
     }
