@@ -76,12 +76,12 @@ const NibbleSteps& nibbleSteps()
 }
 
 // Puncturing of eight coded bits that begin at one phase of the pattern: the
-// kept count, the phase of the next eight, and in byte k the bit position (in
-// the eight coded bytes) of the k-th kept bit.
+// kept count, the phase of the next eight, and in byte k the place (among the
+// eight coded bits) of the k-th kept bit.
 struct PhaseStep {
     std::uint8_t count;
     std::uint8_t next;
-    std::uint64_t shifts;
+    std::uint64_t offsets;
 };
 
 constexpr int kStackPhases = 64;
@@ -114,12 +114,11 @@ int encodeKept(const signed char* message, int n, int state, const double* patte
         for (int phase = 0; phase < p; ++phase) {
             PhaseStep& step = steps[phase];
             step.count = 0;
-            step.shifts = 0;
+            unsigned char offsets[8] = {};
             for (int k = 0; k < 8; ++k) {
-                if (pattern[(phase + k) % p] != 0.0) {
-                    step.shifts |= static_cast<std::uint64_t>(8 * k) << (8 * step.count++);
-                }
+                if (pattern[(phase + k) % p] != 0.0) offsets[step.count++] = static_cast<unsigned char>(k);
             }
+            std::memcpy(&step.offsets, offsets, 8);
             step.next = static_cast<std::uint8_t>((phase + 8) % p);
         }
     }
@@ -134,13 +133,15 @@ int encodeKept(const signed char* message, int n, int state, const double* patte
         const std::uint64_t coded = table.coded[idx];
         state = table.next[idx];
         if (punctured) {
-            const PhaseStep step = steps[phase];
+            const PhaseStep& step = steps[phase];
+            unsigned char bytes[8];
+            unsigned char offsets[8];
+            std::memcpy(bytes, &coded, 8);
+            std::memcpy(offsets, &step.offsets, 8);
             // All eight places are written (there is room for them); the
             // next step overwrites those past the kept count.
-            for (int k = 0; k < 8; ++k) {
-                const unsigned shift = static_cast<unsigned>(step.shifts >> (8 * k)) & 63u;
-                out[w + k] = static_cast<signed char>((coded >> shift) & 1u);
-            }
+#pragma GCC unroll 8
+            for (int k = 0; k < 8; ++k) out[w + k] = static_cast<signed char>(bytes[offsets[k]]);
             w += step.count;
             phase = step.next;
         } else {
