@@ -3,6 +3,7 @@
 #include "baseband/fec/bcc/bcc_trellis.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -75,6 +76,61 @@ const NibbleSteps& nibbleSteps()
     return table;
 }
 
+// A whole period of a puncturing pattern of at most ten elements at a time:
+// for each state and the period's p/2 message bits (first in bit 0), the kept
+// coded bits as one byte each and the state after them.
+struct PeriodSteps {
+    int messageBits = 0;
+    int kept = 0;
+    std::uint64_t coded[64 * 32] = {};
+    std::uint8_t next[64 * 32] = {};
+};
+
+void buildPeriodSteps(const double* pattern, int p, PeriodSteps& t)
+{
+    t.messageBits = p / 2;
+    for (int state = 0; state < 64; ++state) {
+        for (int chunk = 0; chunk < (1 << t.messageBits); ++chunk) {
+            unsigned char bytes[8] = {};
+            int kept = 0;
+            int s = state;
+            for (int k = 0; k < t.messageBits; ++k) {
+                const int idx = ((chunk >> k) & 1) * 64 + s;
+                const int symbol = bccTrellis[static_cast<std::size_t>(idx)];
+                s = bccTrellis[static_cast<std::size_t>(128 + idx)];
+                if (pattern[2 * k] != 0.0) bytes[kept++] = static_cast<unsigned char>((symbol >> 1) & 1);
+                if (pattern[2 * k + 1] != 0.0) bytes[kept++] = static_cast<unsigned char>(symbol & 1);
+            }
+            const int idx = (state << t.messageBits) | chunk;
+            std::memcpy(&t.coded[idx], bytes, 8);
+            t.next[idx] = static_cast<std::uint8_t>(s);
+            t.kept = kept;
+        }
+    }
+}
+
+// The period tables of the standard patterns (all built once), or null for
+// any other pattern.
+const PeriodSteps* standardPeriodSteps(const double* pattern, int p)
+{
+    static constexpr double kRates[3] = {0.6666666666666666, 0.75, 5.0 / 6.0};
+    static const std::array<PeriodSteps, 3> tables = [] {
+        std::array<PeriodSteps, 3> t;
+        for (int r = 0; r < 3; ++r) {
+            const wlan::internal::BccPuncturing& row = wlan::internal::bccPuncturing(kRates[r]);
+            buildPeriodSteps(row.pattern, row.length, t[static_cast<std::size_t>(r)]);
+        }
+        return t;
+    }();
+    for (int r = 0; r < 3; ++r) {
+        const wlan::internal::BccPuncturing& row = wlan::internal::bccPuncturing(kRates[r]);
+        if (row.length == p && std::equal(pattern, pattern + p, row.pattern)) {
+            return &tables[static_cast<std::size_t>(r)];
+        }
+    }
+    return nullptr;
+}
+
 // Puncturing of eight coded bits that begin at one phase of the pattern: the
 // kept count, the phase of the next eight, and in byte k the place (among the
 // eight coded bits) of the k-th kept bit.
@@ -126,6 +182,20 @@ int encodeKept(const signed char* message, int n, int state, const double* patte
     int j = 0;      // coded bits produced
     int w = 0;      // coded bits written
     int phase = 0;  // pattern position of coded bit j
+    // Whole periods of a standard pattern first (the phase stays at 0).
+    if (const PeriodSteps* period = punctured ? standardPeriodSteps(pattern, p) : nullptr) {
+        const int q = period->messageBits;
+        while (i + q <= n && j + p <= span && w + 8 <= limit) {
+            int chunk = 0;
+            for (int k = 0; k < q; ++k) chunk |= (message[i + k] != 0 ? 1 : 0) << k;
+            const int idx = (state << q) | chunk;
+            std::memcpy(out + w, &period->coded[idx], 8);  // bytes past the kept ones are overwritten next
+            state = period->next[idx];
+            w += period->kept;
+            i += q;
+            j += p;
+        }
+    }
     while (i + 4 <= n && j + 8 <= span && w + 8 <= limit) {
         const int nibble = (message[i] != 0 ? 1 : 0) | (message[i + 1] != 0 ? 2 : 0) |
                            (message[i + 2] != 0 ? 4 : 0) | (message[i + 3] != 0 ? 8 : 0);
