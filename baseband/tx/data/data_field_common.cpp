@@ -76,4 +76,17 @@ void scaleSamples(coder::array<creal_T, 2>& y, double factor)
     }
 }
 
+void applyToneMapping(const coder::array<creal_T, 3>& points, const coder::array<double, 1>& map,
+                      coder::array<creal_T, 3>& out)
+{
+    const int rows = points.size(0);
+    out.set_size(rows, points.size(1), points.size(2));
+    const int columns = points.size(1) * points.size(2);
+    for (int c = 0; c < columns; ++c) {
+        const creal_T* in = points.data() + static_cast<long long>(c) * rows;
+        creal_T* o = out.data() + static_cast<long long>(c) * rows;
+        for (int k = 0; k < rows; ++k) o[static_cast<int>(map[k]) - 1] = in[k];
+    }
+}
+
 }  // namespace ZD::wlan::internal

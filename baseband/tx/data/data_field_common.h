@@ -21,6 +21,11 @@ bool isBccCoding(std::string_view coding);
 // on, behind the SERVICE field.
 void serviceAndPsduBits(const coder::array<signed char, 1>& psdu, int length, coder::array<signed char, 1>& bits);
 
+// LDPC tone mapping: point k of every column of `points` moves to row
+// map[k] - 1 of `out` (same shape).
+void applyToneMapping(const coder::array<creal_T, 3>& points, const coder::array<double, 1>& map,
+                      coder::array<creal_T, 3>& out);
+
 // rows[i] = bins[positions[i] - 1] - 1, or positions[i] - 1 without bins: the
 // 0-based grid row of each 1-based tone position.
 void toneRows(const coder::array<double, 1>& positions, const coder::array<double, 1>* bins,

@@ -36,20 +36,6 @@ void parseEncodersWithTail(const coder::array<signed char, 1>& bits, int nes,
     }
 }
 
-// Point k of every column moves to row map[k] - 1.
-void toneMap(const coder::array<creal_T, 3>& points, const coder::array<double, 1>& map,
-             coder::array<creal_T, 3>& out)
-{
-    const int rows = points.size(0);
-    out.set_size(rows, points.size(1), points.size(2));
-    const int columns = points.size(1) * points.size(2);
-    for (int c = 0; c < columns; ++c) {
-        const creal_T* in = points.data() + static_cast<long long>(c) * rows;
-        creal_T* o = out.data() + static_cast<long long>(c) * rows;
-        for (int k = 0; k < rows; ++k) o[static_cast<int>(map[k]) - 1] = in[k];
-    }
-}
-
 }  // namespace
 
 void vhtGetSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& dataBits,
@@ -125,7 +111,7 @@ void vhtGetSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>&
                      std::span<creal_T>(w.points.data(), w.points.numel()));
     if (!bcc) {
         getToneMappingIndices(bandwidth, w.toneMap);
-        toneMap(w.points, w.toneMap, w.joined);
+        applyToneMapping(w.points, w.toneMap, w.joined);
         std::swap(w.points, w.joined);
     }
     coder::array<creal_T, 3>* joined = &w.points;

@@ -1,0 +1,157 @@
+#include "baseband/tx/data_he/he_sts_per_user.h"
+
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "baseband/config/formats/config_text.h"
+#include "baseband/config/parameters/ldpc_tone_mapping.h"
+#include "baseband/fec/bcc/bcc_encoder.h"
+#include "baseband/fec/bcc/interleaver_he.h"
+#include "baseband/fec/ldpc/ldpc_he_parameters.h"
+#include "baseband/fec/ldpc/ldpc_ppdu_coding.h"
+#include "baseband/tx/data/constellation_map_he.h"
+#include "baseband/tx/data/data_field_common.h"
+#include "baseband/tx/data/post_fec_padding.h"
+#include "baseband/tx/data/scramble.h"
+#include "baseband/tx/data/segment_parse.h"
+#include "baseband/tx/data/stbc_encode.h"
+#include "baseband/tx/data/stream_parse.h"
+
+namespace ZD::wlan::internal {
+
+namespace {
+
+constexpr double kTwoBy996 = 1992.0;
+
+// One column: the bits of its 7-bit value, most significant first; seven
+// columns: one state bit each.
+ScramblerState heScramblerState(const coder::array<unsigned char, 2>& init)
+{
+    const int columns = init.size(1);
+    if (init.size(0) != 7 || (columns != 1 && columns != 7)) {
+        throw std::invalid_argument("HE scrambler initialisation of " + std::to_string(init.size(0)) + " x " +
+                                    std::to_string(columns) + " is neither one 7-bit value nor seven bits");
+    }
+    ScramblerState state{};
+    if (columns == 1) {
+        int value = 0;
+        for (int r = 0; r < 7; ++r) value = value * 2 + init[r];
+        for (int k = 0; k < 7; ++k) state[k] = ((value >> (6 - k)) & 1) != 0;
+    } else {
+        for (int k = 0; k < 7; ++k) {
+            int value = 0;
+            for (int r = 0; r < 7; ++r) value = value * 2 + init.at(r, k);
+            state[k] = value != 0;
+        }
+    }
+    return state;
+}
+
+}  // namespace
+
+void heSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& psduBits,
+                  const coder::array<unsigned char, 2>& scramblerInit, const coder::array<signed char, 2>& padBits,
+                  double ruSize, const HeCodingParameters& user, coder::array<creal_T, 3>& sts)
+{
+    DataFieldScratch& w = ctx.scratch;
+    const bool bcc = isBccCoding(config::view(user.ChannelCoding));
+    const int segments = ruSize == kTwoBy996 ? 2 : 1;
+    if (bcc && segments == 2) {
+        throw std::invalid_argument("BCC on the RU of " + describeValue(ruSize) +
+                                    " tones: its two 80 MHz segments are LDPC-coded only");
+    }
+    const ScramblerState state = heScramblerState(scramblerInit);
+    const int symbols = static_cast<int>(user.NumDataSymbols);
+    const int streams = static_cast<int>(user.NumSpatialStreams);
+    const double rate = user.CodeRate;
+
+    // SERVICE field, PSDU and pre-FEC PHY pad bits, scrambled.
+    serviceAndPsduBits(psduBits, 16 + psduBits.size(0) + static_cast<int>(user.NumPHYPadBits), w.dataBits);
+    w.scrambled.set_size(w.dataBits.size(0));
+    scrambleBits(std::span<const signed char>(w.dataBits.data(), w.dataBits.numel()), state,
+                 std::span<signed char>(w.scrambled.data(), w.scrambled.numel()));
+
+    coder::array<signed char, 1>& coded = w.ldpcCoded;
+    if (bcc) {
+        const int length = w.scrambled.size(0);
+        w.encoderInput.set_size(length + 6, 1);
+        for (int i = 0; i < length; ++i) w.encoderInput[i] = w.scrambled[i];
+        for (int i = length; i < length + 6; ++i) w.encoderInput[i] = 0;
+        wlanBCCEncode(w.encoderInput, rate, w.coded);
+        coded.set_size(w.coded.numel());
+        for (int i = 0; i < w.coded.numel(); ++i) coded[i] = w.coded[i];
+    } else {
+        cb_struct_T ldpc;
+        heLDPCParameters(user.NumDataSymbolsInit, user.STBCFactor, rate, user.CodedBitsPerSymbol,
+                         user.DataBitsPerSymbol, user.CodedBitsPerShortSymbol, user.CodedBitsLastSymbolInit,
+                         user.DataBitsLastSymbolInit, user.PaddingFactorInit, user.LDPCExtraSymbol, ldpc);
+        wlanLDPCEncode(ctx.ldpc, w.scrambled, ldpc.PayloadBitsPerCodeword, rate, ldpc.NumCodewords,
+                       ldpc.CodewordLength, ldpc.ShorteningBitsPerCodeword, ldpc.PuncturedBitsPerCodeword,
+                       ldpc.RepeatedBitsPerCodeword, ldpc.AvailableBits, coded);
+    }
+    postFECPadding(coded, padBits, user.NumDataSymbols, user.STBCFactor, rate, user.CodedBitsPerSymbol,
+                   user.DataBitsPerSymbol, user.ChannelCoding, w.dataBits);
+    const long long expected = static_cast<long long>(symbols) * static_cast<long long>(user.CodedBitsPerSymbol);
+    if (w.dataBits.size(0) != expected) {
+        throw std::invalid_argument("HE PSDU of " + std::to_string(psduBits.size(0)) + " bits codes into " +
+                                    std::to_string(w.dataBits.size(0)) + " bits where " + std::to_string(symbols) +
+                                    " symbols take " + std::to_string(expected));
+    }
+
+    // Streams, then one or two segments, interleaved with BCC.
+    wlanStreamParse(w.dataBits, streams, user.CodedBitsPerSymbol, user.BitsPerSubcarrier, w.parsed);
+    if (segments == 2) {
+        segmentParseBitsCore(w.parsed, user.CodedBitsPerSymbol, user.BitsPerSubcarrier, w.segments);
+    } else {
+        w.segments.set_size(w.parsed.size(0), streams, 1);
+        std::copy(w.parsed.begin(), w.parsed.end(), w.segments.begin());
+    }
+    coder::array<signed char, 3>* bits = &w.segments;
+    if (bcc) {
+        heBCCInterleave(w.segments, ruSize, user.BitsPerSubcarrier, user.CodedBitsPerSymbol / streams, user.DCM,
+                        user.CodedBitsLastSymbol, w.interleavedSegments);
+        bits = &w.interleavedSegments;
+    }
+    // [bits per symbol x NSYM x NSS * segments]: each stream's and segment's
+    // bits are already one symbol after another.
+    const int columns = streams * segments;
+    bits->set_size(symbols == 0 ? 0 : bits->numel() / (symbols * columns), symbols, columns);
+
+    b_heConstellationMap(*bits, user.BitsPerSubcarrier, user.DCM, w.points);
+    if (!bcc) {
+        heLDPCToneMappingIndices(ruSize, user.DCM, w.toneMap);
+        if (w.toneMap.numel() != w.points.size(0)) {
+            throw std::invalid_argument("LDPC tone mapping of the RU of " + describeValue(ruSize) + " tones has " +
+                                        std::to_string(w.toneMap.numel()) + " positions for " +
+                                        std::to_string(w.points.size(0)) + " points per segment");
+        }
+        applyToneMapping(w.points, w.toneMap, w.joined);
+        std::swap(w.points, w.joined);
+    }
+    coder::array<creal_T, 3>* joined = &w.points;
+    if (segments == 2) {
+        const int nsdSeg = w.points.size(0);
+        w.joined.set_size(2 * nsdSeg, symbols, streams);
+        joinSegments(std::span<const creal_T>(w.points.data(), w.points.numel()), nsdSeg, symbols * streams,
+                     std::span<creal_T>(w.joined.data(), w.joined.numel()));
+        joined = &w.joined;
+    }
+    if (user.STBCFactor == 2.0) {
+        wlanSTBCEncode(*joined, 2.0 * streams, sts);
+    } else {
+        sts = *joined;
+    }
+}
+
+void heSTSPerUser(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& psduBits,
+                  const coder::array<unsigned char, 2>& scramblerInit, const coder::array<signed char, 2>& padBits,
+                  double ruSize, const HeCodingParameters& user, coder::array<creal_T, 3>& sts)
+{
+    withEngineContext(inst, [&](DataFieldContext& ctx) {
+        heSTSPerUser(ctx, psduBits, scramblerInit, padBits, ruSize, user, sts);
+    });
+}
+
+}  // namespace ZD::wlan::internal
