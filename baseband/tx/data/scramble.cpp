@@ -3,6 +3,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "baseband/tx/data/data_field_common.h"
 
 namespace ZD {
@@ -52,7 +56,19 @@ void scrambleBits(std::span<const signed char> x, const ScramblerState& state,
         const std::size_t count = n - start < period ? n - start : period;
         const signed char* in = x.data() + start;
         signed char* out = y.data() + start;
-        for (std::size_t d = 0; d < count; ++d) {
+        std::size_t d = 0;
+#if defined(__SSE2__)
+        // Sixteen bits at a time: 1 where the bit is not 0, added to the sequence.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i one = _mm_set1_epi8(1);
+        for (; d + 16 <= count; d += 16) {
+            const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + d));
+            const __m128i set = _mm_andnot_si128(_mm_cmpeq_epi8(bits, zero), one);
+            const __m128i seq = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sequence + d));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + d), _mm_xor_si128(set, seq));
+        }
+#endif
+        for (; d < count; ++d) {
             out[d] = static_cast<signed char>((in[d] != 0 ? 1 : 0) ^ sequence[d]);
         }
     }
