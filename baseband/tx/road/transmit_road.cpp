@@ -7,6 +7,10 @@
 #include <stdexcept>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "baseband/engine/dsp_forwarders.h"
 #include "baseband/tx/road/frame_check_sequence.h"
 #include "baseband/tx/road/ppdu_assembly.h"
@@ -142,6 +146,17 @@ void prepareMPDUs(MacFramingState& framing, const array<ZD::cell_wrap_2, 1>& mpd
 void requireFiniteSamples(const array<creal_T, 2>& W)
 {
     const creal_T* w = W.data();
+#if defined(__SSE2__)
+    // A straight pass first: x - x is 0 for a finite part and not a number
+    // otherwise; only a waveform that fails it is searched for the sample.
+    __m128d unordered = _mm_setzero_pd();
+    for (int i = 0; i < W.numel(); ++i) {
+        const __m128d v = _mm_loadu_pd(&w[i].re);
+        const __m128d d = _mm_sub_pd(v, v);
+        unordered = _mm_or_pd(unordered, _mm_cmpunord_pd(d, d));
+    }
+    if (_mm_movemask_pd(unordered) == 0) return;
+#endif
     for (int i = 0; i < W.numel(); ++i) {
         if (!std::isfinite(w[i].re) || !std::isfinite(w[i].im)) {
             throw std::invalid_argument("sample " + std::to_string(i) + " of the conditioned waveform is not finite");

@@ -84,14 +84,18 @@ void scalePower(const TxParameters& p, array<creal_T, 2>& W)
 #if defined(__SSE2__)
     // A sample at a time in vector form: max(m, peak) keeps the peak when m
     // is not a number, as the comparison below does.
+    // Two samples at a time, each lane keeping its own peak.
     __m128d peakLanes = _mm_setzero_pd();
-    for (; i < n; ++i) {
-        const __m128d v = _mm_loadu_pd(&w[i].re);
-        const __m128d squares = _mm_mul_pd(v, v);
-        const __m128d m = _mm_add_sd(squares, _mm_unpackhi_pd(squares, squares));
-        peakLanes = _mm_max_sd(m, peakLanes);
+    for (; i + 2 <= n; i += 2) {
+        const __m128d first = _mm_loadu_pd(&w[i].re);
+        const __m128d second = _mm_loadu_pd(&w[i + 1].re);
+        const __m128d a = _mm_mul_pd(first, first);
+        const __m128d b = _mm_mul_pd(second, second);
+        const __m128d m = _mm_add_pd(_mm_unpacklo_pd(a, b), _mm_unpackhi_pd(a, b));
+        peakLanes = _mm_max_pd(m, peakLanes);
     }
-    peakSquared = _mm_cvtsd_f64(peakLanes);
+    const double lanes[2] = {_mm_cvtsd_f64(peakLanes), _mm_cvtsd_f64(_mm_unpackhi_pd(peakLanes, peakLanes))};
+    peakSquared = lanes[1] > lanes[0] ? lanes[1] : lanes[0];
 #endif
     for (; i < n; ++i) {
         const double m = w[i].re * w[i].re + w[i].im * w[i].im;
@@ -121,12 +125,21 @@ void repairNotANumber(array<creal_T, 2>& W)
     auto bad = [](const creal_T& s) { return std::isnan(s.re) || std::isnan(s.im); };
     // One straight pass finds whether there is anything to repair at all.
     bool any = false;
-    for (int i = 0; i < n; ++i) any |= (w[i].re != w[i].re) | (w[i].im != w[i].im);
+    int i = 0;
+#if defined(__SSE2__)
+    __m128d unordered = _mm_setzero_pd();
+    for (; i < n; ++i) {
+        const __m128d v = _mm_loadu_pd(&w[i].re);
+        unordered = _mm_or_pd(unordered, _mm_cmpunord_pd(v, v));
+    }
+    any = _mm_movemask_pd(unordered) != 0;
+#endif
+    for (; i < n; ++i) any |= (w[i].re != w[i].re) | (w[i].im != w[i].im);
     if (!any) return;
-    for (int i = 1; i < n; ++i) {
+    for (i = 1; i < n; ++i) {
         if (bad(w[i])) w[i] = w[i - 1];
     }
-    for (int i = 0; i < n && bad(w[i]); ++i) w[i] = {0.0, 0.0};  // the leading run has no predecessor
+    for (i = 0; i < n && bad(w[i]); ++i) w[i] = {0.0, 0.0};  // the leading run has no predecessor
 }
 
 // Saturates, truncates towards zero, then moves halves away from it. Written
