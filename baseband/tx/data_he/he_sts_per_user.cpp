@@ -93,13 +93,6 @@ void heSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& psd
     }
     postFECPadding(coded, padBits, user.NumDataSymbols, user.STBCFactor, rate, user.CodedBitsPerSymbol,
                    user.DataBitsPerSymbol, user.ChannelCoding, w.dataBits);
-    const long long expected = static_cast<long long>(symbols) * static_cast<long long>(user.CodedBitsPerSymbol);
-    if (w.dataBits.size(0) != expected) {
-        throw std::invalid_argument("HE PSDU of " + std::to_string(psduBits.size(0)) + " bits codes into " +
-                                    std::to_string(w.dataBits.size(0)) + " bits where " + std::to_string(symbols) +
-                                    " symbols take " + std::to_string(expected));
-    }
-
     // Streams, then one or two segments, interleaved with BCC.
     wlanStreamParse(w.dataBits, streams, user.CodedBitsPerSymbol, user.BitsPerSubcarrier, w.parsed);
     if (segments == 2) {
@@ -114,10 +107,18 @@ void heSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& psd
                         user.CodedBitsLastSymbol, w.interleavedSegments);
         bits = &w.interleavedSegments;
     }
-    // [bits per symbol x NSYM x NSS * segments]: each stream's and segment's
-    // bits are already one symbol after another.
+    // NSYM symbols of NCBPS bits (with DCM BPSK on the larger RUs counting the
+    // zero bit the interleaver adds to each symbol), as [bits per symbol x NSYM
+    // x NSS * segments]: each stream's and segment's bits are already one
+    // symbol after another.
+    const long long expected = static_cast<long long>(symbols) * static_cast<long long>(user.CodedBitsPerSymbol);
+    if (bits->numel() != expected) {
+        throw std::invalid_argument("HE PSDU of " + std::to_string(psduBits.size(0)) + " bits codes into " +
+                                    std::to_string(bits->numel()) + " bits where " + std::to_string(symbols) +
+                                    " symbols take " + std::to_string(expected));
+    }
     const int columns = streams * segments;
-    bits->set_size(symbols == 0 ? 0 : bits->numel() / (symbols * columns), symbols, columns);
+    bits->set_size(static_cast<int>(user.CodedBitsPerSymbol) / columns, symbols, columns);
 
     b_heConstellationMap(*bits, user.BitsPerSubcarrier, user.DCM, w.points);
     if (!bcc) {

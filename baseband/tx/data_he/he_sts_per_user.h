@@ -20,7 +20,8 @@ namespace ZD::wlan::internal {
 // tones, 1992 for the 2x996-tone RU. Throws std::invalid_argument naming the
 // value for a scrambler initialisation of other than 7 rows and 1 or 7
 // columns, a coding text other than exactly "BCC" or "LDPC", BCC on the
-// 2x996-tone RU, a PSDU whose coded and padded bits do not fill NSYM symbols,
+// 2x996-tone RU, a PSDU whose coded and padded bits (with the interleaver's
+// zero bit per symbol under DCM BPSK) do not fill NSYM symbols of NCBPS bits,
 // and an LDPC tone mapping that does not cover the RU's points.
 void heSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& psduBits,
                   const coder::array<unsigned char, 2>& scramblerInit, const coder::array<signed char, 2>& padBits,

@@ -207,6 +207,34 @@ TEST_F(HeSTSPerUserTest, LdpcFillsTheRuOfOneAndOfTwoSegments)
     }
 }
 
+// DCM with BPSK on the 106-tone RU of an extended-range SU: 51 coded bits per
+// symbol less the zero bit the interleaver adds, 102 points per symbol whose
+// second half is the first times e^(j pi (k + 51)) (k counted from 0), also
+// when the last symbol is a short one.
+TEST_F(HeSTSPerUserTest, DcmBpskOn106TonesRepeatsTheFirstHalfWithAlternatingSign)
+{
+    for (double apep : {37.0, 100.0}) {
+        SCOPED_TRACE(apep);
+        ZD::wlanHESUConfig cfg;
+        cfg.b_init(text("CBW20"), 3.2, text("BCC"), 4, 1, row({0}), row({1}), true, false, 10, text("Direct"), false);
+        cfg.Upper106ToneRU = true;
+        cfg.DCM = true;
+        cfg.APEPLength = apep;
+        const User u = userOf(cfg);
+        ASSERT_EQ(u.record.CodedBitsPerSymbol, 51.0);
+        const array<creal_T, 3> sts = run(u, 106);
+        ASSERT_EQ(sts.size(0), 102);
+        ASSERT_EQ(sts.size(1), static_cast<int>(u.record.NumDataSymbols));
+        for (int n = 0; n < sts.size(1); ++n) {
+            for (int k = 0; k < 51; ++k) {
+                const double sign = (k + 51) % 2 == 0 ? 1.0 : -1.0;
+                ASSERT_NEAR(sts[n * 102 + 51 + k].re, sign * sts[n * 102 + k].re, 1e-12) << n << " " << k;
+                ASSERT_NEAR(sts[n * 102 + 51 + k].im, 0.0, 1e-12);
+            }
+        }
+    }
+}
+
 TEST_F(HeSTSPerUserTest, RefusesInputsTheChainWouldReadPastOrLose)
 {
     const User bcc = userOf(heSU("CBW20", "BCC", 0, 100));
