@@ -53,9 +53,10 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
         for (int n = 0; n < nsym; ++n) {
             creal_T* column = &grid.at(0, n, s);
             const creal_T* data = &points.at(0, n, s);
-            for (int d = 0; d < dataTones; ++d) {
+            for (int d = 0, point = 0; d < dataTones; ++d) {
                 const int row = dataRows[d];
-                const creal_T v = data[d % nsd];
+                const creal_T v = data[point];
+                if (++point == nsd) point = 0;  // d mod nsd
                 const creal_T r = rowRotation[row];
                 column[row] = creal_T{v.re * r.re - v.im * r.im, v.re * r.im + v.im * r.re};
             }
