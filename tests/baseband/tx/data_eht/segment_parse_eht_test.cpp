@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tests/baseband/support/allocation_count.h"
 
 namespace {
 
@@ -267,6 +270,26 @@ TEST(EhtSegmentParse, NoSymbolsGiveEmptySubblocks)
     ASSERT_EQ(subblocks.numel(), 2);
     EXPECT_EQ(subblocks[1].f1.size(0), 0);
     EXPECT_EQ(subblocks[1].f1.size(1), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The subblock kernel works on the caller's buffers alone.
+TEST(EhtSegmentParse, SubblockKernelAllocatesNothing)
+{
+    const int nsym = 3, nss = 2, ncbpss = 5792;
+    array<double, 2> v = row({2, 4}), f = row({0, 1}), n = row({1872, 3920});
+    const ZD::wlan::internal::EhtSubblockLayout layout =
+        ZD::wlan::internal::ehtSubblockLayout(v, f, n, ncbpss, 176);
+    std::vector<signed char> bits(static_cast<std::size_t>(nsym) * ncbpss * nss, 1);
+    std::vector<signed char> out(static_cast<std::size_t>(nsym) * 3920 * nss);
+    const long allocations = zdtest::allocationsOf([&] {
+        ZD::wlan::internal::parseEhtSubblock(bits, nsym, ncbpss, nss, layout, 1,
+                                             std::span<signed char>(out.data(), static_cast<std::size_t>(nsym) * 3920 * nss));
+    });
+    EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace
