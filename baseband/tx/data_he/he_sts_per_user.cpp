@@ -1,5 +1,6 @@
 #include "baseband/tx/data_he/he_sts_per_user.h"
 
+#include <algorithm>
 #include <span>
 #include <stdexcept>
 #include <string>
