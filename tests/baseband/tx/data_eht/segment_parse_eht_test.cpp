@@ -260,6 +260,19 @@ TEST(EhtSegmentParse, RefusesInputsItWouldReadPastOrLeaveBitsOf)
     }
 }
 
+// Two flagged subblocks whose extra bits end in short blocks: round-robin by
+// the block sizes would leave bits 20 and 21 out and read bits 22 and 23 of a
+// 22-bit symbol.
+TEST(EhtSegmentParse, RefusesALayoutWhoseExtraBlocksLeaveGaps)
+{
+    try {
+        ZD::wlan::internal::ehtSubblockLayout(row({1, 4, 4}), row({0, 1, 1}), row({2, 10, 10}), 22, 2);
+        ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("subblock 3 of 2 extra bits"), std::string::npos) << e.what();
+    }
+}
+
 TEST(EhtSegmentParse, NoSymbolsGiveEmptySubblocks)
 {
     array<signed char, 2> bits;
