@@ -1,5 +1,6 @@
 #include "baseband/tx/data/ht_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -32,6 +33,10 @@ void parseEncoders(const coder::array<signed char, 1>& bits, int nes, coder::arr
 {
     const int n = bits.size(0) / nes;
     out.set_size(n, nes);
+    if (nes == 1) {
+        std::copy(bits.data(), bits.data() + n, out.data());
+        return;
+    }
     for (int e = 0; e < nes; ++e) {
         for (int r = 0; r < n; ++r) out.at(r, e) = bits[r * nes + e];
     }
