@@ -207,4 +207,35 @@ TEST(BccEncoder, MatrixFormEncodesColumnsOnTheirOwn)
     EXPECT_EQ(coded.size(1), 3);
 }
 
+// Every message length from 1 to 70 bits, so that each way through the encoder
+// (whole pattern periods, groups of four bits, the last bits one by one) ends
+// at every place: the standard rates, an unpunctured code, and a pattern of
+// the caller's own (eight elements, one of them 2, which counts as kept).
+TEST(BccEncoder, EveryLengthMatchesTheShiftRegister)
+{
+    struct Case {
+        std::vector<double> pattern;
+        std::vector<int> keep;
+    };
+    const Case cases[] = {
+        {{}, {1, 1}},
+        {{1, 1, 1, 0}, {1, 1, 1, 0}},
+        {{1, 1, 1, 0, 0, 1}, {1, 1, 1, 0, 0, 1}},
+        {{1, 1, 1, 0, 0, 1, 1, 0, 0, 1}, {1, 1, 1, 0, 0, 1, 1, 0, 0, 1}},
+        {{1, 0, 2, 1, 0, 1, 1, 1}, {1, 0, 1, 1, 0, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        for (int n = 1; n <= 70; ++n) {
+            const std::vector<signed char> bits = fec_test::randomBits(n, 100 + n);
+            coder::array<double, 1> pattern;
+            pattern.set_size(static_cast<int>(c.pattern.size()));
+            for (std::size_t i = 0; i < c.pattern.size(); ++i) pattern[static_cast<int>(i)] = c.pattern[i];
+            coder::array<signed char, 2> coded;
+            ZD::convenc(column(bits), pattern, coded);
+            EXPECT_EQ(values(coded), referencePuncture(referenceEncode(bits), c.keep))
+                << c.pattern.size() << "-element pattern, " << n << " bits";
+        }
+    }
+}
+
 }  // namespace
