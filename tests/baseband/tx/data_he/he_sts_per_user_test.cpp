@@ -69,6 +69,31 @@ const std::vector<std::vector<int>> kSeed93Bits = {{0, 0, 0, 0, 0, 0, 1}, {0, 0,
                                                    {0, 0, 0, 0, 0, 0, 1}, {0, 0, 0, 0, 0, 0, 0},
                                                    {0, 0, 0, 0, 0, 0, 1}};
 
+// The register x^7 + x^4 + 1 started from all ones, added to `data` in place;
+// returns the sequence.
+std::vector<int> scrambleFromAllOnes(std::vector<int>& data)
+{
+    int x[8] = {0, 1, 1, 1, 1, 1, 1, 1};  // x[1] .. x[7]
+    std::vector<int> sequence;
+    for (int& bit : data) {
+        const int out = x[7] ^ x[4];
+        for (int k = 7; k > 1; --k) x[k] = x[k - 1];
+        x[1] = out;
+        sequence.push_back(out);
+        bit ^= out;
+    }
+    return sequence;
+}
+
+// SERVICE field, PSDU and pre-FEC PHY pad bits of a user.
+std::vector<int> dataBitsOf(const User& u)
+{
+    std::vector<int> data(16, 0);
+    for (const signed char b : u.psdu) data.push_back(b);
+    data.insert(data.end(), static_cast<int>(u.record.NumPHYPadBits), 0);
+    return data;
+}
+
 class HeSTSPerUserTest : public ::testing::Test {
 protected:
     ZuvevuriruZedudored engine;
@@ -125,19 +150,8 @@ TEST_F(HeSTSPerUserTest, BccBpskFillsEverySymbolAndReadsBothScramblerForms)
 TEST_F(HeSTSPerUserTest, BccChainMatchesTheStandardsStepsWrittenOut)
 {
     const User u = userOf(heSU("CBW20", "BCC", 0, 100));
-    std::vector<int> data(16, 0);
-    for (const signed char b : u.psdu) data.push_back(b);
-    data.insert(data.end(), static_cast<int>(u.record.NumPHYPadBits), 0);
-
-    int x[8] = {0, 1, 1, 1, 1, 1, 1, 1};  // x[1] .. x[7]
-    std::vector<int> sequence;
-    for (int& bit : data) {
-        const int out = x[7] ^ x[4];
-        for (int k = 7; k > 1; --k) x[k] = x[k - 1];
-        x[1] = out;
-        sequence.push_back(out);
-        bit ^= out;
-    }
+    std::vector<int> data = dataBitsOf(u);
+    const std::vector<int> sequence = scrambleFromAllOnes(data);
     EXPECT_EQ(std::vector<int>(sequence.begin(), sequence.begin() + 16),
               (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 0, 1, 1, 1, 1, 0, 0, 1, 0}));
     data.insert(data.end(), 6, 0);
@@ -160,6 +174,23 @@ TEST_F(HeSTSPerUserTest, BccChainMatchesTheStandardsStepsWrittenOut)
             const int i = 9 * (k % 26) + k / 26;
             ASSERT_EQ(sts[n * 234 + i].re, coded[n * 234 + k] ? 1.0 : -1.0) << "symbol " << n << ", bit " << k;
         }
+    }
+}
+
+// LDPC keeps the data bits at the head of the first codeword, so the first
+// symbol of MCS 0 on the 242-tone RU carries the scrambled SERVICE and PSDU
+// bits k = 0 .. 233 on the subcarriers the tone mapper of D_TM = 9 gives them:
+// t(k) = 9 (k mod 26) + floor(9 k / 234).
+TEST_F(HeSTSPerUserTest, LdpcPlacesTheFirstCodewordsDataBitsByTheToneMapper)
+{
+    const User u = userOf(heSU("CBW20", "LDPC", 0, 100));
+    std::vector<int> data = dataBitsOf(u);
+    scrambleFromAllOnes(data);
+    const array<creal_T, 3> sts = run(u, 242, {{1, 1, 1, 1, 1, 1, 1}});
+    ASSERT_EQ(sts.size(0), 234);
+    for (int k = 0; k < 234; ++k) {
+        const int t = 9 * (k % 26) + 9 * k / 234;
+        ASSERT_EQ(sts[t].re, data[k] ? 1.0 : -1.0) << "bit " << k;
     }
 }
 
