@@ -109,7 +109,7 @@ void encodeLdpcCodewords(const coder::array<signed char, 2>& info, const ldpcEnc
     }
     const int codewords = info.size(1);
     parity.set_size(m, codewords);
-    const e_struct_T& e = config.encoding;
+    const LdpcEncoderFactors& e = config.encoding;
     const bool reorder = e.rowOrder[0] >= 0;
     if (work.sums.size() < static_cast<std::size_t>(m)) {
         work.sums.resize(static_cast<std::size_t>(m));

@@ -170,7 +170,7 @@ void ldpcEncoderConfig::derive(const sparse& checkMatrixIn, int infoBits, int pa
     const int k = infoBits;
     const int m = parityBits;
     const int n = k + m;
-    e_struct_T& e = encoding;
+    LdpcEncoderFactors& e = encoding;
     e.lowerRowIndex.set_size(0);
     e.lowerColStart.set_size(1, 0);
     e.lowerColSum.set_size(1, 0);

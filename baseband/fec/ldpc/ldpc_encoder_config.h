@@ -12,7 +12,7 @@ namespace ZD {
 // (backward substitution), 0 P = L * R' * T factorised. rowOrder: the single
 // value -2 (rows in order), or M entries (element j of the partly solved vector
 // is element rowOrder[j] of it). Triangular lists carry no diagonal; it is all ones.
-struct e_struct_T {
+struct LdpcEncoderFactors {
     signed char method = 0;
     coder::array<int, 1> lowerRowIndex;
     coder::array<int, 2> lowerColStart;
@@ -47,7 +47,7 @@ public:
     sparse checkMatrix;
     double infoBitCount = 0.0;
     double parityBitCount = 0.0;
-    e_struct_T encoding;
+    LdpcEncoderFactors encoding;
 
     // Rewrites the whole configuration from H (M x (K + M)). When P is singular
     // over GF(2) the record keeps method 0 and empty lists: see isEncodable().

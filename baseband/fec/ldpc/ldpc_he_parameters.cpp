@@ -22,7 +22,7 @@ void spread(double total, int codewords, coder::array<double, 2>& out)
 
 void heLDPCParameters(double numSymbolsInit, double mSTBC, double rate, double ncbps, double ndbps,
                       double ncbpsShort, double ncbpsLastInit, double ndbpsLastInit, double aInit,
-                      bool extraSymbol, cb_struct_T& out)
+                      bool extraSymbol, LdpcCodewordLayout& out)
 {
     double navbits = 0.0;
     double length = 0.0;
@@ -57,7 +57,7 @@ void heLDPCParameters(double numSymbolsInit, double mSTBC, double rate, double n
 
 void b_heLDPCParameters(double numSymbolsInit, double mSTBC, double rate, double ncbps, double ndbps,
                         double ncbpsShort, double ncbpsLastInit, double ndbpsLastInit, double aInit,
-                        double extraSymbol, cb_struct_T& out)
+                        double extraSymbol, LdpcCodewordLayout& out)
 {
     heLDPCParameters(numSymbolsInit, mSTBC, rate, ncbps, ndbps, ncbpsShort, ncbpsLastInit, ndbpsLastInit, aInit,
                      extraSymbol != 0.0, out);
@@ -65,7 +65,7 @@ void b_heLDPCParameters(double numSymbolsInit, double mSTBC, double rate, double
 
 void b_heLDPCParameters(double numSymbolsInit, double rate, double ncbps, double ndbps, double ncbpsShort,
                         double ncbpsLastInit, double ndbpsLastInit, double aInit, double extraSymbol,
-                        cb_struct_T& out)
+                        LdpcCodewordLayout& out)
 {
     heLDPCParameters(numSymbolsInit, 1.0, rate, ncbps, ndbps, ncbpsShort, ncbpsLastInit, ndbpsLastInit, aInit,
                      extraSymbol != 0.0, out);

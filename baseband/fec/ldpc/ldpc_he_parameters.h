@@ -7,7 +7,7 @@
 
 namespace ZD {
 
-struct cb_struct_T {
+struct LdpcCodewordLayout {
     coder::array<double, 2> PayloadBitsPerCodeword;     // 1 x N_CW
     double CodeRate = 0.0;
     double CodedBitsPerSymbol = 0.0;
@@ -27,16 +27,16 @@ namespace ZD::wlan::internal {
 // symbol; aInit: the initial pre-FEC padding factor (1 .. 4).
 void heLDPCParameters(double numSymbolsInit, double mSTBC, double rate, double ncbps, double ndbps,
                       double ncbpsShort, double ncbpsLastInit, double ndbpsLastInit, double aInit,
-                      bool extraSymbol, cb_struct_T& out);
+                      bool extraSymbol, LdpcCodewordLayout& out);
 
 // HE receive form: the extra-symbol flag arrives as a number (non-zero: set).
 void b_heLDPCParameters(double numSymbolsInit, double mSTBC, double rate, double ncbps, double ndbps,
                         double ncbpsShort, double ncbpsLastInit, double ndbpsLastInit, double aInit,
-                        double extraSymbol, cb_struct_T& out);
+                        double extraSymbol, LdpcCodewordLayout& out);
 
 // EHT receive form: no STBC.
 void b_heLDPCParameters(double numSymbolsInit, double rate, double ncbps, double ndbps, double ncbpsShort,
                         double ncbpsLastInit, double ndbpsLastInit, double aInit, double extraSymbol,
-                        cb_struct_T& out);
+                        LdpcCodewordLayout& out);
 
 }  // namespace ZD::wlan::internal

@@ -84,7 +84,7 @@ void heSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& psd
         coded.set_size(w.coded.numel());
         for (int i = 0; i < w.coded.numel(); ++i) coded[i] = w.coded[i];
     } else {
-        cb_struct_T ldpc;
+        LdpcCodewordLayout ldpc;
         heLDPCParameters(user.NumDataSymbolsInit, user.STBCFactor, rate, user.CodedBitsPerSymbol,
                          user.DataBitsPerSymbol, user.CodedBitsPerShortSymbol, user.CodedBitsLastSymbolInit,
                          user.DataBitsLastSymbolInit, user.PaddingFactorInit, user.LDPCExtraSymbol, ldpc);

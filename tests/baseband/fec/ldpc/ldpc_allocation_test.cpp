@@ -17,7 +17,7 @@ using namespace ZD::wlan::internal;
 
 // HT, 260 data bits per symbol at rate 5/6, 1500 octets: eight 1944-bit codewords.
 struct Packet {
-    ZD::cb_struct_T p;
+    ZD::LdpcCodewordLayout p;
     coder::array<signed char, 1> data;
     coder::array<float, 1> soft;
 };
@@ -27,7 +27,7 @@ Packet packet()
     Packet out;
     double ncbps = 0;
     double nsym = 0;
-    ZD::cb_struct_T& p = out.p;
+    ZD::LdpcCodewordLayout& p = out.p;
     getLDPCparameters(260, 5.0 / 6.0, 1, 8 * 1500 + 16, p.PayloadBitsPerCodeword, p.ShorteningBitsPerCodeword,
                       p.PuncturedBitsPerCodeword, p.RepeatedBitsPerCodeword, ncbps, p.NumCodewords, p.CodewordLength,
                       nsym, p.AvailableBits);

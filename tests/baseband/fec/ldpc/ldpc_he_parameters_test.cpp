@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
 
+#include "baseband/fec/generated_names.h"
 #include "baseband/fec/ldpc/ldpc_he_parameters.h"
 
 namespace {
 
-using ZD::cb_struct_T;
+using ZD::LdpcCodewordLayout;
 using ZD::wlan::internal::b_heLDPCParameters;
 using ZD::wlan::internal::heLDPCParameters;
 
@@ -81,7 +83,7 @@ TEST(LdpcHeParameters, TransmitFormFollowsTheEncodingSteps)
     bool repeated = false;
     bool extended = false;
     for (const Input& in : inputs) {
-        cb_struct_T p;
+        LdpcCodewordLayout p;
         const double ncbpsLast = in.aInit < 4 ? in.aInit * in.ncbpsShort : in.ncbps;
         heLDPCParameters(in.nsymInit, in.mStbc, in.rate, in.ncbps, in.ncbps * in.rate, in.ncbpsShort, ncbpsLast,
                          ncbpsLast * in.rate, in.aInit, in.extra, p);
@@ -111,15 +113,15 @@ TEST(LdpcHeParameters, ReceiveFormsAgreeWithTheTransmitForm)
     for (double aInit : {1.0, 2.0, 3.0, 4.0}) {
         for (bool extra : {false, true}) {
             const double last = aInit < 4 ? aInit * ncbpsShort : ncbps;
-            cb_struct_T tx;
-            cb_struct_T he;
-            cb_struct_T eht;
+            LdpcCodewordLayout tx;
+            LdpcCodewordLayout he;
+            LdpcCodewordLayout eht;
             heLDPCParameters(5, 1, 0.75, ncbps, ncbps * 0.75, ncbpsShort, last, last * 0.75, aInit, extra, tx);
             b_heLDPCParameters(5, 1, 0.75, ncbps, ncbps * 0.75, ncbpsShort, last, last * 0.75, aInit, extra ? 1.0 : 0.0,
                                he);
             b_heLDPCParameters(5, 0.75, ncbps, ncbps * 0.75, ncbpsShort, last, last * 0.75, aInit, extra ? 2.0 : 0.0,
                                eht);
-            for (const cb_struct_T* r : {&he, &eht}) {
+            for (const LdpcCodewordLayout* r : {&he, &eht}) {
                 EXPECT_EQ(r->AvailableBits, tx.AvailableBits) << aInit << extra;
                 EXPECT_EQ(r->NumCodewords, tx.NumCodewords);
                 ASSERT_EQ(r->PuncturedBitsPerCodeword.numel(), tx.PuncturedBitsPerCodeword.numel());
@@ -133,3 +135,7 @@ TEST(LdpcHeParameters, ReceiveFormsAgreeWithTheTransmitForm)
 }
 
 }  // namespace
+
+// The generated record names still reach the records they stand for.
+static_assert(std::is_same_v<ZD::cb_struct_T, ZD::LdpcCodewordLayout>);
+static_assert(std::is_same_v<ZD::e_struct_T, ZD::LdpcEncoderFactors>);

@@ -29,7 +29,7 @@ double sumOf(const coder::array<double, 2>& v) { return std::accumulate(v.begin(
 
 struct Params {
     std::string name;
-    ZD::cb_struct_T p;
+    ZD::LdpcCodewordLayout p;
 };
 
 Params htForm(const std::string& name, double ndbps, double rate, double mStbc, double npld)
@@ -114,7 +114,7 @@ coder::array<signed char, 1> asArray(const std::vector<signed char>& v)
 }
 
 coder::array<signed char, 1> encode(LdpcCodecCache& cache, const coder::array<signed char, 1>& data,
-                                    const ZD::cb_struct_T& p)
+                                    const ZD::LdpcCodewordLayout& p)
 {
     coder::array<signed char, 1> coded;
     wlanLDPCEncode(cache, data, p.PayloadBitsPerCodeword, p.CodeRate, p.NumCodewords, p.CodewordLength,
@@ -123,7 +123,7 @@ coder::array<signed char, 1> encode(LdpcCodecCache& cache, const coder::array<si
     return coded;
 }
 
-std::vector<signed char> decode(LdpcCodecCache& cache, const std::vector<float>& soft, const ZD::cb_struct_T& p,
+std::vector<signed char> decode(LdpcCodecCache& cache, const std::vector<float>& soft, const ZD::LdpcCodewordLayout& p,
                                 const char* method)
 {
     coder::array<signed char, 1> out;
@@ -147,7 +147,7 @@ TEST(LdpcPpdu, EveryParameterFormEmitsTheAvailableBitsAndDecodes)
     bool sawRepetition = false;
     bool sawShortening = false;
     for (const Params& c : parameterCases()) {
-        const ZD::cb_struct_T& p = c.p;
+        const ZD::LdpcCodewordLayout& p = c.p;
         sawPuncturing |= sumOf(p.PuncturedBitsPerCodeword) > 0;
         sawRepetition |= sumOf(p.RepeatedBitsPerCodeword) > 0;
         sawShortening |= sumOf(p.ShorteningBitsPerCodeword) > 0;
@@ -171,7 +171,7 @@ TEST(LdpcPpdu, EveryParameterFormEmitsTheAvailableBitsAndDecodes)
 TEST(LdpcPpdu, PuncturingDropsTheLastParityBitsOfTheFirstCodewords)
 {
     LdpcCodecCache cache;
-    ZD::cb_struct_T p;
+    ZD::LdpcCodewordLayout p;
     p.PayloadBitsPerCodeword = row({324, 324, 324});
     p.ShorteningBitsPerCodeword = row({0, 0, 0});
     p.PuncturedBitsPerCodeword = row({1, 0, 0});
@@ -193,7 +193,7 @@ TEST(LdpcPpdu, PuncturingDropsTheLastParityBitsOfTheFirstCodewords)
 TEST(LdpcPpdu, RepetitionCopiesTheStartOfTheCodeword)
 {
     LdpcCodecCache cache;
-    ZD::cb_struct_T p;
+    ZD::LdpcCodewordLayout p;
     p.PayloadBitsPerCodeword = row({300, 300});
     p.ShorteningBitsPerCodeword = row({24, 24});
     p.PuncturedBitsPerCodeword = row({0, 0});
@@ -218,18 +218,18 @@ TEST(LdpcPpdu, RefusesParametersThatBreakTheContract)
     const auto data = asArray(randomBits(payload, 5));
     struct Breach {
         const char* name;
-        void (*apply)(ZD::cb_struct_T&);
+        void (*apply)(ZD::LdpcCodewordLayout&);
     };
     const Breach breaches[] = {
-        {"available bits off by one", [](ZD::cb_struct_T& p) { p.AvailableBits += 1; }},
-        {"payload and shortening miss K", [](ZD::cb_struct_T& p) { p.ShorteningBitsPerCodeword[0] += 1; }},
-        {"negative shortening", [](ZD::cb_struct_T& p) { p.ShorteningBitsPerCodeword[0] = -1; }},
-        {"fractional payload", [](ZD::cb_struct_T& p) { p.PayloadBitsPerCodeword[0] += 0.5; }},
-        {"more codewords than listed", [](ZD::cb_struct_T& p) { p.NumCodewords += 1; }},
-        {"no such code", [](ZD::cb_struct_T& p) { p.CodeRate = 0.6; }},
+        {"available bits off by one", [](ZD::LdpcCodewordLayout& p) { p.AvailableBits += 1; }},
+        {"payload and shortening miss K", [](ZD::LdpcCodewordLayout& p) { p.ShorteningBitsPerCodeword[0] += 1; }},
+        {"negative shortening", [](ZD::LdpcCodewordLayout& p) { p.ShorteningBitsPerCodeword[0] = -1; }},
+        {"fractional payload", [](ZD::LdpcCodewordLayout& p) { p.PayloadBitsPerCodeword[0] += 0.5; }},
+        {"more codewords than listed", [](ZD::LdpcCodewordLayout& p) { p.NumCodewords += 1; }},
+        {"no such code", [](ZD::LdpcCodewordLayout& p) { p.CodeRate = 0.6; }},
     };
     for (const Breach& b : breaches) {
-        ZD::cb_struct_T p = base.p;
+        ZD::LdpcCodewordLayout p = base.p;
         b.apply(p);
         EXPECT_THROW(encode(cache, data, p), std::invalid_argument) << b.name;
     }
