@@ -6,6 +6,7 @@
 #include "baseband/config/formats/config_vht.h"
 #include "baseband/rx/frontend/rx_stream_state.h"
 #include "baseband/tx/fields/l_ltf_timing_references.h"
+#include "baseband/tx/fields_eht/eht_l_ltf.h"
 
 namespace {
 
@@ -47,15 +48,42 @@ int bandwidthSlot(double mhz)
 }
 
 // The template of a bandwidth the legacy generator knows (20 .. 160 MHz).
-bool templateFor(int bandwidthSlot, ZD::c_wlanVHTConfig& cfg)
+void legacyTemplate(int bandwidthSlot, ZD::c_wlanVHTConfig& cfg)
 {
     switch (bandwidthSlot) {
-    case 0: cfg.b_init(); return true;
-    case 1: cfg.c_init(); return true;
-    case 2: cfg.d_init(); return true;
-    case 3: cfg.e_init(); return true;
-    default: return false;  // the 320 MHz legacy field belongs to the EHT generator
+    case 0: cfg.b_init(); break;
+    case 1: cfg.c_init(); break;
+    case 2: cfg.d_init(); break;
+    default: cfg.e_init(); break;
     }
+}
+
+constexpr int k320MHzSlot = 4;
+
+// The L-LTF of one bandwidth and ratio slot: 20 .. 160 MHz from the legacy
+// generators, 320 MHz (at the nominal rate and 1.25 times it) from the EHT one.
+// False where the input rate would exceed 400 MHz.
+bool generateReference(ZuvevuriruZedudored* instance, int bandwidthSlot, int ratioSlot,
+                       coder::array<creal_T, 2>& waveform)
+{
+    if (kBandwidths[bandwidthSlot] * kRatios[ratioSlot].oversampling > 400.0) {
+        return false;
+    }
+    if (bandwidthSlot == k320MHzSlot) {
+        ZD::b_wlanEHTMUConfig cfg;
+        cfg.init(instance);
+        // Only the nominal rate and 1.25 times it stay within 400 MHz.
+        if (ratioSlot == 0) {
+            ZD::wlan::internal::ehtLLTF(instance, cfg, waveform);
+        } else {
+            ZD::wlan::internal::b_ehtLLTF(instance, cfg, waveform);
+        }
+        return true;
+    }
+    ZD::c_wlanVHTConfig cfg;
+    legacyTemplate(bandwidthSlot, cfg);
+    kRatios[ratioSlot].generate(instance, cfg, waveform);
+    return true;
 }
 
 }  // namespace
@@ -64,15 +92,12 @@ void buildFineTimingReferences(ZuvevuriruZedudored* instance, FineTimingReferenc
 {
     coder::array<creal_T, 2> waveform;
     for (int b = 0; b < FineTimingReferences::kNumBandwidths; ++b) {
-        ZD::c_wlanVHTConfig cfg;
-        const bool known = templateFor(b, cfg);
         for (int r = 0; r < FineTimingReferences::kNumRatios; ++r) {
             coder::array<creal32_T, 1>& slot = references.slots[r][b];
             slot.set_size(0);
-            if (!known || kBandwidths[b] * kRatios[r].oversampling > 400.0) {
+            if (!generateReference(instance, b, r, waveform)) {
                 continue;
             }
-            kRatios[r].generate(instance, cfg, waveform);
             const int length = waveform.size(0);  // the first transmit chain
             slot.set_size(length);
             for (int i = 0; i < length; ++i) {

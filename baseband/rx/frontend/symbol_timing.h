@@ -21,7 +21,8 @@ struct FineTimingReferences {
 };
 
 // Builds every reference whose input rate (bandwidth x oversampling) is at
-// most 400 MHz and that the legacy field generator can make.
+// most 400 MHz: 20 .. 160 MHz from the legacy L-LTF, 320 MHz (nominal rate
+// and 1.25 times it) from the EHT one.
 void buildFineTimingReferences(ZuvevuriruZedudored* instance, FineTimingReferences& references);
 
 // The reference for a bandwidth and rate ratio (baseband samples per input

@@ -11,12 +11,15 @@
 #include <random>
 #include <vector>
 
+#include "baseband/config/formats/config_eht.h"
 #include "baseband/config/formats/config_nonht.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 #include "baseband/tx/fields/l_ltf.h"
 #include "baseband/tx/fields/l_stf.h"
+#include "baseband/tx/fields_eht/eht_l_ltf.h"
+#include "baseband/tx/fields_eht/eht_l_stf.h"
 
 namespace rx_test {
 
@@ -181,6 +184,23 @@ inline void txLegacyFields(ZuvevuriruZedudored& engine, const char* cbw, std::ve
     ZD::wlanLSTF(&engine, cfg, y);
     single(stf);
     ZD::wlanLLTF(&engine, cfg, y);
+    single(ltf);
+}
+
+// The transmit road's L-STF and L-LTF of a 320 MHz EHT SU PPDU (one chain),
+// in single precision.
+inline void txEhtLegacyFields320(ZuvevuriruZedudored& engine, std::vector<cf>& stf, std::vector<cf>& ltf)
+{
+    ZD::d_wlanEHTMUConfig cfg;
+    cfg.e_init(&engine, 3.2, 4.0, 1.0, 0.0, false);
+    coder::array<creal_T, 2> y;
+    auto single = [&](std::vector<cf>& out) {
+        out.clear();
+        for (int i = 0; i < y.size(0); ++i) out.emplace_back(static_cast<float>(y[i].re), static_cast<float>(y[i].im));
+    };
+    ZD::wlan::internal::ehtLSTF(&engine, cfg, y);
+    single(stf);
+    ZD::wlan::internal::ehtLLTF(&engine, cfg, y);
     single(ltf);
 }
 

@@ -31,12 +31,26 @@ coder::array<creal32_T, 2> lltfAt(const std::vector<cf>& stf, const std::vector<
 TEST(SymbolTimingTest, LltfOffsetAndShiftsOfItAreFound)
 {
     ZuvevuriruZedudored engine;
-    // 20 MHz at the nominal rate: G = 160, a window of 167 samples, 8 positions.
-    for (int shift = -3; shift <= 3; ++shift) {
-        const auto window = lltfAt(lstf(), lltf(), 3 + shift, 167);
-        const auto offsets = timing(engine, window, "CBW20", 1.0);
-        ASSERT_EQ(offsets.size(), 1U) << shift;
-        EXPECT_EQ(offsets[0], 3 + shift) << shift;
+    struct Case {
+        const char* cbw;
+        std::vector<cf> stf, ltf;
+        int margin;  // round(S / 25): the road's window is G + 2 m + 1 samples
+    };
+    std::vector<Case> cases;
+    // 20 MHz from the standard's sequences: G = 160, 8 positions.
+    cases.push_back({"CBW20", lstf(), lltf(), 3});
+    // 320 MHz from the transmit road's EHT fields: G = 2560.
+    Case wide{"CBW320", {}, {}, 51};
+    txEhtLegacyFields320(engine, wide.stf, wide.ltf);
+    cases.push_back(wide);
+    for (const Case& c : cases) {
+        const int length = static_cast<int>(c.ltf.size()) + 2 * c.margin + 1;
+        for (int shift = -3; shift <= 3; ++shift) {
+            const auto window = lltfAt(c.stf, c.ltf, 3 + shift, length);
+            const auto offsets = timing(engine, window, c.cbw, 1.0);
+            ASSERT_EQ(offsets.size(), 1U) << c.cbw << " shift " << shift;
+            EXPECT_EQ(offsets[0], 3 + shift) << c.cbw << " shift " << shift;
+        }
     }
 }
 
@@ -76,7 +90,8 @@ TEST(SymbolTimingTest, ReferencesExistOnlyWhereTheyCanBeBuilt)
         {"CBW20", 0.65, false},  // no reference at this rate: refused, not a zero reference
         {"CBW20", 0.67, false},  {"CBW20", 0.3, false},
         {"CBW80", 0.1, false},   // 800 MHz input
-        {"CBW320", 1.0, false},  // the 320 MHz legacy field is not generated here
+        {"CBW320", 1.0, true},   {"CBW320", 0.8, true},
+        {"CBW320", 0.66, false},  // 480 MHz input
         {"CBW10", 1.0, false},
     };
     for (const Case& c : cases) {
