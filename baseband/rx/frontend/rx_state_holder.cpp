@@ -239,6 +239,7 @@ void RxStateHolder::shallowReset(std::uint8_t sampleBitWidth, std::int64_t first
     mergeShiftSamples = 0;
     mergeResampler.byRatio.restart();
     mergeResampler.byTwo.restart();
+    sampleOffsetResampler.restart();
 }
 
 void RxStateHolder::prepareForNewFrame()

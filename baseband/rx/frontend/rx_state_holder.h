@@ -176,10 +176,15 @@ public:
     // Stream continuity across input blocks, restarted by a shallow reset:
     // samples already moved by the road's input frequency shift (its phase
     // ramp goes on from there), samples already shifted by the merge (its
-    // quarter-rate cycle goes on), and the merge's resampling filter states.
+    // quarter-rate cycle goes on), the merge's resampling filter states, and
+    // the filter state of the road's simulated sampling offset (configured
+    // for sampleOffsetRatio on `columns` columns).
     std::int64_t inputShiftSamples = 0;
     std::int64_t mergeShiftSamples = 0;
     MergeResampler mergeResampler;
+    StreamResampler sampleOffsetResampler;
+    double sampleOffsetRatio = 0;
+    int sampleOffsetColumns = 0;
     // Buffers of fast packet detection, which runs on every triggered window.
     LstfMetricWorkspace detectionWork;
 };

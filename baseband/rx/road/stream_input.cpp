@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "baseband/dsp/resample.h"
 #include "baseband/rx/frontend/fast_copy.h"
 #include "baseband/rx/frontend/frequency_shift.h"
 #include "baseband/rx/frontend/sample_history.h"
@@ -21,6 +20,12 @@ double streamRateRatio(const RxDecodingParameters& options, bool merge)
     return (merge ? 2.0 : 1.0) * options.samplingRate * options.resampleRatio / (options.cbw * 1e6);
 }
 
+// Input rate over nominal rate of the simulated sampling offset.
+double sampleOffsetRatio(const RxDecodingParameters& options)
+{
+    return static_cast<double>(static_cast<float>(options.samplingRate) + options.rxSFO) / options.samplingRate;
+}
+
 std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
 {
     std::int64_t sum = 0;
@@ -33,7 +38,8 @@ bool receiveOptionsSupported(const RxDecodingParameters& options)
 {
     return RxStateHolder::isSupportedBandwidth(static_cast<CBWEnum>(options.cbw)) &&
            std::isfinite(options.samplingRate) && options.samplingRate > 0 &&
-           std::isfinite(options.resampleRatio) && options.resampleRatio > 0;
+           std::isfinite(options.resampleRatio) && options.resampleRatio > 0 &&
+           (options.rxSFO == 0.0F || (std::isfinite(sampleOffsetRatio(options)) && sampleOffsetRatio(options) > 0));
 }
 
 bool prepareStream(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
@@ -104,7 +110,19 @@ void takeBlockIn(ReceiveStep& step, const coder::array<creal32_T, 2>& samples)
         block = &w.shifted;
     }
     if (p.rxSFO != 0.0F) {
-        ZD::resample(*block, static_cast<float>(p.samplingRate) + p.rxSFO, p.samplingRate, w.resampled);
+        // One filter over the whole stream: a PPDU cut across blocks is
+        // resampled as in one block.
+        const double ratio = sampleOffsetRatio(p);
+        const int columns = block->size(1);
+        StreamResampler& r = h.sampleOffsetResampler;
+        if (!r.configured() || h.sampleOffsetRatio != ratio || h.sampleOffsetColumns != columns) {
+            h.sampleOffsetRatio = ratio;
+            h.sampleOffsetColumns = columns;
+            if (!r.configure(*step.instance->getStackData()->pd, ratio, columns)) {
+                return;
+            }
+        }
+        r.process(*block, w.resampled);
         block = &w.resampled;
     }
     h.blockStartIndex = h.numSamplesAppended + 1;

@@ -8,7 +8,8 @@
 #include "baseband/rx/road/receive_step.h"
 
 // Whether a step may run at all on these options: a bandwidth of 20, 40, 80,
-// 160 or 320 MHz and finite, positive sample rate and resampling ratio.
+// 160 or 320 MHz, finite, positive sample rate and resampling ratio, and a
+// simulated sampling offset that leaves the rate finite and positive.
 bool receiveOptionsSupported(const RxDecodingParameters& options);
 
 // Set-up and restarts; false when the stream state could not be set up (then
