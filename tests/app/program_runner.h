@@ -132,7 +132,10 @@ inline ProgramRun ProgramSandbox::run(const std::vector<std::string>& arguments,
             break;
         }
         if (!signalled && readTextFile(outputPath).find("has been launched successfully") != std::string::npos) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            // The crash report is written from the signal handler; a signal that lands while the
+            // program is still starting (allocating) could catch the allocator mid-call, so it is
+            // sent once start-up has had time to settle, even under a sanitizer on a busy machine.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
             kill(child, signalAfterLaunch);
             signalled = true;
         }
