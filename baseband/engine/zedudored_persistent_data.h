@@ -37,6 +37,9 @@ struct ZedudoredPersistentData : ZD::RandomNumberState,
     RoadStateSlot rxStream;
     // The receive road's stage work arrays and decoding cache structures.
     RoadStateSlot rxRoad;
+    // The demappers' approximate-LLR tables, the EVM reference constellations
+    // and the tracked demodulator's work arrays.
+    RoadStateSlot rxDemod;
 };
 
 struct ZedudoredStackData {

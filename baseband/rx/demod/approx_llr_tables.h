@@ -1,0 +1,77 @@
+// The soft-demapping core of the constellation demappers. For a modulation
+// order M and a symbol order (entry k: the label of natural point k, points
+// column by column from the left, each column from the top) it gives the
+// constellation at unit average power, the bit labels of the points (first
+// column: most significant bit) and, per bit, the points whose bit is 0 and
+// those whose bit is 1. For square orders it tabulates, over a grid of two
+// cells per point spacing and axis, the nearest point with each bit 0 and
+// with each bit 1, so that the max-log value of a symbol costs two look-ups
+// per bit: |y - nearest one|^2 - |y - nearest zero|^2 (positive favours 0).
+//
+// The tables are cached per modulation order (one entry for each of 4, 16,
+// 64, 256, 1024 and 4096 points, keyed also by the labelling), so that
+// alternating orders between users or PPDUs build each table once.
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+
+class ZuvevuriruZedudored;
+
+namespace ZD::comm::internal::qam {
+
+// Everything a soft demapper needs of one order and labelling, and for square
+// orders the nearest-point tables (cellsPerAxis x cellsPerAxis x nBits,
+// column-major, 1-based point indices).
+struct SoftDemodTables {
+    double order = 0;                        // M; 0: not built
+    int nBits = 0;
+    coder::array<creal32_T, 1> constellation;   // unit power, natural order
+    coder::array<int, 1> symbolOrderInt;
+    coder::array<int, 2> bitLabels;             // M x nBits
+    coder::array<int, 2> zeroSets, oneSets;     // M/2 x nBits, 1-based
+    coder::array<int, 3> nearestZero, nearestOne;
+    double sqrtOrder = 0, cellsPerAxis = 0, gridScale = 0;
+};
+
+// The cache of one engine: an entry per square order, and one for the last
+// order with an odd bit count.
+struct ApproxLlrCache {
+    std::array<SoftDemodTables, 7> entries;
+    long builds = 0;  // table builds so far (what the cache saves)
+};
+
+// The entry for M and the symbol order, built or rebuilt when its order or
+// labelling differs. Throws std::invalid_argument for an M that is not a power
+// of two from 2 to 4096 and for a symbol order that is no permutation of
+// 0 .. M - 1. Allocates nothing when the entry is current.
+const SoftDemodTables& softDemodTables(ApproxLlrCache& cache, double M, std::span<const double> symbolOrder);
+
+// Max-log values of the symbols from square-order tables, unscaled:
+// out[k nBits + b] for symbol k and bit b (most significant first).
+// Allocates nothing.
+void approxLlrFromTables(const SoftDemodTables& tables, std::span<const creal32_T> symbols, std::span<float> out);
+
+// Constellation, rounded order, labels and sets of M and the order; returns
+// nBits.
+double getSoftDemodData(double M, const coder::array<double, 1>& symbolOrder, coder::array<creal32_T, 1>& constellation,
+                        coder::array<int, 1>& symbolOrderInt, coder::array<int, 2>& bitLabels,
+                        coder::array<int, 2>& zeroSets, coder::array<int, 2>& oneSets);
+// The nearest-zero and nearest-one tables of a square order; returns sqrt(M).
+double initOpt_cg(double M, double nBits, const coder::array<creal32_T, 1>& constellation,
+                  const coder::array<int, 2>& bitLabels, const coder::array<int, 2>& zeroSets,
+                  const coder::array<int, 2>& oneSets, coder::array<int, 3>& nearestZero,
+                  coder::array<int, 3>& nearestOne, double& cellsPerAxis, double& gridScale);
+// Unscaled max-log values of the symbols from the tables (numel x nBits).
+void preProcessInputOpt_cg(const coder::array<creal32_T, 1>& symbols, double nBits,
+                           const coder::array<creal32_T, 1>& constellation, const coder::array<int, 3>& nearestZero,
+                           const coder::array<int, 3>& nearestOne, double sqrtM, double cellsPerAxis, double gridScale,
+                           coder::array<float, 1>& out);
+
+}  // namespace ZD::comm::internal::qam
+
+// Marks the engine's tables as not built.
+void computeApproxLLROptAlgCg_init(ZuvevuriruZedudored* instance);

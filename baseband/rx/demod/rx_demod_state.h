@@ -1,0 +1,21 @@
+// What the demodulation and demapping of one engine keep between calls: the
+// approximate-LLR tables, the EVM reference constellations and the tracked
+// demodulator's work arrays. The engine holds it type-erased; it is created on
+// first use.
+#pragma once
+
+#include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/rx/demod/approx_llr_tables.h"
+#include "baseband/rx/demod/evm_references.h"
+#include "baseband/rx/demod/tracked_ofdm_demodulate.h"
+
+struct RxDemodState {
+    ZD::comm::internal::qam::ApproxLlrCache approxLlr;
+    EvmReferences evm;
+    ZD::wlan::internal::TrackedDemodWorkspace tracking;
+};
+
+inline RxDemodState& rxDemodState(ZuvevuriruZedudored* instance)
+{
+    return instance->getStackData()->pd->rxDemod.get<RxDemodState>();
+}
