@@ -1,0 +1,121 @@
+#include "baseband/rx/signalling_he/sig_content_channel_decode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "baseband/fec/bcc/bcc_decode.h"
+#include "baseband/fec/bcc/interleaver_he_deinterleave.h"
+#include "baseband/rx/signalling/sig_symbol_tools.h"
+
+namespace ZD::wlan::internal {
+
+namespace {
+
+constexpr int kTones = 52;
+constexpr int kHalf = 26;
+
+// The transmitter negates data tones 27, 29, ..., 51 (0-based) of every
+// subchannel unless the field is BPSK with DCM.
+bool carriesSignPattern(int bitsPerSubcarrier, bool dcm) { return !(bitsPerSubcarrier == 1 && dcm); }
+
+// Soft values of one symbol's tones (bits per tone, first bit first).
+void demapTones(const creal32_T* tones, int count, int bitsPerSubcarrier, float noiseVar, float* out)
+{
+    if (bitsPerSubcarrier != 1) {
+        throw std::invalid_argument("SIG content channel: " + std::to_string(bitsPerSubcarrier) +
+                                    " bits per subcarrier");
+    }
+    demapBPSK(tones, count, noiseVar, true, out);
+}
+
+struct ChannelRate {
+    double rate;
+    int bitsPerSubcarrier;
+    int codedBitsPerSymbol;
+    bool dcm;
+};
+
+void decode(const coder::array<creal32_T, 2>& symbols, const float* weights, float noiseVar, const ChannelRate& r,
+            coder::array<signed char, 1>& bits)
+{
+    const int rows = symbols.size(0);
+    const int columns = symbols.size(1);
+    const int nb = r.bitsPerSubcarrier;
+    const int dataTones = r.dcm ? kHalf : kTones;
+    const int perSymbol = nb * dataTones;
+    coder::array<float, 1> soft;
+    soft.set_size(perSymbol * columns);
+    creal32_T tones[kTones];
+    float first[kTones * 12];
+    float second[kTones * 12];
+    const bool sign = carriesSignPattern(nb, r.dcm);
+    for (int s = 0; s < columns; ++s) {
+        for (int k = 0; k < kTones; ++k) {
+            creal32_T v = k < rows ? symbols[k + rows * s] : creal32_T{0.0f, 0.0f};
+            if (sign && k >= 27 && (k - 27) % 2 == 0) v = {-v.re, -v.im};
+            tones[k] = v;
+        }
+        float* out = soft.data() + perSymbol * s;
+        if (!r.dcm) {
+            demapTones(tones, kTones, nb, noiseVar, out);
+        } else {
+            // The second half carries the first half's points, BPSK turned by (-1)^k.
+            creal32_T copy[kHalf];
+            for (int k = 0; k < kHalf; ++k) {
+                const creal32_T v = tones[kHalf + k];
+                copy[k] = (k % 2 == 0) ? v : creal32_T{-v.re, -v.im};
+            }
+            demapTones(tones, kHalf, nb, noiseVar, first);
+            demapTones(copy, kHalf, nb, noiseVar, second);
+            for (int i = 0; i < perSymbol; ++i) out[i] = first[i] + second[i];
+        }
+        if (weights != nullptr) {
+            for (int k = 0; k < dataTones; ++k) {
+                const float w = r.dcm ? 0.5f * (weights[k] + weights[k + kHalf]) : weights[k];
+                for (int b = 0; b < nb; ++b) out[nb * k + b] *= w;
+            }
+        }
+    }
+    coder::array<float, 1> ordered;
+    heBCCDeinterleave(soft, nb, r.codedBitsPerSymbol, r.dcm ? 1.0 : 0.0, ordered);
+    const int n = ordered.numel();
+    if (n == 0) {
+        bits.set_size(0);
+        return;
+    }
+    BccDecodeSetup setup = bccDecodeSetup(r.rate);
+    double kept = 0.0;
+    for (int i = 0; i < setup.patternLength; ++i) kept += setup.pattern[i];
+    const double meanKept = kept / setup.patternLength;
+    setup.tracebackDepth = std::min(setup.tracebackDepth, std::floor(n / meanKept / 2.0));
+    const int wanted = static_cast<int>(std::round(n * r.rate));
+    bits.set_size(wanted);
+    ViterbiWorkspace workspace;
+    bccDecode(ViterbiMetric::soft, {ordered.data(), static_cast<std::size_t>(n)}, setup, workspace,
+              {bits.data(), static_cast<std::size_t>(wanted)});
+}
+
+}  // namespace
+
+void heSIGBDecode(ZuvevuriruZedudored*, const coder::array<creal32_T, 2>& symbols, const coder::array<float, 2>& csi,
+                  float noiseVar, double rate, double bitsPerSubcarrier, double codedBitsPerSymbol, double,
+                  double, double dcm, coder::array<signed char, 1>& bits)
+{
+    const float* weights = csi.size(0) >= kTones && csi.size(1) >= 1 ? csi.data() : nullptr;
+    decode(symbols, weights, noiseVar,
+           {rate, static_cast<int>(bitsPerSubcarrier), static_cast<int>(codedBitsPerSymbol), dcm != 0.0}, bits);
+}
+
+void heSIGBDecode(ZuvevuriruZedudored*, const coder::array<creal32_T, 2>& symbols, const double csi[52],
+                  float noiseVar, double bitsPerSubcarrier, double codedBitsPerSymbol, double, double mcs,
+                  coder::array<signed char, 1>& bits)
+{
+    float weights[kTones];
+    for (int k = 0; k < kTones; ++k) weights[k] = static_cast<float>(csi[k]);
+    decode(symbols, weights, noiseVar,
+           {0.5, static_cast<int>(bitsPerSubcarrier), static_cast<int>(codedBitsPerSymbol), mcs == 15.0}, bits);
+}
+
+}  // namespace ZD::wlan::internal

@@ -1,0 +1,27 @@
+// One content channel of HE-SIG-B or EHT-SIG: the equalised 52 data tones of
+// every symbol into the channel's decoded bits. The sign pattern of the
+// upper half of every subchannel (data tones 28, 30, ..., 52, except for
+// BPSK with DCM) is removed, the tones demapped (DCM copies combined),
+// weighted by the channel state of their tone, deinterleaved per symbol with
+// the 20 MHz SIG interleaver and Viterbi decoded at the field's rate.
+#pragma once
+
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+
+class ZuvevuriruZedudored;
+
+namespace ZD::wlan::internal {
+
+// HE-SIG-B: [52 x N] symbols, [52 x k] channel state (first column used),
+// code rate and DCM flag as signalled; round(n R) bits for n coded values.
+void heSIGBDecode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& symbols,
+                  const coder::array<float, 2>& csi, float noiseVar, double rate, double bitsPerSubcarrier,
+                  double codedBitsPerSymbol, double dataSubcarriers, double mcs, double dcm,
+                  coder::array<signed char, 1>& bits);
+// EHT-SIG: rate 1/2, DCM exactly for MCS 15.
+void heSIGBDecode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& symbols, const double csi[52],
+                  float noiseVar, double bitsPerSubcarrier, double codedBitsPerSymbol, double dataSubcarriers,
+                  double mcs, coder::array<signed char, 1>& bits);
+
+}  // namespace ZD::wlan::internal
