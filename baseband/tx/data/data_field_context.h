@@ -5,6 +5,7 @@
 #pragma once
 
 #include "baseband/dsp/fftw_plan_cache.h"
+#include "baseband/engine/road_state_slot.h"
 #include "baseband/fec/ldpc/ldpc_codec_cache.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
@@ -71,12 +72,15 @@ struct DataFieldContext {
 // The engine's plan and codec caches with the given scratch.
 DataFieldContext dataFieldContext(ZuvevuriruZedudored* inst, DataFieldScratch& scratch);
 
-// What an engine keeps for its data fields: the scratch and the post-FEC
-// padding generators of the HE and of the EHT data field.
+// What an engine keeps for its data fields: the scratch, the post-FEC
+// padding generators of the HE and of the EHT data field, and the further
+// buffers of the data fields built on this folder (their own type, created on
+// first use).
 struct DataFieldState {
     DataFieldScratch scratch;
     PostFecPaddingGenerator hePadding;
     PostFecPaddingGenerator ehtPadding;
+    RoadStateSlot formatScratch;
 };
 
 // The engine's data-field state (built on first use).

@@ -26,8 +26,9 @@ namespace ZD::wlan::internal {
 // generated: a configuration without data symbols or without a user with
 // data, scrambler states outside 1..2047 or too few of them, PSDUs missing or
 // of other lengths than the coding parameters give, a user-defined padding
-// source (2) with an empty bit list where pad bits are needed, an RU whose
-// tones are none, a stream total of an RU of zero, Direct mapping of an RU
+// source (2) with an empty bit list (whether or not the PSDU needs pad bits),
+// an RU whose tones are none or differ from the tone count of its size, a
+// stream total of an RU of zero, Direct mapping of an RU
 // whose space-time streams differ from the transmit antennas, and an EHT DUP
 // RU whose halved size does not give one tone-mapping position per point.
 void ehtData(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& psdus, const c_wlanEHTMUConfig& cfg,

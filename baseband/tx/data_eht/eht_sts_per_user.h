@@ -10,16 +10,11 @@
 #include "baseband/config/parameters/coding_parameters_eht.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
-#include "baseband/tx/data/data_field_context.h"
+#include "baseband/tx/data_he_eht/he_eht_data_context.h"
 
 class ZuvevuriruZedudored;
 
 namespace ZD::wlan::internal {
-
-// The 11-bit scrambler x^11 + x^9 + 1 loaded with the low 11 bits of the
-// initial state (bit 0 in the first cell), added to `bits` in place. The
-// sequence has period 2047.
-void ehtScrambleBits(double initialState, coder::array<signed char, 1>& bits);
 
 // psduBits: 0/1 per PSDU bit. scramblerInit: 1..2047. padBits: the user's
 // NPAD,post-FEC pad bits. ruSizes: the sizes of the RU's parts; halved in
@@ -28,7 +23,7 @@ void ehtScrambleBits(double initialState, coder::array<signed char, 1>& bits);
 // fill NSYM symbols of NCBPS bits, BCC on an RU of 1480 tones or more, and an
 // LDPC tone mapping (of the halved RU in DUP mode) that does not give one
 // position per point.
-void ehtSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& psduBits, double scramblerInit,
+void ehtSTSPerUser(HeEhtDataContext& ctx, const coder::array<signed char, 1>& psduBits, double scramblerInit,
                    const coder::array<signed char, 1>& padBits, coder::array<double, 2>& ruSizes,
                    const EhtCodingParameters& user, coder::array<creal_T, 3>& sts);
 void ehtSTSPerUser(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& psduBits, double scramblerInit,

@@ -28,9 +28,9 @@ namespace ZD::wlan::internal {
 // HE MU without a user that carries data), scrambler values outside 1..127
 // or of another count, PSDUs missing or of other lengths than the coding
 // parameters give, a "User-defined" padding source with an empty bit list
-// where pad bits are needed, an RU whose tone count is zero, a stream total
-// of an RU of zero or beyond its users' streams, and Direct mapping of an RU
-// whose space-time streams differ from the transmit antennas.
+// (whether or not the PSDU needs pad bits), an RU without tones, a stream
+// total of an RU of zero or beyond its users' streams, and Direct mapping of
+// an RU whose space-time streams differ from the transmit antennas.
 void heData(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& psdus, const wlanHESUConfig& cfg,
             const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y);
 void heData(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& psdus, const wlanHEMUConfig& cfg,

@@ -6,19 +6,14 @@
 #include <string>
 #include <utility>
 
-#include "baseband/config/formats/config_text.h"
 #include "baseband/config/parameters/ldpc_tone_mapping.h"
-#include "baseband/fec/bcc/bcc_encoder.h"
 #include "baseband/fec/bcc/interleaver_he.h"
-#include "baseband/fec/ldpc/ldpc_he_parameters.h"
-#include "baseband/fec/ldpc/ldpc_ppdu_coding.h"
 #include "baseband/tx/data/constellation_map_he.h"
 #include "baseband/tx/data/data_field_common.h"
-#include "baseband/tx/data/post_fec_padding.h"
 #include "baseband/tx/data/scramble.h"
 #include "baseband/tx/data/segment_parse.h"
 #include "baseband/tx/data/stbc_encode.h"
-#include "baseband/tx/data/stream_parse.h"
+#include "baseband/tx/data_he_eht/user_coding_he_eht.h"
 
 namespace ZD::wlan::internal {
 
@@ -57,7 +52,8 @@ void heSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& psd
                   double ruSize, const HeCodingParameters& user, coder::array<creal_T, 3>& sts)
 {
     DataFieldScratch& w = ctx.scratch;
-    const bool bcc = isBccCoding(config::view(user.ChannelCoding));
+    const UserCoding coding = userCoding(user);
+    const bool bcc = coding.bcc;
     const int segments = ruSize == kTwoBy996 ? 2 : 1;
     if (bcc && segments == 2) {
         throw std::invalid_argument("BCC on the RU of " + describeValue(ruSize) +
@@ -66,7 +62,6 @@ void heSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& psd
     const ScramblerState state = heScramblerState(scramblerInit);
     const int symbols = static_cast<int>(user.NumDataSymbols);
     const int streams = static_cast<int>(user.NumSpatialStreams);
-    const double rate = user.CodeRate;
 
     // SERVICE field, PSDU and pre-FEC PHY pad bits, scrambled.
     serviceAndPsduBits(psduBits, 16 + psduBits.size(0) + static_cast<int>(user.NumPHYPadBits), w.dataBits);
@@ -74,28 +69,8 @@ void heSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& psd
     scrambleBits(std::span<const signed char>(w.dataBits.data(), w.dataBits.numel()), state,
                  std::span<signed char>(w.scrambled.data(), w.scrambled.numel()));
 
-    coder::array<signed char, 1>& coded = w.ldpcCoded;
-    if (bcc) {
-        const int length = w.scrambled.size(0);
-        w.encoderInput.set_size(length + 6, 1);
-        for (int i = 0; i < length; ++i) w.encoderInput[i] = w.scrambled[i];
-        for (int i = length; i < length + 6; ++i) w.encoderInput[i] = 0;
-        wlanBCCEncode(w.encoderInput, rate, w.coded);
-        coded.set_size(w.coded.numel());
-        for (int i = 0; i < w.coded.numel(); ++i) coded[i] = w.coded[i];
-    } else {
-        LdpcCodewordLayout ldpc;
-        heLDPCParameters(user.NumDataSymbolsInit, user.STBCFactor, rate, user.CodedBitsPerSymbol,
-                         user.DataBitsPerSymbol, user.CodedBitsPerShortSymbol, user.CodedBitsLastSymbolInit,
-                         user.DataBitsLastSymbolInit, user.PaddingFactorInit, user.LDPCExtraSymbol, ldpc);
-        wlanLDPCEncode(ctx.ldpc, w.scrambled, ldpc.PayloadBitsPerCodeword, rate, ldpc.NumCodewords,
-                       ldpc.CodewordLength, ldpc.ShorteningBitsPerCodeword, ldpc.PuncturedBitsPerCodeword,
-                       ldpc.RepeatedBitsPerCodeword, ldpc.AvailableBits, coded);
-    }
-    postFECPadding(coded, padBits, user.NumDataSymbols, user.STBCFactor, rate, user.CodedBitsPerSymbol,
-                   user.DataBitsPerSymbol, user.ChannelCoding, w.dataBits);
-    // Streams, then one or two segments, interleaved with BCC.
-    wlanStreamParse(w.dataBits, streams, user.CodedBitsPerSymbol, user.BitsPerSubcarrier, w.parsed);
+    encodePadAndParse(ctx, coding, padBits);
+    // One or two segments, interleaved with BCC.
     if (segments == 2) {
         segmentParseBitsCore(w.parsed, user.CodedBitsPerSymbol, user.BitsPerSubcarrier, w.segments);
     } else {
@@ -112,25 +87,14 @@ void heSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& psd
     // zero bit the interleaver adds to each symbol), as [bits per symbol x NSYM
     // x NSS * segments]: each stream's and segment's bits are already one
     // symbol after another.
-    const long long expected = static_cast<long long>(symbols) * static_cast<long long>(user.CodedBitsPerSymbol);
-    if (bits->numel() != expected) {
-        throw std::invalid_argument("HE PSDU of " + std::to_string(psduBits.size(0)) + " bits codes into " +
-                                    std::to_string(bits->numel()) + " bits where " + std::to_string(symbols) +
-                                    " symbols take " + std::to_string(expected));
-    }
+    requireWholeSymbols(bits->numel(), psduBits.size(0), coding, "HE");
     const int columns = streams * segments;
     bits->set_size(static_cast<int>(user.CodedBitsPerSymbol) / columns, symbols, columns);
 
     b_heConstellationMap(*bits, user.BitsPerSubcarrier, user.DCM, w.points);
     if (!bcc) {
         heLDPCToneMappingIndices(ruSize, user.DCM, w.toneMap);
-        if (w.toneMap.numel() != w.points.size(0)) {
-            throw std::invalid_argument("LDPC tone mapping of the RU of " + describeValue(ruSize) + " tones has " +
-                                        std::to_string(w.toneMap.numel()) + " positions for " +
-                                        std::to_string(w.points.size(0)) + " points per segment");
-        }
-        applyToneMapping(w.points, w.toneMap, w.joined);
-        std::swap(w.points, w.joined);
+        applyCheckedToneMapping(w.toneMap, ruSize, w.points, w.joined);
     }
     coder::array<creal_T, 3>* joined = &w.points;
     if (segments == 2) {

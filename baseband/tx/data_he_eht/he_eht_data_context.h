@@ -1,25 +1,71 @@
 // What the HE and EHT data fields work with besides the plan and codec caches
 // and the scratch of every data field: the engine (whose RU tone-plan records
 // place EHT RUs and multiple RUs), the post-FEC padding generator of the
-// format, and the engine's global random stream for the unseeded sources.
+// format, the engine's global random stream for the unseeded sources, and
+// the buffers these fields reuse from one PPDU to the next.
 #pragma once
 
+#include "baseband/config/parameters/coding_parameters_eht.h"
+#include "baseband/config/parameters/coding_parameters_he.h"
 #include "baseband/dsp/random_numbers.h"
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
 #include "baseband/tx/data/data_field_context.h"
 #include "baseband/tx/data/post_fec_padding.h"
+#include "baseband/tx/data_eht/segment_parse_eht.h"
+#include "baseband/tx/fields_eht/eht_training_rus.h"
+#include "baseband/tx/fields_he/he_training_rus.h"
 
 class ZuvevuriruZedudored;
 
 namespace ZD::wlan::internal {
+
+struct HeEhtDataScratch {
+    // The RUs of the field and the placement of one RU.
+    HeTrainingPlan hePlan;
+    EhtTrainingPlan ehtPlan;
+    HeRUPlacementScratch placement;
+    coder::array<creal_T, 3> fftGrid;
+
+    // One RU: its users' points and pilots on their streams, its grid, and
+    // the rows of its data and pilot tones.
+    coder::array<creal_T, 3> ruPoints;
+    coder::array<double, 3> ruPilots;
+    coder::array<creal_T, 3> ruGrid;
+    coder::array<int, 1> dataRows, pilotRows;
+    coder::array<double, 1> pilotSubcarriers;
+    coder::array<creal_T, 1> unitRotation;
+
+    // One user: its pad bits, scrambler columns, points and pilots.
+    coder::array<signed char, 2> padBits;
+    coder::array<signed char, 1> padColumn;
+    coder::array<unsigned char, 2> scramblerColumns;
+    coder::array<creal_T, 3> userPoints;
+    coder::array<double, 3> userPilots;
+    coder::array<double, 2> symbolIndices;
+    coder::array<double, 2> ruSizes;
+
+    // The coding records of the users.
+    coder::array<HeCodingParameters, 1> heUsers;
+    coder::array<EhtCodingParameters, 1> ehtUsers;
+
+    // The EHT chain's subblocks: bits, parameter lists and points.
+    coder::array<EhtSubblockBits, 2> subblocks;
+    coder::array<double, 2> subblockRuSizes, blockSizes, extraFlags, fullPositions, otherPositions, subblockBits;
+    coder::array<signed char, 3> subblockBitCube;
+    coder::array<creal_T, 3> subblockPoints;
+    coder::array<creal_T, 3> subblockMapped;
+};
 
 struct HeEhtDataContext {
     ZuvevuriruZedudored* engine;
     DataFieldContext data;
     PostFecPaddingGenerator& padding;
     ZD::RandomNumberState& globalStream;
+    HeEhtDataScratch& scratch;
 };
 
-// The engine's caches and data-field scratch with its HE padding generator.
+// The engine's caches and data-field buffers with its HE padding generator.
 HeEhtDataContext heDataContext(ZuvevuriruZedudored* inst);
 // The same with its EHT padding generator.
 HeEhtDataContext ehtDataContext(ZuvevuriruZedudored* inst);

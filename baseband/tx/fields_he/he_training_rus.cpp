@@ -98,12 +98,19 @@ void heTrainingPlan(const wlanHESUConfig& cfg, double gain, HeTrainingPlan& plan
 void placeHeTrainingRU(const HeTrainingPlan& plan, const HeTrainingRU& ru, const coder::array<creal_T, 3>& x,
                        double scale, coder::array<creal_T, 3>& grid)
 {
-    coder::array<double, 1> streamNumbers;
+    HeRUPlacementScratch scratch;
+    placeHeTrainingRU(plan, ru, x, scale, scratch, grid);
+}
+
+void placeHeTrainingRU(const HeTrainingPlan& plan, const HeTrainingRU& ru, const coder::array<creal_T, 3>& x,
+                       double scale, HeRUPlacementScratch& scratch, coder::array<creal_T, 3>& grid)
+{
+    coder::array<double, 1>& streamNumbers = scratch.streamNumbers;
     streamNumbers.set_size(ru.streams);
     for (int s = 0; s < ru.streams; ++s) streamNumbers[s] = s + 1.0;
-    coder::array<creal_T, 3> shifted;
+    coder::array<creal_T, 3>& shifted = scratch.shifted;
     heCyclicShift(x, plan.bandwidthMHz, ru.subcarriers, streamNumbers, shifted);
-    coder::array<creal_T, 3> mapped;
+    coder::array<creal_T, 3>& mapped = scratch.mapped;
     b_spatialMap(shifted, *ru.mappingType, plan.chains, ru.matrix(), ru.matrixRows, mapped);
     const int symbols = x.size(1);
     for (int a = 0; a < plan.chains; ++a) {

@@ -41,11 +41,21 @@ void heTrainingPlan(const wlanHEMUConfig& cfg, HeTrainingPlan& plan);
 // HE SU and extended-range SU: the one RU, power factor `gain`.
 void heTrainingPlan(const wlanHESUConfig& cfg, double gain, HeTrainingPlan& plan);
 
+// What placing an RU works in; kept by a caller that places RUs PPDU after
+// PPDU so that the buffers are reused.
+struct HeRUPlacementScratch {
+    coder::array<double, 1> streamNumbers;
+    coder::array<creal_T, 3> shifted;
+    coder::array<creal_T, 3> mapped;
+};
+
 // The RU's stream values x [subcarriers x symbols x streams]: per-stream
 // cyclic shifts over the RU's subcarriers, spatial mapping, times `scale`,
 // written into its rows of grid [N x symbols x chains] (row N/2 is DC).
 void placeHeTrainingRU(const HeTrainingPlan& plan, const HeTrainingRU& ru, const coder::array<creal_T, 3>& x,
                        double scale, coder::array<creal_T, 3>& grid);
+void placeHeTrainingRU(const HeTrainingPlan& plan, const HeTrainingRU& ru, const coder::array<creal_T, 3>& x,
+                       double scale, HeRUPlacementScratch& scratch, coder::array<creal_T, 3>& grid);
 
 // sqrt(sum over the RUs of factor^2 x subcarriers).
 double heTrainingPowerRoot(const HeTrainingPlan& plan);

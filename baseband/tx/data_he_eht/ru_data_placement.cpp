@@ -1,0 +1,108 @@
+#include "baseband/tx/data_he_eht/ru_data_placement.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "baseband/tx/data/data_field_common.h"
+#include "baseband/tx/data/ofdm_modulate.h"
+#include "baseband/tx/waveform/spatial_map_kernel.h"
+
+namespace ZD::wlan::internal {
+
+void startRuStreams(int nsd, int nsp, int nsym, int nsts, HeEhtDataScratch& w)
+{
+    w.ruPoints.set_size(nsd, nsym, nsts);
+    for (creal_T& v : w.ruPoints) v = creal_T{0.0, 0.0};
+    w.ruPilots.set_size(nsp, nsym, nsts);
+    for (double& v : w.ruPilots) v = 0.0;
+}
+
+void putUserStreams(int offset, HeEhtDataScratch& w)
+{
+    const coder::array<creal_T, 3>& x = w.userPoints;
+    const coder::array<double, 3>& p = w.userPilots;
+    const int streams = x.size(2);
+    if (x.size(0) != w.ruPoints.size(0) || x.size(1) != w.ruPoints.size(1) || p.size(0) != w.ruPilots.size(0) ||
+        p.size(1) != w.ruPilots.size(1) || p.size(2) != streams) {
+        throw std::invalid_argument("user of " + std::to_string(x.size(0)) + " points and " +
+                                    std::to_string(p.size(0)) + " pilots in " + std::to_string(x.size(1)) +
+                                    " symbols on an RU of " + std::to_string(w.ruPoints.size(0)) +
+                                    " data and " + std::to_string(w.ruPilots.size(0)) + " pilot tones in " +
+                                    std::to_string(w.ruPoints.size(1)) + " symbols");
+    }
+    if (offset + streams > w.ruPoints.size(2)) {
+        throw std::invalid_argument("user streams " + std::to_string(offset + 1) + " to " +
+                                    std::to_string(offset + streams) + " beyond the " +
+                                    std::to_string(w.ruPoints.size(2)) + " space-time streams of its RU");
+    }
+    const long long dataPage = static_cast<long long>(x.size(0)) * x.size(1);
+    const long long pilotPage = static_cast<long long>(p.size(0)) * p.size(1);
+    std::copy(x.begin(), x.end(), w.ruPoints.data() + offset * dataPage);
+    std::copy(p.begin(), p.end(), w.ruPilots.data() + offset * pilotPage);
+}
+
+void placeRuStreams(const HeTrainingPlan& plan, const HeTrainingRU& ru, double scale, HeEhtDataScratch& w)
+{
+    const int tones = ru.subcarriers.size(0);
+    if (w.dataRows.size(0) != w.ruPoints.size(0) || w.pilotRows.size(0) != w.ruPilots.size(0) ||
+        w.dataRows.size(0) + w.pilotRows.size(0) != tones) {
+        throw std::invalid_argument("RU of " + std::to_string(tones) + " tones with " +
+                                    std::to_string(w.dataRows.size(0)) + " data and " +
+                                    std::to_string(w.pilotRows.size(0)) + " pilot tones for " +
+                                    std::to_string(w.ruPoints.size(0)) + " points and " +
+                                    std::to_string(w.ruPilots.size(0)) + " pilots");
+    }
+    if (spatialMappingKindOf(*ru.mappingType) == SpatialMappingKind::Direct && ru.streams != plan.chains) {
+        throw std::invalid_argument("Direct spatial mapping of " + std::to_string(ru.streams) +
+                                    " space-time streams onto " + std::to_string(plan.chains) +
+                                    " transmit antennas");
+    }
+    if (w.unitRotation.size(0) < tones) {
+        w.unitRotation.set_size(tones);
+        for (creal_T& v : w.unitRotation) v = creal_T{1.0, 0.0};
+    }
+    fillDataGrid(w.ruPoints, w.ruPilots.data(), w.dataRows, w.pilotRows, w.unitRotation, tones, w.ruGrid);
+    placeHeTrainingRU(plan, ru, w.ruGrid, scale, w.placement, w.fftGrid);
+}
+
+double binary_expand_op_50(double x, const coder::array<double, 2>& a, const coder::array<double, 2>& b)
+{
+    const int na = a.numel();
+    const int nb = b.numel();
+    if (na != nb && na != 1 && nb != 1) {
+        throw std::invalid_argument(std::to_string(na) + " power boost factors for " + std::to_string(nb) +
+                                    " RU tone counts");
+    }
+    const int terms = nb == 1 ? na : nb;
+    double sum = 0.0;
+    for (int i = 0; i < terms; ++i) {
+        const double boost = a[na == 1 ? 0 : i];
+        sum += boost * boost * b[nb == 1 ? 0 : i];
+    }
+    if (!(sum > 0.0) || !std::isfinite(sum)) {
+        throw std::invalid_argument("data field normalisation over " + std::to_string(terms) +
+                                    " RUs has the power sum " + describeValue(sum) + ": nothing to normalise by");
+    }
+    return x / std::sqrt(sum);
+}
+
+double heEhtCyclicPrefix(double bandwidthMHz, double guardInterval)
+{
+    const double gi = guardInterval == 0.8 ? 0.8 : guardInterval == 1.6 ? 1.6 : 3.2;
+    return bandwidthMHz * gi;
+}
+
+void startChannelGrid(int nfft, int nsym, int chains, HeEhtDataScratch& w)
+{
+    w.fftGrid.set_size(nfft, nsym, chains);
+    for (creal_T& v : w.fftGrid) v = creal_T{0.0, 0.0};
+}
+
+void modulateChannelGrid(HeEhtDataContext& ctx, double cp, double factor, coder::array<creal_T, 2>& y)
+{
+    b_wlanOFDMModulate(ctx.data.plans, ctx.scratch.fftGrid, cp, y);
+    scaleSamples(y, factor);
+}
+
+}  // namespace ZD::wlan::internal

@@ -1,0 +1,115 @@
+#include "baseband/tx/data_he_eht/user_coding_he_eht.h"
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "baseband/config/formats/config_text.h"
+#include "baseband/fec/bcc/bcc_encoder.h"
+#include "baseband/fec/ldpc/ldpc_he_parameters.h"
+#include "baseband/fec/ldpc/ldpc_ppdu_coding.h"
+#include "baseband/tx/data/data_field_common.h"
+#include "baseband/tx/data/post_fec_padding.h"
+#include "baseband/tx/data/stream_parse.h"
+
+namespace ZD::wlan::internal {
+
+namespace {
+
+template <typename Record>
+UserCoding commonCoding(const Record& r)
+{
+    UserCoding c;
+    c.dcm = r.DCM;
+    c.ldpcExtraSymbol = r.LDPCExtraSymbol;
+    c.numSymbols = r.NumDataSymbols;
+    c.numSymbolsInit = r.NumDataSymbolsInit;
+    c.mSTBC = r.STBCFactor;
+    c.rate = r.CodeRate;
+    c.nbpscs = r.BitsPerSubcarrier;
+    c.ncbps = r.CodedBitsPerSymbol;
+    c.ndbps = r.DataBitsPerSymbol;
+    c.nss = r.NumSpatialStreams;
+    c.ncbpsShort = r.CodedBitsPerShortSymbol;
+    c.ncbpsLast = r.CodedBitsLastSymbol;
+    c.ncbpsLastInit = r.CodedBitsLastSymbolInit;
+    c.ndbpsLastInit = r.DataBitsLastSymbolInit;
+    c.paddingFactorInit = r.PaddingFactorInit;
+    c.phyPadBits = r.NumPHYPadBits;
+    return c;
+}
+
+const coder::array<char, 2>& codingText(bool bcc)
+{
+    static const coder::array<char, 2> bccText = config::makeText("BCC");
+    static const coder::array<char, 2> ldpcText = config::makeText("LDPC");
+    return bcc ? bccText : ldpcText;
+}
+
+}  // namespace
+
+UserCoding userCoding(const HeCodingParameters& record)
+{
+    UserCoding c = commonCoding(record);
+    c.bcc = isBccCoding(config::view(record.ChannelCoding));
+    return c;
+}
+
+UserCoding userCoding(const EhtCodingParameters& record)
+{
+    UserCoding c = commonCoding(record);
+    c.bcc = record.ChannelCoding.numel() > 0;
+    for (wlan::type::ChannelCoding coding : record.ChannelCoding) {
+        if (coding != wlan::type::ChannelCoding::BCC) c.bcc = false;
+    }
+    return c;
+}
+
+void encodePadAndParse(DataFieldContext& ctx, const UserCoding& c, const coder::array<signed char, 2>& padBits)
+{
+    DataFieldScratch& w = ctx.scratch;
+    coder::array<signed char, 1>& coded = w.ldpcCoded;
+    if (c.bcc) {
+        const int length = w.scrambled.size(0);
+        w.encoderInput.set_size(length + 6, 1);
+        for (int i = 0; i < length; ++i) w.encoderInput[i] = w.scrambled[i];
+        for (int i = length; i < length + 6; ++i) w.encoderInput[i] = 0;
+        wlanBCCEncode(w.encoderInput, c.rate, w.coded);
+        coded.set_size(w.coded.numel());
+        for (int i = 0; i < w.coded.numel(); ++i) coded[i] = w.coded[i];
+    } else {
+        LdpcCodewordLayout ldpc;
+        heLDPCParameters(c.numSymbolsInit, c.mSTBC, c.rate, c.ncbps, c.ndbps, c.ncbpsShort, c.ncbpsLastInit,
+                         c.ndbpsLastInit, c.paddingFactorInit, c.ldpcExtraSymbol, ldpc);
+        wlanLDPCEncode(ctx.ldpc, w.scrambled, ldpc.PayloadBitsPerCodeword, c.rate, ldpc.NumCodewords,
+                       ldpc.CodewordLength, ldpc.ShorteningBitsPerCodeword, ldpc.PuncturedBitsPerCodeword,
+                       ldpc.RepeatedBitsPerCodeword, ldpc.AvailableBits, coded);
+    }
+    postFECPadding(coded, padBits, c.numSymbols, c.mSTBC, c.rate, c.ncbps, c.ndbps, codingText(c.bcc), w.dataBits);
+    wlanStreamParse(w.dataBits, c.nss, c.ncbps, c.nbpscs, w.parsed);
+}
+
+void applyCheckedToneMapping(const coder::array<double, 1>& map, double ruSize, coder::array<creal_T, 3>& points,
+                             coder::array<creal_T, 3>& work)
+{
+    if (map.numel() != points.size(0)) {
+        throw std::invalid_argument("LDPC tone mapping of the RU of " + describeValue(ruSize) + " tones has " +
+                                    std::to_string(map.numel()) + " positions for " +
+                                    std::to_string(points.size(0)) + " points");
+    }
+    std::swap(points, work);
+    applyToneMapping(work, map, points);
+}
+
+void requireWholeSymbols(long long bits, int psduBits, const UserCoding& c, const char* format)
+{
+    const long long symbols = static_cast<long long>(c.numSymbols);
+    const long long expected = symbols * static_cast<long long>(c.ncbps);
+    if (bits != expected) {
+        throw std::invalid_argument(std::string(format) + " PSDU of " + std::to_string(psduBits) +
+                                    " bits codes into " + std::to_string(bits) + " bits where " +
+                                    std::to_string(symbols) + " symbols take " + std::to_string(expected));
+    }
+}
+
+}  // namespace ZD::wlan::internal

@@ -1,0 +1,59 @@
+// The steps the HE and EHT per-user chains share between scrambling and the
+// constellation: BCC (one encoder, six zero tail bits behind the scrambled
+// bits) or LDPC encoding, post-FEC padding of the last mSTBC symbols, and
+// stream parsing; the checked LDPC tone mapping; and the check that the coded
+// bits fill the symbols.
+#pragma once
+
+#include "baseband/config/parameters/coding_parameters_eht.h"
+#include "baseband/config/parameters/coding_parameters_he.h"
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+#include "baseband/tx/data/data_field_context.h"
+
+namespace ZD::wlan::internal {
+
+// The values of a user's coding record that the chains read.
+struct UserCoding {
+    bool bcc = false;
+    bool dcm = false;
+    bool ldpcExtraSymbol = false;
+    double numSymbols = 0.0;
+    double numSymbolsInit = 0.0;
+    double mSTBC = 1.0;
+    double rate = 0.0;
+    double nbpscs = 0.0;
+    double ncbps = 0.0;
+    double ndbps = 0.0;
+    double nss = 0.0;
+    double ncbpsShort = 0.0;
+    double ncbpsLast = 0.0;
+    double ncbpsLastInit = 0.0;
+    double ndbpsLastInit = 0.0;
+    double paddingFactorInit = 0.0;
+    double phyPadBits = 0.0;
+};
+
+// HE: BCC for exactly "BCC", LDPC for exactly "LDPC"; any other text is
+// refused with std::invalid_argument naming it.
+UserCoding userCoding(const HeCodingParameters& record);
+// EHT: BCC when the coding list is non-empty and every entry is BCC.
+UserCoding userCoding(const EhtCodingParameters& record);
+
+// Encodes the scrambled bits of ctx.scratch.scrambled, appends the pad bits
+// [NPAD,post-FEC x mSTBC] to the last mSTBC symbols and deals the result to
+// the streams: ctx.scratch.parsed, [NSYM NCBPSS x NSS].
+void encodePadAndParse(DataFieldContext& ctx, const UserCoding& coding, const coder::array<signed char, 2>& padBits);
+
+// LDPC tone mapping of the points of an RU (or of one segment or subblock)
+// of `ruSize` tones: point k of every column moves to row map[k] - 1.
+// Refused with std::invalid_argument naming the RU unless the map gives one
+// position per point. `work` takes the points' old order.
+void applyCheckedToneMapping(const coder::array<double, 1>& map, double ruSize, coder::array<creal_T, 3>& points,
+                             coder::array<creal_T, 3>& work);
+
+// Refused with std::invalid_argument unless `bits` fill NSYM symbols of NCBPS
+// bits; `format` and the PSDU's bit count name the case.
+void requireWholeSymbols(long long bits, int psduBits, const UserCoding& coding, const char* format);
+
+}  // namespace ZD::wlan::internal
