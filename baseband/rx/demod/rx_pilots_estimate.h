@@ -14,15 +14,16 @@
 
 namespace ZD::wlan::internal {
 
-// The one estimate under every form. `reference` holds refRows x numSymbols x
-// refPages values (refPages 1: one pattern for every stream); `channel`
-// chanRows x numStreams x numAntennas; `out` max-rows x numSymbols x
-// numAntennas, where the row count is refRows unless that is 1.
-// Allocates nothing.
+// The one estimate under every form. `reference` holds refRows x refColumns x
+// refPages values (refPages 1: one pattern for every stream), of which the
+// first numSymbols columns are used; `channel`
+// chanRows x chanStreams x numAntennas, of which the first usedStreams
+// streams are summed; `out` rows x numSymbols x numAntennas, rows being
+// refRows unless that is 1, then chanRows. Allocates nothing.
 template <typename Real>
-void estimateReceivedPilots(std::span<const creal32_T> channel, int chanRows, int numStreams, int numAntennas,
-                            std::span<const Real> reference, int refRows, int numSymbols, int refPages,
-                            std::span<creal32_T> out);
+void estimateReceivedPilots(std::span<const creal32_T> channel, int chanRows, int chanStreams, int numAntennas,
+                            int usedStreams, std::span<const Real> reference, int refRows, int refColumns,
+                            int refPages, int numSymbols, std::span<creal32_T> out);
 
 // Nsp x Nsym reference (single or double), any stream count.
 void rxPilotsEstimate(const coder::array<creal32_T, 3>& channel, const coder::array<float, 2>& reference,

@@ -6,6 +6,8 @@
 #include "baseband/config/formats/config_text.h"
 #include "baseband/config/parameters/pilot_sequences.h"
 #include "baseband/config/tones/ofdm_info_legacy.h"
+#include "baseband/rx/demod/common_phase_error.h"
+#include "baseband/rx/demod/evm_measure.h"
 #include "baseband/rx/equalise/equalize_core.h"
 #include "baseband/rx/frontend/field_demodulate.h"
 #include "baseband/rx/signalling/l_sig_recover.h"

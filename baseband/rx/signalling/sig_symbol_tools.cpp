@@ -9,27 +9,6 @@ namespace wlan::internal {
 
 namespace {
 
-void estimatePhases(const coder::array<creal32_T, 3>& pilots, const coder::array<creal32_T, 3>& estimate,
-                    const coder::array<double, 2>& reference, float* phases)
-{
-    const int np = pilots.size(0), nsym = pilots.size(1), nr = pilots.size(2);
-    const int refColumns = reference.size(1);
-    for (int s = 0; s < nsym; ++s) {
-        float re = 0.0f, im = 0.0f;
-        for (int r = 0; r < nr; ++r) {
-            for (int p = 0; p < np; ++p) {
-                const float ref = static_cast<float>(reference[p + np * (refColumns == 1 ? 0 : s)]);
-                const creal32_T h = estimate[p + estimate.size(0) * r];
-                const creal32_T e{h.re * ref, h.im * ref};
-                const creal32_T y = pilots[p + np * (s + nsym * r)];
-                re += y.re * e.re + y.im * e.im;
-                im += y.im * e.re - y.re * e.im;
-            }
-        }
-        phases[s] = std::atan2(im, re);
-    }
-}
-
 void merge(const coder::array<creal32_T, 3>& symbols, const coder::array<creal32_T, 3>& estimate,
            double numSubchannels, coder::array<creal32_T, 3>& mergedSymbols, coder::array<creal32_T, 3>& mergedEstimate)
 {
@@ -52,35 +31,6 @@ void merge(const coder::array<creal32_T, 3>& symbols, const coder::array<creal32
 }
 
 }  // namespace
-
-void c_commonPhaseErrorEstimate(const coder::array<creal32_T, 3>& pilots, const coder::array<creal32_T, 3>& estimate,
-                                const coder::array<double, 2>& reference, coder::array<float, 2>& phases)
-{
-    phases.set_size(1, pilots.size(1));
-    estimatePhases(pilots, estimate, reference, phases.data());
-}
-
-void d_commonPhaseErrorEstimate(const coder::array<creal32_T, 3>& pilots, const coder::array<creal32_T, 3>& estimate,
-                                const coder::array<double, 2>& reference, float phases[2])
-{
-    estimatePhases(pilots, estimate, reference, phases);
-}
-
-void commonPhaseErrorCorrect(const coder::array<creal32_T, 3>& symbols, const coder::array<float, 2>& phases,
-                             coder::array<creal32_T, 3>& out)
-{
-    const int tones = symbols.size(0), nsym = symbols.size(1), nr = symbols.size(2);
-    out.set_size(tones, nsym, nr);
-    for (int s = 0; s < nsym; ++s) {
-        const float c = std::cos(phases[s]), d = -std::sin(phases[s]);
-        for (int r = 0; r < nr; ++r) {
-            for (int k = 0; k < tones; ++k) {
-                const creal32_T v = symbols[k + tones * (s + nsym * r)];
-                out[k + tones * (s + nsym * r)] = {v.re * c - v.im * d, v.re * d + v.im * c};
-            }
-        }
-    }
-}
 
 void mergeSubchannels(const coder::array<creal32_T, 3>& symbols, const coder::array<creal32_T, 3>& estimate,
                       double numSubchannels, coder::array<creal32_T, 3>& mergedSymbols,
@@ -124,60 +74,6 @@ double bitField(const signed char* bits, int first, int count)
     return v;
 }
 
-bool isSoftDecision(const char* text)
-{
-    static constexpr char kWord[] = "soft";
-    for (int i = 0; i < 4; ++i) {
-        const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] - 'A' + 'a') : text[i];
-        if (c != kWord[i]) return false;
-    }
-    return true;
-}
-
-void demapBPSK(const creal32_T* symbols, int count, float noiseVar, bool soft, float* out)
-{
-    const float n0 = std::max(noiseVar, 1e-10f);
-    for (int i = 0; i < count; ++i) {
-        out[i] = soft ? -4.0f * symbols[i].re / n0 : (symbols[i].re > 0.0f ? 1.0f : 0.0f);
-    }
-}
-
 }  // namespace wlan::internal
 
-void wlanConstellationDemap(const coder::array<creal32_T, 1>& symbols, float noiseVar, const char decision[4],
-                            coder::array<float, 1>& out)
-{
-    out.set_size(symbols.size(0));
-    wlan::internal::demapBPSK(symbols.data(), symbols.numel(), noiseVar, wlan::internal::isSoftDecision(decision),
-                              out.data());
-}
-
-void wlanConstellationDemap(coder::array<creal32_T, 3>& symbols, float noiseVar, const char decision[4],
-                            coder::array<float, 3>& out)
-{
-    for (creal32_T& v : symbols) v = {v.im, -v.re};
-    out.set_size(symbols.size(0), symbols.size(1), symbols.size(2));
-    wlan::internal::demapBPSK(symbols.data(), symbols.numel(), noiseVar, wlan::internal::isSoftDecision(decision),
-                              out.data());
-}
-
-void b_wlanConstellationDemap(const coder::array<creal32_T, 3>& symbols, float noiseVar, const char* decision,
-                              coder::array<float, 3>& out)
-{
-    out.set_size(symbols.size(0), symbols.size(1), symbols.size(2));
-    wlan::internal::demapBPSK(symbols.data(), symbols.numel(), noiseVar, wlan::internal::isSoftDecision(decision),
-                              out.data());
-}
-
 }  // namespace ZD
-
-float calculateEVM(ZuvevuriruZedudored*, const coder::array<creal32_T, 1>& symbols, double)
-{
-    double sum = 0.0;
-    for (const creal32_T& v : symbols) {
-        const double ref = v.re > 0.0f ? 1.0 : -1.0;
-        sum += (v.re - ref) * (v.re - ref) + static_cast<double>(v.im) * v.im;
-    }
-    const double rms = std::sqrt(sum / std::max(1, symbols.numel()));
-    return static_cast<float>(20.0 * std::log10(rms));
-}

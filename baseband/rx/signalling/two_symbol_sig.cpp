@@ -5,6 +5,8 @@
 #include "baseband/fec/bcc/bcc_decode.h"
 #include "baseband/fec/bcc/crc8_sig.h"
 #include "baseband/fec/bcc/interleaver_bcc_deinterleave.h"
+#include "baseband/rx/demod/common_phase_error.h"
+#include "baseband/rx/demod/constellation_demap.h"
 #include "baseband/rx/equalise/equalize_core.h"
 #include "baseband/rx/frontend/field_demodulate.h"
 #include "baseband/rx/signalling/sig_symbol_tools.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "baseband/config/formats/channel_bandwidth.h"
+#include "baseband/rx/demod/constellation_demap.h"
 #include "baseband/rx/signalling/sig_symbol_tools.h"
 #include "baseband/rx/signalling_he/sig_52_bit_decode.h"
 

@@ -7,6 +7,7 @@
 
 #include "baseband/fec/bcc/bcc_decode.h"
 #include "baseband/fec/bcc/interleaver_he_deinterleave.h"
+#include "baseband/rx/demod/constellation_demap.h"
 #include "baseband/rx/signalling/sig_symbol_tools.h"
 
 namespace ZD::wlan::internal {

@@ -1,0 +1,210 @@
+#include "baseband/rx/demod/approx_llr_tables.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "baseband/dsp/qam_constellation.h"
+#include "baseband/numeric/shape_helpers.h"
+#include "baseband/rx/demod/rx_demod_state.h"
+
+namespace ZD::comm::internal::qam {
+
+namespace {
+
+// log2 M for an M that is a power of two from 2 to 4096, else refused.
+int bitsOf(double M)
+{
+    for (int b = 1; b <= 12; ++b) {
+        if (M == static_cast<double>(1 << b)) return b;
+    }
+    throw std::invalid_argument("demapper: modulation order " + std::to_string(M) +
+                                " is no power of two from 2 to 4096");
+}
+
+void checkPermutation(std::span<const double> order, int m)
+{
+    if (static_cast<int>(order.size()) < m) {
+        throw std::invalid_argument("demapper: symbol order of " + std::to_string(order.size()) + " entries for " +
+                                    std::to_string(m) + " points");
+    }
+    std::vector<bool> seen(static_cast<std::size_t>(m), false);
+    for (int k = 0; k < m; ++k) {
+        const double v = b_round(order[static_cast<std::size_t>(k)]);
+        if (!(v >= 0 && v < m) || seen[static_cast<std::size_t>(v)]) {
+            throw std::invalid_argument("demapper: symbol order entry " + std::to_string(order[k]) +
+                                        " makes no permutation of 0.." + std::to_string(m - 1));
+        }
+        seen[static_cast<std::size_t>(v)] = true;
+    }
+}
+
+bool isCurrent(const SoftDemodTables& t, double M, std::span<const double> order)
+{
+    if (t.order != M) return false;
+    for (int k = 0; k < t.symbolOrderInt.numel(); ++k) {
+        if (static_cast<double>(t.symbolOrderInt[k]) != b_round(order[static_cast<std::size_t>(k)])) return false;
+    }
+    return true;
+}
+
+float squaredDistance(creal32_T a, creal32_T b)
+{
+    const float dr = a.re - b.re, di = a.im - b.im;
+    return dr * dr + di * di;
+}
+
+// Cell index along one axis: the cell whose lower border is at or below the
+// coordinate, limited to the grid; NaN lands in cell 0.
+int cellOf(float coordinate, float sqrtOrderMinusOne, int cells)
+{
+    const float v = b_round(sqrtOrderMinusOne + coordinate + 0.5F);
+    if (!(v >= 0.0F)) return 0;
+    return v > static_cast<float>(cells - 1) ? cells - 1 : static_cast<int>(v);
+}
+
+}  // namespace
+
+double getSoftDemodData(double M, const coder::array<double, 1>& symbolOrder, coder::array<creal32_T, 1>& constellation,
+                        coder::array<int, 1>& symbolOrderInt, coder::array<int, 2>& bitLabels,
+                        coder::array<int, 2>& zeroSets, coder::array<int, 2>& oneSets)
+{
+    const int nBits = bitsOf(M);
+    const int m = static_cast<int>(M);
+    const std::span<const double> order{symbolOrder.data(), static_cast<std::size_t>(symbolOrder.numel())};
+    checkPermutation(order, m);
+    coder::array<creal32_T, 2> natural;
+    getSquareConstellation(static_cast<float>(M), natural);
+    const double mf = (m == 2 || m == 8) ? 1.25 * M : (nBits % 2 != 0 ? 31.0 / 32.0 * M : M);
+    const auto unit = static_cast<float>(std::sqrt(3.0 / (2.0 * (mf - 1.0))));
+    constellation.set_size(m);
+    symbolOrderInt.set_size(m);
+    bitLabels.set_size(m, nBits);
+    for (int k = 0; k < m; ++k) {
+        constellation[k] = {natural[k].re * unit, natural[k].im * unit};
+        symbolOrderInt[k] = static_cast<int>(b_round(order[static_cast<std::size_t>(k)]));
+        for (int i = 0; i < nBits; ++i) bitLabels[k + m * (nBits - 1 - i)] = (symbolOrderInt[k] >> i) & 1;
+    }
+    zeroSets.set_size(m / 2, nBits);
+    oneSets.set_size(m / 2, nBits);
+    int zeros = 0, ones = 0;
+    for (int b = 0; b < nBits; ++b) {
+        for (int k = 0; k < m; ++k) {
+            if (bitLabels[k + m * b] == 0) {
+                zeroSets[zeros++] = k + 1;
+            } else {
+                oneSets[ones++] = k + 1;
+            }
+        }
+    }
+    return nBits;
+}
+
+double initOpt_cg(double M, double nBits, const coder::array<creal32_T, 1>& constellation,
+                  const coder::array<int, 2>& bitLabels, const coder::array<int, 2>& zeroSets,
+                  const coder::array<int, 2>& oneSets, coder::array<int, 3>& nearestZero,
+                  coder::array<int, 3>& nearestOne, double& cellsPerAxis, double& gridScale)
+{
+    const int m = static_cast<int>(M), bits = static_cast<int>(nBits);
+    const int sqrtM = 1 << (bits / 2);
+    const int n = 2 * sqrtM;
+    gridScale = 2.0 / std::sqrt(6.0 / (M - 1.0));
+    cellsPerAxis = n;
+    const auto scale = static_cast<float>(gridScale);
+    std::vector<creal32_T> grid(static_cast<std::size_t>(m));
+    for (int k = 0; k < m; ++k) grid[static_cast<std::size_t>(k)] = {constellation[k].re * scale, constellation[k].im * scale};
+    nearestZero.set_size(n, n, bits);
+    nearestOne.set_size(n, n, bits);
+    const int half = m / 2;
+    for (int b = 0; b < bits; ++b) {
+        for (int c = 0; c < n; ++c) {
+            for (int r = 0; r < n; ++r) {
+                const creal32_T centre{static_cast<float>(-(sqrtM - 0.5) + c), static_cast<float>((sqrtM - 0.5) - r)};
+                const int owner = r / 2 + 1 + sqrtM * (c / 2);
+                const bool ownerBit = bitLabels[owner - 1 + m * b] != 0;
+                const coder::array<int, 2>& candidates = ownerBit ? zeroSets : oneSets;
+                int best = candidates[half * b];
+                float bestDistance = std::numeric_limits<float>::quiet_NaN();
+                for (int i = 0; i < half; ++i) {
+                    const int p = candidates[i + half * b];
+                    const float d = squaredDistance(centre, grid[static_cast<std::size_t>(p - 1)]);
+                    if (d < bestDistance || (std::isnan(bestDistance) && !std::isnan(d))) {
+                        bestDistance = d;
+                        best = p;
+                    }
+                }
+                const int at = r + n * (c + n * b);
+                nearestZero[at] = ownerBit ? best : owner;
+                nearestOne[at] = ownerBit ? owner : best;
+            }
+        }
+    }
+    return sqrtM;
+}
+
+void approxLlrFromTables(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
+{
+    const int bits = t.nBits, n = static_cast<int>(t.cellsPerAxis);
+    const auto scale = static_cast<float>(t.gridScale);
+    const auto offset = static_cast<float>(t.sqrtOrder - 1.0);
+    const int page = n * n;
+    for (std::size_t k = 0; k < symbols.size(); ++k) {
+        const creal32_T y = symbols[k];
+        const int column = cellOf(y.re * scale, offset, n);
+        const int rowFromBelow = cellOf(y.im * scale, offset, n);
+        const int cell = column * n + (n - 1 - rowFromBelow);
+        float* values = out.data() + k * static_cast<std::size_t>(bits);
+        for (int b = 0; b < bits; ++b) {
+            const int p0 = t.nearestZero[cell + page * b], p1 = t.nearestOne[cell + page * b];
+            values[b] = squaredDistance(y, t.constellation[p1 - 1]) - squaredDistance(y, t.constellation[p0 - 1]);
+        }
+    }
+}
+
+void preProcessInputOpt_cg(const coder::array<creal32_T, 1>& symbols, double nBits,
+                           const coder::array<creal32_T, 1>& constellation, const coder::array<int, 3>& nearestZero,
+                           const coder::array<int, 3>& nearestOne, double sqrtM, double cellsPerAxis, double gridScale,
+                           coder::array<float, 1>& out)
+{
+    SoftDemodTables t;
+    t.nBits = static_cast<int>(nBits);
+    t.constellation = constellation;
+    t.nearestZero = nearestZero;
+    t.nearestOne = nearestOne;
+    t.sqrtOrder = sqrtM;
+    t.cellsPerAxis = cellsPerAxis;
+    t.gridScale = gridScale;
+    out.set_size(symbols.numel() * t.nBits);
+    approxLlrFromTables(t, {symbols.data(), static_cast<std::size_t>(symbols.numel())},
+                        {out.data(), static_cast<std::size_t>(out.numel())});
+}
+
+const SoftDemodTables& softDemodTables(ApproxLlrCache& cache, double M, std::span<const double> symbolOrder)
+{
+    const int nBits = bitsOf(M);
+    SoftDemodTables& t = cache.entries[static_cast<std::size_t>(nBits % 2 == 0 ? nBits / 2 - 1 : 6)];
+    if (static_cast<int>(symbolOrder.size()) < static_cast<int>(M)) checkPermutation(symbolOrder, static_cast<int>(M));
+    if (isCurrent(t, M, symbolOrder)) return t;
+    coder::array<double, 1> order;
+    order.set_size(static_cast<int>(M));
+    for (int k = 0; k < order.numel(); ++k) order[k] = symbolOrder[static_cast<std::size_t>(k)];
+    t.order = 0;
+    t.nBits = static_cast<int>(getSoftDemodData(M, order, t.constellation, t.symbolOrderInt, t.bitLabels, t.zeroSets,
+                                                t.oneSets));
+    if (nBits % 2 == 0) {
+        t.sqrtOrder = initOpt_cg(M, nBits, t.constellation, t.bitLabels, t.zeroSets, t.oneSets, t.nearestZero,
+                                 t.nearestOne, t.cellsPerAxis, t.gridScale);
+        ++cache.builds;
+    }
+    t.order = M;
+    return t;
+}
+
+}  // namespace ZD::comm::internal::qam
+
+void computeApproxLLROptAlgCg_init(ZuvevuriruZedudored* instance)
+{
+    for (auto& entry : rxDemodState(instance).approxLlr.entries) entry.order = 0;
+}

@@ -1,0 +1,166 @@
+#include "baseband/rx/demod/evm_measure.h"
+
+#include <cmath>
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "baseband/config/parameters/rate_parameters_he.h"
+#include "baseband/config/parameters/rate_tables.h"
+#include "baseband/rx/demod/rx_demod_state.h"
+
+namespace ZD::wlan::internal {
+
+namespace {
+
+// Row of the constellation table: BPSK, QPSK, 16-QAM ... 4096-QAM.
+int orderRow(double bits)
+{
+    for (int row = 0; row < 6; ++row) {
+        if (bits == (row == 0 ? 1.0 : 2.0 * row)) return row;
+    }
+    return 6;
+}
+
+float level(float coordinate, float offset, float step, int levels)
+{
+    float i = std::round((coordinate + offset) / step);
+    if (i > static_cast<float>(levels - 1)) i = static_cast<float>(levels - 1);
+    if (!(i >= 0.0F)) i = 0.0F;
+    return i * step - offset;
+}
+
+}  // namespace
+
+float symbolEvm(EvmReferences& references, std::span<const creal32_T> symbols, double bitsPerSubcarrier)
+{
+    buildEvmReferences(references);
+    const int row = orderRow(bitsPerSubcarrier);
+    const int levelsRe = row == 0 ? 2 : 1 << row, levelsIm = row == 0 ? 1 : levelsRe;
+    const float offsetRe = references.edgeOffset[static_cast<std::size_t>(row)];
+    const float offsetIm = row == 0 ? 0.0F : offsetRe;
+    const float step = references.levelStep[static_cast<std::size_t>(row)];
+    float total = 0.0F;
+    for (const creal32_T s : symbols) {
+        const float er = s.re - level(s.re, offsetRe, step, levelsRe);
+        const float ei = s.im - level(s.im, offsetIm, step, levelsIm);
+        total += er * er + ei * ei;
+    }
+    const float mean = symbols.empty() ? std::numeric_limits<float>::quiet_NaN()
+                                       : total / static_cast<float>(symbols.size());
+    return 20.0F * std::log10(std::sqrt(mean));
+}
+
+}  // namespace ZD::wlan::internal
+
+namespace {
+
+using ZD::coder::array;
+
+// Per symbol the EVM of all its subcarriers and streams, per subcarrier and
+// stream that over all symbols; the mean of the per-symbol values. Without
+// symbols the per-subcarrier output stays empty: nothing was measured.
+template <int SubDims>
+float measureField(ZuvevuriruZedudored* instance, const creal32_T* symbols, int subcarriers, int numSymbols,
+                   int streams, double bits, array<float, 2>& perSymbol, array<float, SubDims>& perSubcarrier)
+{
+    EvmReferences& refs = rxDemodState(instance).evm;
+    perSymbol.set_size(1, numSymbols);
+    std::vector<creal32_T> gathered(static_cast<std::size_t>(std::max(subcarriers * streams, numSymbols)));
+    for (int n = 0; n < numSymbols; ++n) {
+        for (int s = 0; s < streams; ++s) {
+            for (int k = 0; k < subcarriers; ++k) {
+                gathered[static_cast<std::size_t>(k + subcarriers * s)] = symbols[k + subcarriers * (n + numSymbols * s)];
+            }
+        }
+        perSymbol[n] = ZD::wlan::internal::symbolEvm(
+            refs, {gathered.data(), static_cast<std::size_t>(subcarriers) * streams}, bits);
+    }
+    if constexpr (SubDims == 1) {
+        perSubcarrier.set_size(numSymbols > 0 ? subcarriers : 0);
+    } else {
+        perSubcarrier.set_size(numSymbols > 0 ? subcarriers : 0, numSymbols > 0 ? streams : 0);
+    }
+    for (int s = 0; s < streams && numSymbols > 0; ++s) {
+        for (int k = 0; k < subcarriers; ++k) {
+            const creal32_T* tone = symbols + k + static_cast<std::size_t>(subcarriers) * numSymbols * s;
+            for (int n = 0; n < numSymbols; ++n) gathered[static_cast<std::size_t>(n)] = tone[subcarriers * n];
+            perSubcarrier[k + subcarriers * s] = ZD::wlan::internal::symbolEvm(
+                refs, {gathered.data(), static_cast<std::size_t>(numSymbols)}, bits);
+        }
+    }
+    float total = 0.0F;
+    for (int n = 0; n < numSymbols; ++n) total += perSymbol[n];
+    return numSymbols > 0 ? total / static_cast<float>(numSymbols) : std::numeric_limits<float>::quiet_NaN();
+}
+
+float measure3(ZuvevuriruZedudored* instance, const array<creal32_T, 3>& symbols, double bits,
+               array<float, 2>& perSymbol, array<float, 2>& perSubcarrier)
+{
+    return measureField(instance, symbols.data(), symbols.size(0), symbols.size(1), symbols.size(2), bits, perSymbol,
+                        perSubcarrier);
+}
+
+}  // namespace
+
+float calculateEVM(ZuvevuriruZedudored* instance, const array<creal32_T, 1>& symbols, double bitsPerSubcarrier)
+{
+    return ZD::wlan::internal::symbolEvm(rxDemodState(instance).evm,
+                                         {symbols.data(), static_cast<std::size_t>(symbols.numel())}, bitsPerSubcarrier);
+}
+
+float calculateDataSymEVM(ZuvevuriruZedudored* instance, const array<creal32_T, 2>& symbols,
+                          const ZD::wlanNonHTConfig& cfg, array<float, 2>& perSymbol, array<float, 1>& perSubcarrier)
+{
+    double bits = 0, nsd = 0, ncbps = 0, ndbps = 0, nes = 0, nss = 0;
+    ZD::wlan::internal::getRateTable(&cfg, bits, nsd, ncbps, ndbps, nes, nss);
+    return measureField(instance, symbols.data(), symbols.size(0), symbols.size(1), 1, bits, perSymbol,
+                        perSubcarrier);
+}
+
+float calculateDataSymEVM(ZuvevuriruZedudored* instance, const array<creal32_T, 3>& symbols,
+                          const ZD::b_wlanHTConfig& cfg, array<float, 2>& perSymbol, array<float, 2>& perSubcarrier)
+{
+    double bits = 0, nsd = 0, ncbps = 0, ndbps = 0, nes = 0, nss = 0, mstbc = 0;
+    ZD::wlan::internal::getRateTable(&cfg, bits, nsd, ncbps, ndbps, nes, nss, mstbc);
+    return measure3(instance, symbols, bits, perSymbol, perSubcarrier);
+}
+
+float calculateDataSymEVM(ZuvevuriruZedudored* instance, const array<creal32_T, 3>& symbols,
+                          const ZD::b_wlanVHTConfig& cfg, double user, array<float, 2>& perSymbol,
+                          array<float, 2>& perSubcarrier)
+{
+    array<double, 2> rate, bits, ncbps, ndbps, nes, nss, mstbc;
+    ZD::wlan::internal::getRateTable(&cfg, rate, bits, ncbps, ndbps, nes, nss, mstbc);
+    const int u = static_cast<int>(user) - 1;
+    const double b = u >= 0 && u < bits.numel() ? bits[u] : std::numeric_limits<double>::quiet_NaN();
+    return measure3(instance, symbols, b, perSymbol, perSubcarrier);
+}
+
+float calculateDataSymEVM(ZuvevuriruZedudored* instance, const array<creal32_T, 3>& symbols,
+                          const ZD::b_wlanVHTConfig& cfg, array<float, 2>& perSymbol, array<float, 2>& perSubcarrier)
+{
+    return calculateDataSymEVM(instance, symbols, cfg, 1.0, perSymbol, perSubcarrier);
+}
+
+float calculateDataSymEVM(ZuvevuriruZedudored* instance, const array<creal32_T, 3>& symbols,
+                          const ZD::wlanEHTRecoveryConfig* cfg, array<float, 2>& perSymbol,
+                          array<float, 2>& perSubcarrier)
+{
+    double ruSize = 0;
+    for (const double v : cfg->RUSize) ruSize += v;
+    double bits = 0, nsd = 0, ncbps = 0, ndbps = 0, nss = 0;
+    ZD::wlan::internal::heRateDependentParameters(ruSize, cfg->MCS, cfg->NumSpaceTimeStreams,
+                                                  cfg->MCS == 14 || cfg->MCS == 15, bits, nsd, ncbps, ndbps, nss);
+    return measure3(instance, symbols, bits, perSymbol, perSubcarrier);
+}
+
+float calculateDataSymEVM(ZuvevuriruZedudored* instance, const array<creal32_T, 3>& symbols,
+                          const ZD::wlanHERecoveryConfig* cfg, array<float, 2>& perSymbol,
+                          array<float, 2>& perSubcarrier)
+{
+    double bits = 0, nsd = 0, ncbps = 0, ndbps = 0, nss = 0;
+    ZD::wlan::internal::b_heRateDependentParameters(cfg->RUSize, cfg->MCS, cfg->NumSpaceTimeStreams, cfg->DCM, bits,
+                                                    nsd, ncbps, ndbps, nss);
+    return measure3(instance, symbols, bits, perSymbol, perSubcarrier);
+}

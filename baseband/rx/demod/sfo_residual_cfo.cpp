@@ -1,0 +1,107 @@
+#include "baseband/rx/demod/sfo_residual_cfo.h"
+
+#include <cmath>
+
+#include "baseband/config/formats/channel_bandwidth.h"
+#include "baseband/config/parameters/field_indices.h"
+#include "baseband/config/tones/ofdm_info_eht_config.h"
+#include "baseband/config/tones/ofdm_info_he.h"
+#include "baseband/config/tones/ofdm_info_legacy.h"
+#include "baseband/dsp/unwrap.h"
+#include "baseband/numeric/decompositions.h"
+
+namespace ZD::wlan::internal {
+
+float sfoAndResidualCfo(const coder::array<float, 1>& phase, const coder::array<float, 1>& slope, double fftLength,
+                        double symbolLength, double sampleRate, double midamblePeriod, float& sfo)
+{
+    const int count = phase.numel();
+    coder::array<double, 1> x;
+    x.set_size(count);
+    const int period = midamblePeriod > 0 && std::isfinite(midamblePeriod) ? static_cast<int>(midamblePeriod) : 0;
+    for (int k = 0; k < count; ++k) x[k] = period > 0 ? k % period + 1 : k + 1;
+
+    const auto n = static_cast<float>(fftLength);
+    coder::array<float, 1> y;
+    y.set_size(slope.numel());
+    for (int k = 0; k < y.numel(); ++k) y[k] = slope[k] * n;
+    unwrap(y);
+    for (int k = 0; k < y.numel(); ++k) y[k] = slope[k] == 0.0F ? 0.0F : y[k] / n;
+    float line[2];
+    polyfit(x, y, line);
+    const auto perSymbol = static_cast<float>(symbolLength * 6.283185307179586 / fftLength);
+    sfo = line[0] / perSymbol * 1e6F;
+
+    coder::array<float, 1> z = phase;
+    unwrap(z);
+    polyfit(x, z, line);
+    return line[0] / static_cast<float>(symbolLength) * static_cast<float>(sampleRate) / 6.2831855F;
+}
+
+}  // namespace ZD::wlan::internal
+
+namespace {
+
+using ZD::coder::array;
+
+struct TimeBase {
+    double n = 0, cp = 0, fs = 0;
+};
+
+template <typename Info>
+TimeBase timeBaseOf(Info info)
+{
+    array<double, 1> active, bins, data, pilots;
+    TimeBase t;
+    double subchannels = 0, tones = 0;
+    t.n = info(active, bins, data, pilots, t.fs, t.cp, subchannels, tones);
+    return t;
+}
+
+float estimate(const array<float, 1>& phase, const array<float, 1>& slope, const TimeBase& t, double period, float& sfo)
+{
+    return ZD::wlan::internal::sfoAndResidualCfo(phase, slope, t.n, t.n + t.cp, t.fs, period, sfo);
+}
+
+}  // namespace
+
+float estimateSFOAndResidualCFO(const array<float, 1>& phase, const array<float, 1>& slope,
+                                const ZD::b_wlanHTConfig& cfg, float& sfo)
+{
+    TimeBase t = timeBaseOf([&](auto&... a) { return ZD::wlanHTOFDMInfo(cfg, a...); });
+    t.fs = ZD::wlanSampleRate(cfg);
+    return estimate(phase, slope, t, 0, sfo);
+}
+
+float estimateSFOAndResidualCFO(const array<float, 1>& phase, const array<float, 1>& slope,
+                                const ZD::b_wlanVHTConfig& cfg, float& sfo)
+{
+    TimeBase t = timeBaseOf([&](auto&... a) { return ZD::wlanVHTOFDMInfo(cfg, a...); });
+    t.fs = ZD::wlanSampleRate(cfg);
+    return estimate(phase, slope, t, 0, sfo);
+}
+
+float estimateSFOAndResidualCFO(const array<float, 1>& phase, const array<float, 1>& slope,
+                                const ZD::wlanNonHTConfig& cfg, float& sfo)
+{
+    // The data field is demodulated at the received rate: 64 points and 16
+    // prefix samples per 20 MHz subchannel.
+    double subchannels = 1;
+    ZD::wlan::internal::cbw2nfft(cfg.ChannelBandwidth, subchannels);
+    const TimeBase t{64.0 * subchannels, 16.0 * subchannels, ZD::wlanSampleRate(cfg)};
+    return estimate(phase, slope, t, 0, sfo);
+}
+
+float estimateSFOAndResidualCFO(ZuvevuriruZedudored* instance, const array<float, 1>& phase,
+                                const array<float, 1>& slope, const ZD::wlanEHTRecoveryConfig* cfg, float& sfo)
+{
+    const TimeBase t = timeBaseOf([&](auto&... a) { return ZD::wlanEHTOFDMInfo(instance, cfg, a...); });
+    return estimate(phase, slope, t, 0, sfo);
+}
+
+float estimateSFOAndResidualCFO(ZuvevuriruZedudored* instance, const array<float, 1>& phase,
+                                const array<float, 1>& slope, const ZD::wlanHERecoveryConfig* cfg, float& sfo)
+{
+    const TimeBase t = timeBaseOf([&](auto&... a) { return ZD::wlanHEOFDMInfo(instance, cfg, a...); });
+    return estimate(phase, slope, t, cfg->HighDoppler != 0 ? cfg->MidamblePeriodicity : 0, sfo);
+}

@@ -1,0 +1,328 @@
+#include "baseband/rx/demod/tracked_ofdm_demodulate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "baseband/dsp/unwrap.h"
+#include "baseband/numeric/complex_division.h"
+#include "baseband/numeric/decompositions.h"
+#include "baseband/rx/demod/rx_demod_state.h"
+#include "baseband/rx/demod/rx_pilots_estimate.h"
+#include "baseband/rx/frontend/ofdm_demodulate.h"
+
+namespace ZD::wlan::internal {
+
+namespace {
+
+void checkIndices(std::span<const double> indices, int limit, const char* what)
+{
+    for (const double v : indices) {
+        if (!(v >= 1.0 && v <= limit)) {
+            throw std::invalid_argument(std::string("tracked demodulation: ") + what + " " + std::to_string(v) +
+                                        " outside 1.." + std::to_string(limit));
+        }
+    }
+}
+
+// Samples of one symbol, rows start .. start + L - 1 of every column; rows
+// beyond the block read as zero.
+void cutSymbol(const coder::array<creal32_T, 2>& samples, int numAntennas, long long start, int symbolLength,
+               coder::array<creal32_T, 2>& block)
+{
+    const long long rows = samples.size(0);
+    block.set_size(symbolLength, numAntennas);
+    for (int r = 0; r < numAntennas; ++r) {
+        const creal32_T* column = samples.data() + static_cast<std::size_t>(rows) * r;
+        creal32_T* out = block.data() + static_cast<std::size_t>(symbolLength) * r;
+        for (int j = 0; j < symbolLength; ++j) {
+            const long long at = start + j;
+            out[j] = at >= 0 && at < rows ? column[at] : creal32_T{0.0F, 0.0F};
+        }
+    }
+}
+
+// Rotates every value of symbol n by exp(j (f(k) a(n) + b(n))).
+void derotate(coder::array<creal32_T, 3>& values, std::span<const double> freq, const std::vector<float>& slope,
+              const std::vector<float>& intercept)
+{
+    const int rows = values.size(0), symbols = values.size(1), antennas = values.size(2);
+    for (int n = 0; n < symbols; ++n) {
+        for (int k = 0; k < rows; ++k) {
+            const float product = static_cast<float>(freq[k]) * slope[n];
+            const float theta = product + intercept[n];
+            const float c = std::cos(theta), s = std::sin(theta);
+            for (int r = 0; r < antennas; ++r) {
+                creal32_T& v = values[k + rows * (n + symbols * r)];
+                const float re = v.re * c - v.im * s;
+                const float im = v.re * s + v.im * c;
+                v = {re, im};
+            }
+        }
+    }
+}
+
+}  // namespace
+
+template <typename Real>
+float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, TrackedDemodWorkspace& ws,
+                        const TrackedDemodGeometry& geometry, const coder::array<creal32_T, 2>& samples,
+                        int numAntennas, int numSymbols, const coder::array<creal32_T, 3>& channel,
+                        std::span<const Real> reference, int refRows, int refPages, bool firstStreamOnly,
+                        coder::array<creal32_T, 3>& subcarriers, coder::array<creal32_T, 3>& pilots,
+                        coder::array<float, 1>& phase, coder::array<float, 1>& slope)
+{
+    const int n = geometry.fftLength, cp = geometry.cpLength;
+    const int occupied = static_cast<int>(geometry.occupiedBins.size());
+    const int numPilots = static_cast<int>(geometry.pilotPositions.size());
+    const int symbols = std::max(numSymbols, 0);
+    if (n < 1 || cp < 0) {
+        throw std::invalid_argument("tracked demodulation: FFT length " + std::to_string(n) + ", prefix " +
+                                    std::to_string(cp));
+    }
+    if (static_cast<int>(geometry.occupiedFreq.size()) != occupied) {
+        throw std::invalid_argument("tracked demodulation: " + std::to_string(geometry.occupiedFreq.size()) +
+                                    " frequency indices for " + std::to_string(occupied) + " bins");
+    }
+    checkIndices(geometry.occupiedBins, n, "FFT bin");
+    checkIndices(geometry.pilotPositions, occupied, "pilot position");
+    if (!geometry.rotation.empty() && static_cast<int>(geometry.rotation.size()) != n) {
+        throw std::invalid_argument("tracked demodulation: " + std::to_string(geometry.rotation.size()) +
+                                    " rotation factors for " + std::to_string(n) + " bins");
+    }
+    if (channel.size(2) < numAntennas || samples.size(1) < numAntennas) {
+        throw std::invalid_argument("tracked demodulation: " + std::to_string(numAntennas) +
+                                    " antennas, channel of " + std::to_string(channel.size(2)) + ", samples of " +
+                                    std::to_string(samples.size(1)));
+    }
+    const long long refSymbols = refRows > 0 && refPages > 0
+                                     ? static_cast<long long>(reference.size()) / (static_cast<long long>(refRows) * refPages)
+                                     : 0;
+    if (refSymbols < symbols || (refRows != numPilots && refRows != 1)) {
+        throw std::invalid_argument("tracked demodulation: reference of " + std::to_string(refRows) + " x " +
+                                    std::to_string(refSymbols) + " for " + std::to_string(numPilots) + " pilots x " +
+                                    std::to_string(symbols) + " symbols");
+    }
+
+    // The channel at the pilots.
+    const int streams = channel.size(1), chanAntennas = channel.size(2);
+    if (channel.size(0) == occupied) {
+        ws.pilotChannel.set_size(numPilots, streams, chanAntennas);
+        for (int c = 0; c < streams * chanAntennas; ++c) {
+            for (int i = 0; i < numPilots; ++i) {
+                ws.pilotChannel[i + numPilots * c] =
+                    channel[static_cast<int>(geometry.pilotPositions[i]) - 1 + occupied * c];
+            }
+        }
+    } else if (channel.size(0) == numPilots) {
+        ws.pilotChannel = channel;
+    } else {
+        throw std::invalid_argument("tracked demodulation: channel of " + std::to_string(channel.size(0)) +
+                                    " rows for " + std::to_string(occupied) + " subcarriers");
+    }
+    const int used = firstStreamOnly ? std::min(streams, 1) : streams;
+    if (refPages != 1 && refPages < used) {
+        throw std::invalid_argument("tracked demodulation: " + std::to_string(refPages) + " reference pages for " +
+                                    std::to_string(used) + " streams");
+    }
+    const int expectedRows = refRows != 1 ? refRows : numPilots;
+    ws.expected.set_size(expectedRows, symbols, chanAntennas);
+    estimateReceivedPilots<Real>({ws.pilotChannel.data(), static_cast<std::size_t>(ws.pilotChannel.numel())}, numPilots,
+                                 streams, chanAntennas, used, reference, refRows, static_cast<int>(refSymbols),
+                                 refPages, symbols, {ws.expected.data(), static_cast<std::size_t>(ws.expected.numel())});
+
+    double magnitude = 0.0;
+    for (const Real v : reference) magnitude += std::abs(static_cast<double>(v));
+    const auto meanMagnitude = static_cast<float>(magnitude / static_cast<double>(reference.size()));
+
+    const int symbolLength = n + cp;
+    const long long rows = samples.size(0);
+    const long long lastShift = std::max(0LL, rows - static_cast<long long>(symbols) * symbolLength);
+    subcarriers.set_size(occupied, symbols, numAntennas);
+    pilots.set_size(numPilots, symbols, numAntennas);
+    phase.set_size(symbols);
+    slope.set_size(symbols);
+    ws.lineSlope.resize(static_cast<std::size_t>(symbols));
+    ws.lineIntercept.resize(static_cast<std::size_t>(symbols));
+    ws.pilotPhase.set_size(numPilots);
+    ws.pilotFreq.set_size(numPilots);
+    for (int i = 0; i < numPilots; ++i) {
+        ws.pilotFreq[i] = geometry.occupiedFreq[static_cast<std::size_t>(geometry.pilotPositions[i]) - 1];
+    }
+    const auto scale = static_cast<float>(geometry.scale);
+    const double threshold = 0.9 * (6.283185307179586 / n);
+    long long shift = 0;
+    for (int s = 0; s < symbols; ++s) {
+        cutSymbol(samples, numAntennas, static_cast<long long>(s) * symbolLength + shift, symbolLength, ws.block);
+        comm::internal::ofdm::demodulate(plans, ws.block, numAntennas, n, geometry.samplingOffset, cp, ws.bins);
+        for (int r = 0; r < numAntennas; ++r) {
+            creal32_T* x = ws.bins.data() + static_cast<std::size_t>(n) * r;
+            for (int m = 0; m < n; ++m) {
+                x[m] = {x[m].re * scale, x[m].im * scale};
+                if (!geometry.rotation.empty()) {
+                    const creal_T rho = geometry.rotation[static_cast<std::size_t>(m)];
+                    x[m] = detail::divide(x[m], creal32_T{static_cast<float>(rho.re), static_cast<float>(rho.im)});
+                }
+            }
+            creal32_T* y = subcarriers.data() + static_cast<std::size_t>(occupied) * (s + static_cast<std::size_t>(symbols) * r);
+            for (int k = 0; k < occupied; ++k) y[k] = x[static_cast<int>(geometry.occupiedBins[k]) - 1];
+            creal32_T* p = pilots.data() + static_cast<std::size_t>(numPilots) * (s + static_cast<std::size_t>(symbols) * r);
+            for (int i = 0; i < numPilots; ++i) p[i] = y[static_cast<int>(geometry.pilotPositions[i]) - 1];
+        }
+        for (int i = 0; i < numPilots; ++i) {
+            float re = 0.0F, im = 0.0F;
+            for (int r = 0; r < numAntennas; ++r) {
+                const creal32_T e = ws.expected[i + numPilots * (s + symbols * r)];
+                const creal32_T y = pilots[i + numPilots * (s + symbols * r)];
+                re += e.re * y.re + e.im * y.im;
+                im += e.im * y.re - e.re * y.im;
+            }
+            ws.pilotPhase[i] = std::atan2(im, re);
+        }
+        unwrap(ws.pilotPhase);
+        float line[2];
+        polyfit(ws.pilotFreq, ws.pilotPhase, line);
+        ws.lineSlope[static_cast<std::size_t>(s)] = line[0];
+        ws.lineIntercept[static_cast<std::size_t>(s)] = line[1];
+        const double a = line[0];
+        if (a >= threshold) {
+            if (shift < lastShift) ++shift;
+        } else if (a <= -threshold) {
+            --shift;
+        }
+    }
+    derotate(subcarriers, geometry.occupiedFreq, ws.lineSlope, ws.lineIntercept);
+    std::span<const double> pilotFreq{ws.pilotFreq.data(), static_cast<std::size_t>(numPilots)};
+    derotate(pilots, pilotFreq, ws.lineSlope, ws.lineIntercept);
+    for (int s = 0; s < symbols; ++s) {
+        phase[s] = -ws.lineIntercept[static_cast<std::size_t>(s)];
+        slope[s] = -ws.lineSlope[static_cast<std::size_t>(s)];
+    }
+
+    float power = 0.0F;
+    const int count = numPilots * symbols * numAntennas;
+    for (int r = 0; r < numAntennas; ++r) {
+        for (int s = 0; s < symbols; ++s) {
+            for (int i = 0; i < numPilots; ++i) {
+                const creal32_T e = ws.expected[i + numPilots * (s + symbols * r)];
+                const creal32_T y = pilots[i + numPilots * (s + symbols * r)];
+                const float dr = e.re / meanMagnitude - y.re;
+                const float di = e.im / meanMagnitude - y.im;
+                power += dr * dr + di * di;
+            }
+        }
+    }
+    return count > 0 ? power / static_cast<float>(count) : std::numeric_limits<float>::quiet_NaN();
+}
+
+}  // namespace ZD::wlan::internal
+
+template float ZD::wlan::internal::trackedDemodulate<float>(
+    coder::internal::fft::fftw::FftPlanState&, TrackedDemodWorkspace&, const TrackedDemodGeometry&,
+    const coder::array<creal32_T, 2>&, int, int, const coder::array<creal32_T, 3>&, std::span<const float>, int, int,
+    bool, coder::array<creal32_T, 3>&, coder::array<creal32_T, 3>&, coder::array<float, 1>&, coder::array<float, 1>&);
+template float ZD::wlan::internal::trackedDemodulate<double>(
+    coder::internal::fft::fftw::FftPlanState&, TrackedDemodWorkspace&, const TrackedDemodGeometry&,
+    const coder::array<creal32_T, 2>&, int, int, const coder::array<creal32_T, 3>&, std::span<const double>, int, int,
+    bool, coder::array<creal32_T, 3>&, coder::array<creal32_T, 3>&, coder::array<float, 1>&, coder::array<float, 1>&);
+
+namespace {
+
+using ZD::coder::array;
+using ZD::wlan::internal::TrackedDemodGeometry;
+
+// The lengths count as whole samples: the FFT length and prefix of the
+// scaling and window arithmetic are those handed to the demodulator.
+TrackedDemodGeometry geometryOf(double fftLength, double cpLength, double numTones, double numStreams,
+                                const array<double, 1>& occupiedFreq, const array<double, 1>& occupiedBins,
+                                const array<double, 1>& pilotPositions, double samplingOffset,
+                                const array<creal_T, 1>* rotation)
+{
+    TrackedDemodGeometry g;
+    g.fftLength = static_cast<int>(fftLength);
+    g.cpLength = static_cast<int>(cpLength);
+    g.samplingOffset = samplingOffset;
+    g.scale = static_cast<float>(std::sqrt(numTones * numStreams) / fftLength);
+    g.occupiedFreq = {occupiedFreq.data(), static_cast<std::size_t>(occupiedFreq.numel())};
+    g.occupiedBins = {occupiedBins.data(), static_cast<std::size_t>(occupiedBins.numel())};
+    g.pilotPositions = {pilotPositions.data(), static_cast<std::size_t>(pilotPositions.numel())};
+    if (rotation != nullptr) g.rotation = {rotation->data(), static_cast<std::size_t>(rotation->numel())};
+    return g;
+}
+
+template <typename Real, int Dims>
+float track(ZuvevuriruZedudored* instance, const TrackedDemodGeometry& g, const array<creal32_T, 2>& samples,
+            const array<creal32_T, 3>& channel, const array<Real, Dims>& reference, double numAntennas,
+            double numSymbols, bool firstStreamOnly, array<creal32_T, 3>& subcarriers, array<creal32_T, 3>& pilots,
+            array<float, 1>& phase, array<float, 1>& slope)
+{
+    const int pages = Dims == 3 ? reference.size(Dims - 1) : 1;
+    return ZD::wlan::internal::trackedDemodulate<Real>(
+        *instance->getStackData()->pd, rxDemodState(instance).tracking, g, samples, static_cast<int>(numAntennas),
+        static_cast<int>(numSymbols), channel, {reference.data(), static_cast<std::size_t>(reference.numel())},
+        reference.size(0), pages, firstStreamOnly, subcarriers, pilots, phase, slope);
+}
+
+}  // namespace
+
+float demodulateWithPhaseTrackingCore(ZuvevuriruZedudored* instance, const array<creal32_T, 2>& samples,
+                                      const array<creal32_T, 3>& channel, const array<float, 2>& reference,
+                                      double fftLength, double cpLength, double numTones,
+                                      const array<double, 1>& occupiedFreq, const array<double, 1>& occupiedBins,
+                                      const array<double, 1>& pilotPositions, double numAntennas, double,
+                                      double numSymbols, double samplingOffset, double,
+                                      const array<creal_T, 1>& rotation, array<creal32_T, 3>& subcarriers,
+                                      array<creal32_T, 3>& pilots, array<float, 1>& phase, array<float, 1>& slope)
+{
+    const auto g = geometryOf(fftLength, cpLength, numTones, 1.0, occupiedFreq, occupiedBins, pilotPositions,
+                              samplingOffset, &rotation);
+    return track(instance, g, samples, channel, reference, numAntennas, numSymbols, false, subcarriers, pilots, phase,
+                 slope);
+}
+
+float demodulateWithPhaseTrackingCore(ZuvevuriruZedudored* instance, const array<creal32_T, 2>& samples,
+                                      const array<creal32_T, 3>& channel, const array<double, 2>& reference,
+                                      double fftLength, double cpLength, double numTones,
+                                      const array<double, 1>& occupiedFreq, const array<double, 1>& occupiedBins,
+                                      const array<double, 1>& pilotPositions, double numAntennas, double,
+                                      double numSymbols, double samplingOffset, double, double numStreams,
+                                      const array<creal_T, 1>& rotation, array<creal32_T, 3>& subcarriers,
+                                      array<creal32_T, 3>& pilots, array<float, 1>& phase, array<float, 1>& slope)
+{
+    const auto g = geometryOf(fftLength, cpLength, numTones, numStreams, occupiedFreq, occupiedBins, pilotPositions,
+                              samplingOffset, &rotation);
+    return track(instance, g, samples, channel, reference, numAntennas, numSymbols, true, subcarriers, pilots, phase,
+                 slope);
+}
+
+float demodulateWithPhaseTrackingCore(ZuvevuriruZedudored* instance, const array<creal32_T, 2>& samples,
+                                      const array<creal32_T, 3>& channel, const array<double, 3>& reference,
+                                      double fftLength, double cpLength, double numTones,
+                                      const array<double, 1>& occupiedFreq, const array<double, 1>& occupiedBins,
+                                      const array<double, 1>& pilotPositions, double numAntennas, double,
+                                      double numSymbols, double samplingOffset, double,
+                                      array<creal32_T, 3>& subcarriers, array<creal32_T, 3>& pilots,
+                                      array<float, 1>& phase, array<float, 1>& slope)
+{
+    const auto g = geometryOf(fftLength, cpLength, numTones, 1.0, occupiedFreq, occupiedBins, pilotPositions,
+                              samplingOffset, nullptr);
+    return track(instance, g, samples, channel, reference, numAntennas, numSymbols, false, subcarriers, pilots, phase,
+                 slope);
+}
+
+float demodulateWithPhaseTrackingCore(ZuvevuriruZedudored* instance, const array<creal32_T, 2>& samples,
+                                      const array<creal32_T, 3>& channel, const array<double, 3>& reference,
+                                      double fftLength, double cpLength, double numTones,
+                                      const array<double, 1>& occupiedFreq, const array<double, 1>& occupiedBins,
+                                      const array<double, 1>& pilotPositions, double numAntennas, double,
+                                      double numSymbols, double samplingOffset, double, double numStreams,
+                                      const array<creal_T, 1>& rotation, array<creal32_T, 3>& subcarriers,
+                                      array<creal32_T, 3>& pilots, array<float, 1>& phase, array<float, 1>& slope)
+{
+    const auto g = geometryOf(fftLength, cpLength, numTones, numStreams, occupiedFreq, occupiedBins, pilotPositions,
+                              samplingOffset, &rotation);
+    return track(instance, g, samples, channel, reference, numAntennas, numSymbols, false, subcarriers, pilots, phase,
+                 slope);
+}
