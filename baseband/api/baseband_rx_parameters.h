@@ -87,6 +87,9 @@ struct BasebandRxDecodingResult {
     std::vector<std::uint8_t> numSTS;
     std::vector<std::int16_t> numMPDUs;
     std::vector<std::vector<std::vector<std::uint8_t>>> mpdus;
+    // Per user and MPDU: true where the MPDU failed its FCS (or was salvaged
+    // behind a damaged delimiter). Such an MPDU is reported, never as good.
+    std::vector<std::vector<bool>> mpduFailed;
     bool includesRawSignal = false;
     std::array<std::uint8_t, 77> rxSummary{};
     std::vector<std::array<std::uint16_t, 4>> csiDims;

@@ -1,8 +1,12 @@
 #include "baseband/api/receive_call.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
+#include "baseband/api/receive_summary_record.h"
+#include "baseband/rx/frontend/rx_accelerators.h"
 #include "baseband/rx/frontend/rx_state_holder.h"
 
 namespace {
@@ -33,6 +37,7 @@ BasebandRxDecodingResult::BasebandRxDecodingResult(bool finished, std::uint8_t u
       numSTS(users),
       numMPDUs(users),
       mpdus(users),
+      mpduFailed(users),
       csiDims(users),
       csi(users),
       csiSubcarrierIndices(users)
@@ -92,7 +97,8 @@ void buildRxDecodingParameters(const BasebandRxDecodingParameters& b, RxDecoding
     o.rawSignalLeadingSamples = b.rawSignalLeadingSamples;
     o.returnAfterDetection = b.returnAfterDetection;
     o.skipLongPPDUs = b.skipLongPPDUs;
-    o.maxPPDUDuration = b.maxPPDUDuration.value_or(0.0F);
+    // An absent limit is no limit (0 would make every PPDU long).
+    o.maxPPDUDuration = b.maxPPDUDuration.value_or(std::numeric_limits<float>::infinity());
     o.useStandardPacketDetector = b.useStandardPacketDetector;
     o.heSUBypassDataRecovery = b.heSUBypassDataRecovery;
     o.fineTimingRefinement = b.fineTimingRefinement;
@@ -113,6 +119,74 @@ void buildRxDecodingParameters(const BasebandRxDecodingParameters& b, RxDecoding
     o.formatDetectionThreshold = b.formatDetectionThreshold;
     o.includeRawSignal = b.includeRawSignal;
 }
+
+namespace {
+
+constexpr float kCSIScale = 1.0F / 32768.0F;
+
+template <typename T, int N>
+std::vector<T> elements(const coder::array<T, N>& a)
+{
+    return std::vector<T>(a.data(), a.data() + a.numel());
+}
+
+void scaledCSI(const creal32_T* data, std::size_t count, std::vector<std::complex<float>>& out)
+{
+    for (std::size_t k = 0; k < count; ++k) {
+        out.emplace_back(data[k].re * kCSIScale, data[k].im * kCSIScale);
+    }
+}
+
+std::uint64_t microseconds(double seconds)
+{
+    const double us = seconds * 1e6;
+    // Times before the stream's epoch (or not a number) have no unsigned stamp.
+    if (!(us >= 0)) {
+        return 0;
+    }
+    return us >= 18446744073709551615.0 ? UINT64_MAX : static_cast<std::uint64_t>(us);
+}
+
+void packageUser(const RxDecodingResults& r, int i, BasebandRxDecodingResult& out)
+{
+    out.mcs[i] = r.mcs[i];
+    out.numSTS[i] = r.numSTS[i];
+    out.numMPDUs[i] = r.numMPDUs[i];
+    const int mpduCount = std::max(0, static_cast<int>(r.numMPDUs[i]));
+    out.mpdus[i].resize(mpduCount);
+    out.mpduFailed[i].assign(mpduCount, false);
+    const coder::array<ZD::ByteVectorCell, 2>& userMPDUs = r.mpdus[i].f1;
+    for (int j = 0; j < mpduCount && j < userMPDUs.numel(); ++j) {
+        out.mpdus[i][j] = elements(userMPDUs[j].f1);
+    }
+    if (i < r.mpduFailed.numel()) {
+        const coder::array<unsigned char, 1>& failed = r.mpduFailed[i].f1;
+        for (int j = 0; j < mpduCount && j < failed.numel(); ++j) {
+            out.mpduFailed[i][j] = failed[j] != 0;
+        }
+    }
+    const int blocks = std::max(0, static_cast<int>(r.numCSIBlocks[i]));
+    const coder::array<ZD::SingleComplexCubeCell, 2>& userCSI = r.csi[i].f1;
+    if (blocks > 0 && userCSI.numel() > 0) {
+        const coder::array<creal32_T, 3>& first = userCSI[0].f1;
+        out.csiDims[i] = {static_cast<std::uint16_t>(first.size(0)), static_cast<std::uint16_t>(first.size(1)),
+                          static_cast<std::uint16_t>(first.size(2)), static_cast<std::uint16_t>(blocks)};
+        for (int b = 0; b < blocks && b < userCSI.numel(); ++b) {
+            scaledCSI(userCSI[b].f1.data(), static_cast<std::size_t>(userCSI[b].f1.numel()), out.csi[i]);
+        }
+    }
+    out.csiSubcarrierIndices[i] = elements(r.csiSubcarrierIndices[i].f1);
+    out.evm[i] = r.evm[i];
+    out.evmDetails[i] = elements(r.evmDetails[i].f1);
+    const coder::array<float, 2>& details = r.streamDetails[i].f1;
+    out.streamDetails[i].resize(out.numSTS[i]);
+    for (int j = 0; j < out.numSTS[i] && j < details.size(1); ++j) {
+        const float* column = details.data() + static_cast<std::ptrdiff_t>(j) * details.size(0);
+        out.streamDetails[i][j].assign(column, column + details.size(0));
+    }
+}
+
+}  // namespace
 
 std::shared_ptr<BasebandRxDecodingResult> packageRawDecodingResult(const RxDecodingParameters& p,
                                                                    const RxDecodingResults& r)
@@ -137,5 +211,51 @@ std::shared_ptr<BasebandRxDecodingResult> packageRawDecodingResult(const RxDecod
         result->cfo = r.cfo;
         result->formatDetectionMetric = r.formatDetectionMetric;
     }
+    if (r.decodingFinished == 0) {
+        return result;
+    }
+    // Every per-user array of a decoded PPDU holds numUsers entries; a record
+    // that holds fewer is packaged for the users it has.
+    const int users = std::min({static_cast<int>(r.numUsers), r.mcs.numel(), r.numSTS.numel(), r.numMPDUs.numel(),
+                                r.mpdus.numel(), r.numCSIBlocks.numel(), r.csi.numel(), r.csiSubcarrierIndices.numel(),
+                                r.evm.numel(), r.evmDetails.numel(), r.streamDetails.numel()});
+    result->numUsers = r.numUsers;
+    result->residualCFO = r.residualCFO;
+    result->sfo = r.sfo;
+    result->subcarrierSpacing = r.subcarrierSpacing;
+    for (int i = 0; i < r.numUsers && i < r.scramblerInitialState.numel(); ++i) {
+        result->scramblerInitialState[i] = r.scramblerInitialState[i];
+    }
+    for (int i = 0; i < users; ++i) {
+        packageUser(r, i, *result);
+    }
+    scaledCSI(r.legacyCSI.data(), static_cast<std::size_t>(r.legacyCSI.numel()), result->legacyCSI);
+    for (int d = 0; d < 4; ++d) {
+        result->legacyCSIDims[d] = static_cast<std::uint16_t>(r.legacyCSI.size(d));
+    }
+    result->legacyCSISubcarrierIndices = elements(r.legacyCSISubcarrierIndices);
+    result->fieldIndices = elements(r.fieldIndices);
+    result->includesRawSignal = p.includeRawSignal != 0;
+    if (result->includesRawSignal) {
+        const auto* raw = reinterpret_cast<const std::complex<float>*>(r.rawSignal.data());
+        result->rawSignal.assign(raw, raw + r.rawSignal.numel());
+        result->rawSignalDims = {r.rawSignal.size(0), r.rawSignal.size(1)};
+    }
+
+    ReceiveSummaryFields summary;
+    summary.timestampUs = microseconds(r.packetStartHardwareTime);
+    summary.systemTimeNs = RxAccelerators::getSystemTimeNS();
+    summary.channelBandwidth = p.cbw;
+    summary.packetFormat = r.packetFormat;
+    summary.packetBandwidth = p.cbw;
+    summary.guardIntervalNs = static_cast<std::uint16_t>(r.guardIntervalNs);
+    summary.mcs = users > 0 ? r.mcs[0] : 0;
+    summary.numSTS = users > 0 ? r.numSTS[0] : 0;
+    summary.numESS = r.numESS;
+    summary.numRxAntennas = static_cast<std::uint8_t>(r.rssPerAntenna.numel());
+    summary.numUsers = r.numUsers;
+    summary.noiseFloor = result->noiseFloor;
+    summary.chainLevels = std::span<const float>(r.rssPerAntenna.data(), static_cast<std::size_t>(r.rssPerAntenna.numel()));
+    packReceiveSummary(summary, result->rxSummary);
     return result;
 }

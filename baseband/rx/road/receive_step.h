@@ -26,6 +26,7 @@ enum class StageOutcome {
     Continue,   // the loop goes on with its next pass
     NeedInput,  // the demanded window is not buffered yet: return
     Return,     // return with the summary (a stop the options ask for)
+    Decoded,    // a PPDU was decoded and its result collected: return with it
 };
 
 // The window protocol: demands [first, last] unless a window is demanded

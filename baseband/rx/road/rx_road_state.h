@@ -8,6 +8,7 @@
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/rx/road/decoded_ppdu.h"
 #include "baseband/rx/road/result_acceleration_cache.h"
 
 struct RxRoadWork {
@@ -31,6 +32,29 @@ struct RxRoadWork {
     // Where the current PPDU's detection window ended: giving the PPDU up never
     // moves the search back before it, whatever timing adjustment is asked for.
     std::int64_t detectionEnd = 0;
+    // Signalling and data stages.
+    ZD::coder::array<creal32_T, 2> rotated;     // a window at the nominal rate, CFO removed
+    ZD::coder::array<creal32_T, 2> dataField;   // rows of it a stage works on
+    ZD::coder::array<creal32_T, 2> joined;
+    ZD::coder::array<creal32_T, 2> sigSymbols;
+    ZD::coder::array<creal32_T, 3> ltf;
+    ZD::coder::array<creal32_T, 3> ltfDemodulated;
+    ZD::coder::array<creal32_T, 3> channel;
+    ZD::coder::array<creal32_T, 3> channelData;
+    ZD::coder::array<creal32_T, 3> pilotChannel;
+    ZD::coder::array<signed char, 1> psdu;
+    ZD::coder::array<signed char, 1> serviceCRC;
+    ZD::coder::array<signed char, 1> seed;
+    ZD::coder::array<creal32_T, 2> equalised2;
+    ZD::coder::array<creal32_T, 3> equalised3;
+    ZD::coder::array<float, 1> phase;
+    ZD::coder::array<float, 1> slope;
+    ZD::coder::array<float, 1> evmColumn;
+    ZD::coder::array<double, 1> active, bins, dataPositions, pilotPositions;
+    // What the data stages found in the current PPDU, and their scratch.
+    DecodedPPDU decoded;
+    std::vector<std::uint8_t> octets;
+    std::vector<MPDUExtent> extents;
 };
 
 struct RxRoadState {

@@ -1,0 +1,44 @@
+// What the signalling and data stages of every format share: field index
+// look-ups, the PPDU's end once its signalling is known, the length limit,
+// reading a window at the nominal rate with the CFO removed, and the
+// per-user MPDU, EVM and CSI bookkeeping of a decoded data field.
+#pragma once
+
+#include <cstdint>
+
+#include "baseband/config/parameters/field_indices.h"
+#include "baseband/rx/road/receive_step.h"
+
+// Last sample index (1-based) of a field, 0 when it has no rows.
+std::int64_t fieldLast(const ZD::FieldRows& rows);
+// First sample index (1-based) of a field, 0 when it has no rows.
+std::int64_t fieldFirst(const ZD::FieldRows& rows);
+
+// A nominal-rate length in input samples (the rate divisor applied, rounded).
+std::int64_t inputSamples(const ReceiveStep& step, std::int64_t nominal);
+
+// Records the PPDU's length (nominal samples from the L-STF) and its hardware
+// end; true when the options ask for it to be reported without decoding
+// (skipLongPPDUs with a limit of 0, or a limit below the PPDU's duration).
+bool setPPDULengthAndCheckLimit(ReceiveStep& step, std::int64_t ppduLength);
+
+// The demanded window, consumed, at the nominal rate and rotated by -CFO.
+void readRotatedWindow(ReceiveStep& step, coder::array<creal32_T, 2>& out);
+
+// Rows [first, last] (1-based, inclusive, clamped to the signal) of a
+// samples x antennas signal.
+void copyRows(const coder::array<creal32_T, 2>& in, std::int64_t first, std::int64_t last,
+              coder::array<creal32_T, 2>& out);
+
+// Field rows made 0-based sample indices (starts and ends, column by column).
+void zeroBasedIndices(const ZD::FieldRows& rows, coder::array<std::uint32_t, 2>& out);
+
+// Subcarrier indices rounded to int16, as a row.
+void roundedSubcarriers(const coder::array<double, 1>& indices, coder::array<std::int16_t, 2>& out);
+
+// The MPDUs of a decoded PSDU into the user: split by the delimiter walk of
+// `variant` when aggregated, else the PSDU as one MPDU; every MPDU's FCS is
+// checked and a failure flags it. A PSDU in which no MPDU is found is kept as
+// one flagged MPDU.
+void storeUserMPDUs(ReceiveStep& step, DecodedUser& user, const coder::array<signed char, 1>& psdu, bool aggregated,
+                    DelimiterVariant variant);

@@ -1,0 +1,112 @@
+#include "baseband/rx/road/result_collection.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "baseband/numeric/permutation.h"
+#include "baseband/rx/frontend/rx_accelerators.h"
+#include "baseband/rx/frontend/sample_history.h"
+#include "baseband/rx/road/receive_summary.h"
+
+namespace {
+
+constexpr float kLegacySubcarrierSpacing = 312500.0F;
+
+void collectUsers(const DecodedPPDU& d, RxDecodingResults& r)
+{
+    const int users = d.numUsers;
+    r.numUsers = static_cast<std::uint8_t>(users);
+    r.mcs.set_size(1, users);
+    r.numSTS.set_size(1, users);
+    r.scramblerInitialState.set_size(1, users);
+    r.evm.set_size(1, users);
+    r.evmDetails.set_size(1, users);
+    r.streamDetails.set_size(1, users);
+    r.mpdus.set_size(1, users);
+    r.mpduFailed.set_size(1, users);
+    r.numMPDUs.set_size(1, users);
+    r.csi.set_size(1, users);
+    r.numCSIBlocks.set_size(1, users);
+    r.csiSubcarrierIndices.set_size(1, users);
+    for (int u = 0; u < users; ++u) {
+        const DecodedUser& x = d.users[static_cast<std::size_t>(u)];
+        r.mcs[u] = x.mcs;
+        r.numSTS[u] = x.numSTS;
+        r.scramblerInitialState[u] = x.scramblerState;
+        r.evm[u] = x.evm;
+        r.evmDetails[u].f1 = x.evmPerSymbol;
+        r.streamDetails[u].f1 = x.evmPerSubcarrier;
+        r.mpdus[u].f1 = x.mpdus;
+        r.mpduFailed[u].f1 = x.mpduFailed;
+        r.numMPDUs[u] = static_cast<std::int16_t>(x.mpdus.numel());
+        r.csi[u].f1 = x.csi;
+        r.numCSIBlocks[u] = static_cast<std::int16_t>(x.csi.numel());
+        r.csiSubcarrierIndices[u].f1 = x.csiSubcarriers;
+    }
+}
+
+void collectLegacyCSI(const ReceiveStep& step, RxDecodingResults& r)
+{
+    const RxStateHolder& h = step.holder;
+    const coder::array<creal32_T, 3>& csi = h.lltfChannelEstimate;
+    const int tones = csi.size(0);
+    r.lltfSymbols.set_size(tones, 1, 1);
+    for (int k = 0; k < tones; ++k) {
+        r.lltfSymbols[k] = csi[k];
+    }
+    ZD::c_permute(step.work.lltfPerSymbol, r.legacyCSI);
+    const coder::array<double, 1>& indices = h.legacyActiveFrequencyIndices;
+    r.legacyCSISubcarrierIndices.set_size(1, indices.numel());
+    for (int k = 0; k < indices.numel(); ++k) {
+        r.legacyCSISubcarrierIndices[k] = static_cast<std::int16_t>(std::round(indices[k]));
+    }
+}
+
+}  // namespace
+
+std::int16_t normalizeGuardIntervalNs(std::int16_t value)
+{
+    return value == 400 || value == 800 || value == 1600 || value == 3200 ? value : std::int16_t{800};
+}
+
+void collectDecodedPPDU(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    RxDecodingResults& r = step.results;
+    const DecodedPPDU& d = step.work.decoded;
+    switch (h.packetFormat) {
+    case 0:
+        r.nonHTConfig = h.nonHTConfig;
+        break;
+    case 1:
+        r.htConfig = h.htConfig;
+        break;
+    case 2:
+        r.vhtConfig = h.vhtConfig;
+        break;
+    default:
+        break;
+    }
+    collectUsers(d, r);
+    r.guardIntervalNs = normalizeGuardIntervalNs(d.guardIntervalNs);
+    r.numESS = d.numESS;
+    r.fieldIndices = d.fieldIndices;
+
+    computeRSSviaLLTF(step.work.lltfCorrected, step.options.int16ScaledInput != 0, r.rssPerAntenna);
+    r.cfo = h.cfo;
+    r.residualCFO = d.residualCFO;
+    r.totalCFO = h.cfo + d.residualCFO;
+    r.sfo = d.sfo;
+    writeReceiveSummary(step);
+    r.decodingFinished = 1;
+    r.noiseFloor = h.noiseFloor;
+    r.formatDetectionMetric = h.sigEVM;
+    collectLegacyCSI(step, r);
+    r.subcarrierSpacing = static_cast<float>(h.rateRatio) * kLegacySubcarrierSpacing;
+    if (step.options.includeRawSignal != 0) {
+        accessHistoryBuffer(h, h.packetStart - step.options.rawSignalLeadingSamples, h.consumedIndex, r.rawSignal);
+    }
+    h.timer.set_resultsCollected(RxAcceleratorsShimming::getSystemTimeNS());
+    r.timer = h.timer;
+    h.prepareForNewFrame();
+}
