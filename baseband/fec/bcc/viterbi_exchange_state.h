@@ -58,6 +58,18 @@ constexpr bool swappedAcrossInputBit()
 }
 static_assert(swappedAcrossInputBit());
 
+// The second predecessor's symbol of a state is the first predecessor's symbol of
+// the state 4 (or 8) further on or back, so a vector step of 4 (or 8) states
+// finds the second symbols of a block among the first symbols of its neighbour.
+constexpr bool secondIsFirstOfNeighbour(int distance)
+{
+    for (int ns = 0; ns < kStates; ++ns) {
+        if (kButterfly.second[ns] != kButterfly.first[ns ^ distance]) return false;
+    }
+    return true;
+}
+static_assert(secondIsFirstOfNeighbour(4) && secondIsFirstOfNeighbour(8));
+
 struct SurvivorRegisters {
     alignas(64) std::uint64_t low[kStates];   // bits 0..63
     alignas(64) std::uint64_t high[kStates];  // bits 64..127 (two-word registers only)
@@ -87,6 +99,15 @@ struct DecisionSink {
     }
 };
 
+// Advances to the next survivor column with the new registers and best state.
+template <class M>
+inline void advanceStep(ExchangeState<M>& st, unsigned int best)
+{
+    st.column = (st.column == st.depth) ? 0 : st.column + 1;
+    st.current ^= 1;
+    st.lastBest = best;
+}
+
 // Closes a step: the survivor column's entries (states written, states whose
 // second predecessor won), the next column, the new registers and best state.
 template <class M>
@@ -94,13 +115,25 @@ inline void closeStep(ExchangeState<M>& st, std::uint64_t written, std::uint64_t
 {
     st.reached[st.column] = written;
     st.second[st.column] = second;
-    st.column = (st.column == st.depth) ? 0 : st.column + 1;
-    st.current ^= 1;
-    st.lastBest = best;
+    advanceStep(st, best);
 }
 
 // The last of the states whose bit is set in `mask` (not 0).
 inline unsigned int lastState(std::uint64_t mask) { return 63U - static_cast<unsigned int>(__builtin_clzll(mask)); }
+
+// True when `steps` vector steps keep every candidate below `preset`, with room
+// to spare for rounding, from path metrics within [smallestPath, largestPath]
+// (none below 0) and branch metrics within [smallestBranch, largestBranch]: a
+// candidate is at most the largest path metric plus the largest branch metric,
+// and the renormalisation by the smallest candidate raises the largest path
+// metric by at most the branch metrics' spread above 0.
+template <class M>
+inline bool candidatesStayBelow(M preset, M smallestPath, M largestPath, M smallestBranch, M largestBranch, int steps)
+{
+    if (!(smallestPath >= 0) || !(largestPath <= preset / 4)) return false;
+    const M growth = largestBranch - (smallestBranch < 0 ? smallestBranch : 0);
+    return growth <= preset / 4 / (steps + 1) && largestPath + growth * (steps + 1) <= preset / 2;
+}
 
 // Bit `depth` of the register of `state` after the last step.
 template <class M>
@@ -118,13 +151,25 @@ inline unsigned bitAtDepth(const ExchangeState<M>& st, unsigned int state, int d
 using SoftSteps = int (*)(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits);
 using HardSteps = int (*)(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits);
 
-// The generic rule (never returns early).
+// Branch metrics bm[4 k .. 4 k + 3] of `steps` steps from their depunctured
+// positions (values[2 k] = A, values[2 k + 1] = B, present[i] = 0 for an absent
+// position), as runBranchMetrics of viterbi_metrics.h computes them.
+using SoftBranchMetrics = void (*)(const float* values, const unsigned char* present, int steps, double* bm);
+using HardBranchMetrics = void (*)(const float* values, const unsigned char* present, int steps, int* bm);
+
+// The routines of one instruction set.
+struct StepRoutines {
+    SoftBranchMetrics softMetrics;
+    SoftSteps softSteps;
+    HardBranchMetrics hardMetrics;
+    HardSteps hardSteps;
+};
+
+// The generic rule (its steps never return early).
 int genericSoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits);
 int genericHardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits);
-
-int avx2SoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits);
-int avx2HardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits);
-int avx512SoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits);
-int avx512HardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits);
+extern const StepRoutines genericRoutines;
+extern const StepRoutines avx2Routines;
+extern const StepRoutines avx512Routines;
 
 }  // namespace ZD::wlan::internal::viterbi

@@ -25,6 +25,8 @@ public:
     Depuncturer(const float* coded, int count, const double* pattern, int patternLength)
         : coded_(coded), count_(count), pattern_(pattern), patternLength_(patternLength)
     {
+        everyPositionSent_ = patternLength > 0;
+        for (int i = 0; i < patternLength; ++i) everyPositionSent_ = everyPositionSent_ && pattern[i] != 0.0;
     }
 
     // Advances by one position; returns true with `value` when it is present.
@@ -37,6 +39,25 @@ public:
         return true;
     }
 
+    // The next `positions` positions as values and presence flags (an absent
+    // position holds value 0), as `positions` calls of next() would give them.
+    void take(int positions, float* values, unsigned char* present)
+    {
+        if (everyPositionSent_ && positions <= count_ - used_) {
+            for (int i = 0; i < positions; ++i) {
+                values[i] = coded_[used_ + i];
+                present[i] = 1;
+            }
+            used_ += positions;
+            index_ = static_cast<int>((index_ + static_cast<long long>(positions)) % patternLength_);
+            return;
+        }
+        for (int i = 0; i < positions; ++i) {
+            values[i] = 0.0f;
+            present[i] = next(values[i]) ? 1 : 0;
+        }
+    }
+
 private:
     const float* coded_;
     int count_;
@@ -44,6 +65,7 @@ private:
     int patternLength_;
     int index_ = 0;
     int used_ = 0;
+    bool everyPositionSent_ = false;
 };
 
 struct HardMetric {
@@ -51,29 +73,26 @@ struct HardMetric {
     static constexpr int preset = 32767;
 
     // round(value) half away from zero, held within +-32767; NaN and +inf go
-    // high. Without a library call: inside the range the fraction left by
-    // truncation is exact in single precision.
+    // high. Without a library call or a branch: inside the range the fraction
+    // left by truncation is exact in single precision.
     static int roundedHard(float value)
     {
-        if (!(value < 32767.5f)) return 32767;
-        if (value <= -32767.5f) return -32767;
-        const int whole = static_cast<int>(value);
-        const float fraction = value - static_cast<float>(whole);
-        return whole + (fraction >= 0.5f ? 1 : 0) - (fraction <= -0.5f ? 1 : 0);
+        const bool high = !(value < 32767.5f);
+        const bool low = value <= -32767.5f;
+        const float inside = (high || low) ? 0.0f : value;
+        const int whole = static_cast<int>(inside);
+        const float fraction = inside - static_cast<float>(whole);
+        const int rounded = whole + (fraction >= 0.5f ? 1 : 0) - (fraction <= -0.5f ? 1 : 0);
+        return high ? 32767 : (low ? -32767 : rounded);
     }
 
     // Cost of one position for a symbol bit 0 and bit 1. Values are rounded half
     // away from zero and held within +-32767, which keeps every sum in range.
     static void cost(bool present, float value, int& bit0, int& bit1)
     {
-        if (!present) {
-            bit0 = 0;
-            bit1 = 0;
-            return;
-        }
         const int v = roundedHard(value);
-        bit0 = v;
-        bit1 = 1 - v;
+        bit0 = present ? v : 0;
+        bit1 = present ? 1 - v : 0;
     }
 };
 
@@ -83,18 +102,42 @@ struct SoftMetric {
 
     static void cost(bool present, float value, double& bit0, double& bit1)
     {
-        if (!present) {
-            bit0 = 0.0;
-            bit1 = 0.0;
-            return;
-        }
         double r = static_cast<double>(value);
-        if (r > 1.0e12) r = 999999995904.0;
-        if (r < -1.0e12) r = -999999995904.0;
-        bit0 = (r - 1.0) * (r - 1.0);
-        bit1 = (r + 1.0) * (r + 1.0);
+        r = (r > 1.0e12) ? 999999995904.0 : r;
+        r = (r < -1.0e12) ? -999999995904.0 : r;
+        const double zero = (r - 1.0) * (r - 1.0);
+        const double one = (r + 1.0) * (r + 1.0);
+        bit0 = present ? zero : 0.0;
+        bit1 = present ? one : 0.0;
     }
 };
+
+// Branch metrics of one trellis step from the costs of its positions A and B,
+// indexed by the output symbol of the trellis (bit 1 = A, bit 0 = B).
+template <class M>
+inline void symbolMetrics(M a0, M a1, M b0, M b1, M* bm)
+{
+    bm[0] = a0 + b0;
+    bm[1] = a0 + b1;
+    bm[2] = a1 + b0;
+    bm[3] = a1 + b1;
+}
+
+// Branch metrics bm[4 k .. 4 k + 3] of `steps` steps from their depunctured
+// positions (2 k = A, 2 k + 1 = B). Branch-free, so that a caller built for a
+// vector instruction set gets it in vector form (same operations per value).
+template <class Kind>
+inline __attribute__((always_inline)) void runBranchMetrics(const float* values, const unsigned char* present,
+                                                            int steps, typename Kind::Metric* bm)
+{
+    using M = typename Kind::Metric;
+    for (int k = 0; k < steps; ++k) {
+        M a0, a1, b0, b1;
+        Kind::cost(present[2 * k] != 0, values[2 * k], a0, a1);
+        Kind::cost(present[2 * k + 1] != 0, values[2 * k + 1], b0, b1);
+        symbolMetrics(a0, a1, b0, b1, bm + 4 * k);
+    }
+}
 
 // Branch metrics of the next trellis step (first coded bit A, then B), indexed by
 // the output symbol of the trellis (bit 1 = A, bit 0 = B).
@@ -117,10 +160,7 @@ void nextBranchMetrics(Depuncturer& walk, long long& positionsLeft, typename Kin
     M a0, a1, b0, b1;
     Kind::cost(pa, va, a0, a1);
     Kind::cost(pb, vb, b0, b1);
-    bm[0] = a0 + b0;
-    bm[1] = a0 + b1;
-    bm[2] = a1 + b0;
-    bm[3] = a1 + b1;
+    symbolMetrics(a0, a1, b0, b1, bm);
 }
 
 // Depunctured length of `count` values under the pattern (round(G * N / S)).

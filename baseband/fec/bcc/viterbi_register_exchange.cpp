@@ -18,32 +18,68 @@ namespace {
 
 // One step of the generic rule: for every next state its first predecessor, then
 // its second, a candidate replacing only a strictly larger metric; the best state
-// is the last with the smallest metric.
+// is the last with the smallest metric. States ns and ns + 32 share their
+// predecessors 2 (ns mod 32) and that plus one, with the symbols swapped, so
+// each pair is taken from one read of the predecessors' metrics and registers.
 template <class M, int Words>
 unsigned int genericStep(const M* bm, ExchangeState<M>& st, M preset)
 {
     const SurvivorRegisters& reg = st.registers[st.current];
     SurvivorRegisters& next = st.registers[st.current ^ 1];
     M fresh[kStates];
-    std::uint64_t reachedNow = 0;
     std::uint64_t secondNow = 0;
-    for (int ns = 0; ns < kStates; ++ns) {
-        const int s0 = 2 * (ns & 31);
-        const M c0 = bm[kButterfly.first[ns]] + st.pathMetrics[s0];
-        const M c1 = bm[kButterfly.second[ns]] + st.pathMetrics[s0 + 1];
-        // Which candidate wins is data, not a pattern a branch could predict:
-        // selects of the form (a < b ? a : b), which are minimum instructions
-        // with exactly these semantics, and the winner's index from the flags.
-        const bool firstReaches = c0 < preset;
-        const M m0 = firstReaches ? c0 : preset;
-        const bool secondWins = c1 < m0;
-        fresh[ns] = secondWins ? c1 : m0;
-        reachedNow |= static_cast<std::uint64_t>(firstReaches | secondWins) << ns;
-        secondNow |= static_cast<std::uint64_t>(secondWins) << ns;
-        // The path of a reached state; an unreached one is set below.
-        const int p = s0 + static_cast<int>(secondWins);
-        next.low[ns] = (reg.low[p] << 1) | static_cast<std::uint64_t>(ns >> 5);
-        if constexpr (Words == 2) next.high[ns] = (reg.high[p] << 1) | (reg.low[p] >> 63);
+    for (int ns = 0; ns < kStates / 2; ++ns) {
+        const int s0 = 2 * ns;
+        const M pmFirst = st.pathMetrics[s0];
+        const M pmSecond = st.pathMetrics[s0 + 1];
+        const M bmFirst = bm[kButterfly.first[ns]];
+        const M bmSecond = bm[kButterfly.second[ns]];
+        const std::uint64_t lowFirst = reg.low[s0] << 1;
+        const std::uint64_t lowChange = lowFirst ^ (reg.low[s0 + 1] << 1);
+        for (int u = 0; u < 2; ++u) {
+            const int state = ns + 32 * u;
+            const M c0 = (u == 0 ? bmFirst : bmSecond) + pmFirst;
+            const M c1 = (u == 0 ? bmSecond : bmFirst) + pmSecond;
+            // Which candidate wins is data, not a pattern a branch could predict:
+            // selects of the form (a < b ? a : b), which are minimum instructions
+            // with exactly these semantics, and the winner's path by a mask.
+            const M m0 = (c0 < preset) ? c0 : preset;
+            const bool secondWins = c1 < m0;
+            fresh[state] = secondWins ? c1 : m0;
+            secondNow |= static_cast<std::uint64_t>(secondWins) << state;
+            // The path of a reached state; an unreached one is set below.
+            const std::uint64_t pick = std::uint64_t{0} - static_cast<std::uint64_t>(secondWins);
+            next.low[state] = (lowFirst ^ (lowChange & pick)) | static_cast<std::uint64_t>(u);
+            if constexpr (Words == 2) {
+                const int p = s0 + static_cast<int>(secondWins);
+                next.high[state] = (reg.high[p] << 1) | (reg.low[p] >> 63);
+            }
+        }
+    }
+    // The smallest and the largest metric, over four interleaved runs of states
+    // to shorten the chains of comparisons. The metrics hold no NaN and no
+    // negative zero, so the order of the comparisons does not change the result;
+    // an unreached state holds the preset, which never lowers the smallest.
+    M low[4] = {preset, preset, preset, preset};
+    M high[4] = {fresh[0], fresh[1], fresh[2], fresh[3]};
+    for (int ns = 0; ns < kStates; ns += 4) {
+        for (int i = 0; i < 4; ++i) {
+            low[i] = (fresh[ns + i] < low[i]) ? fresh[ns + i] : low[i];
+            high[i] = (fresh[ns + i] > high[i]) ? fresh[ns + i] : high[i];
+        }
+    }
+    const M low01 = (low[1] < low[0]) ? low[1] : low[0];
+    const M low23 = (low[3] < low[2]) ? low[3] : low[2];
+    const M smallest = (low23 < low01) ? low23 : low01;
+    const M high01 = (high[1] > high[0]) ? high[1] : high[0];
+    const M high23 = (high[3] > high[2]) ? high[3] : high[2];
+    const M largest = (high23 > high01) ? high23 : high01;
+    // A state is reached exactly when its new metric lies below the preset (a
+    // candidate at or above it, NaN included, is never taken).
+    std::uint64_t reachedNow = ~std::uint64_t{0};
+    if (!(largest < preset)) {
+        reachedNow = 0;
+        for (int ns = 0; ns < kStates; ++ns) reachedNow |= static_cast<std::uint64_t>(fresh[ns] < preset) << ns;
     }
     // A state no candidate reaches keeps the entry left in its column (if any)
     // and inherits the path through it.
@@ -58,17 +94,6 @@ unsigned int genericStep(const M* bm, ExchangeState<M>& st, M preset)
         next.low[ns] = (reg.low[from] << 1) | decision;
         if constexpr (Words == 2) next.high[ns] = (reg.high[from] << 1) | (reg.low[from] >> 63);
     }
-    // The smallest metric, over four interleaved runs of states to shorten the
-    // chain of comparisons. The metrics hold no NaN and no negative zero, so the
-    // order of the comparisons does not change the result; an unreached state
-    // holds the preset, which never lowers it.
-    M run[4] = {preset, preset, preset, preset};
-    for (int ns = 0; ns < kStates; ns += 4) {
-        for (int i = 0; i < 4; ++i) run[i] = (fresh[ns + i] < run[i]) ? fresh[ns + i] : run[i];
-    }
-    const M low01 = (run[1] < run[0]) ? run[1] : run[0];
-    const M low23 = (run[3] < run[2]) ? run[3] : run[2];
-    const M smallest = (low23 < low01) ? low23 : low01;
     unsigned int best = 0;
     for (int ns = 0; ns < kStates; ++ns) {
         if (fresh[ns] == smallest) best = static_cast<unsigned int>(ns);
@@ -102,30 +127,49 @@ int genericHardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned 
                          : genericStepsOf<int, 2>(bm, steps, st, HardMetric::preset, bits);
 }
 
+namespace {
+
+void genericSoftMetrics(const float* values, const unsigned char* present, int steps, double* bm)
+{
+    runBranchMetrics<SoftMetric>(values, present, steps, bm);
+}
+
+void genericHardMetrics(const float* values, const unsigned char* present, int steps, int* bm)
+{
+    runBranchMetrics<HardMetric>(values, present, steps, bm);
+}
+
+}  // namespace
+
+const StepRoutines genericRoutines{genericSoftMetrics, genericSoftSteps, genericHardMetrics, genericHardSteps};
+
 }  // namespace viterbi
 
 namespace {
 
 using viterbi::ExchangeState;
 
+// The routines of a metric within an instruction set's routines.
 template <class Kind>
-struct StepsOf;
+struct RoutinesOf;
 template <>
-struct StepsOf<viterbi::SoftMetric> {
-    using Fn = viterbi::SoftSteps;
-    static constexpr Fn generic = viterbi::genericSoftSteps;
+struct RoutinesOf<viterbi::SoftMetric> {
+    static viterbi::SoftBranchMetrics metrics(const viterbi::StepRoutines& r) { return r.softMetrics; }
+    static viterbi::SoftSteps steps(const viterbi::StepRoutines& r) { return r.softSteps; }
+    static constexpr viterbi::SoftSteps generic = viterbi::genericSoftSteps;
 };
 template <>
-struct StepsOf<viterbi::HardMetric> {
-    using Fn = viterbi::HardSteps;
-    static constexpr Fn generic = viterbi::genericHardSteps;
+struct RoutinesOf<viterbi::HardMetric> {
+    static viterbi::HardBranchMetrics metrics(const viterbi::StepRoutines& r) { return r.hardMetrics; }
+    static viterbi::HardSteps steps(const viterbi::StepRoutines& r) { return r.hardSteps; }
+    static constexpr viterbi::HardSteps generic = viterbi::genericHardSteps;
 };
 
 // Trellis steps whose branch metrics are gathered before the step routines run.
 constexpr int kRun = 64;
 
 template <class Kind, class Out>
-void decodeRegisterExchange(const ViterbiStream& s, int depth, typename StepsOf<Kind>::Fn steps,
+void decodeRegisterExchange(const ViterbiStream& s, int depth, const viterbi::StepRoutines& routines,
                             viterbi::DecisionSink<Out> decoded)
 {
     using M = typename Kind::Metric;
@@ -150,15 +194,27 @@ void decodeRegisterExchange(const ViterbiStream& s, int depth, typename StepsOf<
 
     viterbi::Depuncturer walk(s.coded.data(), count, s.pattern.data(), patternLength);
     long long positionsLeft = viterbi::depuncturedLength(count, s.pattern.data(), patternLength);
-    M bm[4 * kRun];
+    const auto metrics = RoutinesOf<Kind>::metrics(routines);
+    const auto steps = RoutinesOf<Kind>::steps(routines);
+    alignas(64) float values[2 * kRun];
+    alignas(64) unsigned char present[2 * kRun];
+    alignas(64) M bm[4 * kRun];
     unsigned char bits[kRun];
     for (int first = 0; first < total; first += kRun) {
         const int run = (total - first < kRun) ? total - first : kRun;
-        for (int k = 0; k < run; ++k) viterbi::nextBranchMetrics<Kind>(walk, positionsLeft, bm + 4 * k);
+        // The positions of the run; those past the depunctured length are absent.
+        const int positions = static_cast<int>(positionsLeft < 2 * run ? positionsLeft : 2 * run);
+        walk.take(positions, values, present);
+        for (int i = positions; i < 2 * run; ++i) {
+            values[i] = 0.0f;
+            present[i] = 0;
+        }
+        positionsLeft -= positions;
+        metrics(values, present, run, bm);
         int done = 0;
         while (done < run) {
             done += steps(bm + 4 * done, run - done, st, bits + done);
-            if (done < run) done += StepsOf<Kind>::generic(bm + 4 * done, 1, st, bits + done);
+            if (done < run) done += RoutinesOf<Kind>::generic(bm + 4 * done, 1, st, bits + done);
         }
         for (int k = 0; k < run; ++k) {
             const int n = first + k;
@@ -174,14 +230,14 @@ void decodeRegisterExchange(const ViterbiStream& s, int depth, typename StepsOf<
 
 template <class Kind>
 void decodeWith(const ViterbiStream& s, ViterbiWorkspace& ws, ViterbiDecisions out,
-                typename StepsOf<Kind>::Fn steps)
+                const viterbi::StepRoutines& routines)
 {
     const int depth = viterbi::wholeDepth(s.tracebackDepth);
     std::visit(
         [&](auto decided) {
             const viterbi::DecisionSink<typename decltype(decided)::element_type> sink{decided.data(), decided.size()};
             if (depth <= viterbi::kMaxRegisterDepth) {
-                decodeRegisterExchange<Kind>(s, depth, steps, sink);
+                decodeRegisterExchange<Kind>(s, depth, routines, sink);
             } else {
                 viterbi::decodeWithTraceback<Kind>(s, ws, sink);
             }
@@ -189,22 +245,20 @@ void decodeWith(const ViterbiStream& s, ViterbiWorkspace& ws, ViterbiDecisions o
         out);
 }
 
-template <viterbi::SoftSteps Soft, viterbi::HardSteps Hard>
+template <const viterbi::StepRoutines& Routines>
 void exchangeKernel(ViterbiMetric metric, const ViterbiStream& s, ViterbiWorkspace& ws, ViterbiDecisions out)
 {
     if (metric == ViterbiMetric::soft) {
-        decodeWith<viterbi::SoftMetric>(s, ws, out, Soft);
+        decodeWith<viterbi::SoftMetric>(s, ws, out, Routines);
     } else {
-        decodeWith<viterbi::HardMetric>(s, ws, out, Hard);
+        decodeWith<viterbi::HardMetric>(s, ws, out, Routines);
     }
 }
 
 constexpr ViterbiKernelRegistry kKernels = numeric::makeKernelRegistry<ViterbiKernel>({
-    {"generic", numeric::InstructionSet::generic,
-     exchangeKernel<viterbi::genericSoftSteps, viterbi::genericHardSteps>},
-    {"avx2", numeric::InstructionSet::avx2, exchangeKernel<viterbi::avx2SoftSteps, viterbi::avx2HardSteps>},
-    {"avx512", numeric::InstructionSet::avx512,
-     exchangeKernel<viterbi::avx512SoftSteps, viterbi::avx512HardSteps>},
+    {"generic", numeric::InstructionSet::generic, exchangeKernel<viterbi::genericRoutines>},
+    {"avx2", numeric::InstructionSet::avx2, exchangeKernel<viterbi::avx2Routines>},
+    {"avx512", numeric::InstructionSet::avx512, exchangeKernel<viterbi::avx512Routines>},
 });
 
 }  // namespace

@@ -284,6 +284,8 @@ int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* b
 
 }  // namespace
 
+namespace {
+
 int avx2SoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
     return st.words == 1 ? softSteps<1>(bm, steps, st, bits) : softSteps<2>(bm, steps, st, bits);
@@ -293,6 +295,21 @@ int avx2HardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned cha
 {
     return st.words == 1 ? hardSteps<1>(bm, steps, st, bits) : hardSteps<2>(bm, steps, st, bits);
 }
+
+// The shared branch-metric loop, in this file's instruction set.
+void avx2SoftMetrics(const float* values, const unsigned char* present, int steps, double* bm)
+{
+    runBranchMetrics<SoftMetric>(values, present, steps, bm);
+}
+
+void avx2HardMetrics(const float* values, const unsigned char* present, int steps, int* bm)
+{
+    runBranchMetrics<HardMetric>(values, present, steps, bm);
+}
+
+}  // namespace
+
+const StepRoutines avx2Routines{avx2SoftMetrics, avx2SoftSteps, avx2HardMetrics, avx2HardSteps};
 
 }  // namespace ZD::wlan::internal::viterbi
 

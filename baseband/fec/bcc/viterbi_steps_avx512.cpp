@@ -39,51 +39,49 @@ constexpr SymbolIndices buildIndices()
 
 constexpr SymbolIndices kIndices = buildIndices();
 
-// Next registers from the winners: block r holds states 8r .. 8r + 7, whose
-// predecessors are 16 (r mod 4) .. + 15, evens for the first and odds for the
-// second; a shift by one and the input bit r / 4.
+// The registers of the predecessors of the blocks q and q + 4 of next states
+// (states 16 q .. 16 q + 15): evens for the first, odds for the second.
 template <int Words>
-inline __attribute__((always_inline)) void exchangeRegisters(const SurvivorRegisters& reg, SurvivorRegisters& next, std::uint64_t second)
+struct Predecessors {
+    __m512i lowEven, lowOdd, highEven, highOdd;
+};
+
+template <int Words>
+inline __attribute__((always_inline)) Predecessors<Words> predecessorsOf(const SurvivorRegisters& reg, int q)
 {
     const __m512i even = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
     const __m512i odd = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
-    for (int q = 0; q < 4; ++q) {
-        const __m512i a = _mm512_load_si512(reg.low + 16 * q);
-        const __m512i b = _mm512_load_si512(reg.low + 16 * q + 8);
-        const __m512i re = _mm512_permutex2var_epi64(a, even, b);
-        const __m512i ro = _mm512_permutex2var_epi64(a, odd, b);
-        __m512i ha = _mm512_setzero_si512();
-        __m512i ho = _mm512_setzero_si512();
-        if constexpr (Words == 2) {
-            const __m512i c = _mm512_load_si512(reg.high + 16 * q);
-            const __m512i d = _mm512_load_si512(reg.high + 16 * q + 8);
-            ha = _mm512_permutex2var_epi64(c, even, d);
-            ho = _mm512_permutex2var_epi64(c, odd, d);
-        }
-        for (int u = 0; u < 2; ++u) {
-            const int r = q + 4 * u;
-            const __mmask8 sel = static_cast<__mmask8>(second >> (8 * r));
-            const __m512i low = _mm512_mask_blend_epi64(sel, re, ro);
-            const __m512i bit = _mm512_set1_epi64(u);
-            _mm512_store_si512(next.low + 8 * r, _mm512_or_si512(_mm512_slli_epi64(low, 1), bit));
-            if constexpr (Words == 2) {
-                const __m512i high = _mm512_mask_blend_epi64(sel, ha, ho);
-                _mm512_store_si512(next.high + 8 * r,
-                                   _mm512_or_si512(_mm512_slli_epi64(high, 1), _mm512_srli_epi64(low, 63)));
-            }
-        }
+    Predecessors<Words> p;
+    const __m512i a = _mm512_load_si512(reg.low + 16 * q);
+    const __m512i b = _mm512_load_si512(reg.low + 16 * q + 8);
+    p.lowEven = _mm512_permutex2var_epi64(a, even, b);
+    p.lowOdd = _mm512_permutex2var_epi64(a, odd, b);
+    p.highEven = _mm512_setzero_si512();
+    p.highOdd = _mm512_setzero_si512();
+    if constexpr (Words == 2) {
+        const __m512i c = _mm512_load_si512(reg.high + 16 * q);
+        const __m512i d = _mm512_load_si512(reg.high + 16 * q + 8);
+        p.highEven = _mm512_permutex2var_epi64(c, even, d);
+        p.highOdd = _mm512_permutex2var_epi64(c, odd, d);
     }
+    return p;
 }
 
-// Bookkeeping after a vector step: registers, survivor column, best state.
-template <int Words, class M>
-inline __attribute__((always_inline)) unsigned int finishStep(ExchangeState<M>& st, std::uint64_t second,
-                                                              std::uint64_t smallestMask)
+// Next registers of block r = q + 4 u (states 8 r .. 8 r + 7) from the winners
+// (lanes of takesSecond): a shift by one and the input bit u. The winners also
+// go to byte r of the survivor column's entry, mask r in bits 8 r .. 8 r + 7.
+template <int Words>
+inline __attribute__((always_inline)) void exchangeBlock(SurvivorRegisters& next, __mmask8* entry,
+                                                         const Predecessors<Words>& p, int r, __mmask8 takesSecond)
 {
-    exchangeRegisters<Words>(st.registers[st.current], st.registers[st.current ^ 1], second);
-    const unsigned int best = lastState(smallestMask);
-    closeStep(st, ~std::uint64_t{0}, second, best);
-    return best;
+    const __m512i low = _mm512_mask_blend_epi64(takesSecond, p.lowEven, p.lowOdd);
+    const __m512i shifted = _mm512_slli_epi64(low, 1);
+    _mm512_store_si512(next.low + 8 * r, r < 4 ? shifted : _mm512_or_si512(shifted, _mm512_set1_epi64(1)));
+    if constexpr (Words == 2) {
+        const __m512i high = _mm512_mask_blend_epi64(takesSecond, p.highEven, p.highOdd);
+        _mm512_store_si512(next.high + 8 * r, _mm512_or_si512(_mm512_slli_epi64(high, 1), _mm512_srli_epi64(low, 63)));
+    }
+    _store_mask8(entry + r, takesSecond);
 }
 
 // Eight 8-bit masks as one 64-bit word, mask j in bits 8 j .. 8 j + 7.
@@ -98,8 +96,89 @@ inline std::uint64_t joined(const __mmask8 (&m)[8])
     return _cvtmask64_u64(_mm512_kunpackd(d1, d0));
 }
 
+// Bookkeeping after a vector step whose registers and winners are written: the
+// survivor column, best state and the bit to put out.
+template <class M>
+inline __attribute__((always_inline)) void finishStep(ExchangeState<M>& st, std::uint64_t smallestMask,
+                                                      unsigned char& bit)
+{
+    const unsigned int best = lastState(smallestMask);
+    st.reached[st.column] = ~std::uint64_t{0};
+    advanceStep(st, best);
+    bit = static_cast<unsigned char>(bitAtDepth(st, best, st.depth));
+}
+
 // QNaN, SNaN, +inf, -inf.
 constexpr int kNonFinite = 0x01 | 0x80 | 0x08 | 0x10;
+
+inline double largestOf(__m512d v) { return _mm512_reduce_max_pd(v); }
+inline double smallestOf(__m512d v) { return _mm512_reduce_min_pd(v); }
+
+// One soft step on the metrics of the even and the odd states of each run of 16
+// (the predecessors of one block of next states). The Checked form leaves a
+// step whose candidates reach the preset (returns false, nothing changed).
+template <int Words, bool Checked>
+inline __attribute__((always_inline)) bool softStep(const double* bm, __m512d (&pmEven)[4], __m512d (&pmOdd)[4],
+                                                    ExchangeState<double>& st, unsigned char& bit)
+{
+    const __m512i even = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
+    const __m512i odd = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
+    const __m512d metrics = _mm512_zextpd256_pd512(_mm256_loadu_pd(bm));
+    // The first symbols' metrics of each block of 8 next states for input bit 0;
+    // the second symbols are the neighbouring block's first, and input bit 1
+    // swaps the two.
+    __m512d symbol[4];
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) symbol[q] = _mm512_permutexvar_pd(_mm512_load_si512(kIndices.first64 + 8 * q), metrics);
+    // The stores of the winners' bytes may alias the state, so its places are
+    // read once.
+    const SurvivorRegisters& reg = st.registers[st.current];
+    SurvivorRegisters& next = st.registers[st.current ^ 1];
+    std::uint64_t& column = st.second[st.column];
+    __mmask8* const entry = reinterpret_cast<__mmask8*>(&column);
+    [[maybe_unused]] const std::uint64_t entryLeft = Checked ? column : 0;
+    __m512d fresh[8];
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+        const __m512d bFirst = symbol[q];
+        const __m512d bSecond = symbol[q ^ 1];
+        const Predecessors<Words> p = predecessorsOf<Words>(reg, q);
+#pragma GCC unroll 2
+        for (int u = 0; u < 2; ++u) {
+            const int j = q + 4 * u;
+            const __m512d c0 = _mm512_add_pd(u == 0 ? bFirst : bSecond, pmEven[q]);
+            const __m512d c1 = _mm512_add_pd(u == 0 ? bSecond : bFirst, pmOdd[q]);
+            fresh[j] = _mm512_min_pd(c1, c0);
+            exchangeBlock<Words>(next, entry, p, j, _mm512_cmp_pd_mask(c1, c0, _CMP_LT_OQ));
+        }
+    }
+    if constexpr (Checked) {
+        // A step left to the generic rule rewrites every register; the column's
+        // entry it reads is put back.
+        const __m512d top = _mm512_max_pd(
+            _mm512_max_pd(_mm512_max_pd(fresh[0], fresh[1]), _mm512_max_pd(fresh[2], fresh[3])),
+            _mm512_max_pd(_mm512_max_pd(fresh[4], fresh[5]), _mm512_max_pd(fresh[6], fresh[7])));
+        if (_mm512_cmp_pd_mask(top, _mm512_set1_pd(SoftMetric::preset), _CMP_GE_OQ) != 0) {
+            column = entryLeft;
+            return false;
+        }
+    }
+    const __m512d low = _mm512_min_pd(_mm512_min_pd(_mm512_min_pd(fresh[0], fresh[1]), _mm512_min_pd(fresh[2], fresh[3])),
+                                      _mm512_min_pd(_mm512_min_pd(fresh[4], fresh[5]), _mm512_min_pd(fresh[6], fresh[7])));
+    const __m512d halves = _mm512_min_pd(low, _mm512_shuffle_f64x2(low, low, _MM_SHUFFLE(1, 0, 3, 2)));
+    const __m512d quarters = _mm512_min_pd(halves, _mm512_shuffle_f64x2(halves, halves, _MM_SHUFFLE(2, 3, 0, 1)));
+    const __m512d smallest = _mm512_min_pd(quarters, _mm512_permute_pd(quarters, 0x55));
+    __mmask8 atSmallest[8];
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) atSmallest[j] = _mm512_cmp_pd_mask(fresh[j], smallest, _CMP_EQ_OQ);
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+        pmEven[q] = _mm512_sub_pd(_mm512_permutex2var_pd(fresh[2 * q], even, fresh[2 * q + 1]), smallest);
+        pmOdd[q] = _mm512_sub_pd(_mm512_permutex2var_pd(fresh[2 * q], odd, fresh[2 * q + 1]), smallest);
+    }
+    finishStep(st, joined(atSmallest), bit);
+    return true;
+}
 
 // The vector step takes a step only when no candidate is NaN and the smaller
 // candidate of every state lies below the preset: then every state is reached,
@@ -108,71 +187,52 @@ constexpr int kNonFinite = 0x01 | 0x80 | 0x08 | 0x10;
 // ties to the first. Soft branch metrics are never infinite (values are
 // clipped), so with finite path metrics and branch metrics that are not NaN no
 // candidate is NaN; a step with a non-finite branch metric, and a call entered
-// with non-finite path metrics, are left to the generic rule. The metrics stay
-// in registers from step to step.
+// with non-finite path metrics, are left to the generic rule. When the metrics
+// of the call bound every candidate below the preset, the steps up to the first
+// non-finite branch metric run without the per-step check. The metrics stay in
+// registers from step to step.
 template <int Words>
 int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
-    const __m512d preset = _mm512_set1_pd(SoftMetric::preset);
     const __m512i even = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
     const __m512i odd = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
-    // The metrics of the even and of the odd states of each run of 16, the
-    // predecessors of one block of next states: the next metrics are split so
-    // while the smallest is still being found, off the step-to-step chain.
     __m512d pmEven[4];
     __m512d pmOdd[4];
     __mmask8 nonFinite = 0;
+    __m512d pathLow = _mm512_set1_pd(SoftMetric::preset);
+    __m512d pathHigh = _mm512_setzero_pd();
 #pragma GCC unroll 4
     for (int q = 0; q < 4; ++q) {
         const __m512d a = _mm512_load_pd(st.pathMetrics + 16 * q);
         const __m512d b = _mm512_load_pd(st.pathMetrics + 16 * q + 8);
         nonFinite |= static_cast<__mmask8>(_mm512_fpclass_pd_mask(a, kNonFinite) | _mm512_fpclass_pd_mask(b, kNonFinite));
+        pathLow = _mm512_min_pd(pathLow, _mm512_min_pd(a, b));
+        pathHigh = _mm512_max_pd(pathHigh, _mm512_max_pd(a, b));
         pmEven[q] = _mm512_permutex2var_pd(a, even, b);
         pmOdd[q] = _mm512_permutex2var_pd(a, odd, b);
     }
     if (nonFinite != 0) return 0;
-    int k = 0;
-    for (; k < steps; ++k) {
-        const __m256d four = _mm256_loadu_pd(bm + 4 * k);
+    // The steps before the first non-finite branch metric, and their largest
+    // and smallest branch metrics.
+    int finite = 0;
+    __m256d branchLow = _mm256_set1_pd(SoftMetric::preset);
+    __m256d branchHigh = _mm256_setzero_pd();
+    for (; finite < steps; ++finite) {
+        const __m256d four = _mm256_loadu_pd(bm + 4 * finite);
         if (_mm256_fpclass_pd_mask(four, kNonFinite) != 0) break;
-        const __m512d metrics = _mm512_zextpd256_pd512(four);
-        __m512d fresh[8];
-        __mmask8 takesSecond[8];
-#pragma GCC unroll 4
-        for (int q = 0; q < 4; ++q) {
-            const __m512d pe = pmEven[q];
-            const __m512d po = pmOdd[q];
-            // Input bit 1 emits the complements of input bit 0's symbols.
-            const __m512d bFirst = _mm512_permutexvar_pd(_mm512_load_si512(kIndices.first64 + 8 * q), metrics);
-            const __m512d bSecond = _mm512_permutexvar_pd(_mm512_load_si512(kIndices.second64 + 8 * q), metrics);
-#pragma GCC unroll 2
-            for (int u = 0; u < 2; ++u) {
-                const int j = q + 4 * u;
-                const __m512d c0 = _mm512_add_pd(u == 0 ? bFirst : bSecond, pe);
-                const __m512d c1 = _mm512_add_pd(u == 0 ? bSecond : bFirst, po);
-                fresh[j] = _mm512_min_pd(c1, c0);
-                takesSecond[j] = _mm512_cmp_pd_mask(c1, c0, _CMP_LT_OQ);
-            }
+        branchLow = _mm256_min_pd(branchLow, four);
+        branchHigh = _mm256_max_pd(branchHigh, four);
+    }
+    int k = 0;
+    const double branchSmallest = smallestOf(_mm512_zextpd256_pd512(branchLow));
+    if (candidatesStayBelow(SoftMetric::preset, smallestOf(pathLow), largestOf(pathHigh),
+                            finite == 0 ? 0.0 : branchSmallest, largestOf(_mm512_zextpd256_pd512(branchHigh)),
+                            finite)) {
+        for (; k < finite; ++k) softStep<Words, false>(bm + 4 * k, pmEven, pmOdd, st, bits[k]);
+    } else {
+        for (; k < finite; ++k) {
+            if (!softStep<Words, true>(bm + 4 * k, pmEven, pmOdd, st, bits[k])) break;
         }
-        const __m512d top = _mm512_max_pd(
-            _mm512_max_pd(_mm512_max_pd(fresh[0], fresh[1]), _mm512_max_pd(fresh[2], fresh[3])),
-            _mm512_max_pd(_mm512_max_pd(fresh[4], fresh[5]), _mm512_max_pd(fresh[6], fresh[7])));
-        if (_mm512_cmp_pd_mask(top, preset, _CMP_GE_OQ) != 0) break;
-        const __m512d low = _mm512_min_pd(_mm512_min_pd(_mm512_min_pd(fresh[0], fresh[1]), _mm512_min_pd(fresh[2], fresh[3])),
-                                          _mm512_min_pd(_mm512_min_pd(fresh[4], fresh[5]), _mm512_min_pd(fresh[6], fresh[7])));
-        const __m512d halves = _mm512_min_pd(low, _mm512_shuffle_f64x2(low, low, _MM_SHUFFLE(1, 0, 3, 2)));
-        const __m512d quarters = _mm512_min_pd(halves, _mm512_shuffle_f64x2(halves, halves, _MM_SHUFFLE(2, 3, 0, 1)));
-        const __m512d smallest = _mm512_min_pd(quarters, _mm512_permute_pd(quarters, 0x55));
-        __mmask8 atSmallest[8];
-#pragma GCC unroll 8
-        for (int j = 0; j < 8; ++j) atSmallest[j] = _mm512_cmp_pd_mask(fresh[j], smallest, _CMP_EQ_OQ);
-#pragma GCC unroll 4
-        for (int q = 0; q < 4; ++q) {
-            pmEven[q] = _mm512_sub_pd(_mm512_permutex2var_pd(fresh[2 * q], even, fresh[2 * q + 1]), smallest);
-            pmOdd[q] = _mm512_sub_pd(_mm512_permutex2var_pd(fresh[2 * q], odd, fresh[2 * q + 1]), smallest);
-        }
-        const unsigned int best = finishStep<Words>(st, joined(takesSecond), joined(atSmallest));
-        bits[k] = static_cast<unsigned char>(bitAtDepth(st, best, st.depth));
     }
     const __m512i low = _mm512_setr_epi64(0, 8, 1, 9, 2, 10, 3, 11);
     const __m512i high = _mm512_setr_epi64(4, 12, 5, 13, 6, 14, 7, 15);
@@ -184,61 +244,109 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
     return k;
 }
 
+// One hard step on the metrics of the even and the odd states of each run of 32;
+// the Checked form leaves a step whose candidates reach the preset.
+template <int Words, bool Checked>
+inline __attribute__((always_inline)) bool hardStep(const int* bm, __m512i (&pmEven)[2], __m512i (&pmOdd)[2],
+                                                    ExchangeState<int>& st, unsigned char& bit)
+{
+    const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const __m512i odd = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+    const __m512i metrics = _mm512_zextsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bm)));
+    // The stores of the winners' bytes may alias the state, so its places are
+    // read once.
+    const SurvivorRegisters& reg = st.registers[st.current];
+    SurvivorRegisters& next = st.registers[st.current ^ 1];
+    std::uint64_t& column = st.second[st.column];
+    __mmask8* const entry = reinterpret_cast<__mmask8*>(&column);
+    [[maybe_unused]] const std::uint64_t entryLeft = Checked ? column : 0;
+    __m512i fresh[4];
+#pragma GCC unroll 2
+    for (int q = 0; q < 2; ++q) {
+        const __m512i pe = pmEven[q];
+        const __m512i po = pmOdd[q];
+        const __m512i bFirst = _mm512_permutexvar_epi32(_mm512_load_si512(kIndices.first32 + 16 * q), metrics);
+        const __m512i bSecond = _mm512_permutexvar_epi32(_mm512_load_si512(kIndices.second32 + 16 * q), metrics);
+        // Blocks 2 q and 2 q + 1 of 8 states, and those 4 blocks on.
+        const Predecessors<Words> p0 = predecessorsOf<Words>(reg, 2 * q);
+        const Predecessors<Words> p1 = predecessorsOf<Words>(reg, 2 * q + 1);
+#pragma GCC unroll 2
+        for (int u = 0; u < 2; ++u) {
+            const int j = q + 2 * u;
+            const __m512i c0 = _mm512_add_epi32(u == 0 ? bFirst : bSecond, pe);
+            const __m512i c1 = _mm512_add_epi32(u == 0 ? bSecond : bFirst, po);
+            fresh[j] = _mm512_min_epi32(c1, c0);
+            const __mmask16 second = _mm512_cmplt_epi32_mask(c1, c0);
+            exchangeBlock<Words>(next, entry, p0, 2 * q + 4 * u, static_cast<__mmask8>(second));
+            exchangeBlock<Words>(next, entry, p1, 2 * q + 1 + 4 * u, static_cast<__mmask8>(_kshiftri_mask16(second, 8)));
+        }
+    }
+    if constexpr (Checked) {
+        // Every state reached below the preset (see softSteps); the column's
+        // entry is put back for a step left to the generic rule.
+        const __m512i top = _mm512_max_epi32(_mm512_max_epi32(fresh[0], fresh[1]), _mm512_max_epi32(fresh[2], fresh[3]));
+        if (_mm512_cmpge_epi32_mask(top, _mm512_set1_epi32(HardMetric::preset)) != 0) {
+            column = entryLeft;
+            return false;
+        }
+    }
+    const __m512i low = _mm512_min_epi32(_mm512_min_epi32(fresh[0], fresh[1]), _mm512_min_epi32(fresh[2], fresh[3]));
+    const __m512i smallest = _mm512_set1_epi32(_mm512_reduce_min_epi32(low));
+    std::uint64_t atSmallest = 0;
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) {
+        atSmallest |= static_cast<std::uint64_t>(_mm512_cmpeq_epi32_mask(fresh[j], smallest)) << (16 * j);
+    }
+#pragma GCC unroll 2
+    for (int q = 0; q < 2; ++q) {
+        pmEven[q] = _mm512_sub_epi32(_mm512_permutex2var_epi32(fresh[2 * q], even, fresh[2 * q + 1]), smallest);
+        pmOdd[q] = _mm512_sub_epi32(_mm512_permutex2var_epi32(fresh[2 * q], odd, fresh[2 * q + 1]), smallest);
+    }
+    finishStep(st, atSmallest, bit);
+    return true;
+}
+
+// As softSteps, with int32 metrics: a candidate at or above the preset counts
+// as not reaching its state, which the generic rule handles.
 template <int Words>
 int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits)
 {
-    const __m512i preset = _mm512_set1_epi32(HardMetric::preset);
     const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
     const __m512i odd = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
-    // Split into even and odd states as in the soft steps.
     __m512i pmEven[2];
     __m512i pmOdd[2];
+    __m512i pathLow = _mm512_set1_epi32(HardMetric::preset);
+    __m512i pathHigh = _mm512_set1_epi32(INT32_MIN);
 #pragma GCC unroll 2
     for (int q = 0; q < 2; ++q) {
         const __m512i a = _mm512_load_si512(st.pathMetrics + 32 * q);
         const __m512i b = _mm512_load_si512(st.pathMetrics + 32 * q + 16);
+        pathLow = _mm512_min_epi32(pathLow, _mm512_min_epi32(a, b));
+        pathHigh = _mm512_max_epi32(pathHigh, _mm512_max_epi32(a, b));
         pmEven[q] = _mm512_permutex2var_epi32(a, even, b);
         pmOdd[q] = _mm512_permutex2var_epi32(a, odd, b);
     }
+    __m512i branchLow = _mm512_setzero_si512();
+    __m512i branchHigh = _mm512_setzero_si512();
     int k = 0;
+    for (; k + 4 <= steps; k += 4) {
+        const __m512i sixteen = _mm512_loadu_si512(bm + 4 * k);
+        branchLow = _mm512_min_epi32(branchLow, sixteen);
+        branchHigh = _mm512_max_epi32(branchHigh, sixteen);
+    }
     for (; k < steps; ++k) {
-        const __m512i metrics = _mm512_zextsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bm + 4 * k)));
-        __m512i fresh[4];
-        __m512i largest[4];
-        std::uint64_t second = 0;
-#pragma GCC unroll 2
-        for (int q = 0; q < 2; ++q) {
-            const __m512i pe = pmEven[q];
-            const __m512i po = pmOdd[q];
-            const __m512i bFirst = _mm512_permutexvar_epi32(_mm512_load_si512(kIndices.first32 + 16 * q), metrics);
-            const __m512i bSecond = _mm512_permutexvar_epi32(_mm512_load_si512(kIndices.second32 + 16 * q), metrics);
-#pragma GCC unroll 2
-            for (int u = 0; u < 2; ++u) {
-                const int j = q + 2 * u;
-                const __m512i c0 = _mm512_add_epi32(u == 0 ? bFirst : bSecond, pe);
-                const __m512i c1 = _mm512_add_epi32(u == 0 ? bSecond : bFirst, po);
-                largest[j] = _mm512_max_epi32(c0, c1);
-                fresh[j] = _mm512_min_epi32(c1, c0);
-                second |= static_cast<std::uint64_t>(_mm512_cmplt_epi32_mask(c1, c0)) << (16 * j);
-            }
+        const __m512i four = _mm512_zextsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bm + 4 * k)));
+        branchLow = _mm512_min_epi32(branchLow, four);
+        branchHigh = _mm512_max_epi32(branchHigh, four);
+    }
+    k = 0;
+    if (candidatesStayBelow(HardMetric::preset, _mm512_reduce_min_epi32(pathLow), _mm512_reduce_max_epi32(pathHigh),
+                            _mm512_reduce_min_epi32(branchLow), _mm512_reduce_max_epi32(branchHigh), steps)) {
+        for (; k < steps; ++k) hardStep<Words, false>(bm + 4 * k, pmEven, pmOdd, st, bits[k]);
+    } else {
+        for (; k < steps; ++k) {
+            if (!hardStep<Words, true>(bm + 4 * k, pmEven, pmOdd, st, bits[k])) break;
         }
-        // A candidate at or above the preset: the generic rule takes the step.
-        const __m512i top = _mm512_max_epi32(_mm512_max_epi32(largest[0], largest[1]), _mm512_max_epi32(largest[2], largest[3]));
-        if (_mm512_cmpge_epi32_mask(top, preset) != 0) break;
-        const __m512i low = _mm512_min_epi32(_mm512_min_epi32(fresh[0], fresh[1]), _mm512_min_epi32(fresh[2], fresh[3]));
-        const __m512i smallest = _mm512_set1_epi32(_mm512_reduce_min_epi32(low));
-        std::uint64_t atSmallest = 0;
-#pragma GCC unroll 4
-        for (int j = 0; j < 4; ++j) {
-            atSmallest |= static_cast<std::uint64_t>(_mm512_cmpeq_epi32_mask(fresh[j], smallest)) << (16 * j);
-        }
-#pragma GCC unroll 2
-        for (int q = 0; q < 2; ++q) {
-            pmEven[q] = _mm512_sub_epi32(_mm512_permutex2var_epi32(fresh[2 * q], even, fresh[2 * q + 1]), smallest);
-            pmOdd[q] = _mm512_sub_epi32(_mm512_permutex2var_epi32(fresh[2 * q], odd, fresh[2 * q + 1]), smallest);
-        }
-        const unsigned int best = finishStep<Words>(st, second, atSmallest);
-        bits[k] = static_cast<unsigned char>(bitAtDepth(st, best, st.depth));
     }
     const __m512i low = _mm512_setr_epi32(0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
     const __m512i high = _mm512_setr_epi32(8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
@@ -252,6 +360,8 @@ int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* b
 
 }  // namespace
 
+namespace {
+
 int avx512SoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
     return st.words == 1 ? softSteps<1>(bm, steps, st, bits) : softSteps<2>(bm, steps, st, bits);
@@ -261,6 +371,21 @@ int avx512HardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned c
 {
     return st.words == 1 ? hardSteps<1>(bm, steps, st, bits) : hardSteps<2>(bm, steps, st, bits);
 }
+
+// The shared branch-metric loop, in this file's instruction set.
+void avx512SoftMetrics(const float* values, const unsigned char* present, int steps, double* bm)
+{
+    runBranchMetrics<SoftMetric>(values, present, steps, bm);
+}
+
+void avx512HardMetrics(const float* values, const unsigned char* present, int steps, int* bm)
+{
+    runBranchMetrics<HardMetric>(values, present, steps, bm);
+}
+
+}  // namespace
+
+const StepRoutines avx512Routines{avx512SoftMetrics, avx512SoftSteps, avx512HardMetrics, avx512HardSteps};
 
 }  // namespace ZD::wlan::internal::viterbi
 
