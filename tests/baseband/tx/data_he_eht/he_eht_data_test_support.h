@@ -1,0 +1,164 @@
+// Helpers of the HE and EHT data-field tests: configurations, PSDUs, the
+// received grid of a data field (a plain DFT of every symbol, the CP dropped)
+// and the receive steps the loop tests run through the decoders.
+#pragma once
+
+#include <cmath>
+#include <complex>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "baseband/config/formats/config_eht.h"
+#include "baseband/config/formats/config_hemu.h"
+#include "baseband/config/formats/config_hesu.h"
+#include "baseband/config/formats/config_text.h"
+#include "baseband/fec/ldpc/ldpc_he_parameters.h"
+#include "baseband/fec/ldpc/ldpc_ppdu_coding.h"
+#include "baseband/numeric/cell_types.h"
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+#include "baseband/tx/data/scramble.h"
+#include "tests/baseband/config/config_test_util.h"
+
+namespace hedata {
+
+using ZD::coder::array;
+using Complex = std::complex<double>;
+
+inline ZD::wlanHESUConfig heSU(const char* cbw, double mcs, double streams, const char* coding, double gi,
+                               double apep, double antennas = 1.0)
+{
+    ZD::wlanHESUConfig cfg;
+    cfg.b_init(zdtest::text(cbw), gi, zdtest::text(coding), 4, antennas, zdtest::row({mcs}), zdtest::row({streams}),
+               false, false, 10, zdtest::text("Direct"), false);
+    cfg.APEPLength = apep;
+    return cfg;
+}
+
+// Users of MCS `mcs`, one stream, `coding`, APEP lengths apep + 7 u; Direct
+// mapping per RU.
+inline ZD::wlanHEMUConfig heMU(std::initializer_list<double> codes, double antennas, const char* coding, double mcs,
+                               double apep)
+{
+    ZD::wlanHEMUConfig cfg;
+    cfg.init(zdtest::row(codes), 3.2, antennas, 4, 0.0);
+    for (int u = 0; u < cfg.User.numel(); ++u) {
+        cfg.User[u].APEPLength = apep + 7.0 * u;
+        cfg.User[u].MCS = mcs;
+        cfg.User[u].NumSpaceTimeStreams = 1.0;
+        cfg.User[u].set_ChannelCoding(zdtest::text(coding));
+        cfg.User[u].STAID = u + 1.0;
+    }
+    for (int r = 0; r < cfg.RU.numel(); ++r) ZD::config::assign(cfg.RU[r].SpatialMapping, "Direct");
+    return cfg;
+}
+
+// EHT single user, LDPC, Direct mapping, one antenna per stream.
+inline ZD::d_wlanEHTMUConfig ehtSU(ZuvevuriruZedudored& engine, int mhz, double mcs, double apep, bool dup = false)
+{
+    ZD::d_wlanEHTMUConfig cfg;
+    switch (mhz) {
+    case 20: cfg.init(&engine, 3.2, 4, 1, 0, dup); break;
+    case 40: cfg.b_init(&engine, 3.2, 4, 1, 0, dup); break;
+    case 80: cfg.c_init(&engine, 3.2, 4, 1, 0, dup); break;
+    case 160: cfg.d_init(&engine, 3.2, 4, 1, 0, dup); break;
+    default: cfg.e_init(&engine, 3.2, 4, 1, 0, dup); break;
+    }
+    cfg.User[0].APEPLength = apep;
+    if (!dup) cfg.User[0].MCS = mcs;
+    cfg.User[0].ChannelCoding = ZD::wlan::type::ChannelCoding::LDPC;
+    cfg.RU[0].SpatialMapping = 0;
+    return cfg;
+}
+
+// EHT OFDMA from allocation codes; users LDPC, one stream, MCS `mcs`, APEP
+// lengths apep + 11 u; Direct mapping.
+inline ZD::c_wlanEHTMUConfig ehtMU(ZuvevuriruZedudored& engine, std::initializer_list<double> codes, double mcs,
+                                   double apep)
+{
+    ZD::c_wlanEHTMUConfig cfg;
+    cfg.init(&engine, zdtest::row(codes), 3.2, 4, 1, 0.0, false, 0.0);
+    for (int u = 0; u < cfg.User.numel(); ++u) {
+        cfg.User[u].APEPLength = apep + 11.0 * u;
+        cfg.User[u].MCS = mcs;
+        cfg.User[u].NumSpaceTimeStreams = 1.0;
+        cfg.User[u].ChannelCoding = ZD::wlan::type::ChannelCoding::LDPC;
+        cfg.User[u].STAID = u + 1.0;
+    }
+    for (int r = 0; r < cfg.RU.numel(); ++r) cfg.RU[r].SpatialMapping = 0;
+    return cfg;
+}
+
+// A PSDU of `octets` bytes of a pattern that differs per user.
+inline array<signed char, 1> psduBits(double octets, int user)
+{
+    array<signed char, 1> bits;
+    bits.set_size(static_cast<int>(8 * octets));
+    for (int i = 0; i < bits.numel(); ++i) bits[i] = static_cast<signed char>(((i * 7 + user * 3) / 5 + i / 11) & 1);
+    return bits;
+}
+
+inline array<ZD::cell_wrap_10, 2> psduList(std::initializer_list<double> octets)
+{
+    array<ZD::cell_wrap_10, 2> list;
+    list.set_size(1, static_cast<int>(octets.size()));
+    int u = 0;
+    for (double o : octets) {
+        list[u].f1 = psduBits(o, u);
+        ++u;
+    }
+    return list;
+}
+
+// The grid value of subcarrier k in symbol n on antenna a: the DFT of the
+// symbol's last nfft samples (the CP dropped), divided by `scale`.
+inline Complex bin(const array<creal_T, 2>& y, int nfft, int cp, int n, int a, int k, double scale)
+{
+    const int start = n * (nfft + cp) + cp;
+    Complex sum = 0.0;
+    for (int t = 0; t < nfft; ++t) {
+        const creal_T v = y.at(start + t, a);
+        const double phase = -2.0 * M_PI * static_cast<double>(k) * t / nfft;
+        sum += Complex(v.re, v.im) * Complex(std::cos(phase), std::sin(phase));
+    }
+    return sum / scale;
+}
+
+// All nfft bins of symbol n on antenna a, index k + nfft / 2.
+inline std::vector<Complex> symbolBins(const array<creal_T, 2>& y, int nfft, int cp, int n, int a, double scale)
+{
+    std::vector<Complex> bins(static_cast<std::size_t>(nfft));
+    for (int k = -nfft / 2; k < nfft / 2; ++k) bins[static_cast<std::size_t>(k + nfft / 2)] = bin(y, nfft, cp, n, a, k, scale);
+    return bins;
+}
+
+// Soft values of BPSK or QPSK points in the standard's labelling (bit 0 on the
+// negative axis), positive favouring 0: per point -Re, then -Im for QPSK.
+inline void appendSoft(Complex point, int bitsPerPoint, std::vector<float>& soft)
+{
+    soft.push_back(static_cast<float>(-point.real()));
+    if (bitsPerPoint == 2) soft.push_back(static_cast<float>(-point.imag()));
+}
+
+// The data bits of LDPC-coded soft values with the HE/EHT coding values.
+template <typename Record>
+std::vector<signed char> ldpcDecode(ZD::wlan::internal::LdpcCodecCache& cache, const std::vector<float>& soft,
+                                    const Record& r)
+{
+    ZD::LdpcCodewordLayout ldpc;
+    ZD::wlan::internal::heLDPCParameters(r.NumDataSymbolsInit, r.STBCFactor, r.CodeRate, r.CodedBitsPerSymbol,
+                                         r.DataBitsPerSymbol, r.CodedBitsPerShortSymbol, r.CodedBitsLastSymbolInit,
+                                         r.DataBitsLastSymbolInit, r.PaddingFactorInit, r.LDPCExtraSymbol, ldpc);
+    array<float, 1> in;
+    in.set_size(static_cast<int>(soft.size()));
+    for (int i = 0; i < in.numel(); ++i) in[i] = soft[static_cast<std::size_t>(i)];
+    array<signed char, 1> decoded;
+    ZD::wlan::internal::wlanLDPCDecode(cache, in, ldpc.PayloadBitsPerCodeword, r.CodeRate, ldpc.NumCodewords,
+                                       ldpc.CodewordLength, ldpc.ShorteningBitsPerCodeword,
+                                       ldpc.PuncturedBitsPerCodeword, ldpc.RepeatedBitsPerCodeword,
+                                       zdtest::text("bp"), 0.75, 30, zdtest::text("early"), decoded);
+    return std::vector<signed char>(decoded.begin(), decoded.end());
+}
+
+}  // namespace hedata
