@@ -1,0 +1,308 @@
+// Pilot-tracked demodulation of symbols made by the transmit road's OFDM
+// modulator, with the 20 MHz OFDM pilot layout and polarity written out as
+// the standard gives them; the per-symbol phase and timing slope put on the
+// symbols are recovered, and from them the residual CFO and the SFO.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "baseband/config/formats/config_nonht.h"
+#include "baseband/config/formats/config_text.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/rx/demod/sfo_residual_cfo.h"
+#include "baseband/rx/demod/tracked_ofdm_demodulate.h"
+#include "baseband/tx/data/ofdm_modulate.h"
+
+namespace {
+
+using ZD::coder::array;
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr int kN = 64, kCp = 16, kL = 80;
+
+// Pilot polarity p0, p1, ... of the 20 MHz OFDM PHY (data symbol n uses p(n+1)).
+constexpr int kPolarity[] = {1,  1,  1,  1,  -1, -1, -1, 1,  -1, -1, -1, -1, 1,  1,  -1, 1,
+                             -1, -1, 1,  1,  -1, 1,  1,  -1, 1,  1,  1,  1,  1,  1,  -1, 1};
+// Pilot subcarriers -21, -7, 7, 21 carry 1, 1, 1, -1 before the polarity.
+constexpr int kPilotTones[] = {-21, -7, 7, 21};
+constexpr int kPilotValues[] = {1, 1, 1, -1};
+
+struct Field {
+    array<double, 1> freq, bins, pilotPositions;
+    array<float, 2> reference;
+    std::vector<std::complex<double>> data;  // occupied values per symbol, unit power
+    std::vector<creal_T> grid;               // N x Nsym
+    int symbols = 0;
+};
+
+// QPSK data and the standard's pilots on the 52 occupied subcarriers, each
+// symbol n turned by exp(j (phase(n) + slope(n) f)).
+Field makeField(int symbols, const std::vector<double>& phase, const std::vector<double>& slope)
+{
+    Field f;
+    f.symbols = symbols;
+    f.freq.set_size(52);
+    f.bins.set_size(52);
+    int k = 0;
+    for (int tone = -26; tone <= 26; ++tone) {
+        if (tone == 0) continue;
+        f.freq[k] = tone;
+        f.bins[k] = tone + kN / 2 + 1;
+        ++k;
+    }
+    f.pilotPositions.set_size(4);
+    for (int i = 0; i < 4; ++i) f.pilotPositions[i] = kPilotTones[i] + 26 + (kPilotTones[i] > 0 ? 0 : 1);
+    f.reference.set_size(4, symbols);
+    std::mt19937 rng(11);
+    std::bernoulli_distribution bit;
+    f.grid.assign(static_cast<std::size_t>(kN) * symbols, creal_T{0, 0});
+    const double gain = kN / std::sqrt(52.0);
+    for (int n = 0; n < symbols; ++n) {
+        const int polarity = kPolarity[(n + 1) % 32];
+        for (int i = 0; i < 4; ++i) f.reference[i + 4 * n] = static_cast<float>(kPilotValues[i] * polarity);
+        for (int j = 0; j < 52; ++j) {
+            std::complex<double> v((bit(rng) ? 1 : -1) / std::sqrt(2.0), (bit(rng) ? 1 : -1) / std::sqrt(2.0));
+            for (int i = 0; i < 4; ++i) {
+                if (f.pilotPositions[i] - 1 == j) v = kPilotValues[i] * polarity;
+            }
+            f.data.push_back(v);
+            const double tone = f.freq[j];
+            const std::complex<double> turned = v * std::polar(1.0, phase[n] + slope[n] * tone);
+            f.grid[static_cast<std::size_t>(tone + kN / 2 + kN * n)] = {gain * turned.real(), gain * turned.imag()};
+        }
+    }
+    return f;
+}
+
+std::vector<creal_T> modulate(ZuvevuriruZedudored& engine, const Field& f)
+{
+    std::vector<creal_T> samples(static_cast<std::size_t>(kL) * f.symbols);
+    ZD::wlan::internal::modulateOfdmSymbols(*engine.getStackData()->pd, f.grid, kN, f.symbols, 1, kCp, kCp, samples);
+    return samples;
+}
+
+array<creal32_T, 2> block(const std::vector<creal_T>& samples, std::size_t rows)
+{
+    array<creal32_T, 2> b;
+    b.set_size(static_cast<int>(rows), 1);
+    for (std::size_t i = 0; i < rows; ++i) {
+        b[static_cast<int>(i)] = i < samples.size() ? creal32_T{static_cast<float>(samples[i].re),
+                                                                 static_cast<float>(samples[i].im)}
+                                                    : creal32_T{0, 0};
+    }
+    return b;
+}
+
+array<creal32_T, 3> flatChannel(int rows)
+{
+    array<creal32_T, 3> h;
+    h.set_size(rows, 1, 1);
+    for (creal32_T& v : h) v = {1.0F, 0.0F};
+    return h;
+}
+
+struct Tracked {
+    array<creal32_T, 3> subcarriers, pilots;
+    array<float, 1> phase, slope;
+    float pilotError = 0;
+};
+
+Tracked track(ZuvevuriruZedudored& engine, const Field& f, const array<creal32_T, 2>& samples)
+{
+    Tracked t;
+    array<creal_T, 1> rotation;
+    rotation.set_size(kN);
+    for (creal_T& r : rotation) r = {1.0, 0.0};
+    t.pilotError = demodulateWithPhaseTrackingCore(&engine, samples, flatChannel(52), f.reference, kN, kCp, 52, f.freq,
+                                                   f.bins, f.pilotPositions, 1, kN, f.symbols, 0.75 * kCp, kCp,
+                                                   rotation, t.subcarriers, t.pilots, t.phase, t.slope);
+    return t;
+}
+
+double wrapped(double a) { return std::remainder(a, kTwoPi); }
+
+void expectDataRestored(const Field& f, const Tracked& t, double tolerance)
+{
+    for (int n = 0; n < f.symbols; ++n) {
+        for (int k = 0; k < 52; ++k) {
+            const auto want = f.data[static_cast<std::size_t>(k + 52 * n)];
+            const creal32_T got = t.subcarriers[k + 52 * n];
+            ASSERT_NEAR(got.re, want.real(), tolerance) << "symbol " << n << " tone " << f.freq[k];
+            ASSERT_NEAR(got.im, want.imag(), tolerance) << "symbol " << n << " tone " << f.freq[k];
+        }
+    }
+}
+
+TEST(TrackedDemodulation, RecoversEachSymbolsPhaseAndTimingSlopeAndUndoesThem)
+{
+    ZuvevuriruZedudored engine;
+    const int symbols = 20;
+    std::vector<double> phase(symbols), slope(symbols);
+    for (int n = 0; n < symbols; ++n) {
+        phase[n] = 0.4 + 0.3 * n;  // passes +-pi: the reported phase is wrapped
+        slope[n] = 0.02 - 0.003 * n;
+    }
+    const Field f = makeField(symbols, phase, slope);
+    const auto samples = modulate(engine, f);
+    const Tracked t = track(engine, f, block(samples, samples.size()));
+    ASSERT_EQ(t.phase.numel(), symbols);
+    for (int n = 0; n < symbols; ++n) {
+        EXPECT_NEAR(wrapped(t.phase[n] - phase[n]), 0.0, 1e-4) << n;
+        EXPECT_NEAR(t.slope[n], slope[n], 1e-5) << n;
+    }
+    expectDataRestored(f, t, 1e-4);
+    EXPECT_LT(t.pilotError, 1e-8F);
+}
+
+// A sample inserted before symbol 6 delays the rest of the field: symbol 6 is
+// sampled one sample early and reports a slope of -2 pi / N. With a spare row
+// in the block the window follows and later symbols report no slope; in a
+// block that ends with the last symbol the window cannot move, and every later
+// symbol reports the slope but is still corrected.
+TEST(TrackedDemodulation, WindowFollowsATimingSlipUnlessTheBlockEnds)
+{
+    const struct {
+        int spareRows;
+        double laterSlope;
+    } cases[] = {{1, 0.0}, {0, -kTwoPi / kN}};
+    for (const auto& c : cases) {
+        ZuvevuriruZedudored engine;
+        const int symbols = 12, slip = 6;
+        const Field f = makeField(symbols, std::vector<double>(symbols, 0.0), std::vector<double>(symbols, 0.0));
+        auto samples = modulate(engine, f);
+        samples.insert(samples.begin() + slip * kL, samples[static_cast<std::size_t>(slip * kL)]);
+        const Tracked t = track(engine, f, block(samples, static_cast<std::size_t>(symbols * kL + c.spareRows)));
+        for (int n = 0; n < symbols; ++n) {
+            const double want = n < slip ? 0.0 : (n == slip ? -kTwoPi / kN : c.laterSlope);
+            EXPECT_NEAR(t.slope[n], want, 1e-4) << "spare " << c.spareRows << " symbol " << n;
+        }
+        expectDataRestored(f, t, 1e-3);
+    }
+}
+
+TEST(TrackedDemodulation, FormsAndChannelLayoutsAgree)
+{
+    ZuvevuriruZedudored engine;
+    const int symbols = 5;
+    std::vector<double> phase(symbols, 0.7), slope(symbols, -0.01);
+    const Field f = makeField(symbols, phase, slope);
+    const auto samples = block(modulate(engine, f), static_cast<std::size_t>(symbols * kL));
+    const Tracked a = track(engine, f, samples);
+
+    array<double, 3> pages;
+    pages.set_size(4, symbols, 1);
+    for (int i = 0; i < pages.numel(); ++i) pages[i] = f.reference[i];
+    Tracked c;
+    c.pilotError = demodulateWithPhaseTrackingCore(&engine, samples, flatChannel(4), pages, kN, kCp, 52, f.freq,
+                                                   f.bins, f.pilotPositions, 1, kN, symbols, 0.75 * kCp, kCp,
+                                                   c.subcarriers, c.pilots, c.phase, c.slope);
+    ASSERT_EQ(c.subcarriers.numel(), a.subcarriers.numel());
+    for (int i = 0; i < a.subcarriers.numel(); ++i) {
+        EXPECT_EQ(a.subcarriers[i].re, c.subcarriers[i].re);
+        EXPECT_EQ(a.subcarriers[i].im, c.subcarriers[i].im);
+    }
+    for (int n = 0; n < symbols; ++n) EXPECT_EQ(a.phase[n], c.phase[n]);
+    EXPECT_EQ(a.pilotError, c.pilotError);
+
+    // No symbol: empty outputs and no pilot error to report.
+    Tracked none;
+    array<float, 2> noReference;
+    noReference.set_size(4, 0);
+    array<creal_T, 1> rotation;
+    rotation.set_size(kN);
+    for (creal_T& r : rotation) r = {1.0, 0.0};
+    none.pilotError = demodulateWithPhaseTrackingCore(&engine, samples, flatChannel(52), noReference, kN, kCp, 52,
+                                                      f.freq, f.bins, f.pilotPositions, 1, kN, 0, 12, kCp, rotation,
+                                                      none.subcarriers, none.pilots, none.phase, none.slope);
+    EXPECT_EQ(none.subcarriers.size(0), 52);
+    EXPECT_EQ(none.subcarriers.size(1), 0);
+    EXPECT_EQ(none.phase.numel(), 0);
+    EXPECT_TRUE(std::isnan(none.pilotError));
+}
+
+ZD::wlanNonHTConfig nonHT(const char* bandwidth)
+{
+    ZD::wlanNonHTConfig cfg;
+    cfg.init();
+    ZD::config::assign(cfg.ChannelBandwidth, bandwidth);
+    return cfg;
+}
+
+// Residual CFO and SFO of a 335-symbol field: a CFO turns symbol n by
+// 2 pi df n L / fs, a sampling offset e tilts it by 2 pi e n L f / N; past 0.9
+// of a sample the window moves, and the estimate does not see the step.
+TEST(TrackedDemodulation, ResidualCfoAndSfoComeBackFromTheTrackedPhases)
+{
+    ZuvevuriruZedudored engine;
+    const int symbols = 335;
+    const double cfo = 3000.0, sfo = 40e-6, fs = 20e6;
+    std::vector<double> phase(symbols), slope(symbols);
+    for (int n = 0; n < symbols; ++n) {
+        phase[n] = kTwoPi * cfo * n * kL / fs;
+        slope[n] = kTwoPi * sfo * n * kL / kN;
+    }
+    const Field f = makeField(symbols, phase, slope);
+    const auto samples = modulate(engine, f);
+    const Tracked t = track(engine, f, block(samples, samples.size() + 4));
+    // The window moved one sample earlier once the tilt passed 0.9 of a sample.
+    EXPECT_NEAR(t.slope[symbols - 1], slope[symbols - 1] - kTwoPi / kN, 1e-4);
+    float ppm = 0;
+    const float residual = estimateSFOAndResidualCFO(t.phase, t.slope, nonHT("CBW20"), ppm);
+    EXPECT_NEAR(residual, cfo, 1.0);
+    EXPECT_NEAR(ppm, 40.0, 0.5);
+}
+
+array<float, 1> column(const std::vector<double>& v)
+{
+    array<float, 1> a;
+    a.set_size(static_cast<int>(v.size()));
+    for (int i = 0; i < a.numel(); ++i) a[i] = static_cast<float>(v[static_cast<std::size_t>(i)]);
+    return a;
+}
+
+// A Non-HT duplicate is demodulated at its whole rate: 40 MHz has N = 128 and
+// L = 160, so a window step is 2 pi / 128 and the CFO counts 160 samples of
+// 40 Msample/s per symbol.
+TEST(SfoAndResidualCfo, NonHTDuplicatesUseTheTimeBaseOfTheReceivedBandwidth)
+{
+    const struct {
+        const char* bandwidth;
+        int subchannels;
+    } cases[] = {{"CBW20", 1}, {"CBW40", 2}, {"CBW80", 4}};
+    for (const auto& c : cases) {
+        const int n = 64 * c.subchannels, l = 80 * c.subchannels;
+        const double fs = 20e6 * c.subchannels, cfo = -1500.0, e = 25e-6;
+        std::vector<double> phase(100), slope(100);
+        for (int k = 0; k < 100; ++k) {
+            phase[static_cast<std::size_t>(k)] = kTwoPi * cfo * (k + 1) * l / fs + (k >= 60 ? kTwoPi : 0.0);
+            slope[static_cast<std::size_t>(k)] = kTwoPi * e * (k + 1) * l / n - (k >= 50 ? kTwoPi / n : 0.0);
+        }
+        float ppm = 0;
+        const float residual = estimateSFOAndResidualCFO(column(phase), column(slope), nonHT(c.bandwidth), ppm);
+        EXPECT_NEAR(residual, cfo, 0.5) << c.bandwidth;
+        EXPECT_NEAR(ppm, 25.0, 0.05) << c.bandwidth;
+    }
+}
+
+TEST(SfoAndResidualCfo, EmptyAndSingleSymbolFields)
+{
+    float ppm = 1;
+    array<float, 1> none;
+    EXPECT_EQ(estimateSFOAndResidualCFO(none, none, nonHT("CBW20"), ppm), 0.0F);
+    EXPECT_EQ(ppm, 0.0F);
+    array<float, 1> zero;
+    zero.set_size(1);
+    zero[0] = 0.0F;
+    EXPECT_EQ(estimateSFOAndResidualCFO(zero, zero, nonHT("CBW20"), ppm), 0.0F);
+    EXPECT_EQ(ppm, 0.0F);
+    array<float, 1> one = zero;
+    one[0] = 0.01F;
+    EXPECT_NEAR(estimateSFOAndResidualCFO(one, one, nonHT("CBW20"), ppm), 0.01 / 80 * 20e6 / kTwoPi, 0.01);
+    EXPECT_NEAR(ppm, 0.01 / 7.8539815 * 1e6, 0.5);
+}
+
+}  // namespace
