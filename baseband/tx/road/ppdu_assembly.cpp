@@ -9,6 +9,7 @@
 #include "baseband/config/tones/ofdm_info_legacy.h"
 #include "baseband/tx/road/ampdu_aggregation.h"
 #include "baseband/tx/road/format_enum.h"
+#include "baseband/tx/road/ppdu_assembly_he_eht.h"
 #include "baseband/tx/waveform/ht_custom_mapping_correction.h"
 #include "baseband/tx/waveform/tx_parameters_builders.h"
 #include "baseband/tx/waveform/waveform_generator.h"
@@ -49,15 +50,6 @@ void octetBits(const Octet* octets, int n, array<double, 2>& bits)
     }
 }
 
-void octetBits(const array<unsigned char, 1>& octets, array<signed char, 1>& bits)
-{
-    const int n = octets.size(0);
-    bits.set_size(8 * n);
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < 8; ++j) bits[8 * i + j] = static_cast<signed char>((octets[i] >> j) & 1u);
-    }
-}
-
 // The first trunc(numTxAntennas) columns of the generator's output.
 void takeChains(const array<creal_T, 2>& generated, double numTxAntennas, array<creal_T, 2>& waveform)
 {
@@ -69,18 +61,6 @@ void takeChains(const array<creal_T, 2>& generated, double numTxAntennas, array<
     }
     waveform.set_size(rows, chains);
     std::copy(generated.data(), generated.data() + static_cast<std::ptrdiff_t>(rows) * chains, waveform.data());
-}
-
-// max(|k(1)| / N, 0.5 - |k(m)| / N) over the ascending active indices k,
-// m = floor(n / 2): the lowest index and the last one below the centre.
-double splitCutoff(const array<double, 1>& active, double fftLength)
-{
-    const int n = active.size(0);
-    if (n == 0) return 0.0;
-    const int m = n / 2;
-    const double low = std::fabs(active[0]) / fftLength;
-    const double inner = m >= 1 ? 0.5 - std::fabs(active[m - 1]) / fftLength : 0.0;
-    return std::max(low, inner);
 }
 
 double nonHTCutoff(TxRoadScratch& s, const ZD::wlanNonHTConfig& cfg)
@@ -176,7 +156,7 @@ AssembledPPDU assembleVHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxP
         cfg.set_NumSpaceTimeStreams(p.numTxAntennas);
     } else {
         s.userPSDUBits.set_size(users);
-        for (int u = 0; u < users; ++u) octetBits(s.ampdus[u].f1, s.userPSDUBits[u].f1);
+        for (int u = 0; u < users; ++u) ampduBits(s.ampdus[u].f1, s.userPSDUBits[u].f1);
     }
     ZD::wlanWaveformGenerator(inst, s.userPSDUBits, cfg, p.postfixPaddingTime, p.scramblerSeed, waveform);
     out.vht = cfg;
@@ -185,6 +165,25 @@ AssembledPPDU assembleVHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxP
 
 }  // namespace
 
+double splitCutoff(const array<double, 1>& active, double fftLength)
+{
+    const int n = active.size(0);
+    if (n == 0) return 0.0;
+    const int m = n / 2;
+    const double low = std::fabs(active[0]) / fftLength;
+    const double inner = m >= 1 ? 0.5 - std::fabs(active[m - 1]) / fftLength : 0.0;
+    return std::max(low, inner);
+}
+
+void ampduBits(const array<unsigned char, 1>& octets, array<signed char, 1>& bits)
+{
+    const int n = octets.size(0);
+    bits.set_size(8 * n);
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < 8; ++j) bits[8 * i + j] = static_cast<signed char>((octets[i] >> j) & 1u);
+    }
+}
+
 AssembledPPDU assemblePPDU(ZuvevuriruZedudored* inst, TxRoadScratch& scratch, const TxParameters& p,
                            TxConfigurationSet& configurations, array<creal_T, 2>& waveform)
 {
@@ -192,12 +191,10 @@ AssembledPPDU assemblePPDU(ZuvevuriruZedudored* inst, TxRoadScratch& scratch, co
     case FormatEnum::NonHT: return assembleNonHT(inst, scratch, p, configurations, waveform);
     case FormatEnum::HT: return assembleHT(inst, scratch, p, configurations, waveform);
     case FormatEnum::VHT: return assembleVHT(inst, scratch, p, configurations, waveform);
-    case FormatEnum::HESU:
-    case FormatEnum::HEMU:
-    case FormatEnum::EHTSU:
-    case FormatEnum::EHTMU:
-        throw std::invalid_argument("frame format " + std::to_string(p.frameFormat) +
-                                    " (HE or EHT) has no waveform generator yet");
+    case FormatEnum::HESU: return assembleHESU(inst, scratch, p, configurations, waveform);
+    case FormatEnum::HEMU: return assembleHEMU(inst, scratch, p, configurations, waveform);
+    case FormatEnum::EHTSU: return assembleEHTSU(inst, scratch, p, waveform);
+    case FormatEnum::EHTMU: return assembleEHTMU(inst, scratch, p, configurations, waveform);
     }
     throw std::invalid_argument("frame format " + std::to_string(p.frameFormat) + " is not one of 0 to 6");
 }

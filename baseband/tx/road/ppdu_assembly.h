@@ -14,3 +14,9 @@ struct AssembledPPDU {
 // `waveform`, the configuration into its member of `configurations`.
 AssembledPPDU assemblePPDU(ZuvevuriruZedudored* inst, TxRoadScratch& scratch, const TxParameters& p,
                            TxConfigurationSet& configurations, ZD::coder::array<creal_T, 2>& waveform);
+
+// max(|k(1)| / N, 0.5 - |k(m)| / N) over the ascending active indices k,
+// m = floor(n / 2): the lowest index and the last one below the centre.
+double splitCutoff(const ZD::coder::array<double, 1>& active, double fftLength);
+// The bits of the octets, each least significant bit first.
+void ampduBits(const ZD::coder::array<unsigned char, 1>& octets, ZD::coder::array<signed char, 1>& bits);

@@ -14,7 +14,7 @@ struct TxRoadScratch {
     ZD::coder::array<ZD::cell_wrap_1, 2> ampdus;
     ZD::coder::array<double, 1> ampduLengths;
     ZD::coder::array<double, 2> psduBits;               // Non-HT and HT
-    ZD::coder::array<ZD::cell_wrap_10, 1> userPSDUBits;  // VHT
+    ZD::coder::array<ZD::cell_wrap_10, 1> userPSDUBits;  // VHT, HE, EHT MU
     ZD::coder::array<creal_T, 2> generated;
     // Per-format assembly: the builders' copies of the parameters they change,
     // the VHT configuration and lengths, the OFDM index lists of the cut-off.
@@ -22,6 +22,11 @@ struct TxRoadScratch {
     ZD::coder::array<double, 2> numSTS;
     PrecodingParameters precoding;
     ZD::wlanVHTConfig vht;
+    ZD::wlanHESUConfig heSU;
+    ZD::wlanHEMUConfig heMU;
+    ZD::d_wlanEHTMUConfig ehtSU;
+    ZD::c_wlanEHTMUConfig ehtMU;
+    ZD::coder::array<signed char, 1> singlePSDUBits;  // EHT SU
     ZD::coder::array<double, 2> apepLengths;
     ZD::coder::array<double, 2> psduLengths;
     ZD::coder::array<double, 1> activeTones, toneBins, dataTones, pilotTones;

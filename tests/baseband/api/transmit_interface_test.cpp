@@ -99,7 +99,8 @@ std::vector<RefusalCase> refusalCases()
     p.numTxAntennas = 2;
     add("VHT MU with a user of APEP length 0", p, "APEP", {{mpdu(100)}, {}});
     p = params(3, 0);
-    add("HE-SU", p, "3", one);
+    p.cbw = 40;
+    add("HE-SU BCC above 242 tones", p, "BCC", one);
     p = params(1, 0);
     p.precoding = BasebandTxPrecodingParameters{};
     p.precoding->steeringMatrixDims = {56, 1, 1};

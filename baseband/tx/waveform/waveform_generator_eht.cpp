@@ -1,0 +1,119 @@
+#include "baseband/tx/waveform/waveform_generator_eht.h"
+
+#include <array>
+#include <stdexcept>
+#include <string>
+
+#include "baseband/config/formats/channel_bandwidth.h"
+#include "baseband/config/parameters/timing_eht.h"
+#include "baseband/tx/data_eht/eht_data.h"
+#include "baseband/tx/fields_eht/eht_field_checks.h"
+#include "baseband/tx/fields_eht/eht_l_ltf.h"
+#include "baseband/tx/fields_eht/eht_l_sig.h"
+#include "baseband/tx/fields_eht/eht_l_stf.h"
+#include "baseband/tx/fields_eht/eht_ltf.h"
+#include "baseband/tx/fields_eht/eht_sig.h"
+#include "baseband/tx/fields_eht/eht_stf.h"
+#include "baseband/tx/fields_eht/u_sig.h"
+#include "baseband/tx/waveform/he_eht_packet.h"
+
+namespace ZD {
+
+namespace {
+
+using namespace wlan::internal;
+
+// The per-user PSDU lengths, refused when a user's coding is unresolved.
+template <typename Config>
+void psduLengthsOf(const char* format, const Config& cfg, coder::array<double, 2>& lengths, bool& hasData)
+{
+    ehtCheckedStreams(cfg.maxSpaceTimeStreamsPerRU(), std::string(format) + " streams of an RU");
+    if (!cfg.validateConfig(lengths)) {
+        throw std::invalid_argument(std::string(format) + ": a user's channel coding is neither BCC nor LDPC");
+    }
+    hasData = false;
+    for (int u = 0; u < lengths.numel(); ++u) hasData = hasData || lengths[u] > 0.0;
+}
+
+int numUsersOf(const EHTMUConfig& cfg)
+{
+    coder::array<cell_wrap_7, 2> ruIndices, ruSizes;
+    coder::array<double, 2> usersPerRU, streamsPerRU, boosts, ruNumbers;
+    double numRUs = 0.0;
+    return static_cast<int>(cfg.ruInfo(ruIndices, ruSizes, usersPerRU, streamsPerRU, boosts, ruNumbers, numRUs));
+}
+
+// Preamble, data and packet extension of an EHT packet whose PSDU list is
+// ready (psdus null without data).
+template <typename Config>
+void ehtWaveform(const char* format, ZuvevuriruZedudored* inst, const Config& cfg,
+                 const coder::array<cell_wrap_10, 2>* psdus, const coder::array<double, 2>& scrambler,
+                 double idleTime, coder::array<creal_T, 2>& waveform)
+{
+    HeEhtSymbolLists lists;
+    EhtTimingParameters t;
+    const double packet = ehtPacketSamplesPerSymbol(cfg, lists.lengths, lists.prefixes, lists.appended, t);
+    const double bandwidth = cbwStr2Num(cfg.ChannelBandwidth);
+    const double k = bandwidth * 0.001;
+    HeEhtPacketShape shape;
+    shape.packetRows = wholeSamples(format, "the packet", 1.0, packet);
+    shape.dataSymbolRows = wholeSamples(format, "a data symbol", k, t.SymbolDuration);
+    shape.dataGuardRows = wholeSamples(format, "the guard interval", k, t.GuardIntervalData);
+    shape.ltfSymbolRows = wholeSamples(format, "an EHT-LTF symbol", k, t.DurationEHTLTFSymbol);
+    shape.extensionRows = wholeSamples(format, "the packet extension", k, t.DurationPacketExtension);
+    const int chains = transmitChains(format, cfg.NumTransmitAntennas);
+
+    coder::array<creal_T, 2> lstf, lltf, lsig, usig, stf, ltf, sig, data;
+    ehtLSTF(inst, cfg, lstf);
+    ehtLLTF(inst, cfg, lltf);
+    ehtLSIG(inst, cfg, lsig);
+    ehtUSIG(inst, cfg, usig);
+    ehtSTF(inst, cfg, stf);
+    ehtLTF(inst, cfg, ltf);
+    ehtSIG(inst, cfg, sig);
+    if (psdus != nullptr) ehtData(inst, *psdus, cfg, scrambler, data);
+    const std::array<const coder::array<creal_T, 2>*, 8> preamble{&lstf, &lltf, &lsig, &lsig,
+                                                                   &usig, &sig,  &stf,  &ltf};
+    buildHeEhtWaveform(format, preamble, ltf, psdus != nullptr ? &data : nullptr, shape, lists, bandwidth * 1e6,
+                       idleTime, chains, waveform);
+}
+
+}  // namespace
+
+void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 1>& bits,
+                           const c_wlanEHTMUConfig& cfg, double idleTime, double scramblerInit,
+                           coder::array<creal_T, 2>& waveform)
+{
+    waveform.set_size(0, 0);  // a refused request leaves no samples
+    const char* format = "EHT MU";
+    coder::array<double, 2> lengths;
+    bool hasData = false;
+    psduLengthsOf(format, cfg, lengths, hasData);
+    coder::array<cell_wrap_10, 2> psdus;
+    coder::array<double, 2> scrambler;
+    if (hasData) userPSDUs(format, bits, numUsersOf(cfg), lengths, scramblerInit, psdus, scrambler);
+    ehtWaveform(format, inst, cfg, hasData ? &psdus : nullptr, scrambler, idleTime, waveform);
+}
+
+void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& bits,
+                           const d_wlanEHTMUConfig& cfg, double idleTime, double scramblerInit,
+                           coder::array<creal_T, 2>& waveform)
+{
+    waveform.set_size(0, 0);  // a refused request leaves no samples
+    const char* format = "EHT SU";
+    coder::array<double, 2> lengths;
+    bool hasData = false;
+    psduLengthsOf(format, cfg, lengths, hasData);
+    coder::array<cell_wrap_10, 2> psdus;
+    coder::array<double, 2> scrambler;
+    if (hasData) {
+        if (bits.numel() == 0) throw std::invalid_argument(std::string(format) + ": no PSDU bits given");
+        coder::array<cell_wrap_10, 1> given;
+        given.set_size(1);
+        given[0].f1 = bits;
+        userPSDUs(format, given, numUsersOf(cfg), lengths, scramblerInit, psdus, scrambler);
+    }
+    ehtWaveform(format, inst, cfg, hasData ? &psdus : nullptr, scrambler, idleTime, waveform);
+}
+
+}  // namespace ZD

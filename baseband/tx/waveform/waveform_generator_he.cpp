@@ -1,0 +1,150 @@
+#include "baseband/tx/waveform/waveform_generator_he.h"
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+#include "baseband/config/formats/channel_bandwidth.h"
+#include "baseband/config/parameters/timing_he.h"
+#include "baseband/config/parameters/txtime_he.h"
+#include "baseband/tx/data_he/he_data.h"
+#include "baseband/tx/fields_eht/l_ltf_he.h"
+#include "baseband/tx/fields_he/he_field_checks.h"
+#include "baseband/tx/fields_he/l_sig_he.h"
+#include "baseband/tx/fields_he/l_stf_he.h"
+#include "baseband/tx/fields_he/ltf_he.h"
+#include "baseband/tx/fields_he/sig_a_he.h"
+#include "baseband/tx/fields_he/sig_b_he.h"
+#include "baseband/tx/fields_he/stf_he.h"
+#include "baseband/tx/waveform/he_eht_packet.h"
+#include "baseband/tx/waveform/number_text.h"
+#include "baseband/tx/waveform/waveform_frame.h"
+
+namespace ZD {
+
+namespace {
+
+using namespace wlan::internal;
+
+struct HeFields {
+    coder::array<creal_T, 2> lstf, lltf, lsig, siga, sigb, stf, ltf;
+};
+
+// The preamble fields in the order the generators call them.
+template <typename Config>
+void hePreambleFields(ZuvevuriruZedudored* inst, const Config& cfg, HeFields& f)
+{
+    heLSTF(inst, cfg, f.lstf);
+    heLLTF(inst, cfg, f.lltf);
+    heLSIG(inst, cfg, f.lsig);
+    heSIGA(inst, cfg, f.siga);
+    heSTF(inst, cfg, f.stf);
+    heLTF(inst, cfg, f.ltf);
+    if constexpr (std::is_same_v<Config, wlanHEMUConfig>) heSIGB(inst, cfg, f.sigb);
+}
+
+// The packet's sample counts from its timing; midambles only with data.
+template <typename Config>
+HeEhtPacketShape heShape(const char* format, const Config& cfg, double packetSamples, const HeTimingParameters& t,
+                         double nsym, bool hasData)
+{
+    const double k = cbwStr2Num(cfg.ChannelBandwidth) * 0.001;
+    HeEhtPacketShape s;
+    s.packetRows = wholeSamples(format, "the packet", 1.0, packetSamples);
+    s.dataSymbolRows = wholeSamples(format, "a data symbol", k, t.DataSymbolDuration);
+    s.dataGuardRows = wholeSamples(format, "the guard interval", k, t.DataGuardInterval);
+    s.ltfSymbolRows = wholeSamples(format, "an HE-LTF symbol", k, t.HELTFSymbolDuration);
+    s.extensionRows = wholeSamples(format, "the packet extension", k, t.PacketExtensionDuration);
+    if (hasData) {
+        const double m = numMidamblePeriods(cfg, nsym);
+        if (m > 0.0) {
+            const double period = cfg.MidamblePeriodicity;
+            if (!(period >= 1.0) || period != std::floor(period) || !(m <= 2147483647.0 / period)) {
+                throw std::invalid_argument(std::string(format) + ": midamble periodicity " + numberText(period) +
+                                            " is not a whole number of symbols");
+            }
+            s.midambles = static_cast<int>(m);
+            s.midamblePeriod = static_cast<int>(period);
+        }
+    }
+    return s;
+}
+
+template <typename Config>
+double sampleRateOf(const Config& cfg)
+{
+    return cbwStr2Num(cfg.ChannelBandwidth) * 1e6;
+}
+
+}  // namespace
+
+void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 1>& bits,
+                           const wlanHESUConfig& cfg, double idleTime, double scramblerInit,
+                           coder::array<creal_T, 2>& waveform)
+{
+    waveform.set_size(0, 0);  // a refused request leaves no samples
+    const char* format = cfg.isExtendedRangeFormat() ? "HE extended-range SU" : "HE SU";
+    checkedStreamCount(cfg.NumSpaceTimeStreams, format);
+    double txTime = 0.0, nsym = 0.0, a = 0.0;
+    bool extra = false;
+    const double psduLength = hePLMETxTimePrimative(cfg, txTime, nsym, a, extra);
+    const bool hasData = psduLength > 0.0;
+    if (hasData && bits.numel() == 0) throw std::invalid_argument(std::string(format) + ": no PSDU given");
+    HeEhtSymbolLists lists;
+    HeTimingParameters timing;
+    const double packet = hePacketSamplesPerSymbol(cfg, lists.lengths, lists.prefixes, lists.appended, timing);
+    const HeEhtPacketShape shape = heShape(format, cfg, packet, timing, nsym, hasData);
+
+    HeFields f;
+    hePreambleFields(inst, cfg, f);
+    coder::array<creal_T, 2> data;
+    if (hasData) {
+        coder::array<cell_wrap_10, 2> psdus;
+        selectSingleUserPSDUBits(bits, 8.0 * psduLength, psdus);
+        coder::array<double, 2> scrambler;
+        scrambler.set_size(1, 1);
+        scrambler[0] = scramblerInit;
+        heData(inst, psdus, cfg, scrambler, data);
+    }
+    const std::array<const coder::array<creal_T, 2>*, 7> preamble{&f.lstf, &f.lltf, &f.lsig, &f.lsig,
+                                                                   &f.siga, &f.stf,  &f.ltf};
+    buildHeEhtWaveform(format, preamble, f.ltf, hasData ? &data : nullptr, shape, lists, sampleRateOf(cfg), idleTime,
+                       transmitChains(format, cfg.NumTransmitAntennas), waveform);
+}
+
+void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 1>& bits,
+                           const wlanHEMUConfig& cfg, double idleTime, double scramblerInit,
+                           coder::array<creal_T, 2>& waveform)
+{
+    waveform.set_size(0, 0);  // a refused request leaves no samples
+    const char* format = "HE MU";
+    checkedStreamCount(cfg.maxSpaceTimeStreamsPerRU(), "HE MU streams of an RU");
+    coder::array<double, 2> psduLengths;
+    double txTime = 0.0;
+    const double nsym = cfg.validateConfig(psduLengths, txTime);
+    coder::array<double, 2> ruIndices, ruSizes, usersPerRU, streamsPerRU, boosts, ruNumbers;
+    double numRUs = 0.0;
+    const double numUsers = cfg.ruInfo(ruIndices, ruSizes, usersPerRU, streamsPerRU, boosts, ruNumbers, numRUs);
+    bool hasData = false;
+    for (int u = 0; u < psduLengths.numel(); ++u) hasData = hasData || psduLengths[u] > 0.0;
+    HeEhtSymbolLists lists;
+    HeTimingParameters timing;
+    const double packet = hePacketSamplesPerSymbol(cfg, lists.lengths, lists.prefixes, lists.appended, timing);
+    const HeEhtPacketShape shape = heShape(format, cfg, packet, timing, nsym, hasData);
+    coder::array<cell_wrap_10, 2> psdus;
+    coder::array<double, 2> scrambler;
+    if (hasData) userPSDUs(format, bits, static_cast<int>(numUsers), psduLengths, scramblerInit, psdus, scrambler);
+
+    HeFields f;
+    hePreambleFields(inst, cfg, f);
+    coder::array<creal_T, 2> data;
+    if (hasData) heData(inst, psdus, cfg, scrambler, data);
+    const std::array<const coder::array<creal_T, 2>*, 8> preamble{&f.lstf, &f.lltf, &f.lsig, &f.lsig,
+                                                                   &f.siga, &f.sigb, &f.stf,  &f.ltf};
+    buildHeEhtWaveform(format, preamble, f.ltf, hasData ? &data : nullptr, shape, lists, sampleRateOf(cfg), idleTime,
+                       transmitChains(format, cfg.NumTransmitAntennas), waveform);
+}
+
+}  // namespace ZD
