@@ -40,6 +40,8 @@ struct ZedudoredPersistentData : ZD::RandomNumberState,
     // The demappers' approximate-LLR tables, the EVM reference constellations
     // and the tracked demodulator's work arrays.
     RoadStateSlot rxDemod;
+    // The HE and EHT signalling stages' tables (the pre-HE SIG geometry).
+    RoadStateSlot rxSignalling;
 };
 
 struct ZedudoredStackData {

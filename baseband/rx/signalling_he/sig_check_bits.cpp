@@ -1,7 +1,6 @@
 #include "baseband/rx/signalling_he/sig_check_bits.h"
 
 #include "baseband/fec/bcc/crc8_sig.h"
-#include "baseband/numeric/coder_array.h"
 
 namespace ZD::wlan::internal {
 
@@ -24,6 +23,12 @@ bool sigCheckFails(const signed char* covered, int count, const signed char* che
         if (crc[i] != check[i]) return true;
     }
     return false;
+}
+
+bool sigBlockFails(const coder::array<signed char, 1>& bits, int first, int count)
+{
+    if (first < 0 || first + count + 4 > bits.numel()) return true;
+    return sigCheckFails(bits.data() + first, count, bits.data() + first + count);
 }
 
 }  // namespace ZD::wlan::internal

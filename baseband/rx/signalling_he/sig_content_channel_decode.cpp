@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
-#include <string>
 
 #include "baseband/fec/bcc/bcc_decode.h"
 #include "baseband/fec/bcc/interleaver_he_deinterleave.h"
 #include "baseband/rx/demod/constellation_demap.h"
+#include "baseband/rx/demod/rx_demod_state.h"
 #include "baseband/rx/signalling/sig_symbol_tools.h"
 
 namespace ZD::wlan::internal {
@@ -21,14 +20,26 @@ constexpr int kHalf = 26;
 // subchannel unless the field is BPSK with DCM.
 bool carriesSignPattern(int bitsPerSubcarrier, bool dcm) { return !(bitsPerSubcarrier == 1 && dcm); }
 
-// Soft values of one symbol's tones (bits per tone, first bit first).
-void demapTones(const creal32_T* tones, int count, int bitsPerSubcarrier, float noiseVar, float* out)
+// Soft values of `count` tones (bits per tone, first bit first).
+void demapTones(ZuvevuriruZedudored* instance, const creal32_T* tones, int count, int bitsPerSubcarrier,
+                float noiseVar, float* out)
 {
-    if (bitsPerSubcarrier != 1) {
-        throw std::invalid_argument("SIG content channel: " + std::to_string(bitsPerSubcarrier) +
-                                    " bits per subcarrier");
+    if (bitsPerSubcarrier == 1) {
+        demapBPSK(tones, count, noiseVar, true, out);
+        return;
     }
-    demapBPSK(tones, count, noiseVar, true, out);
+    demapConstellation(rxDemodState(instance).approxLlr, {tones, static_cast<std::size_t>(count)}, bitsPerSubcarrier,
+                       true, noiseVar, {out, static_cast<std::size_t>(count * bitsPerSubcarrier)});
+}
+
+// The DCM copy in the upper half back onto the points of the lower half: BPSK
+// turned by (-1)^k, QPSK conjugated; 16-QAM keeps its points and swaps the
+// bits of each pair after demapping.
+creal32_T undoDcmCopy(creal32_T v, int k, int bitsPerSubcarrier)
+{
+    if (bitsPerSubcarrier == 1) return (k % 2 == 0) ? v : creal32_T{-v.re, -v.im};
+    if (bitsPerSubcarrier == 2) return {v.re, -v.im};
+    return v;
 }
 
 struct ChannelRate {
@@ -38,7 +49,7 @@ struct ChannelRate {
     bool dcm;
 };
 
-void decode(const coder::array<creal32_T, 2>& symbols, const float* weights, float noiseVar, const ChannelRate& r,
+void decode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& symbols, const float* weights, float noiseVar, const ChannelRate& r,
             coder::array<signed char, 1>& bits)
 {
     const int rows = symbols.size(0);
@@ -60,17 +71,14 @@ void decode(const coder::array<creal32_T, 2>& symbols, const float* weights, flo
         }
         float* out = soft.data() + perSymbol * s;
         if (!r.dcm) {
-            demapTones(tones, kTones, nb, noiseVar, out);
+            demapTones(instance, tones, kTones, nb, noiseVar, out);
         } else {
-            // The second half carries the first half's points, BPSK turned by (-1)^k.
             creal32_T copy[kHalf];
-            for (int k = 0; k < kHalf; ++k) {
-                const creal32_T v = tones[kHalf + k];
-                copy[k] = (k % 2 == 0) ? v : creal32_T{-v.re, -v.im};
-            }
-            demapTones(tones, kHalf, nb, noiseVar, first);
-            demapTones(copy, kHalf, nb, noiseVar, second);
-            for (int i = 0; i < perSymbol; ++i) out[i] = first[i] + second[i];
+            for (int k = 0; k < kHalf; ++k) copy[k] = undoDcmCopy(tones[kHalf + k], k, nb);
+            demapTones(instance, tones, kHalf, nb, noiseVar, first);
+            demapTones(instance, copy, kHalf, nb, noiseVar, second);
+            const bool swapPairs = nb == 4;
+            for (int i = 0; i < perSymbol; ++i) out[i] = first[i] + second[swapPairs ? (i ^ 1) : i];
         }
         if (weights != nullptr) {
             for (int k = 0; k < dataTones; ++k) {
@@ -100,22 +108,22 @@ void decode(const coder::array<creal32_T, 2>& symbols, const float* weights, flo
 
 }  // namespace
 
-void heSIGBDecode(ZuvevuriruZedudored*, const coder::array<creal32_T, 2>& symbols, const coder::array<float, 2>& csi,
+void heSIGBDecode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& symbols, const coder::array<float, 2>& csi,
                   float noiseVar, double rate, double bitsPerSubcarrier, double codedBitsPerSymbol, double,
                   double, double dcm, coder::array<signed char, 1>& bits)
 {
     const float* weights = csi.size(0) >= kTones && csi.size(1) >= 1 ? csi.data() : nullptr;
-    decode(symbols, weights, noiseVar,
+    decode(instance, symbols, weights, noiseVar,
            {rate, static_cast<int>(bitsPerSubcarrier), static_cast<int>(codedBitsPerSymbol), dcm != 0.0}, bits);
 }
 
-void heSIGBDecode(ZuvevuriruZedudored*, const coder::array<creal32_T, 2>& symbols, const double csi[52],
+void heSIGBDecode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& symbols, const double csi[52],
                   float noiseVar, double bitsPerSubcarrier, double codedBitsPerSymbol, double, double mcs,
                   coder::array<signed char, 1>& bits)
 {
     float weights[kTones];
     for (int k = 0; k < kTones; ++k) weights[k] = static_cast<float>(csi[k]);
-    decode(symbols, weights, noiseVar,
+    decode(instance, symbols, weights, noiseVar,
            {0.5, static_cast<int>(bitsPerSubcarrier), static_cast<int>(codedBitsPerSymbol), mcs == 15.0}, bits);
 }
 

@@ -1,0 +1,213 @@
+#include "baseband/rx/signalling_eht/eht_sig_user_interpretation.h"
+
+#include <vector>
+
+#include "baseband/config/parameters/sig_coding_eht.h"
+#include "baseband/config/ru/allocation_info_eht.h"
+#include "baseband/config/ru/ru_allocation_eht.h"
+#include "baseband/rx/signalling/sig_symbol_tools.h"
+
+namespace ZD::wlan::internal {
+
+int ehtSpatialConfigurationStreams(int n, int v, int streams[8])
+{
+    auto set = [streams](std::initializer_list<int> l) {
+        int i = 0;
+        for (int x : l) streams[i++] = x;
+        return i;
+    };
+    switch (n) {
+    case 2:
+        if (v <= 3) return set({v + 1, 1});
+        if (v <= 6) return set({v - 2, 2});
+        if (v <= 8) return set({v - 4, 3});
+        return set({4, 4});
+    case 3:
+        if (v <= 3) return set({v + 1, 1, 1});
+        if (v <= 6) return set({v - 2, 2, 1});
+        if (v <= 8) return set({v - 4, 3, 1});
+        if (v >= 10 && v <= 12) return set({v - 8, 2, 2});
+        return set({3, 3, 2});
+    case 4:
+        if (v <= 3) return set({v + 1, 1, 1, 1});
+        if (v <= 6) return set({v - 2, 2, 1, 1});
+        if (v == 7) return set({3, 3, 1, 1});
+        if (v == 20) return set({2, 2, 2, 2});
+        return set({v - 8, 2, 2, 1});
+    case 5:
+        if (v <= 3) return set({v + 1, 1, 1, 1, 1});
+        if (v <= 5) return set({v - 2, 2, 1, 1, 1});
+        return set({2, 2, 2, 1, 1});
+    case 6:
+        if (v <= 2) return set({v + 1, 1, 1, 1, 1, 1});
+        return set({2, 2, 1, 1, 1, 1});
+    case 7:
+        return set({v + 1, 1, 1, 1, 1, 1, 1});
+    default:
+        return set({1, 1, 1, 1, 1, 1, 1, 1});
+    }
+}
+
+namespace {
+
+using wlan::type::EHTPPDUType;
+
+struct Placement {
+    int ru;        // 0-based RU of the user
+    int users;     // users of that RU
+    int position;  // 1-based position in the RU
+};
+
+void interpret(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>& userBits, const bool* failed,
+               int numFlags, wlanEHTRecoveryConfig& cfg, coder::array<wlanEHTRecoveryConfig, 2>& users)
+{
+    users.set_size(0, 0);
+    const EHTPPDUType type = cfg.get_PPDUType();
+    const coder::array<double, 2>& perChannel = cfg.NumUsersPerContentChannel;
+    if (type == EHTPPDUType::OFDMA) {
+        for (double v : perChannel) {
+            if (v == -1.0) return;
+        }
+    } else {
+        bool anyKnown = false;
+        for (int c = 0; c < perChannel.size(1); ++c) anyKnown = anyKnown || perChannel[perChannel.size(0) * c] != -1.0;
+        if (!anyKnown) return;
+    }
+    const int numUsers = userBits.size(1);
+    if (userBits.size(0) < 22 || numFlags != numUsers) return;
+    bool anyClear = false;
+    for (int u = 0; u < numUsers; ++u) anyClear = anyClear || !failed[u];
+    if (!anyClear) return;
+
+    EhtAllocationSummary allocation;
+    std::vector<Placement> place(static_cast<std::size_t>(numUsers));
+    if (type == EHTPPDUType::OFDMA) {
+        const coder::array<double, 2>& a = cfg.AllocationIndex;
+        const int rows = a.size(0);
+        bool equalRows = true;
+        for (int c = 0; c < a.size(1) && equalRows; ++c) {
+            for (int r = 1; r < rows; ++r) equalRows = equalRows && a[r + rows * c] == a[rows * c];
+        }
+        if (rows <= 1 || equalRows) {
+            e_ehtAllocationInfo(instance, a, allocation);
+        } else {
+            coder::array<double, 2> row;
+            row.set_size(1, 4 * rows);
+            for (int k = 0; k < rows; ++k) {
+                for (int j = 0; j < 4; ++j) {
+                    const int col = 4 * k + j;
+                    row[col] = col < a.size(1) ? a[k + rows * col] : -1.0;
+                }
+            }
+            ehtAllocationInfo(instance, row, allocation);
+        }
+        const int numRUs = static_cast<int>(allocation.NumRUs);
+        if (numRUs <= 0 || allocation.NumUsersPerRU.numel() < numRUs) return;
+        std::vector<int> firstUser(static_cast<std::size_t>(numRUs));
+        int total = 0;
+        for (int r = 0; r < numRUs; ++r) {
+            firstUser[static_cast<std::size_t>(r)] = total + 1;
+            total += static_cast<int>(allocation.NumUsersPerRU[r]);
+        }
+        wlanEHTRecoveryConfig copy = cfg;
+        EhtSigCodingInfo info;
+        coder::array<cell_wrap_7, 2> lists;
+        ehtSIGCodingInfo(instance, copy, info, lists);
+        std::vector<int> order;
+        std::vector<bool> seen(static_cast<std::size_t>(total) + 1, false);
+        const int subblocks = lists.size(0);
+        for (int s = 0; s < subblocks; ++s) {
+            for (int c = 0; c < lists.size(1); ++c) {
+                for (double y : lists[s + subblocks * c].f1) {
+                    const int q = static_cast<int>(y);
+                    if (q < 1 || q > total) return;
+                    if (!seen[static_cast<std::size_t>(q)]) {
+                        seen[static_cast<std::size_t>(q)] = true;
+                        order.push_back(q);
+                    }
+                }
+            }
+        }
+        if (static_cast<int>(order.size()) != numUsers) return;
+        for (int u = 0; u < numUsers; ++u) {
+            const int q = order[static_cast<std::size_t>(u)];
+            int r = 0;
+            while (r + 1 < numRUs && firstUser[static_cast<std::size_t>(r + 1)] <= q) ++r;
+            place[static_cast<std::size_t>(u)] = {r, static_cast<int>(allocation.NumUsersPerRU[r]),
+                                                  q - firstUser[static_cast<std::size_t>(r)] + 1};
+        }
+    } else {
+        const bool dup = type == EHTPPDUType::SU && bitField(userBits.data(), 11, 4) == 14.0;
+        b_ehtAllocationInfo(instance, cfg.ChannelBandwidth, cfg.NumNonOFDMAUsers, cfg.PuncturedChannelInfo, dup,
+                            allocation);
+        if (allocation.RUIndices.numel() < 1 || allocation.RUSizes.numel() < 1) return;
+        for (int u = 0; u < numUsers; ++u) place[static_cast<std::size_t>(u)] = {0, numUsers, u + 1};
+    }
+
+    int k = 0;
+    for (int u = 0; u < numUsers; ++u) k += failed[u] ? 0 : 1;
+    struct Fields {
+        double mcs, coding, streams, start, total, beamformed;
+    };
+    std::vector<Fields> parsed(static_cast<std::size_t>(numUsers));
+    for (int u = 0; u < numUsers; ++u) {
+        const signed char* b = userBits.data() + userBits.size(0) * u;
+        const Placement& p = place[static_cast<std::size_t>(u)];
+        Fields f{bitField(b, 11, 4), 0.0, 0.0, 1.0, 0.0, 0.0};
+        const bool muMIMO = type == EHTPPDUType::OFDMA ? p.users > 1 : numUsers >= 2;
+        if (muMIMO) {
+            int list[8];
+            const int length = ehtSpatialConfigurationStreams(p.users, static_cast<int>(bitField(b, 16, 6)), list);
+            // A position past the RU's stream list does not fit the signalling.
+            if (p.position > length) return;
+            f.coding = b[15];
+            for (int i = 0; i < length; ++i) f.total += list[i];
+            for (int i = 0; i + 1 < p.position; ++i) f.start += list[i];
+            f.streams = list[p.position - 1];
+        } else {
+            f.coding = b[21];
+            f.streams = bitField(b, 16, 4) + 1.0;
+            f.total = f.streams;
+            f.beamformed = b[20];
+        }
+        parsed[static_cast<std::size_t>(u)] = f;
+    }
+
+    users.set_size(1, k);
+    int j = 0;
+    for (int u = 0; u < numUsers; ++u) {
+        if (failed[u]) continue;
+        const signed char* b = userBits.data() + userBits.size(0) * u;
+        const Fields& f = parsed[static_cast<std::size_t>(u)];
+        const int ru = place[static_cast<std::size_t>(u)].ru;
+        cfg.STAID = bitField(b, 0, 11);
+        cfg.MCS = f.mcs;
+        cfg.ChannelCoding = f.coding != 0 ? wlan::type::RecoveredChannelCoding::LDPC
+                                          : wlan::type::RecoveredChannelCoding::BCC;
+        cfg.NumSpaceTimeStreams = f.streams;
+        cfg.SpaceTimeStreamStartIndex = f.start;
+        cfg.RUTotalSpaceTimeStreams = f.total;
+        cfg.Beamforming = f.beamformed;
+        cfg.RUSize = allocation.RUSizes[ru].f1;
+        cfg.RUIndex = allocation.RUIndices[ru].f1;
+        users[j++] = cfg;
+    }
+}
+
+}  // namespace
+
+void interpretEHTSIGUserBits(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>& userBits,
+                             const coder::array<bool, 3>& failed, wlanEHTRecoveryConfig& cfg,
+                             coder::array<wlanEHTRecoveryConfig, 2>& users)
+{
+    interpret(instance, userBits, failed.data(), failed.numel(), cfg, users);
+}
+
+void b_interpretEHTSIGUserBits(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>& userBits,
+                               const coder::array<bool, 2>& failed, wlanEHTRecoveryConfig& cfg,
+                               coder::array<wlanEHTRecoveryConfig, 2>& users)
+{
+    interpret(instance, userBits, failed.data(), failed.numel(), cfg, users);
+}
+
+}  // namespace ZD::wlan::internal

@@ -1,0 +1,51 @@
+// HE-SIG-B user fields of an HE MU PPDU: every usable content channel decoded
+// once, cut into user blocks (two 21-bit user fields, a 4-bit check and the
+// tail; a last odd field alone), each block checked, and every user field
+// interpreted into a recovery configuration of its own on its RU.
+//
+// The users stay aligned: configuration m belongs to user field m (content
+// channel 1's fields in order, then content channel 2's), and flag m is set
+// when that field cannot be decoded (its check failed, or the allocation no
+// longer places it); the configuration of a flagged field holds the common
+// values only.
+#pragma once
+
+#include "baseband/config/formats/recovery_config_he.h"
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+
+class ZuvevuriruZedudored;
+
+void heSIGBUserFieldDecode(ZuvevuriruZedudored* instance, const ZD::coder::array<creal32_T, 2>& samples,
+                           const ZD::coder::array<creal32_T, 3>& preHEEstimate, float noiseVar,
+                           const ZD::wlanHERecoveryConfig& cfg, ZD::coder::array<bool, 2>& failed,
+                           ZD::coder::array<ZD::wlanHERecoveryConfig, 2>& users);
+
+namespace ZD {
+
+// User bits [21 x N], flags [1 x N]. No symbol rows: [0 x 1], [0 x 1], [0 x 0].
+// Every flag set: no configurations. A block that lies past the decoded
+// bits counts as failed.
+void wlanHESIGBUserBitRecover(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols,
+                              float noiseVar, const coder::array<float, 2>& csi, const wlanHERecoveryConfig& cfg,
+                              coder::array<signed char, 2>& userBits, coder::array<bool, 2>& failed,
+                              coder::array<wlanHERecoveryConfig, 2>& users);
+
+namespace wlan::internal {
+
+// The streams of the U users of an MU-MIMO RU for spatial configuration F
+// (U outside 2..7 reads the eight-user row); returns the list length.
+int heSpatialConfigurationStreams(int numUsers, int f, int streams[8]);
+
+// User bits [21 x N], content-channel unknown flags, check flags [1 x N].
+// `decodable` [1 x N] is set for the fields that got their own values; `users`
+// is [1 x N] (the common values for the others), or [1 x 0] when none is
+// decodable. Counts that do not fit the allocation make every field
+// undecodable; nothing is read outside the arrays.
+void interpretHEMUSIGBUserBits(const coder::array<signed char, 2>& userBits, const coder::array<bool, 2>& unknown,
+                               const coder::array<bool, 2>& failed, wlanHERecoveryConfig& cfg,
+                               coder::array<wlanHERecoveryConfig, 2>& users, coder::array<bool, 2>& decodable);
+
+}  // namespace wlan::internal
+
+}  // namespace ZD

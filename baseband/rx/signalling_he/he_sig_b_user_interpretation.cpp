@@ -1,0 +1,257 @@
+// HE-SIG-B user fields onto their RUs: the RU allocation (with lost codes of a
+// failed content channel replaced by substitutes derived from the surviving
+// one), the user numbers every content channel carries, and the subfields of
+// every user field.
+#include "baseband/rx/signalling_he/he_sig_b_user.h"
+
+#include <vector>
+
+#include "baseband/config/formats/channel_bandwidth.h"
+#include "baseband/config/formats/config_text.h"
+#include "baseband/config/parameters/sigb_coding_he.h"
+#include "baseband/config/ru/ru_allocation_he.h"
+#include "baseband/rx/signalling/sig_symbol_tools.h"
+
+namespace ZD::wlan::internal {
+
+int heSpatialConfigurationStreams(int numUsers, int f, int streams[8])
+{
+    auto set = [streams](std::initializer_list<int> l) {
+        int i = 0;
+        for (int x : l) streams[i++] = x;
+        return i;
+    };
+    switch (numUsers) {
+    case 2:
+        if (f <= 3) return set({f + 1, 1});
+        if (f <= 6) return set({f - 2, 2});
+        if (f <= 8) return set({f - 4, 3});
+        return set({4, 4});
+    case 3:
+        if (f <= 3) return set({f + 1, 1, 1});
+        if (f <= 6) return set({f - 2, 2, 1});
+        if (f <= 8) return set({f - 4, 3, 1});
+        if (f <= 11) return set({f - 7, 2, 2});
+        return set({3, 3, 2});
+    case 4:
+        if (f <= 3) return set({f + 1, 1, 1, 1});
+        if (f <= 6) return set({f - 2, 2, 1, 1});
+        if (f == 7) return set({3, 3, 1, 1});
+        if (f <= 9) return set({f - 6, 2, 2, 1});
+        return set({2, 2, 2, 2});
+    case 5:
+        if (f <= 3) return set({f + 1, 1, 1, 1, 1});
+        if (f <= 5) return set({f - 2, 2, 1, 1, 1});
+        return set({2, 2, 2, 1, 1});
+    case 6:
+        if (f <= 2) return set({f + 1, 1, 1, 1, 1, 1});
+        return set({2, 2, 1, 1, 1, 1});
+    case 7:
+        return set({f + 1, 1, 1, 1, 1, 1, 1});
+    default:
+        return set({1, 1, 1, 1, 1, 1, 1, 1});
+    }
+}
+
+namespace {
+
+double substitute(double code)
+{
+    if (code >= 200.0 && code <= 207.0) return 114.0;
+    if (code >= 208.0 && code <= 223.0) return 115.0;
+    if (code == 114.0 || code == 115.0) return code;
+    return 113.0;
+}
+
+struct Allocation {
+    coder::array<double, 2> indices, sizes, usersPerRU;
+    int numRUs = 0;
+};
+
+}  // namespace
+
+void interpretHEMUSIGBUserBits(const coder::array<signed char, 2>& userBits, const coder::array<bool, 2>& unknown,
+                               const coder::array<bool, 2>& failed, wlanHERecoveryConfig& cfg,
+                               coder::array<wlanHERecoveryConfig, 2>& users, coder::array<bool, 2>& decodable)
+{
+    const int n = userBits.size(1);
+    decodable.set_size(1, n);
+    for (bool& d : decodable) d = false;
+    users.set_size(1, 0);
+    if (n == 0 || userBits.size(0) < 21 || failed.numel() != n) return;
+    const double bandwidth = cbwStr2Num(cfg.ChannelBandwidth);
+    const int q = static_cast<int>(bandwidth / 20.0);
+    const bool unknown1 = unknown.numel() > 0 && unknown[0];
+    const bool unknown2 = unknown.numel() > 1 && unknown[1];
+    const bool someUnknown = unknown1 || unknown2;
+
+    std::vector<bool> keep(static_cast<std::size_t>(n), true);
+    std::vector<int> userRU(static_cast<std::size_t>(n), 0);       // 0-based RU of user number u
+    std::vector<int> usersInRU(static_cast<std::size_t>(n), 0);
+    std::vector<int> positionInRU(static_cast<std::size_t>(n), 0);
+    std::vector<bool> muMIMO(static_cast<std::size_t>(n), false);
+    Allocation a;
+    coder::array<double, 2> list1, list2;
+
+    if (cfg.SIGBCompression != 0.0) {
+        if (cfg.AllocationIndex.numel() != 1) return;
+        for (int u = 0; u < n; ++u) {
+            usersInRU[static_cast<std::size_t>(u)] = n;
+            positionInRU[static_cast<std::size_t>(u)] = u + 1;
+            muMIMO[static_cast<std::size_t>(u)] = n >= 2;
+        }
+        double numRUs = 0.0;
+        b_heAllocationInfo(cfg.AllocationIndex, a.indices, a.sizes, a.usersPerRU, numRUs);
+        a.numRUs = static_cast<int>(numRUs);
+        bool allFailed = true;
+        for (bool f : failed) allFailed = allFailed && f;
+        if (allFailed) return;
+        const bool noCentre[2] = {false, false};
+        heSIGBUsersPerChannel(bandwidth, cfg.SIGBCompression, cfg.AllocationIndex, noCentre, list1, list2);
+    } else {
+        const coder::array<double, 2>& codes = cfg.AllocationIndex;
+        if (codes.numel() != q || (q != 1 && q != 2 && q != 4 && q != 8)) return;
+        const double lower = cfg.LowerCenter26ToneRU, upper = cfg.UpperCenter26ToneRU;
+        std::vector<double> centreValues;
+        coder::array<double, 2> working = codes;
+        if (someUnknown) {
+            if (q == 1 || (unknown1 && unknown2)) return;
+            const int known = unknown1 ? 1 : 0;  // 0-based position of the first known code
+            std::vector<double> knownCodes;
+            for (int i = known; i < q; i += 2) knownCodes.push_back(codes[i]);
+            if (q == 2) {
+                centreValues = {0.0};
+            } else if (q == 4) {
+                centreValues = {unknown2 ? lower : 0.0};
+            } else {
+                centreValues = unknown2 ? std::vector<double>{lower, 0.0} : std::vector<double>{0.0, upper};
+            }
+            if (q == 4) {
+                for (double& v : knownCodes) v = v == 114.0 ? 113.0 : v;
+            }
+            for (double& v : working) v = 113.0;
+            for (std::size_t i = 0; i < knownCodes.size(); ++i) {
+                working[known + 2 * static_cast<int>(i)] = knownCodes[i];
+                working[(1 - known) + 2 * static_cast<int>(i)] = substitute(knownCodes[i]);
+            }
+        } else if (q == 8) {
+            centreValues = {lower, upper};
+        } else if (q == 4) {
+            centreValues = {lower};
+        } else {
+            centreValues = {0.0};
+        }
+        coder::array<bool, 2> centre;
+        centre.set_size(1, static_cast<int>(centreValues.size()));
+        for (int i = 0; i < centre.numel(); ++i) centre[i] = centreValues[static_cast<std::size_t>(i)] != 0.0;
+        double numRUs = 0.0;
+        c_heAllocationInfo(working, centre, a.indices, a.sizes, a.usersPerRU, numRUs);
+        a.numRUs = static_cast<int>(numRUs);
+        if (a.numRUs < 1 || a.usersPerRU.numel() < a.numRUs) return;
+        std::vector<int> firstUser(static_cast<std::size_t>(a.numRUs));
+        int t = 1;
+        for (int r = 0; r < a.numRUs; ++r) {
+            firstUser[static_cast<std::size_t>(r)] = t;
+            t += static_cast<int>(a.usersPerRU[r]);
+        }
+        for (int u = 1; u <= n; ++u) {
+            int ru = 0;
+            for (int r = 0; r < a.numRUs; ++r) ru = firstUser[static_cast<std::size_t>(r)] <= u ? r : ru;
+            userRU[static_cast<std::size_t>(u - 1)] = ru;
+            usersInRU[static_cast<std::size_t>(u - 1)] = static_cast<int>(a.usersPerRU[ru]);
+        }
+        bool listCentre[2] = {false, false};
+        if (q == 4) {
+            const bool set = lower != 0.0 && !unknown1;
+            listCentre[0] = listCentre[1] = set;
+        } else if (q == 8) {
+            if (unknown2) {
+                listCentre[0] = lower != 0.0;
+            } else {
+                listCentre[0] = !unknown1 && lower != 0.0;
+                listCentre[1] = upper != 0.0;
+            }
+        }
+        heSIGBUsersPerChannel(bandwidth, cfg.SIGBCompression, working, listCentre, list1, list2);
+        auto inList = [](const coder::array<double, 2>& l, int u) {
+            for (double v : l) {
+                if (v == u) return true;
+            }
+            return false;
+        };
+        int first = 1;
+        for (int m = 0; m < a.numRUs; ++m) {
+            const int count = static_cast<int>(a.usersPerRU[m]);
+            if (someUnknown && a.sizes[m] > 242.0) {
+                int inRU = 0;
+                bool all1 = true, all2 = true;
+                for (int u = 1; u <= n; ++u) {
+                    if (userRU[static_cast<std::size_t>(u - 1)] != m || firstUser[static_cast<std::size_t>(m)] > u) continue;
+                    ++inRU;
+                    all1 = all1 && inList(list1, u);
+                    all2 = all2 && inList(list2, u);
+                }
+                if (!((all1 || all2) && inRU >= 8)) {
+                    for (int u = first; u < first + count && u <= n; ++u) keep[static_cast<std::size_t>(u - 1)] = false;
+                }
+            }
+            for (int i = 0; i < count; ++i) {
+                if (first + i <= n) positionInRU[static_cast<std::size_t>(first + i - 1)] = i + 1;
+            }
+            if (count >= 1) first += count;
+        }
+        for (int u = 0; u < n; ++u) muMIMO[static_cast<std::size_t>(u)] = usersInRU[static_cast<std::size_t>(u)] > 1;
+    }
+
+    // SIG-B position m carries user number order[m]; every number must be a user field.
+    std::vector<int> order;
+    for (double v : list1) order.push_back(static_cast<int>(v));
+    for (double v : list2) order.push_back(static_cast<int>(v));
+    if (static_cast<int>(order.size()) != n) return;
+    for (int v : order) {
+        if (v < 1 || v > n) return;
+    }
+
+    users.set_size(1, n);
+    const wlanHERecoveryConfig common = cfg;
+    int accepted = 0;
+    for (int m = 0; m < n; ++m) {
+        const std::size_t u = static_cast<std::size_t>(order[static_cast<std::size_t>(m)] - 1);
+        users[m] = common;
+        const bool compressedKeep = cfg.SIGBCompression != 0.0;
+        if (!keep[u] || (!compressedKeep && failed[m])) continue;
+        const signed char* b = userBits.data() + userBits.size(0) * m;
+        double streams = 0.0, start = 1.0, total = 0.0, beamformed = 1.0;
+        if (muMIMO[u]) {
+            int row[8];
+            const int length = heSpatialConfigurationStreams(usersInRU[u], static_cast<int>(bitField(b, 11, 4)), row);
+            const int p = positionInRU[u];
+            if (p < 1 || p > length) continue;
+            for (int i = 0; i < length; ++i) total += row[i];
+            for (int i = 0; i + 1 < p; ++i) start += row[i];
+            streams = row[p - 1];
+        } else {
+            streams = bitField(b, 11, 3) + 1.0;
+            total = streams;
+            beamformed = b[14];
+        }
+        const int ru = userRU[u];
+        if (ru >= a.sizes.numel() || ru >= a.indices.numel()) continue;
+        cfg.STAID = bitField(b, 0, 11);
+        cfg.MCS = bitField(b, 15, 4);
+        cfg.DCM = b[19];
+        config::assign(cfg.ChannelCoding, b[20] == 1 ? "LDPC" : "BCC");
+        cfg.NumSpaceTimeStreams = streams;
+        cfg.SpaceTimeStreamStartIndex = start;
+        cfg.RUTotalSpaceTimeStreams = total;
+        cfg.Beamforming = beamformed;
+        cfg.RUSize = a.sizes[ru];
+        cfg.RUIndex = a.indices[ru];
+        users[m] = cfg;
+        decodable[m] = true;
+        ++accepted;
+    }
+    if (accepted == 0) users.set_size(1, 0);
+}
+
+}  // namespace ZD::wlan::internal

@@ -1,0 +1,255 @@
+// U-SIG and EHT-SIG: the common-field example written out from the EHT-SIG
+// field tables, the EHT-SIG check values, and the preamble of the transmit
+// road through a unit channel and at moderate SNR recovering its U-SIG bits,
+// common field and users, as one table of cases.
+#include "baseband/rx/signalling_eht/eht_sig_common_interpretation.h"
+#include "baseband/rx/signalling_eht/eht_sig_common_recover.h"
+#include "baseband/rx/signalling_eht/eht_sig_recover.h"
+#include "baseband/rx/signalling_eht/eht_sig_user_interpretation.h"
+#include "baseband/rx/signalling_eht/u_sig_recover.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "baseband/config/formats/config_text.h"
+#include "baseband/config/parameters/sig_coding_eht.h"
+#include "baseband/tx/fields_eht/eht_sig_content_bits.h"
+#include "tests/baseband/config/config_test_util.h"
+#include "tests/baseband/rx/signalling_eht/eht_sig_loop_support.h"
+#include "tests/baseband/rx/signalling_he/sig_reference_coding.h"
+
+namespace {
+
+trackingRecoveryConfig sig_test_options()
+{
+    trackingRecoveryConfig o{};
+    const char soft[4] = {'s', 'o', 'f', 't'};
+    for (int i = 0; i < 4; ++i) o.DemapperDecision[static_cast<std::size_t>(i)] = soft[i];
+    return o;
+}
+
+using ZD::coder::array;
+using ZD::wlan::type::EHTPPDUType;
+namespace wi = ZD::wlan::internal;
+
+ZD::wlanEHTRecoveryConfig suRecoveryConfig(const char* cbw)
+{
+    ZD::wlanEHTRecoveryConfig cfg;
+    array<char, 2> text = ZD::config::makeText(cbw);
+    cfg.init(text);
+    cfg.CompressionMode = 1.0;
+    cfg.EHTSIGMCS = 1.0;
+    cfg.NumEHTSIGSymbols = 1.0;
+    cfg.PuncturedChannelInfo = 0.0;
+    return cfg;
+}
+
+TEST(EHTSIGCommonInterpretation, SingleUserExampleFromTheFieldTable)
+{
+    // B0-B19: spatial reuse 13, GI+LTF 1 (2x, 1.6 us), EHT-LTF code 2 (4
+    // symbols), LDPC extra symbol segment 1, pre-FEC padding 0 (factor 4),
+    // PE disambiguity 1, disregard, non-OFDMA users - 1 = 3.
+    const sig_ref::Bits b = sig_ref::bitsOf("1011 10 010 1 00 1 0000 110");
+    ASSERT_EQ(b.size(), 20u);
+    array<signed char, 3> bits;
+    bits.set_size(20, 1, 1);
+    for (int i = 0; i < 20; ++i) bits[i] = b[static_cast<std::size_t>(i)];
+    array<bool, 3> failed;
+    failed.set_size(1, 1, 1);
+    failed[0] = false;
+    ZuvevuriruZedudored engine;
+    ZD::wlanEHTRecoveryConfig cfg = suRecoveryConfig("CBW20");
+    ASSERT_EQ(cfg.get_PPDUType(), EHTPPDUType::SU);
+    wi::interpretEHTSIGCommonBits(&engine, bits, failed, cfg);
+    EXPECT_EQ(cfg.SpatialReuse, 13.0);
+    EXPECT_EQ(cfg.EHTLTFType, 2.0);
+    EXPECT_EQ(cfg.GuardInterval, 1.6);
+    EXPECT_EQ(cfg.NumEHTLTFSymbols, 4.0);
+    EXPECT_EQ(cfg.LDPCExtraSymbol, 1.0);
+    EXPECT_EQ(cfg.PreFECPaddingFactor, 4.0);
+    EXPECT_EQ(cfg.PEDisambiguity, 1.0);
+    EXPECT_EQ(cfg.NumNonOFDMAUsers, 4.0);
+
+    // A failed check leaves every value as it was.
+    ZD::wlanEHTRecoveryConfig untouched = suRecoveryConfig("CBW20");
+    failed[0] = true;
+    wi::interpretEHTSIGCommonBits(&engine, bits, failed, untouched);
+    EXPECT_EQ(untouched.SpatialReuse, -1.0);
+    EXPECT_EQ(untouched.NumNonOFDMAUsers, -1.0);
+}
+
+TEST(EHTSIGUserInterpretation, SpatialConfigurationRows)
+{
+    struct Case {
+        int users, value;
+        std::vector<int> streams;
+    };
+    const Case cases[] = {{3, 5, {3, 2, 1}},          {4, 20, {2, 2, 2, 2}}, {4, 7, {3, 3, 1, 1}},
+                          {3, 9, {3, 3, 2}},          {3, 13, {3, 3, 2}},   {2, 0, {1, 1}},
+                          {9, 3, {1, 1, 1, 1, 1, 1, 1, 1}}};
+    for (const Case& c : cases) {
+        int list[8];
+        const int n = wi::ehtSpatialConfigurationStreams(c.users, c.value, list);
+        EXPECT_EQ(std::vector<int>(list, list + n), c.streams) << c.users << " users, value " << c.value;
+    }
+}
+
+// One transmit configuration of the table.
+struct LoopCase {
+    const char* name;
+    std::function<void(ZuvevuriruZedudored&, ZD::c_wlanEHTMUConfig&)> build;
+    float noiseVar;
+};
+
+void su(ZuvevuriruZedudored& engine, ZD::c_wlanEHTMUConfig& cfg, const char* cbw, double sigMCS)
+{
+    array<ZD::b_wlanEHTRU, 2> rus;
+    array<ZD::b_wlanEHTUser, 2> users;
+    array<double, 2> numbers;
+    ZD::EhtAllocationSummary info;
+    cfg.init(&engine, zdtest::row({64}), 3.2, 4.0, 1.0, 0.0, false, sigMCS);
+    ZD::c_wlanEHTMUConfig::b_ehtRUAllocation(&engine, ZD::config::makeText(cbw), false, rus, users, numbers, info);
+    cfg.RU = rus;
+    cfg.User = users;
+    cfg.UserRUNumbers = numbers;
+    cfg.AllocationInfo = info;
+    cfg.ChannelBandwidth = info.ChannelBandwidth;
+    cfg.PuncturedSubchannels = info.PuncturedSubchannels;
+    cfg.IsOFDMA = false;
+    cfg.User[0].STAID = 37.0;
+    cfg.User[0].MCS = 9.0;
+    cfg.User[0].NumSpaceTimeStreams = 2.0;
+    cfg.User[0].APEPLength = 1000.0;
+    cfg.User[0].ChannelCoding = ZD::wlan::type::ChannelCoding::LDPC;
+}
+
+void ofdma(ZuvevuriruZedudored& engine, ZD::c_wlanEHTMUConfig& cfg, std::initializer_list<double> codes)
+{
+    cfg.init(&engine, zdtest::row(codes), 0.8, 2.0, 1.0, 0.0, false, 0.0);
+    for (int u = 0; u < cfg.User.numel(); ++u) {
+        cfg.User[u].STAID = 100.0 + u;
+        cfg.User[u].MCS = u % 12;
+        cfg.User[u].APEPLength = 200.0;
+        cfg.User[u].ChannelCoding = u % 2 ? ZD::wlan::type::ChannelCoding::LDPC : ZD::wlan::type::ChannelCoding::BCC;
+    }
+}
+
+void muMIMO(ZuvevuriruZedudored& engine, ZD::c_wlanEHTMUConfig& cfg)
+{
+    cfg.b_init(&engine, zdtest::row({67}));
+    cfg.IsOFDMA = false;
+    cfg.EHTSIGMCS = 0.0;
+    for (int u = 0; u < cfg.User.numel(); ++u) {
+        cfg.User[u].STAID = 10.0 + u;
+        cfg.User[u].MCS = u;
+        cfg.User[u].NumSpaceTimeStreams = 1.0;
+        cfg.User[u].APEPLength = 300.0;
+        cfg.User[u].ChannelCoding = ZD::wlan::type::ChannelCoding::BCC;
+    }
+}
+
+class EHTSIGLoop : public ::testing::TestWithParam<LoopCase> {};
+
+TEST_P(EHTSIGLoop, RecoversUSIGCommonFieldAndUsers)
+{
+    const LoopCase& c = GetParam();
+    ZuvevuriruZedudored engine;
+    ZD::c_wlanEHTMUConfig tx;
+    c.build(engine, tx);
+    ASSERT_GT(tx.User.numel(), 0);
+    const eht_loop::Air air = eht_loop::transmit(engine, tx);
+
+    ZD::wlanEHTRecoveryConfig cfg;
+    cfg.init(tx.ChannelBandwidth);
+    std::mt19937 rng(2026);
+    const eht_loop::Receiver r = eht_loop::receivePreamble(engine, air, cfg, c.noiseVar, rng);
+
+    // U-SIG against the transmitter's bits.
+    array<signed char, 2> bits;
+    array<bool, 2> failed;
+    ehtUSIGBitRecover_mod(r.usig, r.noiseVar, sig_test_options(), bits, failed);
+    wi::EhtSigCodingInfo txInfo;
+    array<ZD::cell_wrap_7, 2> lists;
+    wi::ehtSIGCodingInfoLocal(tx, txInfo, lists);
+    array<signed char, 2> want;
+    wi::ehtUSIGBits(tx, txInfo.NumEHTSIGSymbols, want);
+    ASSERT_EQ(bits.size(1), want.size(1));
+    for (int b = 0; b < failed.numel(); ++b) EXPECT_FALSE(failed[b]) << "subblock " << b;
+    for (int i = 0; i < want.numel(); ++i) ASSERT_EQ(bits[i], want[i]) << "U-SIG bit " << i;
+    ASSERT_FALSE(cfg.interpretUSIGBits(bits, failed));
+
+    // EHT-SIG in one pass.
+    const array<creal32_T, 3> sig = eht_loop::equaliseEHTSIG(engine, air, r, cfg, c.noiseVar, rng);
+    array<signed char, 3> common;
+    array<signed char, 2> userBits;
+    array<bool, 3> flags;
+    array<ZD::wlanEHTRecoveryConfig, 2> users;
+    wlanEHTSIGBitRecover_mod(&engine, sig, r.noiseVar, cfg, common, userBits, flags, users);
+    for (bool f : flags) EXPECT_FALSE(f);
+    array<signed char, 3> content;
+    wi::ehtSIGContentChannelBits(tx, txInfo, lists, content);
+    ASSERT_EQ(common.size(1), content.size(1));
+    for (int s = 0; s < common.size(2); ++s) {
+        for (int ch = 0; ch < common.size(1); ++ch) {
+            for (int i = 0; i < common.size(0); ++i) {
+                ASSERT_EQ(common.at(i, ch, s), content.at(i, ch, s)) << "common bit " << i << " cc " << ch;
+            }
+        }
+    }
+    EXPECT_EQ(cfg.GuardInterval, tx.GuardInterval);
+    EXPECT_EQ(cfg.EHTLTFType, tx.EHTLTFType);
+
+    // Every transmitted user once (in the order the content channels carry them).
+    ASSERT_EQ(users.numel(), tx.User.numel());
+    std::vector<bool> seen(static_cast<std::size_t>(tx.User.numel()), false);
+    for (int i = 0; i < users.numel(); ++i) {
+        SCOPED_TRACE(i);
+        int u = 0;
+        while (u < tx.User.numel() && tx.User[u].STAID != users[i].STAID) ++u;
+        ASSERT_LT(u, tx.User.numel());
+        EXPECT_FALSE(seen[static_cast<std::size_t>(u)]);
+        seen[static_cast<std::size_t>(u)] = true;
+        const ZD::b_wlanEHTUser& t = tx.User[u];
+        EXPECT_EQ(users[i].MCS, t.MCS);
+        EXPECT_EQ(static_cast<int>(users[i].ChannelCoding), static_cast<int>(t.ChannelCoding));
+        EXPECT_EQ(users[i].NumSpaceTimeStreams, t.NumSpaceTimeStreams);
+        const double ruSize = tx.ruSizeOfUser(u);
+        double got = 0.0;
+        for (double v : users[i].RUSize) got += v;
+        EXPECT_EQ(got, ruSize);
+    }
+
+    // The separate common and user recoveries agree with the one pass.
+    ZD::wlanEHTRecoveryConfig split;
+    split.init(tx.ChannelBandwidth);
+    ASSERT_FALSE(split.interpretUSIGBits(bits, failed));
+    array<signed char, 3> common2;
+    array<bool, 3> commonFlags;
+    ZD::wlanEHTSIGCommonBitRecover(&engine, sig, r.noiseVar, split, common2, commonFlags);
+    array<signed char, 2> userBits2;
+    array<bool, 2> userFlags;
+    array<ZD::wlanEHTRecoveryConfig, 2> users2;
+    ZD::wlanEHTSIGUserBitRecover(&engine, sig, r.noiseVar, split, userBits2, userFlags, users2);
+    ASSERT_EQ(users2.numel(), users.numel());
+    for (int i = 0; i < userBits.numel(); ++i) EXPECT_EQ(userBits2[i], userBits[i]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EHTSIGLoop,
+    ::testing::Values(
+        LoopCase{"SU20", [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { su(e, c, "CBW20", 0.0); }, 0.0f},
+        LoopCase{"SU80QPSK", [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { su(e, c, "CBW80", 1.0); }, 0.0f},
+        LoopCase{"SU160Noisy", [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { su(e, c, "CBW160", 0.0); },
+                 0.05f},
+        LoopCase{"SU320DCM", [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { su(e, c, "CBW320", 15.0); },
+                 0.02f},
+        LoopCase{"OFDMA80", [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { ofdma(e, c, {64, 64, 64, 64}); },
+                 0.0f},
+        LoopCase{"OFDMA20Small", [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { ofdma(e, c, {0}); }, 0.02f},
+        LoopCase{"MUMIMO20", [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { muMIMO(e, c); }, 0.02f}),
+    [](const ::testing::TestParamInfo<LoopCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
