@@ -115,34 +115,18 @@ TEST_F(EhtDataField, SingleUserTwentyMhzHoldsTheRuTonesAndPilots)
 std::vector<float> softOfUser(const array<creal_T, 2>& y, double mhz, const ZD::b_wlanEHTRU& ru,
                               const EhtCodingParameters& r, double scale)
 {
-    const int nfft = static_cast<int>(256 * mhz / 20);
     array<double, 1> dataPositions, pilotPositions, occupied;
     ZD::wlan::internal::ehtOccupiedSubcarrierIndices(nullptr, mhz, ru.Size, ru.Index, dataPositions, pilotPositions,
                                                      occupied);
-    double total = 0.0;
-    for (double s : ru.Size) total += s;
+    std::vector<int> data;
+    for (double p : dataPositions) data.push_back(static_cast<int>(occupied[static_cast<int>(p) - 1]));
+    const double total = ru.totalSize();
     const int subblocks = total >= 1480 ? static_cast<int>(total / 996) : 1;
-    const int perSubblock = dataPositions.numel() / subblocks;
     array<double, 1> map;
     ZD::wlan::internal::ehtLDPCToneMappingIndices(subblocks > 1 ? 996 : total, false, map);
-    const int bitsPerPoint = static_cast<int>(r.BitsPerSubcarrier);
-    std::vector<float> soft;
-    for (int n = 0; n < static_cast<int>(r.NumDataSymbols); ++n) {
-        const std::vector<Complex> bins = hedata::symbolBins(y, nfft, static_cast<int>(mhz * 3.2), n, 0, scale);
-        std::vector<std::vector<float>> blocks(static_cast<std::size_t>(subblocks));
-        for (int l = 0; l < subblocks; ++l) {
-            for (int p = 0; p < perSubblock; ++p) {
-                const int d = l * perSubblock + static_cast<int>(map[p]) - 1;
-                const int k = static_cast<int>(occupied[static_cast<int>(dataPositions[d]) - 1]);
-                hedata::appendSoft(bins[static_cast<std::size_t>(k + nfft / 2)], bitsPerPoint,
-                                   blocks[static_cast<std::size_t>(l)]);
-            }
-        }
-        for (std::size_t j = 0; j < blocks[0].size(); ++j) {
-            for (int l = 0; l < subblocks; ++l) soft.push_back(blocks[static_cast<std::size_t>(l)][j]);
-        }
-    }
-    return soft;
+    return hedata::softOfDataTones(y, static_cast<int>(256 * mhz / 20), static_cast<int>(mhz * 3.2), scale,
+                                   static_cast<int>(r.NumDataSymbols), data, subblocks, map,
+                                   static_cast<int>(r.BitsPerSubcarrier));
 }
 
 // The descrambled bits of the data field after LDPC decoding, checked

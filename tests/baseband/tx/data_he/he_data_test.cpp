@@ -137,14 +137,14 @@ TEST_F(HeDataField, GuardIntervalSetsTheSymbolLength)
     }
 }
 
-double fullBandRu(double mhz) { return mhz == 20 ? 242 : mhz == 40 ? 484 : 996; }
+double fullBandRu(double mhz) { return mhz == 20 ? 242 : mhz == 40 ? 484 : mhz == 80 ? 996 : 1992; }
 
-// The received data tones of one stream, symbol after symbol, as soft values.
+// The received data tones of one stream, symbol after symbol, as soft values
+// (the two 80 MHz segments of 160 MHz dealt back bit by bit).
 std::vector<float> softDataTones(const array<creal_T, 2>& y, const ZD::wlanHESUConfig& cfg,
                                  const HeCodingParameters& r)
 {
     const double mhz = ZD::wlan::internal::cbwStr2Num(cfg.ChannelBandwidth);
-    const int nfft = static_cast<int>(256 * mhz / 20);
     const double ruSize = fullBandRu(mhz);
     array<double, 1> tones, pilots;
     ZD::wlan::internal::heRUSubcarrierIndices(mhz, ruSize, 1, tones);
@@ -153,20 +153,12 @@ std::vector<float> softDataTones(const array<creal_T, 2>& y, const ZD::wlanHESUC
     for (double k : tones) {
         if (std::find(pilots.begin(), pilots.end(), k) == pilots.end()) data.push_back(static_cast<int>(k));
     }
-    const bool ldpc = ZD::config::view(r.ChannelCoding) == "LDPC";
     array<double, 1> map;
-    if (ldpc) ZD::wlan::internal::heLDPCToneMappingIndices(ruSize, false, map);
-    const int bitsPerPoint = static_cast<int>(r.BitsPerSubcarrier);
-    std::vector<float> soft;
-    const double scale = nfft / std::sqrt(static_cast<double>(tones.numel()));
-    for (int n = 0; n < static_cast<int>(r.NumDataSymbols); ++n) {
-        const std::vector<Complex> bins = hedata::symbolBins(y, nfft, static_cast<int>(mhz * 3.2), n, 0, scale);
-        for (std::size_t p = 0; p < data.size(); ++p) {
-            const std::size_t d = ldpc ? static_cast<std::size_t>(map[static_cast<int>(p)]) - 1 : p;
-            hedata::appendSoft(bins[static_cast<std::size_t>(data[d] + nfft / 2)], bitsPerPoint, soft);
-        }
-    }
-    return soft;
+    if (ZD::config::view(r.ChannelCoding) == "LDPC") ZD::wlan::internal::heLDPCToneMappingIndices(ruSize, false, map);
+    const int nfft = static_cast<int>(256 * mhz / 20);
+    return hedata::softOfDataTones(y, nfft, static_cast<int>(mhz * 3.2), nfft / std::sqrt(ruSize),
+                                   static_cast<int>(r.NumDataSymbols), data, ruSize == 1992 ? 2 : 1, map,
+                                   static_cast<int>(r.BitsPerSubcarrier));
 }
 
 // BCC and LDPC fields decode back to the PSDU through the deinterleaver and
@@ -184,7 +176,8 @@ TEST_F(HeDataField, SingleUserFieldsDecodeBackToThePsdu)
     const Case cases[] = {{"20 MHz BPSK BCC", "CBW20", 0, "BCC", 100},
                           {"40 MHz QPSK BCC", "CBW40", 1, "BCC", 230},
                           {"20 MHz QPSK LDPC", "CBW20", 1, "LDPC", 200},
-                          {"80 MHz QPSK LDPC", "CBW80", 2, "LDPC", 700}};
+                          {"80 MHz QPSK LDPC", "CBW80", 2, "LDPC", 700},
+                          {"160 MHz QPSK LDPC, two segments", "CBW160", 1, "LDPC", 900}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The first APEP length from c.apep on whose last symbol is padded.

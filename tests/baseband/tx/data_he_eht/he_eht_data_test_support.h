@@ -141,6 +141,33 @@ inline void appendSoft(Complex point, int bitsPerPoint, std::vector<float>& soft
     if (bitsPerPoint == 2) soft.push_back(static_cast<float>(-point.imag()));
 }
 
+// The soft values of a user's BPSK or QPSK points, symbol after symbol: the
+// points sit on the data subcarriers `data` (ascending), which form
+// `segments` equal 80 MHz parts, each LDPC-tone-mapped with `map` (empty:
+// in order); the parts' bits are dealt back one bit of each part in turn.
+inline std::vector<float> softOfDataTones(const array<creal_T, 2>& y, int nfft, int cp, double scale, int nsym,
+                                          const std::vector<int>& data, int segments,
+                                          const array<double, 1>& map, int bitsPerPoint)
+{
+    const int perSegment = static_cast<int>(data.size()) / segments;
+    std::vector<float> soft;
+    for (int n = 0; n < nsym; ++n) {
+        const std::vector<Complex> bins = symbolBins(y, nfft, cp, n, 0, scale);
+        std::vector<std::vector<float>> parts(static_cast<std::size_t>(segments));
+        for (int l = 0; l < segments; ++l) {
+            for (int p = 0; p < perSegment; ++p) {
+                const int d = l * perSegment + (map.numel() > 0 ? static_cast<int>(map[p]) - 1 : p);
+                appendSoft(bins[static_cast<std::size_t>(data[static_cast<std::size_t>(d)] + nfft / 2)],
+                           bitsPerPoint, parts[static_cast<std::size_t>(l)]);
+            }
+        }
+        for (std::size_t j = 0; j < parts[0].size(); ++j) {
+            for (int l = 0; l < segments; ++l) soft.push_back(parts[static_cast<std::size_t>(l)][j]);
+        }
+    }
+    return soft;
+}
+
 // The data bits of LDPC-coded soft values with the HE/EHT coding values.
 template <typename Record>
 std::vector<signed char> ldpcDecode(ZD::wlan::internal::LdpcCodecCache& cache, const std::vector<float>& soft,
