@@ -75,16 +75,19 @@ struct Case {
     std::uint8_t streams;
     std::uint8_t coding;
     int octets;
+    std::vector<std::uint8_t> allocation = {};  // multi-user formats: one MPDU for every user
+    std::size_t users = 1;
 };
 
 void Transmit(benchmark::State& state, Case c)
 {
     BasebandTxModulationParameters p;
     p.frameFormat = c.format;
-    p.mcs = {c.mcs};
-    p.numSTS = {c.streams};
+    p.mcs.assign(c.users, c.mcs);
+    p.numSTS.assign(c.users, c.streams);
     p.numTxAntennas = c.streams;
-    p.coding = {c.coding};
+    p.coding.assign(c.users, c.coding);
+    p.allocationIndex = c.allocation;
     p.cbw = c.cbw;
     p.guardInterval = 800;
     p.samplingRate = c.cbw * 1e6;
@@ -123,3 +126,11 @@ void Transmit(benchmark::State& state, Case c)
 BENCHMARK_CAPTURE(Transmit, NonHT_54Mbps_1500, Case{0, 7, 20, 1, 0, 1500})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Transmit, HT_MCS7_20MHz_1500, Case{1, 7, 20, 1, 0, 1500})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Transmit, VHT_80MHz_MCS9_2SS_LDPC_8000, Case{2, 9, 80, 2, 1, 8000})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Transmit, HESU_80MHz_MCS11_1SS_LDPC_4000, Case{3, 11, 80, 1, 1, 4000})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Transmit, HESU_160MHz_MCS11_2SS_LDPC_8000, Case{3, 11, 160, 2, 1, 8000})
+    ->Unit(benchmark::kMicrosecond);
+// A 320 MHz EHT PPDU is refused (its 2x and 4x EHT-LTF are not held): 160 MHz instead.
+BENCHMARK_CAPTURE(Transmit, EHTSU_160MHz_MCS13_LDPC_8000, Case{5, 13, 160, 1, 1, 8000})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Transmit, EHTMU_20MHz_9RUs_MCS7_LDPC_1000, Case{6, 7, 20, 1, 1, 1000, {0}, 9})
+    ->Unit(benchmark::kMicrosecond);

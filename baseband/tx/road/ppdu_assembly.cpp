@@ -27,16 +27,17 @@ const array<double, 2>& firstMPDU(const array<ZD::cell_wrap_9, 1>& users)
 }
 
 // The eight bits of every octet value, least significant first.
+template <typename Bit>
 struct OctetBitRows {
-    double rows[256][8];
+    Bit rows[256][8];
     constexpr OctetBitRows() : rows{}
     {
         for (int v = 0; v < 256; ++v) {
-            for (int j = 0; j < 8; ++j) rows[v][j] = static_cast<double>((v >> j) & 1);
+            for (int j = 0; j < 8; ++j) rows[v][j] = static_cast<Bit>((v >> j) & 1);
         }
     }
 };
-constexpr OctetBitRows kOctetBits;
+constexpr OctetBitRows<double> kOctetBits;
 
 // Bits of the octets, each least significant bit first, as one column.
 template <typename Octet>
@@ -177,11 +178,11 @@ double splitCutoff(const array<double, 1>& active, double fftLength)
 
 void ampduBits(const array<unsigned char, 1>& octets, array<signed char, 1>& bits)
 {
+    static constexpr OctetBitRows<signed char> kRows;
     const int n = octets.size(0);
     bits.set_size(8 * n);
-    for (int i = 0; i < n; ++i) {
-        for (int j = 0; j < 8; ++j) bits[8 * i + j] = static_cast<signed char>((octets[i] >> j) & 1u);
-    }
+    signed char* out = bits.data();
+    for (int i = 0; i < n; ++i) std::copy(kRows.rows[octets[i]], kRows.rows[octets[i]] + 8, out + 8 * i);
 }
 
 AssembledPPDU assemblePPDU(ZuvevuriruZedudored* inst, TxRoadScratch& scratch, const TxParameters& p,

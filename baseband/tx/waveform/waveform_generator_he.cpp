@@ -1,6 +1,8 @@
 #include "baseband/tx/waveform/waveform_generator_he.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -72,6 +74,19 @@ HeEhtPacketShape heShape(const char* format, const Config& cfg, double packetSam
     return s;
 }
 
+// Every RU of the allocation has a size with a tone plan.
+void requireRUSizes(const wlanHEMUConfig& cfg)
+{
+    static constexpr double kSizes[] = {26, 52, 106, 242, 484, 996, 1992};
+    for (int r = 0; r < cfg.RU.numel(); ++r) {
+        const double size = cfg.RU[r].Size;
+        if (std::find(std::begin(kSizes), std::end(kSizes), size) == std::end(kSizes)) {
+            throw std::invalid_argument("HE MU: RU " + std::to_string(r + 1) + " of " + numberText(size) +
+                                        " tones is not an RU size, no tone is placed");
+        }
+    }
+}
+
 template <typename Config>
 double sampleRateOf(const Config& cfg)
 {
@@ -121,6 +136,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     waveform.set_size(0, 0);  // a refused request leaves no samples
     const char* format = "HE MU";
     checkedStreamCount(cfg.maxSpaceTimeStreamsPerRU(), "HE MU streams of an RU");
+    requireRUSizes(cfg);
     coder::array<double, 2> psduLengths;
     double txTime = 0.0;
     const double nsym = cfg.validateConfig(psduLengths, txTime);

@@ -696,6 +696,18 @@ TEST(HEEHTWaveform, Refusals)
              c.PostFECPaddingBits.set_size(0, 1);
              ZD::wlanWaveformGenerator(&engine, psduList(1, 100), c, 0, 93, y);
          }},
+        {"punctured",  // every subchannel punctured: nothing to normalise over
+         [&](array<creal_T, 2>& y) {
+             ZD::c_wlanEHTMUConfig c = ehtMU(engine, {64, 26, 64, 64}, 1, 0.8, 2, 300);
+             for (int i = 0; i < c.PuncturedSubchannels.numel(); ++i) c.PuncturedSubchannels[i] = true;
+             ZD::wlanWaveformGenerator(&engine, psduList(1, 100), c, 0, 93, y);
+         }},
+        {"not an RU size",  // an RU size that places no tone
+         [&](array<creal_T, 2>& y) {
+             ZD::wlanHEMUConfig c = heMU({192}, 1, 3.2, 4, "BCC", 40);
+             c.RU[0].Size = 7.0;
+             ZD::wlanWaveformGenerator(&engine, psduList(1, 100), c, 0, 93, y);
+         }},
         {"transmit antennas",
          [&](array<creal_T, 2>& y) {
              ZD::wlanHESUConfig c = heSU("CBW20", 0, 1, "BCC", 3.2, 4, 10);
