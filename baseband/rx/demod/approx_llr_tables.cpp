@@ -60,9 +60,10 @@ float squaredDistance(creal32_T a, creal32_T b)
 // coordinate, limited to the grid; NaN lands in cell 0.
 int cellOf(float coordinate, float sqrtOrderMinusOne, int cells)
 {
-    const float v = b_round(sqrtOrderMinusOne + coordinate + 0.5F);
-    if (!(v >= 0.0F)) return 0;
-    return v > static_cast<float>(cells - 1) ? cells - 1 : static_cast<int>(v);
+    // Rounding half away from zero of a non-negative value, exact in double.
+    const double v = static_cast<double>(sqrtOrderMinusOne + coordinate + 0.5F) + 0.5;
+    if (!(v >= 1.0)) return 0;
+    return v >= cells ? cells - 1 : static_cast<int>(v);
 }
 
 }  // namespace
