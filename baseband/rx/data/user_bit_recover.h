@@ -23,6 +23,7 @@ struct UserCoding {
     double ncbps = 0.0;  // coded bits per symbol over all the user's streams
     double nes = 1.0;
     bool ldpc = false;
+    bool ldpcToneMapped = false;  // VHT: LDPC points spread by the tone mapper
     int bccTailBits = 0;  // decoded bits dropped at the end of each encoder
 };
 

@@ -4,10 +4,9 @@
 
 namespace ZD {
 
-namespace {
+namespace wlan::internal {
 
-// Completed in place against CBW1 .. CBW160; an ambiguous prefix stays.
-bool splitsIntoSegments(coder::array<char, 2>& cbw)
+bool completesToSegmentedBandwidth(coder::array<char, 2>& cbw)
 {
     coder::array<char, 2> match;
     const int count = c_get_match(cbw, match);
@@ -21,6 +20,10 @@ bool splitsIntoSegments(coder::array<char, 2>& cbw)
     };
     return is("CBW160", 6) || is("CBW16", 5);
 }
+
+}  // namespace wlan::internal
+
+namespace {
 
 template <typename In, typename Out>
 void split(const In& in, int rows, int columns, int pages, int segments, Out& out)
@@ -43,14 +46,14 @@ void split(const In& in, int rows, int columns, int pages, int segments, Out& ou
 void wlanSegmentParseSymbols(const coder::array<creal32_T, 3>& symbols, coder::array<char, 2>& cbw,
                              coder::array<creal32_T, 4>& segments)
 {
-    const int count = splitsIntoSegments(cbw) ? 2 : 1;
+    const int count = wlan::internal::completesToSegmentedBandwidth(cbw) ? 2 : 1;
     split(symbols, symbols.size(0), symbols.size(1), symbols.size(2), count, segments);
 }
 
 void wlanSegmentParseSymbols(const coder::array<float, 3>& values, coder::array<char, 2>& cbw,
                              coder::array<float, 4>& segments)
 {
-    const int count = splitsIntoSegments(cbw) ? 2 : 1;
+    const int count = wlan::internal::completesToSegmentedBandwidth(cbw) ? 2 : 1;
     split(values, values.size(0), 1, values.size(2), count, segments);
 }
 

@@ -15,6 +15,9 @@ void wlanSegmentParseSymbols(const coder::array<float, 3>& values, coder::array<
                              coder::array<float, 4>& segments);
 
 namespace wlan::internal {
+// Completes the text in place against CBW1 .. CBW160 (an ambiguous prefix
+// stays, no match gives four blanks); true when it is then "CBW160" or "CBW16".
+bool completesToSegmentedBandwidth(coder::array<char, 2>& cbw);
 void segmentParseSymbolsCore(const coder::array<creal32_T, 3>& symbols, coder::array<creal32_T, 4>& segments);
 void segmentParseSymbolsCore(const coder::array<double, 3>& values, coder::array<double, 4>& segments);
 }  // namespace wlan::internal

@@ -1,0 +1,78 @@
+#include "baseband/rx/data/data_bit_decode.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+#include <string>
+
+#include "baseband/config/formats/recovery_config_tracking.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/fec/bcc/bcc_decode.h"
+#include "baseband/fec/ldpc/ldpc_ppdu_coding.h"
+#include "baseband/rx/demod/constellation_demap.h"
+#include "baseband/rx/demod/constellation_demap.h"
+
+namespace ZD::wlan::internal {
+
+DecisionChoice decisionChoice(const char decision[4])
+{
+    DecisionChoice choice;
+    choice.softValues = isSoftDecision(decision);
+    choice.hardDecoder = std::tolower(static_cast<unsigned char>(decision[0] & 0x7f)) == 'h';
+    return choice;
+}
+
+void weightByCsi(std::span<float> values, std::span<const float> csi, int nbpscs, int nsd, int nsym, int groups,
+                 bool hardBits)
+{
+    const long long count = static_cast<long long>(nbpscs) * nsd * nsym * groups;
+    if (static_cast<long long>(values.size()) < count || static_cast<long long>(csi.size()) < static_cast<long long>(nsd) * groups) {
+        throw std::invalid_argument("CSI weighting of " + std::to_string(values.size()) + " values and " +
+                                    std::to_string(csi.size()) + " CSI entries for " + std::to_string(count));
+    }
+    float* v = values.data();
+    for (int g = 0; g < groups; ++g) {
+        const float* c = csi.data() + static_cast<long long>(g) * nsd;
+        for (int n = 0; n < nsym; ++n) {
+            for (int k = 0; k < nsd; ++k) {
+                for (int b = 0; b < nbpscs; ++b, ++v) {
+                    const float value = hardBits ? 1.0f - 2.0f * *v : *v;
+                    *v = value * c[k];
+                }
+            }
+        }
+    }
+}
+
+void decodeBccEncoders(const coder::array<float, 2>& encoders, double rate, bool hardDecoder, int tailBits,
+                       coder::array<signed char, 1>& bits)
+{
+    coder::array<signed char, 2> decoded;
+    if (hardDecoder) {
+        coder::array<float, 2> hard;
+        hard.set_size(encoders.size(0), encoders.size(1));
+        for (int i = 0; i < encoders.numel(); ++i) hard[i] = encoders[i] < 0.0f ? 1.0f : 0.0f;
+        wlanBCCDecode(hard, rate, decoded);
+    } else {
+        b_wlanBCCDecode(encoders, rate, decoded);
+    }
+    const int nes = decoded.size(1);
+    const int kept = std::max(0, decoded.size(0) - tailBits);
+    bits.set_size(kept * nes);
+    for (int e = 0; e < nes; ++e) {
+        for (int k = 0; k < kept; ++k) bits[k * nes + e] = decoded.at(k, e);
+    }
+}
+
+void decodeLdpcField(ZuvevuriruZedudored* instance, std::span<const float> values, const LdpcFieldLayout& layout,
+                     std::string_view method, double minSumParameter, const trackingRecoveryConfig& options,
+                     coder::array<signed char, 1>& bits)
+{
+    const std::string_view termination(options.LDPCTermination.data(), options.LDPCTermination.size());
+    wlanLDPCDecode(instance->getStackData()->pd->ldpcCodec, values.data(), static_cast<int>(values.size()),
+                   layout.payload, layout.rate, layout.numCodewords, layout.codewordLength, layout.shortening,
+                   layout.punctured, layout.repeated, method, minSumParameter, options.LDPCMaxIterations,
+                   termination, bits);
+}
+
+}  // namespace ZD::wlan::internal

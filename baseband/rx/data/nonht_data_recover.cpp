@@ -1,0 +1,135 @@
+#include "baseband/rx/data/nonht_data_recover.h"
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "baseband/config/formats/channel_bandwidth.h"
+#include "baseband/config/parameters/carrier_rotations.h"
+#include "baseband/config/parameters/pilot_sequences.h"
+#include "baseband/config/parameters/rate_tables.h"
+#include "baseband/config/tones/ofdm_info_legacy.h"
+#include "baseband/fec/bcc/bcc_decode.h"
+#include "baseband/fec/bcc/interleaver_bcc_deinterleave.h"
+#include "baseband/rx/data/data_bit_decode.h"
+#include "baseband/rx/data/data_descramble.h"
+#include "baseband/rx/demod/constellation_demap.h"
+#include "baseband/rx/demod/tracked_ofdm_demodulate.h"
+#include "baseband/rx/equalise/equalize_front_ends.h"
+#include "baseband/rx/signalling/sig_symbol_tools.h"
+
+namespace {
+
+constexpr int kOccupied = 52;
+constexpr int kData = 48;
+
+// The 0-based positions of the 48 data subcarriers among the 52 occupied ones.
+constexpr std::array<int, kData> kDataPositions = [] {
+    std::array<int, kData> p{};
+    int n = 0;
+    for (int k = 0; k < kOccupied; ++k) {
+        if (k != 5 && k != 19 && k != 32 && k != 46) p[static_cast<std::size_t>(n++)] = k;
+    }
+    return p;
+}();
+
+}  // namespace
+
+ZD::wlanMACDecodeStatus trackingNonHTDataRecover(ZuvevuriruZedudored* instance,
+                                                  const coder::array<creal32_T, 2>& samples,
+                                                  const coder::array<creal32_T, 3>& chanEst,
+                                                  const ZD::wlanNonHTConfig& cfg,
+                                                  const trackingRecoveryConfig& options,
+                                                  coder::array<signed char, 1>& psdu,
+                                                  coder::array<creal32_T, 2>& eqDataSym,
+                                                  coder::array<float, 1>& phase, coder::array<float, 1>& slope,
+                                                  float& noiseVar, signed char& scramblerSeed)
+{
+    using namespace ZD::wlan::internal;
+    if (!(cfg.MCS >= 0 && cfg.MCS <= 7)) {
+        throw std::invalid_argument("Non-HT data recovery: MCS " + std::to_string(cfg.MCS));
+    }
+    double padBits, numSamples, txTime, psduLength;
+    const double nsym = cfg.validateConfig(padBits, numSamples, txTime, psduLength);
+
+    coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;
+    double sampleRate, cpLength, numSubchannels, numTones;
+    const double fftLength = vhtOFDMInfo(cfg.ChannelBandwidth, active, bins, binsCopy, dataPositions, pilotPositions,
+                                         sampleRate, cpLength, numSubchannels, numTones);
+    if (chanEst.size(0) != active.size(0) || chanEst.size(2) != samples.size(1)) {
+        throw std::invalid_argument("Non-HT data recovery: channel estimate of " + std::to_string(chanEst.size(0)) +
+                                    " subcarriers and " + std::to_string(chanEst.size(2)) + " antennas for " +
+                                    std::to_string(active.size(0)) + " subcarriers and " +
+                                    std::to_string(samples.size(1)) + " antennas");
+    }
+
+    coder::array<double, 2> pilotsDouble;
+    nonHTPilots(nsym, 1.0, cfg.ChannelBandwidth, pilotsDouble);
+    coder::array<float, 2> reference;
+    reference.set_size(pilotsDouble.size(0), pilotsDouble.size(1));
+    for (int i = 0; i < pilotsDouble.numel(); ++i) reference[i] = static_cast<float>(pilotsDouble[i]);
+
+    double subchannels;
+    cbw2nfft(cfg.ChannelBandwidth, subchannels);
+    coder::array<creal_T, 1> rotation;
+    vhtCarrierRotations(subchannels, rotation);
+
+    const double antennas = samples.size(1);
+    coder::array<creal32_T, 3> demodulated, demodulatedPilots;
+    noiseVar = demodulateWithPhaseTrackingCore(instance, samples, chanEst, reference, fftLength, cpLength, numTones,
+                                               active, bins, pilotPositions, antennas, fftLength, nsym,
+                                               options.CPSamplingOffset * cpLength, cpLength, rotation, demodulated,
+                                               demodulatedPilots, phase, slope);
+
+    coder::array<creal32_T, 3> merged, mergedEstimate;
+    c_mergeSubchannels(demodulated, chanEst, static_cast<double>(demodulated.size(0) / kOccupied), merged,
+                       mergedEstimate);
+    coder::array<creal32_T, 2> equalised;
+    coder::array<float, 1> csi;
+    wlanEqualize(merged, mergedEstimate, options.EqualizerMethod, noiseVar, equalised, csi);
+
+    const int symbols = equalised.size(1);
+    eqDataSym.set_size(kData, symbols);
+    coder::array<float, 1> dataCsi;
+    dataCsi.set_size(kData);
+    for (int k = 0; k < kData; ++k) dataCsi[k] = csi[kDataPositions[static_cast<std::size_t>(k)]];
+    for (int n = 0; n < symbols; ++n) {
+        for (int k = 0; k < kData; ++k) eqDataSym.at(k, n) = equalised.at(kDataPositions[static_cast<std::size_t>(k)], n);
+    }
+
+    scramblerSeed = wlanNonHTDataBitRecover_mod(instance, eqDataSym, noiseVar, dataCsi, cfg,
+                                                options.DemapperDecision.data(), psdu);
+    return checkFCS(instance, psdu);
+}
+
+signed char wlanNonHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& eqDataSym,
+                                        float noiseVar, const coder::array<float, 1>& csi,
+                                        const ZD::wlanNonHTConfig& cfg, const char decision[4],
+                                        coder::array<signed char, 1>& psdu)
+{
+    using namespace ZD::wlan::internal;
+    double nbpscs, nsd, ncbps, ndbps, nes, nss;
+    const double rate = getRateTable(&cfg, nbpscs, nsd, ncbps, ndbps, nes, nss);
+    const DecisionChoice choice = decisionChoice(decision);
+
+    coder::array<float, 2> values;
+    ZD::wlanConstellationDemap(instance, eqDataSym, noiseVar, nbpscs, decision, values);
+    weightByCsi(std::span<float>(values.data(), values.numel()), std::span<const float>(csi.data(), csi.numel()),
+                static_cast<int>(nbpscs), kData, eqDataSym.size(1), 1, !choice.softValues);
+
+    coder::array<float, 1> column;
+    column.set(values.data(), values.numel());
+    coder::array<float, 1> deinterleaved;
+    ZD::wlanBCCDeinterleave(column, ncbps, deinterleaved);
+    coder::array<float, 2> encoder;
+    encoder.set(deinterleaved.data(), deinterleaved.numel(), 1);
+    coder::array<signed char, 1> decoded;
+    decodeBccEncoders(encoder, rate, choice.hardDecoder, 0, decoded);
+
+    const int octets = cfg.PSDULength > 0 ? static_cast<int>(cfg.PSDULength) : 0;
+    psdu.set_size(8 * octets);
+    std::vector<signed char> work(static_cast<std::size_t>(8 * octets + 16));
+    return static_cast<signed char>(descrambleDataField(std::span<const signed char>(decoded.data(), decoded.numel()),
+                                                        work, std::span<signed char>(psdu.data(), psdu.numel()), {}));
+}

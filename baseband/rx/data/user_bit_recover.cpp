@@ -1,0 +1,99 @@
+#include "baseband/rx/data/user_bit_recover.h"
+
+#include <algorithm>
+
+#include "baseband/config/formats/recovery_config_tracking.h"
+#include "baseband/config/parameters/ldpc_tone_mapping.h"
+#include "baseband/fec/bcc/interleaver_bcc_deinterleave.h"
+#include "baseband/rx/data/segment_deparse.h"
+#include "baseband/rx/data/stream_deparse.h"
+#include "baseband/rx/demod/constellation_demap.h"
+#include "baseband/rx/equalise/segment_parse_symbols.h"
+
+namespace ZD::wlan::internal {
+
+namespace {
+
+// Row k of every column becomes row map(k) - 1 of the input.
+template <typename T, int N>
+void gatherRows(const coder::array<T, N>& in, const coder::array<double, 1>& map, coder::array<T, N>& out)
+{
+    out = in;
+    const int rows = in.size(0);
+    const int columns = rows > 0 ? in.numel() / rows : 0;
+    for (int c = 0; c < columns; ++c) {
+        for (int k = 0; k < rows; ++k) {
+            out[k + rows * c] = in[static_cast<int>(map[k]) - 1 + rows * c];
+        }
+    }
+}
+
+}  // namespace
+
+void recoverUserBits(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& eqSym, float noiseVar,
+                     const coder::array<float, 2>& csi, const coder::array<char, 2>& bandwidth,
+                     const UserCoding& coding, const LdpcFieldLayout& ldpcLayout, std::string_view ldpcMethod,
+                     double minSumParameter, const trackingRecoveryConfig& options,
+                     coder::array<signed char, 1>& decoded)
+{
+    const int nsd = eqSym.size(0);
+    const int nsym = eqSym.size(1);
+    const int nss = eqSym.size(2);
+    const DecisionChoice choice = decisionChoice(options.DemapperDecision.data());
+
+    coder::array<char, 2> cbw = bandwidth;
+    coder::array<creal32_T, 4> symbols;
+    wlanSegmentParseSymbols(eqSym, cbw, symbols);
+    coder::array<float, 3> csiColumns;
+    csiColumns.set_size(nsd, 1, nss);
+    std::copy(csi.data(), csi.data() + csi.numel(), csiColumns.data());
+    cbw = bandwidth;
+    coder::array<float, 4> csiSegments;
+    wlanSegmentParseSymbols(csiColumns, cbw, csiSegments);
+    const int nseg = symbols.size(3);
+    const int nsdSeg = symbols.size(0);
+
+    if (coding.ldpc && coding.ldpcToneMapped) {
+        coder::array<double, 1> toneMap;
+        getToneMappingIndices(bandwidth, toneMap);
+        coder::array<creal32_T, 4> mappedSymbols;
+        gatherRows(symbols, toneMap, mappedSymbols);
+        symbols = std::move(mappedSymbols);
+        coder::array<float, 4> mappedCsi;
+        gatherRows(csiSegments, toneMap, mappedCsi);
+        csiSegments = std::move(mappedCsi);
+    }
+
+    coder::array<float, 4> values;
+    wlanConstellationDemap(instance, symbols, noiseVar, coding.nbpscs, options.DemapperDecision.data(), values);
+    const int nbpscs = static_cast<int>(coding.nbpscs);
+    weightByCsi(std::span<float>(values.data(), values.numel()),
+                std::span<const float>(csiSegments.data(), csiSegments.numel()), nbpscs, nsdSeg, nsym, nss * nseg,
+                !choice.softValues);
+
+    coder::array<float, 3> perSegment;
+    perSegment.set(values.data(), nbpscs * nsdSeg * nsym, nss, nseg);
+    coder::array<float, 3> deinterleaved;
+    const coder::array<float, 3>* streams = &perSegment;
+    if (!coding.ldpc) {
+        wlanBCCDeinterleave(perSegment, coding.ncbps / nss / nseg, bandwidth, deinterleaved);
+        streams = &deinterleaved;
+    }
+    coder::array<float, 3> joined = *streams;
+    cbw = bandwidth;
+    wlanSegmentDeparseBits(joined, cbw, coding.nes, coding.ncbps, coding.nbpscs);
+
+    coder::array<float, 2> streamColumns;
+    streamColumns.set(joined.data(), joined.size(0), joined.size(1));
+    coder::array<float, 2> encoders;
+    wlanStreamDeparse(streamColumns, coding.nes, coding.ncbps, coding.nbpscs, encoders);
+
+    if (coding.ldpc) {
+        decodeLdpcField(instance, std::span<const float>(encoders.data(), encoders.numel()), ldpcLayout, ldpcMethod,
+                        minSumParameter, options, decoded);
+    } else {
+        decodeBccEncoders(encoders, coding.rate, choice.hardDecoder, coding.bccTailBits, decoded);
+    }
+}
+
+}  // namespace ZD::wlan::internal
