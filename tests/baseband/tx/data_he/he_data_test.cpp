@@ -232,7 +232,10 @@ TEST_F(HeDataField, SingleUserFieldsDecodeBackToThePsdu)
 // Two 106-tone RUs of power boost 1 and 2: the field is scaled by
 // 256 / sqrt(106 + 4 x 106), so the tones of the first RU (-122..-17) have
 // magnitude 1, those of the second (17..122) magnitude 2, and the centre
-// 26-tone RU and DC stay empty.
+// 26-tone RU and DC stay empty. The pilots of a 106-tone RU (-116, -90, -48,
+// -22 and 22, 48, 90, 116) follow psi = 1 1 1 -1 with the polarity offset
+// 4 + 3: HE-SIG-B at MCS 0 holds 18 common bits and one block of two user
+// fields (52 bits), 70 bits in three symbols of 26.
 TEST_F(HeDataField, MultiUserRusCarryTheirPowerBoosts)
 {
     ZD::wlanHEMUConfig cfg = hedata::heMU({96}, 1, "BCC", 0, 120);
@@ -252,6 +255,15 @@ TEST_F(HeDataField, MultiUserRusCarryTheirPowerBoosts)
             const double expected = k >= -122 && k <= -17 ? 1.0 : k >= 17 && k <= 122 ? 2.0 : 0.0;
             EXPECT_NEAR(std::abs(bins[static_cast<std::size_t>(k + 128)]), expected, 1e-9)
                 << "symbol " << n << " subcarrier " << k;
+        }
+        const int pilots[2][4] = {{-116, -90, -48, -22}, {22, 48, 90, 116}};
+        const double psi[4] = {1, 1, 1, -1};
+        for (int ru = 0; ru < 2; ++ru) {
+            for (int m = 0; m < 4; ++m) {
+                const Complex v = bins[static_cast<std::size_t>(pilots[ru][m] + 128)];
+                EXPECT_NEAR(v.real(), (ru + 1.0) * psi[(n + m) % 4] * standard::pilotPolarity(n + 7), 1e-9)
+                    << "symbol " << n << " pilot " << pilots[ru][m];
+            }
         }
     }
 }
