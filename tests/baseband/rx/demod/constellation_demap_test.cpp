@@ -129,6 +129,28 @@ TEST(ConstellationDemap, ShapedFormsKeepEachSymbolsValuesTogether)
     EXPECT_EQ(out3.size(1), 52);
 }
 
+TEST(ConstellationDemap, SymbolOrdersAreTheStandardsLabelsOfTheNaturalPoints)
+{
+    // Point k of the natural order (columns from the left, each from the top)
+    // carries the label these tables give; they begin as the standard's do.
+    const std::vector<double> qpsk{1, 0, 3, 2};
+    const std::vector<double> qam16{2, 3, 1, 0, 6, 7, 5, 4, 14, 15, 13, 12, 10, 11, 9, 8};
+    const struct {
+        int bits;
+        std::vector<double> start;
+    } cases[] = {{2, qpsk},
+                 {4, qam16},
+                 {6, {4, 5, 7, 6, 2, 3, 1, 0, 12, 13}},
+                 {8, {8, 9, 11, 10, 14, 15, 13, 12, 4, 5}},
+                 {10, {16, 17, 19, 18, 22, 23, 21, 20, 28, 29}},
+                 {12, {32, 33, 35, 34, 38, 39, 37, 36, 44, 45}}};
+    for (const auto& c : cases) {
+        const auto order = ZD::wlan::internal::symbolOrderOf(c.bits);
+        ASSERT_EQ(order.size(), std::size_t{1} << c.bits);
+        for (std::size_t k = 0; k < c.start.size(); ++k) EXPECT_EQ(order[k], c.start[k]) << c.bits << " " << k;
+    }
+}
+
 TEST(ConstellationDemap, BpskFormsAndTheDecisionText)
 {
     array<creal32_T, 1> y;
@@ -258,6 +280,16 @@ TEST(QamDemodulate, HardModesLeaveTheSymbolsOnTheIntegerGridAndLabelsFollowTheOr
     EXPECT_EQ(labels[3], 13.0F);
     EXPECT_NEAR(y[2].re, -1.0F, 1e-6F);
     EXPECT_NEAR(y[2].im, 3.0F, 1e-6F);
+
+    // Eight points have no square grid: the nearest one is searched.
+    array<double, 1> eight;
+    eight.set_size(8);
+    for (int k = 0; k < 8; ++k) eight[k] = k;
+    array<creal32_T, 1> z;
+    z.set_size(1);
+    z[0] = {3.0F / std::sqrt(6.0F), -1.0F / std::sqrt(6.0F)};
+    ZD::comm::internal::qam::demodulate(&engine, z, 8, eight, text("i"), 0.0F, labels);
+    EXPECT_EQ(labels[0], 7.0F);
 }
 
 TEST(QamDemodulate, ExactLlrAgreesWithTheApproximationAtHighSnrAndWithTheLogSumOfExponentials)

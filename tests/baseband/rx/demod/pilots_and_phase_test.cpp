@@ -64,6 +64,55 @@ TEST(ReceivedPilots, SumOverStreamsOfReferenceTimesChannel)
     for (const creal32_T& v : all) EXPECT_EQ(std::abs(c(v)), 0.0F);
 }
 
+TEST(ReceivedPilots, ProductFormsForCallersThatSumThemselves)
+{
+    array<creal32_T, 4> hp;
+    hp.set_size(3, 1, 2, 1);
+    for (int i = 0; i < hp.numel(); ++i) hp[i] = {1.0F + i, 0.5F};
+    array<double, 2> two;
+    two.set_size(3, 2);
+    for (int i = 0; i < 6; ++i) two[i] = i < 3 ? 1.0 : -1.0;
+    array<creal32_T, 4> t;
+    binary_expand_op_121(t, hp, two, 0);
+    ASSERT_EQ(t.size(1), 2);
+    ASSERT_EQ(t.size(2), 2);
+    EXPECT_EQ(t[1 + 3 * (1 + 2 * 1)].re, -(1.0F + 4));
+
+    array<double, 3> page;
+    page.set_size(3, 1, 1);
+    for (int i = 0; i < 3; ++i) page[i] = -1.0;
+    binary_expand_op_148(hp, page, 1);
+    EXPECT_EQ(hp.size(2), 2);
+    EXPECT_EQ(hp[4].re, -5.0F);
+
+    // Correlations with the estimate of one symbol or of each symbol.
+    array<creal32_T, 3> x, e, out;
+    x.set_size(5, 2, 1);
+    for (int i = 0; i < x.numel(); ++i) x[i] = {static_cast<float>(i), 1.0F};
+    e.set_size(2, 1, 1);
+    e[0] = {1.0F, 0.0F};
+    e[1] = {0.0F, 1.0F};
+    array<double, 1> idx;
+    idx.set_size(2);
+    idx[0] = 2;
+    idx[1] = 4;
+    binary_expand_op_147(out, x, idx, e);
+    ASSERT_EQ(out.size(1), 2);
+    // symbol 1: x(2) = 6 + i times 1, plus x(4) = 8 + i times -i.
+    EXPECT_EQ(out[1].re, 6.0F + 1.0F);
+    EXPECT_EQ(out[1].im, 1.0F - 8.0F);
+    binary_expand_op_170(out, x, idx, e);
+    EXPECT_EQ(out[1].re, 7.0F);
+
+    array<creal32_T, 2> phasor;
+    phasor.set_size(1, 2);
+    phasor[0] = {0.0F, 1.0F};
+    phasor[1] = {1.0F, 0.0F};
+    binary_expand_op_146(x, phasor);
+    EXPECT_EQ(x[0].re, -1.0F);
+    EXPECT_EQ(x[5].re, 5.0F);
+}
+
 TEST(CommonPhaseError, AngleOfThePilotCorrelationOverEveryStreamAndAntenna)
 {
     const auto h = channel(4, 2, 2);
