@@ -69,6 +69,24 @@ array<ZD::cell_wrap_10, 1> psduList(int count, int bits)
     return cells;
 }
 
+// `count` copies of the first PSDU of psduList.
+array<ZD::cell_wrap_10, 1> copiesOfOne(int count, int bits)
+{
+    array<ZD::cell_wrap_10, 1> cells;
+    cells.set_size(count);
+    for (int u = 0; u < count; ++u) cells[u].f1 = bitVector(bits, 0);
+    return cells;
+}
+
+bool sameSamples(const array<creal_T, 2>& a, const array<creal_T, 2>& b)
+{
+    if (a.size(0) != b.size(0) || a.size(1) != b.size(1)) return false;
+    for (int i = 0; i < a.numel(); ++i) {
+        if (a[i].re != b[i].re || a[i].im != b[i].im) return false;
+    }
+    return true;
+}
+
 // ---- The standard's durations, in ns ----
 
 double ltfSymbols(double streams)
@@ -506,9 +524,9 @@ TEST(HEWaveformLength, MultiUserTable)
         const ZD::wlanHEMUConfig cfg = c.make();
         const Generated g = generate(engine, psduList(cfg.User.numel(), 500), cfg);
         expectLength(g, cfg.NumTransmitAntennas);
-        // One PSDU for every user gives the same length.
+        // One PSDU for every user is that PSDU given to each.
         const Generated one = generate(engine, psduList(1, 500), cfg);
-        EXPECT_EQ(one.waveform.size(0), g.waveform.size(0));
+        EXPECT_TRUE(sameSamples(one.waveform, generate(engine, copiesOfOne(cfg.User.numel(), 500), cfg).waveform));
         double signalled = 0.0;
         wi::heLSIGLength(cfg, signalled);
         EXPECT_EQ(signalled, g.expectedNs);
@@ -605,7 +623,7 @@ TEST(EHTWaveformLength, MultiUserTable)
         const Generated g = generate(engine, psduList(cfg.User.numel(), 321), cfg);
         expectLength(g, cfg.NumTransmitAntennas);
         const Generated one = generate(engine, psduList(1, 321), cfg);
-        EXPECT_EQ(one.waveform.size(0), g.waveform.size(0));
+        EXPECT_TRUE(sameSamples(one.waveform, generate(engine, copiesOfOne(cfg.User.numel(), 321), cfg).waveform));
         EXPECT_NEAR(g.ltfPower(), 1.0, 0.02);
     }
 }
