@@ -7,6 +7,7 @@
 #include "baseband/config/formats/config_text.h"
 #include "baseband/config/parameters/sigb_coding_he.h"
 #include "baseband/config/ru/ru_allocation_he.h"
+#include "baseband/rx/signalling/sig_symbol_tools.h"
 #include "baseband/rx/signalling_he/he_sig_b_symbols.h"
 #include "baseband/rx/signalling_he/sig_check_bits.h"
 
@@ -52,14 +53,6 @@ CommonGeometry commonGeometry(const wlanHERecoveryConfig& cfg)
     g.subfields = static_cast<int>(subfields);
     g.centre = centre != 0.0;
     return g;
-}
-
-// Bits first .. first + 7, the first the most significant.
-double code8(const signed char* b)
-{
-    double v = 0.0;
-    for (int i = 0; i < 8; ++i) v = 2.0 * v + b[i];
-    return v;
 }
 
 }  // namespace
@@ -129,7 +122,7 @@ void interpretHEMUSIGBCommonBits(const coder::array<signed char, 2>& commonBits,
     for (int c = 0; c < channels; ++c) {
         const signed char* column = commonBits.data() + commonBits.size(0) * c;
         if (wide80 || wide160) centre[c] = column[8 * g.subfields];
-        for (int j = 0; j < g.subfields; ++j) codes[c][j] = code8(column + 8 * j);
+        for (int j = 0; j < g.subfields; ++j) codes[c][j] = bitField(column, 8 * j, 8);  // first transmitted bit least significant
     }
     int numFailed = 0, passed = 0;
     for (int c = 0; c < channels; ++c) {
