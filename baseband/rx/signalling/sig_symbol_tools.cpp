@@ -33,6 +33,12 @@ void merge(const coder::array<creal32_T, 3>& symbols, const coder::array<creal32
 }  // namespace
 
 void mergeSubchannels(const coder::array<creal32_T, 3>& symbols, const coder::array<creal32_T, 3>& estimate,
+                      coder::array<creal32_T, 3>& mergedSymbols, coder::array<creal32_T, 3>& mergedEstimate)
+{
+    merge(symbols, estimate, 1.0, mergedSymbols, mergedEstimate);
+}
+
+void mergeSubchannels(const coder::array<creal32_T, 3>& symbols, const coder::array<creal32_T, 3>& estimate,
                       double numSubchannels, coder::array<creal32_T, 3>& mergedSymbols,
                       coder::array<creal32_T, 3>& mergedEstimate)
 {

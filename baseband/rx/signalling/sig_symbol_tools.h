@@ -9,7 +9,11 @@ namespace ZD {
 
 namespace wlan::internal {
 
-// tones x symbols x antennas -> (tones / n) x symbols x (antennas n), estimate likewise.
+// tones x symbols x antennas -> (tones / n) x symbols x (antennas n), estimate
+// likewise: merged(k, s, r + R b) = input(k + P b, s, r). The form without n
+// treats the whole band as one subchannel (copies).
+void mergeSubchannels(const coder::array<creal32_T, 3>& symbols, const coder::array<creal32_T, 3>& estimate,
+                      coder::array<creal32_T, 3>& mergedSymbols, coder::array<creal32_T, 3>& mergedEstimate);
 void mergeSubchannels(const coder::array<creal32_T, 3>& symbols, const coder::array<creal32_T, 3>& estimate,
                       double numSubchannels, coder::array<creal32_T, 3>& mergedSymbols,
                       coder::array<creal32_T, 3>& mergedEstimate);

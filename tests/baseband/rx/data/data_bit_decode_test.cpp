@@ -87,10 +87,37 @@ TEST(SubchannelMerge, EverySubchannelBecomesFurtherBranches)
             }
         }
     }
-    // One subchannel: copies.
+    // One subchannel, and the form without a count: copies.
     ZD::wlan::internal::c_mergeSubchannels(symbols, estimate, 1, merged, mergedEstimate);
     ASSERT_EQ(merged.size(0), 104);
     for (int i = 0; i < symbols.numel(); ++i) ASSERT_EQ(merged[i].re, symbols[i].re);
+    ZD::wlan::internal::mergeSubchannels(symbols, estimate, merged, mergedEstimate);
+    ASSERT_EQ(merged.size(2), 2);
+    for (int i = 0; i < symbols.numel(); ++i) ASSERT_EQ(merged[i].re, symbols[i].re);
+    for (int i = 0; i < estimate.numel(); ++i) ASSERT_EQ(mergedEstimate[i].im, estimate[i].im);
+
+    // One antenna, one stream, four subchannels: the estimate keeps its storage
+    // order; symbol s of subchannel b lands in branch b.
+    symbols.set_size(208, 2, 1);
+    for (int i = 0; i < symbols.numel(); ++i) symbols[i] = {static_cast<float>(i), 0.0f};
+    estimate.set_size(208, 1, 1);
+    for (int i = 0; i < estimate.numel(); ++i) estimate[i] = {static_cast<float>(i), 0.0f};
+    ZD::wlan::internal::b_mergeSubchannels(symbols, estimate, 4, merged, mergedEstimate);
+    ASSERT_EQ(mergedEstimate.size(0), 52);
+    ASSERT_EQ(mergedEstimate.size(2), 4);
+    for (int i = 0; i < estimate.numel(); ++i) ASSERT_EQ(mergedEstimate[i].re, estimate[i].re);
+    EXPECT_EQ(merged.at(0, 1, 2).re, symbols.at(104, 1, 0).re);
+
+    // Two SIG symbols over two subchannels, one antenna.
+    symbols.set_size(104, 2, 1);
+    for (int i = 0; i < symbols.numel(); ++i) symbols[i] = {static_cast<float>(i), 0.0f};
+    estimate.set_size(104, 1, 1);
+    ZD::wlan::internal::d_mergeSubchannels(symbols, estimate, 2, merged, mergedEstimate);
+    ASSERT_EQ(merged.size(0), 52);
+    ASSERT_EQ(merged.size(1), 2);
+    ASSERT_EQ(merged.size(2), 2);
+    EXPECT_EQ(merged.at(3, 1, 0).re, symbols.at(3, 1, 0).re);
+    EXPECT_EQ(merged.at(3, 1, 1).re, symbols.at(55, 1, 0).re);
 }
 
 }  // namespace
