@@ -85,3 +85,36 @@ TEST(TransmitLengths, LdpcAddsTheExtraSymbolOfItsPuncturingRule)
 }
 
 }  // namespace
+
+// HE and EHT at 20 MHz, MCS 0, BCC, one stream, 0.8 us guard interval, 4x
+// LTF: the 200-octet MPDU is an A-MPDU of 208 octets (APEP). NDBPS 117
+// (234 tones x 1/2), NDBPS,short 30 (60 tones): N_SYM = ceil((8 x 208 + 16 + 6)
+// / 117) = 15, N_excess = 48, a = ceil(48 / 30) = 2, no packet extension at
+// 0 us nominal padding. Symbols of 13.6 us; one LTF symbol of 12.8 + 0.8 us.
+//   HE SU:  20 + 4 (RL-SIG) + 8 (HE-SIG-A) + 4 (HE-STF) + 13.6 + 15 x 13.6 = 253.6 us
+//   HE extended-range SU: HE-SIG-A of 16 us, 261.6 us
+//   EHT SU: 20 + 4 + 8 (U-SIG) + 2 x 4 (EHT-SIG, 52 bits in 2 symbols) + 4 + 13.6
+//           + 15 x 13.6 = 261.6 us
+TEST(TransmitLengths, HeAndEhtWaveformsHoldTheirTxTime)
+{
+    struct Case {
+        const char* name;
+        std::uint8_t format;
+        bool extendedRange;
+        double txTimeUs;
+    };
+    const Case cases[] = {
+        {"HE SU", 3, false, 253.6},
+        {"HE extended-range SU", 3, true, 261.6},
+        {"EHT SU", 5, false, 261.6},
+    };
+    BasebandWrapper wrapper(0);
+    for (const auto& c : cases) {
+        auto p = tx_test::params(c.format, 0);
+        p.txHEExtendedRange = c.extendedRange;
+        std::string refusal;
+        const auto wave = wrapper.frame2BasebandSignal(tx_test::mpdu(200), p, nullptr, nullptr, &refusal);
+        EXPECT_EQ(refusal, "") << c.name;
+        EXPECT_EQ(wave.size(), static_cast<std::size_t>(std::lround(c.txTimeUs * 20))) << c.name;
+    }
+}
