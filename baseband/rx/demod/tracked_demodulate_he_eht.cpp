@@ -52,7 +52,7 @@ float trackEht(ZuvevuriruZedudored* instance, const array<creal32_T, 2>& samples
                array<creal32_T, 3>& subcarriers, array<float, 1>& phase, array<float, 1>& slope)
 {
     RuGeometry g;
-    g.fft = ZD::wlanEHTOFDMInfo(instance, cfg, g.active, g.bins, g.data, g.pilots, g.sampleRate, g.cp, g.subchannels,
+    g.fft = ZD::wlanEHTOFDMInfo(instance, &cfg, g.active, g.bins, g.data, g.pilots, g.sampleRate, g.cp, g.subchannels,
                                 g.tones);
     array<double, 2> indices;
     symbolIndices(0, numSymbols, indices);

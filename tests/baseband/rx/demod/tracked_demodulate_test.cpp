@@ -12,6 +12,7 @@
 
 #include "baseband/config/formats/config_nonht.h"
 #include "baseband/config/formats/config_text.h"
+#include "baseband/config/formats/recovery_config_he.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/rx/demod/sfo_residual_cfo.h"
 #include "baseband/rx/demod/tracked_ofdm_demodulate.h"
@@ -303,6 +304,44 @@ TEST(SfoAndResidualCfo, EmptyAndSingleSymbolFields)
     one[0] = 0.01F;
     EXPECT_NEAR(estimateSFOAndResidualCFO(one, one, nonHT("CBW20"), ppm), 0.01 / 80 * 20e6 / kTwoPi, 0.01);
     EXPECT_NEAR(ppm, 0.01 / 7.8539815 * 1e6, 0.5);
+}
+
+// HT at 40 MHz with the short guard interval: N = 128, L = 144, 40 Msample/s.
+TEST(SfoAndResidualCfo, HtTimeBaseFollowsBandwidthAndGuardInterval)
+{
+    ZD::b_wlanHTConfig cfg;
+    cfg.init();
+    cfg.set_ChannelBandwidth();
+    cfg.set_GuardInterval();
+    std::vector<double> phase(30), slope(30);
+    for (int k = 0; k < 30; ++k) {
+        phase[static_cast<std::size_t>(k)] = kTwoPi * 2000.0 * (k + 1) * 144 / 40e6;
+        slope[static_cast<std::size_t>(k)] = kTwoPi * 10e-6 * (k + 1) * 144 / 128;
+    }
+    float ppm = 0;
+    EXPECT_NEAR(estimateSFOAndResidualCFO(column(phase), column(slope), cfg, ppm), 2000.0, 0.5);
+    EXPECT_NEAR(ppm, 10.0, 0.05);
+}
+
+// With high Doppler the abscissae restart after every midamble period.
+TEST(SfoAndResidualCfo, HighDopplerAbscissaeRestartEveryMidamblePeriod)
+{
+    ZuvevuriruZedudored engine;
+    ZD::wlanHERecoveryConfig cfg;
+    cfg.init();
+    ZD::config::assign(cfg.PacketFormat, "HE-SU");
+    ZD::config::assign(cfg.ChannelBandwidth, "CBW20");
+    cfg.GuardInterval = 0.8;
+    cfg.RUSize = 242;
+    cfg.RUIndex = 1;
+    cfg.HighDoppler = 1;
+    cfg.MidamblePeriodicity = 10;
+    const double perSymbol = kTwoPi * 500.0 * 272 / 20e6;  // N 256 + CP 16
+    std::vector<double> phase(25), slope(25, 0.0);
+    for (int k = 0; k < 25; ++k) phase[static_cast<std::size_t>(k)] = perSymbol * (k % 10 + 1);
+    float ppm = 1;
+    EXPECT_NEAR(estimateSFOAndResidualCFO(&engine, column(phase), column(slope), &cfg, ppm), 500.0, 0.5);
+    EXPECT_EQ(ppm, 0.0F);
 }
 
 }  // namespace
