@@ -36,6 +36,16 @@ struct Avx2 {
     static M lt(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
     static M le(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_LE_OQ); }
     static M eq(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_EQ_OQ); }
+    // For magnitudes (sign bit clear), their bits as integers order as the values
+    // do, NaN above infinity.
+    static V largerBits(V a, V b)
+    {
+        return _mm256_castsi256_ps(_mm256_max_epi32(_mm256_castps_si256(a), _mm256_castps_si256(b)));
+    }
+    static M noNaNBits(V a)
+    {
+        return _mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_set1_epi32(0x7F800001), _mm256_castps_si256(a)));
+    }
     static V select(M m, V ifTrue, V ifFalse) { return _mm256_blendv_ps(ifFalse, ifTrue, m); }
     static M allTrue() { return _mm256_castsi256_ps(_mm256_set1_epi32(-1)); }
     static M none() { return _mm256_setzero_ps(); }

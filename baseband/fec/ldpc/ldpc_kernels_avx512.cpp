@@ -37,6 +37,13 @@ struct Avx512 {
     static M lt(V a, V b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
     static M le(V a, V b) { return _mm512_cmp_ps_mask(a, b, _CMP_LE_OQ); }
     static M eq(V a, V b) { return _mm512_cmp_ps_mask(a, b, _CMP_EQ_OQ); }
+    // For magnitudes (sign bit clear), their bits as integers order as the values
+    // do, NaN above infinity.
+    static V largerBits(V a, V b)
+    {
+        return _mm512_castsi512_ps(_mm512_max_epi32(_mm512_castps_si512(a), _mm512_castps_si512(b)));
+    }
+    static M noNaNBits(V a) { return _mm512_cmple_epi32_mask(_mm512_castps_si512(a), _mm512_set1_epi32(0x7F800000)); }
     static V select(M m, V ifTrue, V ifFalse) { return _mm512_mask_blend_ps(m, ifFalse, ifTrue); }
     static M allTrue() { return static_cast<M>(0xFFFF); }
     static M none() { return 0; }

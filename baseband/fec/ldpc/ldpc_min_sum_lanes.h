@@ -38,18 +38,23 @@ template <class O, bool Scaled, bool Offset, class In, class Msg>
     V min1 = O::set1(__builtin_inff());
     V min2 = min1;
     V parity = zero;
-    M regular = O::allTrue();
+    V widest = zero;
     for (int k = 0; k < d; ++k) {
         const V v = O::sub(O::loadu(in(k)), O::loadu(msg(k)));
         O::storeu(vb + k * W, v);
         const V a = O::abs(v);
-        regular = O::mand(regular, O::gt(a, zero));
+        // The largest magnitude as an integer: above the bits of infinity only
+        // where a NaN was met.
+        widest = O::largerBits(widest, a);
         // With no zero and no NaN in a lane, max and min are the generic
         // rule's comparisons: above = a > min1 ? a : min1, and so on.
         min2 = O::min(O::max(a, min1), min2);
         min1 = O::min(a, min1);
         parity = O::bxor(parity, O::signs(v));
     }
+    // Every magnitude above 0 and none NaN: min1 (a minimum that passes a NaN
+    // over) above 0 and no NaN seen.
+    const M regular = O::mand(O::gt(min1, zero), O::noNaNBits(widest));
     if (d < 2 || (O::bits(regular) & valid) != valid) {
         // Some lane met a zero or a NaN (or a check of one edge): the generic rule, lane by lane.
         float* v = mb + d * W;
