@@ -20,8 +20,14 @@ build: configure
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# A short session on the virtual radio that ends by itself; ARGS="..." runs other sentences.
-ARGS ?= -d info ';' -i virtualsdr0 --preset TR_CBW_40_HT --freq 5200 ';' --quit 1
+# A short session on the virtual radio that ends by itself: virtualsdr0 sends five HT frames
+# through the baseband (its waveforms also written to $(BUILD)/run-signals.bbsignals), virtualsdr1
+# on the same frequency decodes them and the example plugin prints one line per frame.
+# ARGS="..." runs other sentences.
+ARGS ?= --plugin-dir $(BUILD)/examples/plugins -d info \
+  ';' -i virtualsdr1 --freq 5200 --print-frames \
+  ';' -i virtualsdr0 --freq 5200 --preset TR_CBW_20_HT --tx-to-file $(BUILD)/run-signals --send-frames 5 \
+  ';' --quit 2
 
 run: build
 	@if [ -x $(BUILD)/app/Zuvevuriru ]; then $(BUILD)/app/Zuvevuriru $(ARGS); \

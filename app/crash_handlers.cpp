@@ -36,7 +36,7 @@ std::string currentExceptionText(bool& isOperatorError) {
     if (!current) return "";
     try {
         std::rethrow_exception(current);
-    } catch (const UnsupportedOptionError& error) {
+    } catch (const OperatorInputError& error) {
         isOperatorError = true;
         return error.what();
     } catch (const std::exception& error) {
@@ -68,6 +68,10 @@ void handleEarlyUncaughtException() {
     bool isOperatorError = false;
     const auto what = currentExceptionText(isOperatorError);
     std::cout << std::endl;
+    if (isOperatorError) {
+        std::cout << what << std::endl;
+        endProcess(1);
+    }
     logCrashText("Zuvevuriru crashes at the very early stage due to the following error:\n"
                  "------------------------------------\n\n" +
                  what + "\n\n------------------------------------\nYou may seek technical support by:\n" +
@@ -80,7 +84,7 @@ void handleUncaughtException() {
     const auto what = currentExceptionText(isOperatorError);
     std::cout << std::endl;
     if (isOperatorError) {
-        // An option that nothing knows is the operator's mistake: the message, no crash report.
+        // The sentence's mistake: the message, no crash report.
         std::cout << what << std::endl;
         endProcess(1);
     }

@@ -48,7 +48,9 @@ struct LoopbackNIC {
     LoopbackNIC(const std::string& name, double frequencyHz) {
         ZuvevuriruPluginManager::pluginDir = "/nonexistent/benchmark-plugins";
         nic = NICPortal::getInstance()->getNIC(name);
-        std::dynamic_pointer_cast<VirtualSDR>(nic->getFrontEnd())->setCarrierFrequency(frequencyHz);
+        const auto radio = std::dynamic_pointer_cast<VirtualSDR>(nic->getFrontEnd());
+        radio->setMediumCarriage(VirtualSDR::MediumCarriage::FrameRecords);
+        radio->setCarrierFrequency(frequencyHz);
         nic->startTxService();
         nic->startRxService();
         auto counter = received;

@@ -57,6 +57,24 @@ void putPresetRates(ptree& tree, const Preset& preset) {
     }
 }
 
+// A text that is not a number where an option needs one: a lexical-conversion
+// failure whose text names the option and the value.
+class OptionNumberError : public boost::bad_lexical_cast {
+public:
+    OptionNumberError(const std::string& option, const std::string& text)
+        : message("Invalid value of --" + option + ": \"" + text + "\" (a number is expected)") {}
+    const char* what() const noexcept override { return message.c_str(); }
+
+private:
+    std::string message;
+};
+
+double numberOf(const std::string& option, const std::string& text) {
+    double number = 0;
+    if (!boost::conversion::try_lexical_convert(text, number)) throw OptionNumberError(option, text);
+    return number;
+}
+
 class SettingsWriter {
 public:
     SettingsWriter(const po::variables_map& vm, ptree& tree) : vm(vm), tree(tree) {}
@@ -73,14 +91,14 @@ public:
         tree.put(std::string(key) + "-default", defaulted(key));
     }
     void numberWithFlag(const char* key) {
-        tree.put(key, boost::lexical_cast<double>(value<std::string>(key)));
+        tree.put(key, numberOf(key, value<std::string>(key)));
         tree.put(std::string(key) + "-default", defaulted(key));
     }
     void textIfGiven(const char* key) {
         if (vm.count(key)) tree.put(key, value<std::string>(key));
     }
     void numberIfGiven(const char* key) {
-        if (vm.count(key)) tree.put(key, boost::lexical_cast<double>(value<std::string>(key)));
+        if (vm.count(key)) tree.put(key, numberOf(key, value<std::string>(key)));
     }
     void switchIfGiven(const char* key) {
         if (vm.count(key)) tree.put(key, true);
@@ -103,8 +121,8 @@ public:
         std::vector<std::string> parts;
         boost::split(parts, value<std::string>(key), boost::is_any_of(","), boost::token_compress_on);
         if (parts.size() != 2) return;
-        tree.put(std::string(key) + "-mag", boost::lexical_cast<double>(parts[0]));
-        tree.put(std::string(key) + "-phase", boost::lexical_cast<double>(parts[1]));
+        tree.put(std::string(key) + "-mag", numberOf(key, parts[0]));
+        tree.put(std::string(key) + "-phase", numberOf(key, parts[1]));
     }
 
 private:

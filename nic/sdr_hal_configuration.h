@@ -3,10 +3,18 @@
 #include <boost/program_options/options_description.hpp>
 #include <boost/property_tree/ptree.hpp>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "nic/abstract_hal_configuration.h"
 #include "platform/castrelle/abstract_sdr_front_end.h"
+
+// A requested Tx or Rx channel that the device lacks; the text names it and
+// the channels the device has.
+class UnsupportedChannelError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The hardware configuration of an SDR NIC. It parses the radio options of a
 // command sentence (words of other option groups are skipped), resolves the

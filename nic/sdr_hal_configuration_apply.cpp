@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -84,6 +85,12 @@ std::vector<MACAddress> addressList(const std::string& text) {
     return addresses;
 }
 
+std::string channelText(const std::vector<uint8_t>& channels) {
+    std::string text;
+    for (const auto channel : channels) text += (text.empty() ? "" : ", ") + std::to_string(channel);
+    return text.empty() ? "none" : text;
+}
+
 // The requested channels the device has. With the default list, missing ones
 // are dropped; with a list the operator gave, the first missing one fails.
 std::vector<uint64_t> checkedChannels(const std::string& text, bool isDefault, const std::vector<uint8_t>& device,
@@ -93,7 +100,8 @@ std::vector<uint64_t> checkedChannels(const std::string& text, bool isDefault, c
         if (std::find(device.begin(), device.end(), channel) != device.end()) {
             kept.push_back(channel);
         } else if (!isDefault) {
-            throw std::runtime_error(errorPrefix + std::to_string(channel));
+            throw UnsupportedChannelError(errorPrefix + std::to_string(channel) +
+                                          "\nAvailable channels: " + channelText(device));
         }
     }
     return kept;
@@ -244,7 +252,12 @@ void SDRHALConfiguration::applyConfiguration(const ptree& settings) {
         if (has("rx-to-file-delayed-start")) frontEnd->rxSignalDumpDelayedStart = number("rx-to-file-delayed-start");
         frontEnd->startRxService();
     }
-    if (has("rx-from-file")) frontEnd->rxSignalReplayFilePath = text("rx-from-file");
+    if (has("rx-from-file")) {
+        // A replay file that cannot be opened is reported now, not when the receiver starts.
+        const auto path = text("rx-from-file");
+        if (!std::ifstream(path, std::ios::binary)) throw std::invalid_argument("cannot open the signal file " + path);
+        frontEnd->rxSignalReplayFilePath = path;
+    }
     if (has("tx-from-file"))
         frontEnd->transmitSignalsFromFile(text("tx-from-file"),
                                           has("tx-from-file-repeat") ? numberAt<uint64_t>(settings, "tx-from-file-repeat") : 1);

@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -83,9 +84,17 @@ private:
     std::shared_ptr<CommandExecutionServiceImpl> impl;
 };
 
-// Raised when a sentence carries an option that no option group of the platform, of the NIC's
-// configuration or of its plugins knows: an operator's mistake, reported without a crash report.
-class UnsupportedOptionError : public std::invalid_argument {
+// A failure caused by the words of a command sentence (an unknown interface, an option or value
+// the radio does not accept): the operator's mistake, reported with its message and status 1,
+// without a crash report. The text names the input and what is accepted.
+class OperatorInputError : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;
+};
+
+// Raised when a sentence carries an option that no option group of the platform, of the NIC's
+// configuration or of its plugins knows.
+class UnsupportedOptionError : public OperatorInputError {
+public:
+    using OperatorInputError::OperatorInputError;
 };

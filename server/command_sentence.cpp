@@ -1,5 +1,7 @@
 #include <boost/lexical_cast.hpp>
+#include <boost/program_options/errors.hpp>
 #include <boost/program_options/variables_map.hpp>
+#include <boost/property_tree/exceptions.hpp>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +15,11 @@
 #include "nic/abstract_nic.h"
 #include "nic/nic_portal.h"
 #include "nic/plugin_manager.h"
+#include "nic/sdr_hal_configuration.h"
+#include "nic/sdr_nic.h"
 #include "platform/castrelle/abstract_sdr_front_end.h"
 #include "platform/castrelle/front_end_factory.h"
+#include "platform/castrelle/usrp_front_end_discovery.h"
 #include "platform/vornique/logging_service.h"
 #include "server/command_execution_service.h"
 #include "server/command_options.h"
@@ -34,6 +39,46 @@ bool isSDRDevice(ZuvevuriruDeviceType type) {
 // A word that begins a trailing comment of a sentence. A single "/" does not: it begins paths.
 bool beginsComment(const std::string& word) {
     return !word.empty() && (word[0] == '#' || word[0] == '%' || word[0] == '|' || word.rfind("//", 0) == 0);
+}
+
+// The NIC of the interface the sentence names; a name that is neither a USRP found nor a virtual
+// radio is the operator's mistake.
+std::shared_ptr<AbstractNIC> namedNIC(const std::string& interfaceName) {
+    if (!SDRNIC::isSDRName(interfaceName)) {
+        std::string usrps;
+        for (const auto& board : *USRPFrontEndDiscovery::getInstance()->getDevicesInfo(false, ""))
+            if (!board.serial.empty()) usrps += (usrps.empty() ? "" : ", ") + ("usrp" + board.serial);
+        throw OperatorInputError(fmt::format(
+            "Unknown interface \"{}\".\nAccepted interfaces: virtualsdr<N> for a virtual radio (e.g. virtualsdr0), "
+            "usrp<serial> for a USRP found ({}).",
+            interfaceName, usrps.empty() ? "none found" : usrps));
+    }
+    return NICPortal::getInstance()->getNIC(interfaceName);
+}
+
+// Runs a step that reads the sentence's values; a value the radio does not accept (a bad number,
+// an unknown preset, a channel the device lacks) becomes the operator's mistake, with the
+// interface named.
+template <typename Step>
+void withSentenceValues(const std::string& interfaceName, Step step) {
+    const auto rethrow = [&interfaceName](const std::exception& error) {
+        throw OperatorInputError(fmt::format("<{}> {}", interfaceName, error.what()));
+    };
+    try {
+        step();
+    } catch (const OperatorInputError&) {
+        throw;
+    } catch (const boost::program_options::error& error) {
+        rethrow(error);
+    } catch (const boost::bad_lexical_cast& error) {
+        rethrow(error);
+    } catch (const boost::property_tree::ptree_error& error) {
+        rethrow(error);
+    } catch (const UnsupportedChannelError& error) {
+        rethrow(error);
+    } catch (const std::invalid_argument& error) {
+        rethrow(error);
+    }
 }
 
 void prepareSDRFrontEnd(const std::shared_ptr<AbstractNIC>& nic, const std::string& interfaceName,
@@ -77,14 +122,19 @@ void CommandExecutionServiceImpl::executeCommand(const std::string& sentence) {
     if (values.count("interface")) {
         const auto interfaceName = values["interface"].as<std::string>();
         const auto restText = CommandOptions::joinWords(parse.unrecognised);
-        const auto nic = NICPortal::getInstance()->getNIC(interfaceName);
-        if (isSDRDevice(nic->getDeviceType())) prepareSDRFrontEnd(nic, interfaceName, parse.unrecognised);
+        const auto nic = namedNIC(interfaceName);
+        if (isSDRDevice(nic->getDeviceType()))
+            withSentenceValues(interfaceName, [&] { prepareSDRFrontEnd(nic, interfaceName, parse.unrecognised); });
 
-        if (const auto unknown = checkUnregisteredProgramOptions(restText, nic); !unknown.empty())
+        std::string unknown;
+        withSentenceValues(interfaceName, [&] { unknown = checkUnregisteredProgramOptions(restText, nic); });
+        if (!unknown.empty())
             throw UnsupportedOptionError(fmt::format("<{}> and all its plugins DO NOT support the option string \"{}\"",
                                                      interfaceName, unknown));
-        if (const auto configuration = nic->getConfiguration()) configuration->parseAndExecuteCommands(restText);
-        updateUserSpecifiedTxParameters(nic, values);
+        withSentenceValues(interfaceName, [&] {
+            if (const auto configuration = nic->getConfiguration()) configuration->parseAndExecuteCommands(restText);
+            updateUserSpecifiedTxParameters(nic, values);
+        });
         nic->getPluginManager()->parseAndExecuteCommands(restText);
     }
 

@@ -25,8 +25,13 @@ public:
     const std::vector<std::shared_ptr<AbstractNIC>>& allNICs() const { return nicList; }
 
 private:
+    friend struct ServerWarmUpAccess;  // the warm-up's test
+
     ZuvevuriruServer() = default;
     void installUSRPs();
+    // Queues one job on the service's pool that runs the baseband once end to end through the
+    // process-wide wrapper. Nothing calls it.
+    void prefetchZedudored();
 
     std::atomic<bool> running{false};
     std::mutex serverMutex;

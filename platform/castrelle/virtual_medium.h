@@ -1,5 +1,6 @@
 #pragma once
 
+#include <complex>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -8,9 +9,15 @@
 
 #include "frame/frame_enums.h"
 
-// What a virtual transmission carries over the air: the MPDUs and the PPDU
-// parameters that a receiver reports in its receive summary.
+// What a virtual transmission carries over the air: the baseband samples of
+// its waveforms (numSamples x numAntennas, column-major, int16 scale), or, as a
+// test seam that bypasses the baseband, the MPDUs with the PPDU parameters that
+// a receiver reports in its receive summary.
 struct VirtualTransmission {
+    std::vector<std::complex<int16_t>> samples;
+    uint8_t numAntennas = 0;  // 0: a frame record, no waveform
+    double samplingRate = 20e6;
+
     std::vector<std::vector<uint8_t>> mpdus;
     PacketFormatEnum format = PacketFormatEnum::PacketFormat_NonHT;
     ChannelBandwidthEnum cbw = ChannelBandwidthEnum::CBW_20;

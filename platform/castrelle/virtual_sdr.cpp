@@ -9,20 +9,14 @@
 #include <cmath>
 #include <limits>
 
+#include "baseband/api/baseband_wrapper.h"
 #include "platform/castrelle/virtual_rx_frame_builder.h"
+#include "platform/castrelle/virtual_sdr_support.h"
 #include "platform/vornique/logging_service.h"
 
+using namespace virtual_sdr;
+
 namespace {
-
-int64_t frequencyKey(double frequencyHz) { return std::llround(frequencyHz); }
-
-uint8_t chainMask(const std::vector<uint64_t>& channels, std::size_t channelCount) {
-    uint8_t mask = 0;
-    for (const auto channel : channels) {
-        if (channel < channelCount && channel < 8) mask |= static_cast<uint8_t>(1U << channel);
-    }
-    return mask;
-}
 
 std::string describe(double v) { return fmt::format("{}", v); }
 std::string describe(bool v) { return v ? "true" : "false"; }
@@ -40,22 +34,6 @@ std::string describe(const std::vector<T>& values) {
     return "[" + text + "]";
 }
 
-uint64_t nanosecondsSinceEpoch(std::chrono::system_clock::time_point t) {
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count());
-}
-
-uint64_t steadyNanoseconds() {
-    return static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count());
-}
-
-int16_t frequencyMHz(double frequencyHz) {
-    const double mhz = std::round(frequencyHz / 1e6);
-    return static_cast<int16_t>(std::clamp(mhz, double(std::numeric_limits<int16_t>::min()),
-                                           double(std::numeric_limits<int16_t>::max())));
-}
-
 VirtualTransmission describeTransmission(const ModularZuvevuriruTxFrame& frame) {
     const auto& p = frame.txParameters;
     VirtualTransmission t;
@@ -70,17 +48,15 @@ VirtualTransmission describeTransmission(const ModularZuvevuriruTxFrame& frame) 
     return t;
 }
 
-void logFrontEndError(const std::string& interfaceName, const std::string& what) {
-    LoggingService::getInstance()->directPrint(ZuvevuriruLoggerAspect::FrontEnd, ZuvevuriruLoggerLevel::Error,
-                                               "{}: {}", interfaceName, what);
-}
-
 }  // namespace
 
 VirtualSDR::VirtualSDR(const std::string& interfaceName)
-    : AbstractSDRFrontEnd(interfaceName, ZuvevuriruDeviceType::VirtualSDR) {}
+    : AbstractSDRFrontEnd(interfaceName, ZuvevuriruDeviceType::VirtualSDR),
+      baseband(std::make_shared<BasebandWrapper>(1)),
+      noise(std::hash<std::string>{}(interfaceName)) {}
 
 VirtualSDR::~VirtualSDR() {
+    stopSignalFileReplay();
     {
         std::lock_guard lock(rxQueueMutex);
         rxThreadStopping = true;
@@ -91,6 +67,7 @@ VirtualSDR::~VirtualSDR() {
 
 template <typename... Args>
 void VirtualSDR::record(const char* name, const Args&... args) {
+    // Called with stateMutex held.
     std::vector<std::string> parts{describe(args)...};
     std::string text = name;
     text += "(";
@@ -144,12 +121,20 @@ int VirtualSDR::sendOnMedium(const std::vector<const ModularZuvevuriruTxFrame*>&
         std::vector<std::shared_ptr<const VirtualTransmission>> transmissions;
         transmissions.reserve(frames.size());
         for (const auto* frame : frames) {
-            if (frame != nullptr)
+            if (frame == nullptr) continue;
+            if (carriage == MediumCarriage::FrameRecords) {
                 transmissions.push_back(std::make_shared<const VirtualTransmission>(describeTransmission(*frame)));
+            } else if (auto waveform = waveformOf(*frame)) {
+                transmissions.push_back(std::move(waveform));
+            }
         }
+        if (transmissions.empty()) return 1;
         const int64_t frequency = frequencyKey(getSettings().txCarrierFrequencyHz);
         for (uint32_t r = 0; r < repeat; ++r) {
-            for (const auto& transmission : transmissions) VirtualMedium::getInstance().broadcast(frequency, transmission);
+            for (const auto& transmission : transmissions) {
+                if (transmission->numAntennas > 0) recordTransmission(*transmission);
+                VirtualMedium::getInstance().broadcast(frequency, transmission);
+            }
         }
         return 0;
     } catch (const std::exception& e) {
@@ -171,9 +156,10 @@ void VirtualSDR::startRxService() {
         rxThreadStopping = false;
     }
     rxPaused = false;
+    prepareReceiveInput();
     rxStarted = true;
     rxThread = std::thread([this] { receiveLoop(); });
-    reattachReceiver();
+    if (!rxReplay) reattachReceiver();
 }
 
 void VirtualSDR::stopRxService() {
@@ -218,11 +204,11 @@ void VirtualSDR::receiveTransmission(const std::shared_ptr<const VirtualTransmis
     rxQueueCondition.notify_one();
 }
 
-bool VirtualSDR::passesAddressFilters(const VirtualTransmission& transmission) const {
+bool VirtualSDR::passesAddressFilters(const std::vector<std::vector<uint8_t>>& mpdus) const {
     std::lock_guard lock(stateMutex);
     if (settings.sourceAddressFilter.empty() && settings.destinationAddressFilter.empty()) return true;
-    if (transmission.mpdus.empty() || transmission.mpdus.front().size() < 16) return false;
-    const auto& mpdu = transmission.mpdus.front();
+    if (mpdus.empty() || mpdus.front().size() < 16) return false;
+    const auto& mpdu = mpdus.front();
     auto listed = [&mpdu](const std::vector<MACAddress>& filter, std::size_t offset) {
         if (filter.empty()) return true;
         return std::any_of(filter.begin(), filter.end(), [&](const MACAddress& address) {
@@ -232,9 +218,49 @@ bool VirtualSDR::passesAddressFilters(const VirtualTransmission& transmission) c
     return listed(settings.destinationAddressFilter, 4) && listed(settings.sourceAddressFilter, 10);
 }
 
+VirtualReception VirtualSDR::currentReception() {
+    VirtualReception reception;
+    std::lock_guard lock(stateMutex);
+    reception.timestampNs = steadyNanoseconds();
+    reception.systemNs = nanosecondsSinceEpoch(std::chrono::system_clock::now());
+    reception.centerFreqMHz = frequencyMHz(settings.rxCarrierFrequencyHz);
+    reception.numRx = static_cast<uint8_t>(std::popcount(chainMask(settings.rxChannels, hardware.rxAntennas.size())));
+    reception.noiseFloorDbm = hardware.noiseFloorDbm;
+    reception.rssDbm = hardware.rssDbm;
+    return reception;
+}
+
+void VirtualSDR::deliver(const ModularZuvevuriruRxFrame& frame) {
+    if (!passesAddressFilters(frame.mpdus)) {
+        ++droppedTransmissions;
+        return;
+    }
+    try {
+        deliverToRxHandle(frame);
+    } catch (const std::exception& e) {
+        logFrontEndError(getReferredInterfaceName(), std::string("received frame dropped: ") + e.what());
+    } catch (...) {
+        logFrontEndError(getReferredInterfaceName(), "received frame dropped.");
+    }
+}
+
+void VirtualSDR::deliverFrameRecord(const VirtualTransmission& transmission) {
+    const auto reception = currentReception();
+    if (reception.numRx == 0) {
+        ++droppedTransmissions;
+        return;
+    }
+    try {
+        if (auto frame = buildVirtualRxFrame(transmission, reception)) deliver(*frame);
+    } catch (const std::exception& e) {
+        logFrontEndError(getReferredInterfaceName(), std::string("received frame dropped: ") + e.what());
+    }
+}
+
 void VirtualSDR::receiveLoop() {
     const std::string threadName = ("vrx-" + getReferredInterfaceName()).substr(0, 15);
     pthread_setname_np(pthread_self(), threadName.c_str());
+    if (rxReplay) replayLoop(*rxReplay);
     while (true) {
         std::shared_ptr<const VirtualTransmission> transmission;
         {
@@ -244,30 +270,15 @@ void VirtualSDR::receiveLoop() {
             transmission = std::move(rxQueue.front());
             rxQueue.pop_front();
         }
-        if (rxPaused || !passesAddressFilters(*transmission)) {
+        if (rxPaused) {
             ++droppedTransmissions;
             continue;
         }
-        VirtualReception reception;
-        {
-            std::lock_guard lock(stateMutex);
-            reception.timestampNs = steadyNanoseconds();
-            reception.systemNs = nanosecondsSinceEpoch(std::chrono::system_clock::now());
-            reception.centerFreqMHz = frequencyMHz(settings.rxCarrierFrequencyHz);
-            reception.numRx = static_cast<uint8_t>(std::popcount(chainMask(settings.rxChannels, hardware.rxAntennas.size())));
-            reception.noiseFloorDbm = hardware.noiseFloorDbm;
-            reception.rssDbm = hardware.rssDbm;
-        }
-        if (reception.numRx == 0) {
-            ++droppedTransmissions;
-            continue;
-        }
-        try {
-            if (auto frame = buildVirtualRxFrame(*transmission, reception)) deliverToRxHandle(*frame);
-        } catch (const std::exception& e) {
-            logFrontEndError(getReferredInterfaceName(), std::string("received frame dropped: ") + e.what());
-        } catch (...) {
-            logFrontEndError(getReferredInterfaceName(), "received frame dropped.");
+        if (transmission->numAntennas == 0) {
+            deliverFrameRecord(*transmission);
+        } else {
+            hearSamples(transmission->samples.data(), transmission->samples.size() / transmission->numAntennas,
+                        transmission->numAntennas);
         }
     }
 }
@@ -362,27 +373,49 @@ void VirtualSDR::setRxIQMismatch(double amplitudeDb, double phaseDegrees) {
 }
 
 void VirtualSDR::transmitSignalsFromFile(const std::string& path, uint64_t repeat) {
-    std::lock_guard lock(stateMutex);
-    record("transmitSignalsFromFile", path, repeat);
-    settings.signalFileTransmission = std::make_pair(path, repeat);
+    {
+        std::lock_guard lock(stateMutex);
+        record("transmitSignalsFromFile", path, repeat);
+        settings.signalFileTransmission = std::make_pair(path, repeat);
+    }
+    startSignalFileReplay(loadSignalFile(path), repeat);
+}
+
+void VirtualSDR::setTxSignalDumpFilePath(const std::string& path) {
+    SignalFileInfo info;
+    {
+        std::lock_guard lock(stateMutex);
+        record("setTxSignalDumpFilePath", path);
+        AbstractSDRFrontEnd::setTxSignalDumpFilePath(path);
+        info.samplingRate = settings.txSamplingRateHz.value_or(20e6);
+        info.carrierFrequency = settings.txCarrierFrequencyHz;
+        info.numChannels = std::max(1, std::popcount(chainMask(settings.txChannels, hardware.txAntennas.size())));
+    }
+    auto writer = openSignalFile(path, info);
+    std::lock_guard lock(dumpMutex);
+    txDump = std::move(writer);
+    txDumpStart = std::chrono::steady_clock::now();
+}
+
+void VirtualSDR::setRxSignalDumpFilePath(const std::string& path) {
+    SignalFileInfo info;
+    {
+        std::lock_guard lock(stateMutex);
+        record("setRxSignalDumpFilePath", path);
+        AbstractSDRFrontEnd::setRxSignalDumpFilePath(path);
+        info.samplingRate = settings.rxSamplingRateHz.value_or(settings.rxChannelBandwidthMHz.value_or(20) * 1e6);
+        info.carrierFrequency = settings.rxCarrierFrequencyHz;
+        info.numChannels = std::max(1, std::popcount(chainMask(settings.rxChannels, hardware.rxAntennas.size())));
+    }
+    auto writer = openSignalFile(path, info);
+    std::lock_guard lock(dumpMutex);
+    rxDump = std::move(writer);
 }
 
 void VirtualSDR::initializeSDRDevice() {
     std::lock_guard lock(stateMutex);
     record("initializeSDRDevice");
     settings.initialized = true;
-}
-
-void VirtualSDR::setTxSignalDumpFilePath(const std::string& path) {
-    std::lock_guard lock(stateMutex);
-    record("setTxSignalDumpFilePath", path);
-    AbstractSDRFrontEnd::setTxSignalDumpFilePath(path);
-}
-
-void VirtualSDR::setRxSignalDumpFilePath(const std::string& path) {
-    std::lock_guard lock(stateMutex);
-    record("setRxSignalDumpFilePath", path);
-    AbstractSDRFrontEnd::setRxSignalDumpFilePath(path);
 }
 
 // ---- hardware information -------------------------------------------------------------------

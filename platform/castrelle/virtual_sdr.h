@@ -1,25 +1,36 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <complex>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "frame/signal_file.h"
+
 #include "platform/castrelle/abstract_sdr_front_end.h"
 #include "platform/castrelle/virtual_medium.h"
+#include "platform/castrelle/virtual_rx_frame_builder.h"
 #include "platform/castrelle/virtual_sdr_hardware.h"
 #include "platform/castrelle/virtual_sdr_settings.h"
 
-// A software radio without hardware. Its transmissions go onto the process-wide
-// virtual medium at its Tx carrier frequency; while its receive service runs it
-// hears every transmission on its Rx carrier frequency (its own included) and
-// delivers each as a received frame, built from the transmitted MPDUs, on its
-// own receive thread. Every setter stores its value and is recorded, in order,
+class BasebandWrapper;
+
+// A software radio without hardware. A transmitted frame becomes a waveform
+// through the baseband (int16 samples, one column per enabled Tx channel) and
+// goes onto the process-wide virtual medium at the Tx carrier frequency; while
+// its receive service runs the radio hears every transmission on its Rx carrier
+// frequency (its own included), adds its seeded noise floor and decodes the
+// samples on its one receive thread with its own decoding instance, delivering
+// a received frame per decoded PPDU. Signals can be recorded to and replayed
+// from signal files. Every setter stores its value and is recorded, in order,
 // in a call log.
 class VirtualSDR : public AbstractSDRFrontEnd,
                    public VirtualMediumReceiver,
@@ -28,6 +39,15 @@ public:
     // Transmissions waiting for the receive thread beyond this are dropped, as a
     // radio drops what it cannot take.
     static constexpr std::size_t kMaxPendingTransmissions = 16384;
+    // Standard deviation of the noise floor per component, on the int16 scale,
+    // and the idle samples heard before and after each transmission.
+    static constexpr float kNoiseSigma = 8.0F;
+    static constexpr std::size_t kIdleSamplesBefore = 400;
+    static constexpr std::size_t kIdleSamplesAfter = 400;
+
+    // What goes on the medium: waveforms (the radio's own way), or frame
+    // records that bypass the baseband (a test seam for the layers above).
+    enum class MediumCarriage { Waveforms, FrameRecords };
 
     explicit VirtualSDR(const std::string& interfaceName);
     ~VirtualSDR() override;
@@ -42,6 +62,12 @@ public:
     // Transmissions that reached this radio but were not delivered (paused,
     // queue full, filtered out).
     uint64_t getDroppedTransmissionCount() const { return droppedTransmissions; }
+    void setMediumCarriage(MediumCarriage carriage);
+    // Restarts the noise floor's generator (the default seed follows the name).
+    void setNoiseSeed(uint64_t seed);
+    // Frames the baseband refused to transmit, and decoding steps that failed.
+    uint64_t getRefusedFrameCount() const { return refusedFrames; }
+    uint64_t getDecodingErrorCount() const { return decodingErrors; }
 
     void startTxService() override;
     void stopTxService() override;
@@ -121,9 +147,21 @@ private:
     template <typename... Args>
     void record(const char* name, const Args&... args);
     int sendOnMedium(const std::vector<const ModularZuvevuriruTxFrame*>& frames, uint32_t repeat);
+    // The frame's waveform, or null when the baseband refuses it (logged once with its reason).
+    std::shared_ptr<const VirtualTransmission> waveformOf(const ModularZuvevuriruTxFrame& frame);
+    void recordTransmission(const VirtualTransmission& transmission);
+    void prepareReceiveInput();
+    void deliver(const ModularZuvevuriruRxFrame& frame);
     void reattachReceiver();
     void receiveLoop();
-    bool passesAddressFilters(const VirtualTransmission& transmission) const;
+    void replayLoop(const SignalFileContent& file);
+    void hearSamples(const std::complex<int16_t>* samples, std::size_t numSamples, uint8_t numAntennas);
+    void decodeBlock(const std::vector<std::complex<int16_t>>& block, std::size_t numSamples, uint8_t numRx);
+    void deliverFrameRecord(const VirtualTransmission& transmission);
+    VirtualReception currentReception();
+    bool passesAddressFilters(const std::vector<std::vector<uint8_t>>& mpdus) const;
+    void startSignalFileReplay(std::shared_ptr<const SignalFileContent> file, uint64_t repeat);
+    void stopSignalFileReplay();
 
     mutable std::mutex stateMutex;  // guards hardware, settings and the call log
     VirtualSDRHardware hardware;
@@ -135,6 +173,29 @@ private:
     std::atomic<bool> rxStarted{false};
     std::atomic<bool> rxPaused{false};
     std::atomic<uint64_t> droppedTransmissions{0};
+
+    std::atomic<MediumCarriage> carriage{MediumCarriage::Waveforms};
+    std::atomic<uint64_t> refusedFrames{0};
+    std::atomic<uint64_t> decodingErrors{0};
+    std::shared_ptr<BasebandWrapper> baseband;  // one transmit engine, one decoding instance
+
+    std::mutex dumpMutex;  // guards both recordings
+    std::unique_ptr<SignalFileWriter> txDump;
+    std::chrono::steady_clock::time_point txDumpStart;
+    std::unique_ptr<SignalFileWriter> rxDump;
+    std::chrono::steady_clock::time_point rxDumpStart;
+    std::chrono::steady_clock::time_point rxServiceStart;
+
+    // Receive thread only, but for the start-up values set by startRxService.
+    std::mt19937_64 noise;
+    std::mutex noiseMutex;  // a new seed may come from any thread
+    int64_t rxSampleCounter = 0;
+    bool rxResetDecoder = true;
+    std::shared_ptr<const SignalFileContent> rxReplay;  // set while the receive thread is stopped
+
+    std::mutex fileReplayMutex;
+    std::thread fileReplayThread;
+    std::atomic<bool> fileReplayStopping{false};
 
     std::mutex rxServiceMutex;  // serialises start and stop of the receive service
     std::mutex rxQueueMutex;

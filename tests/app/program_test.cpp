@@ -136,14 +136,63 @@ TEST(Program, ErrorInFirstPassPrintsEarlyTextOnly) {
     EXPECT_TRUE(filesIn(sandbox.imageFolder()).empty());
 }
 
+#ifdef ZUV_EXAMPLE_PLUGIN_DIR
+// The main job: one virtual radio sends frames through the baseband, another on the same
+// frequency decodes them, the example plugin prints each, the session ends by itself.
+TEST(Program, MainJobSendsAndReceivesThroughTheBaseband) {
+    ProgramSandbox sandbox;
+    const auto signals = (sandbox.folder() / "run-signals").string();
+    const auto run = sandbox.run({"--plugin-dir", ZUV_EXAMPLE_PLUGIN_DIR, ";", "-i", "virtualsdr1", "--freq", "5200",
+                                  "--print-frames", ";", "-i", "virtualsdr0", "--freq", "5200", "--preset",
+                                  "TR_CBW_20_HT", "--tx-to-file", signals, "--send-frames", "3", ";", "--quit", "2"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    positionOf(run.output, "[virtualsdr0] sent 3 frames");
+    std::size_t received = 0;
+    for (auto at = run.output.find("[virtualsdr1] received HT MCS 0 CBW 20"); at != std::string::npos;
+         at = run.output.find("[virtualsdr1] received HT MCS 0 CBW 20", at + 1))
+        ++received;
+    EXPECT_EQ(received, 3U) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(signals + ".bbsignals"));
+}
+#endif
+
 TEST(Program, UncaughtErrorOnCommandRoadLeavesFullReport) {
     ProgramSandbox sandbox;
-    const auto run = sandbox.run({"-i", "nosuchradio0"});
+    const auto run = sandbox.run({"--plugin-dir", ZUV_APP_PLUGIN_DIR, "-i", "virtualsdr0", "--probe-fault"});
     EXPECT_EQ(run.status, 1) << run.output;
     positionOf(run.output, "Zuvevuriru crashes due to the following error:\n------------------------------------\n\n"
-                           "invalid map<K, T> key\n\n------------------------------------\n");
+                           "console plugin fault\n\n------------------------------------\n");
     positionOf(run.output, "Your computer ID is <");
     EXPECT_EQ(sandbox.eventNames(), (std::vector<std::string>{"ProgramLaunch", "Error", "CrashBacktrace"}));
+}
+
+// Mistakes in the sentence end with status 1 and a message naming the input and what is
+// accepted, never with a crash report.
+TEST(Program, SentenceMistakesAreOperatorErrorsWithoutCrashReport) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {{"-i", "wlan0"}, {"Unknown interface \"wlan0\"", "virtualsdr<N>", "usrp<serial>"}},
+        {{"-i", "nosuchradio0"}, {"Unknown interface \"nosuchradio0\""}},
+        {{"-i", "virtualsdr0", "--txcm", "7"}, {"<virtualsdr0> Unsupported Tx channel: 2\nAvailable channels: 0, 1"}},
+        {{"-i", "virtualsdr0", "--rx-channel", "5"}, {"<virtualsdr0> Unsupported Rx channel: 5"}},
+        {{"-i", "virtualsdr0", "--preset", "nosuch"}, {"<virtualsdr0> invalid frontend mode preset name: NOSUCH"}},
+        {{"-i", "virtualsdr0", "--txpower", "loud"}, {"<virtualsdr0> Invalid value of --txpower: \"loud\""}},
+        {{"-i", "virtualsdr0", "--txcm", "x"}, {"<virtualsdr0> ", "txcm"}},
+        {{"-i", "virtualsdr0", "--freq", "5G"}, {"<virtualsdr0> Invalid frequency value: 5G"}},
+    };
+    for (const auto& c : cases) {
+        ProgramSandbox sandbox;
+        const auto run = sandbox.run(c.arguments);
+        EXPECT_EQ(run.status, 1) << run.output;
+        for (const auto& text : c.texts) EXPECT_NE(run.output.find(text), std::string::npos) << text << "\n" << run.output;
+        EXPECT_EQ(run.output.find("crashes"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("QR Code"), std::string::npos);
+        EXPECT_TRUE(filesIn(sandbox.imageFolder()).empty());
+        EXPECT_EQ(sandbox.eventNames(), std::vector<std::string>{"ProgramLaunch"});
+    }
 }
 
 TEST(Program, FatalSignalLeavesEncryptedQRCodeReport) {

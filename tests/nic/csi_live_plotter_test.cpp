@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "scratch_folder.h"
 #include "frame/csi_segment.h"
 #include "frame/rx_sbasic_segment.h"
 #include "nic/csi_live_plotter.h"
@@ -96,9 +97,9 @@ std::string uniqueName(const std::string& stem) {
     return stem + std::to_string(getpid()) + "-" + std::to_string(next++);
 }
 
-// A fresh path under the test's temporary folder.
+// A fresh path in the test program's scratch folder, which goes when the program ends.
 std::string temporaryPath(const std::string& stem, const std::string& extension) {
-    const auto path = ::testing::TempDir() + uniqueName(stem) + extension;
+    const auto path = nic_test::scratchFolder().file(uniqueName(stem) + extension);
     std::remove(path.c_str());
     return path;
 }

@@ -20,6 +20,7 @@
 #include "platform/castrelle/virtual_sdr.h"
 #include "platform/vornique/logging_service.h"
 #include "tests/platform/collector.h"
+#include "tests/platform/log_capture.h"
 
 namespace nic_test {
 
@@ -27,50 +28,7 @@ using namespace std::chrono_literals;
 
 inline std::string pluginFolder(const std::string& name) { return std::string(ZUV_TEST_PLUGIN_ROOT) + "/" + name; }
 
-// Captures every message of every aspect while it exists.
-class LogCapture {
-public:
-    LogCapture() {
-        const auto logger = LoggingService::getInstance();
-        logger->setLevelAll(ZuvevuriruLoggerLevel::VeryVerbose);
-        previous = logger->setSink([this](ZuvevuriruLoggerAspect, ZuvevuriruLoggerLevel, const std::string& text) {
-            std::lock_guard lock(mutex);
-            lines.push_back(text);
-        });
-    }
-    ~LogCapture() {
-        const auto logger = LoggingService::getInstance();
-        logger->setSink(previous);
-        logger->setLevelAll(LoggingService::kDefaultLevel);
-    }
-    bool contains(const std::string& text) {
-        std::lock_guard lock(mutex);
-        for (const auto& line : lines)
-            if (line.find(text) != std::string::npos) return true;
-        return false;
-    }
-    std::size_t count(const std::string& text) {
-        std::lock_guard lock(mutex);
-        std::size_t n = 0;
-        for (const auto& line : lines) n += line.find(text) != std::string::npos;
-        return n;
-    }
-
-    // Messages from other threads may come a little later than what caused them.
-    bool waitForCount(const std::string& text, std::size_t n, std::chrono::milliseconds timeout = 2s) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (count(text) < n) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            std::this_thread::sleep_for(2ms);
-        }
-        return true;
-    }
-
-private:
-    std::mutex mutex;
-    std::vector<std::string> lines;
-    LoggingService::Sink previous;
-};
+using test_support::LogCapture;
 
 using test_support::Collector;
 
@@ -104,11 +62,13 @@ inline std::shared_ptr<VirtualSDR> virtualRadioOf(const std::shared_ptr<Abstract
 }
 
 // The NIC of `name`, created with the plugins of `folder` (a missing folder
-// means none), tuned to `frequencyHz`.
+// means none), tuned to `frequencyHz`, carrying frame records.
 inline std::shared_ptr<AbstractNIC> nicOn(const std::string& name, double frequencyHz,
                                           const std::string& folder = "no-plugins") {
     ZuvevuriruPluginManager::pluginDir = pluginFolder(folder);
     auto nic = NICPortal::getInstance()->getNIC(name);
+    // These tests look at the NIC layer: frames travel as records, past the baseband.
+    virtualRadioOf(nic)->setMediumCarriage(VirtualSDR::MediumCarriage::FrameRecords);
     virtualRadioOf(nic)->setCarrierFrequency(frequencyHz);
     return nic;
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "frame/signal_file.h"
+#include "scratch_folder.h"
 #include "frame/front_end_mode_preset.h"
 #include "nic/csi_live_plotter.h"
 #include "nic/sdr_hal_configuration.h"
@@ -216,9 +218,19 @@ VirtualSDRHardware mixedRxAntennas() {
     return hardware;
 }
 
+// A signal file of one short burst, in the scratch folder; its path without the extension.
+std::string sampleSignalFile(const std::string& stem) {
+    const auto path = nic_test::scratchFolder().file(stem);
+    SignalFileWriter writer(path + ".bbsignals", {20e6, 5180e6, 1});
+    const std::vector<std::complex<int16_t>> samples(16, {100, -100});
+    writer.appendBurst({0.0, 0}, samples.data(), samples.size());
+    return path;
+}
+
 TEST(SDRHardwareConfiguration, SettingsReachTheRadio) {
+    const auto signals = sampleSignalFile("a");
     struct Case {
-        const char* options;
+        std::string options;
         VirtualSDRHardware hardware;
         std::vector<std::string> present;
         std::vector<std::string> absent;
@@ -245,9 +257,10 @@ TEST(SDRHardwareConfiguration, SettingsReachTheRadio) {
         {"--source-address-filter 00:11:22:33:44:55, --destination-address-filter 0a:b:c:d:e:FF", {},
          {"setSourceAddressFilter([00:11:22:33:44:55])", "setDestinationAddressFilter([0a:0b:0c:0d:0e:ff])"},
          {}},
-        {"--tx-from-file a.bbsignals", {}, {"transmitSignalsFromFile(a.bbsignals,1)"}, {}},
-        {"--tx-from-file a --tx-from-file-repeat 3", {}, {"transmitSignalsFromFile(a.bbsignals,3)"}, {}},
-        {"--tx-to-file t", {}, {"setTxSignalDumpFilePath(t.bbsignals)"}, {}},
+        {"--tx-from-file " + signals + ".bbsignals", {}, {"transmitSignalsFromFile(" + signals + ".bbsignals,1)"}, {}},
+        {"--tx-from-file " + signals + " --tx-from-file-repeat 3", {},
+         {"transmitSignalsFromFile(" + signals + ".bbsignals,3)"}, {}},
+        {"--tx-to-file " + signals + "-t", {}, {"setTxSignalDumpFilePath(" + signals + "-t.bbsignals)"}, {}},
         {"--tx-cfo 1e3 --tx-sfo 2 --rx-cfo -3 --rx-sfo 4 --rx-sensitivity 6 --filter-bw 4e7 --master-clock-rate 2e8",
          {},
          {"setTxCFO(1000)", "setTxSFO(2)", "setRxCFO(-3)", "setRxSFO(4)", "setRxSensitivity(6)",
@@ -275,9 +288,9 @@ TEST(SDRHardwareConfiguration, ApplyingStopsAtTheFirstFailure) {
         const char* notApplied;   // a call of a later step
     };
     const Case cases[] = {
-        {"--tx-channel 0", noTxHardware(), "Unsupported Tx channel: 0", nullptr, "setTxChannels"},
-        {"--tx-channel 256", {}, "Unsupported Tx channel: 256", nullptr, "setTxChannels"},
-        {"--rx-channel 1,2", {}, "Unsupported Rx channel: 2", "setTxChannels", "setRxChannels"},
+        {"--tx-channel 0", noTxHardware(), "Unsupported Tx channel: 0\nAvailable channels: none", nullptr, "setTxChannels"},
+        {"--tx-channel 256", {}, "Unsupported Tx channel: 256\nAvailable channels: 0, 1", nullptr, "setTxChannels"},
+        {"--rx-channel 1,2", {}, "Unsupported Rx channel: 2\nAvailable channels: 0, 1", "setTxChannels", "setRxChannels"},
         {"--clock-source internal,gps", {},
          "Invalid clock source: gps\nAvailable options: internal, external, mimo", "setRxChannelBandwidth",
          "setClockSource"},
@@ -331,13 +344,35 @@ TEST(SDRHardwareConfiguration, ApplyingStopsAtTheFirstFailure) {
 
 TEST(SDRHardwareConfiguration, RecordingReplayAndPreferenceSettings) {
     Radio radio;
-    radio.run("--tx-from-file-delay 12.9 --rx-from-file replay --rx-to-file rec --rx-to-file-delayed-start 2.5 --no-iq");
+    const auto replay = sampleSignalFile("replay");
+    const auto recording = nic_test::scratchFolder().file("rec");
+    radio.run("--tx-from-file-delay 12.9 --rx-from-file " + replay + " --rx-to-file " + recording +
+              " --rx-to-file-delayed-start 2.5 --no-iq");
     EXPECT_EQ(radio.sdr->txSignalReplayDelay, 12);
-    EXPECT_EQ(radio.sdr->rxSignalReplayFilePath, "replay.bbsignals");
-    EXPECT_EQ(radio.sdr->rxSignalDumpFilePath, "rec.bbsignals");
+    EXPECT_EQ(radio.sdr->rxSignalReplayFilePath, replay + ".bbsignals");
+    EXPECT_EQ(radio.sdr->rxSignalDumpFilePath, recording + ".bbsignals");
     EXPECT_EQ(radio.sdr->rxSignalDumpDelayedStart, 2.5);
     EXPECT_EQ(GlobalPreference::getRuntimeTransientInstance()->getBoolOptional("no-iq"), true);
     radio.sdr->stopRxService();
+}
+
+// Recording and replay files that cannot be opened are reported at once, naming the file.
+TEST(SDRHardwareConfiguration, SignalFilesThatCannotBeOpenedAreNamed) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--rx-from-file /nonexistent/x", "cannot open the signal file /nonexistent/x.bbsignals"},
+        {"--tx-from-file /nonexistent/x", "cannot open the signal file /nonexistent/x.bbsignals"},
+        {"--tx-to-file /nonexistent/x", "cannot create the signal file /nonexistent/x.bbsignals"},
+        {"--rx-to-file /nonexistent/x", "cannot create the signal file /nonexistent/x.bbsignals"},
+    };
+    for (const auto& [options, message] : cases) {
+        Radio radio;
+        try {
+            radio.run(options);
+            ADD_FAILURE() << options << " passed";
+        } catch (const std::invalid_argument& error) {
+            EXPECT_EQ(std::string(error.what()), message);
+        }
+    }
 }
 
 TEST(SDRHardwareConfiguration, PlotOptionsSwitchTheInterfacePlotterOn) {

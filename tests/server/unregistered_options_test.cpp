@@ -39,7 +39,7 @@ TEST(UnregisteredOptions, SentenceWithUnknownOptionIsAnOperatorError) {
         EXPECT_STREQ(error.what(),
                      "<virtualsdr6> and all its plugins DO NOT support the option string \"--no-such-option 3\"");
     }
-    EXPECT_THROW(service.executeCommand("-i nosuchradio0"), std::out_of_range);
+    EXPECT_THROW(service.executeCommand("-i nosuchradio0"), OperatorInputError);
     // Without an interface nothing is verified.
     EXPECT_NO_THROW(service.executeCommand("--no-such-option 3 --mcs 2"));
 }

@@ -3,6 +3,7 @@
 // order of the calls.
 #include <boost/program_options.hpp>
 #include <iostream>
+#include <stdexcept>
 
 #include "nic/abstract_nic.h"
 #include "nic/plugin_interface.h"
@@ -18,10 +19,14 @@ public:
     void initialization() override { interfaceName = nic ? nic->getReferredInterfaceName() : "?"; }
     std::shared_ptr<boost::program_options::options_description> pluginOptionsDescription() override {
         auto options = std::make_shared<boost::program_options::options_description>("Console Plugin Options");
-        options->add_options()("probe-tag", boost::program_options::value<std::string>(), "a tag echoed back");
+        options->add_options()("probe-tag", boost::program_options::value<std::string>(), "a tag echoed back")(
+            "probe-fault", "fails inside the plugin, as a fault of the plugin would");
         return options;
     }
-    void parseAndExecuteCommands(const std::string& options) override { note("commands " + options); }
+    void parseAndExecuteCommands(const std::string& options) override {
+        note("commands " + options);
+        if (options.find("--probe-fault") != std::string::npos) throw std::logic_error("console plugin fault");
+    }
     void rxHandle(const ModularZuvevuriruRxFrame&) override {}
     void finalize() override { note("finalize"); }
 

@@ -13,8 +13,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A radio whose transmissions travel as frame records, past the baseband.
 std::shared_ptr<VirtualSDR> radio(const std::string& name) {
-    return std::dynamic_pointer_cast<VirtualSDR>(FrontEndFactory::getFrontEndInstance(name));
+    auto sdr = std::dynamic_pointer_cast<VirtualSDR>(FrontEndFactory::getFrontEndInstance(name));
+    sdr->setMediumCarriage(VirtualSDR::MediumCarriage::FrameRecords);
+    return sdr;
 }
 
 // Collects what a radio delivers to its receive handle.

@@ -1,0 +1,86 @@
+// An example plugin: on the sentence of a transmitting interface it sends a
+// given number of frames through the NIC ("--send-frames N"); on that of a
+// receiving interface it starts the receive service and prints one line per
+// received frame ("--print-frames"): format, MCS, bandwidth, CFO, RSS, CSI tone
+// count and MPDU length.
+#include <boost/program_options.hpp>
+
+#include <cstdio>
+#include <iostream>
+#include <mutex>
+#include <string>
+
+#include "frame/payload_segment.h"
+#include "nic/abstract_nic.h"
+#include "nic/plugin_interface.h"
+
+namespace po = boost::program_options;
+
+namespace {
+
+class TxRxExamplePlugin : public AbstractZuvevuriruPlugin {
+public:
+    std::string pluginName() override { return "TxRxExample"; }
+    std::string pluginDescription() override { return "sends a few frames and prints the frames received"; }
+    std::vector<ZuvevuriruDeviceType> pluginSupportedDevices() override {
+        return {ZuvevuriruDeviceType::VirtualSDR, ZuvevuriruDeviceType::USRP};
+    }
+    void initialization() override {}
+
+    std::shared_ptr<po::options_description> pluginOptionsDescription() override {
+        auto options = std::make_shared<po::options_description>("Tx/Rx Example Plugin Options");
+        options->add_options()("send-frames", po::value<unsigned>(), "transmit this many frames")(
+            "print-frames", "receive and print one line per received frame");
+        return options;
+    }
+
+    void parseAndExecuteCommands(const std::string& text) override {
+        po::variables_map values;
+        po::store(po::command_line_parser(po::split_unix(text))
+                      .options(*pluginOptionsDescription())
+                      .allow_unregistered()
+                      .run(),
+                  values);
+        if (values.count("print-frames")) nic->startRxService();
+        if (values.count("send-frames")) send(values["send-frames"].as<unsigned>());
+    }
+
+    void rxHandle(const ModularZuvevuriruRxFrame& frame) override {
+        if (!frame.rxSBasicSegment) return;
+        const auto& basic = frame.rxSBasicSegment->getBasic();
+        const double cfo = frame.sdrExtraSegment ? frame.sdrExtraSegment->getSdrExtra().initialCFO : 0.0;
+        const auto tones = frame.csiSegment && frame.csiSegment->getCSI() ? frame.csiSegment->getCSI()->numTones : 0;
+        std::size_t octets = 0;
+        for (const auto& mpdu : frame.mpdus) octets += mpdu.size();
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "[%s] received %s MCS %u CBW %u, CFO %.0f Hz, RSS %.1f dBm, %u CSI tones, %zu MPDU octets",
+                      nic->getReferredInterfaceName().c_str(), PacketFormat2String(basic.packetFormat).c_str(),
+                      unsigned{basic.mcs}, unsigned(basic.cbw), cfo, double{basic.rss}, unsigned{tones}, octets);
+        std::lock_guard lock(outputMutex);
+        std::cout << line << std::endl;
+    }
+
+    void finalize() override {}
+
+private:
+    void send(unsigned count) {
+        nic->startTxService();
+        for (unsigned i = 0; i < count; ++i) {
+            auto frame = nic->initializeTxFrame();
+            frame.setTaskId(static_cast<uint16_t>(1000 + i));
+            frame.addSegment(std::make_shared<PayloadSegment>("example", "example frame " + std::to_string(i)));
+            nic->transmitZuvevuriruFrame(frame);
+        }
+        std::lock_guard lock(outputMutex);
+        std::cout << "[" << nic->getReferredInterfaceName() << "] sent " << count << " frames" << std::endl;
+    }
+
+    std::mutex outputMutex;
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) std::shared_ptr<AbstractZuvevuriruPlugin> initZuvevuriruPlugin() {
+    return std::make_shared<TxRxExamplePlugin>();
+}

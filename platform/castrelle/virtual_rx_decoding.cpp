@@ -1,0 +1,131 @@
+#include "platform/castrelle/virtual_rx_decoding.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "baseband/api/baseband_wrapper.h"
+
+BasebandRxDecodingParameters basebandRxParameters(const VirtualSDRSettings& radio, std::uint8_t decoderId,
+                                                  bool includeRawSignal) {
+    BasebandRxDecodingParameters p;
+    p.rxDecoderId = decoderId;
+    p.cbw = radio.rxChannelBandwidthMHz.value_or(20);
+    p.samplingRate = radio.rxSamplingRateHz.value_or(p.cbw * 1e6);
+    p.resampleRatio = radio.rxResampleRatio;
+    p.bypassFIR = radio.bypassFIR ? 1 : 0;
+    p.mergeChannels = radio.mergeMode ? 1 : 0;
+    if (radio.rxSensitivityDb) p.rxSensitivity = *radio.rxSensitivityDb;
+    p.rxCFO = static_cast<float>(radio.rxCFO);
+    p.rxSFO = static_cast<float>(radio.rxSFO);
+    p.rxIQAmplitudeImbalance = static_cast<float>(radio.rxIQMismatch.first);
+    p.rxIQPhaseImbalance = static_cast<float>(radio.rxIQMismatch.second);
+    p.includeRawSignal = includeRawSignal ? 1 : 0;
+    return p;
+}
+
+namespace {
+
+bool holdsSummary(const std::array<std::uint8_t, 77>& bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b != 0; });
+}
+
+RxSBasic summaryOf(const BasebandRxDecodingResult& r, std::size_t user, const VirtualReception& reception) {
+    RxSBasic basic{};
+    if (holdsSummary(r.rxSummary)) {
+        std::memcpy(&basic, r.rxSummary.data(), sizeof(basic));
+    } else {
+        // A result without its summary: what the preamble told.
+        basic.cbw = static_cast<ChannelBandwidthEnum>(r.cbw);
+        basic.packetFormat = static_cast<PacketFormatEnum>(r.packetFormat);
+        basic.pktCbw = basic.cbw;
+        basic.guardInterval = GuardIntervalEnum::GI_800;
+        basic.mcs = user < r.mcs.size() ? r.mcs[user] : 0;
+        basic.numSTS = user < r.numSTS.size() ? r.numSTS[user] : 1;
+        basic.numUser = static_cast<std::uint8_t>(std::max<std::uint16_t>(1, r.numUsers));
+        basic.noiseFloor = r.noiseFloor;
+        basic.rss = reception.rssDbm;
+        for (std::size_t chain = 0; chain < std::min<std::size_t>(reception.numRx, 8); ++chain)
+            basic.rssPerChain[chain] = reception.rssDbm;
+    }
+    // What only the radio knows.
+    basic.deviceType = reception.deviceType;
+    basic.timestamp = reception.timestampNs;
+    basic.systemNs = reception.systemNs;
+    basic.centerFreq = basic.centerFreq2 = basic.controlFreq = reception.centerFreqMHz;
+    basic.numRx = reception.numRx;
+    basic.userIndex = static_cast<std::uint8_t>(user);
+    return basic;
+}
+
+std::shared_ptr<CSI> csiOf(const BasebandRxDecodingResult& r, const std::array<std::uint16_t, 4>& dims,
+                           const std::vector<std::complex<float>>& values, const std::vector<std::int16_t>& tones,
+                           const VirtualReception& reception) {
+    std::size_t count = 1;
+    for (const auto d : dims) count *= d;
+    if (values.empty() || count != values.size() || tones.size() != dims[0]) return nullptr;
+    auto csi = std::make_shared<CSI>();
+    csi->deviceType = reception.deviceType;
+    csi->packetFormat = static_cast<PacketFormatEnum>(r.packetFormat);
+    csi->cbw = static_cast<ChannelBandwidthEnum>(r.cbw);
+    csi->carrierFreq = static_cast<uint64_t>(std::max<int16_t>(0, reception.centerFreqMHz)) * 1000000ULL;
+    csi->samplingRate = static_cast<uint64_t>(r.cbw) * 1000000ULL;
+    csi->subcarrierBandwidth = static_cast<uint32_t>(r.subcarrierSpacing);
+    csi->numTones = dims[0];
+    csi->numTx = static_cast<uint8_t>(dims[1]);
+    csi->numRx = static_cast<uint8_t>(dims[2]);
+    csi->numCSI = std::max<uint16_t>(1, dims[3]);
+    csi->subcarrierIndices = tones;
+    csi->CSIArray = SignalMatrix<std::complex<float>>(
+        values, std::vector<int64_t>{dims[0], dims[1], dims[2], std::max<uint16_t>(1, dims[3])},
+        SignalMatrixStorageMajority::ColumnMajor);
+    return csi;
+}
+
+SDRExtra sdrExtraOf(const BasebandRxDecodingResult& r) {
+    SDRExtra e{};
+    e.scrambler = r.scramblerInitialState.empty() ? 0 : r.scramblerInitialState.front();
+    e.packetStartInternal = r.packetStartHardwareIndex;
+    e.rxIndex = r.packetStartHardwareIndex;
+    e.rxTime = r.packetStartHardwareTime;
+    e.sigEVM = r.evm.empty() ? 0.0 : r.evm.front();
+    e.initialCFO = r.cfo;
+    e.residualCFO = r.residualCFO;
+    return e;
+}
+
+}  // namespace
+
+std::vector<ModularZuvevuriruRxFrame> decodedRxFrames(const BasebandRxDecodingResult& r,
+                                                      const VirtualReception& reception) {
+    std::vector<ModularZuvevuriruRxFrame> frames;
+    if (r.packetFormat < 0 || r.ppduLength < 1 || r.packetDetectedOnly || r.longPacketSkipped) return frames;
+    const std::size_t users = std::max<std::size_t>(1, r.numUsers);
+    for (std::size_t user = 0; user < users; ++user) {
+        ModularZuvevuriruRxFrame frame;
+        frame.rxSBasicSegment = std::make_shared<RxSBasicSegment>(summaryOf(r, user, reception));
+        if (user < r.csi.size() && user < r.csiDims.size() && user < r.csiSubcarrierIndices.size()) {
+            if (auto csi = csiOf(r, r.csiDims[user], r.csi[user], r.csiSubcarrierIndices[user], reception))
+                frame.csiSegment = std::make_shared<CSISegment>(csi);
+        }
+        if (auto legacy = csiOf(r, r.legacyCSIDims, r.legacyCSI, r.legacyCSISubcarrierIndices, reception)) {
+            legacy->packetFormat = PacketFormatEnum::PacketFormat_NonHT;
+            frame.legacyCSISegment = std::make_shared<CSISegment>(legacy);
+            frame.legacyCSISegment->segmentName = "LegacyCSI";
+            frame.legacyCSISegment->rawBufferSynced = false;
+        }
+        frame.sdrExtraSegment = std::make_shared<SDRExtraSegment>(sdrExtraOf(r));
+        if (r.includesRawSignal && !r.rawSignal.empty() &&
+            std::size_t(std::max(0, r.rawSignalDims[0])) * std::size_t(std::max(0, r.rawSignalDims[1])) ==
+                r.rawSignal.size()) {
+            frame.basebandSignalSegment = std::make_shared<BasebandSignalSegment>(BasebandSignalSegment::Signals(
+                r.rawSignal, std::vector<int64_t>{r.rawSignalDims[0], r.rawSignalDims[1]},
+                SignalMatrixStorageMajority::ColumnMajor));
+        }
+        if (user < r.mpdus.size()) frame.mpdus = r.mpdus[user];
+        const auto record = frame.toBuffer();
+        if (auto parsed = ModularZuvevuriruRxFrame::fromBuffer(record.data(), static_cast<uint32_t>(record.size())))
+            frames.push_back(std::move(*parsed));
+    }
+    return frames;
+}

@@ -1,0 +1,24 @@
+// The receive side of the virtual radio's baseband: the decoding parameters of
+// its receive settings, and the received-frame records of a decoded PPDU.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "baseband/api/baseband_rx_parameters.h"
+#include "frame/rx_frame.h"
+#include "platform/castrelle/virtual_rx_frame_builder.h"
+#include "platform/castrelle/virtual_sdr_settings.h"
+
+// The radio's Rx rate (its setting, else the Rx bandwidth's nominal rate), Rx
+// bandwidth (20 MHz unless set), resampling, FIR bypass, merge mode,
+// sensitivity, simulated Rx impairments, and whether to return the raw signal.
+BasebandRxDecodingParameters basebandRxParameters(const VirtualSDRSettings& radio, std::uint8_t decoderId,
+                                                  bool includeRawSignal);
+
+// One record per user of a decoded PPDU (none for a result without a PPDU):
+// the receive summary (the result's, with the radio's clock, frequency and
+// chain count), CSI and legacy CSI, the SDR extra information, the baseband
+// signal when the result carries it, and the user's MPDUs.
+std::vector<ModularZuvevuriruRxFrame> decodedRxFrames(const BasebandRxDecodingResult& result,
+                                                      const VirtualReception& reception);

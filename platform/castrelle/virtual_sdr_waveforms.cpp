@@ -1,0 +1,218 @@
+// The virtual radio's road through the baseband: a frame becomes a waveform on
+// the medium, what a receiver hears is decoded into received frames, and
+// signals are recorded to and replayed from signal files.
+#include <bit>
+#include <chrono>
+
+#include "baseband/api/baseband_wrapper.h"
+#include "platform/castrelle/virtual_rx_decoding.h"
+#include "platform/castrelle/virtual_sdr.h"
+#include "platform/castrelle/virtual_sdr_support.h"
+#include "platform/castrelle/virtual_tx_mapping.h"
+#include "platform/vornique/global_preference.h"
+
+using namespace virtual_sdr;
+
+void VirtualSDR::setMediumCarriage(MediumCarriage value) { carriage = value; }
+
+void VirtualSDR::setNoiseSeed(uint64_t seed) {
+    std::lock_guard lock(noiseMutex);
+    noise.seed(seed);
+}
+
+// ---- transmit -------------------------------------------------------------------------------
+
+std::shared_ptr<const VirtualTransmission> VirtualSDR::waveformOf(const ModularZuvevuriruTxFrame& frame) {
+    BasebandTxModulationParameters parameters;
+    {
+        std::lock_guard lock(stateMutex);
+        const auto antennas = std::popcount(chainMask(settings.txChannels, hardware.txAntennas.size()));
+        parameters = basebandTxParameters(frame.txParameters, settings, static_cast<uint8_t>(antennas));
+    }
+    auto transmission = std::make_shared<VirtualTransmission>();
+    std::string refusal;
+    baseband->frame2BasebandSignal(frame.toBuffer(), parameters, nullptr, &transmission->samples, &refusal);
+    if (transmission->samples.empty()) {
+        ++refusedFrames;
+        logFrontEndError(getReferredInterfaceName(), "frame not transmitted, the baseband refuses it: " + refusal);
+        return nullptr;
+    }
+    transmission->numAntennas = parameters.numTxAntennas;
+    transmission->samplingRate = parameters.samplingRate * parameters.resampleRatio;
+    return transmission;
+}
+
+void VirtualSDR::recordTransmission(const VirtualTransmission& transmission) {
+    std::lock_guard lock(dumpMutex);
+    if (!txDump) return;
+    try {
+        if (transmission.numAntennas != txDump->getInfo().numChannels)
+            throw std::runtime_error("a waveform of " + std::to_string(transmission.numAntennas) +
+                                     " antennas does not fit the signal file " + txDump->getPath() + " of " +
+                                     std::to_string(txDump->getInfo().numChannels) + " channels");
+        const double start = std::chrono::duration<double>(std::chrono::steady_clock::now() - txDumpStart).count();
+        txDump->appendBurst({start, -1}, transmission.samples.data(),
+                            transmission.samples.size() / transmission.numAntennas);
+        txDump->flush();
+    } catch (const std::exception& error) {
+        logFrontEndError(getReferredInterfaceName(), std::string("Tx recording stopped: ") + error.what());
+        txDump.reset();
+    }
+}
+
+// ---- receive --------------------------------------------------------------------------------
+
+void VirtualSDR::prepareReceiveInput() {
+    rxServiceStart = std::chrono::steady_clock::now();
+    rxSampleCounter = 0;
+    rxResetDecoder = true;
+    rxReplay.reset();
+    if (rxSignalReplayFilePath) {
+        try {
+            rxReplay = loadSignalFile(*rxSignalReplayFilePath);
+        } catch (const std::exception& error) {
+            logFrontEndError(getReferredInterfaceName(), std::string("Rx replay not started: ") + error.what());
+        }
+    }
+    std::lock_guard lock(dumpMutex);
+    rxDumpStart = rxServiceStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                       std::chrono::duration<double>(rxSignalDumpDelayedStart.value_or(0.0)));
+}
+
+// The receive chains hear the Tx antennas over a flat channel: chain r hears
+// antenna r modulo the antenna count when it has more chains than antennas,
+// else the sum of the antennas t with t modulo the chain count equal to r; then
+// each chain adds its own noise floor.
+void VirtualSDR::hearSamples(const std::complex<int16_t>* samples, std::size_t numSamples, uint8_t numAntennas) {
+    const auto reception = currentReception();
+    const std::size_t numRx = reception.numRx;
+    if (numRx == 0 || numAntennas == 0) {
+        ++droppedTransmissions;
+        return;
+    }
+    const std::size_t total = kIdleSamplesBefore + numSamples + kIdleSamplesAfter;
+    std::vector<std::complex<int16_t>> block(total * numRx);
+    {
+        std::lock_guard lock(noiseMutex);
+        std::normal_distribution<float> floor(0.0F, kNoiseSigma);
+        for (std::size_t r = 0; r < numRx; ++r) {
+            auto* column = block.data() + r * total;
+            for (std::size_t n = 0; n < total; ++n) {
+                float re = floor(noise), im = floor(noise);
+                if (n >= kIdleSamplesBefore && n < kIdleSamplesBefore + numSamples) {
+                    const std::size_t k = n - kIdleSamplesBefore;
+                    for (std::size_t t = 0; t < numAntennas; ++t) {
+                        const bool heard = numRx > numAntennas ? r % numAntennas == t : t % numRx == r;
+                        if (!heard) continue;
+                        re += samples[t * numSamples + k].real();
+                        im += samples[t * numSamples + k].imag();
+                    }
+                }
+                column[n] = {saturatedInt16(re), saturatedInt16(im)};
+            }
+        }
+    }
+    {
+        std::lock_guard lock(dumpMutex);
+        if (rxDump) {
+            if (std::chrono::steady_clock::now() >= rxDumpStart) {
+                try {
+                    const double start =
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - rxServiceStart).count();
+                    if (numRx != rxDump->getInfo().numChannels)
+                        throw std::runtime_error("a block of " + std::to_string(numRx) +
+                                                 " chains does not fit the signal file " + rxDump->getPath());
+                    rxDump->appendBurst({start, rxSampleCounter}, block.data(), total);
+                    rxDump->flush();
+                } catch (const std::exception& error) {
+                    logFrontEndError(getReferredInterfaceName(), std::string("Rx recording stopped: ") + error.what());
+                    rxDump.reset();
+                }
+            }
+            rxSampleCounter += static_cast<int64_t>(total);
+            return;  // a recording radio does not decode
+        }
+    }
+    decodeBlock(block, total, static_cast<uint8_t>(numRx));
+    rxSampleCounter += static_cast<int64_t>(total);
+}
+
+void VirtualSDR::decodeBlock(const std::vector<std::complex<int16_t>>& block, std::size_t numSamples, uint8_t numRx) {
+    const bool noIQ = GlobalPreference::getRuntimeTransientInstance()->getBoolOptional("no-iq").value_or(false);
+    BasebandRxDecodingParameters parameters;
+    {
+        std::lock_guard lock(stateMutex);
+        parameters = basebandRxParameters(settings, 0, !noIQ);
+    }
+    parameters.firstSampleHardwareIndex = rxSampleCounter;
+    parameters.firstSampleHardwareTime = double(rxSampleCounter) / parameters.samplingRate;
+    parameters.resetDecoderState = rxResetDecoder ? 1 : 0;
+    rxResetDecoder = false;
+    std::vector<std::shared_ptr<BasebandRxDecodingResult>> results;
+    try {
+        results = baseband->basebandSignal2Frame(block.data(), static_cast<uint32_t>(numSamples), numRx, parameters);
+    } catch (const std::exception& error) {
+        // The stream goes on from a fresh decoder state.
+        ++decodingErrors;
+        rxResetDecoder = true;
+        logFrontEndError(getReferredInterfaceName(), std::string("decoding error, samples skipped: ") + error.what());
+        return;
+    }
+    const auto reception = currentReception();
+    for (const auto& result : results) {
+        if (!result) continue;
+        for (const auto& frame : decodedRxFrames(*result, reception)) deliver(frame);
+    }
+}
+
+// The file's bursts at the times they were recorded, relative to the first.
+void VirtualSDR::replayLoop(const SignalFileContent& file) {
+    const auto start = std::chrono::steady_clock::now();
+    const double firstTime = file.bursts.empty() ? 0.0 : file.bursts.front().timing.startTime;
+    for (const auto& burst : file.bursts) {
+        const auto due = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(burst.timing.startTime - firstTime));
+        {
+            std::unique_lock lock(rxQueueMutex);
+            if (rxQueueCondition.wait_until(lock, due, [this] { return rxThreadStopping; })) return;
+        }
+        const auto samples = int16Samples(burst.signals.values);
+        hearSamples(samples.data(), samples.size() / file.info.numChannels,
+                    static_cast<uint8_t>(file.info.numChannels));
+    }
+}
+
+// ---- signal files on the medium -------------------------------------------------------------
+
+void VirtualSDR::startSignalFileReplay(std::shared_ptr<const SignalFileContent> file, uint64_t repeat) {
+    stopSignalFileReplay();
+    std::vector<std::shared_ptr<const VirtualTransmission>> bursts;
+    for (const auto& burst : file->bursts) {
+        auto transmission = std::make_shared<VirtualTransmission>();
+        transmission->samples = int16Samples(burst.signals.values);
+        transmission->numAntennas = static_cast<uint8_t>(file->info.numChannels);
+        transmission->samplingRate = file->info.samplingRate;
+        bursts.push_back(std::move(transmission));
+    }
+    const auto delay = std::chrono::milliseconds(std::max(0, txSignalReplayDelay.value_or(0)));
+    const int64_t frequency = frequencyKey(getSettings().txCarrierFrequencyHz);
+    std::lock_guard lock(fileReplayMutex);
+    fileReplayStopping = false;
+    fileReplayThread = std::thread([this, bursts = std::move(bursts), delay, frequency, repeat] {
+        const auto due = std::chrono::steady_clock::now() + delay;
+        while (std::chrono::steady_clock::now() < due) {
+            if (fileReplayStopping) return;
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+                due - std::chrono::steady_clock::now(), std::chrono::milliseconds(5)));
+        }
+        for (uint64_t r = 0; r < repeat && !fileReplayStopping; ++r) {
+            for (const auto& burst : bursts) VirtualMedium::getInstance().broadcast(frequency, burst);
+        }
+    });
+}
+
+void VirtualSDR::stopSignalFileReplay() {
+    std::lock_guard lock(fileReplayMutex);
+    fileReplayStopping = true;
+    if (fileReplayThread.joinable()) fileReplayThread.join();
+}

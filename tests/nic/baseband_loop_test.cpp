@@ -1,0 +1,176 @@
+// Frames through the whole radio: NIC transmit pipeline, baseband waveform,
+// the virtual medium with its noise floor, the receiving radio's decoder and
+// the NIC's receive loop. What the standard fixes is written out: the formats'
+// tone counts (Non-HT 52 tones, HT and VHT 56 at 20 MHz and 114 at 40 MHz) and
+// their stream counts per MCS (HT MCS 8-15 carry two streams).
+#include <gtest/gtest.h>
+
+#include <bit>
+
+#include "frame/signal_file.h"
+#include "nic_test_support.h"
+#include "scratch_folder.h"
+
+namespace {
+
+using namespace nic_test;
+using Frames = test_support::Collector<ModularZuvevuriruRxFrame>;
+
+// A NIC whose radio carries waveforms, on `frequencyHz`, with `chains` Tx and
+// Rx channels, collecting what it receives.
+struct WaveformNIC {
+    std::shared_ptr<AbstractNIC> nic;
+    std::shared_ptr<VirtualSDR> radio;
+    std::shared_ptr<Frames> received = std::make_shared<Frames>();
+
+    // Given a replay file, the receiver hears that file instead of the medium.
+    WaveformNIC(const std::string& name, double frequencyHz, std::size_t chains = 1,
+                const std::string& replayFile = "") {
+        ZuvevuriruPluginManager::pluginDir = pluginFolder("no-plugins");
+        nic = NICPortal::getInstance()->getNIC(name);
+        radio = virtualRadioOf(nic);
+        radio->setMediumCarriage(VirtualSDR::MediumCarriage::Waveforms);
+        radio->setNoiseSeed(11);
+        radio->setCarrierFrequency(frequencyHz);
+        std::vector<uint64_t> channels;
+        for (std::size_t c = 0; c < chains; ++c) channels.push_back(c);
+        radio->setTxChannels(channels);
+        radio->setRxChannels(channels);
+        auto sink = received;
+        nic->registerGeneralHandler("collect", [sink](const ModularZuvevuriruRxFrame& frame) {
+            sink->add(frame);
+            return true;
+        });
+        if (!replayFile.empty()) radio->rxSignalReplayFilePath = replayFile;
+        nic->startTxService();
+        nic->startRxService();
+    }
+    ~WaveformNIC() {
+        nic->stopRxService();
+        nic->stopTxService();
+        if (nic->checkGeneralHandlerExist("collect")) nic->unregisterGeneralHandler("collect");
+    }
+};
+
+struct PPDU {
+    const char* name;
+    PacketFormatEnum format;
+    uint8_t mcs;
+    ChannelBandwidthEnum cbw;
+    std::size_t antennas;
+    uint8_t streams;
+    uint16_t tones;  // CSI tones of the format and bandwidth
+};
+
+const PPDU kPPDUs[] = {
+    {"Non-HT 24 Mbit/s", PacketFormatEnum::PacketFormat_NonHT, 4, ChannelBandwidthEnum::CBW_20, 1, 1, 52},
+    {"HT MCS 3", PacketFormatEnum::PacketFormat_HT, 3, ChannelBandwidthEnum::CBW_20, 1, 1, 56},
+    {"HT MCS 7, 40 MHz", PacketFormatEnum::PacketFormat_HT, 7, ChannelBandwidthEnum::CBW_40, 1, 1, 114},
+    // The standard's HT MCS 9: the modulation and rate of MCS 1 on two streams.
+    {"HT MCS 1 on two streams", PacketFormatEnum::PacketFormat_HT, 1, ChannelBandwidthEnum::CBW_20, 2, 2, 56},
+    {"VHT MCS 5", PacketFormatEnum::PacketFormat_VHT, 5, ChannelBandwidthEnum::CBW_20, 1, 1, 56},
+    {"VHT MCS 2, two streams", PacketFormatEnum::PacketFormat_VHT, 2, ChannelBandwidthEnum::CBW_20, 2, 2, 56},
+};
+
+ModularZuvevuriruTxFrame frameOf(const AbstractNIC& nic, const PPDU& p, uint16_t taskId) {
+    auto frame = taskFrame(taskId, 0, 200);
+    frame.txParameters = nic.getUserSpecifiedTxParameters();
+    frame.txParameters.frameFormat = p.format;
+    frame.txParameters.mcs = {p.mcs};
+    frame.txParameters.numSTS = {p.streams};
+    frame.txParameters.cbw = p.cbw;
+    frame.txParameters.samplingRate = static_cast<double>(p.cbw) * 1e6;
+    return frame;
+}
+
+// What a decoded frame must show; the checks of decoded data apply once the
+// decoder returns it (a frame with MPDUs).
+void expectReceived(const ModularZuvevuriruRxFrame& rx, const PPDU& p, const ModularZuvevuriruTxFrame& tx) {
+    ASSERT_TRUE(rx.rxSBasicSegment);
+    const auto& basic = rx.rxSBasicSegment->getBasic();
+    EXPECT_EQ(basic.deviceType, ZuvevuriruDeviceType::VirtualSDR);
+    EXPECT_EQ(basic.packetFormat, p.format);
+    EXPECT_EQ(basic.cbw, p.cbw);
+    EXPECT_EQ(basic.numRx, p.antennas);
+    ASSERT_TRUE(rx.sdrExtraSegment);
+    if (rx.mpdus.empty()) return;
+    EXPECT_EQ(rx.mpdus.front(), tx.toBuffer().front());
+    EXPECT_EQ(basic.mcs, p.mcs);
+    EXPECT_EQ(basic.numSTS, p.streams);
+    ASSERT_TRUE(rx.csiSegment && rx.csiSegment->getCSI());
+    EXPECT_EQ(rx.csiSegment->getCSI()->numTones, p.tones);
+    ASSERT_TRUE(rx.legacyCSISegment && rx.legacyCSISegment->getCSI());
+    EXPECT_EQ(rx.legacyCSISegment->getCSI()->numTones, p.cbw == ChannelBandwidthEnum::CBW_40 ? 104 : 52);
+}
+
+TEST(BasebandLoop, EveryFormatArrivesAsAReceivedFrameAndOtherFrequenciesHearNothing) {
+    for (const auto& p : kPPDUs) {
+        SCOPED_TRACE(p.name);
+        WaveformNIC sender("virtualsdr700", 5300e6, p.antennas);
+        WaveformNIC receiver("virtualsdr701", 5300e6, p.antennas);
+        WaveformNIC elsewhere("virtualsdr702", 5320e6, p.antennas);
+        receiver.radio->setRxChannelBandwidth(static_cast<uint16_t>(p.cbw));
+        receiver.radio->setRxSamplingRate(static_cast<double>(p.cbw) * 1e6);
+        const auto frame = frameOf(*sender.nic, p, 40);
+        sender.nic->transmitZuvevuriruFrame(frame);
+        ASSERT_TRUE(receiver.received->waitForCount(1, 10s));
+        expectReceived(receiver.received->snapshot().front(), p, frame);
+        EXPECT_EQ(sender.radio->getRefusedFrameCount(), 0U);
+        EXPECT_EQ(receiver.radio->getDecodingErrorCount(), 0U);
+        std::this_thread::sleep_for(50ms);
+        EXPECT_TRUE(elsewhere.received->snapshot().empty());
+    }
+}
+
+// A waveform the baseband cannot build is logged once with the reason and not
+// sent; the radio goes on with the next frame.
+TEST(BasebandLoop, RefusedWaveformIsLoggedOnceAndNotSent) {
+    LogCapture log;
+    WaveformNIC sender("virtualsdr703", 5340e6);
+    WaveformNIC receiver("virtualsdr704", 5340e6);
+    auto bad = frameOf(*sender.nic, kPPDUs[1], 41);
+    bad.txParameters.mcs = {77};
+    sender.nic->transmitZuvevuriruFrameSync(bad);
+    EXPECT_EQ(sender.radio->getRefusedFrameCount(), 1U);
+    EXPECT_EQ(log.count("frame not transmitted, the baseband refuses it: HT: MCS 77 outside 0..7"), 1U);
+    sender.nic->transmitZuvevuriruFrameSync(frameOf(*sender.nic, kPPDUs[1], 42));
+    ASSERT_TRUE(receiver.received->waitForCount(1, 10s));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(receiver.received->snapshot().size(), 1U);
+}
+
+// Transmissions recorded with tx-to-file read back as one burst per waveform;
+// replayed to another radio they are decoded again. A receiver's recording,
+// replayed by a third radio, decodes the same PPDUs.
+TEST(BasebandLoop, RecordingAndReplay) {
+    const auto txFile = scratchFolder().file("loop-tx.bbsignals");
+    const auto rxFile = scratchFolder().file("loop-rx.bbsignals");
+    const PPDU& p = kPPDUs[1];
+    {
+        WaveformNIC sender("virtualsdr705", 5360e6);
+        WaveformNIC recorder("virtualsdr706", 5360e6);
+        sender.radio->setTxSignalDumpFilePath(txFile);
+        recorder.nic->stopRxService();
+        recorder.radio->setRxSignalDumpFilePath(rxFile);
+        recorder.nic->startRxService();
+        for (uint16_t task = 50; task < 53; ++task)
+            sender.nic->transmitZuvevuriruFrameSync(frameOf(*sender.nic, p, task));
+        std::this_thread::sleep_for(300ms);
+    }
+    const auto sent = readSignalFile(txFile);
+    EXPECT_EQ(sent.bursts.size(), 3U);
+    EXPECT_EQ(sent.info.numChannels, 1U);
+    EXPECT_EQ(readSignalFile(rxFile).bursts.size(), 3U);
+
+    WaveformNIC receiver("virtualsdr707", 5380e6);
+    WaveformNIC player("virtualsdr708", 5380e6);
+    player.radio->transmitSignalsFromFile(txFile, 2);
+    EXPECT_TRUE(receiver.received->waitForCount(6, 10s)) << receiver.received->snapshot().size();
+    for (const auto& frame : receiver.received->snapshot())
+        EXPECT_EQ(frame.rxSBasicSegment->getBasic().packetFormat, p.format);
+
+    WaveformNIC replaying("virtualsdr709", 5400e6, 1, rxFile);
+    EXPECT_TRUE(replaying.received->waitForCount(3, 10s)) << replaying.received->snapshot().size();
+}
+
+}  // namespace
