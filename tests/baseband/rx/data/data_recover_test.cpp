@@ -502,4 +502,43 @@ INSTANTIATE_TEST_SUITE_P(Table, DataRecoverLoop, ::testing::ValuesIn(cases()),
                              return n;
                          });
 
+TEST(DataRecover, TrackedWindowStopsAtTheBlockEnd)
+{
+    // A Non-HT data field one sample late in its block: the first symbol's
+    // pilots show the ramp of a one-sample early window (slope -2 pi / 64).
+    // With one spare row the later windows move one sample on; in a block of
+    // exactly the symbols' length no window may move past its end, so all stay
+    // where they are, and the field still decodes from within the prefix.
+    ZuvevuriruZedudored engine;
+    ZD::wlanNonHTConfig cfg;
+    cfg.init();
+    cfg.set_MCS(zdtest::row({0}));
+    cfg.set_PSDULength(60);
+    const array<double, 2> bits = payload(480, 5);
+    array<creal_T, 2> w;
+    ZD::wlanWaveformGenerator(&engine, bits, cfg, 0.0, 93, w);
+    sig_test::Samples x;
+    for (int i = 0; i < w.size(0); ++i) x.push_back({static_cast<float>(w[i].re), static_cast<float>(w[i].im)});
+    const auto cbw = zdtest::text("CBW20");
+    const sig_test::LegacyEstimate estimate = sig_test::estimateLLTF(engine, x, 1, cbw);
+    const int nsym = static_cast<int>(std::ceil((16.0 + 480 + 6) / 24.0));
+    const double oneSample = -2.0 * M_PI / 64.0;
+    for (int spare : {1, 0}) {
+        array<signed char, 1> psdu;
+        array<creal32_T, 2> symbols;
+        array<float, 1> phase, slope;
+        float noiseVar = 0.0f;
+        signed char seed = 0;
+        trackingNonHTDataRecover(&engine, sig_test::window(x, 399, 80u * nsym + spare), estimate.channel, cfg,
+                                 recoveryOptions("soft"), psdu, symbols, phase, slope, noiseVar, seed);
+        EXPECT_EQ(seed, 93) << spare;
+        expectBits(psdu, bits, Case{"late field", Format::NonHT, 20, 0, 1});
+        ASSERT_EQ(slope.numel(), nsym);
+        EXPECT_NEAR(slope[0], oneSample, 0.02);
+        for (int n = 1; n < nsym; ++n) {
+            EXPECT_NEAR(slope[n], spare == 1 ? 0.0 : oneSample, 0.02) << "spare " << spare << " symbol " << n;
+        }
+    }
+}
+
 }  // namespace
