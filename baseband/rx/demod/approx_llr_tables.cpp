@@ -126,14 +126,15 @@ double initOpt_cg(double M, double nBits, const coder::array<creal32_T, 1>& cons
                 const int owner = r / 2 + 1 + sqrtM * (c / 2);
                 const bool ownerBit = bitLabels[owner - 1 + m * b] != 0;
                 const coder::array<int, 2>& candidates = ownerBit ? zeroSets : oneSets;
-                int best = candidates[half * b];
-                float bestDistance = std::numeric_limits<float>::quiet_NaN();
+                // Centres and points are finite: the first of equal distances wins.
+                const int* set = candidates.data() + half * b;
+                int best = set[0];
+                float bestDistance = std::numeric_limits<float>::infinity();
                 for (int i = 0; i < half; ++i) {
-                    const int p = candidates[i + half * b];
-                    const float d = squaredDistance(centre, grid[static_cast<std::size_t>(p - 1)]);
-                    if (d < bestDistance || (std::isnan(bestDistance) && !std::isnan(d))) {
+                    const float d = squaredDistance(centre, grid[static_cast<std::size_t>(set[i] - 1)]);
+                    if (d < bestDistance) {
                         bestDistance = d;
-                        best = p;
+                        best = set[i];
                     }
                 }
                 const int at = r + n * (c + n * b);
@@ -182,24 +183,28 @@ void preProcessInputOpt_cg(const coder::array<creal32_T, 1>& symbols, double nBi
                         {out.data(), static_cast<std::size_t>(out.numel())});
 }
 
-const SoftDemodTables& softDemodTables(ApproxLlrCache& cache, double M, std::span<const double> symbolOrder)
+const SoftDemodTables& softDemodTables(ApproxLlrCache& cache, double M, std::span<const double> symbolOrder,
+                                       bool nearestTables)
 {
     const int nBits = bitsOf(M);
     SoftDemodTables& t = cache.entries[static_cast<std::size_t>(nBits % 2 == 0 ? nBits / 2 - 1 : 6)];
     if (static_cast<int>(symbolOrder.size()) < static_cast<int>(M)) checkPermutation(symbolOrder, static_cast<int>(M));
-    if (isCurrent(t, M, symbolOrder)) return t;
-    coder::array<double, 1> order;
-    order.set_size(static_cast<int>(M));
-    for (int k = 0; k < order.numel(); ++k) order[k] = symbolOrder[static_cast<std::size_t>(k)];
-    t.order = 0;
-    t.nBits = static_cast<int>(getSoftDemodData(M, order, t.constellation, t.symbolOrderInt, t.bitLabels, t.zeroSets,
-                                                t.oneSets));
-    if (nBits % 2 == 0) {
+    if (!isCurrent(t, M, symbolOrder)) {
+        coder::array<double, 1> order;
+        order.set_size(static_cast<int>(M));
+        for (int k = 0; k < order.numel(); ++k) order[k] = symbolOrder[static_cast<std::size_t>(k)];
+        t.order = 0;
+        t.hasNearestTables = false;
+        t.nBits = static_cast<int>(getSoftDemodData(M, order, t.constellation, t.symbolOrderInt, t.bitLabels,
+                                                    t.zeroSets, t.oneSets));
+        t.order = M;
+    }
+    if (nearestTables && nBits % 2 == 0 && !t.hasNearestTables) {
         t.sqrtOrder = initOpt_cg(M, nBits, t.constellation, t.bitLabels, t.zeroSets, t.oneSets, t.nearestZero,
                                  t.nearestOne, t.cellsPerAxis, t.gridScale);
+        t.hasNearestTables = true;
         ++cache.builds;
     }
-    t.order = M;
     return t;
 }
 
@@ -207,5 +212,8 @@ const SoftDemodTables& softDemodTables(ApproxLlrCache& cache, double M, std::spa
 
 void computeApproxLLROptAlgCg_init(ZuvevuriruZedudored* instance)
 {
-    for (auto& entry : rxDemodState(instance).approxLlr.entries) entry.order = 0;
+    for (auto& entry : rxDemodState(instance).approxLlr.entries) {
+        entry.order = 0;
+        entry.hasNearestTables = false;
+    }
 }

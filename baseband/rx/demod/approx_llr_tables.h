@@ -33,7 +33,8 @@ struct SoftDemodTables {
     coder::array<int, 1> symbolOrderInt;
     coder::array<int, 2> bitLabels;             // M x nBits
     coder::array<int, 2> zeroSets, oneSets;     // M/2 x nBits, 1-based
-    coder::array<int, 3> nearestZero, nearestOne;
+    coder::array<int, 3> nearestZero, nearestOne;  // built on the first soft use
+    bool hasNearestTables = false;
     double sqrtOrder = 0, cellsPerAxis = 0, gridScale = 0;
 };
 
@@ -45,10 +46,12 @@ struct ApproxLlrCache {
 };
 
 // The entry for M and the symbol order, built or rebuilt when its order or
-// labelling differs. Throws std::invalid_argument for an M that is not a power
-// of two from 2 to 4096 and for a symbol order that is no permutation of
-// 0 .. M - 1. Allocates nothing when the entry is current.
-const SoftDemodTables& softDemodTables(ApproxLlrCache& cache, double M, std::span<const double> symbolOrder);
+// labelling differs; with `nearestTables` (square orders) also the max-log
+// tables. Throws std::invalid_argument for an M that is not a power of two
+// from 2 to 4096 and for a symbol order that is no permutation of 0 .. M - 1.
+// Allocates nothing when the entry is current.
+const SoftDemodTables& softDemodTables(ApproxLlrCache& cache, double M, std::span<const double> symbolOrder,
+                                       bool nearestTables);
 
 // Max-log values of the symbols from square-order tables, unscaled:
 // out[k nBits + b] for symbol k and bit b (most significant first).

@@ -127,7 +127,7 @@ void demapSymbols(ApproxLlrCache& cache, std::span<const creal32_T> symbols, dou
     const int nBits = bitsOf(M);
     const int m = static_cast<int>(M);
     if (symbols.empty()) return;
-    const SoftDemodTables& t = softDemodTables(cache, M, symbolOrder);
+    const SoftDemodTables& t = softDemodTables(cache, M, symbolOrder, mode == DemapMode::ApproxLlr);
     if (mode == DemapMode::Labels || mode == DemapMode::HardBits) {
         const auto scale = static_cast<float>(std::sqrt(meanPower(M, nBits)));
         const float side = std::sqrt(static_cast<float>(M));
