@@ -1,6 +1,5 @@
 #include "baseband/rx/data/ht_data_recover.h"
 
-#include <cmath>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,9 +44,11 @@ void trackingHTDataRecover(ZuvevuriruZedudored* instance, const coder::array<cre
                            coder::array<float, 1>& phase, coder::array<float, 1>& slope)
 {
     using namespace ZD::wlan::internal;
+    // Equal modulation on one to four streams; the duplicate and unequal
+    // rates have no transmit chain here either.
+    if (!(cfg.MCS >= 0 && cfg.MCS <= 31)) throw std::invalid_argument("HT data recovery: MCS " + std::to_string(cfg.MCS));
     double nbpscs, nsd, ncbps, ndbps, nes, nss, mSTBC;
     const double rate = getRateTable(&cfg, nbpscs, nsd, ncbps, ndbps, nes, nss, mSTBC);
-    if (!std::isfinite(rate)) throw std::invalid_argument("HT data recovery: MCS " + std::to_string(cfg.MCS));
     const double nsym = cfg.validateConfig();
 
     coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;

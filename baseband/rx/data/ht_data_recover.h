@@ -16,7 +16,7 @@ class ZuvevuriruZedudored;
 // are combined into their spatial streams), the scrambler seed (one entry),
 // per-symbol phase and slope. A PSDU length of 0 gives empty bits and seed,
 // no symbols and a single zero phase and slope. Throws std::invalid_argument
-// for an MCS without a rate, a channel estimate of other subcarriers, streams
+// for an MCS outside 0 .. 31, a channel estimate of other subcarriers, streams
 // or antennas than the configuration and the samples, and stream counts that
 // no STBC pairing gives.
 void trackingHTDataRecover(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,

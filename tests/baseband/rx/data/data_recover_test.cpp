@@ -153,7 +153,14 @@ TEST(DataRecover, FieldsWithoutDataGiveEmptyOutputs)
     EXPECT_EQ(phase[0], 0.0f);
     ASSERT_EQ(slope.numel(), 1);
     EXPECT_EQ(slope[0], 0.0f);
-    // A channel estimate of other streams than the configuration is refused.
+    // An MCS without an equal-modulation rate and a channel estimate of other
+    // streams than the configuration are refused.
+    ht.set_PSDULength(100);
+    ht.set_MCS(33);
+    EXPECT_THROW(trackingHTDataRecover(&engine, samples, estimate, ht, recoveryOptions("soft"), psdu, symbols, seed,
+                                       phase, slope),
+                 std::invalid_argument);
+    ht.set_MCS(3);
     estimate.set_size(56, 2, 1);
     EXPECT_THROW(trackingHTDataRecover(&engine, samples, estimate, ht, recoveryOptions("soft"), psdu, symbols, seed,
                                        phase, slope),
