@@ -122,12 +122,14 @@ void writePacket(const char* format, std::span<const coder::array<creal_T, 2>* c
 
 int wholeSamples(const char* format, const char* what, double samplesPerNanosecond, double durationNs)
 {
+    // Within rounding of the rate's binary form, a whole count.
     const double n = samplesPerNanosecond * durationNs;
-    if (!(n >= 0.0 && n <= 2147483647.0) || n != std::floor(n)) {
+    const double whole = std::round(n);
+    if (!(whole >= 0.0 && whole <= 2147483647.0) || !(std::fabs(n - whole) <= 1e-6)) {
         throw std::invalid_argument(std::string(format) + ": " + what + " of " + numberText(durationNs) +
                                     " ns is " + numberText(n) + " samples, not a whole count");
     }
-    return static_cast<int>(n);
+    return static_cast<int>(whole);
 }
 
 int transmitChains(const char* format, double numTransmitAntennas)

@@ -33,7 +33,8 @@ struct HeEhtSymbolLists {
     coder::array<double, 2> appended;
 };
 
-// Sample counts of k x duration (ns), refused unless whole and not negative.
+// Sample counts of k x duration (ns), refused unless whole (to within 1e-6)
+// and not negative.
 int wholeSamples(const char* format, const char* what, double samplesPerNanosecond, double durationNs);
 // The truncated antenna count, refused unless 1 .. 64.
 int transmitChains(const char* format, double numTransmitAntennas);
