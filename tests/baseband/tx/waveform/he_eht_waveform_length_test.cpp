@@ -726,6 +726,19 @@ TEST(HEEHTWaveform, Refusals)
              c.RU[0].Size = 7.0;
              ZD::wlanWaveformGenerator(&engine, psduList(1, 100), c, 0, 93, y);
          }},
+        {"NDP",  // a no-data packet whose EHT-SIG bits do not fill a QPSK symbol
+         [&](array<creal_T, 2>& y) {
+             ZD::d_wlanEHTMUConfig c = ehtSU(engine, 20, 0, 1, 0.8, 2, 0);
+             c.EHTSIGMCS = 1.0;
+             ZD::wlanWaveformGenerator(&engine, array<signed char, 1>(), c, 0, 93, y);
+         }},
+        {"padding",  // an EHT user-defined padding source (2) without bits
+         [&](array<creal_T, 2>& y) {
+             ZD::d_wlanEHTMUConfig c = ehtSU(engine, 20, 0, 1, 0.8, 2, 10);
+             c.User[0].PostFECPaddingSource = 2;
+             c.User[0].PostFECPaddingBits.set_size(0);
+             ZD::wlanWaveformGenerator(&engine, bitVector(100, 0), c, 0, 93, y);
+         }},
         {"transmit antennas",
          [&](array<creal_T, 2>& y) {
              ZD::wlanHESUConfig c = heSU("CBW20", 0, 1, "BCC", 3.2, 4, 10);
