@@ -14,16 +14,6 @@ namespace ZD::comm::internal::qam {
 
 namespace {
 
-// log2 M for an M that is a power of two from 2 to 4096, else refused.
-int bitsOf(double M)
-{
-    for (int b = 1; b <= 12; ++b) {
-        if (M == static_cast<double>(1 << b)) return b;
-    }
-    throw std::invalid_argument("demapper: modulation order " + std::to_string(M) +
-                                " is no power of two from 2 to 4096");
-}
-
 void checkPermutation(std::span<const double> order, int m)
 {
     if (static_cast<int>(order.size()) < m) {
@@ -50,12 +40,6 @@ bool isCurrent(const SoftDemodTables& t, double M, std::span<const double> order
     return true;
 }
 
-float squaredDistance(creal32_T a, creal32_T b)
-{
-    const float dr = a.re - b.re, di = a.im - b.im;
-    return dr * dr + di * di;
-}
-
 // Cell index along one axis: the cell whose lower border is at or below the
 // coordinate, limited to the grid; NaN lands in cell 0.
 int cellOf(float coordinate, float sqrtOrderMinusOne, int cells)
@@ -68,18 +52,32 @@ int cellOf(float coordinate, float sqrtOrderMinusOne, int cells)
 
 }  // namespace
 
+int bitsOfOrder(double M)
+{
+    for (int b = 1; b <= 12; ++b) {
+        if (M == static_cast<double>(1 << b)) return b;
+    }
+    throw std::invalid_argument("demapper: modulation order " + std::to_string(M) +
+                                " is no power of two from 2 to 4096");
+}
+
+double constellationPower(double M, int nBits)
+{
+    const double mf = (M == 2 || M == 8) ? 1.25 * M : (nBits % 2 != 0 ? 31.0 / 32.0 * M : M);
+    return 2.0 * (mf - 1.0) / 3.0;
+}
+
 double getSoftDemodData(double M, const coder::array<double, 1>& symbolOrder, coder::array<creal32_T, 1>& constellation,
                         coder::array<int, 1>& symbolOrderInt, coder::array<int, 2>& bitLabels,
                         coder::array<int, 2>& zeroSets, coder::array<int, 2>& oneSets)
 {
-    const int nBits = bitsOf(M);
+    const int nBits = bitsOfOrder(M);
     const int m = static_cast<int>(M);
     const std::span<const double> order{symbolOrder.data(), static_cast<std::size_t>(symbolOrder.numel())};
     checkPermutation(order, m);
     coder::array<creal32_T, 2> natural;
     getSquareConstellation(static_cast<float>(M), natural);
-    const double mf = (m == 2 || m == 8) ? 1.25 * M : (nBits % 2 != 0 ? 31.0 / 32.0 * M : M);
-    const auto unit = static_cast<float>(std::sqrt(3.0 / (2.0 * (mf - 1.0))));
+    const auto unit = static_cast<float>(std::sqrt(1.0 / constellationPower(M, nBits)));
     constellation.set_size(m);
     symbolOrderInt.set_size(m);
     bitLabels.set_size(m, nBits);
@@ -186,7 +184,7 @@ void preProcessInputOpt_cg(const coder::array<creal32_T, 1>& symbols, double nBi
 const SoftDemodTables& softDemodTables(ApproxLlrCache& cache, double M, std::span<const double> symbolOrder,
                                        bool nearestTables)
 {
-    const int nBits = bitsOf(M);
+    const int nBits = bitsOfOrder(M);
     SoftDemodTables& t = cache.entries[static_cast<std::size_t>(nBits % 2 == 0 ? nBits / 2 - 1 : 6)];
     if (static_cast<int>(symbolOrder.size()) < static_cast<int>(M)) checkPermutation(symbolOrder, static_cast<int>(M));
     if (!isCurrent(t, M, symbolOrder)) {

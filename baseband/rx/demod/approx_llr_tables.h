@@ -45,6 +45,19 @@ struct ApproxLlrCache {
     long builds = 0;  // table builds so far (what the cache saves)
 };
 
+// log2 M for an M that is a power of two from 2 to 4096; anything else is
+// refused with std::invalid_argument.
+int bitsOfOrder(double M);
+// Mean power of the M-point constellation on the odd-integer grid (1 for
+// BPSK, 6 for 8 points, 10 for 16-QAM, 20 for 32 points, 42 for 64-QAM).
+double constellationPower(double M, int nBits);
+
+inline float squaredDistance(creal32_T a, creal32_T b)
+{
+    const float dr = a.re - b.re, di = a.im - b.im;
+    return dr * dr + di * di;
+}
+
 // The entry for M and the symbol order, built or rebuilt when its order or
 // labelling differs; with `nearestTables` (square orders) also the max-log
 // tables. Throws std::invalid_argument for an M that is not a power of two

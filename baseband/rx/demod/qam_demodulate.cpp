@@ -15,19 +15,6 @@ namespace ZD::comm::internal::qam {
 
 namespace {
 
-// Mean power of the unnormalised constellation on the odd-integer grid.
-double meanPower(double M, int nBits)
-{
-    const double mf = (M == 2 || M == 8) ? 1.25 * M : (nBits % 2 != 0 ? 31.0 / 32.0 * M : M);
-    return 2.0 * (mf - 1.0) / 3.0;
-}
-
-float squaredDistance(creal32_T a, creal32_T b)
-{
-    const float dr = a.re - b.re, di = a.im - b.im;
-    return dr * dr + di * di;
-}
-
 // The smallest squared distance from y to the listed points (1-based),
 // NaN distances ignored unless all are NaN.
 float nearest(const SoftDemodTables& t, const int* set, int count, creal32_T y)
@@ -67,7 +54,7 @@ int decide(const SoftDemodTables* searched, creal32_T y, int M, int nBits, float
     }
     if (M == 2) return y.re > 5.9604645e-8F ? 1 : 0;
     // Odd orders: the nearest point, compared on the unit-power grid.
-    const auto unit = static_cast<float>(1.0 / std::sqrt(meanPower(M, nBits)));
+    const auto unit = static_cast<float>(1.0 / std::sqrt(constellationPower(M, nBits)));
     const creal32_T u{y.re * unit, y.im * unit};
     int best = 0;
     float bestDistance = std::numeric_limits<float>::quiet_NaN();
@@ -81,22 +68,13 @@ int decide(const SoftDemodTables* searched, creal32_T y, int M, int nBits, float
     return best;
 }
 
-int bitsOf(double M)
-{
-    for (int b = 1; b <= 12; ++b) {
-        if (M == static_cast<double>(1 << b)) return b;
-    }
-    throw std::invalid_argument("demapper: modulation order " + std::to_string(M) +
-                                " is no power of two from 2 to 4096");
-}
-
 template <int N>
 void demodulateArray(ZuvevuriruZedudored* instance, coder::array<creal32_T, N>& symbols, double M,
                      const coder::array<double, 1>& symbolOrder, const coder::array<char, 2>& modeText,
                      float noiseVar, coder::array<float, N>& out)
 {
     const DemapMode mode = demapMode(modeText);
-    const int nBits = bitsOf(M);
+    const int nBits = bitsOfOrder(M);
     std::array<int, N> dims{};
     for (int d = 0; d < N; ++d) dims[static_cast<std::size_t>(d)] = symbols.size(d);
     if (mode != DemapMode::Labels) dims[0] *= nBits;
@@ -105,7 +83,7 @@ void demodulateArray(ZuvevuriruZedudored* instance, coder::array<creal32_T, N>& 
                  {symbolOrder.data(), static_cast<std::size_t>(symbolOrder.numel())}, mode, noiseVar,
                  {out.data(), static_cast<std::size_t>(out.numel())});
     if (mode == DemapMode::Labels || mode == DemapMode::HardBits) {
-        const auto scale = static_cast<float>(std::sqrt(meanPower(M, nBits)));
+        const auto scale = static_cast<float>(std::sqrt(constellationPower(M, nBits)));
         for (creal32_T& v : symbols) v = {v.re * scale, v.im * scale};
     }
 }
@@ -124,12 +102,12 @@ DemapMode demapMode(const coder::array<char, 2>& text)
 void demapSymbols(ApproxLlrCache& cache, std::span<const creal32_T> symbols, double M,
                   std::span<const double> symbolOrder, DemapMode mode, float noiseVar, std::span<float> out)
 {
-    const int nBits = bitsOf(M);
+    const int nBits = bitsOfOrder(M);
     const int m = static_cast<int>(M);
     if (symbols.empty()) return;
     const SoftDemodTables& t = softDemodTables(cache, M, symbolOrder, mode == DemapMode::ApproxLlr);
     if (mode == DemapMode::Labels || mode == DemapMode::HardBits) {
-        const auto scale = static_cast<float>(std::sqrt(meanPower(M, nBits)));
+        const auto scale = static_cast<float>(std::sqrt(constellationPower(M, nBits)));
         const float side = std::sqrt(static_cast<float>(M));
         for (std::size_t k = 0; k < symbols.size(); ++k) {
             const creal32_T y{symbols[k].re * scale, symbols[k].im * scale};
