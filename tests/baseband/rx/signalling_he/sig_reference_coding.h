@@ -93,4 +93,26 @@ inline std::vector<creal32_T> bpsk(const Bits& bits, bool quadrature = false)
     return out;
 }
 
+// A BPSK content channel of HE-SIG-B or EHT-SIG at MCS 0: coded at rate 1/2,
+// interleaved per 52-bit symbol, the upper-half sign pattern applied (data
+// tones 28, 30, ..., 52 negated): 52 tones per symbol.
+inline std::vector<creal32_T> bpskContentChannel(const Bits& bits)
+{
+    std::vector<creal32_T> tones = bpsk(interleave52(convolve(bits)));
+    for (std::size_t k = 0; k < tones.size(); ++k) {
+        const std::size_t t = k % 52;
+        if (t >= 27 && (t - 27) % 2 == 0) tones[k] = {-tones[k].re, -tones[k].im};
+    }
+    return tones;
+}
+
+// Writes the four check bits of bits first .. first + count - 1 behind them.
+inline void closeBlock(Bits& bits, std::size_t first, std::size_t count)
+{
+    if (first + count + 4 > bits.size()) return;
+    const Bits crc = crc4(Bits(bits.begin() + static_cast<std::ptrdiff_t>(first),
+                               bits.begin() + static_cast<std::ptrdiff_t>(first + count)));
+    for (std::size_t i = 0; i < 4; ++i) bits[first + count + i] = crc[i];
+}
+
 }  // namespace sig_ref
