@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
+#include "baseband/config/tones/ofdm_info_legacy.h"
 #include "baseband/dsp/frequency_offset.h"
 #include "baseband/rx/frontend/sample_history.h"
 
@@ -66,6 +68,20 @@ void roundedSubcarriers(const coder::array<double, 1>& indices, coder::array<std
     for (int k = 0; k < indices.numel(); ++k) {
         out[k] = static_cast<std::int16_t>(std::round(indices[k]));
     }
+}
+
+void htVHTCSISubcarriers(ReceiveStep& step, coder::array<std::int16_t, 2>& out)
+{
+    RxRoadWork& w = step.work;
+    double fs = 0, cp = 0, subchannels = 0, tones = 0;
+    ZD::wlanHTOFDMInfo(step.holder.channelBandwidthText, w.active, w.bins, w.dataPositions, w.pilotPositions, fs, cp,
+                       subchannels, tones);
+    roundedSubcarriers(w.active, out);
+}
+
+std::int16_t guardIntervalNsOf(const coder::array<char, 2>& text)
+{
+    return text.numel() == 5 && std::memcmp(text.data(), "Short", 5) == 0 ? 400 : 800;
 }
 
 void storeUserMPDUs(ReceiveStep& step, DecodedUser& user, const coder::array<signed char, 1>& psdu, bool aggregated,

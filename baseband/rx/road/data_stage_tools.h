@@ -36,6 +36,13 @@ void zeroBasedIndices(const ZD::FieldRows& rows, coder::array<std::uint32_t, 2>&
 // Subcarrier indices rounded to int16, as a row.
 void roundedSubcarriers(const coder::array<double, 1>& indices, coder::array<std::int16_t, 2>& out);
 
+// The occupied subcarriers of the HT and VHT training and data fields of the
+// received bandwidth, as CSI subcarrier indices.
+void htVHTCSISubcarriers(ReceiveStep& step, coder::array<std::int16_t, 2>& out);
+
+// 400 for the guard-interval text "Short", else 800.
+std::int16_t guardIntervalNsOf(const coder::array<char, 2>& text);
+
 // The MPDUs of a decoded PSDU into the user: split by the delimiter walk of
 // `variant` when aggregated, else the PSDU as one MPDU; every MPDU's FCS is
 // checked and a failure flags it. A PSDU in which no MPDU is found is kept as

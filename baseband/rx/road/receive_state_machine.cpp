@@ -4,20 +4,40 @@
 #include <cmath>
 
 #include "baseband/rx/frontend/rx_stream_state.h"
+#include "baseband/rx/road/nonht_ht_stages.h"
 #include "baseband/rx/road/ppdu_end.h"
 #include "baseband/rx/road/preamble_stages.h"
 #include "baseband/rx/road/receive_summary.h"
 #include "baseband/rx/road/stream_input.h"
+#include "baseband/rx/road/vht_stages.h"
 
 namespace {
 
-void runStages(ReceiveStep& step)
+// The signalling and data stages of the detected format; formats whose
+// stages do not exist yet are reported with their length.
+StageOutcome runFormatStages(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    switch (h.packetFormat) {
+    case 0:
+        return h.isNonHTSIGDecoded ? runNonHTData(step) : runNonHTSignalling(step);
+    case 1:
+        return h.isHTSIGDecoded ? runHTData(step) : runHTSignalling(step);
+    case 2:
+        if (!h.isVHTSIGADecoded) return runVHTSIGA(step);
+        return h.isVHTSIGBDecoded ? runVHTData(step) : runVHTLTF(step);
+    default:
+        return endPPDUAfterSignalling(step);
+    }
+}
+
+StageOutcome runStages(ReceiveStep& step)
 {
     RxStateHolder& h = step.holder;
     const bool refine = step.options.fineTimingRefinement != 0;
     for (;;) {
         if (h.consumedIndex >= h.numSamplesAppended) {
-            return;
+            return StageOutcome::NeedInput;
         }
         StageOutcome outcome = StageOutcome::Continue;
         if (!h.isPowerTriggered) {
@@ -31,10 +51,10 @@ void runStages(ReceiveStep& step)
         } else if (h.packetFormat == 255) {
             outcome = runFormatDetection(step);
         } else {
-            outcome = endPPDUAfterSignalling(step);
+            outcome = runFormatStages(step);
         }
         if (outcome != StageOutcome::Continue) {
-            return;
+            return outcome;
         }
     }
 }
@@ -72,6 +92,7 @@ void ZuvevuriruZedudored::PPDUSignal2Frame(const ZD::coder::array<creal32_T, 2>&
                      divisor,
                      static_cast<std::int64_t>(std::round(static_cast<double>(holder.symbolLength) / divisor))};
     takeBlockIn(step, samples);
-    runStages(step);
-    writeReceiveSummary(step);
+    if (runStages(step) != StageOutcome::Decoded) {
+        writeReceiveSummary(step);
+    }
 }

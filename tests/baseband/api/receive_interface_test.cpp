@@ -39,7 +39,7 @@ TEST_P(ReceiveFormats, PPDUInIdleStreamIsFoundWithItsFormatStartAndLength)
     Stream s;
     s.idle(3000);
     s.ppdu(x);
-    s.idle(2000);
+    s.idle(4000);  // the data window ends five symbols after the PPDU
     const std::int64_t hw = 1000000;
     const Results results = decodeWhole(w, s.samples, rxParams(c.ppdu.cbw, hw));
     const Results found = reported(results);

@@ -24,6 +24,9 @@ FirstPPDU firstPPDU(const std::vector<cf>& x, const BasebandRxDecodingParameters
     ZuvevuriruZedudored engine;
     RxDecodingParameters p;
     buildRxDecodingParameters(b, p);
+    // Every PPDU is reported once its signalling is known, before its data.
+    p.skipLongPPDUs = 1;
+    p.maxPPDUDuration = 0;
     RxDecodingResults r;
     coder::array<creal32_T, 2> block;
     block.set(reinterpret_cast<creal32_T*>(const_cast<cf*>(x.data())), static_cast<int>(x.size()), 1);

@@ -77,13 +77,44 @@ inline BasebandRxDecodingParameters rxParams(std::uint16_t cbw, std::int64_t fir
     return p;
 }
 
-// The PPDUs a run of results reported (those that carry a length).
+// The 802.11 FCS (CRC-32, reflected polynomial 0xEDB88320, ones' complement)
+// of n octets, computed bit by bit.
+inline std::uint32_t fcs32(const std::uint8_t* octets, std::size_t n)
+{
+    std::uint32_t crc = 0xFFFFFFFFU;
+    for (std::size_t i = 0; i < n; ++i) {
+        crc ^= octets[i];
+        for (int b = 0; b < 8; ++b) crc = (crc >> 1) ^ ((crc & 1U) != 0 ? 0xEDB88320U : 0U);
+    }
+    return ~crc;
+}
+
+// The MPDU closed with its FCS, low octet first.
+inline std::vector<std::uint8_t> withFCS(std::vector<std::uint8_t> mpdu)
+{
+    const std::uint32_t crc = fcs32(mpdu.data(), mpdu.size());
+    for (int k = 0; k < 4; ++k) mpdu.push_back(static_cast<std::uint8_t>(crc >> (8 * k)));
+    return mpdu;
+}
+
+// Whether the last four octets are the FCS of the ones before.
+inline bool fcsMatches(const std::vector<std::uint8_t>& mpdu)
+{
+    const std::size_t n = mpdu.size();
+    if (n < 4) return false;
+    const std::uint32_t sent =
+        mpdu[n - 4] | mpdu[n - 3] << 8 | mpdu[n - 2] << 16 | static_cast<std::uint32_t>(mpdu[n - 1]) << 24;
+    return fcs32(mpdu.data(), n - 4) == sent;
+}
+
+// The PPDUs a run of results reported: decoded, or reported with their
+// length undecoded.
 inline std::vector<std::shared_ptr<BasebandRxDecodingResult>> reported(
     const std::vector<std::shared_ptr<BasebandRxDecodingResult>>& results)
 {
     std::vector<std::shared_ptr<BasebandRxDecodingResult>> out;
     for (const auto& r : results) {
-        if (r->packetFormat != -1 && r->ppduLength >= 1) out.push_back(r);
+        if (r->decodingFinished || r->longPacketSkipped) out.push_back(r);
     }
     return out;
 }

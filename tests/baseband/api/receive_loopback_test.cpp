@@ -1,0 +1,147 @@
+// Transmit road to receive road through a channel, as one table of seeded
+// cases: the receiver must give back the PSDU, format, MCS, bandwidth,
+// streams, guard interval and scrambler seed of the transmitter. The outside
+// anchor is the standard's worked example (its own test decodes table G.24);
+// here the MPDU's FCS is the standard's CRC-32, computed bit by bit.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <random>
+
+#include "baseband/api/baseband_wrapper.h"
+#include "receive_test_support.h"
+
+namespace {
+
+using rx_api_test::withFCS;
+using cf = std::complex<float>;
+constexpr double kNoiseFree = std::numeric_limits<double>::infinity();
+
+struct LoopCase {
+    const char* name;
+    std::uint8_t format, mcs, numSTS, txAntennas, rxAntennas, coding;
+    std::uint16_t cbw, gi;
+    int octets;
+    double snrDb, cfoHz;
+    int delay;
+    std::uint8_t reportedMCS, reportedSTS;
+};
+
+// The PPDU through a fixed channel (antenna t reaches antenna r with gain 1
+// when r = t mod rx, else 0.3 j^(r + t)), delayed, rotated by the CFO, with
+// white noise at the SNR over idle samples around it; int16 scale.
+std::vector<cf> channel(const LoopCase& c, const std::vector<cf>& wave, std::mt19937& rng)
+{
+    const std::size_t n = wave.size() / c.txAntennas;
+    const std::size_t lead = 300 * (c.cbw / 20) + static_cast<std::size_t>(c.delay);
+    const std::size_t total = lead + n + 200 * c.cbw;
+    const float scale = 6000.0F;
+    double power = 0;
+    for (const cf& v : wave) power += std::norm(v);
+    power = power / static_cast<double>(n) * scale * scale;
+    const double sigma = std::isinf(c.snrDb) ? 2.0 : std::sqrt(power / std::pow(10.0, c.snrDb / 10) / 2);
+    std::normal_distribution<double> g(0.0, sigma);
+    std::vector<cf> x(total * c.rxAntennas);
+    const double fs = c.cbw * 1e6;
+    for (int r = 0; r < c.rxAntennas; ++r) {
+        for (std::size_t k = 0; k < total; ++k) {
+            std::complex<double> v(g(rng), g(rng));
+            if (k >= lead && k < lead + n) {
+                for (int t = 0; t < c.txAntennas; ++t) {
+                    const std::complex<double> h =
+                        t % c.rxAntennas == r ? 1.0 : 0.3 * std::pow(std::complex<double>(0, 1), r + t);
+                    v += h * std::complex<double>(wave[static_cast<std::size_t>(t) * n + k - lead]) * double(scale);
+                }
+            }
+            v *= std::polar(1.0, 2 * M_PI * c.cfoHz * double(k) / fs);
+            x[static_cast<std::size_t>(r) * total + k] = cf(v);
+        }
+    }
+    return x;
+}
+
+// Whether one seeded run of the case comes back whole.
+bool loopsBack(const LoopCase& c, std::uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    BasebandWrapper wrapper;
+    auto p = tx_test::params(c.format, c.mcs);
+    p.numSTS = {c.numSTS};
+    p.numTxAntennas = c.txAntennas;
+    p.coding = {c.coding};
+    p.cbw = c.cbw;
+    p.samplingRate = c.cbw * 1e6;
+    p.guardInterval = c.gi;
+    p.scramblerSeed = static_cast<std::uint8_t>(1 + seed % 127);
+    const std::vector<std::uint8_t> mpdu = tx_test::mpdu(c.octets, static_cast<std::uint8_t>(seed));
+    std::vector<cf> wave;
+    std::string refusal;
+    wrapper.frame2BasebandSignal(mpdu, p, &wave, nullptr, &refusal);
+    if (!refusal.empty() || wave.empty()) {
+        ADD_FAILURE() << "transmit refused: " << refusal;
+        return false;
+    }
+    const std::vector<cf> x = channel(c, wave, rng);
+    BasebandRxDecodingParameters b;
+    b.cbw = c.cbw;
+    b.samplingRate = c.cbw * 1e6;
+    b.firstSampleHardwareIndex = 0;
+    const auto results = wrapper.basebandSignal2Frame(x.data(), static_cast<std::uint32_t>(x.size() / c.rxAntennas),
+                                                      c.rxAntennas, b);
+    int decoded = 0;
+    bool whole = false;
+    for (const auto& r : results) {
+        if (!r->decodingFinished) continue;
+        ++decoded;
+        whole = r->packetFormat == c.format && r->cbw == c.cbw && r->mcs == std::vector<std::uint8_t>{c.reportedMCS} &&
+                r->numSTS == std::vector<std::uint8_t>{c.reportedSTS} && r->mpdus.size() == 1 &&
+                r->mpdus[0] == std::vector<std::vector<std::uint8_t>>{withFCS(mpdu)} &&
+                r->mpduFailed[0] == std::vector<bool>{false} && r->scramblerInitialState.size() == 1 &&
+                r->scramblerInitialState[0] == static_cast<std::int8_t>(p.scramblerSeed) &&
+                (r->rxSummary[29] | r->rxSummary[30] << 8) == c.gi;
+    }
+    return decoded == 1 && whole;
+}
+
+TEST(ReceiveLoopback, TransmitRoadPPDUsComeBackThroughAChannel)
+{
+    const std::vector<LoopCase> cases = {
+        // Non-HT, noise-free, delays across a symbol.
+        {"NonHT MCS0 100", 0, 0, 1, 1, 1, 0, 20, 800, 100, kNoiseFree, 0, 0, 0, 1},
+        {"NonHT MCS3 1500 delay 17", 0, 3, 1, 1, 1, 0, 20, 800, 1500, kNoiseFree, 0, 17, 3, 1},
+        {"NonHT MCS5 100 delay 41", 0, 5, 1, 1, 1, 0, 20, 800, 100, kNoiseFree, 0, 41, 5, 1},
+        {"NonHT MCS7 1500 delay 79", 0, 7, 1, 1, 1, 0, 20, 800, 1500, kNoiseFree, 0, 79, 7, 1},
+        // Non-HT at SNR with CFO, one and two antennas; a 40 MHz duplicate.
+        {"NonHT MCS0 20dB -200k", 0, 0, 1, 1, 1, 0, 20, 800, 100, 20, -200e3, 5, 0, 1},
+        {"NonHT MCS4 25dB 50k 2 rx", 0, 4, 1, 1, 2, 0, 20, 800, 1500, 25, 50e3, 33, 4, 1},
+        {"NonHT MCS7 30dB 200k", 0, 7, 1, 1, 1, 0, 20, 800, 1500, 30, 200e3, 60, 7, 1},
+        {"NonHT MCS2 40 MHz duplicate", 0, 2, 1, 1, 1, 0, 40, 800, 300, 30, 10e3, 9, 2, 1},
+        // HT: 20 and 40 MHz, BCC and LDPC, several streams, STBC (the transmit
+        // MCS is the per-stream index with the stream count beside it: MCS 15
+        // is 7 on two streams).
+        {"HT20 MCS0 BCC", 1, 0, 1, 1, 1, 0, 20, 800, 100, 30, 20e3, 3, 0, 1},
+        {"HT20 MCS7 LDPC short GI", 1, 7, 1, 1, 1, 1, 20, 400, 1000, 35, -50e3, 11, 7, 1},
+        {"HT40 MCS7 BCC", 1, 7, 1, 1, 1, 0, 40, 800, 1000, 35, 0, 0, 7, 1},
+        {"HT20 MCS15 LDPC 2x2", 1, 7, 2, 2, 2, 1, 20, 800, 800, kNoiseFree, 0, 7, 7, 2},
+        {"HT40 MCS31 BCC 4x4", 1, 7, 4, 4, 4, 0, 40, 800, 800, kNoiseFree, 0, 0, 7, 4},
+        {"HT20 MCS0 STBC 2x1", 1, 0, 2, 2, 1, 0, 20, 800, 200, kNoiseFree, 0, 0, 0, 2},
+        // VHT single user: 20 to 160 MHz, BCC and LDPC, one to four streams.
+        {"VHT20 MCS0 BCC", 2, 0, 1, 1, 1, 0, 20, 800, 200, 30, 30e3, 4, 0, 1},
+        {"VHT40 MCS4 LDPC short GI", 2, 4, 1, 1, 1, 1, 40, 400, 700, 35, 0, 0, 4, 1},
+        {"VHT80 MCS9 LDPC", 2, 9, 1, 1, 1, 1, 80, 800, 1500, kNoiseFree, 0, 13, 9, 1},
+        {"VHT160 MCS4 BCC", 2, 4, 1, 1, 1, 0, 160, 800, 600, kNoiseFree, 0, 0, 4, 1},
+        {"VHT80 MCS8 BCC 2x2", 2, 8, 2, 2, 2, 0, 80, 800, 900, kNoiseFree, 0, 0, 8, 2},
+        {"VHT20 MCS4 LDPC 4x4", 2, 4, 4, 4, 4, 1, 20, 800, 500, kNoiseFree, 0, 0, 4, 4},
+    };
+    for (const LoopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int seeds = std::isinf(c.snrDb) ? 1 : 5;
+        int good = 0;
+        for (int s = 0; s < seeds; ++s) good += loopsBack(c, 100 + static_cast<std::uint32_t>(s)) ? 1 : 0;
+        EXPECT_EQ(good, seeds) << c.name;
+    }
+}
+
+}  // namespace
