@@ -236,6 +236,18 @@ TEST(ApproxLlrCache, WarmDemappingAllocatesNothing)
                   ZD::wlan::internal::demapConstellation(cache, symbols, 8, false, 0.1F, out);
               }),
               0);
+
+    // The named forms, once their output holds the values of one field.
+    array<creal32_T, 3> field;
+    field.set_size(234, 10, 1);
+    for (int i = 0; i < field.numel(); ++i) field[i] = y[i % y.numel()];
+    array<float, 3> values;
+    ZD::wlanConstellationDemap(&engine, field, 0.1F, 8, "soft", values);
+    EXPECT_EQ(zdtest::allocationsOf([&] {
+                  ZD::wlanConstellationDemap(&engine, field, 0.1F, 8, "soft", values);
+                  ZD::wlanConstellationDemap(&engine, field, 0.1F, 8, "hard", values);
+              }),
+              0);
 }
 
 array<char, 2> text(const char* s)
