@@ -58,6 +58,10 @@ void trackingHTDataRecover(ZuvevuriruZedudored* instance, const coder::array<cre
                                          numTones);
     const int streams = static_cast<int>(nss);
     const int nsts = static_cast<int>(cfg.NumSpaceTimeStreams);
+    if (nsts < streams || nsts > 2 * streams) {
+        throw std::invalid_argument("HT data recovery: " + std::to_string(streams) + " spatial streams on " +
+                                    std::to_string(cfg.NumSpaceTimeStreams) + " space-time streams");
+    }
     if (chanEst.size(0) != active.size(0) || chanEst.size(1) != nsts || chanEst.size(2) != samples.size(1)) {
         throw std::invalid_argument("HT data recovery: channel estimate of " + std::to_string(chanEst.size(0)) + " x " +
                                     std::to_string(chanEst.size(1)) + " x " + std::to_string(chanEst.size(2)) +

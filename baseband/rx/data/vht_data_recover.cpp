@@ -55,8 +55,10 @@ void recoverUser(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>
 {
     using namespace ZD::wlan::internal;
     const int users = static_cast<int>(cfg.NumUsers);
-    if (user < 0 || user >= users || user >= cfg.NumSpaceTimeStreams.numel()) {
-        refuse("user " + std::to_string(user + 1) + " of " + std::to_string(users));
+    if (user < 0 || user >= users) refuse("user " + std::to_string(user + 1) + " of " + std::to_string(users));
+    if (cfg.NumSpaceTimeStreams.numel() < users) {
+        refuse("space-time streams of " + std::to_string(cfg.NumSpaceTimeStreams.numel()) + " users for " +
+               std::to_string(users));
     }
     coder::array<double, 2> rate, nbpscs, ncbps, ndbps, nes, nss, mSTBCRow;
     getRateTable(&cfg, rate, nbpscs, ncbps, ndbps, nes, nss, mSTBCRow);
@@ -87,6 +89,10 @@ void recoverUser(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>
                std::to_string(antennas) + " antennas");
     }
     const int spatialStreams = static_cast<int>(nss[user]);
+    if (spatialStreams < 1 || userStreams < spatialStreams || userStreams > 2 * spatialStreams) {
+        refuse(std::to_string(spatialStreams) + " spatial streams on " + std::to_string(userStreams) +
+               " space-time streams");
+    }
     const bool nullData = cfg.APEPLength.numel() == 0 || cfg.APEPLength[0] == 0.0;
     if (nullData) {
         serviceBits.set_size(0);
@@ -137,7 +143,8 @@ void recoverUser(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>
 
     coder::array<ZD::TextCell, 2> codings;
     cfg.getChannelCoding(codings);
-    const coder::array<char, 2>& codingText = codings[user < codings.numel() ? user : 0].f1;
+    if (codings.numel() <= user) refuse("no channel coding for user " + std::to_string(user + 1));
+    const coder::array<char, 2>& codingText = codings[user].f1;
     const bool ldpc = std::string_view(codingText.data(), static_cast<std::size_t>(codingText.numel())) == "LDPC";
     UserCoding coding;
     coding.rate = rate[user];

@@ -17,8 +17,9 @@ class ZuvevuriruZedudored;
 // the user's equalised data symbols (Nsd x Nsym x Nss), per-symbol phase and
 // slope. APEPLength 0 gives empty bits, no symbols and a single zero phase and
 // slope. Throws std::invalid_argument for a user number outside the users, a
-// user without a rate, and estimates of other sizes than the configuration
-// and the samples.
+// user without a rate, stream or coding entry, space-time streams that no
+// STBC pairing gives for its spatial streams, and estimates of other sizes
+// than the configuration and the samples.
 void trackingVHTDataRecover(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
                             const coder::array<creal32_T, 3>& chanEst,
                             const coder::array<creal32_T, 3>& pilotEstimate, const ZD::b_wlanVHTConfig& cfg,

@@ -161,6 +161,11 @@ TEST(DataRecover, FieldsWithoutDataGiveEmptyOutputs)
                                        phase, slope),
                  std::invalid_argument);
     ht.set_MCS(3);
+    ht.set_NumSpaceTimeStreams(3);  // one spatial stream cannot fill three
+    EXPECT_THROW(trackingHTDataRecover(&engine, samples, estimate, ht, recoveryOptions("soft"), psdu, symbols, seed,
+                                       phase, slope),
+                 std::invalid_argument);
+    ht.set_NumSpaceTimeStreams(1);
     estimate.set_size(56, 2, 1);
     EXPECT_THROW(trackingHTDataRecover(&engine, samples, estimate, ht, recoveryOptions("soft"), psdu, symbols, seed,
                                        phase, slope),
@@ -182,6 +187,15 @@ TEST(DataRecover, FieldsWithoutDataGiveEmptyOutputs)
     EXPECT_THROW(trackingVHTDataRecover(&engine, samples, estimate, pilotEstimate, vht, 2.0, recoveryOptions("soft"),
                                         psdu, service, seed, symbols, phase, slope),
                  std::invalid_argument);
+    // Users without their own stream entry.
+    ZD::b_wlanVHTConfig mu;
+    mu.b_init(zdtest::text("CBW20"), 2, zdtest::row({4, 4}), zdtest::row({0, 1}), zdtest::row({1}), 5, false,
+              zdtest::texts({"BCC"}), zdtest::text("Long"));
+    mu.set_APEPLength(100);
+    EXPECT_THROW(trackingVHTDataRecover(&engine, samples, estimate, pilotEstimate, mu, 2.0, recoveryOptions("soft"),
+                                        psdu, service, seed, symbols, phase, slope),
+                 std::invalid_argument);
+
 }
 
 enum class Format { NonHT, HT, VHT };
