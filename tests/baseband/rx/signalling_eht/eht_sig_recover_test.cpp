@@ -248,6 +248,12 @@ INSTANTIATE_TEST_SUITE_P(
                  0.02f},
         LoopCase{"OFDMA80", [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { ofdma(e, c, {64, 64, 64, 64}); },
                  0.0f},
+        LoopCase{"OFDMA160SameSubblocks",
+                 [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { ofdma(e, c, {64, 64, 64, 64, 64, 64, 64, 64}); },
+                 0.0f},
+        LoopCase{"OFDMA160OwnSubblocks",
+                 [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { ofdma(e, c, {64, 64, 64, 64, 0, 0, 0, 0}); },
+                 0.02f},
         LoopCase{"OFDMA20Small", [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { ofdma(e, c, {0}); }, 0.02f},
         LoopCase{"MUMIMO20", [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { muMIMO(e, c); }, 0.02f}),
     [](const ::testing::TestParamInfo<LoopCase>& i) { return std::string(i.param.name); });
