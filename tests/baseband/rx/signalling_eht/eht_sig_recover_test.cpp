@@ -237,6 +237,40 @@ TEST_P(EHTSIGLoop, RecoversUSIGCommonFieldAndUsers)
     for (int i = 0; i < userBits.numel(); ++i) EXPECT_EQ(userBits2[i], userBits[i]);
 }
 
+TEST(EHTSIGLoopNDP, SoundingNDPEndsAfterTheCommonField)
+{
+    ZuvevuriruZedudored engine;
+    ZD::c_wlanEHTMUConfig tx;
+    su(engine, tx, "CBW40", 0.0);
+    tx.User[0].APEPLength = 0.0;
+    const eht_loop::Air air = eht_loop::transmit(engine, tx);
+    ZD::wlanEHTRecoveryConfig cfg;
+    cfg.init(tx.ChannelBandwidth);
+    std::mt19937 rng(3);
+    const eht_loop::Receiver r = eht_loop::receivePreamble(engine, air, cfg, 0.0f, rng);
+    array<signed char, 2> bits;
+    array<bool, 2> failed;
+    ehtUSIGBitRecover_mod(r.usig, r.noiseVar, sig_test_options(), bits, failed);
+    ASSERT_FALSE(cfg.interpretUSIGBits(bits, failed));
+    ASSERT_EQ(cfg.get_PPDUType(), EHTPPDUType::NDP);
+    const array<creal32_T, 3> sig = eht_loop::equaliseEHTSIG(engine, air, r, cfg, 0.0f, rng);
+    array<signed char, 3> common;
+    array<signed char, 2> userBits;
+    array<bool, 3> flags;
+    array<ZD::wlanEHTRecoveryConfig, 2> users;
+    wlanEHTSIGBitRecover_mod(&engine, sig, r.noiseVar, cfg, common, userBits, flags, users);
+    EXPECT_EQ(common.size(0), 16);
+    ASSERT_EQ(flags.numel(), 1);
+    EXPECT_FALSE(flags[0]);
+    EXPECT_EQ(users.numel(), 0);
+    EXPECT_EQ(userBits.size(1), 0);
+    EXPECT_EQ(cfg.NumSpaceTimeStreams, 2.0);
+    EXPECT_EQ(cfg.SpaceTimeStreamStartIndex, 1.0);
+    double size = 0.0;
+    for (double v : cfg.RUSize) size += v;
+    EXPECT_EQ(size, 484.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, EHTSIGLoop,
     ::testing::Values(
