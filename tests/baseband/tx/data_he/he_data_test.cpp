@@ -268,35 +268,60 @@ TEST_F(HeDataField, MultiUserRusCarryTheirPowerBoosts)
     }
 }
 
-// Two users share a 242-tone RU, one stream each, Direct onto two antennas.
-// When the second has APEPLength 0 its stream (antenna 2) carries nothing,
-// not even pilots, and the first user's antenna is sent exactly as when both
-// users have data.
+// Two users share a 242-tone RU, Direct onto one antenna per space-time
+// stream; the users take consecutive streams in the RU's user order. A user
+// with APEPLength 0 keeps its streams, and they (its antennas) carry nothing,
+// not even pilots, while the other user's antennas are sent exactly as when
+// both users have data. The user that falls silent has the shorter PSDU, so
+// the symbol count and padding factor stay the same.
 TEST_F(HeDataField, MultiUserUserWithoutDataLeavesItsStreamsEmpty)
 {
-    const auto field = [&](double secondApep) {
-        ZD::wlanHEMUConfig cfg = hedata::heMU({193}, 2, "LDPC", 1, 300);
-        cfg.User[1].APEPLength = secondApep;
-        cfg.User[1].MCS = 1;
-        array<double, 2> lengths;
-        cfg.getPSDULength(lengths);
-        array<creal_T, 2> y;
-        heData(&engine, hedata::psduList({lengths[0], std::max(lengths[1], 0.0)}), cfg, scrambler(17), y);
-        return y;
+    struct Case {
+        const char* name;
+        int silent;          // the user without data
+        double streams[2];   // space-time streams of users 1 and 2
     };
-    const array<creal_T, 2> both = field(300);
-    const array<creal_T, 2> one = field(0);
-    ASSERT_EQ(one.size(0), both.size(0));
-    ASSERT_EQ(one.size(1), 2);
-    double first = 0.0;
-    for (int i = 0; i < one.size(0); ++i) {
-        EXPECT_EQ(one.at(i, 1).re, 0.0);
-        EXPECT_EQ(one.at(i, 1).im, 0.0);
-        EXPECT_EQ(one.at(i, 0).re, both.at(i, 0).re) << i;
-        EXPECT_EQ(one.at(i, 0).im, both.at(i, 0).im) << i;
-        first += one.at(i, 0).re * one.at(i, 0).re;
+    const Case cases[] = {{"second user silent, 1 + 1 streams", 1, {1, 1}},
+                          {"first user silent, 2 + 1 streams", 0, {2, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int antennas = static_cast<int>(c.streams[0] + c.streams[1]);
+        const auto field = [&](bool silent) {
+            ZD::wlanHEMUConfig cfg = hedata::heMU({193}, antennas, "LDPC", 1, 0);
+            for (int u = 0; u < 2; ++u) {
+                cfg.User[u].NumSpaceTimeStreams = c.streams[u];
+                cfg.User[u].APEPLength = u == c.silent ? 150 : 400;
+            }
+            if (silent) cfg.User[c.silent].APEPLength = 0;
+            array<double, 2> lengths;
+            cfg.getPSDULength(lengths);
+            array<creal_T, 2> y;
+            heData(&engine, hedata::psduList({std::max(lengths[0], 0.0), std::max(lengths[1], 0.0)}), cfg,
+                   scrambler(17), y);
+            return y;
+        };
+        const array<creal_T, 2> both = field(false);
+        const array<creal_T, 2> one = field(true);
+        ASSERT_EQ(one.size(0), both.size(0));
+        ASSERT_EQ(one.size(1), antennas);
+        const int firstSilent = c.silent == 0 ? 0 : static_cast<int>(c.streams[0]);
+        const int silentCount = static_cast<int>(c.streams[c.silent]);
+        for (int a = 0; a < antennas; ++a) {
+            const bool silent = a >= firstSilent && a < firstSilent + silentCount;
+            double power = 0.0;
+            for (int i = 0; i < one.size(0); ++i) {
+                if (silent) {
+                    ASSERT_EQ(one.at(i, a).re, 0.0) << a << " " << i;
+                    ASSERT_EQ(one.at(i, a).im, 0.0) << a << " " << i;
+                } else {
+                    ASSERT_EQ(one.at(i, a).re, both.at(i, a).re) << a << " " << i;
+                    ASSERT_EQ(one.at(i, a).im, both.at(i, a).im) << a << " " << i;
+                }
+                power += both.at(i, a).re * both.at(i, a).re;
+            }
+            EXPECT_GT(power, 0.0) << "antenna " << a << " carries data when both users have";
+        }
     }
-    EXPECT_GT(first, 0.0);
 }
 
 // Refused with their reasons, and nothing generated.
