@@ -27,7 +27,8 @@ void ehtLTFDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_
     coder::array<creal32_T, 2> whole;
     whole.set_size(numSymbols * symbolLength, antennas);
     for (int r = 0; r < antennas; ++r) {
-        for (int i = 0; i < numSymbols * symbolLength; ++i) whole[i + whole.size(0) * r] = samples[i + samples.size(0) * r];
+        for (int i = 0; i < numSymbols * symbolLength; ++i)
+            whole[i + whole.size(0) * r] = samples[i + samples.size(0) * r];
     }
     coder::array<creal32_T, 3> bins;
     comm::internal::ofdm::demodulate(instance, whole, antennas, shortLength, numSymbols, std::round(0.75 * cp), cp,
@@ -49,8 +50,8 @@ void ehtLTFDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_
     }
 }
 
-void preHEFieldDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
-                          double fftLength, double cpLength, double numSubchannels, double numTones,
+void preHEFieldDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples, double fftLength,
+                          double cpLength, double numSubchannels, double numTones,
                           const coder::array<double, 1>& fftIndices, coder::array<creal32_T, 3>& out)
 {
     legacyOFDMDemodulate(instance, samples, fftLength, cpLength, numSubchannels, numTones, fftIndices, out);

@@ -24,8 +24,8 @@ void ehtLTFDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_
 
 // The 56 N pre-HE / pre-EHT tones of whole 80 N-sample symbols, carrier
 // rotation removed: [56 N x Nsym x R].
-void preHEFieldDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
-                          double fftLength, double cpLength, double numSubchannels, double numTones,
+void preHEFieldDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples, double fftLength,
+                          double cpLength, double numSubchannels, double numTones,
                           const coder::array<double, 1>& fftIndices, coder::array<creal32_T, 3>& out);
 
 }  // namespace wlan::internal

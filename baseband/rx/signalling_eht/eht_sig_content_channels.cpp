@@ -17,8 +17,8 @@ EhtSigLayout ehtSIGLayout(const wlanEHTRecoveryConfig& cfg, int toneRows)
     l.subblocks = static_cast<int>(ehtNumSubblocks(l.type, l.bandwidthMHz));
     l.subblockRows = toneRows / l.subblocks;
     double nss = 1.0;
-    ehtSIGRateTable(cfg.EHTSIGMCS, l.bitsPerSubcarrier, l.codedBitsPerSymbol, l.dataSubcarriers,
-                    l.dataBitsPerSymbol, nss);
+    ehtSIGRateTable(cfg.EHTSIGMCS, l.bitsPerSubcarrier, l.codedBitsPerSymbol, l.dataSubcarriers, l.dataBitsPerSymbol,
+                    nss);
     l.channels = (l.bandwidthMHz == 20.0 || cfg.CompressionMode == 1.0) ? 1 : 2;
     double n2 = 0.0, blocks = 1.0;
     l.n1 = static_cast<int>(ehtSIGNumAllocationSubfields(l.bandwidthMHz, n2, blocks));
@@ -40,7 +40,11 @@ EhtSigLayout ehtSIGLayout(const wlanEHTRecoveryConfig& cfg, int toneRows)
 
 EhtSigChannelReader::EhtSigChannelReader(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols,
                                          float noiseVar, const EhtSigLayout& layout, double mcs)
-    : instance_(instance), symbols_(symbols), noiseVar_(noiseVar), layout_(layout), mcs_(mcs),
+    : instance_(instance),
+      symbols_(symbols),
+      noiseVar_(noiseVar),
+      layout_(layout),
+      mcs_(mcs),
       decoded_(static_cast<std::size_t>(layout.subblocks * layout.channels)),
       done_(static_cast<std::size_t>(layout.subblocks * layout.channels), false)
 {

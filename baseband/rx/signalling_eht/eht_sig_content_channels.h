@@ -25,11 +25,11 @@ struct EhtSigLayout {
     double codedBitsPerSymbol = 52.0;
     double dataSubcarriers = 52.0;
     double dataBitsPerSymbol = 26.0;
-    int commonBits = 0;    // N: bits of the common field per content channel
-    int n1 = 0;            // allocation subfields of the first common block
-    int n2 = 0;            // ... of the second
-    int commonBlocks = 1;  // with a check of their own (OFDMA at 160 and 320 MHz: 2)
-    int commonOut = 0;     // common bits reported per content channel
+    int commonBits = 0;                                 // N: bits of the common field per content channel
+    int n1 = 0;                                         // allocation subfields of the first common block
+    int n2 = 0;                                         // ... of the second
+    int commonBlocks = 1;                               // with a check of their own (OFDMA at 160 and 320 MHz: 2)
+    int commonOut = 0;                                  // common bits reported per content channel
     int firstBlockBits() const { return 9 * n1 + 17; }  // OFDMA: L1
 };
 

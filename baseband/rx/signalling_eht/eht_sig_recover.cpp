@@ -108,7 +108,8 @@ bool recoverUsers(ZuvevuriruZedudored* instance, EhtSigChannelReader& reader, co
     const coder::array<double, 2>& alloc = cfg.AllocationIndex;
     bool sameRows = alloc.size(0) > 0;
     for (int c = 0; c < alloc.size(1) && sameRows; ++c) {
-        for (int r = 1; r < alloc.size(0); ++r) sameRows = sameRows && alloc[r + alloc.size(0) * c] == alloc[alloc.size(0) * c];
+        for (int r = 1; r < alloc.size(0); ++r)
+            sameRows = sameRows && alloc[r + alloc.size(0) * c] == alloc[alloc.size(0) * c];
     }
     if (ofdma && cfg.OwnSubblockAllocation == 0.0 && sameRows && layout.subblocks > 1) {
         const int k = list.size() / layout.subblocks;
@@ -145,8 +146,8 @@ bool anyClear(const UserList& list)
 
 }  // namespace
 
-void wlanEHTSIGUserBitRecover(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols,
-                              float noiseVar, const wlanEHTRecoveryConfig& cfg, coder::array<signed char, 2>& userBits,
+void wlanEHTSIGUserBitRecover(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols, float noiseVar,
+                              const wlanEHTRecoveryConfig& cfg, coder::array<signed char, 2>& userBits,
                               coder::array<bool, 2>& failed, coder::array<wlanEHTRecoveryConfig, 2>& users)
 {
     const EhtSigLayout layout = wlan::internal::ehtSIGLayout(cfg, symbols.size(0));
@@ -165,8 +166,8 @@ void wlanEHTSIGUserBitRecover(ZuvevuriruZedudored* instance, const coder::array<
 
 }  // namespace ZD
 
-void wlanEHTSIGBitRecover_mod(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols,
-                              float noiseVar, ZD::wlanEHTRecoveryConfig& cfg, coder::array<signed char, 3>& commonBits,
+void wlanEHTSIGBitRecover_mod(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols, float noiseVar,
+                              ZD::wlanEHTRecoveryConfig& cfg, coder::array<signed char, 3>& commonBits,
                               coder::array<signed char, 2>& userBits, coder::array<bool, 3>& failed,
                               coder::array<ZD::wlanEHTRecoveryConfig, 2>& users)
 {

@@ -17,8 +17,8 @@ namespace ZD {
 // flags [1 x n] and one configuration per user whose check passed. A
 // configuration whose guard interval and EHT-LTF do not go together, or
 // without usable user counts, gives no users and no flags.
-void wlanEHTSIGUserBitRecover(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols,
-                              float noiseVar, const wlanEHTRecoveryConfig& cfg, coder::array<signed char, 2>& userBits,
+void wlanEHTSIGUserBitRecover(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols, float noiseVar,
+                              const wlanEHTRecoveryConfig& cfg, coder::array<signed char, 2>& userBits,
                               coder::array<bool, 2>& failed, coder::array<wlanEHTRecoveryConfig, 2>& users);
 
 }  // namespace ZD
@@ -27,7 +27,7 @@ void wlanEHTSIGUserBitRecover(ZuvevuriruZedudored* instance, const coder::array<
 // fields. `failed` holds the common flags when the call ends before the user
 // fields (a failed common check, a sounding NDP), else the user flags
 // [1 x n x 1].
-void wlanEHTSIGBitRecover_mod(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols,
-                              float noiseVar, ZD::wlanEHTRecoveryConfig& cfg, coder::array<signed char, 3>& commonBits,
+void wlanEHTSIGBitRecover_mod(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols, float noiseVar,
+                              ZD::wlanEHTRecoveryConfig& cfg, coder::array<signed char, 3>& commonBits,
                               coder::array<signed char, 2>& userBits, coder::array<bool, 3>& failed,
                               coder::array<ZD::wlanEHTRecoveryConfig, 2>& users);

@@ -17,34 +17,34 @@ int ehtSpatialConfigurationStreams(int n, int v, int streams[8])
         return i;
     };
     switch (n) {
-    case 2:
-        if (v <= 3) return set({v + 1, 1});
-        if (v <= 6) return set({v - 2, 2});
-        if (v <= 8) return set({v - 4, 3});
-        return set({4, 4});
-    case 3:
-        if (v <= 3) return set({v + 1, 1, 1});
-        if (v <= 6) return set({v - 2, 2, 1});
-        if (v <= 8) return set({v - 4, 3, 1});
-        if (v >= 10 && v <= 12) return set({v - 8, 2, 2});
-        return set({3, 3, 2});
-    case 4:
-        if (v <= 3) return set({v + 1, 1, 1, 1});
-        if (v <= 6) return set({v - 2, 2, 1, 1});
-        if (v == 7) return set({3, 3, 1, 1});
-        if (v == 20) return set({2, 2, 2, 2});
-        return set({v - 8, 2, 2, 1});
-    case 5:
-        if (v <= 3) return set({v + 1, 1, 1, 1, 1});
-        if (v <= 5) return set({v - 2, 2, 1, 1, 1});
-        return set({2, 2, 2, 1, 1});
-    case 6:
-        if (v <= 2) return set({v + 1, 1, 1, 1, 1, 1});
-        return set({2, 2, 1, 1, 1, 1});
-    case 7:
-        return set({v + 1, 1, 1, 1, 1, 1, 1});
-    default:
-        return set({1, 1, 1, 1, 1, 1, 1, 1});
+        case 2:
+            if (v <= 3) return set({v + 1, 1});
+            if (v <= 6) return set({v - 2, 2});
+            if (v <= 8) return set({v - 4, 3});
+            return set({4, 4});
+        case 3:
+            if (v <= 3) return set({v + 1, 1, 1});
+            if (v <= 6) return set({v - 2, 2, 1});
+            if (v <= 8) return set({v - 4, 3, 1});
+            if (v >= 10 && v <= 12) return set({v - 8, 2, 2});
+            return set({3, 3, 2});
+        case 4:
+            if (v <= 3) return set({v + 1, 1, 1, 1});
+            if (v <= 6) return set({v - 2, 2, 1, 1});
+            if (v == 7) return set({3, 3, 1, 1});
+            if (v == 20) return set({2, 2, 2, 2});
+            return set({v - 8, 2, 2, 1});
+        case 5:
+            if (v <= 3) return set({v + 1, 1, 1, 1, 1});
+            if (v <= 5) return set({v - 2, 2, 1, 1, 1});
+            return set({2, 2, 2, 1, 1});
+        case 6:
+            if (v <= 2) return set({v + 1, 1, 1, 1, 1, 1});
+            return set({2, 2, 1, 1, 1, 1});
+        case 7:
+            return set({v + 1, 1, 1, 1, 1, 1, 1});
+        default:
+            return set({1, 1, 1, 1, 1, 1, 1, 1});
     }
 }
 
@@ -182,8 +182,8 @@ void interpret(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>
         const int ru = place[static_cast<std::size_t>(u)].ru;
         cfg.STAID = bitField(b, 0, 11);
         cfg.MCS = f.mcs;
-        cfg.ChannelCoding = f.coding != 0 ? wlan::type::RecoveredChannelCoding::LDPC
-                                          : wlan::type::RecoveredChannelCoding::BCC;
+        cfg.ChannelCoding =
+            f.coding != 0 ? wlan::type::RecoveredChannelCoding::LDPC : wlan::type::RecoveredChannelCoding::BCC;
         cfg.NumSpaceTimeStreams = f.streams;
         cfg.SpaceTimeStreamStartIndex = f.start;
         cfg.RUTotalSpaceTimeStreams = f.total;

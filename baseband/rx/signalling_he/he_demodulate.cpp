@@ -20,8 +20,8 @@ void wlanHEDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_
 {
     coder::array<double, 1> active, bins, data, pilots;
     double fs = 0.0, cp = 0.0, n = 0.0, tones = 0.0;
-    const double fft = wlanHEOFDMInfo(instance, bandwidth, guardInterval, ru, active, bins, data, pilots, fs, cp, n,
-                                      tones);
+    const double fft =
+        wlanHEOFDMInfo(instance, bandwidth, guardInterval, ru, active, bins, data, pilots, fs, cp, n, tones);
     wlan::internal::ehtLTFDemodulate(instance, samples, ltfType, fft, cp, tones, bins, out);
 }
 

@@ -47,8 +47,8 @@ CommonGeometry commonGeometry(const wlanHERecoveryConfig& cfg)
     double nbpscs, ncbps, nsd, nss, samples, symbols, channels, subfields, crc, tail, centre;
     wlan::internal::b_heSIGBRateTable(cfg.SIGBMCS, cfg.SIGBDCM, nbpscs, ncbps, nsd, g.ndbps, nss);
     g.bits = static_cast<int>(wlan::internal::heSIGBCommonFieldInfo(wlan::internal::cbwStr2Num(cfg.ChannelBandwidth),
-                                                                     g.ndbps, samples, symbols, channels, subfields,
-                                                                     crc, tail, centre));
+                                                                    g.ndbps, samples, symbols, channels, subfields, crc,
+                                                                    tail, centre));
     g.channels = static_cast<int>(channels);
     g.subfields = static_cast<int>(subfields);
     g.centre = centre != 0.0;
@@ -122,7 +122,8 @@ void interpretHEMUSIGBCommonBits(const coder::array<signed char, 2>& commonBits,
     for (int c = 0; c < channels; ++c) {
         const signed char* column = commonBits.data() + commonBits.size(0) * c;
         if (wide80 || wide160) centre[c] = column[8 * g.subfields];
-        for (int j = 0; j < g.subfields; ++j) codes[c][j] = bitField(column, 8 * j, 8);  // first transmitted bit least significant
+        for (int j = 0; j < g.subfields; ++j)
+            codes[c][j] = bitField(column, 8 * j, 8);  // first transmitted bit least significant
     }
     int numFailed = 0, passed = 0;
     for (int c = 0; c < channels; ++c) {

@@ -12,8 +12,8 @@
 
 using ZD::coder::array;
 
-void heCPECorrection(array<creal32_T, 3>& x, const array<creal32_T, 3>& pilots, const array<creal32_T, 3>& pilotEstimate,
-                     const array<char, 2>& bandwidth)
+void heCPECorrection(array<creal32_T, 3>& x, const array<creal32_T, 3>& pilots,
+                     const array<creal32_T, 3>& pilotEstimate, const array<char, 2>& bandwidth)
 {
     using namespace ZD::wlan::internal;
     array<double, 2> reference;
@@ -37,7 +37,8 @@ void heSIGBMergeSubchannels(array<creal32_T, 3>& x, array<creal32_T, 3>& dataEst
             for (int g = 0; g < groups; ++g) {
                 for (int c = 0; c < cols; ++c) {
                     for (int i = 0; i < groupLength; ++i) {
-                        out[i + groupLength * (c + cols * (g + groups * r))] = in[g * groupLength + i + inRows * (c + cols * r)];
+                        out[i + groupLength * (c + cols * (g + groups * r))] =
+                            in[g * groupLength + i + inRows * (c + cols * r)];
                     }
                 }
             }

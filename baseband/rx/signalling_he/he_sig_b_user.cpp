@@ -43,8 +43,8 @@ struct UserFields {
 
 }  // namespace
 
-void wlanHESIGBUserBitRecover(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols,
-                              float noiseVar, const coder::array<float, 2>& csi, const wlanHERecoveryConfig& cfg,
+void wlanHESIGBUserBitRecover(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols, float noiseVar,
+                              const coder::array<float, 2>& csi, const wlanHERecoveryConfig& cfg,
                               coder::array<signed char, 2>& userBits, coder::array<bool, 2>& failed,
                               coder::array<wlanHERecoveryConfig, 2>& users)
 {

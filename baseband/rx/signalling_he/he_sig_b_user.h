@@ -26,8 +26,8 @@ namespace ZD {
 // User bits [21 x N], flags [1 x N]. No symbol rows: [0 x 1], [0 x 1], [0 x 0].
 // Every flag set: no configurations. A block that lies past the decoded
 // bits counts as failed.
-void wlanHESIGBUserBitRecover(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols,
-                              float noiseVar, const coder::array<float, 2>& csi, const wlanHERecoveryConfig& cfg,
+void wlanHESIGBUserBitRecover(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols, float noiseVar,
+                              const coder::array<float, 2>& csi, const wlanHERecoveryConfig& cfg,
                               coder::array<signed char, 2>& userBits, coder::array<bool, 2>& failed,
                               coder::array<wlanHERecoveryConfig, 2>& users);
 

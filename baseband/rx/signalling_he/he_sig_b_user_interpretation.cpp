@@ -22,34 +22,34 @@ int heSpatialConfigurationStreams(int numUsers, int f, int streams[8])
         return i;
     };
     switch (numUsers) {
-    case 2:
-        if (f <= 3) return set({f + 1, 1});
-        if (f <= 6) return set({f - 2, 2});
-        if (f <= 8) return set({f - 4, 3});
-        return set({4, 4});
-    case 3:
-        if (f <= 3) return set({f + 1, 1, 1});
-        if (f <= 6) return set({f - 2, 2, 1});
-        if (f <= 8) return set({f - 4, 3, 1});
-        if (f <= 11) return set({f - 7, 2, 2});
-        return set({3, 3, 2});
-    case 4:
-        if (f <= 3) return set({f + 1, 1, 1, 1});
-        if (f <= 6) return set({f - 2, 2, 1, 1});
-        if (f == 7) return set({3, 3, 1, 1});
-        if (f <= 9) return set({f - 6, 2, 2, 1});
-        return set({2, 2, 2, 2});
-    case 5:
-        if (f <= 3) return set({f + 1, 1, 1, 1, 1});
-        if (f <= 5) return set({f - 2, 2, 1, 1, 1});
-        return set({2, 2, 2, 1, 1});
-    case 6:
-        if (f <= 2) return set({f + 1, 1, 1, 1, 1, 1});
-        return set({2, 2, 1, 1, 1, 1});
-    case 7:
-        return set({f + 1, 1, 1, 1, 1, 1, 1});
-    default:
-        return set({1, 1, 1, 1, 1, 1, 1, 1});
+        case 2:
+            if (f <= 3) return set({f + 1, 1});
+            if (f <= 6) return set({f - 2, 2});
+            if (f <= 8) return set({f - 4, 3});
+            return set({4, 4});
+        case 3:
+            if (f <= 3) return set({f + 1, 1, 1});
+            if (f <= 6) return set({f - 2, 2, 1});
+            if (f <= 8) return set({f - 4, 3, 1});
+            if (f <= 11) return set({f - 7, 2, 2});
+            return set({3, 3, 2});
+        case 4:
+            if (f <= 3) return set({f + 1, 1, 1, 1});
+            if (f <= 6) return set({f - 2, 2, 1, 1});
+            if (f == 7) return set({3, 3, 1, 1});
+            if (f <= 9) return set({f - 6, 2, 2, 1});
+            return set({2, 2, 2, 2});
+        case 5:
+            if (f <= 3) return set({f + 1, 1, 1, 1, 1});
+            if (f <= 5) return set({f - 2, 2, 1, 1, 1});
+            return set({2, 2, 2, 1, 1});
+        case 6:
+            if (f <= 2) return set({f + 1, 1, 1, 1, 1, 1});
+            return set({2, 2, 1, 1, 1, 1});
+        case 7:
+            return set({f + 1, 1, 1, 1, 1, 1, 1});
+        default:
+            return set({1, 1, 1, 1, 1, 1, 1, 1});
     }
 }
 
@@ -86,7 +86,7 @@ void interpretHEMUSIGBUserBits(const coder::array<signed char, 2>& userBits, con
     const bool someUnknown = unknown1 || unknown2;
 
     std::vector<bool> keep(static_cast<std::size_t>(n), true);
-    std::vector<int> userRU(static_cast<std::size_t>(n), 0);       // 0-based RU of user number u
+    std::vector<int> userRU(static_cast<std::size_t>(n), 0);  // 0-based RU of user number u
     std::vector<int> usersInRU(static_cast<std::size_t>(n), 0);
     std::vector<int> positionInRU(static_cast<std::size_t>(n), 0);
     std::vector<bool> muMIMO(static_cast<std::size_t>(n), false);
@@ -186,7 +186,8 @@ void interpretHEMUSIGBUserBits(const coder::array<signed char, 2>& userBits, con
                 int inRU = 0;
                 bool all1 = true, all2 = true;
                 for (int u = 1; u <= n; ++u) {
-                    if (userRU[static_cast<std::size_t>(u - 1)] != m || firstUser[static_cast<std::size_t>(m)] > u) continue;
+                    if (userRU[static_cast<std::size_t>(u - 1)] != m || firstUser[static_cast<std::size_t>(m)] > u)
+                        continue;
                     ++inRU;
                     all1 = all1 && inList(list1, u);
                     all2 = all2 && inList(list2, u);

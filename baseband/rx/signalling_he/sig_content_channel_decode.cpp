@@ -18,11 +18,14 @@ constexpr int kHalf = 26;
 
 // The transmitter negates data tones 27, 29, ..., 51 (0-based) of every
 // subchannel unless the field is BPSK with DCM.
-bool carriesSignPattern(int bitsPerSubcarrier, bool dcm) { return !(bitsPerSubcarrier == 1 && dcm); }
+bool carriesSignPattern(int bitsPerSubcarrier, bool dcm)
+{
+    return !(bitsPerSubcarrier == 1 && dcm);
+}
 
 // Soft values of `count` tones (bits per tone, first bit first).
-void demapTones(ZuvevuriruZedudored* instance, const creal32_T* tones, int count, int bitsPerSubcarrier,
-                float noiseVar, float* out)
+void demapTones(ZuvevuriruZedudored* instance, const creal32_T* tones, int count, int bitsPerSubcarrier, float noiseVar,
+                float* out)
 {
     if (bitsPerSubcarrier == 1) {
         demapBPSK(tones, count, noiseVar, true, out);
@@ -49,8 +52,8 @@ struct ChannelRate {
     bool dcm;
 };
 
-void decode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& symbols, const float* weights, float noiseVar, const ChannelRate& r,
-            coder::array<signed char, 1>& bits)
+void decode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& symbols, const float* weights,
+            float noiseVar, const ChannelRate& r, coder::array<signed char, 1>& bits)
 {
     const int rows = symbols.size(0);
     const int columns = symbols.size(1);
@@ -108,9 +111,9 @@ void decode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& sym
 
 }  // namespace
 
-void heSIGBDecode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& symbols, const coder::array<float, 2>& csi,
-                  float noiseVar, double rate, double bitsPerSubcarrier, double codedBitsPerSymbol, double,
-                  double, double dcm, coder::array<signed char, 1>& bits)
+void heSIGBDecode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& symbols,
+                  const coder::array<float, 2>& csi, float noiseVar, double rate, double bitsPerSubcarrier,
+                  double codedBitsPerSymbol, double, double, double dcm, coder::array<signed char, 1>& bits)
 {
     const float* weights = csi.size(0) >= kTones && csi.size(1) >= 1 ? csi.data() : nullptr;
     decode(instance, symbols, weights, noiseVar,

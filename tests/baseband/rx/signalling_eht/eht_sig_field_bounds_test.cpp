@@ -18,8 +18,8 @@
 
 namespace {
 
-using ZD::coder::array;
 using sig_ref::Bits;
+using ZD::coder::array;
 
 // 52 U-SIG bits with a random content, the check bits made valid.
 array<signed char, 2> randomUSIG(std::mt19937& rng)
@@ -77,7 +77,8 @@ TEST(EHTSIGFieldBounds, RandomFieldsThatPassTheirChecksStayInBounds)
                 const std::vector<creal32_T> t = sig_ref::bpskContentChannel(w);
                 for (int sym = 0; sym < symbols; ++sym) {
                     for (int k = 0; k < 52; ++k) {
-                        tones[s * 52 * layout.channels + 52 * c + k + rows * sym] = t[static_cast<std::size_t>(52 * sym + k)];
+                        tones[s * 52 * layout.channels + 52 * c + k + rows * sym] =
+                            t[static_cast<std::size_t>(52 * sym + k)];
                     }
                 }
             }

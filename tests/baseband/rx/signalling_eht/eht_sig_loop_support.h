@@ -100,8 +100,9 @@ inline Receiver receivePreamble(ZuvevuriruZedudored& engine, const Air& air, con
     wlanLLTFChannelEstimate_mod(lltf, cbw, lltfEstimate, perSymbol);
     r.noiseVar = noiseVar > 0.0f ? helperNoiseEstimate(lltf) : 0.0f;
 
-    const array<creal32_T, 2> four = concat(concat(received(air.lsig, noiseVar, rng), received(air.lsig, noiseVar, rng)),
-                                            received(air.usig, noiseVar, rng));
+    const array<creal32_T, 2> four =
+        concat(concat(received(air.lsig, noiseVar, rng), received(air.lsig, noiseVar, rng)),
+               received(air.usig, noiseVar, rng));
     array<creal32_T, 3> demodulated, tracked;
     ZD::wlanEHTDemodulate(&engine, four, cfg, demodulated);
     array<double, 1> dataBins, pilotBins;

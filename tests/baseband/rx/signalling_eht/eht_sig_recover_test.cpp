@@ -87,9 +87,9 @@ TEST(EHTSIGUserInterpretation, SpatialConfigurationRows)
         int users, value;
         std::vector<int> streams;
     };
-    const Case cases[] = {{3, 5, {3, 2, 1}},          {4, 20, {2, 2, 2, 2}}, {4, 7, {3, 3, 1, 1}},
-                          {3, 9, {3, 3, 2}},          {3, 13, {3, 3, 2}},   {2, 0, {1, 1}},
-                          {9, 3, {1, 1, 1, 1, 1, 1, 1, 1}}};
+    const Case cases[] = {
+        {3, 5, {3, 2, 1}}, {4, 20, {2, 2, 2, 2}},           {4, 7, {3, 3, 1, 1}}, {3, 9, {3, 3, 2}}, {3, 13, {3, 3, 2}},
+        {2, 0, {1, 1}},    {9, 3, {1, 1, 1, 1, 1, 1, 1, 1}}};
     for (const Case& c : cases) {
         int list[8];
         const int n = wi::ehtSpatialConfigurationStreams(c.users, c.value, list);
@@ -278,15 +278,21 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCase{"SU80QPSK", [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { su(e, c, "CBW80", 1.0); }, 0.0f},
         LoopCase{"SU160Noisy", [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { su(e, c, "CBW160", 0.0); },
                  0.05f},
-        LoopCase{"SU320DCM", [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { su(e, c, "CBW320", 15.0); },
-                 0.02f},
-        LoopCase{"OFDMA80", [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { ofdma(e, c, {64, 64, 64, 64}); },
+        LoopCase{"SU320DCM", [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { su(e, c, "CBW320", 15.0); }, 0.02f},
+        LoopCase{"OFDMA80",
+                 [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) {
+                     ofdma(e, c, {64, 64, 64, 64});
+                 },
                  0.0f},
         LoopCase{"OFDMA160SameSubblocks",
-                 [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { ofdma(e, c, {64, 64, 64, 64, 64, 64, 64, 64}); },
+                 [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) {
+                     ofdma(e, c, {64, 64, 64, 64, 64, 64, 64, 64});
+                 },
                  0.0f},
         LoopCase{"OFDMA160OwnSubblocks",
-                 [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { ofdma(e, c, {64, 64, 64, 64, 0, 0, 0, 0}); },
+                 [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) {
+                     ofdma(e, c, {64, 64, 64, 64, 0, 0, 0, 0});
+                 },
                  0.02f},
         LoopCase{"OFDMA20Small", [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { ofdma(e, c, {0}); }, 0.02f},
         LoopCase{"MUMIMO20", [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { muMIMO(e, c); }, 0.02f}),

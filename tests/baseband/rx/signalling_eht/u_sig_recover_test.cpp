@@ -12,8 +12,8 @@
 
 namespace {
 
-using ZD::coder::array;
 using sig_ref::Bits;
+using ZD::coder::array;
 
 trackingRecoveryConfig decision(const char* text)
 {
@@ -80,7 +80,8 @@ TEST(USIGRecover, EverySubblockDecodedAndCheckedApart)
         for (int b = 0; b < 4; ++b) {
             EXPECT_EQ(failed[b], b == 1) << b;
             if (b == 1) continue;
-            for (int i = 0; i < 52; ++i) EXPECT_EQ(bits.at(i, b), contents[static_cast<std::size_t>(b)][static_cast<std::size_t>(i)]);
+            for (int i = 0; i < 52; ++i)
+                EXPECT_EQ(bits.at(i, b), contents[static_cast<std::size_t>(b)][static_cast<std::size_t>(i)]);
         }
     }
 }

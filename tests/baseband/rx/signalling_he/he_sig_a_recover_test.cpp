@@ -182,12 +182,12 @@ TEST(HESIGABitRecover, NoRowsGiveEmptyOutputs)
 Bits muBits(int users)
 {
     Bits b(42, 0);
-    sig_ref::put(b, 1, 3, 0);                                 // SIG-B MCS 0
-    sig_ref::put(b, 15, 3, 2);                                // 80 MHz
-    sig_ref::put(b, 18, 4, static_cast<unsigned>(users - 1)); // MU-MIMO users
-    b[22] = 1;                                                // SIG-B compression
-    sig_ref::put(b, 23, 2, 1);                                // 2x LTF, 0.8 us
-    sig_ref::put(b, 34, 3, 1);                                // 2 HE-LTF symbols
+    sig_ref::put(b, 1, 3, 0);                                  // SIG-B MCS 0
+    sig_ref::put(b, 15, 3, 2);                                 // 80 MHz
+    sig_ref::put(b, 18, 4, static_cast<unsigned>(users - 1));  // MU-MIMO users
+    b[22] = 1;                                                 // SIG-B compression
+    sig_ref::put(b, 23, 2, 1);                                 // 2x LTF, 0.8 us
+    sig_ref::put(b, 34, 3, 1);                                 // 2 HE-LTF symbols
     const Bits crc = sig_ref::crc4(b);
     b.insert(b.end(), crc.begin(), crc.end());
     b.resize(52, 0);

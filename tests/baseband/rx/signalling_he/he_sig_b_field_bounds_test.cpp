@@ -17,8 +17,8 @@
 
 namespace {
 
-using ZD::coder::array;
 using sig_ref::Bits;
+using ZD::coder::array;
 
 struct Field {
     array<creal32_T, 3> tones;  // equalised, 52 per content channel
@@ -37,7 +37,8 @@ Field encode(const std::vector<Bits>& channels)
     for (std::size_t c = 0; c < channels.size(); ++c) {
         const std::vector<creal32_T> t = sig_ref::bpskContentChannel(channels[c]);
         for (int s = 0; s < symbols; ++s) {
-            for (int k = 0; k < 52; ++k) f.tones[52 * static_cast<int>(c) + k + rows * s] = t[static_cast<std::size_t>(52 * s + k)];
+            for (int k = 0; k < 52; ++k)
+                f.tones[52 * static_cast<int>(c) + k + rows * s] = t[static_cast<std::size_t>(52 * s + k)];
         }
     }
     return f;

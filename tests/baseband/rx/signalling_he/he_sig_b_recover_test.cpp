@@ -32,8 +32,8 @@
 
 namespace {
 
-using ZD::coder::array;
 using sig_ref::Bits;
+using ZD::coder::array;
 namespace wi = ZD::wlan::internal;
 
 ZD::wlanHERecoveryConfig muRecovery(const char* cbw, double numSIGBSymbols)
@@ -138,8 +138,9 @@ TEST(HESIGBUserInterpretation, MUMIMOSpatialConfigurations)
         int users, f;
         std::vector<int> streams;
     };
-    const Case cases[] = {{3, 4, {2, 2, 1}}, {2, 9, {4, 4}},  {2, 15, {4, 4}},   {4, 8, {2, 2, 2, 1}},
-                          {3, 11, {4, 2, 2}}, {7, 15, {16, 1, 1, 1, 1, 1, 1}}, {5, 6, {2, 2, 2, 1, 1}}};
+    const Case cases[] = {{3, 4, {2, 2, 1}},      {2, 9, {4, 4}},     {2, 15, {4, 4}},
+                          {4, 8, {2, 2, 2, 1}},   {3, 11, {4, 2, 2}}, {7, 15, {16, 1, 1, 1, 1, 1, 1}},
+                          {5, 6, {2, 2, 2, 1, 1}}};
     for (const Case& c : cases) {
         int row[8];
         const int n = wi::heSpatialConfigurationStreams(c.users, c.f, row);
@@ -388,14 +389,13 @@ TEST_P(HESIGBLoop, RecoversCommonFieldAndUsers)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HESIGBLoop,
-                         ::testing::Values(MUCase{"NineUsers20", {0}, false, 0.0, 0.0f},
-                                           MUCase{"Mixed40Noisy", {96, 15}, false, 1.0, 0.05f},
-                                           MUCase{"Ofdma80", {192, 112, 192, 0}, false, 0.0, 0.0f},
-                                           MUCase{"Ofdma160QAM", {192, 192, 192, 192, 96, 96, 0, 113}, false, 3.0,
-                                                  0.01f},
-                                           MUCase{"MuMimoCompressed20", {194}, true, 0.0, 0.02f},
-                                           MUCase{"MuMimoCompressed80", {212}, true, 2.0, 0.0f}),
-                         [](const ::testing::TestParamInfo<MUCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HESIGBLoop,
+    ::testing::Values(MUCase{"NineUsers20", {0}, false, 0.0, 0.0f}, MUCase{"Mixed40Noisy", {96, 15}, false, 1.0, 0.05f},
+                      MUCase{"Ofdma80", {192, 112, 192, 0}, false, 0.0, 0.0f},
+                      MUCase{"Ofdma160QAM", {192, 192, 192, 192, 96, 96, 0, 113}, false, 3.0, 0.01f},
+                      MUCase{"MuMimoCompressed20", {194}, true, 0.0, 0.02f},
+                      MUCase{"MuMimoCompressed80", {212}, true, 2.0, 0.0f}),
+    [](const ::testing::TestParamInfo<MUCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -12,8 +12,8 @@
 
 namespace {
 
-using ZD::coder::array;
 using sig_ref::Bits;
+using ZD::coder::array;
 namespace wi = ZD::wlan::internal;
 
 array<creal32_T, 2> tonesOf(const std::vector<creal32_T>& t)
@@ -85,7 +85,8 @@ TEST(SigContentChannelDecode, DCMCopiesAreCombined)
     for (int s = 0; s < 2; ++s) {
         // 13 columns, 2 rows with DCM.
         Bits block(26);
-        for (int k = 0; k < 26; ++k) block[static_cast<std::size_t>(2 * (k % 13) + k / 13)] = coded[static_cast<std::size_t>(26 * s + k)];
+        for (int k = 0; k < 26; ++k)
+            block[static_cast<std::size_t>(2 * (k % 13) + k / 13)] = coded[static_cast<std::size_t>(26 * s + k)];
         for (int k = 0; k < 26; ++k) {
             const float v = block[static_cast<std::size_t>(k)] ? 1.0f : -1.0f;
             y[k + 52 * s] = {k % 3 == 0 ? 0.0f : v, 0.0f};

@@ -48,7 +48,8 @@ inline Bits crc4(const Bits& bits)
 // Writes `value` least significant bit first into bits first .. first + width - 1.
 inline void put(Bits& bits, int first, int width, unsigned value)
 {
-    for (int k = 0; k < width; ++k) bits[static_cast<std::size_t>(first + k)] = static_cast<signed char>((value >> k) & 1u);
+    for (int k = 0; k < width; ++k)
+        bits[static_cast<std::size_t>(first + k)] = static_cast<signed char>((value >> k) & 1u);
 }
 
 // Rate 1/2, no tail added: the A and B outputs of every input bit.
@@ -78,7 +79,8 @@ inline Bits interleave52(const Bits& coded)
 {
     Bits out(coded.size());
     for (std::size_t blk = 0; blk + 52 <= coded.size(); blk += 52) {
-        for (int k = 0; k < 52; ++k) out[blk + static_cast<std::size_t>(4 * (k % 13) + k / 13)] = coded[blk + static_cast<std::size_t>(k)];
+        for (int k = 0; k < 52; ++k)
+            out[blk + static_cast<std::size_t>(4 * (k % 13) + k / 13)] = coded[blk + static_cast<std::size_t>(k)];
     }
     return out;
 }
