@@ -109,7 +109,7 @@ TEST_F(EhtDataField, SingleUserTwentyMhzHoldsTheRuTonesAndPilots)
     }
 }
 
-// The soft values of one user's data tones (in data-subcarrier order, LDPC
+// The soft values of one user's data tones (in data-subcarrier order, an LDPC
 // tone mapping undone per 80 MHz subblock), symbol after symbol; the
 // 2x996-tone RU's subblocks are dealt back one QPSK bit each in turn.
 std::vector<float> softOfUser(const array<creal_T, 2>& y, double mhz, const ZD::b_wlanEHTRU& ru,
@@ -123,43 +123,66 @@ std::vector<float> softOfUser(const array<creal_T, 2>& y, double mhz, const ZD::
     const double total = ru.totalSize();
     const int subblocks = total >= 1480 ? static_cast<int>(total / 996) : 1;
     array<double, 1> map;
-    ZD::wlan::internal::ehtLDPCToneMappingIndices(subblocks > 1 ? 996 : total, false, map);
+    if (r.ChannelCoding[0] == ZD::wlan::type::ChannelCoding::LDPC) {
+        ZD::wlan::internal::ehtLDPCToneMappingIndices(subblocks > 1 ? 996 : total, false, map);
+    }
     return hedata::softOfDataTones(y, static_cast<int>(256 * mhz / 20), static_cast<int>(mhz * 3.2), scale,
                                    static_cast<int>(r.NumDataSymbols), data, subblocks, map,
                                    static_cast<int>(r.BitsPerSubcarrier));
 }
 
-// The descrambled bits of the data field after LDPC decoding, checked
-// against the PSDU.
-void expectDecodes(ZuvevuriruZedudored& engine, std::vector<float> soft, const EhtCodingParameters& r,
-                   double state, const array<signed char, 1>& psdu)
+// The descrambled bits of the data field after BCC or LDPC decoding,
+// checked against the PSDU.
+void expectDecodes(ZuvevuriruZedudored& engine, std::vector<float> soft, double ruSize,
+                   const EhtCodingParameters& r, double state, const array<signed char, 1>& psdu)
 {
     ASSERT_EQ(soft.size(), static_cast<std::size_t>(r.NumDataSymbols * r.CodedBitsPerSymbol));
-    soft.resize(soft.size() - static_cast<std::size_t>(r.NumPostFECPadBits));
-    ZedudoredPersistentData& pd = *engine.getStackData()->pd;
-    std::vector<signed char> bits = hedata::ldpcDecode(pd.ldpcCodec, soft, r);
-    ASSERT_EQ(static_cast<int>(bits.size()), 16 + psdu.numel() + static_cast<int>(r.NumPHYPadBits));
+    const int length = 16 + psdu.numel() + static_cast<int>(r.NumPHYPadBits);
+    std::vector<signed char> bits;
+    if (r.ChannelCoding[0] == ZD::wlan::type::ChannelCoding::BCC) {
+        bits = hedata::bccDecode(soft, ruSize, r);
+        ASSERT_GE(static_cast<int>(bits.size()), length);
+        bits.resize(static_cast<std::size_t>(length));
+    } else {
+        soft.resize(soft.size() - static_cast<std::size_t>(r.NumPostFECPadBits));
+        ZedudoredPersistentData& pd = *engine.getStackData()->pd;
+        bits = hedata::ldpcDecode(pd.ldpcCodec, soft, r);
+        ASSERT_EQ(static_cast<int>(bits.size()), length);
+    }
     ZD::wlan::internal::ehtScrambleBits(bits, ZD::wlan::internal::ehtScramblerState(state), bits);
     for (int i = 0; i < 16; ++i) ASSERT_EQ(bits[static_cast<std::size_t>(i)], 0) << "SERVICE bit " << i;
     for (int i = 0; i < psdu.numel(); ++i) ASSERT_EQ(bits[static_cast<std::size_t>(16 + i)], psdu[i]) << "bit " << i;
 }
 
-// EHT SU at 20 MHz and at 160 MHz (two 80 MHz subblocks) decode back to the
-// PSDU through the LDPC decoder.
+// EHT SU fields decode back to the PSDU: BCC at 20 MHz, LDPC at 20 MHz and
+// at 160 MHz (two 80 MHz subblocks).
 TEST_F(EhtDataField, SingleUserFieldsDecodeBackToThePsdu)
 {
-    for (int mhz : {20, 160}) {
-        SCOPED_TRACE(mhz);
+    struct Case {
+        int mhz;
+        double mcs;
+        ZD::wlan::type::ChannelCoding coding;
+    };
+    const Case cases[] = {{20, 0, ZD::wlan::type::ChannelCoding::BCC},
+                          {20, 1, ZD::wlan::type::ChannelCoding::LDPC},
+                          {160, 1, ZD::wlan::type::ChannelCoding::LDPC}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mhz) + " MHz MCS " + std::to_string(static_cast<int>(c.mcs)));
+        const auto make = [&](double apep) {
+            ZD::d_wlanEHTMUConfig cfg = hedata::ehtSU(engine, c.mhz, c.mcs, apep);
+            cfg.User[0].ChannelCoding = c.coding;
+            return cfg;
+        };
         double apep = 400;
-        while (recordsOf(hedata::ehtSU(engine, mhz, 1, apep))[0].NumPostFECPadBits == 0.0) ++apep;
-        const ZD::d_wlanEHTMUConfig cfg = hedata::ehtSU(engine, mhz, 1, apep);
+        while (recordsOf(make(apep))[0].NumPostFECPadBits == 0.0) ++apep;
+        const ZD::d_wlanEHTMUConfig cfg = make(apep);
         const EhtCodingParameters r = recordsOf(cfg)[0];
         const array<ZD::cell_wrap_10, 2> psdus = hedata::psduList({r.PSDULength});
         array<creal_T, 2> y;
         ehtData(&engine, psdus, cfg, states({1234}), y);
-        const double tones = mhz == 20 ? 242 : 1992;
-        const double scale = 256.0 * mhz / 20 / std::sqrt(tones);
-        expectDecodes(engine, softOfUser(y, mhz, cfg.RU[0], r, scale), r, 1234, psdus[0].f1);
+        const double tones = c.mhz == 20 ? 242 : 1992;
+        const double scale = 256.0 * c.mhz / 20 / std::sqrt(tones);
+        expectDecodes(engine, softOfUser(y, c.mhz, cfg.RU[0], r, scale), tones, r, 1234, psdus[0].f1);
     }
 }
 
@@ -186,7 +209,7 @@ TEST_F(EhtDataField, MultiUserUsersDecodeAndAUserWithoutDataLeavesItsRuEmpty)
     for (int u = 0; u < 3; ++u) {
         SCOPED_TRACE(u);
         expectDecodes(engine, softOfUser(all, 20, cfg.RU[u], records[static_cast<std::size_t>(u)], scale),
-                      records[static_cast<std::size_t>(u)], 11.0 * (u + 1), psdus[u].f1);
+                      cfg.RU[u].totalSize(), records[static_cast<std::size_t>(u)], 11.0 * (u + 1), psdus[u].f1);
     }
     array<ZD::cell_wrap_10, 2> fewer;
     const auto [cfgWithout, without] = field(0, fewer, records);

@@ -15,9 +15,6 @@
 #include "baseband/config/tones/subcarrier_indices_he.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/engine/zedudored_persistent_data.h"
-#include "baseband/fec/bcc/bcc_encoder.h"
-#include "baseband/fec/bcc/interleaver_he_deinterleave.h"
-#include "baseband/fec/bcc/viterbi_decoder.h"
 #include "tests/baseband/tx/data/standard_sequences.h"
 #include "tests/baseband/tx/data_he_eht/he_eht_data_test_support.h"
 
@@ -194,25 +191,8 @@ TEST_F(HeDataField, SingleUserFieldsDecodeBackToThePsdu)
         std::vector<signed char> bits;
         const int length = 16 + psdus[0].f1.numel() + static_cast<int>(r.NumPHYPadBits);
         if (ZD::config::view(r.ChannelCoding) == "BCC") {
-            array<float, 3> in, out;
-            in.set_size(static_cast<int>(soft.size()), 1, 1);
-            std::copy(soft.begin(), soft.end(), in.begin());
-            ZD::wlan::internal::heBCCDeinterleave(in, fullBandRu(ZD::wlan::internal::cbwStr2Num(cfg.ChannelBandwidth)),
-                                                  r.BitsPerSubcarrier, r.CodedBitsPerSymbol, 0.0,
-                                                  r.CodedBitsLastSymbol, out);
-            array<float, 1> coded;
-            coded.set_size(out.numel() - static_cast<int>(r.NumPostFECPadBits));
-            std::copy(out.begin(), out.begin() + coded.numel(), coded.begin());
-            array<double, 1> pattern;
-            ZD::wlan::internal::bccEncodeParameters(r.CodeRate, pattern);
-            if (pattern.numel() == 0) {  // rate 1/2: every coded bit sent
-                pattern.set_size(2);
-                pattern[0] = pattern[1] = 1.0;
-            }
-            array<float, 2> decoded;
-            ZD::b_vitdec(coded, 60, pattern, decoded);
-            ASSERT_GE(decoded.numel(), length);
-            for (int i = 0; i < length; ++i) bits.push_back(static_cast<signed char>(decoded[i]));
+            bits = hedata::bccDecode(soft, fullBandRu(ZD::wlan::internal::cbwStr2Num(cfg.ChannelBandwidth)), r);
+            ASSERT_GE(static_cast<int>(bits.size()), length);
         } else {
             soft.resize(soft.size() - static_cast<std::size_t>(r.NumPostFECPadBits));
             ZedudoredPersistentData& pd = *engine.getStackData()->pd;

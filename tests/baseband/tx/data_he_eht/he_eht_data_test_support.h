@@ -3,6 +3,7 @@
 // and the receive steps the loop tests run through the decoders.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <initializer_list>
@@ -13,6 +14,9 @@
 #include "baseband/config/formats/config_hemu.h"
 #include "baseband/config/formats/config_hesu.h"
 #include "baseband/config/formats/config_text.h"
+#include "baseband/fec/bcc/bcc_encoder.h"
+#include "baseband/fec/bcc/interleaver_he_deinterleave.h"
+#include "baseband/fec/bcc/viterbi_decoder.h"
 #include "baseband/fec/ldpc/ldpc_he_parameters.h"
 #include "baseband/fec/ldpc/ldpc_ppdu_coding.h"
 #include "baseband/numeric/cell_types.h"
@@ -166,6 +170,31 @@ inline std::vector<float> softOfDataTones(const array<creal_T, 2>& y, int nfft, 
         }
     }
     return soft;
+}
+
+// The data bits (with the tail) of BCC-coded soft values of one stream with
+// the HE/EHT coding values: deinterleaved for an RU of `ruSize` tones, the
+// post-FEC pad bits of the last symbol dropped, Viterbi-decoded.
+template <typename Record>
+std::vector<signed char> bccDecode(const std::vector<float>& soft, double ruSize, const Record& r)
+{
+    array<float, 3> in, out;
+    in.set_size(static_cast<int>(soft.size()), 1, 1);
+    std::copy(soft.begin(), soft.end(), in.begin());
+    ZD::wlan::internal::heBCCDeinterleave(in, ruSize, r.BitsPerSubcarrier, r.CodedBitsPerSymbol, r.DCM ? 1.0 : 0.0,
+                                          r.CodedBitsLastSymbol, out);
+    array<float, 1> coded;
+    coded.set_size(out.numel() - static_cast<int>(r.NumPostFECPadBits));
+    std::copy(out.begin(), out.begin() + coded.numel(), coded.begin());
+    array<double, 1> pattern;
+    ZD::wlan::internal::bccEncodeParameters(r.CodeRate, pattern);
+    if (pattern.numel() == 0) {  // rate 1/2: every coded bit sent
+        pattern.set_size(2);
+        pattern[0] = pattern[1] = 1.0;
+    }
+    array<float, 2> decoded;
+    ZD::b_vitdec(coded, 60, pattern, decoded);
+    return std::vector<signed char>(decoded.begin(), decoded.end());
 }
 
 // The data bits of LDPC-coded soft values with the HE/EHT coding values.
