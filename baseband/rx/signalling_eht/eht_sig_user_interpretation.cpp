@@ -170,6 +170,9 @@ void interpret(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>
             f.total = f.streams;
             f.beamformed = b[20];
         }
+        // A passing user whose RU would carry no or more than eight streams
+        // does not fit the signalling.
+        if (!failed[u] && (f.streams < 1.0 || f.total > 8.0)) return;
         parsed[static_cast<std::size_t>(u)] = f;
     }
 

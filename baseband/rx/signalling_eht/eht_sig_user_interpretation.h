@@ -19,7 +19,8 @@ int ehtSpatialConfigurationStreams(int n, int v, int streams[8]);
 // User bits [22 x U], flags [1 x U x 1] (plain) or [1 x U] (b_ form). The
 // output is [1 x K] for the K users whose flag is clear, or [0 x 0] when the
 // user fields cannot be used: a content channel without usable common
-// field, every flag set, or user counts that do not fit the allocation.
+// field, every flag set, user counts that do not fit the allocation, or a
+// passing user whose RU would carry no or more than eight streams.
 void interpretEHTSIGUserBits(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>& userBits,
                              const coder::array<bool, 3>& failed, wlanEHTRecoveryConfig& cfg,
                              coder::array<wlanEHTRecoveryConfig, 2>& users);

@@ -38,7 +38,8 @@ namespace wlan::internal {
 int heSpatialConfigurationStreams(int numUsers, int f, int streams[8]);
 
 // User bits [21 x N], content-channel unknown flags, check flags [1 x N].
-// `decodable` [1 x N] is set for the fields that got their own values; `users`
+// `decodable` [1 x N] is set for the fields that got their own values (not for
+// a field whose RU would carry more than eight space-time streams); `users`
 // is [1 x N] (the common values for the others), or [1 x 0] when none is
 // decodable. Counts that do not fit the allocation make every field
 // undecodable; nothing is read outside the arrays.

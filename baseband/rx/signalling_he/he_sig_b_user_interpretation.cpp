@@ -236,6 +236,8 @@ void interpretHEMUSIGBUserBits(const coder::array<signed char, 2>& userBits, con
             total = streams;
             beamformed = b[14];
         }
+        // An RU carries at most eight space-time streams.
+        if (streams < 1.0 || total > 8.0) continue;
         const int ru = userRU[u];
         if (ru >= a.sizes.numel() || ru >= a.indices.numel()) continue;
         cfg.STAID = bitField(b, 0, 11);

@@ -109,6 +109,7 @@ TEST(EHTSIGFieldBounds, RandomFieldsThatPassTheirChecksStayInBounds)
             ASSERT_GE(users[u].NumSpaceTimeStreams, 1.0);
             ASSERT_LE(users[u].SpaceTimeStreamStartIndex + users[u].NumSpaceTimeStreams - 1.0,
                       users[u].RUTotalSpaceTimeStreams);
+            ASSERT_LE(users[u].RUTotalSpaceTimeStreams, 8.0);
         }
     }
     // The trials reach the interpretations, not only the checks.

@@ -170,6 +170,19 @@ TEST(HESIGBUserInterpretation, MUMIMOSpatialConfigurations)
     EXPECT_EQ(users[1].DCM, 1.0);
     EXPECT_EQ(users[2].NumSpaceTimeStreams, 1.0);
     EXPECT_EQ(users[2].RUSize, 242.0);
+
+    // Seven users (code 198) with F = 15 would put 22 streams on the RU: none decodable.
+    std::vector<Bits> seven;
+    for (unsigned u = 0; u < 7; ++u) {
+        Bits b = userField(40 + u, 0, 0, 1, 0, 0);
+        sig_ref::put(b, 11, 4, 15);
+        seven.push_back(b);
+    }
+    cfg.AllocationIndex[0] = 198.0;
+    cfg.NumUsersPerContentChannel[0] = 7.0;
+    wi::interpretHEMUSIGBUserBits(columns(seven), flags(1), flags(7), cfg, users, decodable);
+    EXPECT_EQ(users.numel(), 0);
+    for (bool d : decodable) EXPECT_FALSE(d);
 }
 
 TEST(HESIGBUserInterpretation, LostContentChannelDropsUsersOfWideRUs)
