@@ -1,5 +1,7 @@
 #include "baseband/tx/data_eht/scramble_eht.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -20,11 +22,22 @@ std::uint16_t ehtScramblerState(double initialState)
 
 void ehtScrambleBits(std::span<const signed char> x, std::uint16_t state, std::span<signed char> y)
 {
+    // One period of the sequence (or the bits' length, when shorter), then
+    // the bits added to it period by period.
+    constexpr std::size_t kPeriod = 2047;
+    std::array<signed char, kPeriod> sequence;
+    const std::size_t length = std::min(kPeriod, x.size());
     unsigned cells = state & 0x7FFu;
-    for (std::size_t k = 0; k < x.size(); ++k) {
+    for (std::size_t k = 0; k < length; ++k) {
         const unsigned out = ((cells >> 8) ^ (cells >> 10)) & 1u;
         cells = ((cells << 1) | out) & 0x7FFu;
-        y[k] = static_cast<signed char>((x[k] != 0 ? 1u : 0u) ^ out);
+        sequence[k] = static_cast<signed char>(out);
+    }
+    for (std::size_t start = 0; start < x.size(); start += kPeriod) {
+        const std::size_t count = std::min(kPeriod, x.size() - start);
+        const signed char* in = x.data() + start;
+        signed char* out = y.data() + start;
+        for (std::size_t k = 0; k < count; ++k) out[k] = static_cast<signed char>((in[k] != 0) ^ sequence[k]);
     }
 }
 
