@@ -104,14 +104,14 @@ struct LoopCase {
     float noiseVar;
 };
 
-void su(ZuvevuriruZedudored& engine, ZD::c_wlanEHTMUConfig& cfg, const char* cbw, double sigMCS)
+void su(ZuvevuriruZedudored& engine, ZD::c_wlanEHTMUConfig& cfg, const char* cbw, double sigMCS, bool dup = false)
 {
     array<ZD::b_wlanEHTRU, 2> rus;
     array<ZD::b_wlanEHTUser, 2> users;
     array<double, 2> numbers;
     ZD::EhtAllocationSummary info;
-    cfg.init(&engine, zdtest::row({64}), 3.2, 4.0, 1.0, 0.0, false, sigMCS);
-    ZD::c_wlanEHTMUConfig::b_ehtRUAllocation(&engine, ZD::config::makeText(cbw), false, rus, users, numbers, info);
+    cfg.init(&engine, zdtest::row({64}), 3.2, 4.0, 1.0, 0.0, dup, sigMCS);
+    ZD::c_wlanEHTMUConfig::b_ehtRUAllocation(&engine, ZD::config::makeText(cbw), dup, rus, users, numbers, info);
     cfg.RU = rus;
     cfg.User = users;
     cfg.UserRUNumbers = numbers;
@@ -120,8 +120,8 @@ void su(ZuvevuriruZedudored& engine, ZD::c_wlanEHTMUConfig& cfg, const char* cbw
     cfg.PuncturedSubchannels = info.PuncturedSubchannels;
     cfg.IsOFDMA = false;
     cfg.User[0].STAID = 37.0;
-    cfg.User[0].MCS = 9.0;
-    cfg.User[0].NumSpaceTimeStreams = 2.0;
+    cfg.User[0].MCS = dup ? 14.0 : 9.0;
+    cfg.User[0].NumSpaceTimeStreams = dup ? 1.0 : 2.0;
     cfg.User[0].APEPLength = 1000.0;
     cfg.User[0].ChannelCoding = ZD::wlan::type::ChannelCoding::LDPC;
 }
@@ -276,6 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LoopCase{"SU20", [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { su(e, c, "CBW20", 0.0); }, 0.0f},
         LoopCase{"SU80QPSK", [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { su(e, c, "CBW80", 1.0); }, 0.0f},
+        LoopCase{"SU80DUP", [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { su(e, c, "CBW80", 0.0, true); },
+                 0.0f},
         LoopCase{"SU160Noisy", [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { su(e, c, "CBW160", 0.0); },
                  0.05f},
         LoopCase{"SU320DCM", [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) { su(e, c, "CBW320", 15.0); }, 0.02f},
