@@ -1,5 +1,6 @@
 #include "baseband/rx/frontend/rx_accelerators.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -40,28 +41,9 @@ void squaredMagnitude(float* out, int n, const creal32_T* a)
 
 double meanAbsoluteLevel(const float* parts, std::uint64_t count)
 {
-    // Sixteen running sums over interleaved parts (each a plain left-to-right
-    // chain, so the loop vectorises without reassociation), added pairwise at
-    // the end, then the tail: a fixed order that does not depend on the data.
-    constexpr std::uint64_t kLanes = 16;
-    float lanes[kLanes] = {};
-    std::uint64_t i = 0;
-    for (; i + kLanes <= count; i += kLanes) {
-        for (std::uint64_t q = 0; q < kLanes; ++q) {
-            lanes[q] += std::fabs(parts[i + q]);
-        }
-    }
-    for (std::uint64_t width = kLanes / 2; width >= 1; width /= 2) {
-        for (std::uint64_t q = 0; q < width; ++q) {
-            lanes[q] += lanes[q + width];
-        }
-    }
-    float sum = lanes[0];
-    for (; i < count; ++i) {
-        sum += std::fabs(parts[i]);
-    }
-    const float mean = sum / static_cast<float>(count);
-    return 20.0 * static_cast<double>(std::log10(mean));
+    AbsoluteLevelSum sum(count);
+    sum.add(0, parts, count);
+    return sum.level();
 }
 
 // Multiplication by (-1)^n, j^n or (-j)^n with n = firstSample + row.
@@ -132,6 +114,44 @@ const creal_T* asRecord(const std::complex<double>* p) { return reinterpret_cast
 creal_T* asRecord(std::complex<double>* p) { return reinterpret_cast<creal_T*>(p); }
 
 }  // namespace
+
+// Sixteen running sums over interleaved parts (part i in sum i mod 16, each a
+// plain left-to-right chain, so the loop vectorises without reassociation),
+// added pairwise at the end, then the tail in order: a fixed order that does
+// not depend on the data or on how the parts are cut into pieces.
+void AbsoluteLevelSum::add(std::uint64_t at, const float* parts, std::uint64_t n)
+{
+    float lanes[kLanes];
+    for (std::uint64_t q = 0; q < kLanes; ++q) lanes[q] = lanes_[q];
+    const std::uint64_t toLanes = at >= whole_ ? 0 : std::min(n, whole_ - at);
+    std::uint64_t i = 0;
+    for (; i < toLanes && ((at + i) % kLanes) != 0; ++i) lanes[(at + i) % kLanes] += std::fabs(parts[i]);
+    for (; i + kLanes <= toLanes; i += kLanes) {
+        for (std::uint64_t q = 0; q < kLanes; ++q) {
+            lanes[q] += std::fabs(parts[i + q]);
+        }
+    }
+    for (; i < toLanes; ++i) lanes[(at + i) % kLanes] += std::fabs(parts[i]);
+    for (; i < n; ++i) tail_[at + i - whole_] = parts[i];
+    for (std::uint64_t q = 0; q < kLanes; ++q) lanes_[q] = lanes[q];
+}
+
+double AbsoluteLevelSum::level() const
+{
+    float lanes[kLanes];
+    for (std::uint64_t q = 0; q < kLanes; ++q) lanes[q] = lanes_[q];
+    for (std::uint64_t width = kLanes / 2; width >= 1; width /= 2) {
+        for (std::uint64_t q = 0; q < width; ++q) {
+            lanes[q] += lanes[q + width];
+        }
+    }
+    float sum = lanes[0];
+    for (std::uint64_t i = whole_; i < count_; ++i) {
+        sum += std::fabs(tail_[i - whole_]);
+    }
+    const float mean = sum / static_cast<float>(count_);
+    return 20.0 * static_cast<double>(std::log10(mean));
+}
 
 void RxAccelerators::conjDotProduct(std::complex<float>* out, int n, const std::complex<float>* a,
                                     const std::complex<float>* b)

@@ -67,6 +67,27 @@ public:
                             double srcRowStart, double srcRowEnd, double srcColStart, double srcColEnd);
 };
 
+// The sum behind fastPowerComputation taken piece by piece: parts given at
+// their positions in the whole (in increasing order; parts never given count
+// as 0) sum to exactly what fastPowerComputation gives on the whole.
+class AbsoluteLevelSum {
+public:
+    static constexpr std::uint64_t kLanes = 16;
+
+    explicit AbsoluteLevelSum(std::uint64_t count) : count_(count), whole_(count - count % kLanes) {}
+
+    // Parts at positions at .. at + n - 1 of the whole.
+    void add(std::uint64_t at, const float* parts, std::uint64_t n);
+    // 20 log10 of the mean absolute value.
+    double level() const;
+
+private:
+    std::uint64_t count_;
+    std::uint64_t whole_;  // parts before the tail that the running sums take
+    float lanes_[kLanes] = {};
+    float tail_[kLanes] = {};
+};
+
 void convertInt16SignalToFloatBaseLine(const std::int16_t* in, float* out, std::uint64_t count);
 void convertFloatToDoubleBaseLine(const float* in, double* out, std::uint64_t count);
 void frequencyShiftHalfQuarterBandBaseLine(const std::complex<float>* in, std::uint64_t rows, std::uint64_t cols,

@@ -141,6 +141,34 @@ bool appendSignal2HistoryCache(ZuvevuriruZedudored* instance, RxStateHolder& hol
     return appendSignal2HistoryCache(filtersOf(instance), holder, block, rateRatio, merge);
 }
 
+namespace {
+
+// The history's pieces of stream samples first..last: f(row, from, rows) for
+// each run of `rows` consecutive history rows from 1-based row `from` that hold
+// window rows row .. row + rows - 1 (0-based); at most two, in window order.
+// Window rows outside the history's samples are in no piece.
+template <class F>
+void forEachHistoryPiece(const RxStateHolder& holder, std::int64_t first, std::int64_t last, F f)
+{
+    const std::int64_t oldest = std::max<std::int64_t>(holder.numSamplesAppended - holder.historyLength + 1, 1);
+    const std::int64_t from = std::max(first, oldest);
+    const std::int64_t to = std::min(last, holder.numSamplesAppended);
+    if (from > to) {
+        return;
+    }
+    const std::int64_t c = historyRow(holder, from);
+    const std::int64_t d = historyRow(holder, to);
+    const std::int64_t row = from - first;
+    if (d >= c) {
+        f(row, c, d - c + 1);
+    } else {
+        f(row, c, holder.historyLength - c + 1);
+        f(row + holder.historyLength - c + 1, std::int64_t{1}, d);
+    }
+}
+
+}  // namespace
+
 void accessHistoryBuffer(const RxStateHolder& holder, std::int64_t first, std::int64_t last,
                          coder::array<creal32_T, 2>& out)
 {
@@ -148,32 +176,16 @@ void accessHistoryBuffer(const RxStateHolder& holder, std::int64_t first, std::i
     const std::int64_t count = std::max<std::int64_t>(last - first + 1, 0);
     out.set_size(static_cast<int>(count), cols);
     const std::int64_t oldest = std::max<std::int64_t>(holder.numSamplesAppended - holder.historyLength + 1, 1);
-    const std::int64_t from = std::max(first, oldest);
-    const std::int64_t to = std::min(last, holder.numSamplesAppended);
-    if (from > first || to < last) {
+    if (std::max(first, oldest) > first || std::min(last, holder.numSamplesAppended) < last) {
         std::fill_n(out.data(), out.numel(), creal32_T{0.0F, 0.0F});
     }
-    if (from > to) {
-        return;
-    }
-    const std::int64_t length = holder.historyLength;
-    const std::int64_t c = historyRow(holder, from);
-    const std::int64_t d = historyRow(holder, to);
-    const double outRows = static_cast<double>(count);
-    const double outRow = static_cast<double>(from - first + 1);
+    const double length = static_cast<double>(holder.historyLength);
     const creal32_T* history = holder.historyBuffer.data();
-    if (d >= c) {
-        RxAcceleratorsShimming::copySubarray(out.data(), outRows, cols, outRow, 0, 1, cols, history,
-                                             static_cast<double>(length), cols, static_cast<double>(c),
-                                             static_cast<double>(d), 1, cols);
-    } else {
-        RxAcceleratorsShimming::copySubarray(out.data(), outRows, cols, outRow, 0, 1, cols, history,
-                                             static_cast<double>(length), cols, static_cast<double>(c),
-                                             static_cast<double>(length), 1, cols);
-        RxAcceleratorsShimming::copySubarray(out.data(), outRows, cols, outRow + static_cast<double>(length - c + 1),
-                                             0, 1, cols, history, static_cast<double>(length), cols, 1,
-                                             static_cast<double>(d), 1, cols);
-    }
+    forEachHistoryPiece(holder, first, last, [&](std::int64_t row, std::int64_t from, std::int64_t rows) {
+        RxAcceleratorsShimming::copySubarray(out.data(), static_cast<double>(count), cols, static_cast<double>(row + 1),
+                                             0, 1, cols, history, length, cols, static_cast<double>(from),
+                                             static_cast<double>(from + rows - 1), 1, cols);
+    });
 }
 
 void getFilledSymbolBuffer(RxStateHolder& holder, coder::array<creal32_T, 2>& out)
@@ -181,6 +193,27 @@ void getFilledSymbolBuffer(RxStateHolder& holder, coder::array<creal32_T, 2>& ou
     accessHistoryBuffer(holder, holder.demandStart, holder.demandEnd, out);
     holder.consumedIndex = holder.demandEnd;
     holder.demandEnd = -1;
+}
+
+double demandedWindowLevel(RxStateHolder& holder)
+{
+    const std::int64_t first = holder.demandStart;
+    const std::int64_t last = holder.demandEnd;
+    const int cols = antennaColumns(holder);
+    const auto count = static_cast<std::uint64_t>(std::max<std::int64_t>(last - first + 1, 0));
+    AbsoluteLevelSum sum(2 * count * static_cast<std::uint64_t>(cols));
+    const auto length = static_cast<std::uint64_t>(holder.historyLength);
+    const float* history = reinterpret_cast<const float*>(holder.historyBuffer.data());
+    for (int a = 0; a < cols; ++a) {
+        const std::uint64_t column = static_cast<std::uint64_t>(a);
+        forEachHistoryPiece(holder, first, last, [&](std::int64_t row, std::int64_t from, std::int64_t rows) {
+            const float* at = history + 2 * (column * length + static_cast<std::uint64_t>(from - 1));
+            sum.add(2 * (column * count + static_cast<std::uint64_t>(row)), at, 2 * static_cast<std::uint64_t>(rows));
+        });
+    }
+    holder.consumedIndex = holder.demandEnd;
+    holder.demandEnd = -1;
+    return sum.level();
 }
 
 void getResampledFilledSymbolBuffer(ResampleFilterState& filters, RxStateHolder& holder, double rateRatio,

@@ -39,6 +39,10 @@ void accessHistoryBuffer(const RxStateHolder& holder, std::int64_t first, std::i
 
 // The demanded window into out; the window is consumed.
 void getFilledSymbolBuffer(RxStateHolder& holder, coder::array<creal32_T, 2>& out);
+// RxAcceleratorsShimming::fastPowerComputation of the demanded window (all
+// antennas, as getFilledSymbolBuffer would give it), read in place from the
+// history; the window is consumed.
+double demandedWindowLevel(RxStateHolder& holder);
 // The same, brought to the nominal rate (see resampleSignals; unchanged with
 // the merge flag or a ratio of exactly 1).
 void getResampledFilledSymbolBuffer(ResampleFilterState& filters, RxStateHolder& holder, double rateRatio,

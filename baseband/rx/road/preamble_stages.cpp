@@ -105,9 +105,7 @@ StageOutcome runPowerTrigger(ReceiveStep& step)
         return StageOutcome::NeedInput;
     }
     const std::int64_t windowEnd = h.demandEnd;
-    getFilledSymbolBuffer(h, step.work.window);
-    double level = RxAcceleratorsShimming::fastPowerComputation(
-        step.work.window.data(), static_cast<std::uint64_t>(step.work.window.numel()));
+    double level = demandedWindowLevel(h);
     if (step.options.int16ScaledInput != 0) {
         level -= kInt16FullScaleDB;
     }

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/rx/frontend/fast_copy.h"
+#include "baseband/rx/frontend/rx_accelerators.h"
 #include "tests/baseband/rx/frontend/frontend_test_support.h"
 
 namespace {
@@ -134,6 +136,50 @@ TEST_F(SampleHistoryTest, WindowProtocolConsumesTheDemand)
     EXPECT_FALSE(checkHasInputSignalsRemain(holder));
     append(1);
     EXPECT_TRUE(checkHasInputSignalsRemain(holder));
+}
+
+// The power trigger's level read in place gives the level of the copied window
+// bit for bit: windows across the wrap, before the first and beyond the newest
+// sample, lengths with and without a tail of the running sums, and samples
+// that are noisy, huge, infinite or NaN.
+TEST_F(SampleHistoryTest, WindowLevelInPlaceIsTheCopiedWindowsLevel)
+{
+    std::mt19937 rng(5);
+    std::normal_distribution<float> noise(0.0F, 3.0F);
+    const auto appendNoise = [&](int rows, int kind) {
+        coder::array<creal32_T, 2> block;
+        block.set_size(rows, 2);
+        for (int i = 0; i < block.numel(); ++i) block[i] = {noise(rng) * 1e3F, noise(rng)};
+        if (kind == 1) block[rows / 2] = {INFINITY, 1.0F};
+        if (kind == 2) block[rows + rows / 3] = {1.0F, NAN};
+        if (kind == 3) block[1] = {3.0e38F, -3.0e38F};
+        ASSERT_TRUE(appendSignal2HistoryCache(&engine, holder, block, 2000.0, false));
+    };
+    const auto expectSameLevel = [&](std::int64_t first, std::int64_t last) {
+        holder.demandStart = first;
+        holder.demandEnd = last;
+        coder::array<creal32_T, 2> window;
+        accessHistoryBuffer(holder, first, last, window);
+        const double copied =
+            RxAcceleratorsShimming::fastPowerComputation(window.data(), static_cast<std::uint64_t>(window.numel()));
+        const double inPlace = demandedWindowLevel(holder);
+        EXPECT_TRUE(std::memcmp(&copied, &inPlace, sizeof copied) == 0 || (std::isnan(copied) && std::isnan(inPlace)))
+            << "window " << first << ".." << last << ": " << copied << " against " << inPlace;
+        EXPECT_EQ(holder.consumedIndex, last);
+        EXPECT_EQ(holder.demandEnd, -1);
+    };
+    expectSameLevel(-7, 20);  // nothing appended yet
+    appendNoise(300, 0);
+    expectSameLevel(-20, 310);
+    expectSameLevel(17, 17);
+    std::uniform_int_distribution<int> length(1, 700);
+    for (int trial = 0; trial < 60; ++trial) {
+        appendNoise(1 + length(rng) / 2, trial % 4);
+        const std::int64_t newest = holder.numSamplesAppended;
+        const std::int64_t last = newest - length(rng) / 4 + 3;  // at times beyond the newest
+        expectSameLevel(last - length(rng) + 1, last);
+        expectSameLevel(newest - 1100, newest);  // older than the history holds
+    }
 }
 
 TEST_F(SampleHistoryTest, HardwarePacketStart)
