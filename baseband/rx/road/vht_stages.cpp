@@ -15,6 +15,7 @@
 #include "baseband/rx/road/ppdu_end.h"
 #include "baseband/rx/road/result_collection.h"
 #include "baseband/rx/signalling/vht_sig_a_recover.h"
+#include "baseband/rx/signalling/vht_sig_b_recover.h"
 
 namespace {
 
@@ -28,6 +29,57 @@ bool sameText(const coder::array<char, 2>& a, const coder::array<char, 2>& b)
 bool singleUser(const RxStateHolder& h) { return h.vhtConfig.NumUsers <= 1; }
 
 double apepLength(const ZD::b_wlanVHTConfig& cfg) { return cfg.APEPLength.numel() > 0 ? cfg.APEPLength[0] : 0.0; }
+
+// Eight bits, first bit least significant.
+std::uint8_t packedBits(const signed char* bits)
+{
+    unsigned v = 0;
+    for (int k = 0; k < 8; ++k) v |= static_cast<unsigned>(bits[k] != 0) << k;
+    return static_cast<std::uint8_t>(v);
+}
+
+// Every user's VHT-SIG-B: a user whose SIG-B passes gets its own MCS, its
+// PSDU length (as the length of its own A-MPDU) and its CRC, and is to be
+// decoded; a failed user keeps a minimal length that lengthens no one's data
+// field and is not decoded. False when no user passes.
+bool recoverUsersSIGB(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    RxRoadWork& w = step.work;
+    ZD::b_wlanVHTConfig& cfg = h.vhtConfig;
+    const int users = static_cast<int>(cfg.NumUsers);
+    h.vhtSIGBCRC.set_size(users);
+    h.userFlags.set_size(users);
+    coder::array<double, 2> mcs, apep;
+    mcs.set_size(1, users);
+    apep.set_size(1, users);
+    ZD::b_wlanVHTConfig scratch;
+    coder::array<signed char, 1> bits;
+    bool any = false;
+    for (int u = 0; u < users; ++u) {
+        h.vhtSIGBCRC[u] = 0;
+        h.userFlags[u] = false;
+        mcs[u] = 0;
+        apep[u] = 1;
+        w.bandwidthText = h.channelBandwidthText;
+        ZD::wlanVHTSIGBRecover(step.instance, w.sigSymbols, h.vhtChannelEstimate, h.noiseVariance, w.bandwidthText,
+                               u + 1, cfg.NumSpaceTimeStreams, bits);
+        if (bits.numel() == 0) continue;
+        signed char crc[8];
+        double txTime = 0, sigbLength = 0;
+        bool failed = false;
+        b_helperVHTConfigRecover(h.lsigBits, h.vhtSIGABits, bits, u + 1, scratch, crc, txTime, sigbLength, failed);
+        if (failed || !(sigbLength > 0) || scratch.MCS.numel() == 0 || scratch.APEPLength.numel() == 0) continue;
+        h.vhtSIGBCRC[u] = packedBits(crc);
+        h.userFlags[u] = true;
+        mcs[u] = scratch.MCS[0];
+        apep[u] = scratch.APEPLength[0];
+        any = true;
+    }
+    cfg.set_MCS(mcs);
+    cfg.APEPLength = apep;  // one length per user
+    return any;
+}
 
 }  // namespace
 
@@ -61,8 +113,8 @@ StageOutcome runVHTSIGA(ReceiveStep& step)
     h.isVHTSIGADecoded = true;
     h.timer.set_VHTSIGADecoded(now());
     if (!singleUser(h)) {
-        // Reported with its length, undecoded.
-        return endPPDUAfterSignalling(step);
+        // The length follows from the users' VHT-SIG-B.
+        return StageOutcome::Continue;
     }
     const std::int64_t last = f.data.numel() > 0 ? fieldLast(f.data) : fieldLast(f.vhtsigb);
     return setPPDULengthAndCheckLimit(step, last) ? StageOutcome::Return : StageOutcome::Continue;
@@ -72,10 +124,7 @@ StageOutcome runVHTLTF(ReceiveStep& step)
 {
     RxStateHolder& h = step.holder;
     RxRoadWork& w = step.work;
-    if (!singleUser(h)) {
-        return endPPDUAfterSignalling(step);
-    }
-    const VHTFieldRanges& f = h.vhtFieldIndices;
+    VHTFieldRanges& f = h.vhtFieldIndices;
     const std::int64_t stfEnd = fieldLast(f.vhtstf);
     const std::int64_t c = h.consumedIndex;
     if (!demandedWindowReady(h, c + 1, c + inputSamples(step, fieldLast(f.vhtsigb) - stfEnd))) {
@@ -87,16 +136,109 @@ StageOutcome runVHTLTF(ReceiveStep& step)
     w.bandwidthText = h.channelBandwidthText;
     ZD::wlanVHTLTFChannelEstimate(w.ltfDemodulated, w.bandwidthText, h.vhtConfig.NumSpaceTimeStreams,
                                   h.vhtChannelEstimate, h.vhtPilotChannelEstimate);
-    h.userFlags.set_size(1);
-    h.userFlags[0] = true;
+    if (singleUser(h)) {
+        h.userFlags.set_size(1);
+        h.userFlags[0] = true;
+        h.isVHTSIGBDecoded = true;
+        h.timer.set_VHTSIGBDecoded(now());
+        return StageOutcome::Continue;
+    }
+    copyRows(w.rotated, fieldLast(f.vhtltf) - stfEnd + 1, fieldLast(f.vhtsigb) - stfEnd, w.sigSymbols);
+    if (!recoverUsersSIGB(step)) {
+        skipPPDU(step);
+        return StageOutcome::Continue;
+    }
+    ZD::wlanFieldIndices(h.vhtConfig, f.lltf, f.lsig, f.vhtsiga, f.vhtstf, f.vhtltf, f.vhtsigb, f.data, f.lstf);
+    if (fieldLast(f.data) <= fieldLast(f.vhtsigb)) {
+        skipPPDU(step);
+        return StageOutcome::Continue;
+    }
     h.isVHTSIGBDecoded = true;
     h.timer.set_VHTSIGBDecoded(now());
-    return StageOutcome::Continue;
+    return setPPDULengthAndCheckLimit(step, fieldLast(f.data)) ? StageOutcome::Return : StageOutcome::Continue;
 }
+
+namespace {
+
+// The CSI, stream count, MCS and guard interval every VHT user reports.
+void describeUser(ReceiveStep& step, int u, DecodedUser& user)
+{
+    const RxStateHolder& h = step.holder;
+    const ZD::b_wlanVHTConfig& cfg = h.vhtConfig;
+    user.mcs = cfg.MCS.numel() > u ? static_cast<unsigned char>(std::round(cfg.MCS[u])) : 0;
+    user.numSTS =
+        cfg.NumSpaceTimeStreams.numel() > u ? static_cast<unsigned char>(std::round(cfg.NumSpaceTimeStreams[u])) : 0;
+    user.csi.set_size(1, 1);
+    user.csi[0].f1 = h.vhtChannelEstimate;
+    htVHTCSISubcarriers(step, user.csiSubcarriers);
+}
+
+void finishVHT(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    DecodedPPDU& d = step.work.decoded;
+    d.guardIntervalNs = guardIntervalNsOf(h.vhtConfig.GuardInterval);
+    zeroBasedIndices(h.vhtFieldIndices.vhtltf, d.fieldIndices);
+    h.timer.set_VHTPacketDecoded(now());
+    collectDecodedPPDU(step);
+}
+
+// Every user whose VHT-SIG-B passed is decoded with its own MCS, length and
+// streams. A user whose SERVICE field does not carry its VHT-SIG-B CRC has its
+// MPDUs flagged; a user that was not decodable reports no MPDU.
+StageOutcome runVHTDataMultiUser(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    RxRoadWork& w = step.work;
+    const VHTFieldRanges& f = h.vhtFieldIndices;
+    const std::int64_t c = h.consumedIndex;
+    if (!demandedWindowReady(h, c + 1,
+                             c + inputSamples(step, fieldLast(f.data) - fieldLast(f.vhtsigb)) + 5 * step.symbol)) {
+        return StageOutcome::NeedInput;
+    }
+    readRotatedWindow(step, w.rotated);
+    const int users = static_cast<int>(h.vhtConfig.NumUsers);
+    DecodedPPDU& d = w.decoded;
+    d.start(users);
+    bool any = false;
+    for (int u = 0; u < users; ++u) {
+        DecodedUser& user = d.users[static_cast<std::size_t>(u)];
+        describeUser(step, u, user);
+        if (u >= h.userFlags.numel() || !h.userFlags[u]) continue;
+        try {
+            trackingVHTDataRecover(step.instance, w.rotated, h.vhtChannelEstimate, h.vhtPilotChannelEstimate,
+                                   h.vhtConfig, u + 1, step.options.trackingConfig, w.psdu, w.serviceCRC, w.seed,
+                                   w.equalised3, w.phase, w.slope);
+        } catch (const std::invalid_argument&) {
+            continue;
+        }
+        if (w.psdu.numel() == 0) continue;
+        any = true;
+        storeUserMPDUs(step, user, w.psdu, true, DelimiterVariant::VHT);
+        if (w.serviceCRC.numel() != 8 || packedBits(w.serviceCRC.data()) != h.vhtSIGBCRC[u]) {
+            for (int k = 0; k < user.mpduFailed.numel(); ++k) user.mpduFailed[k] = 1;
+        }
+        user.evm = calculateDataSymEVM(step.instance, w.equalised3, h.vhtConfig, u + 1, user.evmPerSymbol,
+                                       user.evmPerSubcarrier);
+        user.scramblerState = w.seed.numel() > 0 ? w.seed[0] : 0;
+        d.residualCFO = estimateSFOAndResidualCFO(w.phase, w.slope, h.vhtConfig, d.sfo);
+    }
+    if (!any) {
+        h.prepareForNewFrame();
+        return StageOutcome::Continue;
+    }
+    finishVHT(step);
+    return StageOutcome::Decoded;
+}
+
+}  // namespace
 
 StageOutcome runVHTData(ReceiveStep& step)
 {
     RxStateHolder& h = step.holder;
+    if (!singleUser(h)) {
+        return runVHTDataMultiUser(step);
+    }
     RxRoadWork& w = step.work;
     const VHTFieldRanges& f = h.vhtFieldIndices;
     const double apep = apepLength(h.vhtConfig);
@@ -132,16 +274,7 @@ StageOutcome runVHTData(ReceiveStep& step)
         d.residualCFO = estimateSFOAndResidualCFO(w.phase, w.slope, h.vhtConfig, d.sfo);
         user.scramblerState = w.seed.numel() > 0 ? w.seed[0] : 0;
     }
-    user.mcs = h.vhtConfig.MCS.numel() > 0 ? static_cast<unsigned char>(std::round(h.vhtConfig.MCS[0])) : 0;
-    user.numSTS = h.vhtConfig.NumSpaceTimeStreams.numel() > 0
-                      ? static_cast<unsigned char>(std::round(h.vhtConfig.NumSpaceTimeStreams[0]))
-                      : 0;
-    user.csi.set_size(1, 1);
-    user.csi[0].f1 = h.vhtChannelEstimate;
-    htVHTCSISubcarriers(step, user.csiSubcarriers);
-    d.guardIntervalNs = guardIntervalNsOf(h.vhtConfig.GuardInterval);
-    zeroBasedIndices(f.vhtltf, d.fieldIndices);
-    h.timer.set_VHTPacketDecoded(now());
-    collectDecodedPPDU(step);
+    describeUser(step, 0, user);
+    finishVHT(step);
     return StageOutcome::Decoded;
 }

@@ -145,3 +145,49 @@ TEST(ReceiveLoopback, TransmitRoadPPDUsComeBackThroughAChannel)
 }
 
 }  // namespace
+
+namespace {
+
+// Two VHT users on two transmit antennas, received on two: each user's MPDU
+// comes back with its own MCS and streams, and neither is flagged, so each
+// user's SERVICE field carried that user's VHT-SIG-B CRC.
+TEST(ReceiveLoopback, VHTMultiUserDecodesEveryUser)
+{
+    BasebandWrapper wrapper;
+    auto p = tx_test::params(2, 4);
+    p.mcs = {4, 2};
+    p.numSTS = {1, 1};
+    p.coding = {0, 1};
+    p.numTxAntennas = 2;
+    p.vhtGroupId = 5;
+    const std::vector<std::uint8_t> a = tx_test::mpdu(300, 1), b = tx_test::mpdu(120, 9);
+    std::vector<cf> wave;
+    std::string refusal;
+    wrapper.frame2BasebandSignal(std::vector<std::vector<std::vector<std::uint8_t>>>{{a}, {b}}, p, &wave, nullptr,
+                                 &refusal);
+    ASSERT_EQ(refusal, "");
+    const LoopCase c{"VHT MU", 2, 4, 1, 2, 2, 0, 20, 800, 0, kNoiseFree, 0, 0, 0, 0};
+    std::mt19937 rng(3);
+    const std::vector<cf> x = channel(c, wave, rng);
+    BasebandRxDecodingParameters rx;
+    rx.cbw = 20;
+    rx.samplingRate = 20e6;
+    rx.firstSampleHardwareIndex = 0;
+    int decoded = 0;
+    for (const auto& r : wrapper.basebandSignal2Frame(x.data(), static_cast<std::uint32_t>(x.size() / 2), 2, rx)) {
+        if (!r->decodingFinished) continue;
+        ++decoded;
+        EXPECT_EQ(r->packetFormat, 2);
+        ASSERT_EQ(r->numUsers, 2);
+        EXPECT_EQ(r->mcs, (std::vector<std::uint8_t>{4, 2}));
+        EXPECT_EQ(r->numSTS, (std::vector<std::uint8_t>{1, 1}));
+        ASSERT_EQ(r->mpdus.size(), 2u);
+        EXPECT_EQ(r->mpdus[0], std::vector<std::vector<std::uint8_t>>{withFCS(a)});
+        EXPECT_EQ(r->mpdus[1], std::vector<std::vector<std::uint8_t>>{withFCS(b)});
+        EXPECT_EQ(r->mpduFailed[0], std::vector<bool>{false});
+        EXPECT_EQ(r->mpduFailed[1], std::vector<bool>{false});
+    }
+    EXPECT_EQ(decoded, 1);
+}
+
+}  // namespace
