@@ -146,6 +146,7 @@ TEST(BasebandLoop, RecordingAndReplay) {
     const auto txFile = scratchFolder().file("loop-tx.bbsignals");
     const auto rxFile = scratchFolder().file("loop-rx.bbsignals");
     const PPDU& p = kPPDUs[1];
+    std::vector<std::vector<uint8_t>> sentMPDUs;
     {
         WaveformNIC sender("virtualsdr705", 5360e6);
         WaveformNIC recorder("virtualsdr706", 5360e6);
@@ -153,8 +154,11 @@ TEST(BasebandLoop, RecordingAndReplay) {
         recorder.nic->stopRxService();
         recorder.radio->setRxSignalDumpFilePath(rxFile);
         recorder.nic->startRxService();
-        for (uint16_t task = 50; task < 53; ++task)
-            sender.nic->transmitZuvevuriruFrameSync(frameOf(*sender.nic, p, task));
+        for (uint16_t task = 50; task < 53; ++task) {
+            const auto frame = frameOf(*sender.nic, p, task);
+            sentMPDUs.push_back(frame.toBuffer().front());
+            sender.nic->transmitZuvevuriruFrameSync(frame);
+        }
         std::this_thread::sleep_for(300ms);
     }
     const auto sent = readSignalFile(txFile);
@@ -166,11 +170,20 @@ TEST(BasebandLoop, RecordingAndReplay) {
     WaveformNIC player("virtualsdr708", 5380e6);
     player.radio->transmitSignalsFromFile(txFile, 2);
     EXPECT_TRUE(receiver.received->waitForCount(6, 10s)) << receiver.received->snapshot().size();
-    for (const auto& frame : receiver.received->snapshot())
-        EXPECT_EQ(frame.rxSBasicSegment->getBasic().packetFormat, p.format);
+    const auto replayed = receiver.received->snapshot();
+    for (std::size_t i = 0; i < replayed.size(); ++i) {
+        EXPECT_EQ(replayed[i].rxSBasicSegment->getBasic().packetFormat, p.format);
+        // The file twice over: the MPDUs in the order sent, once the decoder returns them.
+        if (!replayed[i].mpdus.empty()) EXPECT_EQ(replayed[i].mpdus.front(), sentMPDUs[i % 3]);
+    }
 
     WaveformNIC replaying("virtualsdr709", 5400e6, 1, rxFile);
     EXPECT_TRUE(replaying.received->waitForCount(3, 10s)) << replaying.received->snapshot().size();
+    const auto fromRecording = replaying.received->snapshot();
+    for (std::size_t i = 0; i < fromRecording.size(); ++i) {
+        EXPECT_EQ(fromRecording[i].rxSBasicSegment->getBasic().packetFormat, p.format);
+        if (!fromRecording[i].mpdus.empty()) EXPECT_EQ(fromRecording[i].mpdus.front(), sentMPDUs[i]);
+    }
 }
 
 }  // namespace
