@@ -17,6 +17,7 @@
 #include "baseband/tx/data_eht/scramble_eht.h"
 #include "baseband/tx/data_he_eht/ru_data_placement.h"
 #include "baseband/tx/data_he_eht/user_coding_he_eht.h"
+#include "baseband/tx/fields_eht/eht_field_checks.h"
 
 namespace ZD::wlan::internal {
 
@@ -82,6 +83,9 @@ void ehtDataField(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& ps
                   const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y)
 {
     HeEhtDataScratch& w = ctx.scratch;
+    for (int u = 0; u < cfg.User.numel(); ++u) {
+        ehtCheckedStreams(cfg.User[u].NumSpaceTimeStreams, "EHT data field user " + std::to_string(u + 1));
+    }
     const EHTDataSymbols common = ehtDataSymbols(cfg, &w.ehtUsers);
     if (!(common.numSymbols >= 1.0)) {
         throw std::invalid_argument("EHT data field without a user that carries data has no data symbols");

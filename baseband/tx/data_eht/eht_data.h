@@ -24,7 +24,7 @@ namespace ZD::wlan::internal {
 // empty, the other users are sent as usual.
 // Refused with std::invalid_argument naming the value, before anything is
 // generated: a configuration without data symbols or without a user with
-// data, scrambler states outside 1..2047 or too few of them, PSDUs missing or
+// data, user stream counts outside 1..8, scrambler states outside 1..2047 or too few of them, PSDUs missing or
 // of other lengths than the coding parameters give, a user-defined padding
 // source (2) with an empty bit list (whether or not the PSDU needs pad bits),
 // an RU whose tones are none or differ from the tone count of its size, a

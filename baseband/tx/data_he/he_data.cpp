@@ -17,6 +17,7 @@
 #include "baseband/tx/data_he/he_sts_per_user.h"
 #include "baseband/tx/data_he_eht/ru_data_placement.h"
 #include "baseband/tx/data_he_eht/user_coding_he_eht.h"
+#include "baseband/tx/fields_he/he_field_checks.h"
 
 namespace ZD::wlan::internal {
 
@@ -174,6 +175,7 @@ void heData(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& psdus, c
             const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y)
 {
     HeEhtDataScratch& w = ctx.scratch;
+    checkedStreamCount(cfg.NumSpaceTimeStreams, "HE SU data field");
     w.heUsers.set_size(1);
     HeCodingParameters& user = w.heUsers[0];
     double nsymInit, mSTBC, a, aInit;
@@ -207,6 +209,9 @@ void heData(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& psdus, c
             const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y)
 {
     HeEhtDataScratch& w = ctx.scratch;
+    for (int u = 0; u < cfg.User.numel(); ++u) {
+        checkedStreamCount(cfg.User[u].NumSpaceTimeStreams, "HE MU data field user " + std::to_string(u + 1));
+    }
     double nsymInit, mSTBC, a, aInit;
     bool extra;
     const int nsym =

@@ -25,9 +25,9 @@ namespace ZD::wlan::internal {
 // every user, or one per user.
 // Refused with std::invalid_argument naming the value, before anything is
 // generated: a configuration without data symbols (HE SU with APEPLength 0,
-// HE MU without a user that carries data), scrambler values outside 1..127
-// or of another count, PSDUs missing or of other lengths than the coding
-// parameters give, a "User-defined" padding source with an empty bit list
+// HE MU without a user that carries data), space-time stream counts outside
+// 1..8, scrambler values outside 1..127 or of another count, PSDUs missing or
+// of other lengths than the coding parameters give, a "User-defined" padding source with an empty bit list
 // (whether or not the PSDU needs pad bits), an RU without tones, a stream
 // total of an RU of zero or beyond its users' streams, and Direct mapping of
 // an RU whose space-time streams differ from the transmit antennas.

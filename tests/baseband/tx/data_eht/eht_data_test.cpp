@@ -301,6 +301,8 @@ TEST_F(EhtDataField, RefusesWhatCannotBeSent)
          }, 5, 0},
         {"Direct mapping of 1 streams onto 2 transmit antennas",
          [](ZD::d_wlanEHTMUConfig& c) { c.NumTransmitAntennas = 2; }, 5, 0},
+        {"EHT data field user 1: 0.000000 space-time streams",
+         [](ZD::d_wlanEHTMUConfig& c) { c.User[0].NumSpaceTimeStreams = 0; }, 5, 0},
         {"has no subcarriers", [](ZD::d_wlanEHTMUConfig& c) { c.RU[0].Index[0] = 9; }, 5, 0},
         {"has the power sum 0", [](ZD::d_wlanEHTMUConfig& c) { c.RU[0].PowerBoostFactor = 0; }, 5, 0},
     };

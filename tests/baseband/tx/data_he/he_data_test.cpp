@@ -342,6 +342,9 @@ TEST_F(HeDataField, RefusesWhatCannotBeSent)
          }, 93, 0)},
         {"Direct spatial mapping of 2 space-time streams onto 1 transmit antennas",
          su([](ZD::wlanHESUConfig& c) { c.NumSpaceTimeStreams = 2; c.MCS = 0; }, 93, 0)},
+        {"HE SU data field: 0 space-time streams", su([](ZD::wlanHESUConfig& c) { c.NumSpaceTimeStreams = 0; }, 93, 0)},
+        {"HE MU data field user 2: 0 space-time streams",
+         mu([](ZD::wlanHEMUConfig& c) { c.User[1].NumSpaceTimeStreams = 0; })},
         {"gives no subcarrier", mu([](ZD::wlanHEMUConfig& c) { c.RU[1].Index = 40; })},
         {"has the power sum 0", mu([](ZD::wlanHEMUConfig& c) {
              c.RU[0].PowerBoostFactor = 0;
