@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <immintrin.h>
+
 namespace {
 
 // One loop per kernel, on any complex type laid out as (re, im).
@@ -99,6 +101,27 @@ int copyBlock(T* dst, double dstRows, double dstRowStart, double dstColStart, co
         }
     }
     return 0;
+}
+
+// Copies of at least this many bytes bypass the caches.
+constexpr std::uint64_t kStreamingCopyBytes = 4u << 20;
+
+void storeSamplesAroundCaches(creal32_T* dst, const creal32_T* src, std::uint64_t n)
+{
+    std::uint64_t i = 0;
+    // One sample to reach a 16-byte boundary (samples are 8-byte aligned).
+    if ((reinterpret_cast<std::uintptr_t>(dst) & 15U) != 0) {
+        dst[0] = src[0];
+        i = 1;
+    }
+    float* out = reinterpret_cast<float*>(dst + i);
+    const float* in = reinterpret_cast<const float*>(src + i);
+    const std::uint64_t pairs = (n - i) / 2;
+    for (std::uint64_t k = 0; k < pairs; ++k) {
+        _mm_stream_ps(out + 4 * k, _mm_loadu_ps(in + 4 * k));
+    }
+    _mm_sfence();
+    for (i += 2 * pairs; i < n; ++i) dst[i] = src[i];
 }
 
 std::uint64_t systemTimeNS()
@@ -196,6 +219,15 @@ void RxAccelerators::convertFloatToDouble(const float* in, double* out, std::uin
 }
 
 std::uint64_t RxAccelerators::getSystemTimeNS() { return systemTimeNS(); }
+
+void RxAcceleratorsShimming::storeSamples(creal32_T* dst, const creal32_T* src, std::uint64_t n)
+{
+    if (n * sizeof(creal32_T) >= kStreamingCopyBytes) {
+        storeSamplesAroundCaches(dst, src, n);
+    } else if (n > 0) {
+        std::memcpy(dst, src, n * sizeof(creal32_T));
+    }
+}
 
 void RxAcceleratorsShimming::conjDotProduct(creal32_T* out, int n, const creal32_T* a, const creal32_T* b)
 {

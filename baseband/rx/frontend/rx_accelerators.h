@@ -48,6 +48,8 @@ public:
     // so that consecutive blocks continue one another.
     static void frequencyShiftHalfQuarterBand(const creal32_T* in, std::uint64_t rows, std::uint64_t cols,
                                               double ratio, creal32_T* out, std::uint64_t firstSample);
+    // Copies n samples; a copy larger than the caches is written around them.
+    static void storeSamples(creal32_T* dst, const creal32_T* src, std::uint64_t n);
     // n complex samples.
     static void fastConvertFloat2Double(const creal32_T* in, creal_T* out, std::uint64_t n);
     static std::uint64_t getSystemTimeNS();

@@ -16,22 +16,24 @@ ResampleFilterState& filtersOf(ZuvevuriruZedudored* instance) { return *instance
 int antennaColumns(const RxStateHolder& holder) { return static_cast<int>(holder.numAntennas); }
 
 // Writes block rows first..first+count-1 (0-based) to the history from row
-// `row` (1-based) on, wrapping once at the end.
+// `row` (1-based) on, wrapping once at the end. Runs longer than the caches
+// hold go around them (the trigger reads them back once, much later).
 void writeRows(RxStateHolder& holder, const coder::array<creal32_T, 2>& block, std::int64_t first,
                std::int64_t count, std::int64_t row)
 {
     const std::int64_t length = holder.historyLength;
     const std::int64_t free = length - row + 1;
     const std::int64_t head = std::min(count, free);
-    const double rows = static_cast<double>(block.size(0));
-    const double cols = block.size(1);
-    RxAcceleratorsShimming::copySubarray(holder.historyBuffer.data(), static_cast<double>(length), cols,
-                                         static_cast<double>(row), 0, 1, cols, block.data(), rows, cols,
-                                         static_cast<double>(first + 1), static_cast<double>(first + head), 1, cols);
-    if (count > head) {
-        RxAcceleratorsShimming::copySubarray(holder.historyBuffer.data(), static_cast<double>(length), cols, 1, 0, 1,
-                                             cols, block.data(), rows, cols, static_cast<double>(first + head + 1),
-                                             static_cast<double>(first + count), 1, cols);
+    const std::int64_t rows = block.size(0);
+    const int cols = block.size(1);
+    creal32_T* history = holder.historyBuffer.data();
+    for (int c = 0; c < cols; ++c) {
+        const creal32_T* from = block.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(rows) + first;
+        creal32_T* column = history + static_cast<std::size_t>(c) * static_cast<std::size_t>(length);
+        RxAcceleratorsShimming::storeSamples(column + (row - 1), from, static_cast<std::uint64_t>(head));
+        if (count > head) {
+            RxAcceleratorsShimming::storeSamples(column, from + head, static_cast<std::uint64_t>(count - head));
+        }
     }
 }
 

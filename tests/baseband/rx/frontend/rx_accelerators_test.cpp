@@ -91,6 +91,27 @@ TEST(RxAcceleratorsTest, ConjugateProductsMatchTheirDefinitionIncludingTheRemain
     EXPECT_EQ(out[0], b[0] * std::conj(a[0]));
 }
 
+// Small copies and copies past the caches (written around them), to 16-byte
+// aligned and unaligned places, with odd counts: every sample lands, nothing
+// beyond the count is touched.
+TEST(RxAcceleratorsTest, StoreSamplesCopiesExactlyTheCount)
+{
+    for (const std::uint64_t n : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{7}, std::uint64_t{600001}}) {
+        for (const std::uint64_t offset : {std::uint64_t{0}, std::uint64_t{1}}) {
+            std::vector<creal32_T> src(n);
+            for (std::uint64_t i = 0; i < n; ++i) src[i] = {static_cast<float>(i), -static_cast<float>(i) - 0.5F};
+            std::vector<creal32_T> dst(n + 4, creal32_T{9.0F, 9.0F});
+            RxAcceleratorsShimming::storeSamples(dst.data() + offset, src.data(), n);
+            for (std::uint64_t i = 0; i < n + 4; ++i) {
+                const bool copied = i >= offset && i < offset + n;
+                const creal32_T want = copied ? src[i - offset] : creal32_T{9.0F, 9.0F};
+                ASSERT_EQ(dst[i].re, want.re) << "n " << n << " offset " << offset << " at " << i;
+                ASSERT_EQ(dst[i].im, want.im) << "n " << n << " offset " << offset << " at " << i;
+            }
+        }
+    }
+}
+
 TEST(RxAcceleratorsTest, CopySubarrayPlacesTheSourceRangeAtTheDestinationCorner)
 {
     // Source 4 x 2: value 10 c + r.
