@@ -94,6 +94,6 @@ void storeUserMPDUs(ReceiveStep& step, DecodedUser& user, const coder::array<sig
         return;
     }
     if (storeAggregatedMPDUs(framing, psdu, variant, user, w.octets, w.extents) < 0) {
-        storeMPDU(user, 0, w.octets, true);
+        appendMPDU(user, w.octets, true);
     }
 }

@@ -17,9 +17,7 @@ void DecodedPPDU::start(int count)
         d.evm = 0;
         d.evmPerSymbol.set_size(1, 0);
         d.evmPerSubcarrier.set_size(0, 0);
-        d.mpdus.set_size(1, 0);
-        d.mpduFailed.set_size(0);
-        d.csi.set_size(1, 0);
+        d.mpduCount = 0;
         d.csiSubcarriers.set_size(1, 0);
     }
     guardIntervalNs = 800;
@@ -39,9 +37,11 @@ bool fcsPasses(MacFramingState& framing, std::span<const std::uint8_t> mpdu)
     return std::memcmp(fcs, mpdu.data() + mpdu.size() - 4, 4) == 0;
 }
 
-void storeMPDU(DecodedUser& user, int index, std::span<const std::uint8_t> octets, bool failed)
+void appendMPDU(DecodedUser& user, std::span<const std::uint8_t> octets, bool failed)
 {
-    if (user.mpdus.size(1) <= index) {
+    const int index = user.mpduCount++;
+    if (user.mpdus.numel() <= index) {
+        // Grown only: cells within the size keep their storage.
         user.mpdus.set_size(1, index + 1);
         user.mpduFailed.set_size(index + 1);
     }
@@ -59,8 +59,7 @@ int storeAggregatedMPDUs(MacFramingState& framing, const ZD::coder::array<signed
 {
     psduBitsToOctets(psduBits, octets);
     deaggregateAMPDU(framing, octets, variant, found);
-    user.mpdus.set_size(1, 0);
-    user.mpduFailed.set_size(0);
+    user.mpduCount = 0;
     if (found.empty()) {
         return -1;
     }
@@ -68,7 +67,7 @@ int storeAggregatedMPDUs(MacFramingState& framing, const ZD::coder::array<signed
     for (std::size_t k = 0; k < found.size(); ++k) {
         const std::span<const std::uint8_t> mpdu(octets.data() + found[k].offset, found[k].length);
         const bool failed = found[k].delimiterFailed || !fcsPasses(framing, mpdu);
-        storeMPDU(user, static_cast<int>(k), mpdu, failed);
+        appendMPDU(user, mpdu, failed);
         good += failed ? 0 : 1;
     }
     return good;
@@ -78,9 +77,8 @@ bool storeSingleMPDU(MacFramingState& framing, const ZD::coder::array<signed cha
                      std::vector<std::uint8_t>& octets)
 {
     psduBitsToOctets(psduBits, octets);
-    user.mpdus.set_size(1, 0);
-    user.mpduFailed.set_size(0);
+    user.mpduCount = 0;
     const bool passes = fcsPasses(framing, octets);
-    storeMPDU(user, 0, octets, !passes);
+    appendMPDU(user, octets, !passes);
     return passes;
 }

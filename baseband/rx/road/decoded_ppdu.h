@@ -22,7 +22,10 @@ struct DecodedUser {
     float evm = 0;
     ZD::coder::array<float, 2> evmPerSymbol;      // 1 x data symbols
     ZD::coder::array<float, 2> evmPerSubcarrier;  // subcarriers x space-time streams
-    ZD::coder::array<ZD::ByteVectorCell, 2> mpdus;  // 1 x MPDUs
+    // The first mpduCount entries are this PPDU's MPDUs; the storage of the
+    // others is kept for the next PPDU.
+    int mpduCount = 0;
+    ZD::coder::array<ZD::ByteVectorCell, 2> mpdus;
     ZD::coder::array<unsigned char, 1> mpduFailed;  // 1 where the MPDU failed
     ZD::coder::array<ZD::SingleComplexCubeCell, 2> csi;  // 1 x blocks of tones x streams x antennas
     ZD::coder::array<std::int16_t, 2> csiSubcarriers;
@@ -41,9 +44,8 @@ struct DecodedPPDU {
     void start(int count);
 };
 
-// Octets and check outcome of MPDUs: MPDU `index` of `user` becomes the given
-// octets, failed where `failed` is set.
-void storeMPDU(DecodedUser& user, int index, std::span<const std::uint8_t> octets, bool failed);
+// Appends an MPDU to the user's list: its octets, failed where `failed` is set.
+void appendMPDU(DecodedUser& user, std::span<const std::uint8_t> octets, bool failed);
 
 // Splits a PSDU into its MPDUs with the delimiter walk of `variant` and checks
 // each MPDU's FCS: every MPDU found is stored, flagged when its delimiter

@@ -36,9 +36,15 @@ void collectUsers(const DecodedPPDU& d, RxDecodingResults& r)
         r.evm[u] = x.evm;
         r.evmDetails[u].f1 = x.evmPerSymbol;
         r.streamDetails[u].f1 = x.evmPerSubcarrier;
-        r.mpdus[u].f1 = x.mpdus;
-        r.mpduFailed[u].f1 = x.mpduFailed;
-        r.numMPDUs[u] = static_cast<std::int16_t>(x.mpdus.numel());
+        coder::array<ZD::ByteVectorCell, 2>& mpdus = r.mpdus[u].f1;
+        coder::array<unsigned char, 1>& failed = r.mpduFailed[u].f1;
+        mpdus.set_size(1, x.mpduCount);
+        failed.set_size(x.mpduCount);
+        for (int k = 0; k < x.mpduCount; ++k) {
+            mpdus[k].f1 = x.mpdus[k].f1;
+            failed[k] = x.mpduFailed[k];
+        }
+        r.numMPDUs[u] = static_cast<std::int16_t>(x.mpduCount);
         r.csi[u].f1 = x.csi;
         r.numCSIBlocks[u] = static_cast<std::int16_t>(x.csi.numel());
         r.csiSubcarrierIndices[u].f1 = x.csiSubcarriers;

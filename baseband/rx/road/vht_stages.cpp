@@ -216,7 +216,7 @@ StageOutcome runVHTDataMultiUser(ReceiveStep& step)
         any = true;
         storeUserMPDUs(step, user, w.psdu, true, DelimiterVariant::VHT);
         if (w.serviceCRC.numel() != 8 || packedBits(w.serviceCRC.data()) != h.vhtSIGBCRC[u]) {
-            for (int k = 0; k < user.mpduFailed.numel(); ++k) user.mpduFailed[k] = 1;
+            for (int k = 0; k < user.mpduCount; ++k) user.mpduFailed[k] = 1;
         }
         user.evm = calculateDataSymEVM(step.instance, w.equalised3, h.vhtConfig, u + 1, user.evmPerSymbol,
                                        user.evmPerSubcarrier);
