@@ -1,6 +1,7 @@
 // Every Viterbi kernel this processor runs decides every bit as the generic
-// kernel does: every rate, register and traceback depths, noisy and extreme
-// inputs, soft and hard metrics, int8 and float decisions.
+// kernel does, and the generic kernel as the per-step traceback: every rate,
+// register and traceback depths, noisy and extreme inputs, soft and hard
+// metrics, int8 and float decisions.
 #include "baseband/fec/bcc/bcc_encoder.h"
 #include "baseband/fec/bcc/viterbi_decoder.h"
 #include "baseband/fec/bcc/viterbi_kernels.h"
@@ -149,6 +150,16 @@ TEST_P(ViterbiKernelCases, DecideAsTheGenericKernel)
             const auto expected = decode<signed char>(genericKernel(), metric, coded, r.pattern, depth, wsGeneric);
             const auto got = decode<signed char>(kernel, metric, coded, r.pattern, depth, ws);
             ASSERT_EQ(got, expected) << "depth " << depth << (metric == ViterbiMetric::soft ? " soft" : " hard");
+            if (kernel.isa == ZD::numeric::InstructionSet::generic) {
+                // The generic kernel itself against the per-step traceback.
+                std::vector<float> traced(expected.size(), -1.0f);
+                const auto trace = metric == ViterbiMetric::soft ? ZD::wlan::internal::viterbiDecodeSoftTraceback
+                                                                 : ZD::wlan::internal::viterbiDecodeHardTraceback;
+                trace(coded.data(), static_cast<int>(coded.size()), r.pattern.data(), static_cast<int>(r.pattern.size()),
+                      depth, traced.data());
+                ASSERT_EQ(std::vector<float>(expected.begin(), expected.end()), traced)
+                    << "traceback, depth " << depth << (metric == ViterbiMetric::soft ? " soft" : " hard");
+            }
         }
     }
 }
