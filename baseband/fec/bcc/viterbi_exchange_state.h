@@ -154,8 +154,8 @@ using HardSteps = int (*)(const int* bm, int steps, ExchangeState<int>& st, unsi
 // Branch metrics bm[4 k .. 4 k + 3] of `steps` steps from their depunctured
 // positions (values[2 k] = A, values[2 k + 1] = B, present[i] = 0 for an absent
 // position), as runBranchMetrics of viterbi_metrics.h computes them.
-using SoftBranchMetrics = void (*)(const float* values, const unsigned char* present, int steps, double* bm);
-using HardBranchMetrics = void (*)(const float* values, const unsigned char* present, int steps, int* bm);
+using SoftBranchMetrics = void (*)(const float* values, const std::int32_t* present, int steps, double* bm);
+using HardBranchMetrics = void (*)(const float* values, const std::int32_t* present, int steps, int* bm);
 
 // The routines of one instruction set.
 struct StepRoutines {

@@ -41,7 +41,7 @@ public:
 
     // The next `positions` positions as values and presence flags (an absent
     // position holds value 0), as `positions` calls of next() would give them.
-    void take(int positions, float* values, unsigned char* present)
+    void take(int positions, float* values, std::int32_t* present)
     {
         if (everyPositionSent_ && positions <= count_ - used_) {
             for (int i = 0; i < positions; ++i) {
@@ -127,7 +127,7 @@ inline void symbolMetrics(M a0, M a1, M b0, M b1, M* bm)
 // positions (2 k = A, 2 k + 1 = B). Branch-free, so that a caller built for a
 // vector instruction set gets it in vector form (same operations per value).
 template <class Kind>
-inline __attribute__((always_inline)) void runBranchMetrics(const float* values, const unsigned char* present,
+inline __attribute__((always_inline)) void runBranchMetrics(const float* values, const std::int32_t* present,
                                                             int steps, typename Kind::Metric* bm)
 {
     using M = typename Kind::Metric;

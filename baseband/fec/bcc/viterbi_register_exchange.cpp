@@ -129,12 +129,12 @@ int genericHardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned 
 
 namespace {
 
-void genericSoftMetrics(const float* values, const unsigned char* present, int steps, double* bm)
+void genericSoftMetrics(const float* values, const std::int32_t* present, int steps, double* bm)
 {
     runBranchMetrics<SoftMetric>(values, present, steps, bm);
 }
 
-void genericHardMetrics(const float* values, const unsigned char* present, int steps, int* bm)
+void genericHardMetrics(const float* values, const std::int32_t* present, int steps, int* bm)
 {
     runBranchMetrics<HardMetric>(values, present, steps, bm);
 }
@@ -197,7 +197,7 @@ void decodeRegisterExchange(const ViterbiStream& s, int depth, const viterbi::St
     const auto metrics = RoutinesOf<Kind>::metrics(routines);
     const auto steps = RoutinesOf<Kind>::steps(routines);
     alignas(64) float values[2 * kRun];
-    alignas(64) unsigned char present[2 * kRun];
+    alignas(64) std::int32_t present[2 * kRun];
     alignas(64) M bm[4 * kRun];
     unsigned char bits[kRun];
     for (int first = 0; first < total; first += kRun) {

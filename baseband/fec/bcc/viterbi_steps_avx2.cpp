@@ -398,12 +398,12 @@ int avx2HardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned cha
 }
 
 // The shared branch-metric loop, in this file's instruction set.
-void avx2SoftMetrics(const float* values, const unsigned char* present, int steps, double* bm)
+void avx2SoftMetrics(const float* values, const std::int32_t* present, int steps, double* bm)
 {
     runBranchMetrics<SoftMetric>(values, present, steps, bm);
 }
 
-void avx2HardMetrics(const float* values, const unsigned char* present, int steps, int* bm)
+void avx2HardMetrics(const float* values, const std::int32_t* present, int steps, int* bm)
 {
     runBranchMetrics<HardMetric>(values, present, steps, bm);
 }

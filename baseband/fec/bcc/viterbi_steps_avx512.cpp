@@ -373,12 +373,12 @@ int avx512HardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned c
 }
 
 // The shared branch-metric loop, in this file's instruction set.
-void avx512SoftMetrics(const float* values, const unsigned char* present, int steps, double* bm)
+void avx512SoftMetrics(const float* values, const std::int32_t* present, int steps, double* bm)
 {
     runBranchMetrics<SoftMetric>(values, present, steps, bm);
 }
 
-void avx512HardMetrics(const float* values, const unsigned char* present, int steps, int* bm)
+void avx512HardMetrics(const float* values, const std::int32_t* present, int steps, int* bm)
 {
     runBranchMetrics<HardMetric>(values, present, steps, bm);
 }
