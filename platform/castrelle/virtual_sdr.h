@@ -186,9 +186,13 @@ private:
     std::chrono::steady_clock::time_point rxDumpStart;
     std::chrono::steady_clock::time_point rxServiceStart;
 
-    // Receive thread only, but for the start-up values set by startRxService.
+    // The noise floor: a table of seeded Gaussian samples, read cyclically from a
+    // place the generator draws for each chain of each block.
+    static constexpr std::size_t kNoiseTableSize = 1 << 16;
     std::mt19937_64 noise;
+    std::vector<std::complex<int16_t>> noiseTable;
     std::mutex noiseMutex;  // a new seed may come from any thread
+    // Receive thread only, but for the start-up values set by startRxService.
     int64_t rxSampleCounter = 0;
     bool rxResetDecoder = true;
     std::shared_ptr<const SignalFileContent> rxReplay;  // set while the receive thread is stopped

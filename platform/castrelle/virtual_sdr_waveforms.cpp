@@ -1,6 +1,7 @@
 // The virtual radio's road through the baseband: a frame becomes a waveform on
 // the medium, what a receiver hears is decoded into received frames, and
 // signals are recorded to and replayed from signal files.
+#include <algorithm>
 #include <bit>
 #include <chrono>
 
@@ -18,7 +19,21 @@ void VirtualSDR::setMediumCarriage(MediumCarriage value) { carriage = value; }
 void VirtualSDR::setNoiseSeed(uint64_t seed) {
     std::lock_guard lock(noiseMutex);
     noise.seed(seed);
+    noiseTable.clear();
 }
+
+namespace {
+
+std::vector<std::complex<int16_t>> gaussianTable(std::mt19937_64& generator, std::size_t size, float sigma) {
+    std::normal_distribution<float> floor(0.0F, sigma);
+    std::vector<std::complex<int16_t>> table(size);
+    for (auto& value : table) value = {saturatedInt16(floor(generator)), saturatedInt16(floor(generator))};
+    return table;
+}
+
+int16_t saturated(int32_t value) { return static_cast<int16_t>(std::clamp<int32_t>(value, -32768, 32767)); }
+
+}  // namespace
 
 // ---- transmit -------------------------------------------------------------------------------
 
@@ -94,21 +109,19 @@ void VirtualSDR::hearSamples(const std::complex<int16_t>* samples, std::size_t n
     std::vector<std::complex<int16_t>> block(total * numRx);
     {
         std::lock_guard lock(noiseMutex);
-        std::normal_distribution<float> floor(0.0F, kNoiseSigma);
+        if (noiseTable.empty()) noiseTable = gaussianTable(noise, kNoiseTableSize, kNoiseSigma);
         for (std::size_t r = 0; r < numRx; ++r) {
             auto* column = block.data() + r * total;
-            for (std::size_t n = 0; n < total; ++n) {
-                float re = floor(noise), im = floor(noise);
-                if (n >= kIdleSamplesBefore && n < kIdleSamplesBefore + numSamples) {
-                    const std::size_t k = n - kIdleSamplesBefore;
-                    for (std::size_t t = 0; t < numAntennas; ++t) {
-                        const bool heard = numRx > numAntennas ? r % numAntennas == t : t % numRx == r;
-                        if (!heard) continue;
-                        re += samples[t * numSamples + k].real();
-                        im += samples[t * numSamples + k].imag();
-                    }
-                }
-                column[n] = {saturatedInt16(re), saturatedInt16(im)};
+            std::size_t place = noise() % kNoiseTableSize;
+            for (std::size_t n = 0; n < total; ++n, place = (place + 1) % kNoiseTableSize) column[n] = noiseTable[place];
+            for (std::size_t t = 0; t < numAntennas; ++t) {
+                const bool heard = numRx > numAntennas ? r % numAntennas == t : t % numRx == r;
+                if (!heard) continue;
+                const auto* antenna = samples + t * numSamples;
+                auto* heardPart = column + kIdleSamplesBefore;
+                for (std::size_t k = 0; k < numSamples; ++k)
+                    heardPart[k] = {saturated(int32_t{heardPart[k].real()} + antenna[k].real()),
+                                    saturated(int32_t{heardPart[k].imag()} + antenna[k].imag())};
             }
         }
     }
