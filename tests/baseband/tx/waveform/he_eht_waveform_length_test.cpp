@@ -401,6 +401,19 @@ TEST(HEWaveformLength, SingleUserTable)
     }
 }
 
+TEST(HEWaveformLength, SingleUserSendsTheFirstPSDU)
+{
+    ZuvevuriruZedudored engine;
+    const ZD::wlanHESUConfig cfg = heSU("CBW20", 3, 1, "BCC", 0.8, 2, 60);
+    const Generated two = generate(engine, psduList(2, 480), cfg);
+    const Generated first = generate(engine, psduList(1, 480), cfg);
+    EXPECT_TRUE(sameSamples(two.waveform, first.waveform));
+    // Other bits give another data field.
+    array<ZD::cell_wrap_10, 1> other = psduList(2, 480);
+    other[0].f1[5] = static_cast<signed char>(1 - other[0].f1[5]);
+    EXPECT_FALSE(sameSamples(generate(engine, other, cfg).waveform, first.waveform));
+}
+
 TEST(HEWaveformLength, IdleSamplesFollowThePacket)
 {
     ZuvevuriruZedudored engine;
