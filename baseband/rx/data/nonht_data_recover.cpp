@@ -10,7 +10,6 @@
 #include "baseband/config/parameters/pilot_sequences.h"
 #include "baseband/config/parameters/rate_tables.h"
 #include "baseband/config/tones/ofdm_info_legacy.h"
-#include "baseband/fec/bcc/bcc_decode.h"
 #include "baseband/fec/bcc/interleaver_bcc_deinterleave.h"
 #include "baseband/rx/data/data_bit_decode.h"
 #include "baseband/rx/data/data_descramble.h"

@@ -262,7 +262,9 @@ TEST(SegmentDeparse, OnlyTheSegmentedBandwidthsJoinSegments)
         EXPECT_EQ(zdtest::str(cbw), c.after) << c.text;
         EXPECT_EQ(x.size(2), c.joins ? 1 : 2) << c.text;
         EXPECT_EQ(x.size(0), c.joins ? 8 : 4) << c.text;
-        if (!c.joins) EXPECT_EQ(x[5], 5.0f) << c.text;
+        if (!c.joins) {
+            EXPECT_EQ(x[5], 5.0f) << c.text;
+        }
     }
 }
 
