@@ -163,7 +163,10 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
                 x[m] = {x[m].re * scale, x[m].im * scale};
                 if (!geometry.rotation.empty()) {
                     const creal_T rho = geometry.rotation[static_cast<std::size_t>(m)];
-                    x[m] = detail::divide(x[m], creal32_T{static_cast<float>(rho.re), static_cast<float>(rho.im)});
+                    // Division by exactly 1 changes nothing.
+                    if (rho.re != 1.0 || rho.im != 0.0) {
+                        x[m] = detail::divide(x[m], creal32_T{static_cast<float>(rho.re), static_cast<float>(rho.im)});
+                    }
                 }
             }
             creal32_T* y = subcarriers.data() + static_cast<std::size_t>(occupied) * (s + static_cast<std::size_t>(symbols) * r);
