@@ -271,6 +271,63 @@ TEST(EHTSIGLoopNDP, SoundingNDPEndsAfterTheCommonField)
     EXPECT_EQ(size, 484.0);
 }
 
+TEST(EHTSIGSubblocks, EverySubblockReportsItsOwnUsersAndFailures)
+{
+    // 160 MHz OFDMA, a 242-tone RU per subchannel: each 80 MHz subblock's
+    // content channels carry the users of its own subchannels, subblock 1
+    // first; a failed user block marks only its two users.
+    ZuvevuriruZedudored engine;
+    ZD::c_wlanEHTMUConfig tx;
+    ofdma(engine, tx, {64, 64, 64, 64, 64, 64, 64, 64});
+    wi::EhtSigCodingInfo info;
+    array<ZD::cell_wrap_7, 2> lists;
+    wi::ehtSIGCodingInfoLocal(tx, info, lists);
+    array<signed char, 2> usig;
+    wi::ehtUSIGBits(tx, info.NumEHTSIGSymbols, usig);
+    array<bool, 2> usigFailed;
+    usigFailed.set_size(1, usig.size(1));
+    for (bool& f : usigFailed) f = false;
+    array<signed char, 3> content;
+    wi::ehtSIGContentChannelBits(tx, info, lists, content);
+    ASSERT_EQ(content.size(2), 2);
+    const int length = content.size(0), symbols = length / 26;
+
+    for (int damagedSubblock : {0, 1}) {
+        SCOPED_TRACE(damagedSubblock);
+        ZD::wlanEHTRecoveryConfig cfg;
+        cfg.init(tx.ChannelBandwidth);
+        ASSERT_FALSE(cfg.interpretUSIGBits(usig, usigFailed));
+        array<creal32_T, 3> tones;
+        tones.set_size(208, symbols, 1);
+        for (int s = 0; s < 2; ++s) {
+            for (int c = 0; c < 2; ++c) {
+                sig_ref::Bits w(static_cast<std::size_t>(length));
+                for (int i = 0; i < length; ++i) w[static_cast<std::size_t>(i)] = content.at(i, c, s);
+                // The first user block of content channel 1 (after the 73 common bits).
+                if (s == damagedSubblock && c == 0) w[80] ^= 1;
+                const std::vector<creal32_T> t = sig_ref::bpskContentChannel(w);
+                for (int sym = 0; sym < symbols; ++sym) {
+                    for (int k = 0; k < 52; ++k)
+                        tones[104 * s + 52 * c + k + 208 * sym] = t[static_cast<std::size_t>(52 * sym + k)];
+                }
+            }
+        }
+        array<signed char, 3> common;
+        array<signed char, 2> userBits;
+        array<bool, 3> flags;
+        array<ZD::wlanEHTRecoveryConfig, 2> users;
+        wlanEHTSIGBitRecover_mod(&engine, tones, 0.1f, cfg, common, userBits, flags, users);
+        ASSERT_EQ(flags.numel(), 8);
+        for (int u = 0; u < 8; ++u) EXPECT_EQ(flags[u], u == 4 * damagedSubblock || u == 4 * damagedSubblock + 1) << u;
+        ASSERT_EQ(users.numel(), 6);
+        for (int u = 0; u < 6; ++u) {
+            // Subblock 1's users sit on RUs 1 .. 4, subblock 2's on RUs 5 .. 8.
+            const bool lower = users[u].RUIndex[0] <= 4.0;
+            EXPECT_EQ(lower, u < (damagedSubblock == 0 ? 2 : 4)) << u;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, EHTSIGLoop,
     ::testing::Values(
@@ -286,12 +343,12 @@ INSTANTIATE_TEST_SUITE_P(
                      ofdma(e, c, {64, 64, 64, 64});
                  },
                  0.0f},
-        LoopCase{"OFDMA160SameSubblocks",
+        LoopCase{"OFDMA160",
                  [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) {
                      ofdma(e, c, {64, 64, 64, 64, 64, 64, 64, 64});
                  },
                  0.0f},
-        LoopCase{"OFDMA160OwnSubblocks",
+        LoopCase{"OFDMA160MixedNoisy",
                  [](ZuvevuriruZedudored& e, ZD::c_wlanEHTMUConfig& c) {
                      ofdma(e, c, {64, 64, 64, 64, 0, 0, 0, 0});
                  },
