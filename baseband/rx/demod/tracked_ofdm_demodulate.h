@@ -15,6 +15,14 @@
 // subcarrier, and as result the mean squared pilot error left after the
 // correction (the pilots predicted divided by the mean reference magnitude),
 // NaN when there is no symbol.
+//
+// Refused with std::invalid_argument, before anything is read: FFT bins or
+// pilot positions outside the FFT or the occupied list, rotation factors not
+// one per bin, a reference with fewer symbols, rows or stream pages than the
+// field needs, a channel whose rows are neither the occupied nor the pilot
+// subcarriers, and fewer channel or sample columns than antennas. The FFT
+// length and prefix handed to the demodulator are those of the window
+// arithmetic (the forms take them twice).
 #pragma once
 
 #include <span>
