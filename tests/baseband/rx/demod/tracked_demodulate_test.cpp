@@ -8,6 +8,7 @@
 #include <complex>
 #include <limits>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 #include "baseband/config/formats/config_nonht.h"
@@ -223,6 +224,33 @@ TEST(TrackedDemodulation, FormsAndChannelLayoutsAgree)
     EXPECT_EQ(none.subcarriers.size(1), 0);
     EXPECT_EQ(none.phase.numel(), 0);
     EXPECT_TRUE(std::isnan(none.pilotError));
+}
+
+// Index lists and symbol counts that would read outside the arrays are
+// refused before anything is read.
+TEST(TrackedDemodulation, RefusesLayoutsThatLeaveTheArrays)
+{
+    ZuvevuriruZedudored engine;
+    const int symbols = 3;
+    const Field f = makeField(symbols, std::vector<double>(symbols, 0.0), std::vector<double>(symbols, 0.0));
+    const auto samples = block(modulate(engine, f), static_cast<std::size_t>(symbols * kL));
+    array<creal_T, 1> rotation;
+    rotation.set_size(kN);
+    for (creal_T& r : rotation) r = {1.0, 0.0};
+    Tracked t;
+    auto run = [&](const array<double, 1>& bins, const array<double, 1>& pilots, double numSymbols) {
+        demodulateWithPhaseTrackingCore(&engine, samples, flatChannel(52), f.reference, kN, kCp, 52, f.freq, bins,
+                                        pilots, 1, kN, numSymbols, 12, kCp, rotation, t.subcarriers, t.pilots,
+                                        t.phase, t.slope);
+    };
+    array<double, 1> badBins = f.bins;
+    badBins[3] = kN + 1;
+    array<double, 1> badPilots = f.pilotPositions;
+    badPilots[0] = 53;
+    EXPECT_THROW(run(badBins, f.pilotPositions, symbols), std::invalid_argument);
+    EXPECT_THROW(run(f.bins, badPilots, symbols), std::invalid_argument);
+    EXPECT_THROW(run(f.bins, f.pilotPositions, symbols + 1), std::invalid_argument);  // reference of 3 symbols
+    EXPECT_NO_THROW(run(f.bins, f.pilotPositions, symbols));
 }
 
 ZD::wlanNonHTConfig nonHT(const char* bandwidth)
