@@ -10,7 +10,6 @@
 #include "baseband/fec/bcc/bcc_decode.h"
 #include "baseband/fec/ldpc/ldpc_ppdu_coding.h"
 #include "baseband/rx/demod/constellation_demap.h"
-#include "baseband/rx/demod/constellation_demap.h"
 
 namespace ZD::wlan::internal {
 
