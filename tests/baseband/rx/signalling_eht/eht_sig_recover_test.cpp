@@ -16,6 +16,7 @@
 
 #include "baseband/config/formats/config_text.h"
 #include "baseband/config/parameters/sig_coding_eht.h"
+#include "baseband/rx/signalling/sig_symbol_tools.h"
 #include "baseband/tx/fields_eht/eht_sig_content_bits.h"
 #include "tests/baseband/config/config_test_util.h"
 #include "tests/baseband/rx/signalling_eht/eht_sig_loop_support.h"
@@ -324,6 +325,81 @@ TEST(EHTSIGSubblocks, EverySubblockReportsItsOwnUsersAndFailures)
             // Subblock 1's users sit on RUs 1 .. 4, subblock 2's on RUs 5 .. 8.
             const bool lower = users[u].RUIndex[0] <= 4.0;
             EXPECT_EQ(lower, u < (damagedSubblock == 0 ? 2 : 4)) << u;
+        }
+    }
+}
+
+TEST(EHTSIGSubblocks, RepeatedAllocationKeepsTheSubblockWithFewestFailures)
+{
+    // 160 MHz OFDMA whose two subblocks signal the same full allocation (a
+    // 242-tone RU with one user per subchannel): both carry every user.
+    ZuvevuriruZedudored engine;
+    ZD::wlanEHTRecoveryConfig cfg;
+    cfg.init(ZD::config::makeText("CBW160"));
+    cfg.CompressionMode = 0.0;
+    cfg.EHTSIGMCS = 0.0;
+    cfg.NumEHTSIGSymbols = 32.0;
+    cfg.GuardInterval = 0.8;
+    cfg.EHTLTFType = 2.0;
+    cfg.OwnSubblockAllocation = 0.0;
+    cfg.AllocationIndex.set_size(2, 8);
+    for (double& v : cfg.AllocationIndex) v = 64.0;
+    ZD::wlanEHTRecoveryConfig copy = cfg;
+    wi::EhtSigCodingInfo info;
+    wi::ehtSIGCodingInfo(&engine, copy, info);
+    ASSERT_FALSE(info.OwnSubblockAllocation);
+    cfg.NumUsersPerContentChannel = info.NumUsersPerContentChannel;
+    ASSERT_EQ(info.NumUsersPerContentChannel.numel(), 4);
+    const int nc = static_cast<int>(info.NumCommonFieldBits);
+    const int symbols = 32, length = 26 * symbols;
+
+    struct Case {
+        std::vector<int> damaged;  // subblocks with one failed user block
+        int kept;                  // the subblock whose users are returned
+    };
+    for (const Case& c : {Case{{0}, 1}, Case{{1}, 0}, Case{{0, 1}, 0}}) {
+        SCOPED_TRACE(c.kept);
+        array<creal32_T, 3> tones;
+        tones.set_size(208, symbols, 1);
+        std::mt19937 rng(4);
+        std::vector<std::vector<unsigned>> staIDs(2);
+        for (int s = 0; s < 2; ++s) {
+            for (int ch = 0; ch < 2; ++ch) {
+                const int users = static_cast<int>(info.NumUsersPerContentChannel.at(s, ch));
+                sig_ref::Bits w(static_cast<std::size_t>(length), 0);
+                for (int u = 0; u < users; ++u) {
+                    const std::size_t first = static_cast<std::size_t>(nc + 54 * (u / 2) + 22 * (u % 2));
+                    const unsigned sta = 1 + rng() % 2000;
+                    staIDs[static_cast<std::size_t>(s)].push_back(sta);
+                    sig_ref::put(w, static_cast<int>(first), 11, sta);
+                    sig_ref::put(w, static_cast<int>(first) + 11, 4, 3);  // MCS 3, one stream
+                }
+                for (int b = 0; b < users / 2; ++b) sig_ref::closeBlock(w, static_cast<std::size_t>(nc + 54 * b), 44);
+                if (users % 2) sig_ref::closeBlock(w, static_cast<std::size_t>(nc + 54 * (users / 2)), 22);
+                for (int d : c.damaged) {
+                    if (d == s && ch == 0) w[static_cast<std::size_t>(nc + 3)] ^= 1;
+                }
+                const std::vector<creal32_T> t = sig_ref::bpskContentChannel(w);
+                for (int sym = 0; sym < symbols; ++sym) {
+                    for (int k = 0; k < 52; ++k) {
+                        tones[104 * s + 52 * ch + k + 208 * sym] = t[static_cast<std::size_t>(52 * sym + k)];
+                    }
+                }
+            }
+        }
+        array<signed char, 2> userBits;
+        array<bool, 2> flags;
+        array<ZD::wlanEHTRecoveryConfig, 2> users;
+        ZD::wlanEHTSIGUserBitRecover(&engine, tones, 0.1f, cfg, userBits, flags, users);
+        const int perSubblock = static_cast<int>(staIDs[0].size());
+        ASSERT_EQ(flags.numel(), perSubblock);
+        int set = 0;
+        for (bool f : flags) set += f ? 1 : 0;
+        EXPECT_EQ(set, c.damaged.size() == 2 ? 2 : 0);
+        for (int u = 0; u < perSubblock; ++u) {
+            if (flags[u]) continue;
+            EXPECT_EQ(ZD::wlan::internal::bitField(userBits.data() + 22 * u, 0, 11),
+                      staIDs[static_cast<std::size_t>(c.kept)][static_cast<std::size_t>(u)]);
         }
     }
 }
