@@ -79,20 +79,26 @@ struct HardMetric {
     {
         const bool high = !(value < 32767.5f);
         const bool low = value <= -32767.5f;
-        const float inside = (high || low) ? 0.0f : value;
+        // Held within +-32767 (NaN at 32767) by a minimum and a maximum: inside
+        // the range, a value within 0.5 of a bound rounds to that bound either way.
+        const float upTo = value < 32767.0f ? value : 32767.0f;
+        const float inside = upTo > -32767.0f ? upTo : -32767.0f;
         const int whole = static_cast<int>(inside);
         const float fraction = inside - static_cast<float>(whole);
-        const int rounded = whole + (fraction >= 0.5f ? 1 : 0) - (fraction <= -0.5f ? 1 : 0);
-        return high ? 32767 : (low ? -32767 : rounded);
+        const int rounded = whole + static_cast<int>(fraction >= 0.5f) - static_cast<int>(fraction <= -0.5f);
+        return rounded + static_cast<int>(high) * (32767 - rounded) + static_cast<int>(low) * (-32767 - rounded);
     }
 
     // Cost of one position for a symbol bit 0 and bit 1. Values are rounded half
     // away from zero and held within +-32767, which keeps every sum in range.
     static void cost(bool present, float value, int& bit0, int& bit1)
     {
+        // Masks rather than selects: a select would leave the rounding to a
+        // branch on presence, which keeps the loop from its vector form.
         const int v = roundedHard(value);
-        bit0 = present ? v : 0;
-        bit1 = present ? 1 - v : 0;
+        const int keep = -static_cast<int>(present);
+        bit0 = v & keep;
+        bit1 = (1 - v) & keep;
     }
 };
 
