@@ -94,11 +94,12 @@ inline ZD::c_wlanEHTMUConfig ehtMU(ZuvevuriruZedudored& engine, std::initializer
     return cfg;
 }
 
-// A PSDU of `octets` bytes of a pattern that differs per user.
+// A PSDU of `octets` bytes of a pattern that differs per user; none when a
+// broken configuration gives no length (negative, NaN or infinite).
 inline array<signed char, 1> psduBits(double octets, int user)
 {
     array<signed char, 1> bits;
-    bits.set_size(static_cast<int>(8 * octets));
+    bits.set_size(octets >= 0.0 && std::isfinite(octets) ? static_cast<int>(8 * octets) : 0);
     for (int i = 0; i < bits.numel(); ++i) bits[i] = static_cast<signed char>(((i * 7 + user * 3) / 5 + i / 11) & 1);
     return bits;
 }
