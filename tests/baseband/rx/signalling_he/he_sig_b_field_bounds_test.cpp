@@ -13,12 +13,14 @@
 #include "baseband/config/formats/channel_bandwidth.h"
 #include "baseband/config/formats/config_text.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
+#include "tests/baseband/rx/signalling_he/he_mu_recovery_config.h"
 #include "tests/baseband/rx/signalling_he/sig_reference_coding.h"
 
 namespace {
 
 using sig_ref::Bits;
 using ZD::coder::array;
+using he_sig_test::muRecovery;
 
 struct Field {
     array<creal32_T, 3> tones;  // equalised, 52 per content channel
@@ -44,16 +46,6 @@ Field encode(const std::vector<Bits>& channels)
     return f;
 }
 
-ZD::wlanHERecoveryConfig muConfig(const char* cbw, double symbols)
-{
-    ZD::wlanHERecoveryConfig cfg;
-    cfg.b_init(ZD::config::makeText(cbw), 1000.0);
-    cfg.SIGBCompression = 0.0;
-    cfg.SIGBMCS = 0.0;
-    cfg.SIGBDCM = 0.0;
-    cfg.NumSIGBSymbols = symbols;
-    return cfg;
-}
 
 // 40 MHz: code 96 in content channel 1, code 15 in content channel 2, their users.
 std::vector<Bits> fortyMegahertz(int symbols)
@@ -85,14 +77,14 @@ TEST(HESIGBCommonStatus, FailedContentChannelsGiveTheirStatus)
         if (c.corrupt1) cc[0][3] ^= 1;
         if (c.corrupt2) cc[1][5] ^= 1;
         const Field f = encode(cc);
-        ZD::wlanHERecoveryConfig cfg = muConfig("CBW40", c.symbols);
+        ZD::wlanHERecoveryConfig cfg = muRecovery("CBW40", c.symbols);
         array<signed char, 2> bits;
         array<char, 2> status;
         ZD::wlanHESIGBCommonBitRecover(&engine, f.tones, 0.1f, f.csi, cfg, bits, status);
         EXPECT_TRUE(ZD::config::equals(status, c.status)) << std::string(status.begin(), status.end());
         if (c.corrupt1 && c.corrupt2) {
             // The configuration keeps what it held before.
-            EXPECT_EQ(cfg.AllocationIndex.numel(), muConfig("CBW40", c.symbols).AllocationIndex.numel());
+            EXPECT_EQ(cfg.AllocationIndex.numel(), muRecovery("CBW40", c.symbols).AllocationIndex.numel());
             continue;
         }
         ASSERT_EQ(cfg.AllocationIndex.numel(), 2);
@@ -103,7 +95,7 @@ TEST(HESIGBCommonStatus, FailedContentChannelsGiveTheirStatus)
     array<creal32_T, 3> none;
     none.set_size(0, 2, 1);
     array<float, 2> csi;
-    ZD::wlanHERecoveryConfig cfg = muConfig("CBW20", 5);
+    ZD::wlanHERecoveryConfig cfg = muRecovery("CBW20", 5);
     array<signed char, 2> bits;
     array<char, 2> status;
     ZD::wlanHESIGBCommonBitRecover(&engine, none, 0.1f, csi, cfg, bits, status);
@@ -122,7 +114,7 @@ TEST(HESIGBFieldBounds, RandomFieldsThatPassTheirChecksStayInBounds)
         SCOPED_TRACE(trial);
         const int w = static_cast<int>(rng() % 4);
         const int symbols = 1 + static_cast<int>(rng() % 16);
-        ZD::wlanHERecoveryConfig cfg = muConfig(kWidths[w], symbols);
+        ZD::wlanHERecoveryConfig cfg = muRecovery(kWidths[w], symbols);
         const bool compressed = rng() % 4 == 0;
         const int channels = w == 0 ? 1 : 2;
         std::vector<Bits> cc(static_cast<std::size_t>(channels), Bits(static_cast<std::size_t>(26 * symbols), 0));

@@ -28,24 +28,16 @@
 #include "baseband/tx/fields_he/sig_b_he.h"
 #include "tests/baseband/config/config_test_util.h"
 #include "tests/baseband/rx/signalling_he/sig_loop_support.h"
+#include "tests/baseband/rx/signalling_he/he_mu_recovery_config.h"
 #include "tests/baseband/rx/signalling_he/sig_reference_coding.h"
 
 namespace {
 
 using sig_ref::Bits;
 using ZD::coder::array;
+using he_sig_test::muRecovery;
 namespace wi = ZD::wlan::internal;
 
-ZD::wlanHERecoveryConfig muRecovery(const char* cbw, double numSIGBSymbols)
-{
-    ZD::wlanHERecoveryConfig cfg;
-    cfg.b_init(ZD::config::makeText(cbw), 1000.0);
-    cfg.SIGBCompression = 0.0;
-    cfg.SIGBMCS = 0.0;
-    cfg.SIGBDCM = 0.0;
-    cfg.NumSIGBSymbols = numSIGBSymbols;
-    return cfg;
-}
 
 // A 21-bit non-MU-MIMO user field: STA-ID, NSTS - 1, beamformed, MCS, DCM, coding.
 Bits userField(unsigned staID, unsigned nstsCode, unsigned beamformed, unsigned mcs, unsigned dcm, unsigned ldpc)
