@@ -58,12 +58,28 @@ RxSBasic summaryOf(const BasebandRxDecodingResult& r, std::size_t user, const Vi
     return basic;
 }
 
+// The subcarrier numbers of `numTones` CSI values. The decoder gives the 56
+// numbers of the HT tone set also with the 52 values of the legacy tone set,
+// whose numbers are the inner ones (-26 to 26 without DC).
+std::vector<int16_t> toneListOf(const std::vector<int16_t>& numbers, std::size_t numTones) {
+    if (numbers.size() == numTones || !(numbers.size() == 56 && numTones == 52)) return numbers;
+    std::vector<int16_t> inner;
+    for (const auto k : numbers)
+        if (k >= -26 && k <= 26) inner.push_back(k);
+    return inner;
+}
+
 std::shared_ptr<CSI> csiOf(const BasebandRxDecodingResult& r, const std::array<std::uint16_t, 4>& dims,
                            const std::vector<std::complex<float>>& values, const std::vector<std::int16_t>& tones,
                            const VirtualReception& reception) {
+    // Dimensions beyond the array's own read as 0: they are single.
+    std::array<uint16_t, 4> shape = dims;
+    for (std::size_t d = 1; d < shape.size(); ++d) shape[d] = std::max<uint16_t>(1, shape[d]);
     std::size_t count = 1;
-    for (const auto d : dims) count *= d;
-    if (values.empty() || count != values.size() || tones.size() != dims[0]) return nullptr;
+    for (const auto d : shape) count *= d;
+    if (values.empty() || count != values.size()) return nullptr;
+    const auto toneList = toneListOf(tones, shape[0]);
+    if (toneList.size() != shape[0]) return nullptr;
     auto csi = std::make_shared<CSI>();
     csi->deviceType = reception.deviceType;
     csi->packetFormat = static_cast<PacketFormatEnum>(r.packetFormat);
@@ -71,14 +87,13 @@ std::shared_ptr<CSI> csiOf(const BasebandRxDecodingResult& r, const std::array<s
     csi->carrierFreq = static_cast<uint64_t>(std::max<int16_t>(0, reception.centerFreqMHz)) * 1000000ULL;
     csi->samplingRate = static_cast<uint64_t>(r.cbw) * 1000000ULL;
     csi->subcarrierBandwidth = static_cast<uint32_t>(r.subcarrierSpacing);
-    csi->numTones = dims[0];
-    csi->numTx = static_cast<uint8_t>(dims[1]);
-    csi->numRx = static_cast<uint8_t>(dims[2]);
-    csi->numCSI = std::max<uint16_t>(1, dims[3]);
-    csi->subcarrierIndices = tones;
-    csi->CSIArray = SignalMatrix<std::complex<float>>(
-        values, std::vector<int64_t>{dims[0], dims[1], dims[2], std::max<uint16_t>(1, dims[3])},
-        SignalMatrixStorageMajority::ColumnMajor);
+    csi->numTones = shape[0];
+    csi->numTx = static_cast<uint8_t>(shape[1]);
+    csi->numRx = static_cast<uint8_t>(shape[2]);
+    csi->numCSI = shape[3];
+    csi->subcarrierIndices = toneList;
+    csi->CSIArray = SignalMatrix<std::complex<float>>(values, std::vector<int64_t>{shape[0], shape[1], shape[2], shape[3]},
+                                                      SignalMatrixStorageMajority::ColumnMajor);
     return csi;
 }
 
@@ -92,6 +107,20 @@ SDRExtra sdrExtraOf(const BasebandRxDecodingResult& r) {
     e.initialCFO = r.cfo;
     e.residualCFO = r.residualCFO;
     return e;
+}
+
+// The user's MPDUs that passed their frame check, without the 4-octet FCS, as the
+// transmitter's frame gave them; a failed MPDU would not parse as a frame.
+std::vector<std::vector<uint8_t>> checkedMPDUs(const BasebandRxDecodingResult& r, std::size_t user) {
+    std::vector<std::vector<uint8_t>> kept;
+    if (user >= r.mpdus.size()) return kept;
+    for (std::size_t k = 0; k < r.mpdus[user].size(); ++k) {
+        const auto& mpdu = r.mpdus[user][k];
+        const bool failed = user < r.mpduFailed.size() && k < r.mpduFailed[user].size() && r.mpduFailed[user][k];
+        if (failed || mpdu.size() < 4) continue;
+        kept.emplace_back(mpdu.begin(), mpdu.end() - 4);
+    }
+    return kept;
 }
 
 }  // namespace
@@ -122,7 +151,7 @@ std::vector<ModularZuvevuriruRxFrame> decodedRxFrames(const BasebandRxDecodingRe
                 r.rawSignal, std::vector<int64_t>{r.rawSignalDims[0], r.rawSignalDims[1]},
                 SignalMatrixStorageMajority::ColumnMajor));
         }
-        if (user < r.mpdus.size()) frame.mpdus = r.mpdus[user];
+        frame.mpdus = checkedMPDUs(r, user);
         const auto record = frame.toBuffer();
         if (auto parsed = ModularZuvevuriruRxFrame::fromBuffer(record.data(), static_cast<uint32_t>(record.size())))
             frames.push_back(std::move(*parsed));
