@@ -45,15 +45,15 @@ EhtSigChannelReader::EhtSigChannelReader(ZuvevuriruZedudored* instance, const co
       noiseVar_(noiseVar),
       layout_(layout),
       mcs_(mcs),
-      decoded_(static_cast<std::size_t>(layout.subblocks * layout.channels)),
-      done_(static_cast<std::size_t>(layout.subblocks * layout.channels), false)
+      decoded_(static_cast<std::size_t>(layout.subblocks * layout.channels))
 {
 }
 
 const coder::array<signed char, 1>& EhtSigChannelReader::bits(int subblock, int channel)
 {
     const std::size_t at = static_cast<std::size_t>(channel + layout_.channels * subblock);
-    if (!done_[at]) {
+    EhtSigDecodedChannel& entry = decoded_[at];
+    if (entry.NumDecodedBits == 0.0) {
         const int rows = symbols_.size(0);
         const int columns = symbols_.size(1) * symbols_.size(2);
         const int first = subblock * layout_.subblockRows + 52 * channel;
@@ -68,10 +68,10 @@ const coder::array<signed char, 1>& EhtSigChannelReader::bits(int subblock, int 
         double unit[52];
         for (double& w : unit) w = 1.0;
         heSIGBDecode(instance_, tones, unit, noiseVar_, layout_.bitsPerSubcarrier, layout_.codedBitsPerSymbol,
-                     layout_.dataSubcarriers, mcs_, decoded_[at]);
-        done_[at] = true;
+                     layout_.dataSubcarriers, mcs_, entry.DecodedBits);
+        entry.NumDecodedBits = entry.DecodedBits.numel();
     }
-    return decoded_[at];
+    return entry.DecodedBits;
 }
 
 }  // namespace ZD::wlan::internal

@@ -36,6 +36,12 @@ struct EhtSigLayout {
 // The layout of `cfg` for `toneRows` equalised data tones.
 EhtSigLayout ehtSIGLayout(const wlanEHTRecoveryConfig& cfg, int toneRows);
 
+// One content channel's decoded bits; NumDecodedBits 0 until it is decoded.
+struct EhtSigDecodedChannel {
+    coder::array<signed char, 1> DecodedBits;
+    double NumDecodedBits = 0.0;
+};
+
 // Decodes content channel c of subblock s (0-based) on first request.
 class EhtSigChannelReader {
 public:
@@ -49,8 +55,7 @@ private:
     float noiseVar_;
     EhtSigLayout layout_;
     double mcs_;
-    std::vector<coder::array<signed char, 1>> decoded_;
-    std::vector<bool> done_;
+    std::vector<EhtSigDecodedChannel> decoded_;
 };
 
 }  // namespace ZD::wlan::internal
