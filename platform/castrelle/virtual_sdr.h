@@ -194,6 +194,7 @@ private:
     std::mutex noiseMutex;  // a new seed may come from any thread
     // Receive thread only, but for the start-up values set by startRxService.
     int64_t rxSampleCounter = 0;
+    std::vector<std::complex<int16_t>> rxBlock;  // what the chains hear, reused from block to block
     bool rxResetDecoder = true;
     std::shared_ptr<const SignalFileContent> rxReplay;  // set while the receive thread is stopped
 

@@ -106,7 +106,8 @@ void VirtualSDR::hearSamples(const std::complex<int16_t>* samples, std::size_t n
         return;
     }
     const std::size_t total = kIdleSamplesBefore + numSamples + kIdleSamplesAfter;
-    std::vector<std::complex<int16_t>> block(total * numRx);
+    auto& block = rxBlock;
+    block.resize(total * numRx);
     {
         std::lock_guard lock(noiseMutex);
         if (noiseTable.empty()) noiseTable = gaussianTable(noise, kNoiseTableSize, kNoiseSigma);
