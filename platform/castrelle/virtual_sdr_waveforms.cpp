@@ -96,8 +96,8 @@ void VirtualSDR::prepareReceiveInput() {
 
 // The receive chains hear the Tx antennas over a flat channel: chain r hears
 // antenna r modulo the antenna count when it has more chains than antennas,
-// else the sum of the antennas t with t modulo the chain count equal to r; then
-// each chain adds its own noise floor.
+// else the average of the antennas t with t modulo the chain count equal to r;
+// then each chain adds its own noise floor.
 void VirtualSDR::hearSamples(const std::complex<int16_t>* samples, std::size_t numSamples, uint8_t numAntennas) {
     const auto reception = currentReception();
     const std::size_t numRx = reception.numRx;
@@ -106,6 +106,9 @@ void VirtualSDR::hearSamples(const std::complex<int16_t>* samples, std::size_t n
         return;
     }
     const std::size_t total = kIdleSamplesBefore + numSamples + kIdleSamplesAfter;
+    const auto hears = [numRx, numAntennas](std::size_t r, std::size_t t) {
+        return numRx > numAntennas ? r % numAntennas == t : t % numRx == r;
+    };
     auto& block = rxBlock;
     block.resize(total * numRx);
     {
@@ -115,14 +118,17 @@ void VirtualSDR::hearSamples(const std::complex<int16_t>* samples, std::size_t n
             auto* column = block.data() + r * total;
             std::size_t place = noise() % kNoiseTableSize;
             for (std::size_t n = 0; n < total; ++n, place = (place + 1) % kNoiseTableSize) column[n] = noiseTable[place];
+            // The antennas a chain hears are averaged, so that their sum never clips.
+            std::size_t heardCount = 0;
+            for (std::size_t t = 0; t < numAntennas; ++t) heardCount += hears(r, t) ? 1 : 0;
             for (std::size_t t = 0; t < numAntennas; ++t) {
-                const bool heard = numRx > numAntennas ? r % numAntennas == t : t % numRx == r;
-                if (!heard) continue;
+                if (!hears(r, t)) continue;
                 const auto* antenna = samples + t * numSamples;
                 auto* heardPart = column + kIdleSamplesBefore;
+                const auto share = static_cast<int32_t>(heardCount);
                 for (std::size_t k = 0; k < numSamples; ++k)
-                    heardPart[k] = {saturated(int32_t{heardPart[k].real()} + antenna[k].real()),
-                                    saturated(int32_t{heardPart[k].imag()} + antenna[k].imag())};
+                    heardPart[k] = {saturated(int32_t{heardPart[k].real()} + antenna[k].real() / share),
+                                    saturated(int32_t{heardPart[k].imag()} + antenna[k].imag() / share)};
             }
         }
     }

@@ -186,4 +186,21 @@ TEST(BasebandLoop, RecordingAndReplay) {
     }
 }
 
+// A recording that can no longer be written stops with one error line; the
+// radio goes on transmitting, and the file keeps the bursts written before.
+TEST(BasebandLoop, RecordingThatFailsStopsWithOneErrorLine) {
+    const auto path = scratchFolder().file("loop-stopped.bbsignals");
+    WaveformNIC sender("virtualsdr710", 5420e6);
+    WaveformNIC receiver("virtualsdr711", 5420e6);
+    sender.radio->setTxSignalDumpFilePath(path);
+    sender.nic->transmitZuvevuriruFrameSync(frameOf(*sender.nic, kPPDUs[1], 60));
+    LogCapture log;
+    // Two Tx channels no longer fit the one-channel file.
+    sender.radio->setTxChannels({0, 1});
+    for (uint16_t task = 61; task < 64; ++task) sender.nic->transmitZuvevuriruFrameSync(frameOf(*sender.nic, kPPDUs[1], task));
+    EXPECT_EQ(log.count("Tx recording stopped: "), 1U);
+    EXPECT_TRUE(receiver.received->waitForCount(4, 10s));
+    EXPECT_EQ(readSignalFile(path).bursts.size(), 1U);
+}
+
 }  // namespace
