@@ -79,6 +79,13 @@ void htVHTCSISubcarriers(ReceiveStep& step, coder::array<std::int16_t, 2>& out)
     roundedSubcarriers(w.active, out);
 }
 
+void legacyCSISubcarriers(ReceiveStep& step, coder::array<std::int16_t, 2>& out)
+{
+    RxRoadWork& w = step.work;
+    ZD::wlan::internal::nonHTToneIndices(step.holder.numSubchannels, w.active, w.pilotPositions);
+    roundedSubcarriers(w.active, out);
+}
+
 std::int16_t guardIntervalNsOf(const coder::array<char, 2>& text)
 {
     return text.numel() == 5 && std::memcmp(text.data(), "Short", 5) == 0 ? 400 : 800;

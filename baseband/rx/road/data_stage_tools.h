@@ -40,6 +40,12 @@ void roundedSubcarriers(const coder::array<double, 1>& indices, coder::array<std
 // received bandwidth, as CSI subcarrier indices.
 void htVHTCSISubcarriers(ReceiveStep& step, coder::array<std::int16_t, 2>& out);
 
+// The subcarriers of the L-LTF channel estimate (52 per 20 MHz subchannel),
+// as CSI subcarrier indices. The legacy tone set of the stream state also
+// holds the four extra L-SIG tones of the later formats, which the L-LTF
+// estimate does not cover.
+void legacyCSISubcarriers(ReceiveStep& step, coder::array<std::int16_t, 2>& out);
+
 // 400 for the guard-interval text "Short", else 800.
 std::int16_t guardIntervalNsOf(const coder::array<char, 2>& text);
 

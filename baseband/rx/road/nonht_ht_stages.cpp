@@ -31,11 +31,11 @@ void signallingSymbols(const ReceiveStep& step, coder::array<creal32_T, 2>& out)
     copyRows(step.work.formatWindow, s + 1, 3 * s, out);
 }
 
-void userCSIOfLLTF(const RxStateHolder& h, DecodedUser& user)
+void userCSIOfLLTF(ReceiveStep& step, DecodedUser& user)
 {
     user.csi.set_size(1, 1);
-    user.csi[0].f1 = h.lltfChannelEstimate;
-    roundedSubcarriers(h.legacyActiveFrequencyIndices, user.csiSubcarriers);
+    user.csi[0].f1 = step.holder.lltfChannelEstimate;
+    legacyCSISubcarriers(step, user.csiSubcarriers);
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ StageOutcome runNonHTData(ReceiveStep& step)
     user.mcs = static_cast<unsigned char>(std::round(h.nonHTConfig.MCS));
     user.numSTS = 1;
     user.scramblerState = seed;
-    userCSIOfLLTF(h, user);
+    userCSIOfLLTF(step, user);
     d.guardIntervalNs = 800;
     zeroBasedIndices(f.lltf, d.fieldIndices);
     h.timer.set_nonHTPacketDecoded(now());

@@ -6,6 +6,7 @@
 #include "baseband/numeric/permutation.h"
 #include "baseband/rx/frontend/rx_accelerators.h"
 #include "baseband/rx/frontend/sample_history.h"
+#include "baseband/rx/road/data_stage_tools.h"
 #include "baseband/rx/road/receive_summary.h"
 
 namespace {
@@ -51,7 +52,7 @@ void collectUsers(const DecodedPPDU& d, RxDecodingResults& r)
     }
 }
 
-void collectLegacyCSI(const ReceiveStep& step, RxDecodingResults& r)
+void collectLegacyCSI(ReceiveStep& step, RxDecodingResults& r)
 {
     const RxStateHolder& h = step.holder;
     const coder::array<creal32_T, 3>& csi = h.lltfChannelEstimate;
@@ -61,11 +62,7 @@ void collectLegacyCSI(const ReceiveStep& step, RxDecodingResults& r)
         r.lltfSymbols[k] = csi[k];
     }
     ZD::c_permute(step.work.lltfPerSymbol, r.legacyCSI);
-    const coder::array<double, 1>& indices = h.legacyActiveFrequencyIndices;
-    r.legacyCSISubcarrierIndices.set_size(1, indices.numel());
-    for (int k = 0; k < indices.numel(); ++k) {
-        r.legacyCSISubcarrierIndices[k] = static_cast<std::int16_t>(std::round(indices[k]));
-    }
+    legacyCSISubcarriers(step, r.legacyCSISubcarrierIndices);
 }
 
 }  // namespace

@@ -80,6 +80,13 @@ void expectExampleResult(const BasebandRxDecodingResult& r, const Octets& psdu, 
     ASSERT_EQ(r.csiDims.size(), 1u);
     EXPECT_EQ(r.csiDims[0], (std::array<std::uint16_t, 4>{52, 1, 1, 1}));
     EXPECT_EQ(r.legacyCSIDims, (std::array<std::uint16_t, 4>{52, 1, 1, 2}));
+    // The 52 subcarriers of the L-LTF, -26 to 26 without 0, for both CSIs.
+    std::vector<std::int16_t> tones;
+    for (int k = -26; k <= 26; ++k) {
+        if (k != 0) tones.push_back(static_cast<std::int16_t>(k));
+    }
+    EXPECT_EQ(r.csiSubcarrierIndices[0], tones);
+    EXPECT_EQ(r.legacyCSISubcarrierIndices, tones);
     EXPECT_EQ(r.subcarrierSpacing, 312500.0F);
     EXPECT_NEAR(r.cfo, 0.0F, 500.0F);
     // The receive summary: device type, format, 20 MHz, 800 ns, MCS 5, one
