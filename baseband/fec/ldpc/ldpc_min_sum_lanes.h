@@ -13,6 +13,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -88,15 +89,31 @@ template <class O, bool Scaled, bool Offset, class In, class Msg>
         min2Zero = O::eq(min2, zero);
     }
     const V scaleV = O::set1(scale);
-    for (int k = 0; k < d; ++k) {
-        const V v = O::loadu(vb + k * W);
-        const M isAt = O::eq(O::abs(v), smallest);
-        V m = O::bxor(O::select(isAt, min2, min1), O::bxor(parity, O::signs(v)));
-        // Where min1 is 0 only the weakest edge hears anything, and only when min2 is not 0.
-        if constexpr (Offset) m = O::select(O::mand(silent, O::mor(O::mnot(isAt), min2Zero)), zero, m);
-        if constexpr (Scaled) m = O::mul(scaleV, m);
-        O::storeu(msg(k), m);
-        O::storeu(in(k), O::add(m, v));
+    // With a finite non-zero scale no product is NaN, and a product changes
+    // only its sign with its factor's sign: scale x (a magnitude with a sign)
+    // is the scaled magnitude with that sign, bit for bit (0 and infinity
+    // included). So the scale goes on the two magnitudes once.
+    const bool scaledOnce = Scaled && scale != 0.0f && std::isfinite(scale);
+    if (scaledOnce) {
+        min1 = O::mul(scaleV, min1);
+        min2 = O::mul(scaleV, min2);
+    }
+    const auto messages = [&](auto scaleEach) {
+        for (int k = 0; k < d; ++k) {
+            const V v = O::loadu(vb + k * W);
+            const M isAt = O::eq(O::abs(v), smallest);
+            V m = O::bxor(O::select(isAt, min2, min1), O::bxor(parity, O::signs(v)));
+            // Where min1 is 0 only the weakest edge hears anything, and only when min2 is not 0.
+            if constexpr (Offset) m = O::select(O::mand(silent, O::mor(O::mnot(isAt), min2Zero)), zero, m);
+            if constexpr (scaleEach()) m = O::mul(scaleV, m);
+            O::storeu(msg(k), m);
+            O::storeu(in(k), O::add(m, v));
+        }
+    };
+    if (Scaled && !scaledOnce) {
+        messages(std::true_type{});
+    } else {
+        messages(std::false_type{});
     }
 }
 
