@@ -33,8 +33,17 @@ struct Rule {
     float scale;
     float offset;
 };
-constexpr Rule kRules[] = {{"normalised", 0.75f, 0.0f}, {"offset", 1.0f, 0.5f}, {"plain", 1.0f, 0.0f},
-                           {"negative offset", 1.0f, -0.25f}};
+// Beside the receive rules, scales that the vector kernels may not fold into
+// the two magnitudes (0, infinite, NaN) and one of either sign with an offset.
+constexpr Rule kRules[] = {{"normalised", 0.75f, 0.0f},
+                           {"offset", 1.0f, 0.5f},
+                           {"plain", 1.0f, 0.0f},
+                           {"negative offset", 1.0f, -0.25f},
+                           {"scaled offset", 0.75f, 0.5f},
+                           {"negative scale", -0.5f, 0.25f},
+                           {"zero scale", 0.0f, 0.0f},
+                           {"infinite scale", __builtin_inff(), 0.0f},
+                           {"NaN scale", __builtin_nanf(""), 0.0f}};
 
 enum class Input { noisy, allZero, saturated, nonFinite };
 constexpr Input kInputs[] = {Input::noisy, Input::allZero, Input::saturated, Input::nonFinite};
