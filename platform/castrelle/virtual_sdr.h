@@ -198,9 +198,16 @@ private:
     bool rxResetDecoder = true;
     std::shared_ptr<const SignalFileContent> rxReplay;  // set while the receive thread is stopped
 
+    // A replay of a signal file onto the medium runs on a thread of its own that
+    // holds the radio; stopping it waits until it is done.
+    struct FileReplay {
+        std::atomic<bool> stopping{false};
+        std::mutex mutex;
+        std::condition_variable condition;
+        bool done = false;
+    };
     std::mutex fileReplayMutex;
-    std::thread fileReplayThread;
-    std::atomic<bool> fileReplayStopping{false};
+    std::shared_ptr<FileReplay> fileReplay;
 
     std::mutex rxServiceMutex;  // serialises start and stop of the receive service
     std::mutex rxQueueMutex;

@@ -216,23 +216,35 @@ void VirtualSDR::startSignalFileReplay(std::shared_ptr<const SignalFileContent> 
     }
     const auto delay = std::chrono::milliseconds(std::max(0, txSignalReplayDelay.value_or(0)));
     const int64_t frequency = frequencyKey(getSettings().txCarrierFrequencyHz);
-    std::lock_guard lock(fileReplayMutex);
-    fileReplayStopping = false;
-    fileReplayThread = std::thread([this, bursts = std::move(bursts), delay, frequency, repeat] {
-        const auto due = std::chrono::steady_clock::now() + delay;
-        while (std::chrono::steady_clock::now() < due) {
-            if (fileReplayStopping) return;
-            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-                due - std::chrono::steady_clock::now(), std::chrono::milliseconds(5)));
+    auto replay = std::make_shared<FileReplay>();
+    {
+        std::lock_guard lock(fileReplayMutex);
+        fileReplay = replay;
+    }
+    std::thread([self = shared_from_this(), replay, bursts = std::move(bursts), delay, frequency, repeat] {
+        (void)self;  // the radio lives while its replay runs
+        {
+            std::unique_lock lock(replay->mutex);
+            replay->condition.wait_for(lock, delay, [&] { return replay->stopping.load(); });
         }
-        for (uint64_t r = 0; r < repeat && !fileReplayStopping; ++r) {
+        for (uint64_t r = 0; r < repeat && !replay->stopping; ++r) {
             for (const auto& burst : bursts) VirtualMedium::getInstance().broadcast(frequency, burst);
         }
-    });
+        std::lock_guard lock(replay->mutex);
+        replay->done = true;
+        replay->condition.notify_all();
+    }).detach();
 }
 
 void VirtualSDR::stopSignalFileReplay() {
-    std::lock_guard lock(fileReplayMutex);
-    fileReplayStopping = true;
-    if (fileReplayThread.joinable()) fileReplayThread.join();
+    std::shared_ptr<FileReplay> replay;
+    {
+        std::lock_guard lock(fileReplayMutex);
+        replay = std::move(fileReplay);
+    }
+    if (!replay) return;
+    std::unique_lock lock(replay->mutex);
+    replay->stopping = true;
+    replay->condition.notify_all();
+    replay->condition.wait(lock, [&] { return replay->done; });
 }

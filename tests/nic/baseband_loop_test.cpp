@@ -83,8 +83,8 @@ ModularZuvevuriruTxFrame frameOf(const AbstractNIC& nic, const PPDU& p, uint16_t
     return frame;
 }
 
-// What a decoded frame must show; the checks of decoded data apply once the
-// decoder returns it (a frame with MPDUs).
+// What a decoded frame must show: the format, bandwidth, MCS and streams sent,
+// the MPDU sent (without its FCS), and the CSI of the format's tones.
 void expectReceived(const ModularZuvevuriruRxFrame& rx, const PPDU& p, const ModularZuvevuriruTxFrame& tx) {
     ASSERT_TRUE(rx.rxSBasicSegment);
     const auto& basic = rx.rxSBasicSegment->getBasic();
@@ -93,7 +93,7 @@ void expectReceived(const ModularZuvevuriruRxFrame& rx, const PPDU& p, const Mod
     EXPECT_EQ(basic.cbw, p.cbw);
     EXPECT_EQ(basic.numRx, p.antennas);
     ASSERT_TRUE(rx.sdrExtraSegment);
-    if (rx.mpdus.empty()) return;
+    ASSERT_EQ(rx.mpdus.size(), 1U);
     EXPECT_EQ(rx.mpdus.front(), tx.toBuffer().front());
     EXPECT_EQ(basic.mcs, p.mcs);
     EXPECT_EQ(basic.numSTS, p.streams);
@@ -173,8 +173,9 @@ TEST(BasebandLoop, RecordingAndReplay) {
     const auto replayed = receiver.received->snapshot();
     for (std::size_t i = 0; i < replayed.size(); ++i) {
         EXPECT_EQ(replayed[i].rxSBasicSegment->getBasic().packetFormat, p.format);
-        // The file twice over: the MPDUs in the order sent, once the decoder returns them.
-        if (!replayed[i].mpdus.empty()) EXPECT_EQ(replayed[i].mpdus.front(), sentMPDUs[i % 3]);
+        // The file twice over: the MPDUs in the order sent.
+        ASSERT_EQ(replayed[i].mpdus.size(), 1U);
+        EXPECT_EQ(replayed[i].mpdus.front(), sentMPDUs[i % 3]);
     }
 
     WaveformNIC replaying("virtualsdr709", 5400e6, 1, rxFile);
@@ -182,7 +183,8 @@ TEST(BasebandLoop, RecordingAndReplay) {
     const auto fromRecording = replaying.received->snapshot();
     for (std::size_t i = 0; i < fromRecording.size(); ++i) {
         EXPECT_EQ(fromRecording[i].rxSBasicSegment->getBasic().packetFormat, p.format);
-        if (!fromRecording[i].mpdus.empty()) EXPECT_EQ(fromRecording[i].mpdus.front(), sentMPDUs[i]);
+        ASSERT_EQ(fromRecording[i].mpdus.size(), 1U);
+        EXPECT_EQ(fromRecording[i].mpdus.front(), sentMPDUs[i]);
     }
 }
 
