@@ -159,50 +159,65 @@ void eml_pinv(const coder::array<creal32_T, 2>& A, coder::array<creal32_T, 2>& X
                 n);
 }
 
-void polyfit(const coder::array<double, 1>& x, const coder::array<float, 1>& y, float p[2])
+void LineFit::factor(std::span<const double> x)
 {
-    const int n = x.size(0);
-    std::vector<double> v(static_cast<std::size_t>(2 * n));
+    if (factored_ && std::equal(x.begin(), x.end(), x_.begin(), x_.end())) return;
+    const int n = static_cast<int>(x.size());
+    x_.assign(x.begin(), x.end());
+    qr_.resize(static_cast<std::size_t>(2 * n));
+    b_.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        v[static_cast<std::size_t>(i)] = x[i];
-        v[static_cast<std::size_t>(n + i)] = 1.0;
+        qr_[static_cast<std::size_t>(i)] = x[static_cast<std::size_t>(i)];
+        qr_[static_cast<std::size_t>(n + i)] = 1.0;
     }
-    lapack_int pivots[2] = {0, 0};
-    double tau[2] = {0.0, 0.0};
-    const int kq = std::min(n, 2);
+    pivots_[0] = 1;
+    pivots_[1] = 2;
+    tau_[0] = tau_[1] = 0.0;
     if (n > 0) {
-        if (LAPACKE_dgeqp3(detail::kColumnMajor, n, 2, v.data(), n, pivots, tau) != 0) {
-            std::fill(v.begin(), v.end(), rtNaN);
-            tau[0] = tau[1] = rtNaN;
-            pivots[0] = 1;
-            pivots[1] = 2;
+        lapack_int pivots[2] = {0, 0};
+        if (LAPACKE_dgeqp3(detail::kColumnMajor, n, 2, qr_.data(), n, pivots, tau_) != 0) {
+            std::fill(qr_.begin(), qr_.end(), rtNaN);
+            tau_[0] = tau_[1] = rtNaN;
+        } else {
+            pivots_[0] = static_cast<int>(pivots[0]);
+            pivots_[1] = static_cast<int>(pivots[1]);
         }
-    } else {
-        pivots[0] = 1;
-        pivots[1] = 2;
     }
-    auto R = [&](int i, int j) { return v[static_cast<std::size_t>(i + n * j)]; };
-    int rank = 0;
-    for (int j = 0; j < kq; ++j) {
-        if (R(j, j) != 0.0) ++rank;  // NaN counts as non-zero
+    rank_ = 0;
+    for (int j = 0; j < std::min(n, 2); ++j) {
+        if (qr_[static_cast<std::size_t>(j + n * j)] != 0.0) ++rank_;  // NaN counts as non-zero
     }
-    std::vector<float> b(y.begin(), y.begin() + n);
-    for (int j = 0; j < kq; ++j) {
-        if (tau[j] == 0.0) continue;
-        float w = b[static_cast<std::size_t>(j)];
-        for (int i = j + 1; i < n; ++i) w += static_cast<float>(R(i, j)) * b[static_cast<std::size_t>(i)];
-        w *= static_cast<float>(tau[j]);
+    factored_ = true;
+}
+
+void LineFit::solve(std::span<const float> y, float p[2])
+{
+    const int n = static_cast<int>(x_.size());
+    auto R = [&](int i, int j) { return qr_[static_cast<std::size_t>(i + n * j)]; };
+    std::copy_n(y.begin(), n, b_.begin());
+    for (int j = 0; j < std::min(n, 2); ++j) {
+        if (tau_[j] == 0.0) continue;
+        float w = b_[static_cast<std::size_t>(j)];
+        for (int i = j + 1; i < n; ++i) w += static_cast<float>(R(i, j)) * b_[static_cast<std::size_t>(i)];
+        w *= static_cast<float>(tau_[j]);
         if (w == 0.0F) continue;
-        b[static_cast<std::size_t>(j)] -= w;
-        for (int i = j + 1; i < n; ++i) b[static_cast<std::size_t>(i)] -= static_cast<float>(R(i, j)) * w;
+        b_[static_cast<std::size_t>(j)] -= w;
+        for (int i = j + 1; i < n; ++i) b_[static_cast<std::size_t>(i)] -= static_cast<float>(R(i, j)) * w;
     }
     p[0] = 0.0F;
     p[1] = 0.0F;
-    for (int i = 0; i < rank; ++i) p[pivots[i] - 1] = b[static_cast<std::size_t>(i)];
-    for (int j = rank - 1; j >= 0; --j) {
-        p[pivots[j] - 1] = p[pivots[j] - 1] / static_cast<float>(R(j, j));
-        for (int i = 0; i < j; ++i) p[pivots[i] - 1] -= static_cast<float>(R(i, j)) * p[pivots[j] - 1];
+    for (int i = 0; i < rank_; ++i) p[pivots_[i] - 1] = b_[static_cast<std::size_t>(i)];
+    for (int j = rank_ - 1; j >= 0; --j) {
+        p[pivots_[j] - 1] = p[pivots_[j] - 1] / static_cast<float>(R(j, j));
+        for (int i = 0; i < j; ++i) p[pivots_[i] - 1] -= static_cast<float>(R(i, j)) * p[pivots_[j] - 1];
     }
+}
+
+void polyfit(const coder::array<double, 1>& x, const coder::array<float, 1>& y, float p[2])
+{
+    LineFit fit;
+    fit.factor({x.data(), static_cast<std::size_t>(x.size(0))});
+    fit.solve({y.data(), static_cast<std::size_t>(y.numel())}, p);
 }
 
 }  // namespace ZD

@@ -8,7 +8,6 @@
 
 #include "baseband/dsp/unwrap.h"
 #include "baseband/numeric/complex_division.h"
-#include "baseband/numeric/decompositions.h"
 #include "baseband/rx/demod/rx_demod_state.h"
 #include "baseband/rx/demod/rx_pilots_estimate.h"
 #include "baseband/rx/frontend/ofdm_demodulate.h"
@@ -151,12 +150,14 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
     for (int i = 0; i < numPilots; ++i) {
         ws.pilotFreq[i] = geometry.occupiedFreq[static_cast<std::size_t>(geometry.pilotPositions[i]) - 1];
     }
+    ws.lineFit.factor({ws.pilotFreq.data(), static_cast<std::size_t>(numPilots)});
     const auto scale = static_cast<float>(geometry.scale);
     const double threshold = 0.9 * (6.283185307179586 / n);
     long long shift = 0;
     for (int s = 0; s < symbols; ++s) {
         cutSymbol(samples, numAntennas, static_cast<long long>(s) * symbolLength + shift, symbolLength, ws.block);
-        comm::internal::ofdm::demodulate(plans, ws.block, numAntennas, n, geometry.samplingOffset, cp, ws.bins);
+        comm::internal::ofdm::demodulate(plans, ws.block, numAntennas, n, geometry.samplingOffset, cp, ws.window,
+                                         ws.bins);
         for (int r = 0; r < numAntennas; ++r) {
             creal32_T* x = ws.bins.data() + static_cast<std::size_t>(n) * r;
             for (int m = 0; m < n; ++m) {
@@ -186,7 +187,7 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
         }
         unwrap(ws.pilotPhase);
         float line[2];
-        polyfit(ws.pilotFreq, ws.pilotPhase, line);
+        ws.lineFit.solve({ws.pilotPhase.data(), static_cast<std::size_t>(numPilots)}, line);
         ws.lineSlope[static_cast<std::size_t>(s)] = line[0];
         ws.lineIntercept[static_cast<std::size_t>(s)] = line[1];
         const double a = line[0];

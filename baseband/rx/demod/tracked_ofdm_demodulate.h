@@ -31,6 +31,7 @@
 #include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/numeric/decompositions.h"
 
 class ZuvevuriruZedudored;
 
@@ -40,12 +41,14 @@ namespace ZD::wlan::internal {
 // warm demodulation of a field shape allocates nothing of its own.
 struct TrackedDemodWorkspace {
     coder::array<creal32_T, 2> block;    // L x Nr samples of one symbol
+    coder::array<creal32_T, 3> window;   // N x 1 x Nr, the FFT windows of the symbol
     coder::array<creal32_T, 3> bins;     // N x 1 x Nr
     coder::array<creal32_T, 3> pilotChannel;  // Nsp x Nsts x Nr
     coder::array<creal32_T, 3> expected;      // Nsp x Nsym x Nr
     coder::array<float, 1> pilotPhase;        // Nsp
     coder::array<double, 1> pilotFreq;        // Nsp
     std::vector<float> lineSlope, lineIntercept;
+    LineFit lineFit;                          // over the pilot frequencies
 };
 
 // Geometry and options of one tracked demodulation.

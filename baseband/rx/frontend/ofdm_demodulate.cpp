@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "baseband/dsp/fft.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
@@ -16,33 +15,23 @@ using coder::internal::fft::fftw::FftPlanState;
 
 FftPlanState& plansOf(ZuvevuriruZedudored* instance) { return *instance->getStackData()->pd; }
 
-// The N in-symbol positions of the FFT window that starts o samples into the
-// symbol, rotated so that position L (the first after the prefix) comes first.
-void windowPositions(int n, int o, int l, std::vector<int>& positions)
-{
-    positions.clear();
-    for (int p = l; p < o + n; ++p) {
-        positions.push_back(p);
-    }
-    for (int p = o; p < l; ++p) {
-        positions.push_back(p);
-    }
-}
-
 // Gathers symbol s of column group r from linear position (r symbols + s)(N + L).
+// The window starts o samples into the symbol and is rotated so that position
+// L (the first after the prefix) comes first: positions L .. o + N - 1, then
+// o .. L - 1.
 void gatherSymbols(const coder::array<creal32_T, 2>& samples, int n, int l, int o, int symbols, int groups,
                    coder::array<creal32_T, 3>& block)
 {
-    std::vector<int> positions;
-    windowPositions(n, o, l, positions);
     block.set_size(n, symbols, groups);
     const int available = samples.numel();
+    const int head = std::max(o + n - l, 0);
     for (int r = 0; r < groups; ++r) {
         for (int s = 0; s < symbols; ++s) {
             const long long start = static_cast<long long>(r * symbols + s) * (n + l);
             creal32_T* out = block.data() + static_cast<std::size_t>(r * symbols + s) * n;
             for (int i = 0; i < n; ++i) {
-                const long long at = start + positions[static_cast<std::size_t>(i)];
+                const int position = i < head ? l + i : o + (i - head);
+                const long long at = start + position;
                 out[i] = at < available ? samples[static_cast<int>(at)] : creal32_T{0.0F, 0.0F};
             }
         }
@@ -85,14 +74,21 @@ void demodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>&
 }
 
 void demodulate(FftPlanState& plans, const coder::array<creal32_T, 2>& samples, double numColumns, double fftLength,
-                double samplingOffset, double cpLength, coder::array<creal32_T, 3>& out)
+                double samplingOffset, double cpLength, coder::array<creal32_T, 3>& window,
+                coder::array<creal32_T, 3>& out)
 {
     // One symbol per column is the general form with one symbol per group.
-    coder::array<creal32_T, 3> block;
     const int n = static_cast<int>(std::round(fftLength));
     gatherSymbols(samples, n, static_cast<int>(std::round(cpLength)), static_cast<int>(std::round(samplingOffset)),
-                  1, static_cast<int>(numColumns), block);
-    transformAndCentre(plans, block, out);
+                  1, static_cast<int>(numColumns), window);
+    transformAndCentre(plans, window, out);
+}
+
+void demodulate(FftPlanState& plans, const coder::array<creal32_T, 2>& samples, double numColumns, double fftLength,
+                double samplingOffset, double cpLength, coder::array<creal32_T, 3>& out)
+{
+    coder::array<creal32_T, 3> window;
+    demodulate(plans, samples, numColumns, fftLength, samplingOffset, cpLength, window, out);
 }
 
 void demodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples, double numColumns,

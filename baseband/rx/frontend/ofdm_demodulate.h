@@ -24,7 +24,11 @@ void demodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>&
                 double fftLength, double numSymbols, double samplingOffset, double cpLength,
                 coder::array<creal32_T, 3>& out);
 // Single-symbol form: each of C columns holds one symbol (N + L rows). Result
-// N x 1 x C.
+// N x 1 x C. The first form gathers the FFT windows (N x 1 x C) in the
+// caller's `window`, so that a warm caller allocates nothing.
+void demodulate(coder::internal::fft::fftw::FftPlanState& plans, const coder::array<creal32_T, 2>& samples,
+                double numColumns, double fftLength, double samplingOffset, double cpLength,
+                coder::array<creal32_T, 3>& window, coder::array<creal32_T, 3>& out);
 void demodulate(coder::internal::fft::fftw::FftPlanState& plans, const coder::array<creal32_T, 2>& samples,
                 double numColumns, double fftLength, double samplingOffset, double cpLength,
                 coder::array<creal32_T, 3>& out);
