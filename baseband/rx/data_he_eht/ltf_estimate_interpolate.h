@@ -1,0 +1,31 @@
+// Completion of an LTF channel estimate over every tone of an RU: the tones
+// whose FFT bin lies on the LTF's grid (every N-th bin from bin 1) are known;
+// every tone of the RU is rebuilt from the linear interpolation, over FFT-bin
+// position, of the magnitude and of the unwrapped phase of the known tones
+// (linear extrapolation beyond the first and last known tone).
+#pragma once
+
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+
+namespace ZD::wlan::internal {
+
+// estimate: rows x streams x antennas; row j belongs to tone selection(j)
+// (1-based position in `bins`), or to tone j without a selection. Output:
+// bins.size() x streams x antennas. Refused with std::invalid_argument when
+// fewer than two known tones remain, a spacing that is not a positive whole
+// number, or a selection outside the tone list.
+void heInterpolateChannelEstimate(const coder::array<creal32_T, 3>& estimate, double fftLength, double spacing,
+                                  const coder::array<double, 1>& bins, const coder::array<double, 1>& selection,
+                                  coder::array<creal32_T, 3>& out);
+void heInterpolateChannelEstimate(const coder::array<creal32_T, 3>& estimate, double fftLength, double spacing,
+                                  const coder::array<double, 1>& bins, coder::array<creal32_T, 3>& out);
+
+// HE forms: the tone list is that of the RU (size, index) of the bandwidth.
+void heInterpolateChannelEstimate(const coder::array<creal32_T, 3>& estimate, double bandwidthMHz, double spacing,
+                                  double ruSize, double ruIndex, const coder::array<double, 1>& selection,
+                                  coder::array<creal32_T, 3>& out);
+void heInterpolateChannelEstimate(const coder::array<creal32_T, 3>& estimate, double bandwidthMHz, double spacing,
+                                  double ruSize, double ruIndex, coder::array<creal32_T, 3>& out);
+
+}  // namespace ZD::wlan::internal
