@@ -10,6 +10,7 @@
 #include "baseband/rx/demod/evm_measure.h"
 #include "baseband/rx/equalise/equalize_core.h"
 #include "baseband/rx/frontend/field_demodulate.h"
+#include "baseband/rx/signalling/format_detect_he_eht.h"
 #include "baseband/rx/signalling/l_sig_recover.h"
 #include "baseband/rx/signalling/sig_symbol_tools.h"
 
@@ -88,6 +89,15 @@ bool wlanFormatDetect_mod(ZuvevuriruZedudored* instance, const coder::array<crea
     const int symbolLength = static_cast<int>(80 * subchannels);
     const int antennas = samples.size(1);
     if (samples.size(0) < 3 * symbolLength) return false;
+    if (samples.size(0) >= 4 * symbolLength && lsigRepeated(instance, samples, symbolLength)) {
+        bool lsigFailed = false;
+        const RepeatedLSIGOutputs out{format, lsigBits, preHEEstimate, sigBits, ehtConfig,
+                                      rateIndex, length, sigFailed, sigEVM};
+        if (detectRepeatedLSIGFormat(instance, samples, chanEst, noiseVar, cbw, options, subchannels, bins, pilotPos,
+                                     out, lsigFailed)) {
+            return lsigFailed;
+        }
+    }
 
     coder::array<creal32_T, 2> three;
     three.set_size(3 * symbolLength, antennas);

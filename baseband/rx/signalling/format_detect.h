@@ -1,4 +1,5 @@
-// Format of a received PPDU from the symbols after the L-LTF: the L-SIG and
+// Format of a received PPDU from the symbols after the L-LTF: a repeated
+// L-SIG with its HE-SIG-A or U-SIG for HE and EHT, otherwise the L-SIG and
 // the QBPSK tests on the first three symbols.
 #pragma once
 

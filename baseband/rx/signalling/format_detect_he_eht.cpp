@@ -1,0 +1,261 @@
+#include "baseband/rx/signalling/format_detect_he_eht.h"
+
+#include <cmath>
+
+#include "baseband/config/formats/config_text.h"
+#include "baseband/config/parameters/carrier_rotations.h"
+#include "baseband/config/parameters/pilot_sequences.h"
+#include "baseband/config/tones/tone_indices_preeht.h"
+#include "baseband/engine/dsp_forwarders.h"
+#include "baseband/rx/demod/common_phase_error.h"
+#include "baseband/rx/demod/evm_measure.h"
+#include "baseband/rx/equalise/equalize_core.h"
+#include "baseband/rx/equalise/equalize_front_ends.h"
+#include "baseband/rx/frontend/ofdm_demodulate.h"
+#include "baseband/rx/signalling/format_detect.h"
+#include "baseband/rx/signalling/l_sig_recover.h"
+#include "baseband/rx/signalling/sig_symbol_tools.h"
+#include "baseband/rx/signalling_eht/u_sig_recover.h"
+#include "baseband/rx/signalling_he/he_sig_a_recover.h"
+#include "baseband/rx/signalling_he/pre_he_estimate.h"
+
+namespace ZD::wlan::internal {
+
+namespace {
+
+constexpr float kSqrt2 = 1.4142135f;
+
+// Rows first .. first + count - 1 of every antenna.
+void rowsOf(const coder::array<creal32_T, 2>& samples, int first, int count, coder::array<creal32_T, 2>& out)
+{
+    const int antennas = samples.size(1);
+    out.set_size(count, antennas);
+    for (int r = 0; r < antennas; ++r) {
+        for (int i = 0; i < count; ++i) out[i + count * r] = samples[first + i + samples.size(0) * r];
+    }
+}
+
+// The first `count` rows summed over the antennas.
+void antennaSum(const coder::array<creal32_T, 2>& samples, int count, coder::array<creal32_T, 1>& out)
+{
+    out.set_size(count);
+    for (int i = 0; i < count; ++i) {
+        creal32_T s{0.0f, 0.0f};
+        for (int r = 0; r < samples.size(1); ++r) {
+            s.re += samples[i + samples.size(0) * r].re;
+            s.im += samples[i + samples.size(0) * r].im;
+        }
+        out[i] = s;
+    }
+}
+
+float meanMagnitude(const coder::array<creal32_T, 3>& d, int firstRow, int rows)
+{
+    float sum = 0.0f;
+    const int symbolsAntennas = d.size(1) * d.size(2);
+    for (int c = 0; c < symbolsAntennas; ++c) {
+        for (int k = firstRow; k < firstRow + rows; ++k) {
+            const creal32_T v = d[k + d.size(0) * c];
+            sum += std::hypot(v.re, v.im);
+        }
+    }
+    return sum / static_cast<float>(rows * symbolsAntennas);
+}
+
+// The L-SIG values followed by `more` of the SIG symbols, in column order.
+float evmOf(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 1>& lsig, const creal32_T* sig, int more)
+{
+    coder::array<creal32_T, 1> values;
+    values.set_size(lsig.numel() + more);
+    for (int i = 0; i < lsig.numel(); ++i) values[i] = lsig[i];
+    for (int i = 0; i < more; ++i) values[lsig.numel() + i] = sig[i];
+    return calculateEVM(instance, values, 1.0);
+}
+
+struct PreEHTTones {
+    coder::array<double, 1> bins, dataPositions, pilotPositions;
+};
+
+PreEHTTones preEHTTones(double n)
+{
+    PreEHTTones t;
+    coder::array<double, 1> occupied, pilots;
+    preEHTToneIndices(n, occupied, pilots);
+    preEHTOccupiedIndices(occupied, pilots, t.dataPositions, t.pilotPositions);
+    t.bins.set_size(occupied.numel());
+    for (int i = 0; i < occupied.numel(); ++i) t.bins[i] = occupied[i] + 32.0 * n + 1.0;
+    return t;
+}
+
+// The L-LTF estimate with the subchannel rotations put back, scaled to the
+// 56-tone demodulation.
+void legacyEstimateOnPreEHTScale(const coder::array<creal32_T, 3>& chanEst, double n, int demodulatedRows,
+                                 const coder::array<double, 1>& legacyBins, coder::array<creal32_T, 3>& out)
+{
+    coder::array<creal_T, 1> rotation;
+    vhtCarrierRotations(n, rotation);
+    const int rows = chanEst.size(0);
+    const float scale = std::sqrt(static_cast<float>(rows) / static_cast<float>(demodulatedRows));
+    out.set_size(rows, 1, chanEst.size(2));
+    for (int r = 0; r < chanEst.size(2); ++r) {
+        for (int k = 0; k < rows; ++k) {
+            const creal_T f = rotation[static_cast<int>(legacyBins[k]) - 1];
+            const creal32_T h = chanEst[k + rows * r];
+            const float fr = static_cast<float>(f.re), fi = static_cast<float>(f.im);
+            out[k + rows * r] = {(h.re * fr - h.im * fi) / scale, (h.re * fi + h.im * fr) / scale};
+        }
+    }
+}
+
+}  // namespace
+
+bool lsigRepeated(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples, int symbolLength)
+{
+    coder::array<creal32_T, 1> a, b, c;
+    antennaSum(samples, symbolLength, a);
+    antennaSum(samples, 2 * symbolLength, b);
+    ZD::xcorr(instance, a, b, c);
+    const int count = c.numel();
+    coder::array<float, 1> m;
+    m.set_size(count);
+    float largest = NAN;
+    for (int i = 0; i < count; ++i) {
+        m[i] = std::hypot(c[i].re, c[i].im);
+        if (!std::isnan(m[i]) && !(m[i] <= largest)) largest = m[i];
+    }
+    int p1 = 2 * symbolLength - 1;
+    bool found = false;
+    for (int i = 0; i < count; ++i) {
+        m[i] /= largest;
+        if (!found && m[i] == 1.0f) {
+            p1 = i;
+            found = true;
+        }
+    }
+    m[p1] = 0.0f;
+    float rest = NAN;
+    for (int i = 0; i < count; ++i) {
+        if (!std::isnan(m[i]) && !(m[i] <= rest)) rest = m[i];
+    }
+    int p2 = 0;
+    while (p2 < count && m[p2] != rest) ++p2;
+    const int gap = ((p2 - p1) % symbolLength + symbolLength) % symbolLength;
+    return gap == 0;
+}
+
+bool detectRepeatedLSIGFormat(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
+                              const coder::array<creal32_T, 3>& chanEst, float noiseVar,
+                              const coder::array<char, 2>& cbw, const trackingRecoveryConfig& options,
+                              double numSubchannels, const coder::array<double, 1>& legacyBins,
+                              const coder::array<double, 1>& legacyPilotPositions, RepeatedLSIGOutputs out,
+                              bool& lsigFailed)
+{
+    const double n = numSubchannels;
+    const int symbolLength = static_cast<int>(80.0 * n);
+    const PreEHTTones tones = preEHTTones(n);
+
+    coder::array<creal32_T, 2> two;
+    coder::array<creal32_T, 3> d, corrected;
+    rowsOf(samples, 0, 2 * symbolLength, two);
+    ofdmDemodulate(instance, two, 64.0 * n, 16.0 * n, 56.0 * n, tones.bins, d);
+    const bool boosted = meanMagnitude(d, 0, 2) / meanMagnitude(d, 2, 3) > 1.25f;
+    if (boosted) {
+        const int columns = d.size(1) * d.size(2);
+        for (int c = 0; c < columns; ++c) {
+            for (int k = 2; k < 54; ++k) {
+                creal32_T& v = d[k + d.size(0) * c];
+                v = {v.re * kSqrt2, v.im * kSqrt2};
+            }
+        }
+    }
+
+    coder::array<creal32_T, 3> hl, hlPilots, dPilots;
+    legacyEstimateOnPreEHTScale(chanEst, n, d.size(0), legacyBins, hl);
+    pickRows(d, tones.pilotPositions, dPilots);
+    pickRows(hl, legacyPilotPositions, hlPilots);
+    coder::array<double, 2> reference;
+    nonHTPilots(2.0, 0.0, cbw, reference);
+    coder::array<float, 2> phases;
+    c_commonPhaseErrorEstimate(dPilots, hlPilots, reference, phases);
+    commonPhaseErrorCorrect(d, phases, corrected);
+    preHEChannelEstimate(corrected, hl, n, out.preHEEstimate);
+
+    // The L-SIG as the mean of the two copies.
+    coder::array<creal32_T, 3> mean, meanData, estData, estPilots, merged, mergedEst;
+    const int rows = corrected.size(0), antennas = corrected.size(2);
+    mean.set_size(rows, 1, antennas);
+    for (int r = 0; r < antennas; ++r) {
+        for (int k = 0; k < rows; ++k) {
+            const creal32_T u = corrected[k + rows * 2 * r], v = corrected[k + rows * (1 + 2 * r)];
+            mean[k + rows * r] = {(u.re + v.re) / 2.0f, (u.im + v.im) / 2.0f};
+        }
+    }
+    pickRows(mean, tones.dataPositions, meanData);
+    pickRows(out.preHEEstimate, tones.dataPositions, estData);
+    pickRows(out.preHEEstimate, tones.pilotPositions, estPilots);
+    mergeSubchannels(meanData, estData, n, merged, mergedEst);
+    coder::array<creal32_T, 1> lsig;
+    coder::array<float, 1> lsigCSI;
+    wlanEqualize(merged, mergedEst, noiseVar, lsig, lsigCSI);
+    coder::array<bool, 1> failedFlag;
+    out.rateIndex = wlanLSIGBitRecover_mod(lsig, noiseVar, options, out.lsigBits, failedFlag, out.length);
+    lsigFailed = failedFlag.numel() > 0 && failedFlag[0];
+    const double remainder = std::fmod(out.length, 3.0);
+    const double m = 3.0 - (remainder < 0.0 ? remainder + 3.0 : remainder);
+    if (lsigFailed || out.rateIndex != 0.0) return false;
+
+    // The third and fourth symbols: HE-SIG-A or U-SIG.
+    coder::array<creal32_T, 2> next;
+    coder::array<creal32_T, 3> e, ePilots, eCorrected, eData;
+    rowsOf(samples, 2 * symbolLength, 2 * symbolLength, next);
+    ofdmDemodulate(instance, next, 64.0 * n, 16.0 * n, 56.0 * n, tones.bins, e);
+    pickRows(e, tones.pilotPositions, ePilots);
+    nonHTPilots(2.0, 2.0, cbw, reference);
+    d_commonPhaseErrorEstimate(ePilots, estPilots, reference, phases);
+    commonPhaseErrorCorrect(e, phases, eCorrected);
+    pickRows(eCorrected, tones.dataPositions, eData);
+
+    if (m == 1.0 || m == 2.0) {
+        b_mergeSubchannels(eData, estData, n, merged, mergedEst);
+        if (boosted) {
+            for (creal32_T& v : merged) v = {v.re * kSqrt2, v.im * kSqrt2};
+        }
+        coder::array<creal32_T, 2> sigA;
+        wlanEqualize(merged, mergedEst, noiseVar, sigA);
+        coder::array<bool, 1> sigAFailed;
+        ZD::wlanHESIGABitRecover(sigA, noiseVar, out.sigBits, sigAFailed);
+        out.sigFailed = sigAFailed.numel() > 0 && sigAFailed[0];
+        const int sigRows = sigA.size(0);
+        if (m == 1.0) {
+            ZD::config::assign(out.format, detectQBPSK(sigA.data() + sigRows, sigRows) ? "HE-EXT-SU" : "HE-MU");
+        } else if (!out.sigFailed && out.sigBits.numel() > 0) {
+            ZD::config::assign(out.format, out.sigBits[0] == 1 ? "HE-SU" : "HE-TB");
+        }
+        out.sigEVM = evmOf(instance, lsig, sigA.data(), sigRows);
+        return true;
+    }
+
+    coder::array<creal32_T, 3> usig;
+    coder::array<float, 2> csi;
+    ehtMergeUSIGSubchannels(eData, estData, cbw, merged, mergedEst);
+    wlanEqualize(merged, mergedEst, noiseVar, usig, csi);
+    coder::array<signed char, 2> bits;
+    coder::array<bool, 2> crcFailed;
+    ehtUSIGBitRecover_mod(usig, noiseVar, options, bits, crcFailed);
+    out.sigBits.set_size(bits.numel());
+    for (int i = 0; i < bits.numel(); ++i) out.sigBits[i] = bits[i];
+    for (const bool f : crcFailed) {
+        if (f) {
+            out.sigFailed = true;
+            return false;
+        }
+    }
+    if (crcFailed.numel() == 0 || out.ehtConfig.interpretUSIGBits(bits, crcFailed)) return false;
+    ZD::config::assign(out.format,
+                       out.ehtConfig.get_PPDUType() == ZD::wlan::type::EHTPPDUType::SU ? "EHT-SU" : "EHT-MU");
+    out.ehtConfig.set_LSIGLength(out.length);
+    out.sigEVM = evmOf(instance, lsig, usig.data(), usig.numel());
+    return true;
+}
+
+}  // namespace ZD::wlan::internal
