@@ -40,10 +40,11 @@ public:
     // radio drops what it cannot take.
     static constexpr std::size_t kMaxPendingTransmissions = 16384;
     // Standard deviation of the noise floor per component, on the int16 scale,
-    // and the idle samples heard before and after each transmission.
+    // and the idle time heard before and after each transmission (long enough
+    // after it for the decoder's data window to reach past the PPDU's end).
     static constexpr float kNoiseSigma = 8.0F;
-    static constexpr std::size_t kIdleSamplesBefore = 400;
-    static constexpr std::size_t kIdleSamplesAfter = 400;
+    static constexpr double kIdleTimeBefore = 20e-6;
+    static constexpr double kIdleTimeAfter = 40e-6;
 
     // What goes on the medium: waveforms (the radio's own way), or frame
     // records that bypass the baseband (a test seam for the layers above).

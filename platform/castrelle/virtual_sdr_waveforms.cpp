@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cmath>
 
 #include "baseband/api/baseband_wrapper.h"
 #include "platform/castrelle/virtual_rx_decoding.h"
@@ -105,7 +106,13 @@ void VirtualSDR::hearSamples(const std::complex<int16_t>* samples, std::size_t n
         ++droppedTransmissions;
         return;
     }
-    const std::size_t total = kIdleSamplesBefore + numSamples + kIdleSamplesAfter;
+    double rate = 0;
+    {
+        std::lock_guard lock(stateMutex);
+        rate = basebandRxParameters(settings, 0, false).samplingRate;
+    }
+    const auto before = static_cast<std::size_t>(std::ceil(rate * kIdleTimeBefore));
+    const std::size_t total = before + numSamples + static_cast<std::size_t>(std::ceil(rate * kIdleTimeAfter));
     const auto hears = [numRx, numAntennas](std::size_t r, std::size_t t) {
         return numRx > numAntennas ? r % numAntennas == t : t % numRx == r;
     };
@@ -124,7 +131,7 @@ void VirtualSDR::hearSamples(const std::complex<int16_t>* samples, std::size_t n
             for (std::size_t t = 0; t < numAntennas; ++t) {
                 if (!hears(r, t)) continue;
                 const auto* antenna = samples + t * numSamples;
-                auto* heardPart = column + kIdleSamplesBefore;
+                auto* heardPart = column + before;
                 const auto share = static_cast<int32_t>(heardCount);
                 for (std::size_t k = 0; k < numSamples; ++k)
                     heardPart[k] = {saturated(int32_t{heardPart[k].real()} + antenna[k].real() / share),

@@ -65,12 +65,16 @@ struct PPDU {
 const PPDU kPPDUs[] = {
     {"Non-HT 24 Mbit/s", PacketFormatEnum::PacketFormat_NonHT, 4, ChannelBandwidthEnum::CBW_20, 1, 1, 52},
     {"HT MCS 3", PacketFormatEnum::PacketFormat_HT, 3, ChannelBandwidthEnum::CBW_20, 1, 1, 56},
+    {"HT MCS 7", PacketFormatEnum::PacketFormat_HT, 7, ChannelBandwidthEnum::CBW_20, 1, 1, 56},
     {"HT MCS 7, 40 MHz", PacketFormatEnum::PacketFormat_HT, 7, ChannelBandwidthEnum::CBW_40, 1, 1, 114},
     // The standard's HT MCS 9: the modulation and rate of MCS 1 on two streams.
     {"HT MCS 1 on two streams", PacketFormatEnum::PacketFormat_HT, 1, ChannelBandwidthEnum::CBW_20, 2, 2, 56},
     {"VHT MCS 5", PacketFormatEnum::PacketFormat_VHT, 5, ChannelBandwidthEnum::CBW_20, 1, 1, 56},
+    {"VHT MCS 7, 40 MHz", PacketFormatEnum::PacketFormat_VHT, 7, ChannelBandwidthEnum::CBW_40, 1, 1, 114},
     {"VHT MCS 2, two streams", PacketFormatEnum::PacketFormat_VHT, 2, ChannelBandwidthEnum::CBW_20, 2, 2, 56},
 };
+// The 20 MHz HT PPDU the other tests send.
+const PPDU& kHT20 = kPPDUs[1];
 
 ModularZuvevuriruTxFrame frameOf(const AbstractNIC& nic, const PPDU& p, uint16_t taskId) {
     auto frame = taskFrame(taskId, 0, 200);
@@ -104,11 +108,12 @@ void expectReceived(const ModularZuvevuriruRxFrame& rx, const PPDU& p, const Mod
 }
 
 TEST(BasebandLoop, EveryFormatArrivesAsAReceivedFrameAndOtherFrequenciesHearNothing) {
+    int next = 720;  // fresh radios for every case
     for (const auto& p : kPPDUs) {
         SCOPED_TRACE(p.name);
-        WaveformNIC sender("virtualsdr700", 5300e6, p.antennas);
-        WaveformNIC receiver("virtualsdr701", 5300e6, p.antennas);
-        WaveformNIC elsewhere("virtualsdr702", 5320e6, p.antennas);
+        WaveformNIC sender("virtualsdr" + std::to_string(next++), 5300e6, p.antennas);
+        WaveformNIC receiver("virtualsdr" + std::to_string(next++), 5300e6, p.antennas);
+        WaveformNIC elsewhere("virtualsdr" + std::to_string(next++), 5320e6, p.antennas);
         receiver.radio->setRxChannelBandwidth(static_cast<uint16_t>(p.cbw));
         receiver.radio->setRxSamplingRate(static_cast<double>(p.cbw) * 1e6);
         const auto frame = frameOf(*sender.nic, p, 40);
@@ -128,12 +133,12 @@ TEST(BasebandLoop, RefusedWaveformIsLoggedOnceAndNotSent) {
     LogCapture log;
     WaveformNIC sender("virtualsdr703", 5340e6);
     WaveformNIC receiver("virtualsdr704", 5340e6);
-    auto bad = frameOf(*sender.nic, kPPDUs[1], 41);
+    auto bad = frameOf(*sender.nic, kHT20, 41);
     bad.txParameters.mcs = {77};
     sender.nic->transmitZuvevuriruFrameSync(bad);
     EXPECT_EQ(sender.radio->getRefusedFrameCount(), 1U);
     EXPECT_EQ(log.count("frame not transmitted, the baseband refuses it: HT: MCS 77 outside 0..7"), 1U);
-    sender.nic->transmitZuvevuriruFrameSync(frameOf(*sender.nic, kPPDUs[1], 42));
+    sender.nic->transmitZuvevuriruFrameSync(frameOf(*sender.nic, kHT20, 42));
     ASSERT_TRUE(receiver.received->waitForCount(1, 10s));
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(receiver.received->snapshot().size(), 1U);
@@ -145,7 +150,7 @@ TEST(BasebandLoop, RefusedWaveformIsLoggedOnceAndNotSent) {
 TEST(BasebandLoop, RecordingAndReplay) {
     const auto txFile = scratchFolder().file("loop-tx.bbsignals");
     const auto rxFile = scratchFolder().file("loop-rx.bbsignals");
-    const PPDU& p = kPPDUs[1];
+    const PPDU& p = kHT20;
     std::vector<std::vector<uint8_t>> sentMPDUs;
     {
         WaveformNIC sender("virtualsdr705", 5360e6);
@@ -195,11 +200,11 @@ TEST(BasebandLoop, RecordingThatFailsStopsWithOneErrorLine) {
     WaveformNIC sender("virtualsdr710", 5420e6);
     WaveformNIC receiver("virtualsdr711", 5420e6);
     sender.radio->setTxSignalDumpFilePath(path);
-    sender.nic->transmitZuvevuriruFrameSync(frameOf(*sender.nic, kPPDUs[1], 60));
+    sender.nic->transmitZuvevuriruFrameSync(frameOf(*sender.nic, kHT20, 60));
     LogCapture log;
     // Two Tx channels no longer fit the one-channel file.
     sender.radio->setTxChannels({0, 1});
-    for (uint16_t task = 61; task < 64; ++task) sender.nic->transmitZuvevuriruFrameSync(frameOf(*sender.nic, kPPDUs[1], task));
+    for (uint16_t task = 61; task < 64; ++task) sender.nic->transmitZuvevuriruFrameSync(frameOf(*sender.nic, kHT20, task));
     EXPECT_EQ(log.count("Tx recording stopped: "), 1U);
     EXPECT_TRUE(receiver.received->waitForCount(4, 10s));
     EXPECT_EQ(readSignalFile(path).bursts.size(), 1U);
