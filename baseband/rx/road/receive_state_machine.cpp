@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "baseband/rx/frontend/rx_stream_state.h"
+#include "baseband/rx/road/he_stages.h"
 #include "baseband/rx/road/nonht_ht_stages.h"
 #include "baseband/rx/road/ppdu_end.h"
 #include "baseband/rx/road/preamble_stages.h"
@@ -26,6 +27,9 @@ StageOutcome runFormatStages(ReceiveStep& step)
     case 2:
         if (!h.isVHTSIGADecoded) return runVHTSIGA(step);
         return h.isVHTSIGBDecoded ? runVHTData(step) : runVHTLTF(step);
+    case 3:
+    case 4:
+        return h.isHESIGADecoded ? endPPDUAfterSignalling(step) : runHESIGA(step);
     default:
         return endPPDUAfterSignalling(step);
     }

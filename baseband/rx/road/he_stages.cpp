@@ -1,0 +1,127 @@
+#include "baseband/rx/road/he_stages.h"
+
+#include "baseband/config/formats/config_text.h"
+#include "baseband/config/formats/recovery_config_he.h"
+#include "baseband/rx/frontend/rx_accelerators.h"
+#include "baseband/rx/road/data_stage_tools.h"
+#include "baseband/rx/signalling/sig_symbol_tools.h"
+#include "baseband/rx/signalling_he/he_demodulate.h"
+#include "baseband/rx/signalling_he/he_sig_a_recover.h"
+#include "baseband/rx/signalling_he/pre_he_estimate.h"
+#include "baseband/rx/signalling_he/pre_he_information.h"
+
+namespace {
+
+bool sameBandwidth(const ZD::wlanHERecoveryConfig& cfg, const coder::array<char, 2>& text)
+{
+    return ZD::config::view(cfg.ChannelBandwidth) == ZD::config::view(text);
+}
+
+// The four HE-SIG-A symbols of an extended-range PPDU: the last two of the
+// format window and the two after it, demodulated, tracked and equalised.
+void recoverExtendedRangeSIGA(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    RxRoadWork& w = step.work;
+    const std::int64_t s = h.symbolLength;
+    readRotatedWindow(step, w.rotated);
+    const int antennas = w.formatWindow.size(1);
+    w.sigSymbols.set_size(static_cast<int>(4 * s), antennas);
+    for (int r = 0; r < antennas; ++r) {
+        for (std::int64_t i = 0; i < 2 * s; ++i) {
+            w.sigSymbols[static_cast<int>(i + 4 * s * r)] =
+                w.formatWindow[static_cast<int>(2 * s + i + w.formatWindow.size(0) * r)];
+            w.sigSymbols[static_cast<int>(2 * s + i + 4 * s * r)] =
+                w.rotated[static_cast<int>(i + w.rotated.size(0) * r)];
+        }
+    }
+    coder::array<double, 1> positions;
+    const double n = getPreHEInformation(step.instance, h.channelBandwidthText, positions);
+    coder::array<creal32_T, 3> demodulated, tracked, trackedTones, estimateTones, equalised;
+    ZD::wlanHEDemodulate(step.instance, w.sigSymbols, h.channelBandwidthText, demodulated);
+    ZD::preHECommonPhaseErrorTracking(step.instance, demodulated, h.preHEChannelEstimate, h.channelBandwidthText,
+                                      tracked);
+    ZD::wlan::internal::pickRows(tracked, positions, trackedTones);
+    ZD::wlan::internal::pickRows(h.preHEChannelEstimate, positions, estimateTones);
+    ZD::preHESymbolEqualize(trackedTones, estimateTones, h.noiseVariance, n, equalised);
+    ZD::b_wlanHESIGABitRecover(equalised, h.noiseVariance, h.sigBits, h.sigFailure);
+}
+
+bool anyFailed(const coder::array<bool, 1>& flags)
+{
+    for (const bool f : flags) {
+        if (f) return true;
+    }
+    return false;
+}
+
+// HE-SIG-A bits into `cfg` (initialised for the received bandwidth and the
+// L-SIG length); false when they do not describe a PPDU of that bandwidth.
+bool interpret(RxStateHolder& h, const coder::array<signed char, 1>& bits, bool multiUser,
+               ZD::wlanHERecoveryConfig& cfg)
+{
+    ZD::wlanHERecoveryConfig candidate;
+    if (multiUser) {
+        candidate.b_init(h.channelBandwidthText, h.lsigLength);
+    } else {
+        candidate.init(h.channelBandwidthText, h.lsigLength);
+        if (h.isHEExtSU) candidate.set_PacketFormat();
+    }
+    if (candidate.interpretHESIGABits(bits) || !sameBandwidth(candidate, h.channelBandwidthText)) return false;
+    cfg = candidate;
+    return true;
+}
+
+void fieldIndices(const ZD::wlanHERecoveryConfig& cfg, ExtendedFieldRanges& f)
+{
+    ZD::wlanFieldIndices(cfg, f.pairs[0], f.pairs[1], f.pairs[2], f.pairs[3], f.pairs[4], f.ranges[0], f.ranges[1],
+                         f.ranges[2], f.ranges[3], f.ranges[4]);
+}
+
+}  // namespace
+
+StageOutcome runHESIGA(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    if (h.isHEExtSU) {
+        const std::int64_t c = h.consumedIndex;
+        if (!demandedWindowReady(h, c + 1, c + 2 * step.symbol)) {
+            return StageOutcome::NeedInput;
+        }
+        recoverExtendedRangeSIGA(step);
+    }
+    if (anyFailed(h.sigFailure) || h.sigBits.numel() < 52) {
+        skipPPDU(step);
+        return StageOutcome::Continue;
+    }
+    coder::array<signed char, 1> bits;
+    bits.set_size(52);
+    for (int i = 0; i < 52; ++i) bits[i] = h.sigBits[i];
+    const bool multiUser = h.packetFormat == 4;
+    ZD::wlanHERecoveryConfig& cfg = multiUser ? h.heMUConfig : h.heSUConfig;
+    ExtendedFieldRanges& f = multiUser ? h.heMUFieldIndices : h.heSUFieldIndices;
+    if (!interpret(h, bits, multiUser, cfg)) {
+        skipPPDU(step);
+        return StageOutcome::Continue;
+    }
+    fieldIndices(cfg, f);
+    // A configuration the field tables cannot lay out has no training field.
+    if (f.ranges[2].numel() == 0) {
+        skipPPDU(step);
+        return StageOutcome::Continue;
+    }
+    h.isHESIGADecoded = true;
+    h.timer.set_HESIGADecoded(RxAcceleratorsShimming::getSystemTimeNS());
+    if (multiUser) {
+        return StageOutcome::Continue;
+    }
+    const std::int64_t last = f.ranges[3].numel() > 0 ? fieldLast(f.ranges[3]) : fieldLast(f.ranges[4]);
+    if (last <= 0) {
+        skipPPDU(step);
+        return StageOutcome::Continue;
+    }
+    // Until the data field is decoded, the PPDU is reported with its length
+    // and passed over on the next step.
+    setPPDULengthAndCheckLimit(step, last);
+    return StageOutcome::Return;
+}
