@@ -1,0 +1,397 @@
+#include "baseband/rx/data_he_eht/data_bit_recover_he_eht.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "baseband/config/parameters/ldpc_tone_mapping.h"
+#include "baseband/config/parameters/segment_parser_eht.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/fec/bcc/interleaver_he_deinterleave.h"
+#include "baseband/fec/ldpc/ldpc_he_parameters.h"
+#include "baseband/fec/ldpc/ldpc_ppdu_coding.h"
+#include "baseband/rx/data/data_bit_decode.h"
+#include "baseband/rx/data/data_descramble.h"
+#include "baseband/rx/data/segment_deparse.h"
+#include "baseband/rx/data/stream_deparse.h"
+#include "baseband/rx/data_he_eht/coding_recovery_he_eht.h"
+#include "baseband/rx/data_he_eht/constellation_demap_he_eht.h"
+#include "baseband/rx/data_he_eht/post_fec_padding_remove.h"
+#include "baseband/rx/data_he_eht/scrambler_recovery_eht.h"
+#include "baseband/rx/data_he_eht/segment_deparse_eht.h"
+#include "baseband/rx/demod/data_recovery_options.h"
+#include "baseband/tx/data/scramble.h"
+
+namespace {
+
+using ZD::LdpcCodewordLayout;
+using ZD::wlanHERecoveryConfig;
+using ZD::wlanEHTRecoveryConfig;
+using ZD::wlanStreamDeparse;
+namespace wlan = ZD::wlan;
+using ZD::wlan::internal::parseOptionalInputs;
+using ZD::wlan::internal::wlanLDPCDecode;
+using ZD::wlan::internal::postFecBlockLength;
+using ZD::wlan::internal::removePostFecPadding;
+using ZD::wlan::internal::decodeBccEncoders;
+using ZD::wlan::internal::BccDecodeWork;
+using ZD::wlan::internal::heRecoverCodingParameters;
+using ZD::wlan::internal::b_heRecoverCodingParameters;
+using ZD::wlan::internal::HeRecoveredCoding;
+using ZD::wlan::internal::EhtRecoveredCoding;
+using ZD::wlan::internal::b_heLDPCToneMappingIndices;
+using ZD::wlan::internal::ehtLDPCToneMappingIndices;
+using ZD::wlan::internal::heConstellationDemap;
+using ZD::wlan::internal::b_heConstellationDemap;
+using ZD::wlan::internal::heBCCDeinterleave;
+using ZD::wlan::internal::b_heBCCDeinterleave;
+using ZD::wlan::internal::segmentDeparseBitsCore;
+using ZD::wlan::internal::b_heLDPCParameters;
+using ZD::wlan::internal::scramblerInitialState;
+using ZD::wlan::internal::scramblerSeed;
+using ZD::wlan::internal::ScramblerState;
+using ZD::wlan::internal::scrambleBits;
+using ZD::wlan::internal::ehtSegmentParserParameters;
+using ZD::wlan::internal::EhtSubblockSoftBits;
+using ZD::wlan::internal::DcmDemapWorkspace;
+using ZD::wlan::internal::ehtSegmentDeparseBits;
+using ZD::wlan::internal::EhtScramblerRegister;
+using ZD::wlan::internal::ehtScramblerRegister;
+using ZD::wlan::internal::ehtScramblerNumber;
+using ZD::wlan::internal::ehtDescramble;
+
+[[noreturn]] void refuse(const std::string& reason)
+{
+    throw std::invalid_argument("HE/EHT data recovery: " + reason);
+}
+
+// The decoder options of the receive parameters.
+struct DecoderOptions {
+    ZD::coder::array<char, 2> method, termination;
+    double minSumParameter = 1.0;
+    double maxIterations = 0.0;
+    bool hard = false;
+};
+
+DecoderOptions decoderOptions(const ZD::coder::array<char, 2>& ldpcMethod, double scaling, double offset,
+                              double maxIterations, bool earlyTermination, const char* decision)
+{
+    DecoderOptions o;
+    char equalizer[4], tracking[5], option[4];
+    double s = 0.0, f = 0.0, it = 0.0;
+    bool flag = false;
+    parseOptionalInputs(ldpcMethod, scaling, offset, maxIterations, earlyTermination, equalizer, tracking, option,
+                        o.method, o.termination, s, f, it, o.minSumParameter, flag);
+    o.maxIterations = it;
+    o.hard = decision != nullptr && (decision[0] == 'h' || decision[0] == 'H');
+    return o;
+}
+
+int checkedSymbols(double nsym, int available)
+{
+    const double n = nsym >= 1.0 ? std::floor(nsym) : 0.0;
+    if (!(n <= available)) {
+        refuse(std::to_string(nsym) + " data symbols signalled, " + std::to_string(available) + " received");
+    }
+    return static_cast<int>(n);
+}
+
+void checkStreams(int nss)
+{
+    if (nss < 1 || nss > 8) refuse(std::to_string(nss) + " spatial streams");
+}
+
+// The rows of every column gathered by a 1-based index list.
+void toneDemap(ZD::coder::array<creal32_T, 3>& x, const ZD::coder::array<double, 1>& map, double ruSize)
+{
+    const int rows = x.size(0);
+    if (map.size(0) != rows) {
+        refuse("tone mapping of RU " + std::to_string(ruSize) + " has " + std::to_string(map.size(0)) +
+               " positions for " + std::to_string(rows) + " subcarriers");
+    }
+    ZD::coder::array<creal32_T, 1> column;
+    column.set_size(rows);
+    const int columns = rows == 0 ? 0 : x.numel() / rows;
+    for (int c = 0; c < columns; ++c) {
+        creal32_T* col = x.data() + static_cast<long long>(c) * rows;
+        for (int k = 0; k < rows; ++k) {
+            const double p = map[k];
+            if (!(p >= 1.0 && p <= rows)) refuse("tone mapping position " + std::to_string(p));
+            column[k] = col[static_cast<int>(p) - 1];
+        }
+        std::copy(column.begin(), column.end(), col);
+    }
+}
+
+// The coding values the shared tail reads.
+struct TailCoding {
+    bool bcc = true;
+    double mSTBC = 1.0;
+    double rate = 0.0, ncbps = 0.0, ndbps = 0.0, nbpscs = 0.0, ncbpsLast = 0.0, padBits = 0.0;
+    LdpcCodewordLayout ldpc;
+};
+
+// From the per-stream soft bits [L x Nss] to the decoded bits d (SERVICE first).
+void decodeColumns(ZuvevuriruZedudored* instance, const ZD::coder::array<float, 2>& perStream, const TailCoding& c,
+                   const DecoderOptions& o, ZD::coder::array<signed char, 1>& d)
+{
+    ZD::coder::array<float, 2> column;
+    wlanStreamDeparse(perStream, c.ncbps, c.nbpscs, column);
+    ZD::coder::array<float, 1> coded;
+    const double block = postFecBlockLength(c.bcc, c.rate, c.ncbps, c.ndbps);
+    coded.set_size(column.numel());
+    const std::size_t kept =
+        removePostFecPadding(std::span<const float>(column.data(), static_cast<std::size_t>(column.numel())), block,
+                             c.mSTBC, c.ncbpsLast, std::span<float>(coded.data(), static_cast<std::size_t>(coded.numel())));
+    coded.set_size(static_cast<int>(kept));
+    // Hard bits as signed values: 0 -> +1, 1 -> -1.
+    if (o.hard) {
+        for (float& v : coded) v = v > 0.0f ? -1.0f : 1.0f;
+    }
+    if (c.bcc) {
+        ZD::coder::array<float, 2> encoder;
+        encoder.set_size(coded.numel(), 1);
+        std::copy(coded.begin(), coded.end(), encoder.begin());
+        BccDecodeWork work;
+        decodeBccEncoders(encoder, c.rate, o.hard, 0, work, d);
+        return;
+    }
+    const std::string_view method(o.method.data(), static_cast<std::size_t>(o.method.numel()));
+    const std::string_view termination(o.termination.data(), static_cast<std::size_t>(o.termination.numel()));
+    wlanLDPCDecode(instance->getStackData()->pd->ldpcCodec, coded.data(), coded.numel(),
+                   c.ldpc.PayloadBitsPerCodeword, c.ldpc.CodeRate, c.ldpc.NumCodewords, c.ldpc.CodewordLength,
+                   c.ldpc.ShorteningBitsPerCodeword, c.ldpc.PuncturedBitsPerCodeword, c.ldpc.RepeatedBitsPerCodeword,
+                   method, o.minSumParameter, o.maxIterations, termination, d);
+}
+
+// Bits 16 .. E - 1 of d, E = |d| - pad - tail; empty when E < 17.
+void cutPsdu(const ZD::coder::array<signed char, 1>& d, double padBits, int tail, ZD::coder::array<signed char, 1>& psdu)
+{
+    if (!(padBits >= 0.0 && padBits < 8.0)) refuse("pad bit count " + std::to_string(padBits));
+    const long long e = d.numel() - static_cast<long long>(padBits) - tail;
+    if (e < 17) {
+        psdu.set_size(0);
+        return;
+    }
+    psdu.set_size(static_cast<int>(e - 16));
+    std::copy(d.begin() + 16, d.begin() + e, psdu.begin());
+}
+
+}  // namespace
+
+int wlanHEDataBitRecover_mod(ZuvevuriruZedudored* instance, ZD::coder::array<creal32_T, 3>& symbols, float noiseVar,
+                             const wlanHERecoveryConfig& cfg, const ZD::coder::array<char, 2>& ldpcMethod, double scaling,
+                             double offset, double maxIterations, bool earlyTermination, const char* decision,
+                             ZD::coder::array<signed char, 1>& psdu)
+{
+    const DecoderOptions o = decoderOptions(ldpcMethod, scaling, offset, maxIterations, earlyTermination, decision);
+    double txTime = 0.0, pe = 0.0;
+    const int nsym = checkedSymbols(cfg.validateConfig(txTime, pe), symbols.size(1));
+    const int nss = symbols.size(2);
+    checkStreams(nss);
+    HeRecoveredCoding k{};
+    heRecoverCodingParameters(nsym, cfg.PreFECPaddingFactor, cfg.RUSize, cfg.MCS, nss, cfg.ChannelCoding, cfg.STBC,
+                              cfg.DCM, cfg.LDPCExtraSymbol, k);
+    const bool bcc = std::string(cfg.ChannelCoding.data(), static_cast<std::size_t>(cfg.ChannelCoding.numel())) == "BCC";
+    // Of every stream only the first N_SYM symbols, then the two 80 MHz
+    // segments of a 2 x 996 RU apart: [rows x N_SYM x N_SS x segments].
+    const int nsd = symbols.size(0);
+    const int segments = cfg.RUSize == 1992.0 ? 2 : 1;
+    if (nsd % segments != 0) refuse(std::to_string(nsd) + " subcarriers in two segments");
+    const int rows = nsd / segments;
+    ZD::coder::array<creal32_T, 4> x;
+    x.set_size(rows, nsym, nss, segments);
+    for (int ss = 0; ss < nss; ++ss) {
+        for (int n = 0; n < nsym; ++n) {
+            for (int g = 0; g < segments; ++g) {
+                const creal32_T* in = symbols.data() + static_cast<long long>(nsd) * (n + symbols.size(1) * ss) + g * rows;
+                std::copy_n(in, rows, x.data() + static_cast<long long>(rows) * (n + nsym * (ss + nss * g)));
+            }
+        }
+    }
+    if (!bcc) {
+        ZD::coder::array<double, 1> map;
+        b_heLDPCToneMappingIndices(cfg.RUSize, cfg.DCM, map);
+        ZD::coder::array<creal32_T, 3> view;
+        view.set_size(rows, nsym * nss * segments, 1);
+        std::copy(x.begin(), x.end(), view.begin());
+        toneDemap(view, map, cfg.RUSize);
+        std::copy(view.begin(), view.end(), x.begin());
+    }
+    ZD::coder::array<float, 4> demapped;
+    heConstellationDemap(instance, x, noiseVar, k.NumBitsPerSubcarrier, cfg.DCM, decision, demapped);
+    const int perStream = demapped.size(0) * nsym;
+    ZD::coder::array<float, 3> values;
+    values.set_size(perStream, nss, segments);
+    std::copy(demapped.begin(), demapped.end(), values.begin());
+    if (bcc) {
+        ZD::coder::array<float, 3> ordered;
+        heBCCDeinterleave(values, cfg.RUSize, k.NumBitsPerSubcarrier, k.NumCodedBitsPerSymbol / k.NumSpatialStreams,
+                          cfg.DCM, k.NumCodedBitsLastSymbol, ordered);
+        values = ordered;
+    }
+    ZD::coder::array<float, 2> merged;
+    if (segments == 2) {
+        segmentDeparseBitsCore(values, k.NumCodedBitsPerSymbol, k.NumBitsPerSubcarrier, merged);
+    } else {
+        merged.set_size(values.size(0), nss);
+        std::copy(values.begin(), values.end(), merged.begin());
+    }
+    TailCoding c;
+    c.bcc = bcc;
+    c.mSTBC = k.STBCFactor;
+    c.rate = k.CodeRate;
+    c.ncbps = k.NumCodedBitsPerSymbol;
+    c.ndbps = k.NumDataBitsPerSymbol;
+    c.nbpscs = k.NumBitsPerSubcarrier;
+    c.ncbpsLast = k.NumCodedBitsLastSymbol;
+    if (!bcc) {
+        b_heLDPCParameters(k.NumSymbolsInit, k.STBCFactor, k.CodeRate, k.NumCodedBitsPerSymbol,
+                           k.NumDataBitsPerSymbol, k.NumCodedBitsPerShortSymbol, k.NumCodedBitsLastSymbolInit,
+                           k.NumDataBitsLastSymbolInit, k.PreFECPaddingFactorInit, k.LDPCExtraSymbolSegment, c.ldpc);
+    }
+    ZD::coder::array<signed char, 1> d;
+    decodeColumns(instance, merged, c, o, d);
+    if (d.numel() < 7) {
+        psdu.set_size(0);
+        return 0;
+    }
+    signed char state[7];
+    scramblerInitialState(d.data(), state);
+    if (std::any_of(state, state + 7, [](signed char v) { return v != 0; })) {
+        ScramblerState reg{};
+        for (int i = 0; i < 7; ++i) reg[static_cast<std::size_t>(i)] = state[i] != 0;
+        const std::span<signed char> bits(d.data(), static_cast<std::size_t>(d.numel()));
+        scrambleBits(bits, reg, bits);
+    }
+    cutPsdu(d, k.NumPadBits, bcc ? 6 : 0, psdu);
+    symbols.set_size(nsd, nsym, nss);
+    return scramblerSeed(state);
+}
+
+int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::array<creal32_T, 3>& symbols,
+                              float noiseVar, const wlanEHTRecoveryConfig* cfg,
+                              const ZD::coder::array<char, 2>& ldpcMethod, double scaling, double offset,
+                              double maxIterations, bool earlyTermination, const char* decision,
+                              ZD::coder::array<signed char, 1>& psdu)
+{
+    const DecoderOptions o = decoderOptions(ldpcMethod, scaling, offset, maxIterations, earlyTermination, decision);
+    const bool ldpc = cfg->ChannelCoding == wlan::type::RecoveredChannelCoding::LDPC;
+    const wlan::type::ChannelCoding coding = ldpc ? wlan::type::ChannelCoding::LDPC : wlan::type::ChannelCoding::BCC;
+    const bool dcm = cfg->MCS == 14.0 || cfg->MCS == 15.0;
+    const double dup = cfg->get_EHTDUPMode();
+    const int nsym = checkedSymbols(cfg->b_validateConfig(), symbols.size(1));
+    const int nss = symbols.size(2);
+    checkStreams(nss);
+    double ruTotal = 0.0;
+    for (int i = 0; i < cfg->RUSize.numel(); ++i) ruTotal += cfg->RUSize[i];
+    EhtRecoveredCoding k{};
+    b_heRecoverCodingParameters(nsym, cfg->PreFECPaddingFactor, ruTotal, cfg->MCS, nss, coding, dcm,
+                                cfg->LDPCExtraSymbol, dup, k);
+    // EHT DUP: the upper half repeats the lower with its first quarter negated.
+    ZD::coder::array<double, 2> ruSizes = cfg->RUSize;
+    const int n = symbols.size(0);
+    ZD::coder::array<creal32_T, 3> x;
+    if (dup != 0.0) {
+        for (double& s : ruSizes) s /= 2.0;
+        const int half = n / 2, quarter = n - n / 2 - (n - (3 * n) / 4), a = (3 * n) / 4 - half, b = n - (3 * n) / 4;
+        static_cast<void>(quarter);
+        const int outRows = n < 4 ? 0 : half;
+        x.set_size(outRows, symbols.size(1), nss);
+        for (int col = 0; outRows > 0 && col < symbols.size(1) * nss; ++col) {
+            const creal32_T* in = symbols.data() + static_cast<long long>(n) * col;
+            creal32_T* out = x.data() + static_cast<long long>(outRows) * col;
+            for (int r = 0; r < a; ++r) out[r] = {(in[r].re - in[half + r].re) / 2, (in[r].im - in[half + r].im) / 2};
+            for (int j = 0; j < b; ++j) {
+                const creal32_T u = in[a + j], v = in[(3 * n) / 4 + j];
+                out[a + j] = {(u.re + v.re) / 2, (u.im + v.im) / 2};
+            }
+        }
+    } else {
+        x = symbols;
+    }
+    double s = 0.0;
+    for (double v : ruSizes) s += v;
+    // Frequency subblocks: rows per subblock from its coded bits.
+    ZD::coder::array<double, 2> subSizes, ratios, beside, full, smaller, codedBits;
+    int subblocks = 1;
+    if (s >= 1480.0) {
+        subblocks = static_cast<int>(ehtSegmentParserParameters(ruSizes, k.NumBitsPerSubcarrier, dcm, subSizes, ratios,
+                                                                beside, full, smaller, codedBits));
+        if (subblocks < 1) refuse("RU sizes of no subblock composition");
+    }
+    ZD::coder::array<EhtSubblockSoftBits, 2> soft;
+    soft.set_size(1, subblocks);
+    DcmDemapWorkspace work;
+    int first = 0;
+    for (int l = 0; l < subblocks; ++l) {
+        int rows = x.size(0);
+        if (subblocks > 1) {
+            rows = static_cast<int>(codedBits[l] / k.NumBitsPerSubcarrier) * (dcm ? 2 : 1);
+        }
+        if (first + rows > x.size(0)) refuse("subblocks beyond the " + std::to_string(x.size(0)) + " subcarriers");
+        ZD::coder::array<creal32_T, 3> block;
+        block.set_size(rows, nsym, nss);
+        for (int col = 0; col < nsym * nss; ++col) {
+            const int ss = col / nsym, sym = col % nsym;
+            std::copy_n(x.data() + static_cast<long long>(x.size(0)) * (sym + x.size(1) * ss) + first, rows,
+                        block.data() + static_cast<long long>(rows) * col);
+        }
+        first += rows;
+        if (ldpc) {
+            ZD::coder::array<double, 1> map;
+            const double size = subblocks > 1 ? subSizes[l] : s;
+            ehtLDPCToneMappingIndices(size, dcm, map);
+            toneDemap(block, map, size);
+        }
+        b_heConstellationDemap(instance, block, noiseVar, k.NumBitsPerSubcarrier, dcm, decision, soft[l].f1);
+        soft[l].f1.set_size(soft[l].f1.size(0) * nsym, 1, nss);
+    }
+    ZD::coder::array<float, 2> merged;
+    if (subblocks > 1) {
+        for (int l = 0; l < subblocks; ++l) soft[l].f1.set_size(soft[l].f1.size(0) / nsym, nsym, nss);
+        ehtSegmentDeparseBits(soft, nsym, nss, k.NumBitsPerSubcarrier, ruSizes, dcm, merged);
+    } else {
+        ZD::coder::array<float, 3>& values = soft[0].f1;
+        values.set_size(values.size(0), nss, 1);
+        if (!ldpc) {
+            ZD::coder::array<float, 3> ordered;
+            ZD::coder::array<double, 2> total;
+            total.set_size(1, 1);
+            total[0] = s;
+            b_heBCCDeinterleave(values, total, k.NumBitsPerSubcarrier, k.NumCodedBitsPerSymbol / k.NumSpatialStreams,
+                                dcm, k.NumCodedBitsLastSymbol, ordered);
+            values = ordered;
+        }
+        merged.set_size(values.size(0), nss);
+        std::copy(values.begin(), values.end(), merged.begin());
+    }
+    TailCoding c;
+    c.bcc = !ldpc;
+    c.rate = k.CodeRate;
+    c.ncbps = k.NumCodedBitsPerSymbol;
+    c.ndbps = k.NumDataBitsPerSymbol;
+    c.nbpscs = k.NumBitsPerSubcarrier;
+    c.ncbpsLast = k.NumCodedBitsLastSymbol;
+    if (ldpc) {
+        b_heLDPCParameters(k.NumSymbolsInit, k.CodeRate, k.NumCodedBitsPerSymbol, k.NumDataBitsPerSymbol,
+                           k.NumCodedBitsPerShortSymbol, k.NumCodedBitsLastSymbolInit, k.NumDataBitsLastSymbolInit,
+                           k.PreFECPaddingFactorInit, k.LDPCExtraSymbolSegment, c.ldpc);
+    }
+    ZD::coder::array<signed char, 1> d;
+    decodeColumns(instance, merged, c, o, d);
+    if (d.numel() < 11) {
+        psdu.set_size(0);
+        return 0;
+    }
+    const EhtScramblerRegister state = ehtScramblerRegister(std::span<const signed char, 11>(d.data(), 11));
+    const int number = ehtScramblerNumber(state);
+    if (number != 0) {
+        const std::span<signed char> bits(d.data(), static_cast<std::size_t>(d.numel()));
+        ehtDescramble(bits, state, bits);
+    }
+    cutPsdu(d, k.NumPadBits, ldpc ? 0 : 6, psdu);
+    return number;
+}

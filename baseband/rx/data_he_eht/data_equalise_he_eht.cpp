@@ -1,0 +1,93 @@
+#include "baseband/rx/data_he_eht/data_equalise_he_eht.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "baseband/config/formats/config_text.h"
+#include "baseband/rx/data/stbc_combine.h"
+#include "baseband/rx/equalise/equalize_front_ends.h"
+
+namespace ZD {
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& reason)
+{
+    throw std::invalid_argument("data equaliser: " + reason);
+}
+
+void checkShapes(const coder::array<creal32_T, 3>& demod, const coder::array<creal32_T, 3>& chanEst)
+{
+    if (demod.size(0) != chanEst.size(0) || demod.size(2) != chanEst.size(2)) {
+        refuse("symbols of " + std::to_string(demod.size(0)) + " tones and " + std::to_string(demod.size(2)) +
+               " antennas, estimate of " + std::to_string(chanEst.size(0)) + " and " +
+               std::to_string(chanEst.size(2)));
+    }
+}
+
+// Streams first .. first + count - 1 (1-based) of `all`.
+void keepStreams(const coder::array<creal32_T, 3>& all, double first, double count, coder::array<creal32_T, 3>& eq)
+{
+    const int streams = all.size(2);
+    if (!(count >= 0.0 && first >= 1.0) || first != std::floor(first) || count != std::floor(count) ||
+        first + count - 1.0 > streams) {
+        refuse("streams from " + std::to_string(first) + ", " + std::to_string(count) + " of them, in an RU of " +
+               std::to_string(streams));
+    }
+    const int plane = all.size(0) * all.size(1);
+    eq.set_size(all.size(0), all.size(1), static_cast<int>(count));
+    for (int s = 0; s < static_cast<int>(count); ++s) {
+        for (int i = 0; i < plane; ++i) eq[i + plane * s] = all[i + plane * (static_cast<int>(first) - 1 + s)];
+    }
+}
+
+coder::array<char, 2> methodText(float noiseVar)
+{
+    coder::array<char, 2> method;
+    config::assign(method, noiseVar == 0.0f ? "ZF" : "MMSE");
+    return method;
+}
+
+bool textIs(const coder::array<char, 2>& t, const char* s)
+{
+    const std::string want(s);
+    return std::string(t.data(), static_cast<std::size_t>(t.numel())) == want;
+}
+
+}  // namespace
+
+void heEqualizeCombine(const coder::array<creal32_T, 3>& demod, const coder::array<creal32_T, 3>& chanEst,
+                       float noiseVar, const wlanHERecoveryConfig* cfg, coder::array<creal32_T, 3>& eq)
+{
+    checkShapes(demod, chanEst);
+    coder::array<float, 2> csi;
+    const bool mu = textIs(cfg->PacketFormat, "HE-MU");
+    if (!mu && cfg->STBC != 0.0) {
+        const int nsts = chanEst.size(1);
+        if (nsts % 2 != 0 || nsts == 0) refuse("STBC over " + std::to_string(nsts) + " space-time streams");
+        coder::array<char, 2> mmse;
+        config::assign(mmse, "MMSE");
+        wlan::internal::stbcCombine(demod, chanEst, nsts / 2, mmse, noiseVar, eq, csi);
+        return;
+    }
+    coder::array<creal32_T, 3> all;
+    ofdmEqualize(demod, chanEst, noiseVar, all, csi);
+    if (!mu) {
+        eq = all;
+        return;
+    }
+    keepStreams(all, cfg->SpaceTimeStreamStartIndex, cfg->NumSpaceTimeStreams, eq);
+}
+
+void wlanEHTEqualize(const coder::array<creal32_T, 3>& demod, const coder::array<creal32_T, 3>& chanEst,
+                     float noiseVar, const wlanEHTRecoveryConfig* cfg, coder::array<creal32_T, 3>& eq)
+{
+    checkShapes(demod, chanEst);
+    coder::array<creal32_T, 3> all;
+    coder::array<float, 2> csi;
+    wlan::internal::wlanEqualize(demod, chanEst, methodText(noiseVar), noiseVar, all, csi);
+    keepStreams(all, cfg->SpaceTimeStreamStartIndex, cfg->NumSpaceTimeStreams, eq);
+}
+
+}  // namespace ZD
