@@ -1,9 +1,11 @@
 #include "baseband/fec/ldpc/ldpc_encoder.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "baseband/fec/ldpc/ldpc_parity_check.h"
 
@@ -150,6 +152,7 @@ namespace wlan::internal {
 void ldpcEncodeCore_init(LdpcEncoderCache& cache)
 {
     for (bool& flag : cache.ldpcEncoderConfigured) flag = false;
+    for (LdpcGeneratorColumns& g : cache.generators) g = LdpcGeneratorColumns{};
 }
 
 const ldpcEncoderConfig& ldpcEncoderConfigFor(LdpcEncoderCache& cache, int codeIndex)
@@ -170,6 +173,89 @@ const ldpcEncoderConfig& ldpcEncoderConfigFor(LdpcEncoderCache& cache, int codeI
     return config;
 }
 
+namespace {
+
+// The generator of a code from its encoder: the parity of every unit vector,
+// a block of them at a time, then the sums over each group of four.
+void deriveGenerator(const ldpcEncoderConfig& config, LdpcEncoderWork& work, LdpcGeneratorColumns& g)
+{
+    const int k = static_cast<int>(config.infoBitCount);
+    const int m = static_cast<int>(config.parityBitCount);
+    const int stride = (m + 63) / 64;
+    std::vector<std::uint64_t> single(static_cast<std::size_t>(k) * static_cast<std::size_t>(stride), 0);
+    constexpr int block = 64;
+    coder::array<signed char, 2> units;
+    coder::array<signed char, 2> parity;
+    for (int first = 0; first < k; first += block) {
+        const int count = std::min(block, k - first);
+        units.set_size(k, count);
+        std::fill(units.begin(), units.end(), static_cast<signed char>(0));
+        for (int c = 0; c < count; ++c) units[static_cast<long>(c) * k + first + c] = 1;
+        encodeLdpcCodewords(units, config, parity, work);
+        for (int c = 0; c < count; ++c) {
+            std::uint64_t* column = single.data() + static_cast<std::size_t>(first + c) * stride;
+            const signed char* p = parity.data() + static_cast<long>(c) * m;
+            for (int j = 0; j < m; ++j) column[j >> 6] |= static_cast<std::uint64_t>(p[j] != 0) << (j & 63);
+        }
+    }
+    const int groups = (k + 3) / 4;
+    std::vector<std::uint64_t> table(static_cast<std::size_t>(groups) * 16 * stride, 0);
+    for (int q = 0; q < groups; ++q) {
+        for (int value = 1; value < 16; ++value) {
+            std::uint64_t* entry = table.data() + (static_cast<std::size_t>(q) * 16 + value) * stride;
+            for (int b = 0; b < 4 && 4 * q + b < k; ++b) {
+                if (((value >> b) & 1) == 0) continue;
+                const std::uint64_t* column = single.data() + static_cast<std::size_t>(4 * q + b) * stride;
+                for (int t = 0; t < stride; ++t) entry[t] ^= column[t];
+            }
+        }
+    }
+    g.words = std::move(table);
+    g.stride = stride;
+}
+
+// The parity of each column of info as the sum of the table entries of its
+// groups of four bits, all Stride words of the sum held in registers.
+template <int Stride>
+void encodeWithGenerator(const coder::array<signed char, 2>& info, const std::uint64_t* table, int m,
+                         coder::array<signed char, 2>& parity)
+{
+    const int k = info.size(0);
+    const int codewords = info.size(1);
+    const int whole = k / 4;
+    parity.set_size(m, codewords);
+    for (int c = 0; c < codewords; ++c) {
+        const signed char* x = info.data() + static_cast<long>(c) * k;
+        std::uint64_t sum[Stride] = {};
+        const auto add = [&](int q, unsigned value) {
+            const std::uint64_t* entry = table + (static_cast<std::size_t>(q) * 16 + value) * Stride;
+            for (int t = 0; t < Stride; ++t) sum[t] ^= entry[t];
+        };
+        for (int q = 0; q < whole; ++q) {
+            const signed char* b = x + 4 * q;
+            add(q, static_cast<unsigned>(b[0] != 0) | static_cast<unsigned>(b[1] != 0) << 1 |
+                       static_cast<unsigned>(b[2] != 0) << 2 | static_cast<unsigned>(b[3] != 0) << 3);
+        }
+        if (4 * whole < k) {
+            unsigned value = 0;
+            for (int b = 4 * whole; b < k; ++b) value |= static_cast<unsigned>(x[b] != 0) << (b - 4 * whole);
+            add(whole, value);
+        }
+        signed char* out = parity.data() + static_cast<long>(c) * m;
+        for (int j = 0; j < m; ++j) out[j] = static_cast<signed char>((sum[j >> 6] >> (j & 63)) & 1U);
+    }
+}
+
+template <int... Strides>
+void encodeWithGeneratorOfStride(const coder::array<signed char, 2>& info, const LdpcGeneratorColumns& g, int m,
+                                 coder::array<signed char, 2>& parity, std::integer_sequence<int, Strides...>)
+{
+    // Strides 1 .. 16 cover every code (at most 972 parity bits).
+    ((g.stride == Strides + 1 ? encodeWithGenerator<Strides + 1>(info, g.words.data(), m, parity) : void()), ...);
+}
+
+}  // namespace
+
 void ldpcEncodeCore(LdpcEncoderCache& cache, const coder::array<signed char, 2>& info, double rate,
                     coder::array<signed char, 2>& parity)
 {
@@ -178,7 +264,11 @@ void ldpcEncodeCore(LdpcEncoderCache& cache, const coder::array<signed char, 2>&
         throw std::invalid_argument("no LDPC code of rate " + std::to_string(rate) + " with " +
                                     std::to_string(info.size(0)) + " information bits");
     }
-    encodeLdpcCodewords(info, ldpcEncoderConfigFor(cache, code), parity, cache.work);
+    const ldpcEncoderConfig& config = ldpcEncoderConfigFor(cache, code);
+    LdpcGeneratorColumns& g = cache.generators[code];
+    if (g.stride == 0) deriveGenerator(config, cache.work, g);
+    encodeWithGeneratorOfStride(info, g, static_cast<int>(config.parityBitCount), parity,
+                                std::make_integer_sequence<int, 16>{});
 }
 
 }  // namespace wlan::internal

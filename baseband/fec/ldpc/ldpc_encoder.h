@@ -2,6 +2,7 @@
 // encoder configuration of its code.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "baseband/fec/ldpc/ldpc_encoder_config.h"
@@ -41,10 +42,21 @@ void ldpcEncode(const coder::array<signed char, 2>& info, const ldpcEncoderConfi
 
 namespace ZD::wlan::internal {
 
-// One encoder configuration per code, each derived on first use.
+// The parity of the information bits, four at a time: for each group of four
+// consecutive bits (the last one filled with zeros) and each of its 16 values,
+// the sum of the parities of its set bits alone (the code is linear, so the
+// parity of a codeword is the sum over its groups). `stride` 64-bit words per
+// entry, bit j of an entry being parity bit j. Empty until first use.
+struct LdpcGeneratorColumns {
+    int stride = 0;
+    std::vector<std::uint64_t> words;
+};
+
+// One encoder configuration and generator per code, each derived on first use.
 struct LdpcEncoderCache {
     ldpcEncoderConfig configs[kLdpcCodeCount];
     bool ldpcEncoderConfigured[kLdpcCodeCount] = {};
+    LdpcGeneratorColumns generators[kLdpcCodeCount];
     LdpcEncoderWork work;
 };
 
