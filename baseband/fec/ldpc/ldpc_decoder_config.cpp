@@ -5,7 +5,7 @@
 #include <string>
 
 #include "baseband/fec/ldpc/ldpc_parity_check.h"
-#include "baseband/numeric/text_folding.h"
+#include "baseband/numeric/option_words.h"
 
 namespace ZD {
 
@@ -61,24 +61,19 @@ constexpr std::string_view kMethods[4] = {"bp", "layered-bp", "norm-min-sum", "o
 
 int ldpcDecodingMethodIndex(std::string_view method)
 {
-    // The completion rule of the option words on the text itself: an exact
-    // name, or the beginning of exactly one, ignoring case.
-    const auto begins = [method](std::string_view name) {
-        if (method.size() > name.size()) return false;
-        for (std::size_t i = 0; i < method.size(); ++i) {
-            if (detail::fold_input(method[i]) != detail::fold(static_cast<unsigned char>(name[i]))) return false;
+    // The option-word completion on views of the caller's text and of a buffer
+    // as long as the longest name, so that a decode call allocates nothing.
+    coder::array<char, 2> text;
+    text.set(const_cast<char*>(method.data()), 1, static_cast<int>(method.size()));
+    char completed[kMethods[3].size()];
+    coder::array<char, 2> match;
+    match.set(completed, 1, static_cast<int>(sizeof completed));
+    if (f_get_match(text, match) == 1) {
+        const std::string_view word(match.data(), static_cast<std::size_t>(match.numel()));
+        for (int i = 0; i < 4; ++i) {
+            if (word == kMethods[i]) return i;
         }
-        return true;
-    };
-    int found = -1;
-    int matches = 0;
-    for (int i = 0; i < 4 && !method.empty(); ++i) {
-        if (!begins(kMethods[i])) continue;
-        if (method.size() == kMethods[i].size()) return i;
-        found = i;
-        ++matches;
     }
-    if (matches == 1) return found;
     throw std::invalid_argument("unknown LDPC decoding method \"" + std::string(method) +
                                 "\" (expected bp, layered-bp, norm-min-sum or offset-min-sum)");
 }
