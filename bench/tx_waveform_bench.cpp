@@ -5,6 +5,7 @@
 #include "baseband/tx/waveform/spatial_map.h"
 #include "baseband/tx/waveform/waveform_generator.h"
 #include "baseband/tx/waveform/window_waveform.h"
+#include "tests/baseband/tx/tx_test_arrays.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,22 +14,8 @@ namespace {
 using ZD::coder::array;
 using ZD::config::makeText;
 
-array<double, 2> row(std::initializer_list<double> v)
-{
-    array<double, 2> r;
-    r.set_size(1, static_cast<int>(v.size()));
-    int i = 0;
-    for (double x : v) r[i++] = x;
-    return r;
-}
-
-array<double, 2> bits(int n)
-{
-    array<double, 2> b;
-    b.set_size(n, 1);
-    for (int i = 0; i < n; ++i) b[i] = (i * 7 + i / 3) % 2;
-    return b;
-}
+using txtest::bitsOf;
+using txtest::row;
 
 void reportSamples(benchmark::State& state, const array<creal_T, 2>& w)
 {
@@ -44,7 +31,7 @@ void NonHT54Mbps1500Octets(benchmark::State& state)
     cfg.init();
     cfg.set_MCS(row({7}));
     cfg.set_PSDULength(1500);
-    const array<double, 2> b = bits(12000);
+    const array<double, 2> b = bitsOf(12000);
     array<creal_T, 2> w;
     for (auto _ : state) ZD::wlanWaveformGenerator(&engine, b, cfg, 0.0, 93, w);
     reportSamples(state, w);
@@ -58,7 +45,7 @@ void HTMCS7TwentyMegahertz1500Octets(benchmark::State& state)
     cfg.init();
     cfg.set_MCS(7);
     cfg.set_PSDULength(1500);
-    const array<double, 2> b = bits(12000);
+    const array<double, 2> b = bitsOf(12000);
     array<creal_T, 2> w;
     for (auto _ : state) ZD::wlanWaveformGenerator(&engine, b, cfg, 0.0, 93, w);
     reportSamples(state, w);

@@ -17,6 +17,7 @@
 #include "baseband/engine/zedudored_persistent_data.h"
 #include "tests/baseband/tx/data/standard_sequences.h"
 #include "tests/baseband/tx/data_he_eht/he_eht_data_test_support.h"
+#include "tests/baseband/tx/refused_waveform.h"
 
 namespace {
 
@@ -353,15 +354,7 @@ TEST_F(HeDataField, RefusesWhatCannotBeSent)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
-        array<creal_T, 2> y;
-        y.set_size(3, 1);
-        try {
-            c.run(y);
-            ADD_FAILURE() << "not refused";
-        } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
-        }
-        EXPECT_EQ(y.size(0), 3) << "nothing written";
+        EXPECT_EQ(txtest::refusedOutput(c.reason, c.run).size(0), 3) << "nothing written";
     }
 }
 

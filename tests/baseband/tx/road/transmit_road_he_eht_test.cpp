@@ -13,65 +13,26 @@
 #include "baseband/config/parameters/txtime_he.h"
 #include "baseband/tx/road/tx_road_state.h"
 #include "baseband/tx/waveform/tx_parameters_builders.h"
+#include "tests/baseband/tx/road/transmit_road_test_support.h"
+#include "tests/baseband/tx/tx_test_arrays.h"
 
 namespace {
 
 using ZD::coder::array;
 
-array<double, 2> row(std::initializer_list<double> v)
-{
-    array<double, 2> r;
-    r.set_size(1, static_cast<int>(v.size()));
-    int i = 0;
-    for (double x : v) r[i++] = x;
-    return r;
-}
+using txtest::RoadRun;
+using txtest::row;
+using txtest::run;
 
 TxParameters parameters(std::uint8_t format, CBWEnum cbw, int users, double mcs, CodingSchemeEnum coding)
 {
-    TxParameters p;
-    p.frameFormat = format;
+    TxParameters p = txtest::roadParameters(format, users, mcs, coding);
     p.cbw = cbw;
-    p.mcs.set_size(1, users);
-    p.numSTS.set_size(1, users);
-    p.coding.set_size(1, users);
-    for (int u = 0; u < users; ++u) {
-        p.mcs[u] = mcs;
-        p.numSTS[u] = 1;
-        p.coding[u] = coding;
-    }
-    p.scramblerSeed = 93;
     return p;
 }
 
 // Lists of one 100-octet MPDU for `users` users (0: no list at all).
-array<ZD::cell_wrap_2, 1> mpduLists(int users)
-{
-    array<ZD::cell_wrap_2, 1> lists;
-    lists.set_size(users);
-    for (int u = 0; u < users; ++u) {
-        lists[u].f1.set_size(1, 1);
-        lists[u].f1[0].f1.set_size(100);
-        for (int i = 0; i < 100; ++i) lists[u].f1[0].f1[i] = static_cast<unsigned char>(i * 3 + u);
-    }
-    return lists;
-}
-
-struct RoadRun {
-    array<creal_T, 2> waveform;
-    array<creal32_T, 2> single;
-    array<cint16_T, 2> int16;
-    TxConfigurationSet configurations;
-    std::string refusal;
-};
-
-RoadRun run(ZuvevuriruZedudored& engine, const array<ZD::cell_wrap_2, 1>& mpdus, const TxParameters& p)
-{
-    RoadRun r;
-    engine.Frame2PPDUSignal(mpdus, &p, false, r.waveform, r.single, r.int16, &r.configurations);
-    r.refusal = lastTransmitRefusal(&engine);
-    return r;
-}
+array<ZD::cell_wrap_2, 1> mpduLists(int users) { return txtest::mpduLists(users, 1, 100, 3); }
 
 template <typename Config>
 double packetSamples(const Config& cfg)

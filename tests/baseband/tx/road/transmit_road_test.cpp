@@ -6,53 +6,18 @@
 #include "baseband/tx/road/tx_road_state.h"
 #include "baseband/tx/road/waveform_conditioning.h"
 #include "baseband/tx/waveform/iq_imbalance.h"
+#include "tests/baseband/tx/road/transmit_road_test_support.h"
 
 namespace {
 
 using ZD::coder::array;
 
-TxParameters basicParameters(std::uint8_t format)
-{
-    TxParameters p;
-    p.frameFormat = format;
-    p.mcs.set_size(1, 1);
-    p.mcs[0] = 0;
-    p.numSTS.set_size(1, 1);
-    p.numSTS[0] = 1;
-    p.coding.set_size(1, 1);
-    p.coding[0] = CodingSchemeEnum::BCC;
-    p.scramblerSeed = 93;
-    return p;
-}
+using txtest::RoadRun;
+using txtest::run;
 
-array<ZD::cell_wrap_2, 1> oneUser(int mpdus, int octets)
-{
-    array<ZD::cell_wrap_2, 1> users;
-    users.set_size(1);
-    users[0].f1.set_size(1, mpdus);
-    for (int k = 0; k < mpdus; ++k) {
-        users[0].f1[k].f1.set_size(octets);
-        for (int i = 0; i < octets; ++i) users[0].f1[k].f1[i] = static_cast<unsigned char>(i + k);
-    }
-    return users;
-}
+TxParameters basicParameters(std::uint8_t format) { return txtest::roadParameters(format, 1, 0, CodingSchemeEnum::BCC); }
 
-struct RoadRun {
-    array<creal_T, 2> waveform;
-    array<creal32_T, 2> single;
-    array<cint16_T, 2> int16;
-    TxConfigurationSet configurations;
-    std::string refusal;
-};
-
-RoadRun run(ZuvevuriruZedudored& engine, const array<ZD::cell_wrap_2, 1>& mpdus, const TxParameters& p,
-            bool fcsIncluded = false)
-{
-    RoadRun r;
-    engine.Frame2PPDUSignal(mpdus, &p, fcsIncluded, r.waveform, r.single, r.int16, &r.configurations);
-    r.refusal = lastTransmitRefusal(&engine);
-    return r;
-}
+array<ZD::cell_wrap_2, 1> oneUser(int mpdus, int octets) { return txtest::mpduLists(1, mpdus, octets, 1); }
 
 TEST(TransmitRoad, FcsIsAppendedUnlessTheMpdusCarryIt)
 {

@@ -28,6 +28,8 @@
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/tx/fields_he/l_sig_he.h"
 #include "baseband/tx/fields_he/ltf_he.h"
+#include "tests/baseband/tx/tx_test_arrays.h"
+#include "tests/baseband/tx/refused_waveform.h"
 
 #include <gtest/gtest.h>
 
@@ -44,14 +46,7 @@ using ZD::coder::array;
 using ZD::config::makeText;
 namespace wi = ZD::wlan::internal;
 
-array<double, 2> row(std::initializer_list<double> v)
-{
-    array<double, 2> r;
-    r.set_size(1, static_cast<int>(v.size()));
-    int i = 0;
-    for (double x : v) r[i++] = x;
-    return r;
-}
+using txtest::row;
 
 array<signed char, 1> bitVector(int n, int seed)
 {
@@ -761,15 +756,7 @@ TEST(HEEHTWaveform, Refusals)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
-        array<creal_T, 2> y;
-        y.set_size(3, 1);
-        try {
-            c.run(y);
-            ADD_FAILURE() << "not refused";
-        } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
-        }
-        EXPECT_EQ(y.numel(), 0);
+        EXPECT_EQ(txtest::refusedOutput(c.reason, c.run).numel(), 0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "baseband/config/formats/config_text.h"
 #include "baseband/engine/dsp_forwarders.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
+#include "tests/baseband/tx/tx_test_arrays.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,7 @@ namespace {
 
 using ZD::coder::array;
 
-array<double, 2> row(std::initializer_list<double> v)
-{
-    array<double, 2> r;
-    r.set_size(1, static_cast<int>(v.size()));
-    int i = 0;
-    for (double x : v) r[i++] = x;
-    return r;
-}
+using txtest::row;
 
 array<CodingSchemeEnum, 2> codings(std::initializer_list<CodingSchemeEnum> v)
 {

@@ -8,6 +8,7 @@
 
 #include "baseband/config/formats/config_text.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
+#include "tests/baseband/tx/tx_test_arrays.h"
 
 #include <gtest/gtest.h>
 
@@ -20,22 +21,8 @@ namespace {
 using ZD::coder::array;
 using ZD::config::makeText;
 
-array<double, 2> row(std::initializer_list<double> v)
-{
-    array<double, 2> r;
-    r.set_size(1, static_cast<int>(v.size()));
-    int i = 0;
-    for (double x : v) r[i++] = x;
-    return r;
-}
-
-array<double, 2> bitsOf(int n)
-{
-    array<double, 2> b;
-    b.set_size(n, 1);
-    for (int i = 0; i < n; ++i) b[i] = (i * 7 + i / 3) % 2;
-    return b;
-}
+using txtest::bitsOf;
+using txtest::row;
 
 array<ZD::cell_wrap_10, 1> userBits(int n)
 {
