@@ -1,5 +1,6 @@
 #include "baseband/tx/data/data_field_common.h"
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -24,8 +25,11 @@ bool isBccCoding(std::string_view coding)
 void serviceAndPsduBits(const coder::array<signed char, 1>& psdu, int length, coder::array<signed char, 1>& bits)
 {
     bits.set_size(length);
-    for (signed char& b : bits) b = 0;
-    for (int i = 0; i < psdu.size(0); ++i) bits[16 + i] = psdu[i] != 0 ? 1 : 0;
+    signed char* out = bits.data();
+    std::fill(out, out + length, static_cast<signed char>(0));
+    const signed char* in = psdu.data();
+    const int n = psdu.size(0);
+    for (int i = 0; i < n; ++i) out[16 + i] = static_cast<signed char>(in[i] != 0);
 }
 
 void toneRows(const coder::array<double, 1>& positions, const coder::array<double, 1>* bins,

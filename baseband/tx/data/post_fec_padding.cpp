@@ -1,5 +1,6 @@
 #include "baseband/tx/data/post_fec_padding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -86,11 +87,15 @@ void postFECPadding(const coder::array<signed char, 1>& coded, const coder::arra
     const int part = static_cast<int>((total - head) / lastSymbols);
     const int npad = padBits.size(0);
     out.set_size(static_cast<int>(head) + lastSymbols * (part + npad));
-    int o = 0;
-    for (long long i = 0; i < head; ++i) out[o++] = coded[static_cast<int>(i)];
+    // Runs of bits copied as blocks: the head, then each last symbol's coded
+    // bits followed by its column of pad bits.
+    const signed char* from = coded.data();
+    signed char* o = std::copy(from, from + head, out.data());
     for (int k = 0; k < lastSymbols; ++k) {
-        for (int i = 0; i < part; ++i) out[o++] = coded[static_cast<int>(head) + k * part + i];
-        for (int i = 0; i < npad; ++i) out[o++] = padBits.at(i, k);
+        const signed char* symbol = from + head + static_cast<long long>(k) * part;
+        o = std::copy(symbol, symbol + part, o);
+        const signed char* pad = padBits.data() + static_cast<long long>(k) * npad;
+        o = std::copy(pad, pad + npad, o);
     }
 }
 
