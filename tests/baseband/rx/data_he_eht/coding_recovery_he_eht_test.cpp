@@ -1,5 +1,7 @@
 #include "baseband/rx/data_he_eht/coding_recovery_he_eht.h"
 
+#include "tests/baseband/config/config_test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,13 +17,7 @@ using ZD::wlan::internal::heRecoverCodingParameters;
 using ZD::wlan::internal::HeRecoveredCoding;
 using ZD::wlan::type::ChannelCoding;
 
-array<char, 2> text(const std::string& s)
-{
-    array<char, 2> out;
-    out.set_size(1, static_cast<int>(s.size()));
-    for (std::size_t k = 0; k < s.size(); ++k) out[static_cast<int>(k)] = s[k];
-    return out;
-}
+using zdtest::text;
 
 HeRecoveredCoding he(double nsym, double a, double ru, double mcs, const std::string& coding, double stbc,
                      double dcm, double extra)

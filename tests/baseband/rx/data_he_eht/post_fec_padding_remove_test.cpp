@@ -1,5 +1,7 @@
 #include "baseband/rx/data_he_eht/post_fec_padding_remove.h"
 
+#include "tests/baseband/config/config_test_util.h"
+
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -12,13 +14,7 @@ using ZD::coder::array;
 using ZD::wlan::internal::heRemovePostFECPadding;
 using ZD::wlan::type::ChannelCoding;
 
-array<char, 2> text(const std::string& s)
-{
-    array<char, 2> out;
-    out.set_size(1, static_cast<int>(s.size()));
-    for (std::size_t k = 0; k < s.size(); ++k) out[static_cast<int>(k)] = s[k];
-    return out;
-}
+using zdtest::text;
 
 // Values 1 .. n, so that each kept value names its 1-based input position.
 array<float, 2> ramp(int n)
