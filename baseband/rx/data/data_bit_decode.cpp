@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -44,22 +45,30 @@ void weightByCsi(std::span<float> values, std::span<const float> csi, int nbpscs
 }
 
 void decodeBccEncoders(const coder::array<float, 2>& encoders, double rate, bool hardDecoder, int tailBits,
-                       coder::array<signed char, 1>& bits)
+                       BccDecodeWork& work, coder::array<signed char, 1>& bits)
 {
-    coder::array<signed char, 2> decoded;
-    if (hardDecoder) {
-        coder::array<float, 2> hard;
-        hard.set_size(encoders.size(0), encoders.size(1));
-        for (int i = 0; i < encoders.numel(); ++i) hard[i] = encoders[i] < 0.0f ? 1.0f : 0.0f;
-        wlanBCCDecode(hard, rate, decoded);
-    } else {
-        b_wlanBCCDecode(encoders, rate, decoded);
+    const int rows = encoders.size(0);
+    const int nes = encoders.size(1);
+    if (rows == 0 || nes == 0) {
+        bits.set_size(0);
+        return;
     }
-    const int nes = decoded.size(1);
-    const int kept = std::max(0, decoded.size(0) - tailBits);
+    const float* coded = encoders.data();
+    if (hardDecoder) {
+        work.hard.resize(static_cast<std::size_t>(encoders.numel()));
+        for (int i = 0; i < encoders.numel(); ++i) work.hard[static_cast<std::size_t>(i)] = encoders[i] < 0.0f ? 1.0f : 0.0f;
+        coded = work.hard.data();
+    }
+    const ViterbiMetric metric = hardDecoder ? ViterbiMetric::hard : ViterbiMetric::soft;
+    const BccDecodeSetup setup = bccDecodeSetup(rate);
+    const int wanted = static_cast<int>(std::round(rows * rate));
+    const int kept = std::max(0, wanted - tailBits);
+    work.column.resize(static_cast<std::size_t>(wanted));
     bits.set_size(kept * nes);
     for (int e = 0; e < nes; ++e) {
-        for (int k = 0; k < kept; ++k) bits[k * nes + e] = decoded.at(k, e);
+        bccDecode(metric, {coded + static_cast<std::size_t>(e) * rows, static_cast<std::size_t>(rows)}, setup,
+                  work.viterbi, work.column);
+        for (int k = 0; k < kept; ++k) bits[k * nes + e] = work.column[static_cast<std::size_t>(k)];
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "baseband/numeric/coder_array.h"
+#include "baseband/rx/data/data_recovery_work.h"
 
 class ZuvevuriruZedudored;
 class trackingRecoveryConfig;
@@ -33,9 +34,10 @@ void weightByCsi(std::span<float> values, std::span<const float> csi, int nbpscs
 // Decodes every column (one per BCC encoder) at `rate`, drops the last
 // `tailBits` decoded bits of each (none left when it has no more) and merges
 // the encoders bit by bit: bit k of encoder e becomes bit k nes + e. The hard
-// decoder takes the sign of each value (negative: bit 1).
+// decoder takes the sign of each value (negative: bit 1). The decoder works
+// in `work`.
 void decodeBccEncoders(const coder::array<float, 2>& encoders, double rate, bool hardDecoder, int tailBits,
-                       coder::array<signed char, 1>& bits);
+                       BccDecodeWork& work, coder::array<signed char, 1>& bits);
 
 // The per-codeword layout of one user's LDPC-coded field.
 struct LdpcFieldLayout {

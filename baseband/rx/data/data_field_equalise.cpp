@@ -8,10 +8,10 @@ namespace ZD::wlan::internal {
 
 void equaliseDataSubcarriers(const coder::array<creal32_T, 3>& demodulated, const coder::array<creal32_T, 3>& chanEst,
                              const coder::array<double, 1>& dataPositions, int nss,
-                             const coder::array<char, 2>& method, float noiseVar, coder::array<creal32_T, 3>& eqSym,
-                             coder::array<float, 2>& csi)
+                             const coder::array<char, 2>& method, float noiseVar,
+                             coder::array<creal32_T, 3>& dataSymbols, coder::array<creal32_T, 3>& dataChannel,
+                             coder::array<creal32_T, 3>& eqSym, coder::array<float, 2>& csi)
 {
-    coder::array<creal32_T, 3> dataSymbols, dataChannel;
     pickRows(demodulated, dataPositions, dataSymbols);
     pickRows(chanEst, dataPositions, dataChannel);
     if (chanEst.size(1) > nss) {

@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "baseband/config/formats/channel_bandwidth.h"
 #include "baseband/config/parameters/carrier_rotations.h"
@@ -15,6 +14,7 @@
 #include "baseband/rx/data/data_field_empty.h"
 #include "baseband/rx/data/data_field_equalise.h"
 #include "baseband/rx/data/user_bit_recover.h"
+#include "baseband/rx/demod/rx_demod_state.h"
 #include "baseband/rx/demod/tracked_ofdm_demodulate.h"
 
 namespace {
@@ -51,9 +51,13 @@ void trackingHTDataRecover(ZuvevuriruZedudored* instance, const coder::array<cre
     const double rate = getRateTable(&cfg, nbpscs, nsd, ncbps, ndbps, nes, nss, mSTBC);
     const double nsym = cfg.validateConfig();
 
-    coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;
+    DataRecoveryWork& work = rxDemodState(instance).recovery;
+    coder::array<double, 1>& active = work.active;
+    coder::array<double, 1>& bins = work.bins;
+    coder::array<double, 1>& dataPositions = work.dataPositions;
+    coder::array<double, 1>& pilotPositions = work.pilotPositions;
     double sampleRate, cpLength, numSubchannels, numTones;
-    const double fftLength = vhtOFDMInfo(cfg.ChannelBandwidth.data(), cfg.GuardInterval, active, bins, binsCopy,
+    const double fftLength = vhtOFDMInfo(cfg.ChannelBandwidth.data(), cfg.GuardInterval, active, bins, work.binsCopy,
                                          dataPositions, pilotPositions, sampleRate, cpLength, numSubchannels,
                                          numTones);
     const int streams = static_cast<int>(nss);
@@ -76,21 +80,20 @@ void trackingHTDataRecover(ZuvevuriruZedudored* instance, const coder::array<cre
 
     double subchannels;
     cbw2nfft(cfg.ChannelBandwidth.data(), subchannels);
-    coder::array<creal_T, 1> rotation;
-    vhtCarrierRotations(subchannels, rotation);
+    vhtCarrierRotations(subchannels, work.rotation);
     const std::string bandwidthText(cfg.ChannelBandwidth.data(), cfg.ChannelBandwidth.size());
-    coder::array<double, 3> reference;
+    coder::array<double, 3>& reference = work.pilots3;
     htPilots(nsym, bandwidthText.c_str(), cfg.NumSpaceTimeStreams, reference);
 
-    coder::array<creal32_T, 3> demodulated, demodulatedPilots;
+    coder::array<creal32_T, 3>& demodulated = work.demodulated;
     const float noiseVar = demodulateWithPhaseTrackingCore(
         instance, samples, chanEst, reference, fftLength, cpLength, numTones, active, bins, pilotPositions,
         samples.size(1), fftLength, nsym, options.CPSamplingOffset * cpLength, cpLength, cfg.NumSpaceTimeStreams,
-        rotation, demodulated, demodulatedPilots, phase, slope);
+        work.rotation, demodulated, work.demodulatedPilots, phase, slope);
 
-    coder::array<float, 2> csi;
+    coder::array<float, 2>& csi = work.csiStreams;
     equaliseDataSubcarriers(demodulated, chanEst, dataPositions, streams, options.EqualizerMethod, noiseVar,
-                            eqDataSym, csi);
+                            work.dataSymbols, work.dataChannel, eqDataSym, csi);
 
     const bool ldpc = std::string_view(cfg.ChannelCoding.data(), static_cast<std::size_t>(cfg.ChannelCoding.numel())) != "BCC";
     UserCoding coding;
@@ -109,18 +112,18 @@ void trackingHTDataRecover(ZuvevuriruZedudored* instance, const coder::array<cre
                                         layout.shortening, layout.punctured, layout.repeated, cbps,
                                         layout.numCodewords, layout.codewordLength, numSymbols, availableBits);
     }
-    coder::array<char, 2> bandwidth;
+    coder::array<char, 2>& bandwidth = work.bandwidth;
     bandwidth.set_size(1, 5);
     for (int i = 0; i < 5; ++i) bandwidth[i] = cfg.ChannelBandwidth[static_cast<std::size_t>(i)];
-    coder::array<signed char, 1> decoded;
+    coder::array<signed char, 1>& decoded = work.decoded;
     recoverUserBits(instance, eqDataSym, noiseVar, csi, bandwidth, coding, layout, method, parameter, options,
                     decoded);
 
     const int octets = static_cast<int>(cfg.PSDULength);
     psdu.set_size(8 * octets);
-    std::vector<signed char> work(static_cast<std::size_t>(8 * octets + 16));
+    work.descrambled.resize(static_cast<std::size_t>(8 * octets + 16));
     scramblerSeed.set_size(1);
     scramblerSeed[0] = static_cast<signed char>(descrambleDataField(
-        std::span<const signed char>(decoded.data(), decoded.numel()), work,
+        std::span<const signed char>(decoded.data(), decoded.numel()), work.descrambled,
         std::span<signed char>(psdu.data(), psdu.numel()), {}));
 }

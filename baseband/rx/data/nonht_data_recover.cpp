@@ -3,7 +3,6 @@
 #include <array>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "baseband/config/formats/channel_bandwidth.h"
 #include "baseband/config/parameters/carrier_rotations.h"
@@ -14,6 +13,7 @@
 #include "baseband/rx/data/data_bit_decode.h"
 #include "baseband/rx/data/data_descramble.h"
 #include "baseband/rx/demod/constellation_demap.h"
+#include "baseband/rx/demod/rx_demod_state.h"
 #include "baseband/rx/demod/tracked_ofdm_demodulate.h"
 #include "baseband/rx/equalise/equalize_front_ends.h"
 #include "baseband/rx/signalling/sig_symbol_tools.h"
@@ -52,9 +52,12 @@ ZD::wlanMACDecodeStatus trackingNonHTDataRecover(ZuvevuriruZedudored* instance,
     double padBits, numSamples, txTime, psduLength;
     const double nsym = cfg.validateConfig(padBits, numSamples, txTime, psduLength);
 
-    coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;
+    DataRecoveryWork& work = rxDemodState(instance).recovery;
+    coder::array<double, 1>& active = work.active;
+    coder::array<double, 1>& bins = work.bins;
+    coder::array<double, 1>& pilotPositions = work.pilotPositions;
     double sampleRate, cpLength, numSubchannels, numTones;
-    const double fftLength = vhtOFDMInfo(cfg.ChannelBandwidth, active, bins, binsCopy, dataPositions, pilotPositions,
+    const double fftLength = vhtOFDMInfo(cfg.ChannelBandwidth, active, bins, work.binsCopy, work.dataPositions, pilotPositions,
                                          sampleRate, cpLength, numSubchannels, numTones);
     if (chanEst.size(0) != active.size(0) || chanEst.size(2) != samples.size(1)) {
         throw std::invalid_argument("Non-HT data recovery: channel estimate of " + std::to_string(chanEst.size(0)) +
@@ -63,34 +66,32 @@ ZD::wlanMACDecodeStatus trackingNonHTDataRecover(ZuvevuriruZedudored* instance,
                                     std::to_string(samples.size(1)) + " antennas");
     }
 
-    coder::array<double, 2> pilotsDouble;
+    coder::array<double, 2>& pilotsDouble = work.pilots2;
     nonHTPilots(nsym, 1.0, cfg.ChannelBandwidth, pilotsDouble);
-    coder::array<float, 2> reference;
+    coder::array<float, 2>& reference = work.pilotsSingle;
     reference.set_size(pilotsDouble.size(0), pilotsDouble.size(1));
     for (int i = 0; i < pilotsDouble.numel(); ++i) reference[i] = static_cast<float>(pilotsDouble[i]);
 
     double subchannels;
     cbw2nfft(cfg.ChannelBandwidth, subchannels);
-    coder::array<creal_T, 1> rotation;
-    vhtCarrierRotations(subchannels, rotation);
+    vhtCarrierRotations(subchannels, work.rotation);
 
     const double antennas = samples.size(1);
-    coder::array<creal32_T, 3> demodulated, demodulatedPilots;
+    coder::array<creal32_T, 3>& demodulated = work.demodulated;
     noiseVar = demodulateWithPhaseTrackingCore(instance, samples, chanEst, reference, fftLength, cpLength, numTones,
                                                active, bins, pilotPositions, antennas, fftLength, nsym,
-                                               options.CPSamplingOffset * cpLength, cpLength, rotation, demodulated,
-                                               demodulatedPilots, phase, slope);
+                                               options.CPSamplingOffset * cpLength, cpLength, work.rotation, demodulated,
+                                               work.demodulatedPilots, phase, slope);
 
-    coder::array<creal32_T, 3> merged, mergedEstimate;
-    c_mergeSubchannels(demodulated, chanEst, static_cast<double>(demodulated.size(0) / kOccupied), merged,
-                       mergedEstimate);
-    coder::array<creal32_T, 2> equalised;
-    coder::array<float, 1> csi;
-    wlanEqualize(merged, mergedEstimate, options.EqualizerMethod, noiseVar, equalised, csi);
+    c_mergeSubchannels(demodulated, chanEst, static_cast<double>(demodulated.size(0) / kOccupied), work.merged,
+                       work.mergedEstimate);
+    coder::array<creal32_T, 2>& equalised = work.equalised;
+    coder::array<float, 1>& csi = work.csi;
+    wlanEqualize(work.merged, work.mergedEstimate, options.EqualizerMethod, noiseVar, equalised, csi);
 
     const int symbols = equalised.size(1);
     eqDataSym.set_size(kData, symbols);
-    coder::array<float, 1> dataCsi;
+    coder::array<float, 1>& dataCsi = work.dataCsi;
     dataCsi.set_size(kData);
     for (int k = 0; k < kData; ++k) dataCsi[k] = csi[kDataPositions[static_cast<std::size_t>(k)]];
     for (int n = 0; n < symbols; ++n) {
@@ -112,23 +113,24 @@ signed char wlanNonHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const cod
     const double rate = getRateTable(&cfg, nbpscs, nsd, ncbps, ndbps, nes, nss);
     const DecisionChoice choice = decisionChoice(decision);
 
-    coder::array<float, 2> values;
+    DataRecoveryWork& work = rxDemodState(instance).recovery;
+    coder::array<float, 2>& values = work.values;
     ZD::wlanConstellationDemap(instance, eqDataSym, noiseVar, nbpscs, decision, values);
     weightByCsi(std::span<float>(values.data(), values.numel()), std::span<const float>(csi.data(), csi.numel()),
                 static_cast<int>(nbpscs), kData, eqDataSym.size(1), 1, !choice.softValues);
 
     coder::array<float, 1> column;
     column.set(values.data(), values.numel());
-    coder::array<float, 1> deinterleaved;
+    coder::array<float, 1>& deinterleaved = work.deinterleaved;
     ZD::wlanBCCDeinterleave(column, ncbps, deinterleaved);
     coder::array<float, 2> encoder;
     encoder.set(deinterleaved.data(), deinterleaved.numel(), 1);
-    coder::array<signed char, 1> decoded;
-    decodeBccEncoders(encoder, rate, choice.hardDecoder, 0, decoded);
+    coder::array<signed char, 1>& decoded = work.decoded;
+    decodeBccEncoders(encoder, rate, choice.hardDecoder, 0, work.bcc, decoded);
 
     const int octets = cfg.PSDULength > 0 ? static_cast<int>(cfg.PSDULength) : 0;
     psdu.set_size(8 * octets);
-    std::vector<signed char> work(static_cast<std::size_t>(8 * octets + 16));
+    work.descrambled.resize(static_cast<std::size_t>(8 * octets + 16));
     return static_cast<signed char>(descrambleDataField(std::span<const signed char>(decoded.data(), decoded.numel()),
-                                                        work, std::span<signed char>(psdu.data(), psdu.numel()), {}));
+                                                        work.descrambled, std::span<signed char>(psdu.data(), psdu.numel()), {}));
 }

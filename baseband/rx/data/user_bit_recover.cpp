@@ -8,6 +8,7 @@
 #include "baseband/rx/data/segment_deparse.h"
 #include "baseband/rx/data/stream_deparse.h"
 #include "baseband/rx/demod/constellation_demap.h"
+#include "baseband/rx/demod/rx_demod_state.h"
 #include "baseband/rx/equalise/segment_parse_symbols.h"
 
 namespace ZD::wlan::internal {
@@ -41,30 +42,29 @@ void recoverUserBits(ZuvevuriruZedudored* instance, const coder::array<creal32_T
     const int nss = eqSym.size(2);
     const DecisionChoice choice = decisionChoice(options.DemapperDecision.data());
 
-    coder::array<char, 2> cbw = bandwidth;
-    coder::array<creal32_T, 4> symbols;
-    wlanSegmentParseSymbols(eqSym, cbw, symbols);
-    coder::array<float, 3> csiColumns;
+    UserBitWork& work = rxDemodState(instance).recovery.user;
+    coder::array<char, 2>& cbw = work.bandwidth;
+    cbw = bandwidth;
+    const int segmentCount = completesToSegmentedBandwidth(cbw) ? 2 : 1;
+    coder::array<creal32_T, 4>& symbols = work.symbols;
+    segmentParseSymbols(eqSym, segmentCount, symbols);
+    coder::array<float, 3>& csiColumns = work.csiColumns;
     csiColumns.set_size(nsd, 1, nss);
     std::copy(csi.data(), csi.data() + csi.numel(), csiColumns.data());
-    cbw = bandwidth;
-    coder::array<float, 4> csiSegments;
-    wlanSegmentParseSymbols(csiColumns, cbw, csiSegments);
+    coder::array<float, 4>& csiSegments = work.csiSegments;
+    segmentParseSymbols(csiColumns, segmentCount, csiSegments);
     const int nseg = symbols.size(3);
     const int nsdSeg = symbols.size(0);
 
     if (coding.ldpc && coding.ldpcToneMapped) {
-        coder::array<double, 1> toneMap;
-        getToneMappingIndices(bandwidth, toneMap);
-        coder::array<creal32_T, 4> mappedSymbols;
-        gatherRows(symbols, toneMap, mappedSymbols);
-        symbols = std::move(mappedSymbols);
-        coder::array<float, 4> mappedCsi;
-        gatherRows(csiSegments, toneMap, mappedCsi);
-        csiSegments = std::move(mappedCsi);
+        getToneMappingIndices(bandwidth, work.toneMap);
+        gatherRows(symbols, work.toneMap, work.mappedSymbols);
+        std::swap(symbols, work.mappedSymbols);
+        gatherRows(csiSegments, work.toneMap, work.mappedCsi);
+        std::swap(csiSegments, work.mappedCsi);
     }
 
-    coder::array<float, 4> values;
+    coder::array<float, 4>& values = work.values;
     wlanConstellationDemap(instance, symbols, noiseVar, coding.nbpscs, options.DemapperDecision.data(), values);
     const int nbpscs = static_cast<int>(coding.nbpscs);
     weightByCsi(std::span<float>(values.data(), values.numel()),
@@ -73,26 +73,25 @@ void recoverUserBits(ZuvevuriruZedudored* instance, const coder::array<creal32_T
 
     coder::array<float, 3> perSegment;
     perSegment.set(values.data(), nbpscs * nsdSeg * nsym, nss, nseg);
-    coder::array<float, 3> deinterleaved;
-    const coder::array<float, 3>* streams = &perSegment;
-    if (!coding.ldpc) {
-        wlanBCCDeinterleave(perSegment, coding.ncbps / nss / nseg, bandwidth, deinterleaved);
-        streams = &deinterleaved;
+    coder::array<float, 3>& joined = work.joined;
+    if (coding.ldpc) {
+        joined = perSegment;
+    } else {
+        wlanBCCDeinterleave(perSegment, coding.ncbps / nss / nseg, bandwidth, joined);
     }
-    coder::array<float, 3> joined = *streams;
     cbw = bandwidth;
     wlanSegmentDeparseBits(joined, cbw, coding.nes, coding.ncbps, coding.nbpscs);
 
     coder::array<float, 2> streamColumns;
     streamColumns.set(joined.data(), joined.size(0), joined.size(1));
-    coder::array<float, 2> encoders;
+    coder::array<float, 2>& encoders = work.encoders;
     wlanStreamDeparse(streamColumns, coding.nes, coding.ncbps, coding.nbpscs, encoders);
 
     if (coding.ldpc) {
         decodeLdpcField(instance, std::span<const float>(encoders.data(), encoders.numel()), ldpcLayout, ldpcMethod,
                         minSumParameter, options, decoded);
     } else {
-        decodeBccEncoders(encoders, coding.rate, choice.hardDecoder, coding.bccTailBits, decoded);
+        decodeBccEncoders(encoders, coding.rate, choice.hardDecoder, coding.bccTailBits, work.bcc, decoded);
     }
 }
 

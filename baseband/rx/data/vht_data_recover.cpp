@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "baseband/config/formats/channel_bandwidth.h"
 #include "baseband/config/parameters/carrier_rotations.h"
@@ -16,6 +15,7 @@
 #include "baseband/rx/data/data_field_empty.h"
 #include "baseband/rx/data/data_field_equalise.h"
 #include "baseband/rx/data/user_bit_recover.h"
+#include "baseband/rx/demod/rx_demod_state.h"
 #include "baseband/rx/demod/tracked_ofdm_demodulate.h"
 
 namespace {
@@ -27,12 +27,12 @@ namespace {
 
 // The reference pilots of the user's streams summed over the streams: Np x Nsym.
 void vhtUserReferencePilots(double nsym, const coder::array<char, 2>& bandwidth, double nstsTotal, int firstStream,
-                            int streams, coder::array<double, 2>& reference)
+                            int streams, ZD::wlan::internal::DataRecoveryWork& work, coder::array<double, 2>& reference)
 {
-    coder::array<double, 1> indices;
+    coder::array<double, 1>& indices = work.pilotIndices;
     indices.set_size(static_cast<int>(nsym));
     for (int n = 0; n < indices.numel(); ++n) indices[n] = n;
-    coder::array<double, 3> pilots;
+    coder::array<double, 3>& pilots = work.pilots3;
     ZD::wlan::internal::vhtPilots(indices, bandwidth, nstsTotal, pilots);
     const int np = pilots.size(0);
     const int symbols = pilots.size(1);
@@ -60,17 +60,26 @@ void recoverUser(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>
         refuse("space-time streams of " + std::to_string(cfg.NumSpaceTimeStreams.numel()) + " users for " +
                std::to_string(users));
     }
-    coder::array<double, 2> rate, nbpscs, ncbps, ndbps, nes, nss, mSTBCRow;
-    getRateTable(&cfg, rate, nbpscs, ncbps, ndbps, nes, nss, mSTBCRow);
+    DataRecoveryWork& work = rxDemodState(instance).recovery;
+    coder::array<double, 2>& rate = work.rates[0];
+    coder::array<double, 2>& nbpscs = work.rates[1];
+    coder::array<double, 2>& ncbps = work.rates[2];
+    coder::array<double, 2>& ndbps = work.rates[3];
+    coder::array<double, 2>& nes = work.rates[4];
+    coder::array<double, 2>& nss = work.rates[5];
+    getRateTable(&cfg, rate, nbpscs, ncbps, ndbps, nes, nss, work.rates[6]);
     if (rate.numel() <= user || !std::isfinite(rate[user]) || !std::isfinite(nss[user])) {
         refuse("user " + std::to_string(user + 1) + " has no rate");
     }
     double ldpcExtraSymbol = 0.0;
     const double nsym = cfg.validateConfig(ldpcExtraSymbol);
 
-    coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;
+    coder::array<double, 1>& active = work.active;
+    coder::array<double, 1>& bins = work.bins;
+    coder::array<double, 1>& dataPositions = work.dataPositions;
+    coder::array<double, 1>& pilotPositions = work.pilotPositions;
     double sampleRate, cpLength, numSubchannels, numTones;
-    const double fftLength = vhtOFDMInfo(cfg.ChannelBandwidth, cfg.GuardInterval, active, bins, binsCopy,
+    const double fftLength = vhtOFDMInfo(cfg.ChannelBandwidth, cfg.GuardInterval, active, bins, work.binsCopy,
                                          dataPositions, pilotPositions, sampleRate, cpLength, numSubchannels,
                                          numTones);
     int firstStream = 0;
@@ -102,13 +111,12 @@ void recoverUser(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>
 
     double subchannels;
     cbw2nfft(cfg.ChannelBandwidth, subchannels);
-    coder::array<creal_T, 1> rotation;
-    vhtCarrierRotations(subchannels, rotation);
+    vhtCarrierRotations(subchannels, work.rotation);
 
     // The single-stream pilot estimate averaged over the VHT-LTF symbols.
     const int np = pilotEstimate.size(0);
     const int ltfSymbols = pilotEstimate.size(1);
-    coder::array<creal32_T, 3> pilotChannel;
+    coder::array<creal32_T, 3>& pilotChannel = work.pilotChannel;
     pilotChannel.set_size(np, 1, antennas);
     for (int r = 0; r < antennas; ++r) {
         for (int i = 0; i < np; ++i) {
@@ -121,27 +129,27 @@ void recoverUser(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>
             pilotChannel.at(i, 0, r) = {sum.re * scale, sum.im * scale};
         }
     }
-    coder::array<double, 2> reference;
-    vhtUserReferencePilots(nsym, cfg.ChannelBandwidth, nstsTotal, firstStream, userStreams, reference);
+    coder::array<double, 2>& reference = work.pilots2;
+    vhtUserReferencePilots(nsym, cfg.ChannelBandwidth, nstsTotal, firstStream, userStreams, work, reference);
 
-    coder::array<creal32_T, 3> demodulated, demodulatedPilots;
+    coder::array<creal32_T, 3>& demodulated = work.demodulated;
     const float noiseVar = demodulateWithPhaseTrackingCore(
         instance, samples, pilotChannel, reference, fftLength, cpLength, numTones, active, bins, pilotPositions,
-        antennas, fftLength, nsym, options.CPSamplingOffset * cpLength, cpLength, nstsTotal, rotation, demodulated,
-        demodulatedPilots, phase, slope);
+        antennas, fftLength, nsym, options.CPSamplingOffset * cpLength, cpLength, nstsTotal, work.rotation, demodulated,
+        work.demodulatedPilots, phase, slope);
 
-    coder::array<creal32_T, 3> userChannel;
+    coder::array<creal32_T, 3>& userChannel = work.userChannel;
     userChannel.set_size(chanEst.size(0), userStreams, antennas);
     for (int r = 0; r < antennas; ++r) {
         for (int t = 0; t < userStreams; ++t) {
             for (int k = 0; k < chanEst.size(0); ++k) userChannel.at(k, t, r) = chanEst.at(k, firstStream + t, r);
         }
     }
-    coder::array<float, 2> csi;
+    coder::array<float, 2>& csi = work.csiStreams;
     equaliseDataSubcarriers(demodulated, userChannel, dataPositions, spatialStreams, options.EqualizerMethod,
-                            noiseVar, eqDataSym, csi);
+                            noiseVar, work.dataSymbols, work.dataChannel, eqDataSym, csi);
 
-    coder::array<ZD::TextCell, 2> codings;
+    coder::array<ZD::TextCell, 2>& codings = work.codings;
     cfg.getChannelCoding(codings);
     if (codings.numel() <= user) refuse("no channel coding for user " + std::to_string(user + 1));
     const coder::array<char, 2>& codingText = codings[user].f1;
@@ -166,20 +174,20 @@ void recoverUser(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>
                                         layout.repeated, cbps, layout.numCodewords, layout.codewordLength,
                                         numSymbols, availableBits);
     }
-    coder::array<signed char, 1> decoded;
+    coder::array<signed char, 1>& decoded = work.decoded;
     recoverUserBits(instance, eqDataSym, noiseVar, csi, cfg.ChannelBandwidth, coding, layout, method, parameter,
                     options, decoded);
 
-    coder::array<double, 2> psduLengths;
+    coder::array<double, 2>& psduLengths = work.psduLengths;
     cfg.get_PSDULength(psduLengths);
     if (psduLengths.numel() <= user) refuse("no PSDU length for user " + std::to_string(user + 1));
     const int octets = psduLengths[user] > 0 ? static_cast<int>(psduLengths[user]) : 0;
     psdu.set_size(8 * octets);
     serviceBits.set_size(8);
-    std::vector<signed char> work(static_cast<std::size_t>(8 * octets + 16));
+    work.descrambled.resize(static_cast<std::size_t>(8 * octets + 16));
     scramblerSeed.set_size(1);
     scramblerSeed[0] = static_cast<signed char>(descrambleDataField(
-        std::span<const signed char>(decoded.data(), decoded.numel()), work,
+        std::span<const signed char>(decoded.data(), decoded.numel()), work.descrambled,
         std::span<signed char>(psdu.data(), psdu.numel()),
         std::span<signed char>(serviceBits.data(), serviceBits.numel())));
 }

@@ -1,10 +1,11 @@
 // What the demodulation and demapping of one engine keep between calls: the
-// approximate-LLR tables, the EVM reference constellations and the tracked
-// demodulator's work arrays. The engine holds it type-erased; it is created on
-// first use.
+// approximate-LLR tables, the EVM reference constellations, the tracked
+// demodulator's work arrays and those of the data-field recoveries above it.
+// The engine holds it type-erased; it is created on first use.
 #pragma once
 
 #include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/rx/data/data_recovery_work.h"
 #include "baseband/rx/demod/approx_llr_tables.h"
 #include "baseband/rx/demod/evm_references.h"
 #include "baseband/rx/demod/tracked_ofdm_demodulate.h"
@@ -13,6 +14,7 @@ struct RxDemodState {
     ZD::comm::internal::qam::ApproxLlrCache approxLlr;
     EvmReferences evm;
     ZD::wlan::internal::TrackedDemodWorkspace tracking;
+    ZD::wlan::internal::DataRecoveryWork recovery;
 };
 
 inline RxDemodState& rxDemodState(ZuvevuriruZedudored* instance)

@@ -46,15 +46,13 @@ void split(const In& in, int rows, int columns, int pages, int segments, Out& ou
 void wlanSegmentParseSymbols(const coder::array<creal32_T, 3>& symbols, coder::array<char, 2>& cbw,
                              coder::array<creal32_T, 4>& segments)
 {
-    const int count = wlan::internal::completesToSegmentedBandwidth(cbw) ? 2 : 1;
-    split(symbols, symbols.size(0), symbols.size(1), symbols.size(2), count, segments);
+    wlan::internal::segmentParseSymbols(symbols, wlan::internal::completesToSegmentedBandwidth(cbw) ? 2 : 1, segments);
 }
 
 void wlanSegmentParseSymbols(const coder::array<float, 3>& values, coder::array<char, 2>& cbw,
                              coder::array<float, 4>& segments)
 {
-    const int count = wlan::internal::completesToSegmentedBandwidth(cbw) ? 2 : 1;
-    split(values, values.size(0), 1, values.size(2), count, segments);
+    wlan::internal::segmentParseSymbols(values, wlan::internal::completesToSegmentedBandwidth(cbw) ? 2 : 1, segments);
 }
 
 namespace wlan::internal {
@@ -67,6 +65,16 @@ void segmentParseSymbolsCore(const coder::array<creal32_T, 3>& symbols, coder::a
 void segmentParseSymbolsCore(const coder::array<double, 3>& values, coder::array<double, 4>& segments)
 {
     split(values, values.size(0), 1, values.size(2), 2, segments);
+}
+
+void segmentParseSymbols(const coder::array<creal32_T, 3>& symbols, int count, coder::array<creal32_T, 4>& segments)
+{
+    split(symbols, symbols.size(0), symbols.size(1), symbols.size(2), count, segments);
+}
+
+void segmentParseSymbols(const coder::array<float, 3>& values, int count, coder::array<float, 4>& segments)
+{
+    split(values, values.size(0), 1, values.size(2), count, segments);
 }
 
 }  // namespace wlan::internal

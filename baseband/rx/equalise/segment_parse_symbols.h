@@ -20,6 +20,10 @@ namespace wlan::internal {
 bool completesToSegmentedBandwidth(coder::array<char, 2>& cbw);
 void segmentParseSymbolsCore(const coder::array<creal32_T, 3>& symbols, coder::array<creal32_T, 4>& segments);
 void segmentParseSymbolsCore(const coder::array<double, 3>& values, coder::array<double, 4>& segments);
+// The same split into a known count of segments (1 or 2), for a caller that
+// has completed its bandwidth once.
+void segmentParseSymbols(const coder::array<creal32_T, 3>& symbols, int count, coder::array<creal32_T, 4>& segments);
+void segmentParseSymbols(const coder::array<float, 3>& values, int count, coder::array<float, 4>& segments);
 }  // namespace wlan::internal
 
 }  // namespace ZD

@@ -54,9 +54,10 @@ TEST(DataBitDecode, EncodersMergeBitByBitWithoutTheirTails)
         ASSERT_EQ(out.numel(), 52);
         for (int k = 0; k < 52; ++k) coded.at(k, e) = out[k] != 0 ? -1.0f : 1.0f;  // soft: positive for 0
     }
+    ZD::wlan::internal::BccDecodeWork work;  // shared: a decoder after the other in the same work
     for (bool hardDecoder : {false, true}) {
         array<signed char, 1> bits;
-        ZD::wlan::internal::decodeBccEncoders(coded, 0.5, hardDecoder, 6, bits);
+        ZD::wlan::internal::decodeBccEncoders(coded, 0.5, hardDecoder, 6, work, bits);
         ASSERT_EQ(bits.numel(), 40);
         EXPECT_EQ(std::vector<signed char>(bits.begin(), bits.end()), message) << hardDecoder;
     }

@@ -25,6 +25,7 @@
 #include "baseband/rx/frontend/field_demodulate.h"
 #include "baseband/tx/waveform/waveform_generator.h"
 #include "tests/baseband/config/config_test_util.h"
+#include "tests/baseband/rx/data/recovery_test_options.h"
 #include "tests/baseband/rx/signalling/signalling_test_support.h"
 #include "tests/baseband/tx/data/annex_g_tables.h"
 
@@ -33,20 +34,7 @@ namespace {
 using ZD::coder::array;
 using cd = std::complex<double>;
 
-trackingRecoveryConfig recoveryOptions(const char* decision, const char* ldpcMethod = "layered-bp")
-{
-    trackingRecoveryConfig o{};
-    o.CPSamplingOffset = 0.5;
-    o.EqualizerMethod = zdtest::text("MMSE");
-    o.LDPCDecodingMethod = zdtest::text(ldpcMethod);
-    o.LDPCScalingFactor = 0.75;
-    o.LDPCOffset = 0.5;
-    o.LDPCMaxIterations = 12;
-    const char early[5] = {'e', 'a', 'r', 'l', 'y'};
-    for (int i = 0; i < 5; ++i) o.LDPCTermination[static_cast<std::size_t>(i)] = early[i];
-    for (int i = 0; i < 4; ++i) o.DemapperDecision[static_cast<std::size_t>(i)] = decision[i];
-    return o;
-}
+using zdtest::recoveryOptions;
 
 // The IEEE 802.11 CRC-32 of bits in transmission order (generator 04C11DB7,
 // register reflected as EDB88320, initial and final inversion), as a number
