@@ -13,12 +13,15 @@
 #include "baseband/dsp/fir_filter.h"
 #include "baseband/dsp/upfirdn.h"
 #include "baseband/engine/dsp_forwarders.h"
+#include "baseband/tx/road/conditioning_kernels.h"
 #include "baseband/tx/waveform/iq_imbalance.h"
 #include "baseband/tx/waveform/tx_distance.h"
 
 namespace {
 
 using ZD::coder::array;
+using ZD::wlan::internal::DividePartsKernel;
+using ZD::wlan::internal::PartsToInt16Kernel;
 
 // A test whether a value is not 0 that a not-a-number value passes.
 bool notZero(double v) { return !(v == 0.0); }
@@ -105,15 +108,8 @@ void scalePower(const TxParameters& p, array<creal_T, 2>& W)
     // Dividing a zero part by the peak leaves it as it is, so both parts are
     // divided; a peak of 0 (all samples 0) gives parts that are not numbers,
     // which the repair turns back into 0, as dividing the non-zero parts only would.
-    i = 0;
-#if defined(__SSE2__)
-    const __m128d divisor = _mm_set1_pd(peak);
-    for (; i < n; ++i) _mm_storeu_pd(&w[i].re, _mm_div_pd(_mm_loadu_pd(&w[i].re), divisor));
-#endif
-    for (; i < n; ++i) {
-        w[i].re /= peak;
-        w[i].im /= peak;
-    }
+    static DividePartsKernel* const divide = ZD::wlan::internal::dividePartsKernels().best().function;
+    divide(reinterpret_cast<double*>(w), 2 * static_cast<std::ptrdiff_t>(n), peak);
 }
 
 // A sample with a part that is not a number takes the sample before it in
@@ -140,18 +136,6 @@ void repairNotANumber(array<creal_T, 2>& W)
         if (bad(w[i])) w[i] = w[i - 1];
     }
     for (i = 0; i < n && bad(w[i]); ++i) w[i] = {0.0, 0.0};  // the leading run has no predecessor
-}
-
-// Saturates, truncates towards zero, then moves halves away from it. Written
-// without branches so that the loop over all parts runs in vector lanes.
-std::int16_t toInt16(double part)
-{
-    const double scaled = part * 32767.0;
-    const double low = scaled < -32768.0 ? -32768.0 : scaled;
-    const double v = 32767.0 < low ? 32767.0 : low;
-    const int whole = static_cast<int>(v);
-    const double fraction = v - whole;
-    return static_cast<std::int16_t>(whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0));
 }
 
 }  // namespace
@@ -208,35 +192,8 @@ void convertToInt16(const array<creal_T, 2>& W, array<cint16_T, 2>& out)
     if (W.numel() == 0) return;
     // Both kinds of sample are pairs of parts: one loop over all parts.
     static_assert(sizeof(creal_T) == 2 * sizeof(double) && sizeof(cint16_T) == 2 * sizeof(std::int16_t));
-    const double* w = &W.data()->re;
-    std::int16_t* o = &out.data()->re;
-    const std::ptrdiff_t parts = 2 * static_cast<std::ptrdiff_t>(W.numel());
-    std::ptrdiff_t i = 0;
-#if defined(__SSE2__)
-    // Four parts at a time, step for step as toInt16 (the samples are finite
-    // here, so the min/max instructions saturate as the comparisons do).
-    const __m128d scale = _mm_set1_pd(32767.0);
-    const __m128d lowest = _mm_set1_pd(-32768.0);
-    const __m128d highest = _mm_set1_pd(32767.0);
-    const __m128d half = _mm_set1_pd(0.5);
-    const __m128d minusHalf = _mm_set1_pd(-0.5);
-    const __m128d one = _mm_set1_pd(1.0);
-    auto rounded = [&](__m128d x) {
-        const __m128d v = _mm_min_pd(_mm_max_pd(_mm_mul_pd(x, scale), lowest), highest);
-        const __m128d whole = _mm_cvtepi32_pd(_mm_cvttpd_epi32(v));
-        const __m128d fraction = _mm_sub_pd(v, whole);
-        const __m128d up = _mm_and_pd(_mm_cmpge_pd(fraction, half), one);
-        const __m128d down = _mm_and_pd(_mm_cmple_pd(fraction, minusHalf), one);
-        return _mm_cvttpd_epi32(_mm_sub_pd(_mm_add_pd(whole, up), down));
-    };
-    for (; i + 4 <= parts; i += 4) {
-        const __m128i first = rounded(_mm_loadu_pd(w + i));
-        const __m128i second = rounded(_mm_loadu_pd(w + i + 2));
-        const __m128i packed = _mm_packs_epi32(_mm_unpacklo_epi64(first, second), _mm_setzero_si128());
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(o + i), packed);
-    }
-#endif
-    for (; i < parts; ++i) o[i] = toInt16(w[i]);
+    static PartsToInt16Kernel* const convert = ZD::wlan::internal::partsToInt16Kernels().best().function;
+    convert(reinterpret_cast<const double*>(W.data()), reinterpret_cast<std::int16_t*>(out.data()), 2 * static_cast<std::ptrdiff_t>(W.numel()));
 }
 
 void convertToSingle(const array<creal_T, 2>& W, array<creal32_T, 2>& out)

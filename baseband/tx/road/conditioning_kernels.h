@@ -1,0 +1,31 @@
+// The per-part steps of the conditioning chain that run over the whole
+// waveform, in one generic and one AVX2 form each (same arithmetic, so the
+// same results to the bit); the road takes the best form the processor runs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "baseband/numeric/kernel_registry.h"
+
+namespace ZD::wlan::internal {
+
+// parts[i] /= divisor for the n parts.
+using DividePartsKernel = void(double* parts, std::ptrdiff_t n, double divisor);
+
+// out[i] = the int16 of parts[i]: x 32767, saturated to -32768..32767,
+// truncated towards zero, then halves moved away from it. Parts are finite.
+using PartsToInt16Kernel = void(const double* parts, std::int16_t* out, std::ptrdiff_t n);
+
+void dividePartsGeneric(double* parts, std::ptrdiff_t n, double divisor);
+void dividePartsAvx2(double* parts, std::ptrdiff_t n, double divisor);
+void partsToInt16Generic(const double* parts, std::int16_t* out, std::ptrdiff_t n);
+void partsToInt16Avx2(const double* parts, std::int16_t* out, std::ptrdiff_t n);
+
+// One part as partsToInt16 converts it (the tails of the vector loops).
+std::int16_t partToInt16(double part);
+
+const numeric::KernelRegistry<DividePartsKernel, 2>& dividePartsKernels();
+const numeric::KernelRegistry<PartsToInt16Kernel, 2>& partsToInt16Kernels();
+
+}  // namespace ZD::wlan::internal
