@@ -56,6 +56,7 @@ Received loop(ZuvevuriruZedudored& engine, const ZD::wlanHESUConfig& tx, const a
     const double length = ZD::wlan::internal::heLSIGLength(tx, txTime);
     ZD::wlanHERecoveryConfig cfg;
     cfg.init(tx.ChannelBandwidth, length);
+    if (tx.ExtendedRange) cfg.set_PacketFormat();
     EXPECT_FALSE(cfg.interpretHESIGABits(sigA));
     const double ru[2] = {cfg.RUSize, cfg.RUIndex};
     array<creal32_T, 3> ltfDemod, dataDemod, est, eq;
@@ -98,6 +99,7 @@ struct Case {
     bool dcm, stbc;
     double apep;
     const char* decision;
+    bool extendedRange106 = false;
 };
 
 // HE SU data fields of the transmit road decoded back to their PSDU bits
@@ -116,6 +118,11 @@ TEST(HeDataBitRecover, TransmitRoadFieldsComeBackBitExact)
         {"LDPC MCS 3 STBC", "CBW20", 3, 2, "LDPC", false, true, 300, "soft"},
         {"BCC MCS 2 STBC", "CBW20", 2, 2, "BCC", false, true, 200, "soft"},
         {"LDPC MCS 9 160 MHz", "CBW160", 9, 1, "LDPC", false, false, 3000, "soft"},
+        {"extended range 242 BCC MCS 0 DCM", "CBW20", 0, 1, "BCC", true, false, 120, "soft"},
+        {"extended range 106 BCC MCS 0", "CBW20", 0, 1, "BCC", false, false, 90, "soft", true},
+        // N_SD 51, N_CBPS 51, N_DBPS 25: post-FEC blocks of N_DBPS / R = 50.
+        {"extended range 106 BCC MCS 0 DCM", "CBW20", 0, 1, "BCC", true, false, 40, "soft", true},
+        {"extended range 106 BCC MCS 0 DCM hard", "CBW20", 0, 1, "BCC", true, false, 77, "hard", true},
     };
     ZuvevuriruZedudored engine;
     for (const Case& c : cases) {
@@ -124,6 +131,8 @@ TEST(HeDataBitRecover, TransmitRoadFieldsComeBackBitExact)
         tx.DCM = c.dcm;
         tx.STBC = c.stbc;
         if (c.stbc) tx.NumSpaceTimeStreams = 2;
+        if (std::string(c.name).rfind("extended range", 0) == 0) tx.ExtendedRange = true;
+        tx.Upper106ToneRU = c.extendedRange106;
         const array<ZD::cell_wrap_10, 2> psdus = hedata::psduList({psduLength(tx)});
         const Received r = loop(engine, tx, psdus, 93, c.decision);
         EXPECT_EQ(r.seed, 93);

@@ -161,6 +161,58 @@ TEST(HeLtfChannelEstimate, FourLtfSymbolsUndoTheStandardsPMatrix)
     EXPECT_EQ(est[5].re, 0.0f);
 }
 
+// EHT: five streams of an RU in a PPDU of eight EHT-LTF symbols (another RU
+// needing them) are estimated from all eight with the standard's 8 x 8 P
+// matrix [P4 P4; P4 -P4], not from the first six with the 6 x 6 one.
+TEST(EhtLtfChannelEstimate, FiveStreamsFromEightSymbolsUseThePOfTheLtfCount)
+{
+    ZuvevuriruZedudored engine;
+    const int p4[4][4] = {{1, -1, 1, 1}, {1, 1, -1, 1}, {1, 1, 1, -1}, {-1, 1, 1, 1}};
+    const auto p8 = [&](int s, int l) { return p4[s % 4][l % 4] * ((s >= 4 && l >= 4) ? -1 : 1); };
+    // Cyclic shifts of streams 1 .. 5 at 20 MHz in samples: 0, -400, -200,
+    // -600, -350 ns.
+    const double shift[5] = {0.0, -8.0, -4.0, -12.0, -7.0};
+    ZD::wlanEHTRecoveryConfig cfg;
+    cfg.init(text("CBW20"));
+    cfg.EHTLTFType = 4;
+    cfg.GuardInterval = 3.2;
+    cfg.RUTotalSpaceTimeStreams = 5;
+    cfg.NumSpaceTimeStreams = 5;
+    cfg.set_RUSize(row({242}));
+    cfg.set_RUIndex(row({1}));
+    array<double, 1> sequence, indices, subcarriers;
+    ZD::wlan::internal::heLTFSequence(20, 4, sequence, indices);
+    ZD::wlan::internal::heRUSubcarrierIndices(20, 242, 1, subcarriers);
+    const int tones = subcarriers.size(0);
+    const auto channel = [&](int s, double k) {
+        return cd(0.5 + 0.1 * s, -0.2 * s) * std::exp(cd(0, -2 * kPi * (kDelay + shift[s]) * k / 256.0));
+    };
+    array<creal32_T, 3> demod;
+    demod.set_size(tones, 8, 1);
+    for (int j = 0; j < tones; ++j) {
+        const double k = subcarriers[j];
+        const double l = sequence[static_cast<int>(k) + 122];
+        for (int sym = 0; sym < 8; ++sym) {
+            cd acc = 0;
+            for (int s = 0; s < 5; ++s) acc += channel(s, k) * double(p8(s, sym)) * l;
+            demod[j + tones * sym] = {static_cast<float>(acc.real()), static_cast<float>(acc.imag())};
+        }
+    }
+    array<creal32_T, 3> est;
+    array<ZD::SingleComplexCubeCell, 2> cells;
+    ZD::wlanEHTLTFChannelEstimate_mod(&engine, demod, cfg, est, cells);
+    ASSERT_EQ(est.size(1), 5);
+    for (int s = 0; s < 5; ++s) {
+        for (int j = 0; j < tones; ++j) {
+            const creal32_T v = est[j + tones * s];
+            ASSERT_LT(std::abs(cd(v.re, v.im) - channel(s, subcarriers[j])), 1e-4)
+                << "tone " << subcarriers[j] << " stream " << s;
+        }
+    }
+    ASSERT_EQ(cells.numel(), 1);
+    EXPECT_EQ(cells[0].f1.numel(), est.numel());
+}
+
 // Interpolation: tones between known tones on the short arc, an edge tone
 // extrapolated from the two nearest known tones in magnitude and phase.
 TEST(LtfInterpolation, ShortArcAndLinearExtrapolation)
