@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "baseband/rx/frontend/rx_stream_state.h"
+#include "baseband/rx/road/eht_stages.h"
 #include "baseband/rx/road/he_stages.h"
 #include "baseband/rx/road/nonht_ht_stages.h"
 #include "baseband/rx/road/ppdu_end.h"
@@ -30,6 +31,9 @@ StageOutcome runFormatStages(ReceiveStep& step)
     case 3:
     case 4:
         return h.isHESIGADecoded ? endPPDUAfterSignalling(step) : runHESIGA(step);
+    case 5:
+    case 6:
+        return h.isEHTSIGDecoded ? endPPDUAfterSignalling(step) : runEHTSIG(step);
     default:
         return endPPDUAfterSignalling(step);
     }

@@ -10,45 +10,13 @@
 
 #include "baseband/config/formats/recovery_config_he.h"
 #include "baseband/rx/frontend/rx_stream_state.h"
-#include "baseband/rx/road/rx_decoding_parameters.h"
 #include "baseband/rx/road/rx_decoding_results.h"
-#include "tests/baseband/rx/signalling/he_eht_packets.h"
+#include "tests/baseband/rx/road/he_eht_road_support.h"
 
 namespace {
 
 using namespace he_eht_packets;
-
-RxDecodingParameters roadOptions(int mhz)
-{
-    RxDecodingParameters p;
-    p.cbw = static_cast<std::uint16_t>(mhz);
-    p.samplingRate = mhz * 1e6;
-    p.resampleRatio = 1.0;
-    p.int16ScaledInput = 1;
-    p.rxSensitivity = 10.0F;
-    p.formatDetectionThreshold = 1e6F;
-    p.trackingConfig = sig_test::options();
-    return p;
-}
-
-// Silence, the packet, silence, at an int16-like scale with a faint noise.
-coder::array<creal32_T, 2> onTheAir(const Samples& wave, std::size_t lead)
-{
-    coder::array<creal32_T, 2> x;
-    x.set_size(static_cast<int>(lead + wave.size() + 2000), 1);
-    unsigned state = 1;
-    for (int n = 0; n < x.numel(); ++n) {
-        state = state * 1664525u + 1013904223u;
-        const float noise = static_cast<float>(static_cast<int>(state >> 24) - 128) / 128.0F;
-        x[n] = {noise, -noise};
-        const std::size_t k = static_cast<std::size_t>(n) - lead;
-        if (static_cast<std::size_t>(n) >= lead && k < wave.size()) {
-            x[n].re += 8000.0F * wave[k].re;
-            x[n].im += 8000.0F * wave[k].im;
-        }
-    }
-    return x;
-}
+using namespace he_eht_road;
 
 int bitsValue(const coder::array<signed char, 1>& bits, int first, int count)
 {
@@ -76,7 +44,7 @@ TEST(HESIGAStage, SingleUserConfigurationAndLength)
         ZuvevuriruZedudored engine;
         RxDecodingResults results;
         const RxDecodingParameters p = roadOptions(c.mhz);
-        engine.PPDUSignal2Frame(onTheAir(wave, 500), &p, &results);
+        engine.PPDUSignal2Frame(quietAir(wave, 500), &p, &results);
         const RxStateHolder& h = rxStreamState(&engine).holder;
         ASSERT_TRUE(h.isHESIGADecoded) << c.name;
         EXPECT_EQ(h.packetFormat, 3) << c.name;
@@ -99,7 +67,7 @@ TEST(HESIGAStage, MultiUserConfiguration)
     ZuvevuriruZedudored engine;
     RxDecodingResults results;
     const RxDecodingParameters p = roadOptions(40);
-    engine.PPDUSignal2Frame(onTheAir(wave, 500), &p, &results);
+    engine.PPDUSignal2Frame(quietAir(wave, 500), &p, &results);
     const RxStateHolder& h = rxStreamState(&engine).holder;
     ASSERT_TRUE(h.isHESIGADecoded);
     EXPECT_EQ(h.packetFormat, 4);
@@ -119,7 +87,7 @@ TEST(HESIGAStage, FailedCheckSkipsThePacket)
     ZuvevuriruZedudored engine;
     RxDecodingResults results;
     const RxDecodingParameters p = roadOptions(20);
-    engine.PPDUSignal2Frame(onTheAir(wave, 500), &p, &results);
+    engine.PPDUSignal2Frame(quietAir(wave, 500), &p, &results);
     const RxStateHolder& h = rxStreamState(&engine).holder;
     EXPECT_FALSE(h.isHESIGADecoded);
     EXPECT_EQ(h.packetLength, -1);

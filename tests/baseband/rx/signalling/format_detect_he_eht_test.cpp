@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "baseband/rx/frontend/rx_stream_state.h"
-#include "baseband/rx/road/rx_decoding_parameters.h"
 #include "baseband/rx/road/rx_decoding_results.h"
+#include "tests/baseband/rx/road/he_eht_road_support.h"
 #include "tests/baseband/rx/signalling/he_eht_packets.h"
 #include "tests/baseband/rx/signalling/signalling_test_support.h"
 
@@ -179,20 +179,6 @@ TEST(FormatDetectHEEHT, FailedSIGFieldsAreReported)
 
 // ---- Through the receive road: delay, CFO and noise ----
 
-RxDecodingParameters roadOptions(int mhz)
-{
-    RxDecodingParameters p;
-    p.cbw = static_cast<std::uint16_t>(mhz);
-    p.samplingRate = mhz * 1e6;
-    p.resampleRatio = 1.0;
-    p.int16ScaledInput = 1;
-    p.rxSensitivity = 10.0F;
-    p.formatDetectionThreshold = 1e6F;
-    p.returnAfterDetection = 1;
-    p.trackingConfig = sig_test::options();
-    return p;
-}
-
 // 400 samples of noise, the packet after a delay within a symbol, noise after;
 // a CFO over all of it; 20 dB below the packet's mean power.
 coder::array<creal32_T, 2> onTheAir(const Samples& wave, int mhz, std::mt19937& rng)
@@ -238,7 +224,8 @@ TEST(FormatDetectHEEHT, SeededTrialsAtTwentyDecibelsWithDelayAndCFO)
         for (int trial = 0; trial < 10; ++trial) {
             ZuvevuriruZedudored engine;
             RxDecodingResults results;
-            const RxDecodingParameters p = roadOptions(20);
+            RxDecodingParameters p = he_eht_road::roadOptions(20);
+            p.returnAfterDetection = 1;
             engine.PPDUSignal2Frame(onTheAir(wave, 20, rng), &p, &results);
             const RxStateHolder& h = rxStreamState(&engine).holder;
             const bool ok = h.packetFormat == k.format && h.isHEExtSU == k.extended && h.lsigLength == length;

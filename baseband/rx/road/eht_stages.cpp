@@ -1,0 +1,180 @@
+#include "baseband/rx/road/eht_stages.h"
+
+#include <algorithm>
+
+#include "baseband/config/formats/recovery_config_eht.h"
+#include "baseband/config/parameters/carrier_rotations.h"
+#include "baseband/config/parameters/field_indices_eht.h"
+#include "baseband/config/tones/ofdm_config_prehe.h"
+#include "baseband/rx/equalise/equalize_core.h"
+#include "baseband/rx/frontend/rx_accelerators.h"
+#include "baseband/rx/road/data_stage_tools.h"
+#include "baseband/rx/signalling/sig_symbol_tools.h"
+#include "baseband/rx/signalling_eht/eht_demodulate.h"
+#include "baseband/rx/signalling_eht/eht_sig_common_recover.h"
+#include "baseband/rx/signalling_eht/eht_sig_recover.h"
+#include "baseband/rx/signalling_he/he_sig_b_symbols.h"
+
+namespace {
+
+using ZD::wlan::type::EHTPPDUType;
+
+// The most EHT-SIG symbols a U-SIG can announce.
+constexpr std::int64_t kMaxEHTSIGSymbols = 32;
+
+void fieldIndices(const ZD::wlanEHTRecoveryConfig& cfg, ExtendedFieldRanges& f)
+{
+    ZD::wlanFieldIndices(cfg, f.pairs[0], f.pairs[1], f.pairs[2], f.pairs[3], f.pairs[4], f.ranges[0], f.ranges[1],
+                         f.ranges[2], f.ranges[3], f.ranges[4]);
+}
+
+// The EHT-SIG copies the equaliser combines: each 80 MHz subblock's two
+// content channels apart for OFDMA, every 40 MHz copy of the two for
+// non-OFDMA MU-MIMO, every 20 MHz copy of the single content channel
+// otherwise; the copies become receive branches.
+void groupContentChannels(const coder::array<creal32_T, 3>& x, const coder::array<creal32_T, 3>& h,
+                          double compressionMode, int subchannels, coder::array<creal32_T, 3>& gx,
+                          coder::array<creal32_T, 3>& gh)
+{
+    const int rows = x.size(0), symbols = x.size(1), antennas = x.size(2);
+    const int blocks = compressionMode == 0.0 ? (subchannels + 3) / 4 : 1;
+    const int width = (compressionMode == 0.0 || compressionMode == 2.0) ? std::min(rows, 104) : 52;
+    const int perBlock = rows / blocks;
+    const int groups = width > 0 ? perBlock / width : 0;
+    gx.set_size(blocks * width, symbols, groups * antennas);
+    gh.set_size(blocks * width, 1, groups * antennas);
+    for (int r = 0; r < antennas; ++r) {
+        for (int b = 0; b < blocks; ++b) {
+            for (int g = 0; g < groups; ++g) {
+                const int branch = g + groups * r;
+                for (int i = 0; i < width; ++i) {
+                    const int row = b * perBlock + g * width + i;
+                    const int out = b * width + i;
+                    for (int k = 0; k < symbols; ++k) {
+                        gx[out + gx.size(0) * (k + symbols * branch)] = x[row + rows * (k + symbols * r)];
+                    }
+                    gh[out + gh.size(0) * branch] = h[row + h.size(0) * r];
+                }
+            }
+        }
+    }
+}
+
+// The pre-EHT estimate of format detection holds the subchannel rotations
+// (its symbols were not derotated); the EHT-SIG demodulation removes them, so
+// its estimate does too: 56 rows per 20 MHz subchannel, lowest first.
+void withoutRotations(const coder::array<creal32_T, 3>& estimate, double n, coder::array<creal32_T, 3>& out)
+{
+    coder::array<creal_T, 1> rotation;
+    ZD::wlan::internal::vhtCarrierRotations(n, rotation);
+    const int rows = estimate.size(0);
+    out.set_size(rows, estimate.size(1), estimate.size(2));
+    for (int c = 0; c < estimate.size(1) * estimate.size(2); ++c) {
+        for (int k = 0; k < rows; ++k) {
+            const int subchannel = std::min(k / 56, rotation.numel() / 64 - 1);
+            const creal_T g = rotation[64 * subchannel];
+            const float gr = static_cast<float>(g.re), gi = static_cast<float>(g.im);
+            const creal32_T v = estimate[k + rows * c];
+            out[k + rows * c] = {v.re * gr + v.im * gi, v.im * gr - v.re * gi};
+        }
+    }
+}
+
+// Demodulated, phase-corrected and equalised EHT-SIG data tones.
+void equaliseEHTSIG(ReceiveStep& step, const coder::array<creal32_T, 2>& samples, coder::array<creal32_T, 3>& out)
+{
+    using namespace ZD::wlan::internal;
+    RxStateHolder& h = step.holder;
+    coder::array<double, 1> dataBins, pilotBins, dataPositions, pilotPositions;
+    double n = 0.0, cp = 0.0, scaling = 0.0, tones = 0.0;
+    hePreHEOFDMConfig(h.channelBandwidthText, dataBins, pilotBins, dataPositions, pilotPositions, n, cp, scaling,
+                          tones);
+    coder::array<creal32_T, 3> symbols, estimate, data, pilots, dataEstimate, pilotEstimate, gx, gh;
+    ZD::wlanEHTDemodulate(step.instance, samples, h.ehtConfig, symbols);
+    withoutRotations(h.preHEChannelEstimate, n, estimate);
+    pickRows(symbols, dataPositions, data);
+    pickRows(symbols, pilotPositions, pilots);
+    pickRows(estimate, dataPositions, dataEstimate);
+    pickRows(estimate, pilotPositions, pilotEstimate);
+    heCPECorrection(data, pilots, pilotEstimate, h.channelBandwidthText);
+    groupContentChannels(data, dataEstimate, h.ehtConfig.CompressionMode, static_cast<int>(n), gx, gh);
+    coder::array<float, 2> csi;
+    wlanEqualize(gx, gh, h.noiseVariance, out, csi);
+}
+
+bool anyFailed(const coder::array<bool, 3>& flags)
+{
+    return std::any_of(flags.begin(), flags.end(), [](bool f) { return f; });
+}
+
+}  // namespace
+
+StageOutcome runEHTSIG(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    RxRoadWork& w = step.work;
+    ExtendedFieldRanges& f = h.ehtFieldIndices;
+    if (h.demandEnd == -1) {
+        fieldIndices(h.ehtConfig, f);
+    }
+    const std::int64_t usigLast = f.pairs[4][1];
+    const std::int64_t sigLast = fieldLast(f.ranges[0]);
+    const std::int64_t sigLength = sigLast - usigLast;
+    // The U-SIG's EHT-SIG symbol count steers the window: whole symbols only.
+    if (sigLength <= 0 || sigLength % h.symbolLength != 0 || sigLength / h.symbolLength > kMaxEHTSIGSymbols) {
+        skipPPDU(step);
+        return StageOutcome::Continue;
+    }
+    const std::int64_t c = h.consumedIndex;
+    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, sigLength))) {
+        return StageOutcome::NeedInput;
+    }
+    readRotatedWindow(step, w.rotated);
+    copyRows(w.rotated, 1, sigLength, w.sigSymbols);
+    coder::array<creal32_T, 3> equalised;
+    equaliseEHTSIG(step, w.sigSymbols, equalised);
+
+    coder::array<signed char, 3> commonBits;
+    coder::array<signed char, 2> userBits;
+    coder::array<bool, 3> failed;
+    coder::array<ZD::wlanEHTRecoveryConfig, 2> users;
+    if (step.options.useCombinedEHTSIGRecovery != 0) {
+        wlanEHTSIGBitRecover_mod(step.instance, equalised, h.noiseVariance, h.ehtConfig, commonBits, userBits, failed,
+                                 users);
+    } else {
+        ZD::wlanEHTSIGCommonBitRecover(step.instance, equalised, h.noiseVariance, h.ehtConfig, commonBits, failed);
+        if (!anyFailed(failed) && h.ehtConfig.get_PPDUType() != EHTPPDUType::NDP) {
+            coder::array<bool, 2> userFailed;
+            ZD::wlanEHTSIGUserBitRecover(step.instance, equalised, h.noiseVariance, h.ehtConfig, userBits,
+                                         userFailed, users);
+            failed.set_size(1, userFailed.numel(), 1);
+            for (int i = 0; i < userFailed.numel(); ++i) failed[i] = userFailed[i];
+        }
+    }
+    const bool sounding = h.ehtConfig.get_PPDUType() == EHTPPDUType::NDP;
+    // Nothing decodable: a failed check, or a data PPDU without users.
+    if (anyFailed(failed) || failed.numel() == 0 || (!sounding && users.numel() == 0)) {
+        skipPPDU(step);
+        return StageOutcome::Continue;
+    }
+    if (sounding) {
+        h.packetFormat = 5;
+    } else {
+        h.ehtUserConfigs = users;
+        h.ehtConfig = users[0];
+    }
+    fieldIndices(h.ehtConfig, f);
+    h.userFlags.set_size(failed.numel());
+    for (int i = 0; i < failed.numel(); ++i) h.userFlags[i] = !failed[i];
+    const std::int64_t last = sounding ? fieldLast(f.ranges[4]) : fieldLast(f.ranges[3]);
+    if (last <= sigLast) {
+        skipPPDU(step);
+        return StageOutcome::Continue;
+    }
+    h.isEHTSIGDecoded = true;
+    h.timer.set_EHTSIGDecoded(RxAcceleratorsShimming::getSystemTimeNS());
+    // Until the data field is decoded, the PPDU is reported with its length
+    // and passed over on the next step.
+    setPPDULengthAndCheckLimit(step, last);
+    return StageOutcome::Return;
+}

@@ -1,0 +1,82 @@
+// The EHT-SIG stage of the receive road on transmit-road EHT packets: the
+// users it recovers and the PPDU length, and the skip of a packet whose
+// EHT-SIG does not check. Anchor, from the standard: TXTIME = 20 + 4 (RL-SIG)
+// + 8 (U-SIG) + 4 N_EHT-SIG + 4 (EHT-STF) + N_LTF T_LTF + N_SYM T_SYM + T_PE us,
+// that is the packet's samples / (20 N) us, and an EHT-SIG symbol lasts 4 us.
+#include "baseband/rx/road/eht_stages.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "baseband/config/formats/recovery_config_eht.h"
+#include "baseband/rx/frontend/rx_stream_state.h"
+#include "baseband/rx/road/rx_decoding_results.h"
+#include "tests/baseband/rx/road/he_eht_road_support.h"
+
+namespace {
+
+using namespace he_eht_packets;
+
+RxDecodingParameters roadOptions(int mhz, bool combined)
+{
+    RxDecodingParameters p = he_eht_road::roadOptions(mhz);
+    p.useCombinedEHTSIGRecovery = combined ? 1 : 0;
+    return p;
+}
+
+TEST(EHTSIGStage, UsersAndLength)
+{
+    ZuvevuriruZedudored tx;
+    const struct {
+        const char* name;
+        int mhz;
+        std::uint8_t format;
+        int users;
+        std::function<Samples(ZuvevuriruZedudored&)> make;
+    } cases[] = {
+        {"EHT SU 20 MHz", 20, 5, 1, [](auto& e) { return ehtSU(e, 20, 5, 400); }},
+        {"EHT SU 80 MHz", 80, 5, 1, [](auto& e) { return ehtSU(e, 80, 11, 1000); }},
+        {"EHT MU nine 26-tone RUs", 20, 6, 9, [](auto& e) { return ehtMU(e, {0}, 60); }},
+        {"EHT MU 80 MHz OFDMA", 80, 6, 4, [](auto& e) { return ehtMU(e, {64, 64, 64, 64}, 300); }},
+        {"EHT MU 80 MHz, one subchannel punctured", 80, 6, 3,
+         [](auto& e) { return ehtMU(e, {64, 26, 64, 64}, 300); }},
+        {"EHT MU 160 MHz OFDMA", 160, 6, 8,
+         [](auto& e) { return ehtMU(e, {64, 64, 64, 64, 64, 64, 64, 64}, 200); }},
+    };
+    for (const auto& c : cases) {
+        const Samples wave = c.make(tx);
+        for (const bool combined : {false, true}) {
+            ZuvevuriruZedudored engine;
+            RxDecodingResults results;
+            const RxDecodingParameters p = roadOptions(c.mhz, combined);
+            engine.PPDUSignal2Frame(he_eht_road::quietAir(wave, 600), &p, &results);
+            const RxStateHolder& h = rxStreamState(&engine).holder;
+            ASSERT_TRUE(h.isEHTSIGDecoded) << c.name << " combined " << combined;
+            EXPECT_EQ(h.packetFormat, c.format) << c.name;
+            EXPECT_EQ(h.packetLength, static_cast<std::int64_t>(wave.size())) << c.name;
+            EXPECT_EQ(h.ehtUserConfigs.numel(), c.users) << c.name;
+            EXPECT_EQ(h.userFlags.numel(), h.ehtUserConfigs.numel()) << c.name;
+            for (const bool decodable : h.userFlags) EXPECT_TRUE(decodable) << c.name;
+        }
+    }
+}
+
+TEST(EHTSIGStage, FailedCheckSkipsThePacket)
+{
+    // The EHT-SIG replaced by a copy of the L-SIG: its check fails, the packet
+    // is passed over and nothing of it is kept.
+    ZuvevuriruZedudored tx;
+    Samples wave = ehtSU(tx, 20, 5, 400);
+    for (std::size_t i = 0; i < 80; ++i) wave[640 + i] = wave[320 + i];
+    ZuvevuriruZedudored engine;
+    RxDecodingResults results;
+    const RxDecodingParameters p = roadOptions(20, false);
+    engine.PPDUSignal2Frame(he_eht_road::quietAir(wave, 600), &p, &results);
+    const RxStateHolder& h = rxStreamState(&engine).holder;
+    EXPECT_FALSE(h.isEHTSIGDecoded);
+    EXPECT_EQ(h.packetLength, -1);
+    EXPECT_EQ(h.packetFormat, 255);
+}
+
+}  // namespace
