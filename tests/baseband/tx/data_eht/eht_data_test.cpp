@@ -18,6 +18,7 @@
 #include "baseband/tx/data_eht/scramble_eht.h"
 #include "tests/baseband/tx/data/standard_sequences.h"
 #include "tests/baseband/tx/data_he_eht/he_eht_data_test_support.h"
+#include "tests/baseband/tx/data_he_eht/ru242_symbol_check.h"
 
 namespace {
 
@@ -83,28 +84,13 @@ TEST_F(EhtDataField, SingleUserTwentyMhzHoldsTheRuTonesAndPilots)
     ehtData(&engine, hedata::psduList({r.PSDULength}), cfg, states({61}), y);
     const int nsym = static_cast<int>(r.NumDataSymbols);
     ASSERT_EQ(y.size(0), nsym * 320);
-    const std::vector<int> pilots = {-116, -90, -48, -22, 22, 48, 90, 116};
-    const double psi[8] = {1, 1, 1, -1, -1, 1, 1, 1};
     const double scale = 256.0 / std::sqrt(242.0);
     for (int n = 0; n < nsym; ++n) {
         const std::vector<Complex> bins = hedata::symbolBins(y, 256, 64, n, 0, scale);
-        int data = 0;
-        for (int k = -128; k < 128; ++k) {
-            const Complex v = bins[static_cast<std::size_t>(k + 128)];
-            const bool inRu = (k >= -122 && k <= -2) || (k >= 2 && k <= 122);
-            const auto pilot = std::find(pilots.begin(), pilots.end(), k);
-            if (!inRu) {
-                EXPECT_NEAR(std::abs(v), 0.0, 1e-9) << k;
-            } else if (pilot != pilots.end()) {
-                const int m = static_cast<int>(pilot - pilots.begin());
-                EXPECT_NEAR(v.real(), psi[(n + m) % 8] * standard::pilotPolarity(n + 6), 1e-9) << n << " " << k;
-                EXPECT_NEAR(v.imag(), 0.0, 1e-9);
-            } else {
-                ++data;
-                EXPECT_NEAR(std::abs(v.real()), 1.0 / std::sqrt(2.0), 1e-9) << n << " " << k;
-                EXPECT_NEAR(std::abs(v.imag()), 1.0 / std::sqrt(2.0), 1e-9);
-            }
-        }
+        const int data = hedata::checkRu242Symbol(bins, n, 6, [n](Complex v, int k) {
+            EXPECT_NEAR(std::abs(v.real()), 1.0 / std::sqrt(2.0), 1e-9) << n << " " << k;
+            EXPECT_NEAR(std::abs(v.imag()), 1.0 / std::sqrt(2.0), 1e-9);
+        });
         EXPECT_EQ(data, 234);
     }
 }

@@ -17,6 +17,7 @@
 #include "baseband/engine/zedudored_persistent_data.h"
 #include "tests/baseband/tx/data/standard_sequences.h"
 #include "tests/baseband/tx/data_he_eht/he_eht_data_test_support.h"
+#include "tests/baseband/tx/data_he_eht/ru242_symbol_check.h"
 #include "tests/baseband/tx/refused_waveform.h"
 
 namespace {
@@ -25,19 +26,6 @@ using hedata::array;
 using hedata::Complex;
 using ZD::wlan::internal::HeCodingParameters;
 using ZD::wlan::internal::heData;
-
-// The 242-tone RU of a 20 MHz channel and its pilots (802.11ax tone plan).
-std::vector<int> ru242()
-{
-    std::vector<int> k;
-    for (int i = -122; i <= -2; ++i) k.push_back(i);
-    for (int i = 2; i <= 122; ++i) k.push_back(i);
-    return k;
-}
-const std::vector<int> kPilots242 = {-116, -90, -48, -22, 22, 48, 90, 116};
-// Pilot pattern of the 242-tone RU: pilot m of data symbol n is
-// psi[(n + m) mod 8] times the polarity p(n + z).
-const double kPsi242[8] = {1, 1, 1, -1, -1, 1, 1, 1};
 
 array<double, 2> scrambler(double value)
 {
@@ -55,8 +43,6 @@ HeCodingParameters recordOf(const ZD::wlanHESUConfig& cfg)
     ZD::wlan::internal::heCodingParameters(&cfg, r, nsymInit, mSTBC, a, aInit, extra);
     return r;
 }
-
-bool contains(const std::vector<int>& list, int k) { return std::find(list.begin(), list.end(), k) != list.end(); }
 
 class HeDataField : public ::testing::Test {
 protected:
@@ -84,28 +70,13 @@ TEST_F(HeDataField, SingleUserTwentyMhzHoldsTheRuTonesAndPilotsWithUnitPower)
         ASSERT_GT(nsym, 1);
         ASSERT_EQ(y.size(0), nsym * 320);
         ASSERT_EQ(y.size(1), 1);
-        const std::vector<int> tones = ru242();
-        ASSERT_EQ(tones.size(), 242u);
         const double scale = 256.0 / std::sqrt(242.0);
         for (int n = 0; n < nsym; ++n) {
             const std::vector<Complex> bins = hedata::symbolBins(y, 256, 64, n, 0, scale);
-            int data = 0;
-            for (int k = -128; k < 128; ++k) {
-                const Complex v = bins[static_cast<std::size_t>(k + 128)];
-                if (!contains(tones, k)) {
-                    EXPECT_NEAR(std::abs(v), 0.0, 1e-9) << "symbol " << n << " subcarrier " << k;
-                } else if (contains(kPilots242, k)) {
-                    const int m = static_cast<int>(std::find(kPilots242.begin(), kPilots242.end(), k) -
-                                                   kPilots242.begin());
-                    const double expected = kPsi242[(n + m) % 8] * standard::pilotPolarity(n + c.pilotOffset);
-                    EXPECT_NEAR(v.real(), expected, 1e-9) << "symbol " << n << " pilot " << k;
-                    EXPECT_NEAR(v.imag(), 0.0, 1e-9);
-                } else {
-                    ++data;
-                    EXPECT_NEAR(std::abs(std::abs(v.real()) - 1.0), 0.0, 1e-9) << "symbol " << n << " tone " << k;
-                    EXPECT_NEAR(v.imag(), 0.0, 1e-9);
-                }
-            }
+            const int data = hedata::checkRu242Symbol(bins, n, c.pilotOffset, [n](Complex v, int k) {
+                EXPECT_NEAR(std::abs(std::abs(v.real()) - 1.0), 0.0, 1e-9) << "symbol " << n << " tone " << k;
+                EXPECT_NEAR(v.imag(), 0.0, 1e-9);
+            });
             EXPECT_EQ(data, 234);
             double power = 0.0;
             for (int t = 0; t < 256; ++t) {
