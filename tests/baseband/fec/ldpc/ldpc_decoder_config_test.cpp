@@ -7,19 +7,14 @@
 #include <vector>
 
 #include "baseband/fec/ldpc/ldpc_decoder_config.h"
+#include "tests/baseband/config/config_test_util.h"
 #include "tests/baseband/fec/ldpc_reference_codes.h"
 
 namespace {
 
 using namespace ZD::wlan::internal;
 
-coder::array<char, 2> text(const std::string& s)
-{
-    coder::array<char, 2> t;
-    t.set_size(1, static_cast<int>(s.size()));
-    std::copy(s.begin(), s.end(), t.begin());
-    return t;
-}
+using zdtest::text;
 
 TEST(LdpcDecoderConfig, TablesOfEveryCodeDescribeItsMatrix)
 {
