@@ -1,6 +1,7 @@
 // Data-field recovery of whole PPDUs of the transmit road (no noise, one
 // antenna per stream): Non-HT 54 Mbit/s with 1500 octets, HT MCS 7 at 20 MHz
-// with 1500 octets, VHT 80 MHz MCS 9 with LDPC and 4000 octets. Items are the
+// with 1500 octets, VHT 80 MHz MCS 9 with LDPC and 4000 octets (the default
+// layered belief propagation and normalised min-sum). Items are the
 // data field's samples; "air" is the seconds of air time decoded per second.
 #include <benchmark/benchmark.h>
 
@@ -30,12 +31,13 @@ array<char, 2> text(const char* s)
     return t;
 }
 
-trackingRecoveryConfig options()
+// The receive road's options; the LDPC method is its default unless given.
+trackingRecoveryConfig options(const char* ldpcMethod = "layered-bp")
 {
     trackingRecoveryConfig o{};
     o.CPSamplingOffset = 0.5;
     o.EqualizerMethod = text("MMSE");
-    o.LDPCDecodingMethod = text("layered-bp");
+    o.LDPCDecodingMethod = text(ldpcMethod);
     o.LDPCScalingFactor = 0.75;
     o.LDPCOffset = 0.5;
     o.LDPCMaxIterations = 12;
@@ -161,7 +163,7 @@ void HTMCS7(benchmark::State& state)
 }
 BENCHMARK(HTMCS7)->Unit(benchmark::kMicrosecond);
 
-void VHT80MCS9LDPC(benchmark::State& state)
+void VHT80MCS9LDPC(benchmark::State& state, const char* ldpcMethod)
 {
     ZuvevuriruZedudored engine;
     array<ZD::TextCell, 2> codings;
@@ -194,7 +196,7 @@ void VHT80MCS9LDPC(benchmark::State& state)
     ZD::wlanVHTLTFDemodulate(&engine, rowsFrom(w, 2560, 320), cfg, demod);
     ZD::wlanVHTLTFChannelEstimate(demod, cfg.ChannelBandwidth, cfg.NumSpaceTimeStreams, estimate, pilotEstimate);
     const array<creal32_T, 2> data = rowsFrom(w, 3200, w.size(0) - 3200);
-    const trackingRecoveryConfig o = options();
+    const trackingRecoveryConfig o = options(ldpcMethod);
     array<signed char, 1> psdu, service, seed;
     array<creal32_T, 3> symbols;
     array<float, 1> phase, slope;
@@ -206,6 +208,9 @@ void VHT80MCS9LDPC(benchmark::State& state)
     check(state, psdu, b);
     report(state, data.size(0), 80e6);
 }
-BENCHMARK(VHT80MCS9LDPC)->Unit(benchmark::kMicrosecond);
+// The default layered belief propagation, and the normalised min-sum method
+// the decoding parameters may choose instead.
+BENCHMARK_CAPTURE(VHT80MCS9LDPC, layered_bp, "layered-bp")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(VHT80MCS9LDPC, norm_min_sum, "norm-min-sum")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
