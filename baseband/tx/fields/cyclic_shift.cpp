@@ -1,5 +1,6 @@
 #include "baseband/tx/fields/cyclic_shift.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -81,14 +82,24 @@ void shiftGrid(const coder::array<creal_T, 3>& x, int rows, int symbols, int pag
     const creal_T* src = in->data();
     y.set_size(outRows, symbols, pages);
     creal_T* dst = y.data();
+    // Rows a block at a time: the block's factors once, then the block of
+    // every symbol, so that both grids are walked along their columns.
+    constexpr int block = 64;
+    creal_T phi[block];
     for (int p = 0; p < pages; ++p) {
         const double c = shifts[p];
-        for (int m = 0; m < outRows; ++m) {
-            const creal_T phi = rampFactor(c, k[k.count == 1 ? 0 : m], fftLength);
-            const int srcRow = broadcastRows ? 0 : m;
+        for (int first = 0; first < outRows; first += block) {
+            const int count = std::min(block, outRows - first);
+            for (int i = 0; i < count; ++i) phi[i] = rampFactor(c, k[k.count == 1 ? 0 : first + i], fftLength);
             for (int s = 0; s < symbols; ++s) {
                 const long long col = static_cast<long long>(p) * symbols + s;
-                dst[col * outRows + m] = multiply(phi, src[col * rows + srcRow]);
+                creal_T* out = dst + col * outRows + first;
+                const creal_T* from = src + col * rows;
+                if (broadcastRows) {
+                    for (int i = 0; i < count; ++i) out[i] = multiply(phi[i], from[0]);
+                } else {
+                    for (int i = 0; i < count; ++i) out[i] = multiply(phi[i], from[first + i]);
+                }
             }
         }
     }
