@@ -70,6 +70,25 @@ CommonCoding recoverCommon(double numSymbols, double a, double mSTBC, bool ldpc,
     return c;
 }
 
+// The fields both records name the same way.
+template <typename Record>
+void storeCommon(const CommonCoding& c, double ldpcExtraSymbol, Record& out)
+{
+    out.NumSymbolsInit = c.numSymbolsInit;
+    out.CodeRate = c.rate;
+    out.NumBitsPerSubcarrier = c.nbpscs;
+    out.NumCodedBitsPerSymbol = c.ncbps;
+    out.NumDataBitsPerSymbol = c.ndbps;
+    out.NumSpatialStreams = c.nss;
+    out.NumCodedBitsPerShortSymbol = c.ncbpsShort;
+    out.NumCodedBitsLastSymbol = c.ncbpsLast;
+    out.NumCodedBitsLastSymbolInit = c.ncbpsLastInit;
+    out.NumDataBitsLastSymbolInit = c.ndbpsLastInit;
+    out.NumPadBits = c.padBits;
+    out.PreFECPaddingFactorInit = c.paddingFactorInit;
+    out.LDPCExtraSymbolSegment = ldpcExtraSymbol;
+}
+
 }  // namespace
 
 bool isLdpcCodingText(const coder::array<char, 2>& coding)
@@ -92,20 +111,8 @@ void heRecoverCodingParameters(double numSymbols, double paddingFactor, double r
     const double rate = b_heRateDependentParameters(ruSize, mcs, nss, dcm, nbpscs, nsd, ncbps, ndbps, streams);
     const CommonCoding c = recoverCommon(numSymbols, paddingFactor, mSTBC, ldpc, ldpcExtraSymbol, rate, nbpscs, nsd,
                                          ncbps, ndbps, streams, heNSDShort(ruSize, flagSet(dcm)));
-    out.NumSymbolsInit = c.numSymbolsInit;
+    storeCommon(c, ldpcExtraSymbol, out);
     out.STBCFactor = mSTBC;
-    out.CodeRate = c.rate;
-    out.NumBitsPerSubcarrier = c.nbpscs;
-    out.NumCodedBitsPerSymbol = c.ncbps;
-    out.NumDataBitsPerSymbol = c.ndbps;
-    out.NumSpatialStreams = c.nss;
-    out.NumCodedBitsPerShortSymbol = c.ncbpsShort;
-    out.NumCodedBitsLastSymbol = c.ncbpsLast;
-    out.NumCodedBitsLastSymbolInit = c.ncbpsLastInit;
-    out.NumDataBitsLastSymbolInit = c.ndbpsLastInit;
-    out.NumPadBits = c.padBits;
-    out.PreFECPaddingFactorInit = c.paddingFactorInit;
-    out.LDPCExtraSymbolSegment = ldpcExtraSymbol;
 }
 
 void b_heRecoverCodingParameters(double numSymbols, double paddingFactor, double ruSize, double mcs, double nss,
@@ -121,21 +128,9 @@ void b_heRecoverCodingParameters(double numSymbols, double paddingFactor, double
     const double rate = heRateDependentParameters(ruSize, mcs, nss, dcm, nbpscs, nsd, ncbps, ndbps, streams);
     const CommonCoding c = recoverCommon(numSymbols, paddingFactor, 1.0, ldpc, ldpcExtraSymbol, rate, nbpscs, nsd,
                                          ncbps, ndbps, streams, b_heNSDShort(ruSize, dcm, ehtDup != 0.0));
-    out.NumSymbolsInit = c.numSymbolsInit;
-    out.CodeRate = c.rate;
-    out.NumBitsPerSubcarrier = c.nbpscs;
+    storeCommon(c, ldpcExtraSymbol, out);
     out.NumDataSubcarriers = c.nsd;
-    out.NumCodedBitsPerSymbol = c.ncbps;
-    out.NumDataBitsPerSymbol = c.ndbps;
     out.DCM = dcm;
-    out.NumSpatialStreams = c.nss;
-    out.NumCodedBitsPerShortSymbol = c.ncbpsShort;
-    out.NumCodedBitsLastSymbol = c.ncbpsLast;
-    out.NumCodedBitsLastSymbolInit = c.ncbpsLastInit;
-    out.NumDataBitsLastSymbolInit = c.ndbpsLastInit;
-    out.NumPadBits = c.padBits;
-    out.PreFECPaddingFactorInit = c.paddingFactorInit;
-    out.LDPCExtraSymbolSegment = ldpcExtraSymbol;
 }
 
 }  // namespace ZD::wlan::internal

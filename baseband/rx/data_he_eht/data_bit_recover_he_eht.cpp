@@ -296,8 +296,8 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
     ZD::coder::array<creal32_T, 3> x;
     if (dup != 0.0) {
         for (double& s : ruSizes) s /= 2.0;
-        const int half = n / 2, quarter = n - n / 2 - (n - (3 * n) / 4), a = (3 * n) / 4 - half, b = n - (3 * n) / 4;
-        static_cast<void>(quarter);
+        // A = floor(0.75 N) - N/2 rows of differences, B = N - floor(0.75 N) of sums.
+        const int half = n / 2, a = (3 * n) / 4 - half, b = n - (3 * n) / 4;
         const int outRows = n < 4 ? 0 : half;
         x.set_size(outRows, symbols.size(1), nss);
         for (int col = 0; outRows > 0 && col < symbols.size(1) * nss; ++col) {

@@ -63,7 +63,7 @@ void heEqualizeCombine(const coder::array<creal32_T, 3>& demod, const coder::arr
     checkShapes(demod, chanEst);
     coder::array<float, 2> csi;
     const bool mu = textIs(cfg->PacketFormat, "HE-MU");
-    if (!mu && cfg->STBC != 0.0) {
+    if (!mu && cfg->STBC == 1.0) {
         const int nsts = chanEst.size(1);
         if (nsts % 2 != 0 || nsts == 0) refuse("STBC over " + std::to_string(nsts) + " space-time streams");
         coder::array<char, 2> mmse;

@@ -14,7 +14,8 @@ namespace ZD {
 
 // HE-MU keeps the user's streams SpaceTimeStreamStartIndex ..
 // + NumSpaceTimeStreams - 1 of the RU (1-based); other formats keep every
-// stream, with STBC combined into half as many. Refused with
+// stream, with STBC (the value 1; unknown values are none) combined into half
+// as many. Refused with
 // std::invalid_argument naming the value: a stream range outside the
 // estimate's streams, an estimate whose tones or antennas differ from the
 // symbols', STBC with an odd stream count or an odd symbol count.
