@@ -8,6 +8,7 @@
 #include "baseband/tx/waveform/waveform_generator_eht.h"
 #include "baseband/tx/waveform/waveform_generator_he.h"
 #include "tests/baseband/rx/signalling/signalling_test_support.h"
+#include "tests/baseband/tx/data_he_eht/he_eht_data_test_support.h"
 
 namespace he_eht_packets {
 
@@ -93,15 +94,8 @@ inline Samples ehtSU(ZuvevuriruZedudored& engine, int mhz, double mcs, double ap
 
 inline Samples ehtMU(ZuvevuriruZedudored& engine, std::initializer_list<double> codes, double apep)
 {
-    ZD::c_wlanEHTMUConfig cfg;
-    cfg.init(&engine, row(codes), 0.8, 2.0, 1.0, 0.0, false, 0.0);
-    for (int u = 0; u < cfg.User.numel(); ++u) {
-        cfg.User[u].APEPLength = apep + 11.0 * u;
-        cfg.User[u].MCS = u % 12;
-        cfg.User[u].NumSpaceTimeStreams = 1.0;
-        cfg.User[u].ChannelCoding = ZD::wlan::type::ChannelCoding::LDPC;
-        cfg.User[u].STAID = u + 1.0;
-    }
+    const ZD::c_wlanEHTMUConfig cfg =
+        hedata::ehtOfdma(engine, codes, 0.8, 2.0, 1.0, apep, [](int u) { return static_cast<double>(u % 12); });
     ZD::coder::array<creal_T, 2> y;
     ZD::wlanWaveformGenerator(&engine, psdus(cfg.User.numel(), 8 * static_cast<int>(apep)), cfg, 0.0, 93.0, y);
     return firstChain(y);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -76,20 +77,30 @@ inline ZD::d_wlanEHTMUConfig ehtSU(ZuvevuriruZedudored& engine, int mhz, double 
     return cfg;
 }
 
-// EHT OFDMA from allocation codes; users LDPC, one stream, MCS `mcs`, APEP
-// lengths apep + 11 u; Direct mapping.
-inline ZD::c_wlanEHTMUConfig ehtMU(ZuvevuriruZedudored& engine, std::initializer_list<double> codes, double mcs,
-                                   double apep)
+// EHT OFDMA from allocation codes with guard interval gi, LTF type ltf and
+// `antennas` transmit antennas; users LDPC, one stream, MCS mcsOf(u), APEP
+// lengths apep + 11 u, STA-ID u + 1.
+inline ZD::c_wlanEHTMUConfig ehtOfdma(ZuvevuriruZedudored& engine, std::initializer_list<double> codes, double gi,
+                                      double ltf, double antennas, double apep, const std::function<double(int)>& mcsOf)
 {
     ZD::c_wlanEHTMUConfig cfg;
-    cfg.init(&engine, zdtest::row(codes), 3.2, 4, 1, 0.0, false, 0.0);
+    cfg.init(&engine, zdtest::row(codes), gi, ltf, antennas, 0.0, false, 0.0);
     for (int u = 0; u < cfg.User.numel(); ++u) {
         cfg.User[u].APEPLength = apep + 11.0 * u;
-        cfg.User[u].MCS = mcs;
+        cfg.User[u].MCS = mcsOf(u);
         cfg.User[u].NumSpaceTimeStreams = 1.0;
         cfg.User[u].ChannelCoding = ZD::wlan::type::ChannelCoding::LDPC;
         cfg.User[u].STAID = u + 1.0;
     }
+    return cfg;
+}
+
+// EHT OFDMA of guard interval 3.2 and LTF type 4 on one antenna, every user
+// of MCS `mcs`; Direct mapping.
+inline ZD::c_wlanEHTMUConfig ehtMU(ZuvevuriruZedudored& engine, std::initializer_list<double> codes, double mcs,
+                                   double apep)
+{
+    ZD::c_wlanEHTMUConfig cfg = ehtOfdma(engine, codes, 3.2, 4, 1, apep, [mcs](int) { return mcs; });
     for (int r = 0; r < cfg.RU.numel(); ++r) cfg.RU[r].SpatialMapping = 0;
     return cfg;
 }

@@ -28,6 +28,7 @@
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/tx/fields_he/l_sig_he.h"
 #include "baseband/tx/fields_he/ltf_he.h"
+#include "tests/baseband/tx/data_he_eht/he_eht_data_test_support.h"
 #include "tests/baseband/tx/tx_test_arrays.h"
 #include "tests/baseband/tx/refused_waveform.h"
 
@@ -228,15 +229,8 @@ ZD::wlanHEMUConfig heMU(std::initializer_list<double> codes, double antennas, do
 ZD::c_wlanEHTMUConfig ehtMU(ZuvevuriruZedudored& engine, std::initializer_list<double> codes, double antennas,
                             double gi, double ltf, double apep)
 {
-    ZD::c_wlanEHTMUConfig cfg;
-    cfg.init(&engine, row(codes), gi, ltf, antennas, 0.0, false, 0.0);
-    for (int u = 0; u < cfg.User.numel(); ++u) {
-        cfg.User[u].APEPLength = apep + 11.0 * u;
-        cfg.User[u].MCS = u % 12;
-        cfg.User[u].NumSpaceTimeStreams = 1.0;
-        cfg.User[u].ChannelCoding = ZD::wlan::type::ChannelCoding::LDPC;
-        cfg.User[u].STAID = u + 1.0;
-    }
+    ZD::c_wlanEHTMUConfig cfg =
+        hedata::ehtOfdma(engine, codes, gi, ltf, antennas, apep, [](int u) { return static_cast<double>(u % 12); });
     for (int r = 0; r < cfg.RU.numel(); ++r) cfg.RU[r].SpatialMapping = 1;
     return cfg;
 }
