@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "baseband/config/formats/recovery_config_eht.h"
-#include "baseband/config/parameters/carrier_rotations.h"
 #include "baseband/config/parameters/field_indices_eht.h"
 #include "baseband/config/tones/ofdm_config_prehe.h"
 #include "baseband/rx/equalise/equalize_core.h"
 #include "baseband/rx/frontend/rx_accelerators.h"
 #include "baseband/rx/road/data_stage_tools.h"
+#include "baseband/rx/road/pre_he_estimate_derotate.h"
 #include "baseband/rx/signalling/sig_symbol_tools.h"
 #include "baseband/rx/signalling_eht/eht_demodulate.h"
 #include "baseband/rx/signalling_eht/eht_sig_common_recover.h"
@@ -60,26 +60,6 @@ void groupContentChannels(const coder::array<creal32_T, 3>& x, const coder::arra
     }
 }
 
-// The pre-EHT estimate of format detection holds the subchannel rotations
-// (its symbols were not derotated); the EHT-SIG demodulation removes them, so
-// its estimate does too: 56 rows per 20 MHz subchannel, lowest first.
-void withoutRotations(const coder::array<creal32_T, 3>& estimate, double n, coder::array<creal32_T, 3>& out)
-{
-    coder::array<creal_T, 1> rotation;
-    ZD::wlan::internal::vhtCarrierRotations(n, rotation);
-    const int rows = estimate.size(0);
-    out.set_size(rows, estimate.size(1), estimate.size(2));
-    for (int c = 0; c < estimate.size(1) * estimate.size(2); ++c) {
-        for (int k = 0; k < rows; ++k) {
-            const int subchannel = std::min(k / 56, rotation.numel() / 64 - 1);
-            const creal_T g = rotation[64 * subchannel];
-            const float gr = static_cast<float>(g.re), gi = static_cast<float>(g.im);
-            const creal32_T v = estimate[k + rows * c];
-            out[k + rows * c] = {v.re * gr + v.im * gi, v.im * gr - v.re * gi};
-        }
-    }
-}
-
 // Demodulated, phase-corrected and equalised EHT-SIG data tones.
 void equaliseEHTSIG(ReceiveStep& step, const coder::array<creal32_T, 2>& samples, coder::array<creal32_T, 3>& out)
 {
@@ -91,7 +71,7 @@ void equaliseEHTSIG(ReceiveStep& step, const coder::array<creal32_T, 2>& samples
                           tones);
     coder::array<creal32_T, 3> symbols, estimate, data, pilots, dataEstimate, pilotEstimate, gx, gh;
     ZD::wlanEHTDemodulate(step.instance, samples, h.ehtConfig, symbols);
-    withoutRotations(h.preHEChannelEstimate, n, estimate);
+    removeSubchannelRotations(h.preHEChannelEstimate, n, estimate);
     pickRows(symbols, dataPositions, data);
     pickRows(symbols, pilotPositions, pilots);
     pickRows(estimate, dataPositions, dataEstimate);

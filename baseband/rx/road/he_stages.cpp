@@ -4,8 +4,11 @@
 #include "baseband/config/formats/recovery_config_he.h"
 #include "baseband/rx/frontend/rx_accelerators.h"
 #include "baseband/rx/road/data_stage_tools.h"
+#include "baseband/rx/road/pre_he_estimate_derotate.h"
 #include "baseband/rx/signalling/sig_symbol_tools.h"
 #include "baseband/rx/signalling_he/he_demodulate.h"
+#include "baseband/rx/signalling_he/he_sig_b_common.h"
+#include "baseband/rx/signalling_he/he_sig_b_user.h"
 #include "baseband/rx/signalling_he/he_sig_a_recover.h"
 #include "baseband/rx/signalling_he/pre_he_estimate.h"
 #include "baseband/rx/signalling_he/pre_he_information.h"
@@ -78,6 +81,9 @@ void fieldIndices(const ZD::wlanHERecoveryConfig& cfg, ExtendedFieldRanges& f)
                          f.ranges[2], f.ranges[3], f.ranges[4]);
 }
 
+// The most HE-SIG-B symbols the road reads.
+constexpr double kMaxSIGBSymbols = 32.0;
+
 }  // namespace
 
 StageOutcome runHESIGA(ReceiveStep& step)
@@ -120,6 +126,58 @@ StageOutcome runHESIGA(ReceiveStep& step)
         skipPPDU(step);
         return StageOutcome::Continue;
     }
+    // Until the data field is decoded, the PPDU is reported with its length
+    // and passed over on the next step.
+    setPPDULengthAndCheckLimit(step, last);
+    return StageOutcome::Return;
+}
+
+StageOutcome runHESIGB(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    RxRoadWork& w = step.work;
+    double symbols = 0.0;
+    h.heMUConfig.getSIGBLength(symbols);
+    // The symbol count from HE-SIG-A steers the window.
+    if (!(symbols >= 1.0 && symbols <= kMaxSIGBSymbols) || symbols != static_cast<double>(static_cast<int>(symbols))) {
+        skipPPDU(step);
+        return StageOutcome::Continue;
+    }
+    const std::int64_t c = h.consumedIndex;
+    if (!demandedWindowReady(h, c + 1, c + static_cast<std::int64_t>(symbols) * step.symbol)) {
+        return StageOutcome::NeedInput;
+    }
+    readRotatedWindow(step, w.rotated);
+    copyRows(w.rotated, 1, static_cast<std::int64_t>(symbols) * h.symbolLength, w.sigSymbols);
+    coder::array<creal32_T, 3> estimate;
+    removeSubchannelRotations(h.preHEChannelEstimate, h.numSubchannels, estimate);
+    if (h.heMUConfig.SIGBCompression == 0.0) {
+        ZD::wlanHERecoveryConfig updated = h.heMUConfig;
+        coder::array<char, 2> status;
+        heSIGBCommonFieldDecode(step.instance, w.sigSymbols, estimate, h.noiseVariance, updated, status);
+        if (ZD::config::view(status) != "Success") {
+            skipPPDU(step);
+            return StageOutcome::Continue;
+        }
+        h.heMUConfig = updated;
+    }
+    fieldIndices(h.heMUConfig, h.heMUFieldIndices);
+    coder::array<bool, 2> failed;
+    coder::array<ZD::wlanHERecoveryConfig, 2> users;
+    heSIGBUserFieldDecode(step.instance, w.sigSymbols, estimate, h.noiseVariance, h.heMUConfig, failed, users);
+    bool anyDecodable = false;
+    for (const bool f : failed) anyDecodable = anyDecodable || !f;
+    const std::int64_t last = fieldLast(h.heMUFieldIndices.ranges[3]);
+    // Users stay aligned with their flags; one of them at least decodable.
+    if (!anyDecodable || users.numel() != failed.numel() || last <= 0) {
+        skipPPDU(step);
+        return StageOutcome::Continue;
+    }
+    h.userFlags.set_size(failed.numel());
+    for (int i = 0; i < failed.numel(); ++i) h.userFlags[i] = !failed[i];
+    h.heMUUserConfigs = users;
+    h.isHESIGBDecoded = true;
+    h.timer.set_HESIGBDecoded(RxAcceleratorsShimming::getSystemTimeNS());
     // Until the data field is decoded, the PPDU is reported with its length
     // and passed over on the next step.
     setPPDULengthAndCheckLimit(step, last);

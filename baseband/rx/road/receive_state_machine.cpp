@@ -29,8 +29,10 @@ StageOutcome runFormatStages(ReceiveStep& step)
         if (!h.isVHTSIGADecoded) return runVHTSIGA(step);
         return h.isVHTSIGBDecoded ? runVHTData(step) : runVHTLTF(step);
     case 3:
-    case 4:
         return h.isHESIGADecoded ? endPPDUAfterSignalling(step) : runHESIGA(step);
+    case 4:
+        if (!h.isHESIGADecoded) return runHESIGA(step);
+        return h.isHESIGBDecoded ? endPPDUAfterSignalling(step) : runHESIGB(step);
     case 5:
     case 6:
         return h.isEHTSIGDecoded ? endPPDUAfterSignalling(step) : runEHTSIG(step);

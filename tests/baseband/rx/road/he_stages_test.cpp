@@ -18,6 +18,18 @@ namespace {
 using namespace he_eht_packets;
 using namespace he_eht_road;
 
+// A receive engine that takes one packet on a quiet air in one step.
+struct Receiver {
+    ZuvevuriruZedudored engine;
+    RxDecodingResults results;
+    const RxStateHolder& receive(const Samples& wave, int mhz)
+    {
+        const RxDecodingParameters p = roadOptions(mhz);
+        engine.PPDUSignal2Frame(quietAir(wave, 500), &p, &results);
+        return rxStreamState(&engine).holder;
+    }
+};
+
 int bitsValue(const coder::array<signed char, 1>& bits, int first, int count)
 {
     int v = 0;
@@ -41,11 +53,8 @@ TEST(HESIGAStage, SingleUserConfigurationAndLength)
                  {"HE extended-range SU", "CBW20", 20, 1, true, "BCC", 0}};
     for (const auto& c : cases) {
         const Samples wave = heSU(tx, c.cbw, c.mcs, c.extended, c.coding, 400);
-        ZuvevuriruZedudored engine;
-        RxDecodingResults results;
-        const RxDecodingParameters p = roadOptions(c.mhz);
-        engine.PPDUSignal2Frame(quietAir(wave, 500), &p, &results);
-        const RxStateHolder& h = rxStreamState(&engine).holder;
+        Receiver rx;
+        const RxStateHolder& h = rx.receive(wave, c.mhz);
         ASSERT_TRUE(h.isHESIGADecoded) << c.name;
         EXPECT_EQ(h.packetFormat, 3) << c.name;
         EXPECT_EQ(h.isHEExtSU, c.extended) << c.name;
@@ -60,20 +69,42 @@ TEST(HESIGAStage, SingleUserConfigurationAndLength)
     }
 }
 
-TEST(HESIGAStage, MultiUserConfiguration)
+TEST(HESIGBStage, MultiUserConfigurationsAndLength)
 {
     ZuvevuriruZedudored tx;
-    const Samples wave = heMU(tx, {192, 192}, 300);
-    ZuvevuriruZedudored engine;
-    RxDecodingResults results;
-    const RxDecodingParameters p = roadOptions(40);
-    engine.PPDUSignal2Frame(quietAir(wave, 500), &p, &results);
-    const RxStateHolder& h = rxStreamState(&engine).holder;
-    ASSERT_TRUE(h.isHESIGADecoded);
-    EXPECT_EQ(h.packetFormat, 4);
-    EXPECT_EQ(ZD::config::view(h.heMUConfig.ChannelBandwidth), "CBW40");
-    EXPECT_EQ(h.sigBits[0], 0);  // HE MU: B0 is the UL/DL bit, 0 downlink
-    EXPECT_GT(h.heMUFieldIndices.ranges[2].numel(), 0);
+    const struct {
+        const char* name;
+        const char* cbw;
+        int mhz;
+        std::initializer_list<double> codes;
+        int users;
+    } cases[] = {{"four 52-tone RUs", "CBW20", 20, {112}, 4},
+                 {"40 MHz two 242-tone RUs", "CBW40", 40, {192, 192}, 2},
+                 {"80 MHz four 242-tone RUs", "CBW80", 80, {192, 192, 192, 192}, 4}};
+    for (const auto& c : cases) {
+        const Samples wave = heMU(tx, c.codes, 300);
+        Receiver rx;
+        const RxStateHolder& h = rx.receive(wave, c.mhz);
+        ASSERT_TRUE(h.isHESIGADecoded) << c.name;
+        ASSERT_TRUE(h.isHESIGBDecoded) << c.name;
+        EXPECT_EQ(h.packetFormat, 4) << c.name;
+        EXPECT_EQ(h.sigBits[0], 0) << c.name;  // HE MU: B0 is the UL/DL bit, 0 downlink
+        EXPECT_EQ(ZD::config::view(h.heMUConfig.ChannelBandwidth), c.cbw) << c.name;
+        EXPECT_EQ(h.packetLength, static_cast<std::int64_t>(wave.size())) << c.name;
+        ASSERT_EQ(h.heMUUserConfigs.numel(), c.users) << c.name;
+        ASSERT_EQ(h.userFlags.numel(), c.users) << c.name;
+        // Users come in the order of their user fields (content channel by
+        // content channel); each carries its own station's MCS.
+        int seen = 0;
+        for (int u = 0; u < c.users; ++u) {
+            EXPECT_TRUE(h.userFlags[u]) << c.name << " user " << u;
+            const int station = static_cast<int>(h.heMUUserConfigs[u].STAID);
+            ASSERT_TRUE(station >= 1 && station <= c.users) << c.name << " user " << u;
+            seen |= 1 << station;
+            EXPECT_EQ(h.heMUUserConfigs[u].MCS, (station - 1) % 8) << c.name << " user " << u;
+        }
+        EXPECT_EQ(seen, ((1 << c.users) - 1) << 1) << c.name;
+    }
 }
 
 TEST(HESIGAStage, FailedCheckSkipsThePacket)
@@ -84,11 +115,8 @@ TEST(HESIGAStage, FailedCheckSkipsThePacket)
     ZuvevuriruZedudored tx;
     Samples wave = heSU(tx, "CBW20", 3, false, "BCC", 400);
     for (std::size_t i = 0; i < 160; ++i) wave[480 + i] = wave[320 + i % 80];
-    ZuvevuriruZedudored engine;
-    RxDecodingResults results;
-    const RxDecodingParameters p = roadOptions(20);
-    engine.PPDUSignal2Frame(quietAir(wave, 500), &p, &results);
-    const RxStateHolder& h = rxStreamState(&engine).holder;
+    Receiver rx;
+    const RxStateHolder& h = rx.receive(wave, 20);
     EXPECT_FALSE(h.isHESIGADecoded);
     EXPECT_EQ(h.packetLength, -1);
     EXPECT_EQ(h.packetFormat, 255);
