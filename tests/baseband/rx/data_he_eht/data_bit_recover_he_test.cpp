@@ -35,6 +35,24 @@ struct Received {
     int seed = -1;
 };
 
+// The receiver's configuration from the transmitted HE-SIG-A bits and L-SIG
+// length.
+ZD::wlanHERecoveryConfig recoveredConfig(const ZD::wlanHESUConfig& tx)
+{
+    std::array<signed char, 52> bits{};
+    ZD::wlan::internal::heSIGABits(tx, bits.data());
+    array<signed char, 1> sigA;
+    sigA.set_size(52);
+    std::copy(bits.begin(), bits.end(), sigA.begin());
+    double txTime = 0.0;
+    const double length = ZD::wlan::internal::heLSIGLength(tx, txTime);
+    ZD::wlanHERecoveryConfig cfg;
+    cfg.init(tx.ChannelBandwidth, length);
+    if (tx.ExtendedRange) cfg.set_PacketFormat();
+    EXPECT_FALSE(cfg.interpretHESIGABits(sigA));
+    return cfg;
+}
+
 // The transmit road's HE SU data field and HE-LTF, the receiver's
 // configuration from the transmitted HE-SIG-A bits and L-SIG length, then the
 // HE-LTF estimate, equalisation, the data tones and the bit recovery.
@@ -47,17 +65,7 @@ Received loop(ZuvevuriruZedudored& engine, const ZD::wlanHESUConfig& tx, const a
     array<creal_T, 2> data, ltf;
     ZD::wlan::internal::heData(&engine, psdus, tx, scrambler, data);
     ZD::wlan::internal::heLTF(&engine, tx, ltf);
-    std::array<signed char, 52> bits{};
-    ZD::wlan::internal::heSIGABits(tx, bits.data());
-    array<signed char, 1> sigA;
-    sigA.set_size(52);
-    std::copy(bits.begin(), bits.end(), sigA.begin());
-    double txTime = 0.0;
-    const double length = ZD::wlan::internal::heLSIGLength(tx, txTime);
-    ZD::wlanHERecoveryConfig cfg;
-    cfg.init(tx.ChannelBandwidth, length);
-    if (tx.ExtendedRange) cfg.set_PacketFormat();
-    EXPECT_FALSE(cfg.interpretHESIGABits(sigA));
+    const ZD::wlanHERecoveryConfig cfg = recoveredConfig(tx);
     const double ru[2] = {cfg.RUSize, cfg.RUIndex};
     array<creal32_T, 3> ltfDemod, dataDemod, est, eq;
     ZD::wlanHEDemodulate(&engine, single(ltf), cfg.ChannelBandwidth, cfg.GuardInterval, cfg.HELTFType, ru, ltfDemod);
@@ -139,6 +147,26 @@ TEST(HeDataBitRecover, TransmitRoadFieldsComeBackBitExact)
         ASSERT_EQ(r.psdu.size(), static_cast<std::size_t>(psdus[0].f1.numel()));
         EXPECT_TRUE(std::equal(r.psdu.begin(), r.psdu.end(), psdus[0].f1.begin()));
     }
+}
+
+// Counts from the air are checked before they index anything: a signalled
+// length of more data symbols than were received, and a stream count of none.
+TEST(HeDataBitRecover, SignalledCountsBeyondTheReceivedSymbolsAreRefused)
+{
+    ZuvevuriruZedudored engine;
+    const ZD::wlanHERecoveryConfig cfg = recoveredConfig(hedata::heSU("CBW20", 0, 1, "BCC", 3.2, 300));
+    double txTime = 0.0, pe = 0.0;
+    ASSERT_GT(cfg.validateConfig(txTime, pe), 2.0);
+    array<creal32_T, 3> symbols;
+    symbols.set_size(234, 2, 1);
+    array<signed char, 1> out;
+    EXPECT_THROW(wlanHEDataBitRecover_mod(&engine, symbols, 0.1f, cfg, zdtest::text("bp"), 0.75, 0.5, 12, true, "soft",
+                                          out),
+                 std::invalid_argument);
+    symbols.set_size(234, 400, 0);
+    EXPECT_THROW(wlanHEDataBitRecover_mod(&engine, symbols, 0.1f, cfg, zdtest::text("bp"), 0.75, 0.5, 12, true, "soft",
+                                          out),
+                 std::invalid_argument);
 }
 
 }  // namespace
