@@ -267,6 +267,16 @@ int wlanHEDataBitRecover_mod(ZuvevuriruZedudored* instance, ZD::coder::array<cre
         scrambleBits(bits, reg, bits);
     }
     cutPsdu(d, k.NumPadBits, bcc ? 6 : 0, psdu);
+    // The caller's symbols keep their first N_SYM symbols of every stream,
+    // moved forward column by column.
+    const int received = symbols.size(1);
+    for (int ss = 0; ss < nss; ++ss) {
+        for (int sym = 0; sym < nsym; ++sym) {
+            const creal32_T* from = symbols.data() + static_cast<long long>(nsd) * (sym + received * ss);
+            creal32_T* to = symbols.data() + static_cast<long long>(nsd) * (sym + nsym * ss);
+            if (from != to) std::copy_n(from, nsd, to);
+        }
+    }
     symbols.set_size(nsd, nsym, nss);
     return scramblerSeed(state);
 }

@@ -76,16 +76,27 @@ Received loop(ZuvevuriruZedudored& engine, const ZD::wlanHESUConfig& tx, const a
     double rate = 0, cp = 0, subchannels = 0, tones = 0;
     ZD::wlanHEOFDMInfo(&engine, cfg.ChannelBandwidth, cfg.GuardInterval, ru, active, bins, dataPositions, pilots, rate,
                        cp, subchannels, tones);
+    // One symbol more than the field has: ignored, and cut from the array.
     array<creal32_T, 3> dataTones;
-    const int nd = dataPositions.size(0), rows = eq.size(0), cols = eq.size(1) * eq.size(2);
-    dataTones.set_size(nd, eq.size(1), eq.size(2));
-    for (int c = 0; c < cols; ++c) {
-        for (int j = 0; j < nd; ++j) dataTones[j + nd * c] = eq[static_cast<int>(dataPositions[j]) - 1 + rows * c];
+    const int nd = dataPositions.size(0), rows = eq.size(0), nsym = eq.size(1), nss = eq.size(2);
+    dataTones.set_size(nd, nsym + 1, nss);
+    for (int ss = 0; ss < nss; ++ss) {
+        for (int n = 0; n <= nsym; ++n) {
+            for (int j = 0; j < nd; ++j) {
+                dataTones[j + nd * (n + (nsym + 1) * ss)] =
+                    n < nsym ? eq[static_cast<int>(dataPositions[j]) - 1 + rows * (n + nsym * ss)] : creal32_T{9, 9};
+            }
+        }
     }
     array<signed char, 1> out;
     Received r;
     r.seed = wlanHEDataBitRecover_mod(&engine, dataTones, 1e-4f, cfg, zdtest::text("norm"), 0.75, 0.5, 12, true,
                                       decision, out);
+    EXPECT_EQ(dataTones.size(1), nsym);
+    const creal32_T last = dataTones[dataTones.numel() - 1];
+    const creal32_T want = eq[static_cast<int>(dataPositions[nd - 1]) - 1 + rows * (nsym * nss - 1)];
+    EXPECT_EQ(last.re, want.re);
+    EXPECT_EQ(last.im, want.im);
     r.psdu.assign(out.begin(), out.end());
     return r;
 }
