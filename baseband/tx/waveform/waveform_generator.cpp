@@ -27,6 +27,7 @@
 
 #include "baseband/tx/waveform/number_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -72,6 +73,14 @@ public:
 
     void add(double durationNs, double prefixNs, int count = 1)
     {
+        // Room for a run of entries taken at once (the data symbols come as
+        // one run), not grown entry by entry.
+        const std::size_t wanted = lengths_.size() + static_cast<std::size_t>(std::max(count, 0));
+        if (wanted > lengths_.capacity()) {
+            const std::size_t room = std::max(wanted, 2 * lengths_.capacity());
+            lengths_.reserve(room);
+            prefixes_.reserve(room);
+        }
         for (int i = 0; i < count; ++i) {
             lengths_.push_back(durationNs * k_);
             prefixes_.push_back(prefixNs * k_);
