@@ -94,7 +94,8 @@ void expectReceived(const ModularZuvevuriruRxFrame& rx, const PPDU& p, const Mod
     const auto& basic = rx.rxSBasicSegment->getBasic();
     EXPECT_EQ(basic.deviceType, ZuvevuriruDeviceType::VirtualSDR);
     EXPECT_EQ(basic.packetFormat, p.format);
-    EXPECT_EQ(basic.cbw, p.cbw);
+    const ChannelBandwidthEnum cbw = basic.cbw;  // a copy: the packed record's field is unaligned
+    EXPECT_EQ(cbw, p.cbw);
     EXPECT_EQ(basic.numRx, p.antennas);
     ASSERT_TRUE(rx.sdrExtraSegment);
     ASSERT_EQ(rx.mpdus.size(), 1U);
