@@ -5,6 +5,10 @@
 #include <stdexcept>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ZD::wlan::internal {
 
 std::string describeValue(double value)
@@ -29,7 +33,18 @@ void serviceAndPsduBits(const coder::array<signed char, 1>& psdu, int length, co
     std::fill(out, out + length, static_cast<signed char>(0));
     const signed char* in = psdu.data();
     const int n = psdu.size(0);
-    for (int i = 0; i < n; ++i) out[16 + i] = static_cast<signed char>(in[i] != 0);
+    int i = 0;
+#if defined(__SSE2__)
+    // Sixteen bits at a time: 1 where the byte is not 0.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi8(1);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const __m128i bit = _mm_andnot_si128(_mm_cmpeq_epi8(v, zero), one);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 + i), bit);
+    }
+#endif
+    for (; i < n; ++i) out[16 + i] = static_cast<signed char>(in[i] != 0);
 }
 
 void toneRows(const coder::array<double, 1>& positions, const coder::array<double, 1>* bins,

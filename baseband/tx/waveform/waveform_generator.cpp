@@ -155,7 +155,7 @@ void zeroed(coder::array<creal_T, 2>& waveform, double rows, int cols)
 {
     if (rows > 2147483647.0) refuse("waveform of " + numberText(rows) + " samples is too long");
     waveform.set_size(static_cast<int>(rows), cols);
-    for (int i = 0; i < waveform.numel(); ++i) waveform[i] = {0.0, 0.0};
+    std::fill_n(waveform.data(), waveform.numel(), creal_T{0.0, 0.0});
 }
 
 // The bits of a double array (column-major), each rounded to 0 or 1.
