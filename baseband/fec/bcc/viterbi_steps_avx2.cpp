@@ -8,6 +8,11 @@
 
 #pragma GCC push_options
 #pragma GCC target("avx2,bmi2,fma")
+#if defined(__clang__)
+// Clang instantiates the templates below after the region ends; the attribute
+// carries the target to every function declared here.
+#pragma clang attribute push(__attribute__((target("avx2,bmi2,fma"))), apply_to = function)
+#endif
 
 namespace ZD::wlan::internal::viterbi {
 
@@ -414,4 +419,7 @@ const StepRoutines avx2Routines{avx2SoftMetrics, avx2SoftSteps, avx2HardMetrics,
 
 }  // namespace ZD::wlan::internal::viterbi
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #pragma GCC pop_options

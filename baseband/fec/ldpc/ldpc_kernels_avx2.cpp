@@ -9,6 +9,11 @@
 
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#if defined(__clang__)
+// Clang takes the target as an attribute of every function declared here,
+// templates instantiated after the region included.
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#endif
 
 #include "baseband/fec/ldpc/ldpc_min_sum_lanes.h"
 
@@ -69,6 +74,9 @@ void across(const float* llr, int codewords, int maxIterations, const DecoderTab
 
 }  // namespace
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #pragma GCC pop_options
 
 const LdpcMinSumKernels& avx2MinSumKernels()

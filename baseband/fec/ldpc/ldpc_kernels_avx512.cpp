@@ -9,6 +9,11 @@
 
 #pragma GCC push_options
 #pragma GCC target("avx512f,avx512dq,avx512bw,avx512vl")
+#if defined(__clang__)
+// Clang takes the target as an attribute of every function declared here,
+// templates instantiated after the region included.
+#pragma clang attribute push(__attribute__((target("avx512f,avx512dq,avx512bw,avx512vl"))), apply_to = function)
+#endif
 
 #include "baseband/fec/ldpc/ldpc_min_sum_lanes.h"
 
@@ -68,6 +73,9 @@ void across(const float* llr, int codewords, int maxIterations, const DecoderTab
 
 }  // namespace
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 #pragma GCC pop_options
 
 const LdpcMinSumKernels& avx512MinSumKernels()

@@ -45,9 +45,10 @@ ScramblerState nonHTScramblerState(const wlanNonHTConfig& cfg, double scramblerI
     }
     b[5] = (bandwidthBits & 1) != 0;
     b[6] = (bandwidthBits & 2) != 0;
-    const ScramblerState state = {b[0] ^ b[2] ^ b[3] ^ b[6], b[0] ^ b[1] ^ b[4], b[1] ^ b[2] ^ b[5],
-                                  b[2] ^ b[3] ^ b[6],        b[0] ^ b[4],        b[1] ^ b[5],
-                                  b[2] ^ b[6]};
+    const auto odd = [](int ones) { return (ones & 1) != 0; };
+    const ScramblerState state = {odd(b[0] + b[2] + b[3] + b[6]), odd(b[0] + b[1] + b[4]), odd(b[1] + b[2] + b[5]),
+                                  odd(b[2] + b[3] + b[6]),        odd(b[0] + b[4]),        odd(b[1] + b[5]),
+                                  odd(b[2] + b[6])};
     requireNonZeroScramblerState(state, scramblerInit);
     return state;
 }

@@ -4,6 +4,9 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 #pragma GCC target("avx2")
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#endif
 #include <immintrin.h>
 #endif
 
@@ -52,3 +55,7 @@ void partsToInt16Avx2(const double* w, std::int16_t* o, std::ptrdiff_t parts) { 
 #endif
 
 }  // namespace ZD::wlan::internal
+
+#if defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
+#pragma clang attribute pop
+#endif
