@@ -226,9 +226,18 @@ bool detectRepeatedLSIGFormat(ZuvevuriruZedudored* instance, const coder::array<
         ZD::wlanHESIGABitRecover(sigA, noiseVar, out.sigBits, sigAFailed);
         out.sigFailed = sigAFailed.numel() > 0 && sigAFailed[0];
         const int sigRows = sigA.size(0);
+        // Every HE-SIG-A starts with a BPSK symbol; a quadrature one (the
+        // VHT-SIG-A2 of a VHT PPDU whose VHT-SIG-A1 passed the repetition
+        // test) goes on to the legacy tests. The extended-range HE-SIG-A
+        // spans four symbols, so only its quadrature second symbol tells it
+        // here; any other HE-SIG-A must check, or a legacy PPDU at 6 Mbit/s
+        // whose next symbol passed the repetition test would be lost.
+        if (detectQBPSK(sigA.data(), sigRows)) return false;
+        const bool extendedRange = m == 1.0 && detectQBPSK(sigA.data() + sigRows, sigRows);
+        if (!extendedRange && (out.sigFailed || out.sigBits.numel() == 0)) return false;
         if (m == 1.0) {
-            ZD::config::assign(out.format, detectQBPSK(sigA.data() + sigRows, sigRows) ? "HE-EXT-SU" : "HE-MU");
-        } else if (!out.sigFailed && out.sigBits.numel() > 0) {
+            ZD::config::assign(out.format, extendedRange ? "HE-EXT-SU" : "HE-MU");
+        } else {
             ZD::config::assign(out.format, out.sigBits[0] == 1 ? "HE-SU" : "HE-TB");
         }
         out.sigEVM = evmOf(instance, lsig, sigA.data(), sigRows);

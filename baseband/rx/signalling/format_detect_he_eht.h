@@ -33,9 +33,10 @@ struct RepeatedLSIGOutputs {
 };
 
 // Samples: at least four symbols after the L-LTF. Returns true when the
-// format is decided (HE-SU, HE-TB, HE-EXT-SU, HE-MU, EHT-SU, EHT-MU or
-// Unknown for an HE SU/TB whose HE-SIG-A fails); `lsigFailed` is the flag of
-// the L-SIG recovery that ran.
+// format is decided (HE-SU, HE-TB, HE-EXT-SU, HE-MU, EHT-SU, EHT-MU); an
+// HE-SIG-A (other than extended range) or a U-SIG that does not check leaves
+// the decision to the legacy tests, its failure reported. `lsigFailed` is the
+// flag of the L-SIG recovery that ran.
 bool detectRepeatedLSIGFormat(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
                               const coder::array<creal32_T, 3>& chanEst, float noiseVar,
                               const coder::array<char, 2>& cbw, const trackingRecoveryConfig& options,

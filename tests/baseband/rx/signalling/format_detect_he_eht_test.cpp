@@ -164,8 +164,8 @@ TEST(FormatDetectHEEHT, FailedSIGFieldsAreReported)
 {
     ZuvevuriruZedudored engine;
     // HE SU whose HE-SIG-A is replaced by its L-SIG: the check fails and the
-    // format stays unknown; an EHT packet likewise falls back to the legacy
-    // tests with the U-SIG failure set.
+    // legacy tests decide (its third symbol is BPSK: Non-HT); an EHT packet
+    // likewise, with the U-SIG failure set.
     for (const int which : {0, 5}) {
         const Case& c = cases()[static_cast<std::size_t>(which)];
         Samples x = c.make(engine);
@@ -173,7 +173,27 @@ TEST(FormatDetectHEEHT, FailedSIGFieldsAreReported)
         const Detected d = detect(engine, x, c.cbw, c.subchannels, 320);
         EXPECT_TRUE(d.sigFailed) << c.name;
         EXPECT_FALSE(d.failed) << c.name;
-        EXPECT_EQ(d.format, which == 0 ? "Unknown" : "Non-HT") << c.name;
+        EXPECT_EQ(d.format, "Non-HT") << c.name;
+    }
+}
+
+TEST(FormatDetectHEEHT, LegacyPacketThatRepeatsItsLSIGStaysLegacy)
+{
+    // A 6 Mbit/s Non-HT packet whose data symbols repeat its L-SIG passes the
+    // repetition test; whatever its LENGTH modulo 3 names, the HE-SIG-A or
+    // U-SIG does not check and it is Non-HT.
+    ZuvevuriruZedudored engine;
+    for (const double length : {104.0, 103.0, 102.0}) {
+        ZD::wlanNonHTConfig cfg;
+        cfg.init(0.0, length, text("CBW20"));
+        Samples x = sig_test::legacyPart(engine, cfg);
+        const Samples sig(x.end() - 80, x.end());
+        for (int k = 0; k < 3; ++k) x.insert(x.end(), sig.begin(), sig.end());
+        const Detected d = detect(engine, x, "CBW20", 1, 320);
+        EXPECT_EQ(d.format, "Non-HT") << length;
+        EXPECT_EQ(d.rate, 0.0) << length;
+        EXPECT_EQ(d.length, length) << length;
+        EXPECT_TRUE(d.sigFailed) << length;
     }
 }
 
@@ -208,7 +228,8 @@ coder::array<creal32_T, 2> onTheAir(const Samples& wave, int mhz, std::mt19937& 
 TEST(FormatDetectHEEHT, SeededTrialsAtTwentyDecibelsWithDelayAndCFO)
 {
     // HE SU, HE extended-range SU, HE MU, EHT SU and EHT MU at 20 MHz, ten
-    // trials each: at least 49 of 50 give the packet format and LENGTH.
+    // trials each: at least 49 of 50 give the packet format and LENGTH, and
+    // their signalling the PPDU's length.
     ZuvevuriruZedudored tx;
     const struct {
         std::size_t index;
@@ -216,7 +237,7 @@ TEST(FormatDetectHEEHT, SeededTrialsAtTwentyDecibelsWithDelayAndCFO)
         bool extended;
     } kinds[] = {{0, 3, false}, {2, 3, true}, {3, 4, false}, {5, 5, false}, {8, 6, false}};
     std::mt19937 rng(2027);
-    int good = 0;
+    int good = 0, signalling = 0;
     for (const auto& k : kinds) {
         const Case& c = cases()[k.index];
         const Samples wave = c.make(tx);
@@ -233,10 +254,21 @@ TEST(FormatDetectHEEHT, SeededTrialsAtTwentyDecibelsWithDelayAndCFO)
             if (!ok) {
                 std::cout << c.name << " trial " << trial << ": format " << int(h.packetFormat) << " LENGTH "
                           << h.lsigLength << "\n";
+                continue;
             }
+            // The next step goes on to the HE-SIG-A, HE-SIG-B or EHT-SIG and
+            // ends with the PPDU's length.
+            coder::array<creal32_T, 2> none;
+            none.set_size(0, 1);
+            engine.PPDUSignal2Frame(none, &p, &results);
+            const bool signalled = k.format == 3   ? h.isHESIGADecoded
+                                   : k.format == 4 ? h.isHESIGBDecoded
+                                                   : h.isEHTSIGDecoded;
+            signalling += signalled && h.packetLength == static_cast<std::int64_t>(wave.size()) ? 1 : 0;
         }
     }
     EXPECT_GE(good, 49);
+    EXPECT_GE(signalling, 49);
 }
 
 }  // namespace
