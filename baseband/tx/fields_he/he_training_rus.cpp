@@ -113,12 +113,16 @@ void placeHeTrainingRU(const HeTrainingPlan& plan, const HeTrainingRU& ru, const
     coder::array<creal_T, 3>& mapped = scratch.mapped;
     b_spatialMap(shifted, *ru.mappingType, plan.chains, ru.matrix(), ru.matrixRows, mapped);
     const int symbols = x.size(1);
+    const int tones = ru.subcarriers.size(0);
+    if (tones == 0) return;
+    coder::array<int, 1>& rows = scratch.rows;
+    rows.set_size(tones);
+    for (int j = 0; j < tones; ++j) rows[j] = static_cast<int>(ru.subcarriers[j]) + plan.fftLength / 2;
     for (int a = 0; a < plan.chains; ++a) {
         for (int n = 0; n < symbols; ++n) {
-            for (int j = 0; j < ru.subcarriers.size(0); ++j) {
-                const creal_T v = mapped.at(j, n, a);
-                grid.at(static_cast<int>(ru.subcarriers[j]) + plan.fftLength / 2, n, a) = {v.re * scale, v.im * scale};
-            }
+            const creal_T* from = &mapped.at(0, n, a);
+            creal_T* column = &grid.at(0, n, a);
+            for (int j = 0; j < tones; ++j) column[rows[j]] = {from[j].re * scale, from[j].im * scale};
         }
     }
 }
