@@ -62,6 +62,25 @@ TEST(EHTSIGStage, UsersAndLength)
     }
 }
 
+TEST(EHTSIGStage, SoundingPacketEndsWithItsExtension)
+{
+    // A single-user packet without data is a sounding NDP: EHT SU, its length
+    // the end of the packet extension.
+    ZuvevuriruZedudored tx;
+    const Samples wave = ehtSU(tx, 20, 0, 0);
+    for (const bool combined : {false, true}) {
+        ZuvevuriruZedudored engine;
+        RxDecodingResults results;
+        const RxDecodingParameters p = roadOptions(20, combined);
+        engine.PPDUSignal2Frame(he_eht_road::quietAir(wave, 600), &p, &results);
+        const RxStateHolder& h = rxStreamState(&engine).holder;
+        ASSERT_TRUE(h.isEHTSIGDecoded) << combined;
+        EXPECT_EQ(h.packetFormat, 5);
+        EXPECT_EQ(h.ehtConfig.get_PPDUType(), ZD::wlan::type::EHTPPDUType::NDP);
+        EXPECT_EQ(h.packetLength, static_cast<std::int64_t>(wave.size()));
+    }
+}
+
 TEST(EHTSIGStage, FailedCheckSkipsThePacket)
 {
     // The EHT-SIG replaced by a copy of the L-SIG: its check fails, the packet
