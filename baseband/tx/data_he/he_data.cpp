@@ -123,13 +123,17 @@ void ruToneRows(const HeTrainingPlan& plan, const HeTrainingRU& ru, HeEhtDataScr
     const int tones = ru.subcarriers.size(0);
     const double* pilotsBegin = w.pilotSubcarriers.data();
     const double* pilotsEnd = pilotsBegin + w.pilotSubcarriers.size(0);
+    // One search per tone: the pilot rows in rising order, then the others.
+    w.pilotRows.set_size(tones);
     int pilots = 0;
-    for (int j = 0; j < tones; ++j) pilots += std::find(pilotsBegin, pilotsEnd, ru.subcarriers[j]) != pilotsEnd;
+    for (int j = 0; j < tones; ++j) {
+        if (std::find(pilotsBegin, pilotsEnd, ru.subcarriers[j]) != pilotsEnd) w.pilotRows[pilots++] = j;
+    }
+    w.pilotRows.set_size(pilots);  // shrinking keeps the rows found
     w.dataRows.set_size(tones - pilots);
-    w.pilotRows.set_size(pilots);
     for (int j = 0, d = 0, p = 0; j < tones; ++j) {
-        if (std::find(pilotsBegin, pilotsEnd, ru.subcarriers[j]) != pilotsEnd) {
-            w.pilotRows[p++] = j;
+        if (p < pilots && w.pilotRows[p] == j) {
+            ++p;
         } else {
             w.dataRows[d++] = j;
         }
