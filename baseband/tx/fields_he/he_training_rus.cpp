@@ -72,21 +72,21 @@ void heTrainingPlan(const wlanHESUConfig& cfg, double gain, HeTrainingPlan& plan
     heRUSubcarrierIndices(plan.bandwidthMHz, ruSize, ruIndex, all);
     coder::array<double, 1> punctured;
     hePuncturedRUSubcarrierIndices(cfg, punctured);
-    std::vector<double> kept;
-    std::vector<double> rows;
+    // The RU's subcarriers outside the punctured ones, with their 1-based rows;
+    // the lists are sized for all and shrunk to those kept.
+    ru.subcarriers.set_size(all.size(0));
+    ru.matrixRows.set_size(all.size(0));
+    const double* begin = punctured.data();
+    const double* end = begin + punctured.size(0);
+    int kept = 0;
     for (int j = 0; j < all.size(0); ++j) {
-        const double* begin = punctured.data();
-        const double* end = begin + punctured.size(0);
         if (std::find(begin, end, all[j]) != end) continue;
-        kept.push_back(all[j]);
-        rows.push_back(j + 1.0);
+        ru.subcarriers[kept] = all[j];
+        ru.matrixRows[kept] = j + 1.0;
+        ++kept;
     }
-    ru.subcarriers.set_size(static_cast<int>(kept.size()));
-    ru.matrixRows.set_size(static_cast<int>(rows.size()));
-    for (std::size_t j = 0; j < kept.size(); ++j) {
-        ru.subcarriers[static_cast<int>(j)] = kept[j];
-        ru.matrixRows[static_cast<int>(j)] = rows[j];
-    }
+    ru.subcarriers.set_size(kept);
+    ru.matrixRows.set_size(kept);
     ru.streams = checkedStreamCount(cfg.NumSpaceTimeStreams, "HE training fields");
     ru.powerFactor = gain;
     ru.mappingType = &cfg.SpatialMapping;
