@@ -7,6 +7,7 @@
 
 #include "frame/payload_segment.h"
 #include "platform/castrelle/front_end_factory.h"
+#include "tests/nic/scratch_folder.h"
 #include "tests/platform/collector.h"
 
 namespace {
@@ -84,14 +85,15 @@ TEST(VirtualSDR, SettersStoreTheirValuesAndAreRecordedInOrder) {
     sdr->setRxAGC(true);
     sdr->setRxChannelBandwidth(80);
     sdr->setSourceAddressFilter({MACAddress{0x00, 0x16, 0xea, 0x12, 0x34, 0x56}});
-    sdr->setRxSignalDumpFilePath("dump.bbsignals");
+    const std::string dumpPath = nic_test::scratchFolder().file("dump.bbsignals");
+    sdr->setRxSignalDumpFilePath(dumpPath);
     EXPECT_EQ(sdr->getRecordedCalls(),
               (std::vector<std::string>{"setMasterClockRate(200000000)", "initializeSDRDevice()",
                                         "setTxSamplingRate(20000000)", "setCarrierFrequency(5180000000)",
                                         "setTxIQMismatch(0.5,-2)", "setTxChannels([0,1])",
                                         "setRxAntennas([RX2,TX/RX])", "setRxAGC(true)", "setRxChannelBandwidth(80)",
                                         "setSourceAddressFilter([00:16:ea:12:34:56])",
-                                        "setRxSignalDumpFilePath(dump.bbsignals)"}));
+                                        "setRxSignalDumpFilePath(" + dumpPath + ")"}));
     const auto settings = sdr->getSettings();
     EXPECT_TRUE(settings.initialized);
     EXPECT_EQ(settings.masterClockRateHz, 200e6);
@@ -102,7 +104,7 @@ TEST(VirtualSDR, SettersStoreTheirValuesAndAreRecordedInOrder) {
     EXPECT_EQ(settings.rxAntennas, (std::vector<std::string>{"RX2", "TX/RX"}));
     EXPECT_TRUE(settings.rxAGC);
     EXPECT_EQ(settings.rxChannelBandwidthMHz, 80);
-    EXPECT_EQ(sdr->rxSignalDumpFilePath, "dump.bbsignals");
+    EXPECT_EQ(sdr->rxSignalDumpFilePath, dumpPath);
     sdr->clearRecordedCalls();
     EXPECT_TRUE(sdr->getRecordedCalls().empty());
 }
