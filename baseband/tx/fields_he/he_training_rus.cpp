@@ -115,14 +115,15 @@ void placeHeTrainingRU(const HeTrainingPlan& plan, const HeTrainingRU& ru, const
     const int symbols = x.size(1);
     const int tones = ru.subcarriers.size(0);
     if (tones == 0) return;
-    coder::array<int, 1>& rows = scratch.rows;
-    rows.set_size(tones);
-    for (int j = 0; j < tones; ++j) rows[j] = static_cast<int>(ru.subcarriers[j]) + plan.fftLength / 2;
+    const double* subcarriers = ru.subcarriers.data();
+    const int dc = plan.fftLength / 2;
     for (int a = 0; a < plan.chains; ++a) {
         for (int n = 0; n < symbols; ++n) {
             const creal_T* from = &mapped.at(0, n, a);
             creal_T* column = &grid.at(0, n, a);
-            for (int j = 0; j < tones; ++j) column[rows[j]] = {from[j].re * scale, from[j].im * scale};
+            for (int j = 0; j < tones; ++j) {
+                column[static_cast<int>(subcarriers[j]) + dc] = {from[j].re * scale, from[j].im * scale};
+            }
         }
     }
 }

@@ -47,7 +47,6 @@ struct HeRUPlacementScratch {
     coder::array<double, 1> streamNumbers;
     coder::array<creal_T, 3> shifted;
     coder::array<creal_T, 3> mapped;
-    coder::array<int, 1> rows;  // the grid row of each RU subcarrier
 };
 
 // The RU's stream values x [subcarriers x symbols x streams]: per-stream
