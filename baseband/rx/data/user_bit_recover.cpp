@@ -79,8 +79,11 @@ void recoverUserBits(ZuvevuriruZedudored* instance, const coder::array<creal32_T
     } else {
         wlanBCCDeinterleave(perSegment, coding.ncbps / nss / nseg, bandwidth, joined);
     }
-    cbw = bandwidth;
-    wlanSegmentDeparseBits(joined, cbw, coding.nes, coding.ncbps, coding.nbpscs);
+    // One segment leaves the bits as they are.
+    if (segmentCount == 2) {
+        cbw = bandwidth;
+        wlanSegmentDeparseBits(joined, cbw, coding.nes, coding.ncbps, coding.nbpscs);
+    }
 
     coder::array<float, 2> streamColumns;
     streamColumns.set(joined.data(), joined.size(0), joined.size(1));

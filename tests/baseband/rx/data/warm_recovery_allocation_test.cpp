@@ -160,7 +160,7 @@ TEST(WarmRecoveryAllocations, HTTakesNothingPerSymbol)
     });
     expectPsdu(psdu, bits[1]);
     EXPECT_EQ(counts.shortPpdu, counts.longPpdu);
-    EXPECT_LE(counts.longPpdu, 5);
+    EXPECT_LE(counts.longPpdu, 4);
 }
 
 // 80 MHz, MCS 9, LDPC: the configuration routines of the VHT rates and LDPC
@@ -204,7 +204,7 @@ TEST(WarmRecoveryAllocations, VHTLdpcTakesNothingPerSymbol)
     });
     expectPsdu(psdu, bits[1]);
     EXPECT_EQ(counts.shortPpdu, counts.longPpdu);
-    EXPECT_LE(counts.longPpdu, 43);
+    EXPECT_LE(counts.longPpdu, 42);
 }
 
 }  // namespace
