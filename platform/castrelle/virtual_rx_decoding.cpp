@@ -58,28 +58,6 @@ RxSBasic summaryOf(const BasebandRxDecodingResult& r, std::size_t user, const Vi
     return basic;
 }
 
-// The subcarrier numbers of the legacy tones of a bandwidth: -26 to 26 without
-// DC around the centre of every 20 MHz subchannel.
-std::vector<int16_t> legacyTones(uint16_t cbw) {
-    const int subchannels = std::max(1, cbw / 20);
-    std::vector<int16_t> tones;
-    for (int j = 0; j < subchannels; ++j) {
-        const int centre = (2 * j - subchannels + 1) * 32;
-        for (int d = -26; d <= 26; ++d)
-            if (d != 0) tones.push_back(static_cast<int16_t>(centre + d));
-    }
-    return tones;
-}
-
-// The subcarrier numbers of `numTones` CSI values. The decoder gives the
-// numbers of the HT tone set also with the values of the legacy tone set
-// (52 per 20 MHz); those values take the legacy numbers.
-std::vector<int16_t> toneListOf(const std::vector<int16_t>& numbers, std::size_t numTones, uint16_t cbw) {
-    if (numbers.size() == numTones) return numbers;
-    auto legacy = legacyTones(cbw);
-    return legacy.size() == numTones ? legacy : numbers;
-}
-
 std::shared_ptr<CSI> csiOf(const BasebandRxDecodingResult& r, const std::array<std::uint16_t, 4>& dims,
                            const std::vector<std::complex<float>>& values, const std::vector<std::int16_t>& tones,
                            const VirtualReception& reception) {
@@ -89,8 +67,7 @@ std::shared_ptr<CSI> csiOf(const BasebandRxDecodingResult& r, const std::array<s
     std::size_t count = 1;
     for (const auto d : shape) count *= d;
     if (values.empty() || count != values.size()) return nullptr;
-    const auto toneList = toneListOf(tones, shape[0], r.cbw);
-    if (toneList.size() != shape[0]) return nullptr;
+    if (tones.size() != shape[0]) return nullptr;
     auto csi = std::make_shared<CSI>();
     csi->deviceType = reception.deviceType;
     csi->packetFormat = static_cast<PacketFormatEnum>(r.packetFormat);
@@ -102,7 +79,7 @@ std::shared_ptr<CSI> csiOf(const BasebandRxDecodingResult& r, const std::array<s
     csi->numTx = static_cast<uint8_t>(shape[1]);
     csi->numRx = static_cast<uint8_t>(shape[2]);
     csi->numCSI = shape[3];
-    csi->subcarrierIndices = toneList;
+    csi->subcarrierIndices = tones;
     csi->CSIArray = SignalMatrix<std::complex<float>>(values, std::vector<int64_t>{shape[0], shape[1], shape[2], shape[3]},
                                                       SignalMatrixStorageMajority::ColumnMajor);
     return csi;
