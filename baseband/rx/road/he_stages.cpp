@@ -126,8 +126,7 @@ StageOutcome runHESIGA(ReceiveStep& step)
         skipPPDU(step);
         return StageOutcome::Continue;
     }
-    // Until the data field is decoded, the PPDU is reported with its length
-    // and passed over on the next step.
+    // The PPDU is reported with its length; the next step decodes its data.
     setPPDULengthAndCheckLimit(step, last);
     return StageOutcome::Return;
 }

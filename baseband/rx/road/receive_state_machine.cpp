@@ -6,6 +6,7 @@
 #include "baseband/rx/frontend/rx_stream_state.h"
 #include "baseband/rx/road/eht_stages.h"
 #include "baseband/rx/road/he_stages.h"
+#include "baseband/rx/road/he_su_data_stage.h"
 #include "baseband/rx/road/nonht_ht_stages.h"
 #include "baseband/rx/road/ppdu_end.h"
 #include "baseband/rx/road/preamble_stages.h"
@@ -29,7 +30,7 @@ StageOutcome runFormatStages(ReceiveStep& step)
         if (!h.isVHTSIGADecoded) return runVHTSIGA(step);
         return h.isVHTSIGBDecoded ? runVHTData(step) : runVHTLTF(step);
     case 3:
-        return h.isHESIGADecoded ? endPPDUAfterSignalling(step) : runHESIGA(step);
+        return h.isHESIGADecoded ? runHESUData(step) : runHESIGA(step);
     case 4:
         if (!h.isHESIGADecoded) return runHESIGA(step);
         return h.isHESIGBDecoded ? endPPDUAfterSignalling(step) : runHESIGB(step);

@@ -87,6 +87,9 @@ void collectDecodedPPDU(ReceiveStep& step)
     case 2:
         r.vhtConfig = h.vhtConfig;
         break;
+    case 3:
+        r.heConfig = h.heSUConfig;
+        break;
     default:
         break;
     }
