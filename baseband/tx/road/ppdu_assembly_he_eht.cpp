@@ -120,6 +120,10 @@ AssembledPPDU assembleHESU(ZuvevuriruZedudored* inst, TxRoadScratch& s, const Tx
         refuse(name, "BCC coding of a " + std::to_string(static_cast<int>(ruSize)) +
                          "-tone RU; RUs above 242 tones are LDPC coded");
     }
+    if (coding == "BCC" && cfg.MCS > 9.0) {
+        refuse(name, "BCC coding of MCS " + std::to_string(static_cast<int>(cfg.MCS)) +
+                         "; BCC codes MCS 0 to 9, higher rates are LDPC coded");
+    }
     generateAMPDUs(macFramingState(inst), s.preparedMPDUs, FormatEnum::HESU, s.ampdus, s.ampduLengths);
     s.apepLengths.set_size(1, s.ampduLengths.numel());
     for (int i = 0; i < s.ampduLengths.numel(); ++i) s.apepLengths[i] = s.ampduLengths[i];

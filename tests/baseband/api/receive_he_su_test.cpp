@@ -45,6 +45,12 @@ void expectDecoded(const HECase& c)
     std::vector<rx_api_test::cf> wave;
     std::string refusal;
     wrapper.frame2BasebandSignal(mpdu, p, &wave, nullptr, &refusal);
+    if (c.coding == 0 && c.mcs >= 10) {
+        // BCC carries MCS 0 to 9 only: the transmit road refuses more.
+        EXPECT_NE(refusal.find("BCC coding of MCS"), std::string::npos) << refusal;
+        EXPECT_TRUE(wave.empty());
+        return;
+    }
     ASSERT_TRUE(refusal.empty()) << refusal;
     ASSERT_FALSE(wave.empty());
     for (auto& v : wave) v *= rx_api_test::kPeak;
@@ -54,11 +60,6 @@ void expectDecoded(const HECase& c)
     s.idle(400 * c.cbw / 20);
     const auto results = rx_api_test::reported(wrapper.basebandSignal2Frame(
         s.samples.data(), static_cast<std::uint32_t>(s.samples.size()), 1, rx_api_test::rxParams(c.cbw, 0)));
-    if (c.coding == 0 && c.mcs >= 10) {
-        // BCC carries MCS 0 to 9 only: an HE-SIG-A asking for more is passed over.
-        EXPECT_TRUE(results.empty());
-        return;
-    }
     ASSERT_EQ(results.size(), 1U);
     const auto& r = *results[0];
     EXPECT_TRUE(r.decodingFinished);

@@ -101,6 +101,8 @@ std::vector<RefusalCase> refusalCases()
     p = params(3, 0);
     p.cbw = 40;
     add("HE-SU BCC above 242 tones", p, "BCC", one);
+    p = params(3, 10);
+    add("HE-SU BCC at MCS 10", p, "BCC coding of MCS 10", one);
     p = params(1, 0);
     p.precoding = BasebandTxPrecodingParameters{};
     p.precoding->steeringMatrixDims = {56, 1, 1};
