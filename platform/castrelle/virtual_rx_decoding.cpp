@@ -116,7 +116,11 @@ std::vector<std::vector<uint8_t>> checkedMPDUs(const BasebandRxDecodingResult& r
 std::vector<ModularZuvevuriruRxFrame> decodedRxFrames(const BasebandRxDecodingResult& r,
                                                       const VirtualReception& reception) {
     std::vector<ModularZuvevuriruRxFrame> frames;
-    if (r.packetFormat < 0 || r.ppduLength < 1 || r.packetDetectedOnly || r.longPacketSkipped) return frames;
+    // Only a decoded PPDU becomes frames: a report of a PPDU's length while its
+    // data are still ahead (or never decoded) carries no MPDUs.
+    if (!r.decodingFinished || r.packetFormat < 0 || r.ppduLength < 1 || r.packetDetectedOnly ||
+        r.longPacketSkipped)
+        return frames;
     const std::size_t users = std::max<std::size_t>(1, r.numUsers);
     for (std::size_t user = 0; user < users; ++user) {
         ModularZuvevuriruRxFrame frame;

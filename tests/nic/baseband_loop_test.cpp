@@ -1,7 +1,8 @@
 // Frames through the whole radio: NIC transmit pipeline, baseband waveform,
 // the virtual medium with its noise floor, the receiving radio's decoder and
 // the NIC's receive loop. What the standard fixes is written out: the formats'
-// tone counts (Non-HT 52 tones, HT and VHT 56 at 20 MHz and 114 at 40 MHz) and
+// tone counts (Non-HT 52 tones, HT and VHT 56 at 20 MHz and 114 at 40 MHz, HE SU
+// 242 on its 20 MHz RU) and
 // their stream counts per MCS (HT MCS 8-15 carry two streams).
 #include <gtest/gtest.h>
 
@@ -72,6 +73,7 @@ const PPDU kPPDUs[] = {
     {"VHT MCS 5", PacketFormatEnum::PacketFormat_VHT, 5, ChannelBandwidthEnum::CBW_20, 1, 1, 56},
     {"VHT MCS 7, 40 MHz", PacketFormatEnum::PacketFormat_VHT, 7, ChannelBandwidthEnum::CBW_40, 1, 1, 114},
     {"VHT MCS 2, two streams", PacketFormatEnum::PacketFormat_VHT, 2, ChannelBandwidthEnum::CBW_20, 2, 2, 56},
+    {"HE SU MCS 5", PacketFormatEnum::PacketFormat_HESU, 5, ChannelBandwidthEnum::CBW_20, 1, 1, 242},
 };
 // The 20 MHz HT PPDU the other tests send.
 const PPDU& kHT20 = kPPDUs[1];
