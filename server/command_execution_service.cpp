@@ -51,7 +51,9 @@ std::size_t CommandExecutionServiceImpl::queuedSentenceCount() {
 
 void CommandExecutionServiceImpl::startService() {
     if (running.exchange(true)) return;
-    serverThreadPool().AddJob([this] { commandExecutionBackgroundTask(); });
+    // The task holds the service: a sentence it runs may end the program, whose
+    // exit then releases the instance while the task returns from that sentence.
+    serverThreadPool().AddJob([self = shared_from_this()] { self->commandExecutionBackgroundTask(); });
 }
 
 void CommandExecutionServiceImpl::stopService() {

@@ -15,7 +15,7 @@ class AbstractNIC;
 
 // Cuts command lines into sentences and executes them: at once on the caller's thread (start-up
 // options only) while the service is idle, and on one worker, in arrival order, once it runs.
-class CommandExecutionServiceImpl {
+class CommandExecutionServiceImpl : public std::enable_shared_from_this<CommandExecutionServiceImpl> {
 public:
     CommandExecutionServiceImpl();
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "nic/abstract_nic.h"
@@ -22,24 +23,25 @@ bool eventually(Condition done) {
 }
 
 TEST(CommandWorker, RunsQueuedSentencesInOrderUntilStopped) {
-    CommandExecutionServiceImpl service;
+    // The worker holds the service it runs for, so the service lives in a shared pointer.
+    const auto service = std::make_shared<CommandExecutionServiceImpl>();
     const auto nic = NICPortal::getInstance()->getNIC("virtualsdr9");
     auto& parameters = nic->getUserSpecifiedTxParameters();
 
-    service.startService();
-    service.startService();  // one worker only
-    ASSERT_TRUE(service.isRunning());
-    service.parseAndExecuteCommands("-i virtualsdr9 --mcs 1; -i virtualsdr9 --mcs 2 --format VHT; "
+    service->startService();
+    service->startService();  // one worker only
+    ASSERT_TRUE(service->isRunning());
+    service->parseAndExecuteCommands("-i virtualsdr9 --mcs 1; -i virtualsdr9 --mcs 2 --format VHT; "
                                     "# -i virtualsdr9 --mcs 9; -i virtualsdr9 --mcs 3");
-    ASSERT_TRUE(eventually([&] { return service.queuedSentenceCount() == 0; }));
+    ASSERT_TRUE(eventually([&] { return service->queuedSentenceCount() == 0; }));
     EXPECT_EQ(parameters.mcs.front(), 3);
     EXPECT_EQ(parameters.frameFormat, PacketFormatEnum::PacketFormat_HT);  // the last sentence restored HT
 
-    service.stopService();
-    EXPECT_FALSE(service.isRunning());
+    service->stopService();
+    EXPECT_FALSE(service->isRunning());
     // Stopped again: sentences go to the start-up executor, which ignores Tx options.
-    service.parseAndExecuteCommands("-i virtualsdr9 --mcs 5");
-    EXPECT_EQ(service.queuedSentenceCount(), 0U);
+    service->parseAndExecuteCommands("-i virtualsdr9 --mcs 5");
+    EXPECT_EQ(service->queuedSentenceCount(), 0U);
     EXPECT_EQ(parameters.mcs.front(), 3);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the worker's last wait cycle ends
 }

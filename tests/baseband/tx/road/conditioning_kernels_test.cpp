@@ -49,7 +49,8 @@ TEST(ConditioningKernels, EveryFormMatchesTheGenericForm)
             SCOPED_TRACE(k.name);
             std::vector<double> got = parts;
             k.function(got.data(), static_cast<std::ptrdiff_t>(n), 0.7310585786300049);
-            EXPECT_EQ(std::memcmp(got.data(), divided.data(), n * sizeof(double)), 0);
+            // Bit for bit (an empty run has no buffer to compare).
+            EXPECT_TRUE(n == 0 || std::memcmp(got.data(), divided.data(), n * sizeof(double)) == 0);
         }
     }
 }
