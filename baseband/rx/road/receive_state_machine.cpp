@@ -5,6 +5,7 @@
 
 #include "baseband/rx/frontend/rx_stream_state.h"
 #include "baseband/rx/road/eht_stages.h"
+#include "baseband/rx/road/eht_su_data_stage.h"
 #include "baseband/rx/road/he_stages.h"
 #include "baseband/rx/road/he_su_data_stage.h"
 #include "baseband/rx/road/nonht_ht_stages.h"
@@ -36,7 +37,9 @@ StageOutcome runFormatStages(ReceiveStep& step)
         return h.isHESIGBDecoded ? endPPDUAfterSignalling(step) : runHESIGB(step);
     case 5:
     case 6:
-        return h.isEHTSIGDecoded ? endPPDUAfterSignalling(step) : runEHTSIG(step);
+        if (!h.isEHTSIGDecoded) return runEHTSIG(step);
+        return h.ehtConfig.get_PPDUType() == ZD::wlan::type::EHTPPDUType::SU ? runEHTSUData(step)
+                                                                              : endPPDUAfterSignalling(step);
     default:
         return endPPDUAfterSignalling(step);
     }

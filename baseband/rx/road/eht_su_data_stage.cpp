@@ -1,0 +1,130 @@
+#include "baseband/rx/road/eht_su_data_stage.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string_view>
+
+#include "baseband/config/tones/ofdm_info_eht_config.h"
+#include "baseband/rx/data_he_eht/data_bit_recover_he_eht.h"
+#include "baseband/rx/data_he_eht/data_equalise_he_eht.h"
+#include "baseband/rx/data_he_eht/ltf_channel_estimate_he_eht.h"
+#include "baseband/rx/demod/evm_measure.h"
+#include "baseband/rx/demod/sfo_residual_cfo.h"
+#include "baseband/rx/demod/tracked_demodulate_he_eht.h"
+#include "baseband/rx/frontend/rx_accelerators.h"
+#include "baseband/rx/road/data_stage_tools.h"
+#include "baseband/rx/road/result_collection.h"
+#include "baseband/rx/signalling_eht/eht_demodulate.h"
+
+namespace {
+
+// Row 0 of an n x 2 field table: its first and last sample (1-based).
+std::int64_t fieldFirst(const ZD::FieldRows& rows) { return rows[0]; }
+
+// The EHT-LTF estimate into the user's single CSI cell; `origin` is the
+// sample (1-based) before the window's first row.
+void estimateChannel(ReceiveStep& step, std::int64_t origin, double fft, double cp, double tones, DecodedUser& user)
+{
+    const RxStateHolder& h = step.holder;
+    RxRoadWork& w = step.work;
+    const ZD::wlanEHTRecoveryConfig& cfg = h.ehtConfig;
+    const ZD::FieldRows& ltf = h.ehtFieldIndices.ranges[2];
+    copyRows(w.rotated, fieldFirst(ltf) - origin, fieldLast(ltf) - origin, w.dataField);
+    ZD::wlan::internal::ehtLTFDemodulate(step.instance, w.dataField, cfg.EHTLTFType, fft, cp, tones, w.bins,
+                                         w.ltfDemodulated);
+    user.csi.set_size(1, 1);
+    ZD::wlanEHTLTFChannelEstimate_mod(step.instance, w.ltfDemodulated, &cfg, user.csi[0].f1);
+}
+
+// The data field demodulated with pilot tracking, equalised, and its data
+// tones placed in w.equalised3 [data tones x symbols x streams].
+void equaliseData(ReceiveStep& step, std::int64_t origin, double symbolLength, const DecodedUser& user)
+{
+    const RxStateHolder& h = step.holder;
+    RxRoadWork& w = step.work;
+    const ZD::wlanEHTRecoveryConfig& cfg = h.ehtConfig;
+    const ZD::FieldRows& data = h.ehtFieldIndices.ranges[3];
+    const int n = static_cast<int>(
+        std::round(static_cast<double>(fieldLast(data) - fieldFirst(data) + 1) / symbolLength));
+    copyRows(w.rotated, fieldFirst(data) - origin, w.rotated.size(0), w.dataField);
+    const coder::array<creal32_T, 3>& estimate = user.csi[0].f1;
+    coder::array<creal32_T, 3> demodulated, equalised;
+    const float noise = ehtTrackingOFDMDemodulate(step.instance, w.dataField, estimate, n, cfg,
+                                                  step.options.trackingConfig, demodulated, w.phase, w.slope);
+    ZD::wlanEHTEqualize(demodulated, estimate, noise, &cfg, equalised);
+    const int nd = w.dataPositions.numel();
+    const int rows = equalised.size(0), nsym = equalised.size(1), nss = equalised.size(2);
+    if (nsym != n || w.phase.numel() < n || w.slope.numel() < n) {
+        throw std::invalid_argument("EHT data field symbols");
+    }
+    w.equalised3.set_size(nd, n, nss);
+    for (int k = 0; k < n * nss; ++k) {
+        for (int j = 0; j < nd; ++j) {
+            w.equalised3[j + nd * k] = equalised[static_cast<int>(w.dataPositions[j]) - 1 + rows * k];
+        }
+    }
+}
+
+// The data bits of the equalised symbols into MPDUs, the EVM, scrambler
+// state and offsets.
+void recoverData(ReceiveStep& step, DecodedUser& user)
+{
+    RxStateHolder& h = step.holder;
+    RxRoadWork& w = step.work;
+    const ZD::wlanEHTRecoveryConfig& cfg = h.ehtConfig;
+    const trackingRecoveryConfig& o = step.options.trackingConfig;
+    const bool early =
+        std::string_view(o.LDPCTermination.data(), o.LDPCTermination.size()) == std::string_view("early");
+    user.evm = calculateDataSymEVM(step.instance, w.equalised3, &cfg, user.evmPerSymbol, user.evmPerSubcarrier);
+    const int seed = wlanEHTDataBitRecover_mod(step.instance, w.equalised3, h.noiseVariance, &cfg,
+                                               o.LDPCDecodingMethod, o.LDPCScalingFactor, o.LDPCOffset,
+                                               o.LDPCMaxIterations, early, o.DemapperDecision.data(), w.psdu);
+    user.scramblerState = static_cast<decltype(user.scramblerState)>(seed);
+    storeUserMPDUs(step, user, w.psdu, true, DelimiterVariant::HEEHT);
+    DecodedPPDU& d = w.decoded;
+    d.residualCFO = estimateSFOAndResidualCFO(step.instance, w.phase, w.slope, &cfg, d.sfo);
+}
+
+}  // namespace
+
+StageOutcome runEHTSUData(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    RxRoadWork& w = step.work;
+    const ZD::wlanEHTRecoveryConfig& cfg = h.ehtConfig;
+    const ExtendedFieldRanges& f = h.ehtFieldIndices;
+    if (f.ranges[0].numel() == 0 || f.ranges[2].numel() == 0 || f.ranges[3].numel() == 0) {
+        skipPPDU(step);
+        return StageOutcome::Continue;
+    }
+    // The EHT-SIG stage consumed the samples up to the end of EHT-SIG.
+    const std::int64_t origin = fieldLast(f.ranges[0]);
+    const std::int64_t c = h.consumedIndex;
+    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, fieldLast(f.ranges[3]) - origin) + 5 * step.symbol)) {
+        return StageOutcome::NeedInput;
+    }
+    readRotatedWindow(step, w.rotated);
+    double rate = 0, cp = 0, subchannels = 0, tones = 0;
+    const double fft = ZD::wlanEHTOFDMInfo(step.instance, &cfg, w.active, w.bins, w.dataPositions, w.pilotPositions,
+                                           rate, cp, subchannels, tones);
+    DecodedPPDU& d = w.decoded;
+    d.start(1);
+    DecodedUser& user = d.users[0];
+    try {
+        estimateChannel(step, origin, fft, cp, tones, user);
+        equaliseData(step, origin, fft + cp, user);
+        recoverData(step, user);
+    } catch (const std::invalid_argument&) {
+        // Signalling that does not fit the received field: nothing to report.
+        h.prepareForNewFrame();
+        return StageOutcome::Continue;
+    }
+    user.mcs = static_cast<unsigned char>(cfg.MCS);
+    user.numSTS = static_cast<unsigned char>(cfg.NumSpaceTimeStreams);
+    roundedSubcarriers(w.active, user.csiSubcarriers);
+    d.guardIntervalNs = static_cast<std::int16_t>(std::round(cfg.GuardInterval * 1000.0));
+    zeroBasedIndices(f.ranges[2], d.fieldIndices);
+    h.timer.set_EHTSUPacketDecoded(RxAcceleratorsShimming::getSystemTimeNS());
+    collectDecodedPPDU(step);
+    return StageOutcome::Decoded;
+}
