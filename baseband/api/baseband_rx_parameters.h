@@ -71,7 +71,7 @@ struct BasebandRxDecodingResult {
     double packetStartHardwareTime = 0.0;
     std::int64_t ppduLength = -1;
     std::int64_t ppduEndHardwareIndex = -1;
-    std::vector<std::int8_t> scramblerInitialState;
+    std::vector<std::int16_t> scramblerInitialState;  // per user, the whole state (11 bits for EHT)
     std::uint16_t cbw = 20;
     std::uint16_t numUsers = 0;
     float subcarrierSpacing = 0;

@@ -87,7 +87,8 @@ std::shared_ptr<CSI> csiOf(const BasebandRxDecodingResult& r, const std::array<s
 
 SDRExtra sdrExtraOf(const BasebandRxDecodingResult& r) {
     SDRExtra e{};
-    e.scrambler = r.scramblerInitialState.empty() ? 0 : r.scramblerInitialState.front();
+    // The stored record holds one octet: an EHT state keeps its low eight bits there.
+    e.scrambler = r.scramblerInitialState.empty() ? 0 : static_cast<int8_t>(r.scramblerInitialState.front());
     e.packetStartInternal = r.packetStartHardwareIndex;
     e.rxIndex = r.packetStartHardwareIndex;
     e.rxTime = r.packetStartHardwareTime;

@@ -18,7 +18,7 @@
 struct DecodedUser {
     unsigned char mcs = 0;
     unsigned char numSTS = 0;
-    signed char scramblerState = 0;
+    short scramblerState = 0;  // whole: 7 bits up to VHT, 11 for EHT
     float evm = 0;
     ZD::coder::array<float, 2> evmPerSymbol;      // 1 x data symbols
     ZD::coder::array<float, 2> evmPerSubcarrier;  // subcarriers x space-time streams

@@ -110,7 +110,7 @@ void recoverData(ReceiveStep& step, DecodedUser& user)
     const int seed = wlanHEDataBitRecover_mod(step.instance, w.equalised3, h.noiseVariance, cfg, o.LDPCDecodingMethod,
                                               o.LDPCScalingFactor, o.LDPCOffset, o.LDPCMaxIterations, early,
                                               o.DemapperDecision.data(), w.psdu);
-    user.scramblerState = static_cast<signed char>(seed);
+    user.scramblerState = static_cast<short>(seed);
     storeUserMPDUs(step, user, w.psdu, true, DelimiterVariant::HEEHT);
     DecodedPPDU& d = w.decoded;
     d.residualCFO = estimateSFOAndResidualCFO(step.instance, w.phase, w.slope, &cfg, d.sfo);

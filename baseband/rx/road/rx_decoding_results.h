@@ -41,7 +41,7 @@ struct RxDecodingResults {
     ZD::coder::array<unsigned char, 2> mcs;     // 1 x users
     ZD::coder::array<unsigned char, 2> numSTS;  // 1 x users
     std::uint8_t numESS = 0;
-    ZD::coder::array<signed char, 2> scramblerInitialState;  // 1 x users
+    ZD::coder::array<short, 2> scramblerInitialState;  // 1 x users, the whole state
     float noiseFloor = 0;
     float formatDetectionMetric = 0;
     ZD::coder::array<float, 2> evm;                         // 1 x users

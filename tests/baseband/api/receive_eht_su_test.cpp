@@ -61,6 +61,7 @@ void expectDecoded(const EHTCase& c)
     EXPECT_TRUE(r.decodingFinished);
     EXPECT_EQ(r.packetFormat, 5);
     EXPECT_EQ(r.mcs, std::vector<std::uint8_t>{c.mcs});
+    EXPECT_EQ(r.scramblerInitialState, std::vector<std::int16_t>{p.scramblerSeed});  // the whole state
     EXPECT_EQ(r.numSTS, std::vector<std::uint8_t>{1});
     ASSERT_EQ(r.mpdus.size(), 1U);
     EXPECT_EQ(r.mpdus[0], std::vector<std::vector<std::uint8_t>>{withFCS(mpdu)});

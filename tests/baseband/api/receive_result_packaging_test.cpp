@@ -103,7 +103,7 @@ TEST(ReceiveResultPackaging, DecodedRecordIsCopiedScaledAndSummarised)
     EXPECT_EQ(r.numUsers, 1);
     EXPECT_EQ(r.mcs, std::vector<std::uint8_t>{4});
     EXPECT_EQ(r.numSTS, std::vector<std::uint8_t>{2});
-    EXPECT_EQ(r.scramblerInitialState, std::vector<std::int8_t>{93});
+    EXPECT_EQ(r.scramblerInitialState, std::vector<std::int16_t>{93});
     ASSERT_EQ(r.mpdus.size(), 1u);
     EXPECT_EQ(r.mpdus[0], (std::vector<std::vector<std::uint8_t>>{{1, 2}, {3}}));
     EXPECT_EQ(r.mpduFailed[0], (std::vector<bool>{false, true}));
