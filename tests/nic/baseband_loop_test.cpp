@@ -2,7 +2,7 @@
 // the virtual medium with its noise floor, the receiving radio's decoder and
 // the NIC's receive loop. What the standard fixes is written out: the formats'
 // tone counts (Non-HT 52 tones, HT and VHT 56 at 20 MHz and 114 at 40 MHz, HE SU
-// 242 on its 20 MHz RU) and
+// and EHT SU 242 on the 20 MHz RU and 484 on the 40 MHz RU) and
 // their stream counts per MCS (HT MCS 8-15 carry two streams).
 #include <gtest/gtest.h>
 
@@ -61,6 +61,7 @@ struct PPDU {
     std::size_t antennas;
     uint8_t streams;
     uint16_t tones;  // CSI tones of the format and bandwidth
+    bool ldpc = false;  // HE and EHT code RUs above 242 tones with LDPC only
 };
 
 const PPDU kPPDUs[] = {
@@ -74,6 +75,9 @@ const PPDU kPPDUs[] = {
     {"VHT MCS 7, 40 MHz", PacketFormatEnum::PacketFormat_VHT, 7, ChannelBandwidthEnum::CBW_40, 1, 1, 114},
     {"VHT MCS 2, two streams", PacketFormatEnum::PacketFormat_VHT, 2, ChannelBandwidthEnum::CBW_20, 2, 2, 56},
     {"HE SU MCS 5", PacketFormatEnum::PacketFormat_HESU, 5, ChannelBandwidthEnum::CBW_20, 1, 1, 242},
+    {"HE SU MCS 7, 40 MHz", PacketFormatEnum::PacketFormat_HESU, 7, ChannelBandwidthEnum::CBW_40, 1, 1, 484, true},
+    {"EHT SU MCS 9", PacketFormatEnum::PacketFormat_EHTSU, 9, ChannelBandwidthEnum::CBW_20, 1, 1, 242},
+    {"EHT SU MCS 4, 40 MHz", PacketFormatEnum::PacketFormat_EHTSU, 4, ChannelBandwidthEnum::CBW_40, 1, 1, 484, true},
 };
 // The 20 MHz HT PPDU the other tests send.
 const PPDU& kHT20 = kPPDUs[1];
@@ -86,6 +90,7 @@ ModularZuvevuriruTxFrame frameOf(const AbstractNIC& nic, const PPDU& p, uint16_t
     frame.txParameters.numSTS = {p.streams};
     frame.txParameters.cbw = p.cbw;
     frame.txParameters.samplingRate = static_cast<double>(p.cbw) * 1e6;
+    if (p.ldpc) frame.txParameters.coding = {ChannelCodingEnum::LDPC};
     return frame;
 }
 
