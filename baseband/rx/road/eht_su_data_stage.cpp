@@ -2,18 +2,15 @@
 
 #include <cmath>
 #include <stdexcept>
-#include <string_view>
 
 #include "baseband/config/tones/ofdm_info_eht_config.h"
-#include "baseband/rx/data_he_eht/data_bit_recover_he_eht.h"
 #include "baseband/rx/data_he_eht/data_equalise_he_eht.h"
 #include "baseband/rx/data_he_eht/ltf_channel_estimate_he_eht.h"
-#include "baseband/rx/demod/evm_measure.h"
-#include "baseband/rx/demod/sfo_residual_cfo.h"
 #include "baseband/rx/demod/tracked_demodulate_he_eht.h"
 #include "baseband/rx/frontend/rx_accelerators.h"
 #include "baseband/rx/road/data_stage_tools.h"
 #include "baseband/rx/road/result_collection.h"
+#include "baseband/rx/road/user_data_recovery_he_eht.h"
 #include "baseband/rx/signalling_eht/eht_demodulate.h"
 
 namespace {
@@ -65,26 +62,6 @@ void equaliseData(ReceiveStep& step, std::int64_t origin, double symbolLength, c
     }
 }
 
-// The data bits of the equalised symbols into MPDUs, the EVM, scrambler
-// state and offsets.
-void recoverData(ReceiveStep& step, DecodedUser& user)
-{
-    RxStateHolder& h = step.holder;
-    RxRoadWork& w = step.work;
-    const ZD::wlanEHTRecoveryConfig& cfg = h.ehtConfig;
-    const trackingRecoveryConfig& o = step.options.trackingConfig;
-    const bool early =
-        std::string_view(o.LDPCTermination.data(), o.LDPCTermination.size()) == std::string_view("early");
-    user.evm = calculateDataSymEVM(step.instance, w.equalised3, &cfg, user.evmPerSymbol, user.evmPerSubcarrier);
-    const int seed = wlanEHTDataBitRecover_mod(step.instance, w.equalised3, h.noiseVariance, &cfg,
-                                               o.LDPCDecodingMethod, o.LDPCScalingFactor, o.LDPCOffset,
-                                               o.LDPCMaxIterations, early, o.DemapperDecision.data(), w.psdu);
-    user.scramblerState = static_cast<decltype(user.scramblerState)>(seed);
-    storeUserMPDUs(step, user, w.psdu, true, DelimiterVariant::HEEHT);
-    DecodedPPDU& d = w.decoded;
-    d.residualCFO = estimateSFOAndResidualCFO(step.instance, w.phase, w.slope, &cfg, d.sfo);
-}
-
 }  // namespace
 
 StageOutcome runEHTSUData(ReceiveStep& step)
@@ -113,7 +90,9 @@ StageOutcome runEHTSUData(ReceiveStep& step)
     try {
         estimateChannel(step, origin, fft, cp, tones, user);
         equaliseData(step, origin, fft + cp, user);
-        recoverData(step, user);
+        const ResidualOffsets o = recoverUserData(step, cfg, user, w.equalised3, w.phase, w.slope);
+        d.residualCFO = o.cfo;
+        d.sfo = o.sfo;
     } catch (const std::invalid_argument&) {
         // Signalling that does not fit the received field: nothing to report.
         h.prepareForNewFrame();

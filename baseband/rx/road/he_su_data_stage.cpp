@@ -2,20 +2,17 @@
 
 #include <cmath>
 #include <stdexcept>
-#include <string_view>
 
 #include "baseband/config/tones/ofdm_info_he.h"
-#include "baseband/rx/data_he_eht/data_bit_recover_he_eht.h"
 #include "baseband/rx/data_he_eht/data_equalise_he_eht.h"
 #include "baseband/rx/data_he_eht/ltf_channel_estimate_he_eht.h"
-#include "baseband/rx/demod/evm_measure.h"
-#include "baseband/rx/demod/sfo_residual_cfo.h"
 #include "baseband/rx/demod/tracked_demodulate_he_eht.h"
 #include "baseband/rx/frontend/rx_accelerators.h"
 #include "baseband/rx/frontend/sample_history.h"
 #include "baseband/rx/road/data_stage_tools.h"
 #include "baseband/rx/road/ppdu_end.h"
 #include "baseband/rx/road/result_collection.h"
+#include "baseband/rx/road/user_data_recovery_he_eht.h"
 #include "baseband/rx/signalling_he/he_demodulate.h"
 
 namespace {
@@ -95,27 +92,6 @@ void equaliseSegments(ReceiveStep& step, std::int64_t origin, double symbolLengt
     }
 }
 
-// The data bits of the equalised symbols into MPDUs, the EVM, scrambler
-// state and offsets.
-void recoverData(ReceiveStep& step, DecodedUser& user)
-{
-    RxStateHolder& h = step.holder;
-    RxRoadWork& w = step.work;
-    const ZD::wlanHERecoveryConfig& cfg = h.heSUConfig;
-    const trackingRecoveryConfig& o = step.options.trackingConfig;
-    const bool early =
-        std::string_view(o.LDPCTermination.data(), o.LDPCTermination.size()) == std::string_view("early");
-    user.evm = calculateDataSymEVM(step.instance, w.equalised3, &cfg, user.evmPerSymbol,
-                                                       user.evmPerSubcarrier);
-    const int seed = wlanHEDataBitRecover_mod(step.instance, w.equalised3, h.noiseVariance, cfg, o.LDPCDecodingMethod,
-                                              o.LDPCScalingFactor, o.LDPCOffset, o.LDPCMaxIterations, early,
-                                              o.DemapperDecision.data(), w.psdu);
-    user.scramblerState = static_cast<short>(seed);
-    storeUserMPDUs(step, user, w.psdu, true, DelimiterVariant::HEEHT);
-    DecodedPPDU& d = w.decoded;
-    d.residualCFO = estimateSFOAndResidualCFO(step.instance, w.phase, w.slope, &cfg, d.sfo);
-}
-
 }  // namespace
 
 StageOutcome runHESUData(ReceiveStep& step)
@@ -144,7 +120,11 @@ StageOutcome runHESUData(ReceiveStep& step)
         const bool bypass = step.options.heSUBypassDataRecovery != 0 && cfg.HighDoppler != 0;
         if (hasData) {
             equaliseSegments(step, origin, fft + cp, user);
-            if (!bypass) recoverData(step, user);
+            if (!bypass) {
+                const ResidualOffsets o = recoverUserData(step, cfg, user, w.equalised3, w.phase, w.slope);
+                d.residualCFO = o.cfo;
+                d.sfo = o.sfo;
+            }
         }
     } catch (const std::invalid_argument&) {
         // Signalling that does not fit the received field: nothing to report.

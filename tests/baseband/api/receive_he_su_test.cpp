@@ -53,13 +53,7 @@ void expectDecoded(const HECase& c)
     }
     ASSERT_TRUE(refusal.empty()) << refusal;
     ASSERT_FALSE(wave.empty());
-    for (auto& v : wave) v *= rx_api_test::kPeak;
-    rx_api_test::Stream s;
-    s.idle(400 * c.cbw / 20);
-    s.ppdu(wave);
-    s.idle(400 * c.cbw / 20);
-    const auto results = rx_api_test::reported(wrapper.basebandSignal2Frame(
-        s.samples.data(), static_cast<std::uint32_t>(s.samples.size()), 1, rx_api_test::rxParams(c.cbw, 0)));
+    const auto results = rx_api_test::decodeAlone(wrapper, wave, c.cbw);
     ASSERT_EQ(results.size(), 1U);
     const auto& r = *results[0];
     EXPECT_TRUE(r.decodingFinished);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -117,6 +118,21 @@ inline std::vector<std::shared_ptr<BasebandRxDecodingResult>> reported(
         if (r->decodingFinished || r->longPacketSkipped) out.push_back(r);
     }
     return out;
+}
+
+// A transmit-road PPDU (unit scale) put on the int16 scale alone in a stream
+// of idle noise, 400 samples per 20 MHz on either side, and decoded at its
+// bandwidth: the PPDUs the run reported.
+inline std::vector<std::shared_ptr<BasebandRxDecodingResult>> decodeAlone(BasebandWrapper& wrapper,
+                                                                          std::vector<cf> wave, std::uint16_t cbw)
+{
+    for (cf& v : wave) v *= kPeak;
+    Stream s;
+    s.idle(400 * cbw / 20);
+    s.ppdu(wave);
+    s.idle(400 * cbw / 20);
+    return reported(wrapper.basebandSignal2Frame(s.samples.data(), static_cast<std::uint32_t>(s.samples.size()), 1,
+                                                 rxParams(cbw, 0)));
 }
 
 }  // namespace rx_api_test

@@ -1,0 +1,64 @@
+#include "baseband/rx/road/user_data_recovery_he_eht.h"
+
+#include <string_view>
+
+#include "baseband/rx/data_he_eht/data_bit_recover_he_eht.h"
+#include "baseband/rx/demod/evm_measure.h"
+#include "baseband/rx/demod/sfo_residual_cfo.h"
+#include "baseband/rx/road/data_stage_tools.h"
+
+namespace {
+
+using ZD::coder::array;
+
+// The data-bit recovery of each format under one name; returns the
+// scrambler state.
+int recoverBits(ZuvevuriruZedudored* instance, array<creal32_T, 3>& equalised, float noiseVariance,
+                const ZD::wlanHERecoveryConfig& cfg, const trackingRecoveryConfig& o, bool early,
+                array<signed char, 1>& psdu)
+{
+    return wlanHEDataBitRecover_mod(instance, equalised, noiseVariance, cfg, o.LDPCDecodingMethod, o.LDPCScalingFactor,
+                                    o.LDPCOffset, o.LDPCMaxIterations, early, o.DemapperDecision.data(), psdu);
+}
+
+int recoverBits(ZuvevuriruZedudored* instance, array<creal32_T, 3>& equalised, float noiseVariance,
+                const ZD::wlanEHTRecoveryConfig& cfg, const trackingRecoveryConfig& o, bool early,
+                array<signed char, 1>& psdu)
+{
+    return wlanEHTDataBitRecover_mod(instance, equalised, noiseVariance, &cfg, o.LDPCDecodingMethod,
+                                     o.LDPCScalingFactor, o.LDPCOffset, o.LDPCMaxIterations, early,
+                                     o.DemapperDecision.data(), psdu);
+}
+
+template <typename Config>
+ResidualOffsets recover(ReceiveStep& step, const Config& cfg, DecodedUser& user, array<creal32_T, 3>& equalised,
+                        const array<float, 1>& phase, const array<float, 1>& slope)
+{
+    RxRoadWork& w = step.work;
+    const trackingRecoveryConfig& o = step.options.trackingConfig;
+    const bool early =
+        std::string_view(o.LDPCTermination.data(), o.LDPCTermination.size()) == std::string_view("early");
+    user.evm = calculateDataSymEVM(step.instance, equalised, &cfg, user.evmPerSymbol, user.evmPerSubcarrier);
+    const int seed = recoverBits(step.instance, equalised, step.holder.noiseVariance, cfg, o, early, w.psdu);
+    user.scramblerState = static_cast<decltype(user.scramblerState)>(seed);
+    storeUserMPDUs(step, user, w.psdu, true, DelimiterVariant::HEEHT);
+    ResidualOffsets offsets;
+    offsets.cfo = estimateSFOAndResidualCFO(step.instance, phase, slope, &cfg, offsets.sfo);
+    return offsets;
+}
+
+}  // namespace
+
+ResidualOffsets recoverUserData(ReceiveStep& step, const ZD::wlanHERecoveryConfig& cfg, DecodedUser& user,
+                                array<creal32_T, 3>& equalised, const array<float, 1>& phase,
+                                const array<float, 1>& slope)
+{
+    return recover(step, cfg, user, equalised, phase, slope);
+}
+
+ResidualOffsets recoverUserData(ReceiveStep& step, const ZD::wlanEHTRecoveryConfig& cfg, DecodedUser& user,
+                                array<creal32_T, 3>& equalised, const array<float, 1>& phase,
+                                const array<float, 1>& slope)
+{
+    return recover(step, cfg, user, equalised, phase, slope);
+}

@@ -1,0 +1,30 @@
+// The recovery that closes the data stage of one HE or EHT user once its
+// data tones are equalised: the EVM, the data bits (decoded with the tracking
+// options' LDPC method, scaling, offset, iterations and termination), the
+// scrambler state, the MPDU split with every FCS checked, and the residual
+// carrier and sampling offsets from the pilot phase and slope of the user's
+// symbols.
+#pragma once
+
+#include "baseband/config/formats/recovery_config_eht.h"
+#include "baseband/config/formats/recovery_config_he.h"
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+#include "baseband/rx/road/decoded_ppdu.h"
+#include "baseband/rx/road/receive_step.h"
+
+// Residual offsets of a data field: carrier (Hz) and sampling (ppm).
+struct ResidualOffsets {
+    float cfo = 0;
+    float sfo = 0;
+};
+
+// `equalised` holds the user's data tones [data tones x symbols x streams];
+// `phase` and `slope` one entry per symbol. The user's EVM, scrambler state
+// and MPDUs are written; the offsets are returned for the caller to report.
+ResidualOffsets recoverUserData(ReceiveStep& step, const ZD::wlanHERecoveryConfig& cfg, DecodedUser& user,
+                                ZD::coder::array<creal32_T, 3>& equalised, const ZD::coder::array<float, 1>& phase,
+                                const ZD::coder::array<float, 1>& slope);
+ResidualOffsets recoverUserData(ReceiveStep& step, const ZD::wlanEHTRecoveryConfig& cfg, DecodedUser& user,
+                                ZD::coder::array<creal32_T, 3>& equalised, const ZD::coder::array<float, 1>& phase,
+                                const ZD::coder::array<float, 1>& slope);
