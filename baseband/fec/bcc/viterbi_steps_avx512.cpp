@@ -383,9 +383,74 @@ void avx512SoftMetrics(const float* values, const std::int32_t* present, int ste
     runBranchMetrics<SoftMetric>(values, present, steps, bm);
 }
 
+// HardMetric::roundedHard in lanes, with the same operations: a minimum and a
+// maximum that take the bound for NaN, truncation, and the exact fraction.
+inline __m512i roundedHard(__m512 value)
+{
+    const __m512i one = _mm512_set1_epi32(1);
+    const __mmask16 high = _mm512_cmp_ps_mask(value, _mm512_set1_ps(32767.5f), _CMP_NLT_UQ);
+    const __mmask16 low = _mm512_cmp_ps_mask(value, _mm512_set1_ps(-32767.5f), _CMP_LE_OQ);
+    const __m512 upTo = _mm512_min_ps(value, _mm512_set1_ps(32767.0f));
+    const __m512 inside = _mm512_max_ps(upTo, _mm512_set1_ps(-32767.0f));
+    const __m512i whole = _mm512_cvttps_epi32(inside);
+    const __m512 fraction = _mm512_sub_ps(inside, _mm512_cvtepi32_ps(whole));
+    const __mmask16 up = _mm512_cmp_ps_mask(fraction, _mm512_set1_ps(0.5f), _CMP_GE_OQ);
+    const __mmask16 down = _mm512_cmp_ps_mask(fraction, _mm512_set1_ps(-0.5f), _CMP_LE_OQ);
+    __m512i rounded = _mm512_mask_add_epi32(whole, up, whole, one);
+    rounded = _mm512_mask_sub_epi32(rounded, down, rounded, one);
+    rounded = _mm512_mask_mov_epi32(rounded, high, _mm512_set1_epi32(32767));
+    return _mm512_mask_mov_epi32(rounded, low, _mm512_set1_epi32(-32767));
+}
+
+struct HardSymbolIndices {
+    alignas(64) int a[2][16];
+    alignas(64) int b[2][16];
+};
+
+// Lanes of the costs (bit 0 in 0 .. 15, bit 1 in 16 .. 31; A at 2 k, B at
+// 2 k + 1) that make up a0 a0 a1 a1 and b0 b1 b0 b1 of steps 4 h .. 4 h + 3.
+constexpr HardSymbolIndices buildHardSymbolIndices()
+{
+    HardSymbolIndices t{};
+    for (int h = 0; h < 2; ++h) {
+        for (int i = 0; i < 4; ++i) {
+            const int k = 4 * h + i;
+            for (int j = 0; j < 4; ++j) {
+                t.a[h][4 * i + j] = (j < 2 ? 0 : 16) + 2 * k;
+                t.b[h][4 * i + j] = (j % 2 == 0 ? 0 : 16) + 2 * k + 1;
+            }
+        }
+    }
+    return t;
+}
+
+constexpr HardSymbolIndices kHardSymbols = buildHardSymbolIndices();
+
+// runBranchMetrics<HardMetric> eight steps at a time: the costs of 16
+// positions, then the four sums of each step (exact in integers).
 void avx512HardMetrics(const float* values, const std::int32_t* present, int steps, int* bm)
 {
-    runBranchMetrics<HardMetric>(values, present, steps, bm);
+    const __m512i one = _mm512_set1_epi32(1);
+    for (int k = 0; k < steps; k += 8) {
+        const int left = steps - k < 8 ? steps - k : 8;
+        const __mmask16 positions = static_cast<__mmask16>((1U << (2 * left)) - 1U);
+        const __m512 v = _mm512_maskz_loadu_ps(positions, values + 2 * k);
+        const __m512i p = _mm512_maskz_loadu_epi32(positions, present + 2 * k);
+        const __mmask16 keep = _mm512_test_epi32_mask(p, p);
+        const __m512i rounded = roundedHard(v);
+        const __m512i bit0 = _mm512_maskz_mov_epi32(keep, rounded);
+        const __m512i bit1 = _mm512_maskz_sub_epi32(keep, one, rounded);
+#pragma GCC unroll 2
+        for (int h = 0; h < 2; ++h) {
+            const __m512i a = _mm512_permutex2var_epi32(bit0, _mm512_load_si512(kHardSymbols.a[h]), bit1);
+            const __m512i b = _mm512_permutex2var_epi32(bit0, _mm512_load_si512(kHardSymbols.b[h]), bit1);
+            const int stepsHere = left - 4 * h;
+            if (stepsHere <= 0) break;
+            const __mmask16 out = stepsHere >= 4 ? static_cast<__mmask16>(0xFFFF)
+                                                 : static_cast<__mmask16>((1U << (4 * stepsHere)) - 1U);
+            _mm512_mask_storeu_epi32(bm + 4 * k + 16 * h, out, _mm512_add_epi32(a, b));
+        }
+    }
 }
 
 }  // namespace

@@ -117,6 +117,17 @@ const std::vector<Input>& inputs()
              return withEvery(v, 131, 50, -kInf);
          }},
         {"allNaN", [](const Rate&, bool) { return std::vector<float>(300, kNaN); }},
+        // Halves, the rounding bounds of hard values and values just inside
+        // them, negative zero and a subnormal, among noisy values.
+        {"roundingEdges",
+         [](const Rate& r, bool soft) {
+             static const float edges[] = {0.5f,     -0.5f,     1.5f,     -1.5f,     2.5f,     0.49999997f,
+                                           -0.0f,    1.0e-40f,  32766.5f, -32766.5f, 32767.0f, 32767.49f,
+                                           32767.5f, -32767.5f, -32767.49f, 8388607.5f, -3.5f, 1.0f};
+             std::vector<float> v = noisy(r, 700, 18, soft);
+             for (std::size_t i = 0; i < v.size(); i += 3) v[i] = edges[(i / 3) % std::size(edges)];
+             return v;
+         }},
     };
     return all;
 }
