@@ -408,9 +408,78 @@ void avx2SoftMetrics(const float* values, const std::int32_t* present, int steps
     runBranchMetrics<SoftMetric>(values, present, steps, bm);
 }
 
+// HardMetric::roundedHard in lanes, with the same operations: a minimum and a
+// maximum that take the bound for NaN, truncation, and the exact fraction.
+inline __m256i roundedHard(__m256 value)
+{
+    const __m256 high = _mm256_cmp_ps(value, _mm256_set1_ps(32767.5f), _CMP_NLT_UQ);
+    const __m256 low = _mm256_cmp_ps(value, _mm256_set1_ps(-32767.5f), _CMP_LE_OQ);
+    const __m256 upTo = _mm256_min_ps(value, _mm256_set1_ps(32767.0f));
+    const __m256 inside = _mm256_max_ps(upTo, _mm256_set1_ps(-32767.0f));
+    const __m256i whole = _mm256_cvttps_epi32(inside);
+    const __m256 fraction = _mm256_sub_ps(inside, _mm256_cvtepi32_ps(whole));
+    // The comparisons give -1 where true: up subtracts it, down adds it.
+    const __m256i up = _mm256_castps_si256(_mm256_cmp_ps(fraction, _mm256_set1_ps(0.5f), _CMP_GE_OQ));
+    const __m256i down = _mm256_castps_si256(_mm256_cmp_ps(fraction, _mm256_set1_ps(-0.5f), _CMP_LE_OQ));
+    const __m256i rounded = _mm256_add_epi32(_mm256_sub_epi32(whole, up), down);
+    const __m256 held = _mm256_blendv_ps(_mm256_castsi256_ps(rounded), _mm256_castsi256_ps(_mm256_set1_epi32(32767)), high);
+    return _mm256_castps_si256(_mm256_blendv_ps(held, _mm256_castsi256_ps(_mm256_set1_epi32(-32767)), low));
+}
+
+struct HardSymbolIndices {
+    alignas(32) int a[2][8];
+    alignas(32) int b[2][8];
+    alignas(32) int lanes[8];
+};
+
+// Lanes of the costs (A at 2 k, B at 2 k + 1) that make up a0 a0 a1 a1 and
+// b0 b1 b0 b1 of steps 2 h and 2 h + 1, and the lane numbers.
+constexpr HardSymbolIndices buildHardSymbolIndices()
+{
+    HardSymbolIndices t{};
+    for (int h = 0; h < 2; ++h) {
+        for (int i = 0; i < 2; ++i) {
+            for (int j = 0; j < 4; ++j) {
+                t.a[h][4 * i + j] = 2 * (2 * h + i);
+                t.b[h][4 * i + j] = 2 * (2 * h + i) + 1;
+            }
+        }
+    }
+    for (int i = 0; i < 8; ++i) t.lanes[i] = i;
+    return t;
+}
+
+constexpr HardSymbolIndices kHardSymbols = buildHardSymbolIndices();
+
+// runBranchMetrics<HardMetric> four steps at a time: the costs of 8 positions,
+// then the four sums of each step (exact in integers); a0 and a1 take lanes
+// 0, 1 and 2, 3 of each step, b0 and b1 the even and the odd lanes.
 void avx2HardMetrics(const float* values, const std::int32_t* present, int steps, int* bm)
 {
-    runBranchMetrics<HardMetric>(values, present, steps, bm);
+    const __m256i lanes = loadIndices(kHardSymbols.lanes);
+    for (int k = 0; k < steps; k += 4) {
+        const int left = steps - k < 4 ? steps - k : 4;
+        const __m256i positions = _mm256_cmpgt_epi32(_mm256_set1_epi32(2 * left), lanes);
+        const __m256 v = _mm256_maskload_ps(values + 2 * k, positions);
+        const __m256i p = _mm256_maskload_epi32(present + 2 * k, positions);
+        const __m256i keep = _mm256_xor_si256(_mm256_cmpeq_epi32(p, _mm256_setzero_si256()), _mm256_set1_epi32(-1));
+        const __m256i rounded = roundedHard(v);
+        const __m256i bit0 = _mm256_and_si256(rounded, keep);
+        const __m256i bit1 = _mm256_and_si256(_mm256_sub_epi32(_mm256_set1_epi32(1), rounded), keep);
+#pragma GCC unroll 2
+        for (int h = 0; h < 2; ++h) {
+            const int stepsHere = left - 2 * h;
+            if (stepsHere <= 0) break;
+            const __m256i ia = loadIndices(kHardSymbols.a[h]);
+            const __m256i ib = loadIndices(kHardSymbols.b[h]);
+            const __m256i a = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(bit0, ia),
+                                                 _mm256_permutevar8x32_epi32(bit1, ia), 0xCC);
+            const __m256i b = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(bit0, ib),
+                                                 _mm256_permutevar8x32_epi32(bit1, ib), 0xAA);
+            const __m256i out = _mm256_cmpgt_epi32(_mm256_set1_epi32(4 * stepsHere), lanes);
+            _mm256_maskstore_epi32(bm + 4 * k + 8 * h, out, _mm256_add_epi32(a, b));
+        }
+    }
 }
 
 }  // namespace
