@@ -7,6 +7,7 @@
 // memory in a workspace that grows to the largest code once and is then reused.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "baseband/fec/ldpc/ldpc_decoder_config.h"
@@ -51,9 +52,15 @@ struct DecoderWorkspace {
     std::vector<float> laneValues;
     std::vector<float> laneMessages;
     // Vector kernels across codewords: LLRs and messages with the codewords'
-    // values of one variable or edge side by side (kMaxLanes each).
+    // values of one variable or edge side by side (kMaxLanes each). Messages
+    // are kept compressed: per check two magnitudes (2 x kMaxLanes) and per
+    // edge a word of sign bits and lanes at the smallest magnitude; a check
+    // flagged exact keeps its edges' messages whole.
     std::vector<float> interleaved;
     std::vector<float> interleavedMessages;
+    std::vector<float> checkMagnitudes;
+    std::vector<std::uint32_t> edgeMessageBits;
+    std::vector<unsigned char> checkExact;
     std::vector<unsigned> edgeOffsets;    // per edge (or circulant): where its values begin
     std::vector<float> posteriors;        // N x kMaxLanes decoded codewords
     std::vector<double> laneIterations;   // kMaxLanes

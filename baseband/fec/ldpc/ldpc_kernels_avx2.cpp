@@ -21,6 +21,9 @@ namespace ZD::comm::internal::ldpc {
 namespace {
 
 struct Avx2 {
+    // Across codewords the messages stay whole: unpacking a compressed edge
+    // takes more instructions here than the load it saves.
+    static constexpr bool kCompressedMessages = false;
     static constexpr int W = 8;
     using V = __m256;
     using M = __m256;
@@ -37,6 +40,7 @@ struct Avx2 {
     static V abs(V v) { return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), v); }
     static V signs(V v) { return _mm256_and_ps(v, _mm256_set1_ps(-0.0f)); }
     static V bxor(V a, V b) { return _mm256_xor_ps(a, b); }
+    static V bor(V a, V b) { return _mm256_or_ps(a, b); }
     static M gt(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
     static M lt(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
     static M le(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_LE_OQ); }
@@ -58,6 +62,37 @@ struct Avx2 {
     static M mor(M a, M b) { return _mm256_or_ps(a, b); }
     static M mnot(M a) { return _mm256_xor_ps(a, allTrue()); }
     static unsigned bits(M m) { return static_cast<unsigned>(_mm256_movemask_ps(m)); }
+    // r[i] lane j becomes r[j] lane i.
+    static void transpose(V* r)
+    {
+        V t[8];
+        V u[8];
+        for (int i = 0; i < 4; ++i) {
+            t[2 * i] = _mm256_unpacklo_ps(r[2 * i], r[2 * i + 1]);
+            t[2 * i + 1] = _mm256_unpackhi_ps(r[2 * i], r[2 * i + 1]);
+        }
+        for (int h = 0; h < 2; ++h) {
+            u[4 * h] = _mm256_shuffle_ps(t[4 * h], t[4 * h + 2], _MM_SHUFFLE(1, 0, 1, 0));
+            u[4 * h + 1] = _mm256_shuffle_ps(t[4 * h], t[4 * h + 2], _MM_SHUFFLE(3, 2, 3, 2));
+            u[4 * h + 2] = _mm256_shuffle_ps(t[4 * h + 1], t[4 * h + 3], _MM_SHUFFLE(1, 0, 1, 0));
+            u[4 * h + 3] = _mm256_shuffle_ps(t[4 * h + 1], t[4 * h + 3], _MM_SHUFFLE(3, 2, 3, 2));
+        }
+        for (int c = 0; c < 4; ++c) {
+            r[c] = _mm256_permute2f128_ps(u[c], u[4 + c], 0x20);
+            r[c + 4] = _mm256_permute2f128_ps(u[c], u[4 + c], 0x31);
+        }
+    }
+    // The sign bits of v, lane l in bit l.
+    static unsigned signBits(V v) { return static_cast<unsigned>(_mm256_movemask_ps(v)); }
+    // The lanes whose bit (bit l for lane l, higher bits ignored) is set.
+    static M maskOf(unsigned b)
+    {
+        const __m256i lane = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+        const __m256i set = _mm256_and_si256(_mm256_set1_epi32(static_cast<int>(b)), lane);
+        return _mm256_castsi256_ps(_mm256_cmpeq_epi32(set, lane));
+    }
+    // -0 in the lanes whose bit is set, +0 elsewhere.
+    static V signsOf(unsigned b) { return _mm256_and_ps(maskOf(b), _mm256_set1_ps(-0.0f)); }
 };
 
 double within(float* llr, int maxIterations, const DecoderTables& t, bool early, float scale, float offset,

@@ -21,6 +21,9 @@ namespace ZD::comm::internal::ldpc {
 namespace {
 
 struct Avx512 {
+    // Across codewords the messages are kept compressed (masks unpack them in
+    // two instructions).
+    static constexpr bool kCompressedMessages = true;
     static constexpr int W = 16;
     using V = __m512;
     using M = __mmask16;
@@ -38,6 +41,7 @@ struct Avx512 {
     static V abs(V v) { return _mm512_andnot_ps(_mm512_set1_ps(-0.0f), v); }
     static V signs(V v) { return _mm512_and_ps(v, _mm512_set1_ps(-0.0f)); }
     static V bxor(V a, V b) { return _mm512_xor_ps(a, b); }
+    static V bor(V a, V b) { return _mm512_or_ps(a, b); }
     static M gt(V a, V b) { return _mm512_cmp_ps_mask(a, b, _CMP_GT_OQ); }
     static M lt(V a, V b) { return _mm512_cmp_ps_mask(a, b, _CMP_LT_OQ); }
     static M le(V a, V b) { return _mm512_cmp_ps_mask(a, b, _CMP_LE_OQ); }
@@ -57,6 +61,55 @@ struct Avx512 {
     static M mor(M a, M b) { return static_cast<M>(a | b); }
     static M mnot(M a) { return static_cast<M>(~a & 0xFFFF); }
     static unsigned bits(M m) { return m; }
+    // The merge forms of the shuffles over every lane, as min and max above.
+    static V unpackLo(V a, V b) { return _mm512_mask_unpacklo_ps(a, allTrue(), a, b); }
+    static V unpackHi(V a, V b) { return _mm512_mask_unpackhi_ps(a, allTrue(), a, b); }
+    static V unpackLoPairs(V a, V b)
+    {
+        const __m512d x = _mm512_castps_pd(a);
+        return _mm512_castpd_ps(_mm512_mask_unpacklo_pd(x, 0xFF, x, _mm512_castps_pd(b)));
+    }
+    static V unpackHiPairs(V a, V b)
+    {
+        const __m512d x = _mm512_castps_pd(a);
+        return _mm512_castpd_ps(_mm512_mask_unpackhi_pd(x, 0xFF, x, _mm512_castps_pd(b)));
+    }
+    // 128-bit lanes 0 and 2 (even) or 1 and 3 (odd) of a, then the same of b.
+    static V evenQuarters(V a, V b) { return _mm512_mask_shuffle_f32x4(a, allTrue(), a, b, 0x88); }
+    static V oddQuarters(V a, V b) { return _mm512_mask_shuffle_f32x4(a, allTrue(), a, b, 0xDD); }
+    // r[i] lane j becomes r[j] lane i.
+    static void transpose(V* r)
+    {
+        V t[16];
+        V u[16];
+        for (int i = 0; i < 8; ++i) {
+            t[2 * i] = unpackLo(r[2 * i], r[2 * i + 1]);
+            t[2 * i + 1] = unpackHi(r[2 * i], r[2 * i + 1]);
+        }
+        // Group g (rows 4g .. 4g+3): u[4g + c] holds, in 128-bit lane q, their values of column 4q + c.
+        for (int g = 0; g < 4; ++g) {
+            u[4 * g] = unpackLoPairs(t[4 * g], t[4 * g + 2]);
+            u[4 * g + 1] = unpackHiPairs(t[4 * g], t[4 * g + 2]);
+            u[4 * g + 2] = unpackLoPairs(t[4 * g + 1], t[4 * g + 3]);
+            u[4 * g + 3] = unpackHiPairs(t[4 * g + 1], t[4 * g + 3]);
+        }
+        for (int c = 0; c < 4; ++c) {
+            const V v0 = evenQuarters(u[c], u[4 + c]);
+            const V v1 = oddQuarters(u[c], u[4 + c]);
+            const V w0 = evenQuarters(u[8 + c], u[12 + c]);
+            const V w1 = oddQuarters(u[8 + c], u[12 + c]);
+            r[c] = evenQuarters(v0, w0);
+            r[8 + c] = oddQuarters(v0, w0);
+            r[4 + c] = evenQuarters(v1, w1);
+            r[12 + c] = oddQuarters(v1, w1);
+        }
+    }
+    // The sign bits of v, lane l in bit l.
+    static unsigned signBits(V v) { return _mm512_movepi32_mask(_mm512_castps_si512(v)); }
+    // The lanes whose bit (bit l for lane l, higher bits ignored) is set.
+    static M maskOf(unsigned b) { return static_cast<M>(b & 0xFFFFu); }
+    // -0 in the lanes whose bit is set, +0 elsewhere.
+    static V signsOf(unsigned b) { return _mm512_maskz_mov_ps(maskOf(b), _mm512_set1_ps(-0.0f)); }
 };
 
 double within(float* llr, int maxIterations, const DecoderTables& t, bool early, float scale, float offset,

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -21,16 +22,80 @@
 
 namespace ZD::comm::internal::ldpc::lanes {
 
+// The messages of one check as kept between iterations, every edge's vector
+// whole: old(k) reads edge k's messages, put(k, m, isAt) and putExact(k, m)
+// write them (isAt: the lanes where edge k has the smallest magnitude), and
+// the ends of a check (endRegular with the two message magnitudes, endExact)
+// have nothing to add.
+template <class O, class At>
+struct WholeMessages {
+    At at;  // at(k): where edge k's W messages live
+
+    typename O::V old(int k) const { return O::loadu(at(k)); }
+    void put(int k, typename O::V m, typename O::M) const { O::storeu(at(k), m); }
+    void putExact(int k, typename O::V m) const { O::storeu(at(k), m); }
+    void endRegular(typename O::V, typename O::V) const {}
+    void endExact() const {}
+};
+
+template <class O, class At>
+WholeMessages<O, At> wholeMessages(At at)
+{
+    return {at};
+}
+
+// The messages of one check in compressed form. A check whose lanes took the
+// fast rule gives every edge of the smallest magnitude one magnitude and the
+// others another, each edge with its own sign: so a check keeps its two
+// magnitudes (W floats each), and an edge the lanes it is at and its sign bits
+// (W bits each, in one word). A check with a lane finished by the generic rule
+// keeps its messages whole instead, and says so with a flag.
+template <class O>
+struct CompressedMessages {
+    using V = typename O::V;
+    float* magnitudes;      // 2 x W: at the smallest, elsewhere
+    std::uint32_t* edges;   // per edge: sign bits, above them the lanes where it is at the smallest
+    float* whole;           // per edge W messages, valid while *exact is set
+    unsigned char* exact;
+    V atSmallest;
+    V elsewhere;
+    bool wasExact;
+
+    CompressedMessages(float* m, std::uint32_t* e, float* w, unsigned char* x)
+        : magnitudes(m), edges(e), whole(w), exact(x), atSmallest(O::loadu(m)), elsewhere(O::loadu(m + O::W)),
+          wasExact(*x != 0)
+    {
+    }
+    V old(int k) const
+    {
+        if (wasExact) return O::loadu(whole + k * O::W);
+        const std::uint32_t bits = edges[k];
+        return O::bor(O::select(O::maskOf(bits >> O::W), atSmallest, elsewhere), O::signsOf(bits));
+    }
+    void put(int k, V m, typename O::M isAt) const
+    {
+        edges[k] = O::signBits(m) | static_cast<std::uint32_t>(O::bits(isAt)) << O::W;
+    }
+    void putExact(int k, V m) const { O::storeu(whole + k * O::W, m); }
+    void endRegular(V at, V other) const
+    {
+        O::storeu(magnitudes, at);
+        O::storeu(magnitudes + O::W, other);
+        *exact = 0;
+    }
+    void endExact() const { *exact = 1; }
+};
+
 // One vector of O::W checks of degree d. in(k) points at the W values of edge
-// k (lane l belongs to check l), msg(k) at their messages; both are updated in
-// place (messages to the new check messages, values to message plus variable
-// value). Lanes outside `valid` (a bit per lane) compute but need not be
+// k (lane l belongs to check l), msg keeps their messages (WholeMessages,
+// CompressedMessages); values are updated in place to message plus variable
+// value. Lanes outside `valid` (a bit per lane) compute but need not be
 // meaningful. vb holds d x W floats, mb d x W + 2 d. Scaled and Offset say
 // whether scale differs from 1 and offset from 0 (fixed per decoding, so the
 // loops carry no test of them).
 template <class O, bool Scaled, bool Offset, class In, class Msg>
-[[gnu::always_inline]] inline void minSumVector(In in, Msg msg, int d, float scale, float offset, unsigned valid,
-                                                float* vb, float* mb)
+[[gnu::always_inline]] inline void minSumVector(In in, const Msg& msg, int d, float scale, float offset,
+                                                unsigned valid, float* vb, float* mb)
 {
     using V = typename O::V;
     using M = typename O::M;
@@ -41,7 +106,7 @@ template <class O, bool Scaled, bool Offset, class In, class Msg>
     V parity = zero;
     V widest = zero;
     for (int k = 0; k < d; ++k) {
-        const V v = O::sub(O::loadu(in(k)), O::loadu(msg(k)));
+        const V v = O::sub(O::loadu(in(k)), msg.old(k));
         O::storeu(vb + k * W, v);
         const V a = O::abs(v);
         // The largest magnitude as an integer: above the bits of infinity only
@@ -68,9 +133,10 @@ template <class O, bool Scaled, bool Offset, class In, class Msg>
         }
         for (int k = 0; k < d; ++k) {
             const V mk = O::loadu(mb + k * W);
-            O::storeu(msg(k), mk);
+            msg.putExact(k, mk);
             O::storeu(in(k), O::add(mk, O::loadu(vb + k * W)));
         }
+        msg.endExact();
         return;
     }
     // The generic rule gives min2 to the first edge of magnitude min1 and min1
@@ -99,16 +165,23 @@ template <class O, bool Scaled, bool Offset, class In, class Msg>
         min2 = O::mul(scaleV, min2);
     }
     const auto messages = [&](auto scaleEach) {
-        for (int k = 0; k < d; ++k) {
-            const V v = O::loadu(vb + k * W);
-            const M isAt = O::eq(O::abs(v), smallest);
-            V m = O::bxor(O::select(isAt, min2, min1), O::bxor(parity, O::signs(v)));
+        // The message of an edge at the smallest magnitude (isAt) or not, with the sign bits `sign` given to its magnitude.
+        const auto message = [&](M isAt, V sign) {
+            V m = O::bxor(O::select(isAt, min2, min1), sign);
             // Where min1 is 0 only the weakest edge hears anything, and only when min2 is not 0.
             if constexpr (Offset) m = O::select(O::mand(silent, O::mor(O::mnot(isAt), min2Zero)), zero, m);
             if constexpr (scaleEach()) m = O::mul(scaleV, m);
-            O::storeu(msg(k), m);
+            return m;
+        };
+        for (int k = 0; k < d; ++k) {
+            const V v = O::loadu(vb + k * W);
+            const M isAt = O::eq(O::abs(v), smallest);
+            const V m = message(isAt, O::bxor(parity, O::signs(v)));
+            msg.put(k, m, isAt);
             O::storeu(in(k), O::add(m, v));
         }
+        // A message's sign changes only its sign bit: its magnitude is one of these two.
+        msg.endRegular(O::abs(message(O::allTrue(), zero)), O::abs(message(O::none(), zero)));
     };
     if (Scaled && !scaledOnce) {
         messages(std::true_type{});
@@ -192,7 +265,8 @@ double layeredRows(float* llr, int maxIterations, const DecoderTables& t, bool e
                 const unsigned valid = r0 + W <= z ? (1u << W) - 1u : (1u << (z - r0)) - 1u;
                 minSumVector<O, scaled(), offsetOn()>(
                     [&](int k) { return ext + runs[k] + r0; },
-                    [&](int k) { return messages + (e0 + k) * lanes + r0; }, d, scale, offset, valid, vb, mb);
+                    wholeMessages<O>([&](int k) { return messages + (e0 + k) * lanes + r0; }), d, scale, offset,
+                    valid, vb, mb);
             }
             for (int k = 0; k < d; ++k) {
                 float* block = ext + cols[k] * stride;
@@ -246,16 +320,35 @@ void acrossCodewords(const float* llr, int codewords, int maxIterations, const D
     constexpr int W = O::W;
     ws.reserveVector(t);
     float* x = ws.interleaved.data();
-    float* messages = ws.interleavedMessages.data();
-    constexpr float kLlrLimit = 1e10f;
-    for (int l = 0; l < W; ++l) {
-        const float* in = llr + static_cast<std::size_t>(l < codewords ? l : 0) * t.n;
-        for (int j = 0; j < t.n; ++j) {
-            const float v = in[j];
-            x[j * W + l] = v > kLlrLimit ? kLlrLimit : v < -kLlrLimit ? -kLlrLimit : v;
+    // The checks' messages in compressed form, whole where the generic rule made them.
+    float* magnitudes = ws.checkMagnitudes.data();
+    std::uint32_t* edgeBits = ws.edgeMessageBits.data();
+    float* whole = ws.interleavedMessages.data();
+    unsigned char* exact = ws.checkExact.data();
+    // The channel clamped to -1e10 .. 1e10 as clampMinSumLlrs does (max and
+    // min in this order keep a NaN), W variables of the W codewords at a time
+    // turned into W vectors of one variable each.
+    const float* word[W];
+    for (int l = 0; l < W; ++l) word[l] = llr + static_cast<std::size_t>(l < codewords ? l : 0) * t.n;
+    const V limit = O::set1(1e10f);
+    const V lowest = O::set1(-1e10f);
+    const int blocked = t.n / W * W;  // variables moved W at a time
+    for (int j0 = 0; j0 < blocked; j0 += W) {
+        V r[W];
+        for (int l = 0; l < W; ++l) r[l] = O::min(limit, O::max(lowest, O::loadu(word[l] + j0)));
+        O::transpose(r);
+        for (int c = 0; c < W; ++c) O::storeu(x + static_cast<std::size_t>(j0 + c) * W, r[c]);
+    }
+    for (int j = blocked; j < t.n; ++j) {
+        for (int l = 0; l < W; ++l) {
+            const float v = word[l][j];
+            x[j * W + l] = v > 1e10f ? 1e10f : v < -1e10f ? -1e10f : v;
         }
     }
-    std::fill(messages, messages + static_cast<std::size_t>(t.e) * W, 0.0f);
+    std::fill(magnitudes, magnitudes + static_cast<std::size_t>(t.m) * 2 * W, 0.0f);
+    std::fill(edgeBits, edgeBits + t.e, 0u);
+    std::fill(exact, exact + t.m, static_cast<unsigned char>(0));
+    if constexpr (!O::kCompressedMessages) std::fill(whole, whole + static_cast<std::size_t>(t.e) * W, 0.0f);
     float* vb = ws.laneValues.data();
     float* mb = ws.laneMessages.data();
     // Where each edge's variable begins in `interleaved`.
@@ -263,10 +356,19 @@ void acrossCodewords(const float* llr, int codewords, int maxIterations, const D
     for (int e = 0; e < t.e; ++e) at[e] = static_cast<unsigned>(t.edgeColumn[e] * W);
     const unsigned all = (1u << W) - 1u;
     const auto writeOut = [&](unsigned lanesDone, double count) {
+        if (lanesDone == 0) return;
+        const auto out = [&](int l) { return posterior + static_cast<std::size_t>(l) * t.n; };
+        for (int j0 = 0; j0 < blocked; j0 += W) {
+            V r[W];
+            for (int c = 0; c < W; ++c) r[c] = O::loadu(x + static_cast<std::size_t>(j0 + c) * W);
+            O::transpose(r);
+            for (int l = 0; l < codewords; ++l) {
+                if (((lanesDone >> l) & 1u) != 0) O::storeu(out(l) + j0, r[l]);
+            }
+        }
         for (int l = 0; l < codewords; ++l) {
             if (((lanesDone >> l) & 1u) == 0) continue;
-            float* out = posterior + static_cast<std::size_t>(l) * t.n;
-            for (int j = 0; j < t.n; ++j) out[j] = x[j * W + l];
+            for (int j = blocked; j < t.n; ++j) out(l)[j] = x[j * W + l];
             iterations[l] = count;
         }
     };
@@ -279,10 +381,18 @@ void acrossCodewords(const float* llr, int codewords, int maxIterations, const D
                 if (d == 0) continue;
                 const int first = t.checkStart[i];
                 const unsigned* vars = at + first;
-                minSumVector<O, scaled(), offsetOn()>(
-                    [&](int k) { return x + vars[k]; },
-                    [&](int k) { return messages + static_cast<std::size_t>(first + k) * W; }, d, scale, offset, all,
-                    vb, mb);
+                if constexpr (O::kCompressedMessages) {
+                    const CompressedMessages<O> msg(magnitudes + static_cast<std::size_t>(i) * 2 * W,
+                                                    edgeBits + first, whole + static_cast<std::size_t>(first) * W,
+                                                    exact + i);
+                    minSumVector<O, scaled(), offsetOn()>([&](int k) { return x + vars[k]; }, msg, d, scale, offset,
+                                                          all, vb, mb);
+                } else {
+                    float* own = whole + static_cast<std::size_t>(first) * W;
+                    minSumVector<O, scaled(), offsetOn()>([&](int k) { return x + vars[k]; },
+                                                          wholeMessages<O>([&](int k) { return own + k * W; }), d,
+                                                          scale, offset, all, vb, mb);
+                }
             }
         });
         count += 1.0;
