@@ -1,0 +1,153 @@
+// Busy-channel decoding measured through the decoding engine: a stream of
+// back-to-back PPDUs of the transmit road (16 us of idle noise before each)
+// decoded by the receive road to its end, once per iteration. Reported:
+// input Msample/s per antenna (per thread; one decoding instance per thread),
+// real-time factor, MPDUs passing their check and the milestone split per
+// decoded PPDU, and heap allocations per PPDU in steady state.
+//
+// Include from exactly one source file of a benchmark program: it replaces
+// the global allocation functions to count the program's allocations.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <atomic>
+#include <complex>
+#include <cstdlib>
+#include <initializer_list>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "baseband/api/baseband_wrapper.h"
+#include "baseband/api/receive_call.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
+
+namespace busy_channel {
+
+inline std::atomic<long long> allocations{0};
+
+}  // namespace busy_channel
+
+void* operator new(std::size_t size)
+{
+    busy_channel::allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace busy_channel {
+
+using cf = std::complex<float>;
+
+constexpr int kPPDUs = 4;
+
+// The stream, samples x antennas in column-major order.
+struct Stream {
+    std::vector<cf> samples;
+    int antennas = 1;
+    int rows() const { return static_cast<int>(samples.size()) / antennas; }
+};
+
+// kPPDUs copies of one PPDU of `octets` octets with these modulation
+// parameters, each after 16 us of noise, on every transmit chain.
+inline Stream stream(const BasebandTxModulationParameters& modulation, int octets)
+{
+    BasebandWrapper tx(0);
+    std::vector<cf> ppdu;
+    tx.frame2BasebandSignal(std::vector<std::uint8_t>(static_cast<std::size_t>(octets), 0x5a), modulation, &ppdu,
+                            nullptr);
+    Stream s;
+    s.antennas = modulation.numTxAntennas;
+    const std::size_t n = ppdu.size() / static_cast<std::size_t>(s.antennas);
+    const std::size_t idle = 16u * modulation.cbw;
+    const std::size_t rows = kPPDUs * (idle + n);
+    s.samples.resize(rows * static_cast<std::size_t>(s.antennas));
+    std::mt19937 rng(3);
+    std::normal_distribution<float> g(0.0F, 8.0F);
+    for (int a = 0; a < s.antennas; ++a) {
+        cf* column = s.samples.data() + rows * static_cast<std::size_t>(a);
+        for (int k = 0; k < kPPDUs; ++k) {
+            cf* at = column + k * (idle + n);
+            for (std::size_t i = 0; i < idle; ++i) at[i] = cf(g(rng), g(rng));
+            for (std::size_t i = 0; i < n; ++i) at[idle + i] = ppdu[a * n + i] * 8000.0F + cf(g(rng), g(rng));
+        }
+    }
+    return s;
+}
+
+// A reported share of a decoded PPDU: the time from one milestone slot of the
+// results' timer to another.
+struct Split {
+    const char* counter;
+    int from, to;
+};
+
+// Nanoseconds between two milestones, 0 when either is missing.
+inline double span(const std::array<std::uint64_t, 20>& t, int from, int to)
+{
+    return t[from] != 0 && t[to] != 0 ? static_cast<double>(t[to] - t[from]) : 0.0;
+}
+
+inline void run(benchmark::State& state, const Stream& x, std::uint16_t cbw, std::initializer_list<Split> splits)
+{
+    BasebandRxDecodingParameters b;
+    b.cbw = cbw;
+    b.samplingRate = cbw * 1e6;
+    b.firstSampleHardwareIndex = 0;
+    RxDecodingParameters p;
+    ZuvevuriruZedudored engine;
+    RxDecodingResults r;
+    coder::array<creal32_T, 2> block;
+    coder::array<creal32_T, 2> none;
+    none.set_size(0, x.antennas);
+    std::int64_t index = 0;
+    long long decoded = 0, good = 0;
+    std::vector<double> sums(splits.size(), 0.0);
+    long long allocationsInSteadyState = 0;
+    bool warm = false;
+    for (auto _ : state) {
+        b.firstSampleHardwareIndex = index;
+        buildRxDecodingParameters(b, p);
+        const long long before = allocations.load();
+        block.set(reinterpret_cast<creal32_T*>(const_cast<cf*>(x.samples.data())), x.rows(), x.antennas);
+        engine.PPDUSignal2Frame(block, &p, &r);
+        for (;;) {
+            if (r.decodingFinished != 0) {
+                ++decoded;
+                const auto& t = r.timer.slots();
+                std::size_t i = 0;
+                for (const Split& s : splits) sums[i++] += span(t, s.from, s.to);
+                for (int u = 0; u < r.mpduFailed.numel(); ++u) {
+                    for (int j = 0; j < r.mpduFailed[u].f1.numel(); ++j) good += r.mpduFailed[u].f1[j] == 0 ? 1 : 0;
+                }
+            }
+            if (r.hasSignalsRemain == 0) break;
+            engine.PPDUSignal2Frame(none, &p, &r);
+        }
+        if (warm) allocationsInSteadyState += allocations.load() - before;
+        warm = true;
+        index += x.rows();
+    }
+    const double perPPDU = decoded > 0 ? 1.0 / static_cast<double>(decoded) : 0.0;
+    state.SetItemsProcessed(state.iterations() * x.rows());
+    state.counters["Msample/s"] =
+        benchmark::Counter(static_cast<double>(x.rows()) * 1e-6, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["realtime"] = benchmark::Counter(static_cast<double>(x.rows()) / (cbw * 1e6),
+                                                    benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["PPDUs/iter"] = static_cast<double>(decoded) / static_cast<double>(state.iterations());
+    state.counters["goodMPDUs/PPDU"] = static_cast<double>(good) * perPPDU;
+    std::size_t i = 0;
+    for (const Split& s : splits) state.counters[s.counter] = sums[i++] * perPPDU * 1e-3;
+    state.counters["allocs/PPDU"] =
+        state.iterations() > 1 ? static_cast<double>(allocationsInSteadyState) / (kPPDUs * (state.iterations() - 1))
+                               : 0.0;
+}
+
+}  // namespace busy_channel
