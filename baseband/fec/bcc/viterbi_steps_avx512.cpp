@@ -73,11 +73,10 @@ inline __attribute__((always_inline)) Predecessors<Words> predecessorsOf(const S
 }
 
 // Next registers of block r = q + 4 u (states 8 r .. 8 r + 7) from the winners
-// (lanes of takesSecond): a shift by one and the input bit u. The winners also
-// go to byte r of the survivor column's entry, mask r in bits 8 r .. 8 r + 7.
+// (lanes of takesSecond): a shift by one and the input bit u.
 template <int Words>
-inline __attribute__((always_inline)) void exchangeBlock(SurvivorRegisters& next, __mmask8* entry,
-                                                         const Predecessors<Words>& p, int r, __mmask8 takesSecond)
+inline __attribute__((always_inline)) void exchangeBlock(SurvivorRegisters& next, const Predecessors<Words>& p, int r,
+                                                         __mmask8 takesSecond)
 {
     const __m512i low = _mm512_mask_blend_epi64(takesSecond, p.lowEven, p.lowOdd);
     const __m512i shifted = _mm512_slli_epi64(low, 1);
@@ -86,8 +85,126 @@ inline __attribute__((always_inline)) void exchangeBlock(SurvivorRegisters& next
         const __m512i high = _mm512_mask_blend_epi64(takesSecond, p.highEven, p.highOdd);
         _mm512_store_si512(next.high + 8 * r, _mm512_or_si512(_mm512_slli_epi64(high, 1), _mm512_srli_epi64(low, 63)));
     }
-    _store_mask8(entry + r, takesSecond);
 }
+
+// The two ways the vector steps keep the registers. Both take, for g = 0, 1,
+// the next states 16 g .. 16 g + 15 (input bit 0) and 16 g + 32 .. 16 g + 47
+// (input bit 1) from their predecessors 32 g .. 32 g + 31, the second
+// predecessor winning in the lanes set in u0 and u1 (bit i for state 16 g + i,
+// or + 32), given whole or as halves of 8 states.
+//
+// Registers of one or two 64-bit words in the state's own register sets.
+template <class M, int Words>
+class WideRegisters {
+public:
+    explicit WideRegisters(ExchangeState<M>& st) : st_(st), current_(st.current), shift_(st.depth & 63) {}
+
+    void beginStep()
+    {
+        reg_ = &st_.registers[current_];
+        next_ = &st_.registers[current_ ^ 1];
+    }
+
+    void exchange(int g, __mmask8 u0Low, __mmask8 u0High, __mmask8 u1Low, __mmask8 u1High)
+    {
+        const Predecessors<Words> p0 = predecessorsOf<Words>(*reg_, 2 * g);
+        const Predecessors<Words> p1 = predecessorsOf<Words>(*reg_, 2 * g + 1);
+        exchangeBlock<Words>(*next_, p0, 2 * g, u0Low);
+        exchangeBlock<Words>(*next_, p1, 2 * g + 1, u0High);
+        exchangeBlock<Words>(*next_, p0, 2 * g + 4, u1Low);
+        exchangeBlock<Words>(*next_, p1, 2 * g + 5, u1High);
+    }
+
+    void exchange(int g, __mmask16 u0, __mmask16 u1)
+    {
+        exchange(g, static_cast<__mmask8>(u0), static_cast<__mmask8>(_kshiftri_mask16(u0, 8)), static_cast<__mmask8>(u1),
+                 static_cast<__mmask8>(_kshiftri_mask16(u1, 8)));
+    }
+
+    void endStep() { current_ ^= 1; }
+
+    unsigned bit(unsigned int best) const
+    {
+        const SurvivorRegisters& r = st_.registers[current_];
+        return static_cast<unsigned>(((Words == 1 ? r.low[best] : r.high[best]) >> shift_) & 1U);
+    }
+
+    void finish() { st_.current = current_; }
+
+private:
+    ExchangeState<M>& st_;
+    int current_;
+    int shift_;
+    const SurvivorRegisters* reg_ = nullptr;
+    SurvivorRegisters* next_ = nullptr;
+};
+
+// Registers cut to their first 32 bits, for depths up to 31 (no bit past the
+// depth is ever read), in 32-bit lanes of two local sets: states 16 v .. 16 v
+// + 15 in vector v, half the vectors of the wide form. Taken from the state's
+// current set at the start and put back, zero-extended, at the end.
+template <class M>
+class NarrowRegisters {
+public:
+    static constexpr int kMaxDepth = 31;
+
+    explicit NarrowRegisters(ExchangeState<M>& st) : st_(st), shift_(st.depth)
+    {
+        const SurvivorRegisters& r = st.registers[st.current];
+#pragma GCC unroll 4
+        for (int v = 0; v < 4; ++v) {
+            const __m256i first = _mm512_cvtepi64_epi32(_mm512_load_si512(r.low + 16 * v));
+            const __m256i second = _mm512_cvtepi64_epi32(_mm512_load_si512(r.low + 16 * v + 8));
+            _mm512_store_si512(sets_[0] + 16 * v, _mm512_inserti64x4(_mm512_castsi256_si512(first), second, 1));
+        }
+    }
+
+    void beginStep()
+    {
+        reg_ = sets_[current_];
+        next_ = sets_[current_ ^ 1];
+    }
+
+    void exchange(int g, __mmask16 u0, __mmask16 u1)
+    {
+        const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+        const __m512i odd = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+        const __m512i a = _mm512_load_si512(reg_ + 32 * g);
+        const __m512i b = _mm512_load_si512(reg_ + 32 * g + 16);
+        const __m512i first = _mm512_permutex2var_epi32(a, even, b);
+        const __m512i second = _mm512_permutex2var_epi32(a, odd, b);
+        _mm512_store_si512(next_ + 16 * g, _mm512_slli_epi32(_mm512_mask_blend_epi32(u0, first, second), 1));
+        _mm512_store_si512(next_ + 16 * g + 32, _mm512_or_si512(_mm512_slli_epi32(_mm512_mask_blend_epi32(u1, first, second), 1),
+                                                                _mm512_set1_epi32(1)));
+    }
+
+    void exchange(int g, __mmask8 u0Low, __mmask8 u0High, __mmask8 u1Low, __mmask8 u1High)
+    {
+        exchange(g, _mm512_kunpackb(u0High, u0Low), _mm512_kunpackb(u1High, u1Low));
+    }
+
+    void endStep() { current_ ^= 1; }
+    unsigned bit(unsigned int best) const { return (sets_[current_][best] >> shift_) & 1U; }
+
+    void finish()
+    {
+        SurvivorRegisters& r = st_.registers[st_.current];
+#pragma GCC unroll 4
+        for (int v = 0; v < 4; ++v) {
+            const __m512i words = _mm512_load_si512(sets_[current_] + 16 * v);
+            _mm512_store_si512(r.low + 16 * v, _mm512_cvtepu32_epi64(_mm512_castsi512_si256(words)));
+            _mm512_store_si512(r.low + 16 * v + 8, _mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(words, 1)));
+        }
+    }
+
+private:
+    ExchangeState<M>& st_;
+    int shift_;
+    int current_ = 0;
+    const std::uint32_t* reg_ = nullptr;
+    std::uint32_t* next_ = nullptr;
+    alignas(64) std::uint32_t sets_[2][kStates];
+};
 
 // Eight 8-bit masks as one 64-bit word, mask j in bits 8 j .. 8 j + 7.
 inline std::uint64_t joined(const __mmask8 (&m)[8])
@@ -101,16 +218,53 @@ inline std::uint64_t joined(const __mmask8 (&m)[8])
     return _cvtmask64_u64(_mm512_kunpackd(d1, d0));
 }
 
+// The survivor columns of a run of vector steps and the best state of its last
+// step, kept out of the state (which the stores of the winners' bytes may
+// alias) until the run ends.
+template <class M>
+class RunColumns {
+public:
+    explicit RunColumns(ExchangeState<M>& st)
+        : st_(st), reached_(st.reached), second_(st.second), column_(st.column), depth_(st.depth)
+    {
+    }
+
+    // The winners' entry of the current column.
+    std::uint64_t& entry() const { return second_[column_]; }
+
+    // Every state reached; on to the next column.
+    void advance(unsigned int best)
+    {
+        reached_[column_] = ~std::uint64_t{0};
+        column_ = (column_ == depth_) ? 0 : column_ + 1;
+        best_ = best;
+    }
+
+    void close(int steps)
+    {
+        st_.column = column_;
+        if (steps > 0) st_.lastBest = best_;
+    }
+
+private:
+    ExchangeState<M>& st_;
+    std::uint64_t* reached_;
+    std::uint64_t* second_;
+    int column_;
+    int depth_;
+    unsigned int best_ = 0;
+};
+
 // Bookkeeping after a vector step whose registers and winners are written: the
 // survivor column, best state and the bit to put out.
-template <class M>
-inline __attribute__((always_inline)) void finishStep(ExchangeState<M>& st, std::uint64_t smallestMask,
-                                                      unsigned char& bit)
+template <class M, class Registers>
+inline __attribute__((always_inline)) void finishStep(RunColumns<M>& columns, Registers& regs,
+                                                      std::uint64_t smallestMask, unsigned char& bit)
 {
     const unsigned int best = lastState(smallestMask);
-    st.reached[st.column] = ~std::uint64_t{0};
-    advanceStep(st, best);
-    bit = static_cast<unsigned char>(bitAtDepth(st, best, st.depth));
+    columns.advance(best);
+    regs.endStep();
+    bit = static_cast<unsigned char>(regs.bit(best));
 }
 
 // QNaN, SNaN, +inf, -inf.
@@ -122,9 +276,9 @@ inline double smallestOf(__m512d v) { return _mm512_reduce_min_pd(v); }
 // One soft step on the metrics of the even and the odd states of each run of 16
 // (the predecessors of one block of next states). The Checked form leaves a
 // step whose candidates reach the preset (returns false, nothing changed).
-template <int Words, bool Checked>
+template <class Registers, bool Checked>
 inline __attribute__((always_inline)) bool softStep(const double* bm, __m512d (&pmEven)[4], __m512d (&pmOdd)[4],
-                                                    ExchangeState<double>& st, unsigned char& bit)
+                                                    RunColumns<double>& columns, Registers& regs, unsigned char& bit)
 {
     const __m512i even = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
     const __m512i odd = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
@@ -137,25 +291,30 @@ inline __attribute__((always_inline)) bool softStep(const double* bm, __m512d (&
     for (int q = 0; q < 4; ++q) symbol[q] = _mm512_permutexvar_pd(_mm512_load_si512(kIndices.first64 + 8 * q), metrics);
     // The stores of the winners' bytes may alias the state, so its places are
     // read once.
-    const SurvivorRegisters& reg = st.registers[st.current];
-    SurvivorRegisters& next = st.registers[st.current ^ 1];
-    std::uint64_t& column = st.second[st.column];
+    regs.beginStep();
+    std::uint64_t& column = columns.entry();
     __mmask8* const entry = reinterpret_cast<__mmask8*>(&column);
     [[maybe_unused]] const std::uint64_t entryLeft = Checked ? column : 0;
     __m512d fresh[8];
-#pragma GCC unroll 4
-    for (int q = 0; q < 4; ++q) {
-        const __m512d bFirst = symbol[q];
-        const __m512d bSecond = symbol[q ^ 1];
-        const Predecessors<Words> p = predecessorsOf<Words>(reg, q);
 #pragma GCC unroll 2
-        for (int u = 0; u < 2; ++u) {
-            const int j = q + 4 * u;
-            const __m512d c0 = _mm512_add_pd(u == 0 ? bFirst : bSecond, pmEven[q]);
-            const __m512d c1 = _mm512_add_pd(u == 0 ? bSecond : bFirst, pmOdd[q]);
-            fresh[j] = _mm512_min_pd(c1, c0);
-            exchangeBlock<Words>(next, entry, p, j, _mm512_cmp_pd_mask(c1, c0, _CMP_LT_OQ));
+    for (int g = 0; g < 2; ++g) {
+        __mmask8 takesSecond[2][2];
+#pragma GCC unroll 2
+        for (int h = 0; h < 2; ++h) {
+            const int q = 2 * g + h;
+            const __m512d bFirst = symbol[q];
+            const __m512d bSecond = symbol[q ^ 1];
+#pragma GCC unroll 2
+            for (int u = 0; u < 2; ++u) {
+                const int j = q + 4 * u;
+                const __m512d c0 = _mm512_add_pd(u == 0 ? bFirst : bSecond, pmEven[q]);
+                const __m512d c1 = _mm512_add_pd(u == 0 ? bSecond : bFirst, pmOdd[q]);
+                fresh[j] = _mm512_min_pd(c1, c0);
+                takesSecond[h][u] = _mm512_cmp_pd_mask(c1, c0, _CMP_LT_OQ);
+                _store_mask8(entry + j, takesSecond[h][u]);
+            }
         }
+        regs.exchange(g, takesSecond[0][0], takesSecond[1][0], takesSecond[0][1], takesSecond[1][1]);
     }
     if constexpr (Checked) {
         // A step left to the generic rule rewrites every register; the column's
@@ -181,7 +340,7 @@ inline __attribute__((always_inline)) bool softStep(const double* bm, __m512d (&
         pmEven[q] = _mm512_sub_pd(_mm512_permutex2var_pd(fresh[2 * q], even, fresh[2 * q + 1]), smallest);
         pmOdd[q] = _mm512_sub_pd(_mm512_permutex2var_pd(fresh[2 * q], odd, fresh[2 * q + 1]), smallest);
     }
-    finishStep(st, joined(atSmallest), bit);
+    finishStep(columns, regs, joined(atSmallest), bit);
     return true;
 }
 
@@ -196,7 +355,7 @@ inline __attribute__((always_inline)) bool softStep(const double* bm, __m512d (&
 // of the call bound every candidate below the preset, the steps up to the first
 // non-finite branch metric run without the per-step check. The metrics stay in
 // registers from step to step.
-template <int Words>
+template <class Registers>
 int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
     const __m512i even = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
@@ -228,17 +387,21 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
         branchLow = _mm256_min_pd(branchLow, four);
         branchHigh = _mm256_max_pd(branchHigh, four);
     }
+    Registers regs(st);
+    RunColumns<double> columns(st);
     int k = 0;
     const double branchSmallest = smallestOf(_mm512_zextpd256_pd512(branchLow));
     if (candidatesStayBelow(SoftMetric::preset, smallestOf(pathLow), largestOf(pathHigh),
                             finite == 0 ? 0.0 : branchSmallest, largestOf(_mm512_zextpd256_pd512(branchHigh)),
                             finite)) {
-        for (; k < finite; ++k) softStep<Words, false>(bm + 4 * k, pmEven, pmOdd, st, bits[k]);
+        for (; k < finite; ++k) softStep<Registers, false>(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k]);
     } else {
         for (; k < finite; ++k) {
-            if (!softStep<Words, true>(bm + 4 * k, pmEven, pmOdd, st, bits[k])) break;
+            if (!softStep<Registers, true>(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k])) break;
         }
     }
+    regs.finish();
+    columns.close(k);
     const __m512i low = _mm512_setr_epi64(0, 8, 1, 9, 2, 10, 3, 11);
     const __m512i high = _mm512_setr_epi64(4, 12, 5, 13, 6, 14, 7, 15);
 #pragma GCC unroll 4
@@ -251,19 +414,18 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
 
 // One hard step on the metrics of the even and the odd states of each run of 32;
 // the Checked form leaves a step whose candidates reach the preset.
-template <int Words, bool Checked>
+template <class Registers, bool Checked>
 inline __attribute__((always_inline)) bool hardStep(const int* bm, __m512i (&pmEven)[2], __m512i (&pmOdd)[2],
-                                                    ExchangeState<int>& st, unsigned char& bit)
+                                                    RunColumns<int>& columns, Registers& regs, unsigned char& bit)
 {
     const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
     const __m512i odd = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
     const __m512i metrics = _mm512_zextsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bm)));
     // The stores of the winners' bytes may alias the state, so its places are
     // read once.
-    const SurvivorRegisters& reg = st.registers[st.current];
-    SurvivorRegisters& next = st.registers[st.current ^ 1];
-    std::uint64_t& column = st.second[st.column];
-    __mmask8* const entry = reinterpret_cast<__mmask8*>(&column);
+    regs.beginStep();
+    std::uint64_t& column = columns.entry();
+    __mmask16* const entry = reinterpret_cast<__mmask16*>(&column);
     [[maybe_unused]] const std::uint64_t entryLeft = Checked ? column : 0;
     __m512i fresh[4];
 #pragma GCC unroll 2
@@ -272,19 +434,17 @@ inline __attribute__((always_inline)) bool hardStep(const int* bm, __m512i (&pmE
         const __m512i po = pmOdd[q];
         const __m512i bFirst = _mm512_permutexvar_epi32(_mm512_load_si512(kIndices.first32 + 16 * q), metrics);
         const __m512i bSecond = _mm512_permutexvar_epi32(_mm512_load_si512(kIndices.second32 + 16 * q), metrics);
-        // Blocks 2 q and 2 q + 1 of 8 states, and those 4 blocks on.
-        const Predecessors<Words> p0 = predecessorsOf<Words>(reg, 2 * q);
-        const Predecessors<Words> p1 = predecessorsOf<Words>(reg, 2 * q + 1);
+        __mmask16 takesSecond[2];
 #pragma GCC unroll 2
         for (int u = 0; u < 2; ++u) {
             const int j = q + 2 * u;
             const __m512i c0 = _mm512_add_epi32(u == 0 ? bFirst : bSecond, pe);
             const __m512i c1 = _mm512_add_epi32(u == 0 ? bSecond : bFirst, po);
             fresh[j] = _mm512_min_epi32(c1, c0);
-            const __mmask16 second = _mm512_cmplt_epi32_mask(c1, c0);
-            exchangeBlock<Words>(next, entry, p0, 2 * q + 4 * u, static_cast<__mmask8>(second));
-            exchangeBlock<Words>(next, entry, p1, 2 * q + 1 + 4 * u, static_cast<__mmask8>(_kshiftri_mask16(second, 8)));
+            takesSecond[u] = _mm512_cmplt_epi32_mask(c1, c0);
+            _store_mask16(entry + j, takesSecond[u]);
         }
+        regs.exchange(q, takesSecond[0], takesSecond[1]);
     }
     if constexpr (Checked) {
         // Every state reached below the preset (see softSteps); the column's
@@ -307,13 +467,13 @@ inline __attribute__((always_inline)) bool hardStep(const int* bm, __m512i (&pmE
         pmEven[q] = _mm512_sub_epi32(_mm512_permutex2var_epi32(fresh[2 * q], even, fresh[2 * q + 1]), smallest);
         pmOdd[q] = _mm512_sub_epi32(_mm512_permutex2var_epi32(fresh[2 * q], odd, fresh[2 * q + 1]), smallest);
     }
-    finishStep(st, atSmallest, bit);
+    finishStep(columns, regs, atSmallest, bit);
     return true;
 }
 
 // As softSteps, with int32 metrics: a candidate at or above the preset counts
 // as not reaching its state, which the generic rule handles.
-template <int Words>
+template <class Registers>
 int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits)
 {
     const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
@@ -344,15 +504,19 @@ int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* b
         branchLow = _mm512_min_epi32(branchLow, four);
         branchHigh = _mm512_max_epi32(branchHigh, four);
     }
+    Registers regs(st);
+    RunColumns<int> columns(st);
     k = 0;
     if (candidatesStayBelow(HardMetric::preset, _mm512_reduce_min_epi32(pathLow), _mm512_reduce_max_epi32(pathHigh),
                             _mm512_reduce_min_epi32(branchLow), _mm512_reduce_max_epi32(branchHigh), steps)) {
-        for (; k < steps; ++k) hardStep<Words, false>(bm + 4 * k, pmEven, pmOdd, st, bits[k]);
+        for (; k < steps; ++k) hardStep<Registers, false>(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k]);
     } else {
         for (; k < steps; ++k) {
-            if (!hardStep<Words, true>(bm + 4 * k, pmEven, pmOdd, st, bits[k])) break;
+            if (!hardStep<Registers, true>(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k])) break;
         }
     }
+    regs.finish();
+    columns.close(k);
     const __m512i low = _mm512_setr_epi32(0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
     const __m512i high = _mm512_setr_epi32(8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
 #pragma GCC unroll 2
@@ -367,14 +531,20 @@ int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* b
 
 namespace {
 
+// The register form of the depth: 32-bit lanes up to depth 31, then one or two
+// 64-bit words.
 int avx512SoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
-    return st.words == 1 ? softSteps<1>(bm, steps, st, bits) : softSteps<2>(bm, steps, st, bits);
+    if (st.depth <= NarrowRegisters<double>::kMaxDepth) return softSteps<NarrowRegisters<double>>(bm, steps, st, bits);
+    return st.words == 1 ? softSteps<WideRegisters<double, 1>>(bm, steps, st, bits)
+                         : softSteps<WideRegisters<double, 2>>(bm, steps, st, bits);
 }
 
 int avx512HardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits)
 {
-    return st.words == 1 ? hardSteps<1>(bm, steps, st, bits) : hardSteps<2>(bm, steps, st, bits);
+    if (st.depth <= NarrowRegisters<int>::kMaxDepth) return hardSteps<NarrowRegisters<int>>(bm, steps, st, bits);
+    return st.words == 1 ? hardSteps<WideRegisters<int, 1>>(bm, steps, st, bits)
+                         : hardSteps<WideRegisters<int, 2>>(bm, steps, st, bits);
 }
 
 // The shared branch-metric loop, in this file's instruction set.
