@@ -296,6 +296,7 @@ inline __attribute__((always_inline)) bool softStep(const double* bm, __m512d (&
     __mmask8* const entry = reinterpret_cast<__mmask8*>(&column);
     [[maybe_unused]] const std::uint64_t entryLeft = Checked ? column : 0;
     __m512d fresh[8];
+    __mmask8 winners[8];
 #pragma GCC unroll 2
     for (int g = 0; g < 2; ++g) {
         __mmask8 takesSecond[2][2];
@@ -311,11 +312,12 @@ inline __attribute__((always_inline)) bool softStep(const double* bm, __m512d (&
                 const __m512d c1 = _mm512_add_pd(u == 0 ? bSecond : bFirst, pmOdd[q]);
                 fresh[j] = _mm512_min_pd(c1, c0);
                 takesSecond[h][u] = _mm512_cmp_pd_mask(c1, c0, _CMP_LT_OQ);
-                _store_mask8(entry + j, takesSecond[h][u]);
+                winners[j] = takesSecond[h][u];
             }
         }
         regs.exchange(g, takesSecond[0][0], takesSecond[1][0], takesSecond[0][1], takesSecond[1][1]);
     }
+    column = joined(winners);
     if constexpr (Checked) {
         // A step left to the generic rule rewrites every register; the column's
         // entry it reads is put back.
