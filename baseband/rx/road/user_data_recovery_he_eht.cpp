@@ -1,5 +1,6 @@
 #include "baseband/rx/road/user_data_recovery_he_eht.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "baseband/rx/data_he_eht/data_bit_recover_he_eht.h"
@@ -30,6 +31,27 @@ int recoverBits(ZuvevuriruZedudored* instance, array<creal32_T, 3>& equalised, f
                                      o.DemapperDecision.data(), psdu);
 }
 
+// The noise variance of the equalised symbols: the preamble's estimate is
+// that of the demodulated tones, which the equaliser divides by the channel.
+// Each stream sees the mean channel power of the user's estimates summed over
+// the receive antennas (exact for one stream, and for orthogonal streams).
+// Without a usable estimate the demodulated variance is kept.
+float equalisedNoiseVariance(float demodulated, const DecodedUser& user)
+{
+    double power = 0;
+    double entries = 0;
+    int antennas = 0;
+    for (int b = 0; b < user.csi.numel(); ++b) {
+        const array<creal32_T, 3>& h = user.csi[b].f1;
+        for (int i = 0; i < h.numel(); ++i) power += double(h[i].re) * h[i].re + double(h[i].im) * h[i].im;
+        entries += h.numel();
+        if (h.numel() > 0) antennas = h.size(2);
+    }
+    const double perStream = entries > 0 ? power / entries * antennas : 0;
+    if (!(perStream > 0) || !std::isfinite(perStream)) return demodulated;
+    return static_cast<float>(demodulated / perStream);
+}
+
 template <typename Config>
 ResidualOffsets recover(ReceiveStep& step, const Config& cfg, DecodedUser& user, array<creal32_T, 3>& equalised,
                         const array<float, 1>& phase, const array<float, 1>& slope)
@@ -39,7 +61,8 @@ ResidualOffsets recover(ReceiveStep& step, const Config& cfg, DecodedUser& user,
     const bool early =
         std::string_view(o.LDPCTermination.data(), o.LDPCTermination.size()) == std::string_view("early");
     user.evm = calculateDataSymEVM(step.instance, equalised, &cfg, user.evmPerSymbol, user.evmPerSubcarrier);
-    const int seed = recoverBits(step.instance, equalised, step.holder.noiseVariance, cfg, o, early, w.psdu);
+    const float noiseVariance = equalisedNoiseVariance(step.holder.noiseVariance, user);
+    const int seed = recoverBits(step.instance, equalised, noiseVariance, cfg, o, early, w.psdu);
     user.scramblerState = static_cast<decltype(user.scramblerState)>(seed);
     storeUserMPDUs(step, user, w.psdu, true, DelimiterVariant::HEEHT);
     ResidualOffsets offsets;

@@ -20,7 +20,9 @@ struct ResidualOffsets {
 };
 
 // `equalised` holds the user's data tones [data tones x symbols x streams];
-// `phase` and `slope` one entry per symbol. The user's EVM, scrambler state
+// `phase` and `slope` one entry per symbol; the user's CSI cells hold the
+// channel estimates the symbols were equalised with (they scale the
+// preamble's noise variance to that of the equalised symbols). The user's EVM, scrambler state
 // and MPDUs are written; the offsets are returned for the caller to report.
 ResidualOffsets recoverUserData(ReceiveStep& step, const ZD::wlanHERecoveryConfig& cfg, DecodedUser& user,
                                 ZD::coder::array<creal32_T, 3>& equalised, const ZD::coder::array<float, 1>& phase,

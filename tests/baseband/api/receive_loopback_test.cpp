@@ -29,37 +29,17 @@ struct LoopCase {
     std::uint8_t reportedMCS, reportedSTS;
 };
 
-// The PPDU through a fixed channel (antenna t reaches antenna r with gain 1
-// when r = t mod rx, else 0.3 j^(r + t)), delayed, rotated by the CFO, with
-// white noise at the SNR over idle samples around it; int16 scale.
+// The PPDU through the fixed channel of the receive tests.
 std::vector<cf> channel(const LoopCase& c, const std::vector<cf>& wave, std::mt19937& rng)
 {
-    const std::size_t n = wave.size() / c.txAntennas;
-    const std::size_t lead = 300 * (c.cbw / 20) + static_cast<std::size_t>(c.delay);
-    const std::size_t total = lead + n + 200 * c.cbw;
-    const float scale = 6000.0F;
-    double power = 0;
-    for (const cf& v : wave) power += std::norm(v);
-    power = power / static_cast<double>(n) * scale * scale;
-    const double sigma = std::isinf(c.snrDb) ? 2.0 : std::sqrt(power / std::pow(10.0, c.snrDb / 10) / 2);
-    std::normal_distribution<double> g(0.0, sigma);
-    std::vector<cf> x(total * c.rxAntennas);
-    const double fs = c.cbw * 1e6;
-    for (int r = 0; r < c.rxAntennas; ++r) {
-        for (std::size_t k = 0; k < total; ++k) {
-            std::complex<double> v(g(rng), g(rng));
-            if (k >= lead && k < lead + n) {
-                for (int t = 0; t < c.txAntennas; ++t) {
-                    const std::complex<double> h =
-                        t % c.rxAntennas == r ? 1.0 : 0.3 * std::pow(std::complex<double>(0, 1), r + t);
-                    v += h * std::complex<double>(wave[static_cast<std::size_t>(t) * n + k - lead]) * double(scale);
-                }
-            }
-            v *= std::polar(1.0, 2 * M_PI * c.cfoHz * double(k) / fs);
-            x[static_cast<std::size_t>(r) * total + k] = cf(v);
-        }
-    }
-    return x;
+    rx_api_test::ChannelSpec spec;
+    spec.txAntennas = c.txAntennas;
+    spec.rxAntennas = c.rxAntennas;
+    spec.cbw = c.cbw;
+    spec.snrDb = c.snrDb;
+    spec.cfoHz = c.cfoHz;
+    spec.delay = c.delay;
+    return rx_api_test::channel(spec, wave, rng);
 }
 
 // Whether one seeded run of the case comes back whole.
@@ -67,22 +47,10 @@ bool loopsBack(const LoopCase& c, std::uint32_t seed)
 {
     std::mt19937 rng(seed);
     BasebandWrapper wrapper;
-    auto p = tx_test::params(c.format, c.mcs);
-    p.numSTS = {c.numSTS};
-    p.numTxAntennas = c.txAntennas;
-    p.coding = {c.coding};
-    p.cbw = c.cbw;
-    p.samplingRate = c.cbw * 1e6;
-    p.guardInterval = c.gi;
-    p.scramblerSeed = static_cast<std::uint8_t>(1 + seed % 127);
+    const auto p = rx_api_test::loopParams(c.format, c.mcs, c.numSTS, c.txAntennas, c.coding, c.cbw, c.gi, seed);
     const std::vector<std::uint8_t> mpdu = tx_test::mpdu(c.octets, static_cast<std::uint8_t>(seed));
-    std::vector<cf> wave;
-    std::string refusal;
-    wrapper.frame2BasebandSignal(mpdu, p, &wave, nullptr, &refusal);
-    if (!refusal.empty() || wave.empty()) {
-        ADD_FAILURE() << "transmit refused: " << refusal;
-        return false;
-    }
+    const std::vector<cf> wave = rx_api_test::transmitted(wrapper, p, mpdu);
+    if (wave.empty()) return false;
     const std::vector<cf> x = channel(c, wave, rng);
     BasebandRxDecodingParameters b;
     b.cbw = c.cbw;

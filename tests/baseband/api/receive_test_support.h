@@ -6,9 +6,13 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "baseband/api/baseband_wrapper.h"
 #include "transmit_test_support.h"
@@ -118,6 +122,95 @@ inline std::vector<std::shared_ptr<BasebandRxDecodingResult>> reported(
         if (r->decodingFinished || r->longPacketSkipped) out.push_back(r);
     }
     return out;
+}
+
+// The transmit parameters of one seeded loop run: one user of `numSTS`
+// streams on `txAntennas` antennas, the scrambler seed taken from the run's.
+inline BasebandTxModulationParameters loopParams(std::uint8_t format, std::uint8_t mcs, std::uint8_t numSTS,
+                                                 std::uint8_t txAntennas, std::uint8_t coding, std::uint16_t cbw,
+                                                 std::uint16_t gi, std::uint32_t seed)
+{
+    BasebandTxModulationParameters p = tx_test::params(format, mcs);
+    p.numSTS = {numSTS};
+    p.numTxAntennas = txAntennas;
+    p.coding = {coding};
+    p.cbw = cbw;
+    p.samplingRate = cbw * 1e6;
+    p.guardInterval = gi;
+    p.scramblerSeed = static_cast<std::uint8_t>(1 + seed % 127);
+    return p;
+}
+
+// The transmit road's waveform of one MPDU (unit scale); a refusal fails the
+// test and gives no samples.
+inline std::vector<cf> transmitted(BasebandWrapper& wrapper, const BasebandTxModulationParameters& p,
+                                   const std::vector<std::uint8_t>& mpdu)
+{
+    std::vector<cf> wave;
+    std::string refusal;
+    wrapper.frame2BasebandSignal(mpdu, p, &wave, nullptr, &refusal);
+    if (!refusal.empty() || wave.empty()) {
+        ADD_FAILURE() << "transmit refused: " << refusal;
+        wave.clear();
+    }
+    return wave;
+}
+
+// A PPDU through a channel: antenna t reaches antenna r with gain 1 when
+// r = t mod rx, else 0.3 j^(r + t); an optional echo `echoDelay` samples late
+// at `echoGain` whose phase turns at `dopplerHz`; delayed by `delay` samples
+// after an idle lead, rotated by the CFO, with white noise at the SNR (of the
+// PPDU's mean power per receive sample) over idle samples around it; int16
+// scale. `wave` holds the transmit antennas one after the other.
+struct ChannelSpec {
+    int txAntennas = 1;
+    int rxAntennas = 1;
+    std::uint16_t cbw = 20;
+    double snrDb = std::numeric_limits<double>::infinity();  // infinite: idle-level noise only
+    double cfoHz = 0;
+    int delay = 0;
+    double dopplerHz = 0;
+    double echoGain = 0;
+    int echoDelay = 3;
+};
+
+inline std::vector<cf> channel(const ChannelSpec& c, const std::vector<cf>& wave, std::mt19937& rng)
+{
+    const std::size_t n = wave.size() / static_cast<std::size_t>(c.txAntennas);
+    const std::size_t lead = 300 * (c.cbw / 20) + static_cast<std::size_t>(c.delay);
+    const std::size_t total = lead + n + 200 * c.cbw;
+    const float scale = 6000.0F;
+    double power = 0;
+    for (const cf& v : wave) power += std::norm(v);
+    power = power / static_cast<double>(n) * scale * scale;
+    const double sigma = std::isinf(c.snrDb) ? 2.0 : std::sqrt(power / std::pow(10.0, c.snrDb / 10) / 2);
+    std::normal_distribution<double> g(0.0, sigma);
+    std::vector<cf> x(total * static_cast<std::size_t>(c.rxAntennas));
+    const double fs = c.cbw * 1e6;
+    // Transmit antenna t's sample k of the stream (0 outside the PPDU).
+    auto sent = [&](int t, std::size_t k) {
+        return k >= lead && k < lead + n ? std::complex<double>(wave[static_cast<std::size_t>(t) * n + k - lead])
+                                         : std::complex<double>(0);
+    };
+    for (int r = 0; r < c.rxAntennas; ++r) {
+        for (std::size_t k = 0; k < total; ++k) {
+            std::complex<double> v(g(rng), g(rng));
+            const std::complex<double> echo =
+                c.echoGain * std::polar(1.0, 2 * M_PI * c.dopplerHz * double(k) / fs);
+            for (int t = 0; t < c.txAntennas; ++t) {
+                const std::complex<double> h =
+                    t % c.rxAntennas == r ? 1.0 : 0.3 * std::pow(std::complex<double>(0, 1), r + t);
+                std::complex<double> s = sent(t, k);
+                if (c.echoGain != 0 && k >= static_cast<std::size_t>(c.echoDelay)) {
+                    s += echo * sent(t, k - static_cast<std::size_t>(c.echoDelay));
+                }
+                v += h * s * double(scale);
+            }
+            v *= std::polar(1.0, 2 * M_PI * c.cfoHz * double(k) / fs);
+            x[static_cast<std::size_t>(r) * total + k] = cf(v);
+        }
+    }
+    return x;
 }
 
 // A transmit-road PPDU (unit scale) put on the int16 scale alone in a stream

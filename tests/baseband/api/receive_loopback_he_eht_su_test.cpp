@@ -1,0 +1,191 @@
+// HE SU and EHT SU PPDUs from the transmit road through a channel to the
+// receive road, as one table of seeded cases: the receiver must give back the
+// MPDU with a passing FCS, the format, MCS, streams and guard interval, and a
+// finite CSI over the RU's tones. The outside anchors are written out here:
+// the RU tone counts (242 = 234 data + 8 pilots, 484 = 468 + 16, 996 = 980 +
+// 16, 2 x 996 = 1960 + 32), the HE-LTF and EHT-LTF symbol lengths (3.2, 6.4
+// and 12.8 us plus GI for 1x, 2x and 4x), the preambles (L-STF, L-LTF, L-SIG
+// 20 us, RL-SIG 4, HE-SIG-A 8 or 16 for extended range, or U-SIG 8 and whole
+// 4 us EHT-SIG symbols, then HE-STF/EHT-STF 4), the data symbols of 12.8 us
+// plus GI, N_MA = max(0, ceil((N_SYM - 1) / M) - 1) midambles of N_LTF
+// training symbols for midamble periodicity M, and the L-SIG rule LENGTH =
+// ceil((TXTIME - 20) / 4) * 3 - 3 - m (m = 2 for HE SU, 1 for extended range,
+// 0 for EHT).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+
+#include "receive_test_support.h"
+
+namespace {
+
+using rx_api_test::cf;
+using rx_api_test::withFCS;
+constexpr double kNoiseFree = std::numeric_limits<double>::infinity();
+
+// Data bits per data tone of one stream, MCS 0..13; MCS 14 (EHT DUP) is
+// BPSK rate 1/2 with dual-carrier modulation on one half of the channel,
+// copied onto the other half: an eighth of a bit per data tone.
+constexpr double kBitsPerTone[15] = {0.5, 1, 1.5, 2, 3, 4, 4.5, 5, 6, 20.0 / 3, 7.5, 25.0 / 3, 9, 10, 0.125};
+
+// The RU of the whole channel; an 80 MHz DUP PPDU is carried on 484 + 484
+// tones (468 + 468 data tones).
+int ruTones(std::uint16_t cbw, bool dup)
+{
+    return cbw == 20 ? 242 : cbw == 40 ? 484 : cbw == 80 ? (dup ? 968 : 996) : 2 * 996;
+}
+int dataTones(std::uint16_t cbw, bool dup)
+{
+    return cbw == 20 ? 234 : cbw == 40 ? 468 : cbw == 80 ? (dup ? 936 : 980) : 1960;
+}
+
+struct SUCase {
+    const char* name;
+    std::uint8_t format;  // 3 HE SU, 5 EHT SU
+    std::uint8_t mcs, numSTS, txAntennas, rxAntennas, coding;
+    std::uint16_t cbw, gi;  // MHz, ns
+    std::uint8_t ltfType;   // 1x, 2x, 4x
+    bool extendedRange;
+    std::uint8_t midamble;    // HE high Doppler midamble periodicity; 0 without
+    std::uint8_t extraLTFs;   // EHT-LTF symbols beyond the streams' count
+    bool dup;                 // EHT DUP
+    int octets;
+    double snrDb, cfoHz, dopplerHz;
+    int ltfSymbols;  // N_HE-LTF or N_EHT-LTF
+};
+
+// The PPDU's TXTIME (us) is one the standard allows for the case.
+bool timingFits(const SUCase& c, double txTime)
+{
+    const double gi = c.gi / 1000.0;
+    const double symbol = 12.8 + gi;
+    const double ltf = 3.2 * c.ltfType + gi;
+    const double bits = 16 + 8 * (c.octets + 8) + (c.coding == 0 ? 6 : 0);
+    const double fewest = std::ceil(bits / (dataTones(c.cbw, c.dup) * kBitsPerTone[c.mcs] * c.numSTS));
+    for (double nsym = fewest; nsym <= fewest + (c.coding == 0 ? 0 : 1); ++nsym) {
+        const double midambles = c.midamble == 0 ? 0 : std::max(0.0, std::ceil((nsym - 1) / c.midamble) - 1);
+        const double training = (1 + midambles) * c.ltfSymbols * ltf;
+        if (c.format == 3) {
+            const double t = 20 + 4 + (c.extendedRange ? 16 : 8) + 4 + training + nsym * symbol;
+            if (std::abs(t - txTime) < 1e-6) return true;
+        } else {
+            const double sig = (txTime - 20 - 4 - 8 - 4 - training - nsym * symbol) / 4;
+            if (std::abs(sig - std::round(sig)) < 1e-6 && sig >= 1 && sig <= 16) return true;
+        }
+    }
+    return false;
+}
+
+// Whether one seeded run of the case comes back whole.
+bool loopsBack(const SUCase& c, std::uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    BasebandWrapper wrapper;
+    auto p = rx_api_test::loopParams(c.format, c.mcs, c.numSTS, c.txAntennas, c.coding, c.cbw, c.gi, seed);
+    p.heLTFType = c.ltfType;
+    p.ehtLTFType = c.ltfType;
+    p.txHEExtendedRange = c.extendedRange ? 1 : 0;
+    p.heHighDoppler = c.midamble != 0 ? 1 : 0;
+    p.heMidamblePeriodicity = c.midamble != 0 ? c.midamble : 10;
+    p.numESS = c.extraLTFs;
+    p.ehtAllocationFlag = c.dup ? 1 : 0;
+    const std::vector<std::uint8_t> mpdu = tx_test::mpdu(c.octets, static_cast<std::uint8_t>(seed));
+    const std::vector<cf> wave = rx_api_test::transmitted(wrapper, p, mpdu);
+    if (wave.empty()) return false;
+    const double txTime = static_cast<double>(wave.size() / c.txAntennas) / c.cbw;
+    EXPECT_TRUE(timingFits(c, txTime)) << "TXTIME " << txTime;
+    // The L-SIG LENGTH of this TXTIME, and the receiver's inverse covering it.
+    const double m = c.format == 5 ? 0 : c.extendedRange ? 1 : 2;
+    const double length = std::ceil((txTime - 20) / 4) * 3 - 3 - m;
+    EXPECT_EQ(std::fmod(length + m, 3.0), 0.0);
+    const double rxTime = (length + 3 + m) / 3 * 4 + 20;
+    EXPECT_GE(rxTime, txTime);
+    EXPECT_LT(rxTime, txTime + 4);
+
+    rx_api_test::ChannelSpec spec;
+    spec.txAntennas = c.txAntennas;
+    spec.rxAntennas = c.rxAntennas;
+    spec.cbw = c.cbw;
+    spec.snrDb = c.snrDb;
+    spec.cfoHz = c.cfoHz;
+    spec.delay = static_cast<int>(seed % 40);
+    spec.dopplerHz = c.dopplerHz;
+    spec.echoGain = c.dopplerHz != 0 ? 0.4 : 0;
+    const std::vector<cf> x = rx_api_test::channel(spec, wave, rng);
+    const auto results = wrapper.basebandSignal2Frame(x.data(), static_cast<std::uint32_t>(x.size() / c.rxAntennas),
+                                                      c.rxAntennas, rx_api_test::rxParams(c.cbw, 0));
+    int decoded = 0;
+    bool whole = false;
+    for (const auto& r : results) {
+        if (!r->decodingFinished) continue;
+        ++decoded;
+        bool finite = r->csi.size() == 1 && !r->csi[0].empty();
+        for (const auto& v : finite ? r->csi[0] : std::vector<cf>{}) {
+            finite = finite && std::isfinite(v.real()) && std::isfinite(v.imag());
+        }
+        whole = r->packetFormat == c.format && r->cbw == c.cbw && r->mcs == std::vector<std::uint8_t>{c.mcs} &&
+                r->numSTS == std::vector<std::uint8_t>{c.numSTS} && r->mpdus.size() == 1 &&
+                r->mpdus[0] == std::vector<std::vector<std::uint8_t>>{withFCS(mpdu)} &&
+                r->mpduFailed[0] == std::vector<bool>{false} && rx_api_test::fcsMatches(r->mpdus[0][0]) &&
+                r->scramblerInitialState == std::vector<std::int16_t>{p.scramblerSeed} &&
+                (r->rxSummary[29] | r->rxSummary[30] << 8) == c.gi && r->csiDims.size() == 1 &&
+                r->csiDims[0][0] == ruTones(c.cbw, c.dup) && finite &&
+                std::abs(static_cast<double>(r->ppduLength) / c.cbw - txTime) < 4;
+        EXPECT_TRUE(whole) << "seed " << seed << ": " << *r << " MCS " << (r->mcs.empty() ? -1 : r->mcs[0])
+                           << " streams " << (r->numSTS.empty() ? -1 : r->numSTS[0]) << " CSI tones "
+                           << (r->csiDims.empty() ? -1 : r->csiDims[0][0]) << " length " << r->ppduLength;
+    }
+    return decoded == 1 && whole;
+}
+
+TEST(ReceiveLoopbackSU, HEAndEHTSUPPDUsComeBackThroughAChannel)
+{
+    // name, format, mcs, streams, tx, rx, coding, cbw, gi, LTF type, extended
+    // range, midamble, extra LTFs, DUP, octets, SNR, CFO, Doppler, N_LTF
+    const std::vector<SUCase> cases = {
+        // HE SU: 40 and 160 MHz, two streams.
+        {"HE40 MCS7 LDPC", 3, 7, 1, 1, 1, 1, 40, 800, 4, false, 0, 0, false, 600, kNoiseFree, 0, 0, 1},
+        {"HE40 MCS5 LDPC 24dB +100k", 3, 5, 1, 1, 1, 1, 40, 800, 4, false, 0, 0, false, 600, 24, 100e3, 0, 1},
+        {"HE160 MCS4 LDPC", 3, 4, 1, 1, 1, 1, 160, 800, 4, false, 0, 0, false, 1500, kNoiseFree, 0, 0, 1},
+        {"HE160 MCS2 LDPC 18dB -100k", 3, 2, 1, 1, 1, 1, 160, 800, 4, false, 0, 0, false, 1000, 18, -100e3, 0, 1},
+        {"HE20 MCS4 BCC 2x2", 3, 4, 2, 2, 2, 0, 20, 800, 4, false, 0, 0, false, 400, kNoiseFree, 0, 0, 2},
+        {"HE40 MCS3 LDPC 2x2 22dB 60k", 3, 3, 2, 2, 2, 1, 40, 800, 4, false, 0, 0, false, 400, 22, 60e3, 0, 2},
+        // Guard intervals with their HE-LTF types.
+        {"HE20 MCS3 0.8us 1x", 3, 3, 1, 1, 1, 0, 20, 800, 1, false, 0, 0, false, 300, kNoiseFree, 0, 0, 1},
+        {"HE20 MCS3 1.6us 2x", 3, 3, 1, 1, 1, 0, 20, 1600, 2, false, 0, 0, false, 300, kNoiseFree, 0, 0, 1},
+        {"HE20 MCS3 3.2us 4x", 3, 3, 1, 1, 1, 0, 20, 3200, 4, false, 0, 0, false, 300, kNoiseFree, 0, 0, 1},
+        {"HE20 MCS7 LDPC 1.6us 2x 25dB -80k", 3, 7, 1, 1, 1, 1, 20, 1600, 2, false, 0, 0, false, 600, 25, -80e3, 0, 1},
+        // Midambles under a moving echo.
+        {"HE20 MCS0 midamble 10", 3, 0, 1, 1, 1, 0, 20, 800, 4, false, 10, 0, false, 600, kNoiseFree, 0, 300, 1},
+        {"HE20 MCS2 midamble 20", 3, 2, 1, 1, 1, 1, 20, 800, 2, false, 20, 0, false, 1200, kNoiseFree, 0, 300, 1},
+        {"HE20 MCS4 LDPC midamble 10 22dB", 3, 4, 1, 1, 1, 1, 20, 1600, 2, false, 10, 0, false, 900, 22, 50e3, 300, 1},
+        // Extended range on the whole 242-tone RU.
+        {"HE ER MCS0 BCC", 3, 0, 1, 1, 1, 0, 20, 800, 4, true, 0, 0, false, 200, kNoiseFree, 0, 0, 1},
+        {"HE ER MCS2 LDPC 16dB -100k", 3, 2, 1, 1, 1, 1, 20, 800, 4, true, 0, 0, false, 200, 16, -100e3, 0, 1},
+        // EHT SU: 40 and 160 MHz, 2x and 4x EHT-LTF, two streams, extra
+        // EHT-LTF symbols, DUP.
+        {"EHT40 MCS9 LDPC 4x", 5, 9, 1, 1, 1, 1, 40, 800, 4, false, 0, 0, false, 800, kNoiseFree, 0, 0, 1},
+        {"EHT40 MCS7 LDPC 2x 1.6us", 5, 7, 1, 1, 1, 1, 40, 1600, 2, false, 0, 0, false, 800, kNoiseFree, 0, 0, 1},
+        {"EHT40 MCS9 LDPC 30dB +100k", 5, 9, 1, 1, 1, 1, 40, 800, 4, false, 0, 0, false, 600, 30, 100e3, 0, 1},
+        {"EHT160 MCS11 LDPC", 5, 11, 1, 1, 1, 1, 160, 800, 4, false, 0, 0, false, 2000, kNoiseFree, 0, 0, 1},
+        {"EHT160 MCS3 LDPC 2x 20dB -100k", 5, 3, 1, 1, 1, 1, 160, 800, 2, false, 0, 0, false, 1000, 20, -100e3, 0, 1},
+        {"EHT20 MCS4 LDPC 2x2", 5, 4, 2, 2, 2, 1, 20, 800, 4, false, 0, 0, false, 500, kNoiseFree, 0, 0, 2},
+        {"EHT20 MCS3 BCC 2x2 22dB 40k", 5, 3, 2, 2, 2, 0, 20, 800, 4, false, 0, 0, false, 300, 22, 40e3, 0, 2},
+        {"EHT20 MCS2 LDPC 1 extra LTF", 5, 2, 1, 1, 1, 1, 20, 800, 4, false, 0, 1, false, 300, kNoiseFree, 0, 0, 2},
+        {"EHT80 MCS14 DUP", 5, 14, 1, 1, 1, 1, 80, 800, 4, false, 0, 0, true, 200, kNoiseFree, 0, 0, 1},
+        {"EHT160 MCS14 DUP 16dB 70k", 5, 14, 1, 1, 1, 1, 160, 800, 4, false, 0, 0, true, 200, 16, 70e3, 0, 1},
+    };
+    for (const SUCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int seeds = std::isinf(c.snrDb) ? 1 : 3;
+        int good = 0;
+        for (int s = 0; s < seeds; ++s) good += loopsBack(c, 200 + static_cast<std::uint32_t>(s)) ? 1 : 0;
+        EXPECT_EQ(good, seeds) << c.name;
+    }
+}
+
+}  // namespace
