@@ -9,6 +9,10 @@
 
 #include "baseband/fec/ldpc/ldpc_parity_check.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ZD {
 namespace {
 
@@ -76,6 +80,35 @@ void checkColumnLists(int cols, int rows, const coder::array<int, 1>& rowIndices
     }
 }
 
+// Grows the work vectors to M entries.
+void growWork(LdpcEncoderWork& work, int m)
+{
+    if (work.sums.size() < static_cast<std::size_t>(m)) {
+        work.sums.resize(static_cast<std::size_t>(m));
+        work.ordered.resize(static_cast<std::size_t>(m));
+    }
+}
+
+// The parity bits from the information part's sums A * x (in work.sums, 0 or
+// 1 each): the factors' substitutions, the result written to out.
+void solveParity(const LdpcEncoderFactors& e, int m, LdpcEncoderWork& work, signed char* out)
+{
+    unsigned char* y = work.sums.data();
+    unsigned char* solved = y;
+    if (e.rowOrder[0] >= 0) {
+        unsigned char* z = work.ordered.data();
+        if (e.method == 0) {
+            for (int j = 0; j < m; ++j) {
+                addColumn(y, e.lowerRowIndex.data(), e.lowerColStart.data(), e.lowerColSum.data(), j, y[j] != 0);
+            }
+        }
+        for (int j = 0; j < m; ++j) z[j] = y[e.rowOrder[j]];
+        solved = z;
+    }
+    substituteGF2(solved, m, e.parityRowIndex.data(), e.parityColStart.data(), e.parityColSum.data(), e.method);
+    for (int j = 0; j < m; ++j) out[j] = static_cast<signed char>(solved[j]);
+}
+
 }  // namespace
 
 void GF2MatrixMul(const coder::array<signed char, 1>& x, double numRows, const coder::array<int, 1>& rowIndices,
@@ -112,30 +145,13 @@ void encodeLdpcCodewords(const coder::array<signed char, 2>& info, const ldpcEnc
     const int codewords = info.size(1);
     parity.set_size(m, codewords);
     const LdpcEncoderFactors& e = config.encoding;
-    const bool reorder = e.rowOrder[0] >= 0;
-    if (work.sums.size() < static_cast<std::size_t>(m)) {
-        work.sums.resize(static_cast<std::size_t>(m));
-        work.ordered.resize(static_cast<std::size_t>(m));
-    }
-    unsigned char* y = work.sums.data();
-    unsigned char* z = work.ordered.data();
+    growWork(work, m);
     for (int c = 0; c < codewords; ++c) {
+        unsigned char* y = work.sums.data();
         std::fill(y, y + m, 0);
         multiplyGF2(info.data() + static_cast<long>(c) * k, k, e.infoRowIndex.data(), e.infoColStart.data(),
                     e.infoColSum.data(), y);
-        unsigned char* solved = y;
-        if (reorder) {
-            if (e.method == 0) {
-                for (int j = 0; j < m; ++j) {
-                    addColumn(y, e.lowerRowIndex.data(), e.lowerColStart.data(), e.lowerColSum.data(), j, y[j] != 0);
-                }
-            }
-            for (int j = 0; j < m; ++j) z[j] = y[e.rowOrder[j]];
-            solved = z;
-        }
-        substituteGF2(solved, m, e.parityRowIndex.data(), e.parityColStart.data(), e.parityColSum.data(), e.method);
-        signed char* out = parity.data() + static_cast<long>(c) * m;
-        for (int j = 0; j < m; ++j) out[j] = static_cast<signed char>(solved[j]);
+        solveParity(e, m, work, parity.data() + static_cast<long>(c) * m);
     }
 }
 
@@ -152,7 +168,6 @@ namespace wlan::internal {
 void ldpcEncodeCore_init(LdpcEncoderCache& cache)
 {
     for (bool& flag : cache.ldpcEncoderConfigured) flag = false;
-    for (LdpcGeneratorColumns& g : cache.generators) g = LdpcGeneratorColumns{};
 }
 
 const ldpcEncoderConfig& ldpcEncoderConfigFor(LdpcEncoderCache& cache, int codeIndex)
@@ -175,83 +190,129 @@ const ldpcEncoderConfig& ldpcEncoderConfigFor(LdpcEncoderCache& cache, int codeI
 
 namespace {
 
-// The generator of a code from its encoder: the parity of every unit vector,
-// a block of them at a time, then the sums over each group of four.
-void deriveGenerator(const ldpcEncoderConfig& config, LdpcEncoderWork& work, LdpcGeneratorColumns& g)
+using Block = unsigned __int128;  // one Z-bit block, bit i its element i (every Z is at most 81)
+
+constexpr int kLdpcMaxBlockRows = 12;  // the most block rows of any of the codes
+
+// Packs the K bits of one codeword, bit i of the stream being element i (any
+// non-zero element counts as 1), into whole 64-bit words.
+void packBits(const signed char* x, int k, std::uint64_t* words)
 {
-    const int k = static_cast<int>(config.infoBitCount);
-    const int m = static_cast<int>(config.parityBitCount);
-    const int stride = (m + 63) / 64;
-    std::vector<std::uint64_t> single(static_cast<std::size_t>(k) * static_cast<std::size_t>(stride), 0);
-    constexpr int block = 64;
-    coder::array<signed char, 2> units;
-    coder::array<signed char, 2> parity;
-    for (int first = 0; first < k; first += block) {
-        const int count = std::min(block, k - first);
-        units.set_size(k, count);
-        std::fill(units.begin(), units.end(), static_cast<signed char>(0));
-        for (int c = 0; c < count; ++c) units[static_cast<long>(c) * k + first + c] = 1;
-        encodeLdpcCodewords(units, config, parity, work);
-        for (int c = 0; c < count; ++c) {
-            std::uint64_t* column = single.data() + static_cast<std::size_t>(first + c) * stride;
-            const signed char* p = parity.data() + static_cast<long>(c) * m;
-            for (int j = 0; j < m; ++j) column[j >> 6] |= static_cast<std::uint64_t>(p[j] != 0) << (j & 63);
+    const int whole = k / 64;
+    for (int w = 0; w < whole; ++w) {
+        const signed char* b = x + 64 * w;
+        std::uint64_t word = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (int q = 0; q < 4; ++q) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * q));
+            const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+            word |= static_cast<std::uint64_t>(~zeros & 0xFFFFu) << (16 * q);
         }
+#else
+        for (int i = 0; i < 64; ++i) word |= static_cast<std::uint64_t>(b[i] != 0) << i;
+#endif
+        words[w] = word;
     }
-    const int groups = (k + 3) / 4;
-    std::vector<std::uint64_t> table(static_cast<std::size_t>(groups) * 16 * stride, 0);
-    for (int q = 0; q < groups; ++q) {
-        for (int value = 1; value < 16; ++value) {
-            std::uint64_t* entry = table.data() + (static_cast<std::size_t>(q) * 16 + value) * stride;
-            for (int b = 0; b < 4 && 4 * q + b < k; ++b) {
-                if (((value >> b) & 1) == 0) continue;
-                const std::uint64_t* column = single.data() + static_cast<std::size_t>(4 * q + b) * stride;
-                for (int t = 0; t < stride; ++t) entry[t] ^= column[t];
-            }
-        }
-    }
-    g.words = std::move(table);
-    g.stride = stride;
+    std::uint64_t last = 0;
+    for (int i = 64 * whole; i < k; ++i) last |= static_cast<std::uint64_t>(x[i] != 0) << (i - 64 * whole);
+    words[whole] = last;
+    words[whole + 1] = 0;
+    words[whole + 2] = 0;
 }
 
-// The parity of each column of info as the sum of the table entries of its
-// groups of four bits, all Stride words of the sum held in registers.
-template <int Stride>
-void encodeWithGenerator(const coder::array<signed char, 2>& info, const std::uint64_t* table, int m,
-                         coder::array<signed char, 2>& parity)
+// The z bits of the packed stream that begin at bit `first`.
+Block blockAt(const std::uint64_t* words, int first, int z)
 {
-    const int k = info.size(0);
-    const int codewords = info.size(1);
-    const int whole = k / 4;
-    parity.set_size(m, codewords);
-    for (int c = 0; c < codewords; ++c) {
-        const signed char* x = info.data() + static_cast<long>(c) * k;
-        std::uint64_t sum[Stride] = {};
-        const auto add = [&](int q, unsigned value) {
-            const std::uint64_t* entry = table + (static_cast<std::size_t>(q) * 16 + value) * Stride;
-            for (int t = 0; t < Stride; ++t) sum[t] ^= entry[t];
-        };
-        for (int q = 0; q < whole; ++q) {
-            const signed char* b = x + 4 * q;
-            add(q, static_cast<unsigned>(b[0] != 0) | static_cast<unsigned>(b[1] != 0) << 1 |
-                       static_cast<unsigned>(b[2] != 0) << 2 | static_cast<unsigned>(b[3] != 0) << 3);
+    const int w = first >> 6;
+    const int shift = first & 63;
+    std::uint64_t lo = words[w];
+    std::uint64_t hi = words[w + 1];
+    if (shift != 0) {
+        lo = (lo >> shift) | (hi << (64 - shift));
+        hi = (hi >> shift) | (words[w + 2] << (64 - shift));
+    }
+    const Block mask = z == 128 ? ~Block(0) : (Block(1) << z) - 1;
+    return ((static_cast<Block>(hi) << 64) | lo) & mask;
+}
+
+// The block times the identity with its columns shifted right by p: element i
+// of the product is element (i + p) mod z of the block.
+Block rotated(Block v, int p, int z, Block mask)
+{
+    return p == 0 ? v : ((v >> p) | (v << (z - p))) & mask;
+}
+
+Block blockMask(int z) { return z == 128 ? ~Block(0) : (Block(1) << z) - 1; }
+
+// The information part's sums A * x of one codeword, one per block row of
+// the prototype.
+void quasiCyclicSums(const LdpcCode& code, const std::uint64_t* words, Block* sums)
+{
+    const int z = code.expansion;
+    const int mb = code.blockRows;
+    const int infoCols = code.blockCols - mb;
+    const Block mask = blockMask(z);
+    for (int r = 0; r < mb; ++r) sums[r] = 0;
+    for (int c = 0; c < infoCols; ++c) {
+        const Block x = blockAt(words, c * z, z);
+        const signed char* column = code.table + c * mb;
+        for (int r = 0; r < mb; ++r) {
+            if (column[r] >= 0) sums[r] ^= rotated(x, column[r], z, mask);
         }
-        if (4 * whole < k) {
-            unsigned value = 0;
-            for (int b = 4 * whole; b < k; ++b) value |= static_cast<unsigned>(x[b] != 0) << (b - 4 * whole);
-            add(whole, value);
-        }
-        signed char* out = parity.data() + static_cast<long>(c) * m;
-        for (int j = 0; j < m; ++j) out[j] = static_cast<signed char>((sum[j >> 6] >> (j & 63)) & 1U);
     }
 }
 
-template <int... Strides>
-void encodeWithGeneratorOfStride(const coder::array<signed char, 2>& info, const LdpcGeneratorColumns& g, int m,
-                                 coder::array<signed char, 2>& parity, std::integer_sequence<int, Strides...>)
+// Writes the z elements of each of `count` blocks, one after another.
+void unpackBlocks(const Block* blocks, int count, int z, unsigned char* out)
 {
-    // Strides 1 .. 16 cover every code (at most 972 parity bits).
-    ((g.stride == Strides + 1 ? encodeWithGenerator<Strides + 1>(info, g.words.data(), m, parity) : void()), ...);
+    for (int b = 0; b < count; ++b) {
+        const std::uint64_t lo = static_cast<std::uint64_t>(blocks[b]);
+        const std::uint64_t hi = static_cast<std::uint64_t>(blocks[b] >> 64);
+        for (int i = 0; i < z; ++i) *out++ = static_cast<unsigned char>((i < 64 ? lo >> i : hi >> (i - 64)) & 1U);
+    }
+}
+
+// The parity blocks of a parity part made of one first column and a dual
+// diagonal (block column j >= 1 holding unshifted identities at block rows
+// j - 1 and j), whose first column's shifts cancel in pairs but for one, t.
+// Summing all block rows leaves P^t p0 = the sum of all sums; each block row
+// in turn then gives the next block. False, with nothing written, for a
+// parity part of another form.
+bool solveDualDiagonal(const LdpcCode& code, const Block* sums, Block* parity)
+{
+    const int z = code.expansion;
+    const int mb = code.blockRows;
+    const signed char* first = code.table + (code.blockCols - mb) * mb;
+    for (int j = 1; j < mb; ++j) {
+        const signed char* column = first + j * mb;
+        for (int r = 0; r < mb; ++r) {
+            if (column[r] != ((r == j - 1 || r == j) ? 0 : -1)) return false;
+        }
+    }
+    int unpaired = -1;
+    int count[128] = {};
+    for (int r = 0; r < mb; ++r) {
+        if (first[r] >= 0) ++count[first[r]];
+    }
+    for (int t = 0; t < z; ++t) {
+        if (count[t] % 2 == 0) continue;
+        if (unpaired >= 0) return false;
+        unpaired = t;
+    }
+    if (unpaired < 0) return false;
+    const Block mask = blockMask(z);
+    Block total = 0;
+    for (int r = 0; r < mb; ++r) total ^= sums[r];
+    parity[0] = rotated(total, (z - unpaired) % z, z, mask);
+    Block previous = 0;
+    for (int r = 0; r + 1 < mb; ++r) {
+        Block next = sums[r] ^ previous;
+        if (first[r] >= 0) next ^= rotated(parity[0], first[r], z, mask);
+        parity[r + 1] = next;
+        previous = next;
+    }
+    return true;
 }
 
 }  // namespace
@@ -259,16 +320,37 @@ void encodeWithGeneratorOfStride(const coder::array<signed char, 2>& info, const
 void ldpcEncodeCore(LdpcEncoderCache& cache, const coder::array<signed char, 2>& info, double rate,
                     coder::array<signed char, 2>& parity)
 {
-    const int code = findLdpcCodeByInfoLength(rate, info.size(0));
-    if (code < 0) {
+    const int index = findLdpcCodeByInfoLength(rate, info.size(0));
+    if (index < 0) {
         throw std::invalid_argument("no LDPC code of rate " + std::to_string(rate) + " with " +
                                     std::to_string(info.size(0)) + " information bits");
     }
-    const ldpcEncoderConfig& config = ldpcEncoderConfigFor(cache, code);
-    LdpcGeneratorColumns& g = cache.generators[code];
-    if (g.stride == 0) deriveGenerator(config, cache.work, g);
-    encodeWithGeneratorOfStride(info, g, static_cast<int>(config.parityBitCount), parity,
-                                std::make_integer_sequence<int, 16>{});
+    const ldpcEncoderConfig& config = ldpcEncoderConfigFor(cache, index);
+    const LdpcCode& code = ldpcCode(index);
+    const int k = code.infoBits();
+    const int m = code.parityBits();
+    const int codewords = info.size(1);
+    parity.set_size(m, codewords);
+    LdpcEncoderWork& work = cache.work;
+    growWork(work, m);
+    const std::size_t wordCount = static_cast<std::size_t>(k / 64 + 3);
+    if (work.packed.size() < wordCount) work.packed.resize(wordCount);
+    const int z = code.expansion;
+    const int mb = code.blockRows;
+    if (mb > kLdpcMaxBlockRows || z > 128) throw std::logic_error("LDPC prototype larger than the block encoder holds");
+    for (int c = 0; c < codewords; ++c) {
+        packBits(info.data() + static_cast<long>(c) * k, k, work.packed.data());
+        Block sums[kLdpcMaxBlockRows];
+        quasiCyclicSums(code, work.packed.data(), sums);
+        signed char* out = parity.data() + static_cast<long>(c) * m;
+        Block blocks[kLdpcMaxBlockRows];
+        if (solveDualDiagonal(code, sums, blocks)) {
+            unpackBlocks(blocks, mb, z, reinterpret_cast<unsigned char*>(out));
+        } else {
+            unpackBlocks(sums, mb, z, work.sums.data());
+            solveParity(config.encoding, m, work, out);
+        }
+    }
 }
 
 }  // namespace wlan::internal

@@ -25,6 +25,7 @@ void GF2Subst(coder::array<signed char, 1>& x, const coder::array<int, 1>& rowIn
 struct LdpcEncoderWork {
     std::vector<unsigned char> sums;     // A * x, then the partly solved vector
     std::vector<unsigned char> ordered;  // the same in the order of rowOrder
+    std::vector<std::uint64_t> packed;   // the information bits of one codeword, 64 a word
 };
 
 // Parity (M x C) of every column of info (K x C) under one configuration, in
@@ -42,21 +43,10 @@ void ldpcEncode(const coder::array<signed char, 2>& info, const ldpcEncoderConfi
 
 namespace ZD::wlan::internal {
 
-// The parity of the information bits, four at a time: for each group of four
-// consecutive bits (the last one filled with zeros) and each of its 16 values,
-// the sum of the parities of its set bits alone (the code is linear, so the
-// parity of a codeword is the sum over its groups). `stride` 64-bit words per
-// entry, bit j of an entry being parity bit j. Empty until first use.
-struct LdpcGeneratorColumns {
-    int stride = 0;
-    std::vector<std::uint64_t> words;
-};
-
-// One encoder configuration and generator per code, each derived on first use.
+// One encoder configuration per code, derived on first use.
 struct LdpcEncoderCache {
     ldpcEncoderConfig configs[kLdpcCodeCount];
     bool ldpcEncoderConfigured[kLdpcCodeCount] = {};
-    LdpcGeneratorColumns generators[kLdpcCodeCount];
     LdpcEncoderWork work;
 };
 
@@ -66,8 +56,11 @@ void ldpcEncodeCore_init(LdpcEncoderCache& cache);
 // std::runtime_error when the derivation fails; the slot then stays unbuilt.
 const ldpcEncoderConfig& ldpcEncoderConfigFor(LdpcEncoderCache& cache, int codeIndex);
 
-// Parity bits of K x C information bits; the code is chosen by the rate and K.
-// Throws std::invalid_argument when (rate, K) is not one of the sixteen codes.
+// Parity bits of K x C information bits (any non-zero bit counts as 1); the
+// code is chosen by the rate and K. The information part's sums are taken a
+// block of Z bits at a time from the prototype's shifts, the parity part
+// solved with the code's encoder factors. Throws std::invalid_argument when
+// (rate, K) is not one of the sixteen codes.
 void ldpcEncodeCore(LdpcEncoderCache& cache, const coder::array<signed char, 2>& info, double rate,
                     coder::array<signed char, 2>& parity);
 

@@ -82,6 +82,27 @@ TEST_P(LdpcCodeEncoder, SeededMessagesEncodeToCodewords)
     }
 }
 
+// Any non-zero information element counts as a 1, as in the sparse encoder
+// that walks the columns of H one by one.
+TEST_P(LdpcCodeEncoder, BlockwiseEncodingMatchesTheColumnWalk)
+{
+    LdpcEncoderCache cache;
+    ldpcEncodeCore_init(cache);
+    std::mt19937 rng(77 + GetParam());
+    const signed char values[4] = {0, 1, -3, 7};
+    coder::array<signed char, 2> info;
+    info.set_size(ref().k(), 3);
+    for (signed char& b : info) b = values[rng() % 4];
+    coder::array<signed char, 2> blockwise;
+    ldpcEncodeCore(cache, info, ref().rate(), blockwise);
+    const ldpcEncoderConfig& config = ldpcEncoderConfigFor(cache, findLdpcCode(ref().rate(), ref().n));
+    coder::array<signed char, 2> walked;
+    ZD::ldpcEncode(info, config, walked);
+    ASSERT_EQ(blockwise.size(0), walked.size(0));
+    ASSERT_EQ(blockwise.size(1), walked.size(1));
+    for (int i = 0; i < walked.numel(); ++i) ASSERT_EQ(blockwise[i], walked[i]) << ref().name() << " parity " << i;
+}
+
 INSTANTIATE_TEST_SUITE_P(AllCodes, LdpcCodeEncoder, ::testing::Range(0, 16));
 
 TEST(LdpcEncoderConfig, ParityEntryCountsOfTheDerivation)
