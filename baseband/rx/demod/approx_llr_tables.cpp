@@ -50,6 +50,13 @@ int cellOf(float coordinate, float sqrtOrderMinusOne, int cells)
     return v >= cells ? cells - 1 : static_cast<int>(v);
 }
 
+// The centre of grid cell (r, c) on the point grid scaled to odd integers:
+// columns from the left, rows from the top, two cells per point spacing.
+creal32_T cellCentre(int sqrtM, int r, int c)
+{
+    return {static_cast<float>(-(sqrtM - 0.5) + c), static_cast<float>((sqrtM - 0.5) - r)};
+}
+
 }  // namespace
 
 int bitsOfOrder(double M)
@@ -101,26 +108,20 @@ double getSoftDemodData(double M, const coder::array<double, 1>& symbolOrder, co
     return nBits;
 }
 
-double initOpt_cg(double M, double nBits, const coder::array<creal32_T, 1>& constellation,
-                  const coder::array<int, 2>& bitLabels, const coder::array<int, 2>& zeroSets,
-                  const coder::array<int, 2>& oneSets, coder::array<int, 3>& nearestZero,
-                  coder::array<int, 3>& nearestOne, double& cellsPerAxis, double& gridScale)
+void nearestPointsBySearch(std::span<const creal32_T> grid, const coder::array<int, 2>& bitLabels,
+                           const coder::array<int, 2>& zeroSets, const coder::array<int, 2>& oneSets,
+                           coder::array<int, 3>& nearestZero, coder::array<int, 3>& nearestOne)
 {
-    const int m = static_cast<int>(M), bits = static_cast<int>(nBits);
+    const int m = static_cast<int>(grid.size()), bits = bitLabels.size(1);
     const int sqrtM = 1 << (bits / 2);
     const int n = 2 * sqrtM;
-    gridScale = 2.0 / std::sqrt(6.0 / (M - 1.0));
-    cellsPerAxis = n;
-    const auto scale = static_cast<float>(gridScale);
-    std::vector<creal32_T> grid(static_cast<std::size_t>(m));
-    for (int k = 0; k < m; ++k) grid[static_cast<std::size_t>(k)] = {constellation[k].re * scale, constellation[k].im * scale};
+    const int half = m / 2;
     nearestZero.set_size(n, n, bits);
     nearestOne.set_size(n, n, bits);
-    const int half = m / 2;
     for (int b = 0; b < bits; ++b) {
         for (int c = 0; c < n; ++c) {
             for (int r = 0; r < n; ++r) {
-                const creal32_T centre{static_cast<float>(-(sqrtM - 0.5) + c), static_cast<float>((sqrtM - 0.5) - r)};
+                const creal32_T centre = cellCentre(sqrtM, r, c);
                 const int owner = r / 2 + 1 + sqrtM * (c / 2);
                 const bool ownerBit = bitLabels[owner - 1 + m * b] != 0;
                 const coder::array<int, 2>& candidates = ownerBit ? zeroSets : oneSets;
@@ -140,6 +141,103 @@ double initOpt_cg(double M, double nBits, const coder::array<creal32_T, 1>& cons
                 nearestOne[at] = ownerBit ? owner : best;
             }
         }
+    }
+}
+
+bool nearestPointsByAxes(std::span<const creal32_T> grid, const coder::array<int, 2>& bitLabels,
+                         coder::array<int, 3>& nearestZero, coder::array<int, 3>& nearestOne)
+{
+    const int m = static_cast<int>(grid.size()), bits = bitLabels.size(1);
+    const int sqrtM = 1 << (bits / 2);
+    const int n = 2 * sqrtM;
+    if (sqrtM * sqrtM != m) return false;
+    // Point k sits in column k / sqrtM and row k % sqrtM.
+    auto label = [&](int row, int column, int b) { return bitLabels[row + sqrtM * column + m * b]; };
+    for (int k = 0; k < m; ++k) {
+        if (grid[static_cast<std::size_t>(k)].re != grid[static_cast<std::size_t>(sqrtM * (k / sqrtM))].re ||
+            grid[static_cast<std::size_t>(k)].im != grid[static_cast<std::size_t>(k % sqrtM)].im) {
+            return false;
+        }
+    }
+    // Per bit: true when it follows the column alone, false when the row alone.
+    std::vector<bool> byColumn(static_cast<std::size_t>(bits));
+    for (int b = 0; b < bits; ++b) {
+        bool columnOnly = true, rowOnly = true;
+        for (int j = 0; j < sqrtM; ++j) {
+            for (int i = 0; i < sqrtM; ++i) {
+                columnOnly = columnOnly && label(i, j, b) == label(0, j, b);
+                rowOnly = rowOnly && label(i, j, b) == label(i, 0, b);
+            }
+        }
+        if (!columnOnly && !rowOnly) return false;
+        byColumn[static_cast<std::size_t>(b)] = columnOnly;
+    }
+    // The nearest line of points to a cell's centre along one axis among those
+    // whose bit b is `value` (b < 0: any line); the first of equal distances.
+    auto nearestLine = [&](bool columns, int cell, int b, int value) {
+        const creal32_T centre = columns ? cellCentre(sqrtM, 0, cell) : cellCentre(sqrtM, cell, 0);
+        int best = -1;
+        float bestDistance = std::numeric_limits<float>::infinity();
+        for (int line = 0; line < sqrtM; ++line) {
+            if (b >= 0 && (columns ? label(0, line, b) : label(line, 0, b)) != value) continue;
+            const float d = columns ? grid[static_cast<std::size_t>(sqrtM * line)].re - centre.re
+                                    : grid[static_cast<std::size_t>(line)].im - centre.im;
+            if (d * d < bestDistance) {
+                bestDistance = d * d;
+                best = line;
+            }
+        }
+        return best;
+    };
+    nearestZero.set_size(n, n, bits);
+    nearestOne.set_size(n, n, bits);
+    std::vector<int> anyRow(static_cast<std::size_t>(n)), anyColumn(static_cast<std::size_t>(n));
+    for (int cell = 0; cell < n; ++cell) {
+        anyRow[static_cast<std::size_t>(cell)] = nearestLine(false, cell, -1, 0);
+        anyColumn[static_cast<std::size_t>(cell)] = nearestLine(true, cell, -1, 0);
+    }
+    std::vector<int> wanted(static_cast<std::size_t>(2 * n));
+    for (int b = 0; b < bits; ++b) {
+        const bool columns = byColumn[static_cast<std::size_t>(b)];
+        for (int cell = 0; cell < n; ++cell) {
+            for (int value = 0; value < 2; ++value) {
+                wanted[static_cast<std::size_t>(2 * cell + value)] = nearestLine(columns, cell, b, value);
+            }
+        }
+        for (int c = 0; c < n; ++c) {
+            for (int r = 0; r < n; ++r) {
+                const int owner = r / 2 + sqrtM * (c / 2);
+                const int ownerBit = bitLabels[owner + m * b];
+                // The nearest point with the other bit value: the nearest allowed
+                // line along the bit's axis, the nearest line along the other.
+                const int other = 1 - ownerBit;
+                const int row = columns ? anyRow[static_cast<std::size_t>(r)] : wanted[static_cast<std::size_t>(2 * r + other)];
+                const int column =
+                    columns ? wanted[static_cast<std::size_t>(2 * c + other)] : anyColumn[static_cast<std::size_t>(c)];
+                const int best = row + sqrtM * column + 1;
+                const int at = r + n * (c + n * b);
+                nearestZero[at] = ownerBit != 0 ? best : owner + 1;
+                nearestOne[at] = ownerBit != 0 ? owner + 1 : best;
+            }
+        }
+    }
+    return true;
+}
+
+double initOpt_cg(double M, double nBits, const coder::array<creal32_T, 1>& constellation,
+                  const coder::array<int, 2>& bitLabels, const coder::array<int, 2>& zeroSets,
+                  const coder::array<int, 2>& oneSets, coder::array<int, 3>& nearestZero,
+                  coder::array<int, 3>& nearestOne, double& cellsPerAxis, double& gridScale)
+{
+    const int m = static_cast<int>(M), bits = static_cast<int>(nBits);
+    const int sqrtM = 1 << (bits / 2);
+    gridScale = 2.0 / std::sqrt(6.0 / (M - 1.0));
+    cellsPerAxis = 2 * sqrtM;
+    const auto scale = static_cast<float>(gridScale);
+    std::vector<creal32_T> grid(static_cast<std::size_t>(m));
+    for (int k = 0; k < m; ++k) grid[static_cast<std::size_t>(k)] = {constellation[k].re * scale, constellation[k].im * scale};
+    if (!nearestPointsByAxes(grid, bitLabels, nearestZero, nearestOne)) {
+        nearestPointsBySearch(grid, bitLabels, zeroSets, oneSets, nearestZero, nearestOne);
     }
     return sqrtM;
 }

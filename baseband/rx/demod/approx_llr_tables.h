@@ -76,7 +76,21 @@ void approxLlrFromTables(const SoftDemodTables& tables, std::span<const creal32_
 double getSoftDemodData(double M, const coder::array<double, 1>& symbolOrder, coder::array<creal32_T, 1>& constellation,
                         coder::array<int, 1>& symbolOrderInt, coder::array<int, 2>& bitLabels,
                         coder::array<int, 2>& zeroSets, coder::array<int, 2>& oneSets);
-// The nearest-zero and nearest-one tables of a square order; returns sqrt(M).
+// The nearest-zero and nearest-one tables (1-based point indices) of a square
+// order's points scaled to the odd-integer grid (`grid`, natural order), the
+// first of equal distances winning. By search: every cell centre against
+// every point of the other bit value. By axes: when the points form a grid of
+// columns and rows and every bit follows the column alone or the row alone
+// (Gray labellings), the nearest allowed line along the bit's axis and the
+// nearest line along the other, the same tables at a fraction of the work;
+// false (tables untouched) for any other labelling.
+void nearestPointsBySearch(std::span<const creal32_T> grid, const coder::array<int, 2>& bitLabels,
+                           const coder::array<int, 2>& zeroSets, const coder::array<int, 2>& oneSets,
+                           coder::array<int, 3>& nearestZero, coder::array<int, 3>& nearestOne);
+bool nearestPointsByAxes(std::span<const creal32_T> grid, const coder::array<int, 2>& bitLabels,
+                         coder::array<int, 3>& nearestZero, coder::array<int, 3>& nearestOne);
+// The nearest-zero and nearest-one tables of a square order (by axes where
+// the labelling allows it); returns sqrt(M).
 double initOpt_cg(double M, double nBits, const coder::array<creal32_T, 1>& constellation,
                   const coder::array<int, 2>& bitLabels, const coder::array<int, 2>& zeroSets,
                   const coder::array<int, 2>& oneSets, coder::array<int, 3>& nearestZero,
