@@ -177,8 +177,7 @@ StageOutcome runHESIGB(ReceiveStep& step)
     h.heMUUserConfigs = users;
     h.isHESIGBDecoded = true;
     h.timer.set_HESIGBDecoded(RxAcceleratorsShimming::getSystemTimeNS());
-    // Until the data field is decoded, the PPDU is reported with its length
-    // and passed over on the next step.
+    // The PPDU is reported with its length; the next step decodes its data.
     setPPDULengthAndCheckLimit(step, last);
     return StageOutcome::Return;
 }

@@ -6,6 +6,7 @@
 #include "baseband/rx/frontend/rx_stream_state.h"
 #include "baseband/rx/road/eht_stages.h"
 #include "baseband/rx/road/eht_su_data_stage.h"
+#include "baseband/rx/road/he_mu_data_stage.h"
 #include "baseband/rx/road/he_stages.h"
 #include "baseband/rx/road/he_su_data_stage.h"
 #include "baseband/rx/road/nonht_ht_stages.h"
@@ -34,7 +35,7 @@ StageOutcome runFormatStages(ReceiveStep& step)
         return h.isHESIGADecoded ? runHESUData(step) : runHESIGA(step);
     case 4:
         if (!h.isHESIGADecoded) return runHESIGA(step);
-        return h.isHESIGBDecoded ? endPPDUAfterSignalling(step) : runHESIGB(step);
+        return h.isHESIGBDecoded ? runHEMUData(step) : runHESIGB(step);
     case 5:
     case 6:
         if (!h.isEHTSIGDecoded) return runEHTSIG(step);

@@ -90,6 +90,9 @@ void collectDecodedPPDU(ReceiveStep& step)
     case 3:
         r.heConfig = h.heSUConfig;
         break;
+    case 4:
+        r.heUserConfigs = h.heMUUserConfigs;
+        break;
     default:
         break;
     }
