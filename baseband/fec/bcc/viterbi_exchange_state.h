@@ -144,6 +144,43 @@ inline unsigned bitAtDepth(const ExchangeState<M>& st, unsigned int state, int d
     return static_cast<unsigned>((word >> (depth & 63)) & 1U);
 }
 
+// The survivor columns of a run of vector steps and the best state of its last
+// step, kept out of the state (which the stores of the winners' bytes may
+// alias) until the run ends.
+template <class M>
+class RunColumns {
+public:
+    explicit RunColumns(ExchangeState<M>& st)
+        : st_(st), reached_(st.reached), second_(st.second), column_(st.column), depth_(st.depth)
+    {
+    }
+
+    // The winners' entry of the current column.
+    std::uint64_t& entry() const { return second_[column_]; }
+
+    // Every state reached; on to the next column.
+    void advance(unsigned int best)
+    {
+        reached_[column_] = ~std::uint64_t{0};
+        column_ = (column_ == depth_) ? 0 : column_ + 1;
+        best_ = best;
+    }
+
+    void close(int steps)
+    {
+        st_.column = column_;
+        if (steps > 0) st_.lastBest = best_;
+    }
+
+private:
+    ExchangeState<M>& st_;
+    std::uint64_t* reached_;
+    std::uint64_t* second_;
+    int column_;
+    int depth_;
+    unsigned int best_ = 0;
+};
+
 // Runs up to `steps` trellis steps with the branch metrics bm[4 k .. 4 k + 3] of
 // step k, writing bit `depth` of the best state's register after step k to
 // bits[k]. Returns the number of steps taken; a vector step returns early before

@@ -90,17 +90,6 @@ inline __attribute__((always_inline)) void exchangeBlock(SurvivorRegisters& next
     }
 }
 
-// Bookkeeping after a vector step whose registers are written: the survivor
-// column, best state and the bit to put out.
-template <class M>
-inline __attribute__((always_inline)) void finishStep(ExchangeState<M>& st, std::uint64_t second,
-                                                      std::uint64_t smallestMask, unsigned char& bit)
-{
-    const unsigned int best = lastState(smallestMask);
-    closeStep(st, ~std::uint64_t{0}, second, best);
-    bit = static_cast<unsigned char>(bitAtDepth(st, best, st.depth));
-}
-
 inline __m256d smallestOf(__m256d v)
 {
     const __m256d halves = _mm256_min_pd(v, _mm256_permute2f128_pd(v, v, 0x01));
@@ -147,12 +136,144 @@ inline bool anyNonFinite(__m256d v)
     return _mm256_movemask_pd(_mm256_cmp_pd(_mm256_sub_pd(v, v), _mm256_setzero_pd(), _CMP_NEQ_UQ)) != 0;
 }
 
+// The two ways the vector steps keep the registers. Both take, for g = 0 .. 3,
+// the next states 8 g .. 8 g + 7 (input bit 0) and 8 g + 32 .. 8 g + 39 (input
+// bit 1) from their predecessors 16 g .. 16 g + 15, the second predecessor
+// winning in the all-ones lanes of u0 and u1: 32-bit lanes of the 8 states, or
+// 64-bit lanes of their halves of 4.
+//
+// Registers of one or two 64-bit words in the state's own register sets.
+template <class M, int Words>
+class WideRegisters {
+public:
+    explicit WideRegisters(ExchangeState<M>& st) : st_(st), current_(st.current), shift_(st.depth & 63) {}
+
+    void beginStep()
+    {
+        reg_ = &st_.registers[current_];
+        next_ = &st_.registers[current_ ^ 1];
+    }
+
+    void exchange(int g, __m256i u0Low, __m256i u0High, __m256i u1Low, __m256i u1High)
+    {
+        const Predecessors p0 = predecessorsOf<Words>(*reg_, 2 * g);
+        const Predecessors p1 = predecessorsOf<Words>(*reg_, 2 * g + 1);
+        exchangeBlock<Words>(*next_, p0, 2 * g, u0Low);
+        exchangeBlock<Words>(*next_, p1, 2 * g + 1, u0High);
+        exchangeBlock<Words>(*next_, p0, 2 * g + 8, u1Low);
+        exchangeBlock<Words>(*next_, p1, 2 * g + 9, u1High);
+    }
+
+    void exchange(int g, __m256i u0, __m256i u1)
+    {
+        exchange(g, _mm256_cvtepi32_epi64(_mm256_castsi256_si128(u0)), _mm256_cvtepi32_epi64(_mm256_extracti128_si256(u0, 1)),
+                 _mm256_cvtepi32_epi64(_mm256_castsi256_si128(u1)), _mm256_cvtepi32_epi64(_mm256_extracti128_si256(u1, 1)));
+    }
+
+    void endStep() { current_ ^= 1; }
+
+    unsigned bit(unsigned int best) const
+    {
+        const SurvivorRegisters& r = st_.registers[current_];
+        return static_cast<unsigned>(((Words == 1 ? r.low[best] : r.high[best]) >> shift_) & 1U);
+    }
+
+    void finish() { st_.current = current_; }
+
+private:
+    ExchangeState<M>& st_;
+    int current_;
+    int shift_;
+    const SurvivorRegisters* reg_ = nullptr;
+    SurvivorRegisters* next_ = nullptr;
+};
+
+// Registers cut to their first 32 bits, for depths up to 31 (no bit past the
+// depth is ever read), in 32-bit lanes of two local sets: states 8 v .. 8 v + 7
+// in vector v, half the vectors of the wide form. Taken from the state's
+// current set at the start and put back, zero-extended, at the end.
+template <class M>
+class NarrowRegisters {
+public:
+    static constexpr int kMaxDepth = 31;
+
+    explicit NarrowRegisters(ExchangeState<M>& st) : st_(st), shift_(st.depth)
+    {
+        const SurvivorRegisters& r = st.registers[st.current];
+#pragma GCC unroll 8
+        for (int v = 0; v < 8; ++v) {
+            const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(r.low + 8 * v));
+            const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(r.low + 8 * v + 4));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(sets_[0] + 8 * v), evens(a, b));
+        }
+    }
+
+    void beginStep()
+    {
+        reg_ = sets_[current_];
+        next_ = sets_[current_ ^ 1];
+    }
+
+    void exchange(int g, __m256i u0, __m256i u1)
+    {
+        const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(reg_ + 16 * g));
+        const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(reg_ + 16 * g + 8));
+        const __m256i first = evens(a, b);
+        const __m256i second = odds(a, b);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(next_ + 8 * g), _mm256_slli_epi32(_mm256_blendv_epi8(first, second, u0), 1));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(next_ + 8 * g + 32),
+                           _mm256_or_si256(_mm256_slli_epi32(_mm256_blendv_epi8(first, second, u1), 1), _mm256_set1_epi32(1)));
+    }
+
+    // The 64-bit lanes of the halves, all-ones or zero, as 32-bit lanes.
+    void exchange(int g, __m256i u0Low, __m256i u0High, __m256i u1Low, __m256i u1High)
+    {
+        exchange(g, evens(u0Low, u0High), evens(u1Low, u1High));
+    }
+
+    void endStep() { current_ ^= 1; }
+    unsigned bit(unsigned int best) const { return (sets_[current_][best] >> shift_) & 1U; }
+
+    void finish()
+    {
+        SurvivorRegisters& r = st_.registers[st_.current];
+#pragma GCC unroll 8
+        for (int v = 0; v < 8; ++v) {
+            const __m256i words = _mm256_load_si256(reinterpret_cast<const __m256i*>(sets_[current_] + 8 * v));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(r.low + 8 * v), _mm256_cvtepu32_epi64(_mm256_castsi256_si128(words)));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(r.low + 8 * v + 4),
+                               _mm256_cvtepu32_epi64(_mm256_extracti128_si256(words, 1)));
+        }
+    }
+
+private:
+    ExchangeState<M>& st_;
+    int shift_;
+    int current_ = 0;
+    const std::uint32_t* reg_ = nullptr;
+    std::uint32_t* next_ = nullptr;
+    alignas(32) std::uint32_t sets_[2][kStates];
+};
+
+// Bookkeeping after a vector step whose registers are written: the survivor
+// column, best state and the bit to put out.
+template <class M, class Registers>
+inline __attribute__((always_inline)) void finishStep(RunColumns<M>& columns, Registers& regs, std::uint64_t second,
+                                                      std::uint64_t smallestMask, unsigned char& bit)
+{
+    const unsigned int best = lastState(smallestMask);
+    columns.entry() = second;
+    columns.advance(best);
+    regs.endStep();
+    bit = static_cast<unsigned char>(regs.bit(best));
+}
+
 // One soft step on the metrics of the even and the odd states of each run of 8
 // (the predecessors of one block of next states); the Checked form leaves a
 // step whose candidates reach the preset (the column's entry untouched).
-template <int Words, bool Checked>
+template <class Registers, bool Checked>
 inline __attribute__((always_inline)) bool softStep(const double* bm, __m256d (&pmEven)[8], __m256d (&pmOdd)[8],
-                                                    ExchangeState<double>& st, unsigned char& bit)
+                                                    RunColumns<double>& columns, Registers& regs, unsigned char& bit)
 {
     const __m256 metrics = _mm256_castpd_ps(_mm256_loadu_pd(bm));
     // The first symbols' metrics of each block of 4 next states for input bit 0;
@@ -163,25 +284,29 @@ inline __attribute__((always_inline)) bool softStep(const double* bm, __m256d (&
     for (int q = 0; q < 8; ++q) {
         symbol[q] = _mm256_castps_pd(_mm256_permutevar8x32_ps(metrics, loadIndices(kIndices.first64 + 8 * q)));
     }
-    const SurvivorRegisters& reg = st.registers[st.current];
-    SurvivorRegisters& next = st.registers[st.current ^ 1];
+    regs.beginStep();
     __m256d fresh[16];
     std::uint64_t second = 0;
-#pragma GCC unroll 8
-    for (int q = 0; q < 8; ++q) {
-        const __m256d bFirst = symbol[q];
-        const __m256d bSecond = symbol[q ^ 1];
-        const Predecessors p = predecessorsOf<Words>(reg, q);
+#pragma GCC unroll 4
+    for (int g = 0; g < 4; ++g) {
+        __m256i takesSecond[2][2];
 #pragma GCC unroll 2
-        for (int u = 0; u < 2; ++u) {
-            const int j = q + 8 * u;
-            const __m256d c0 = _mm256_add_pd(u == 0 ? bFirst : bSecond, pmEven[q]);
-            const __m256d c1 = _mm256_add_pd(u == 0 ? bSecond : bFirst, pmOdd[q]);
-            fresh[j] = _mm256_min_pd(c1, c0);
-            const __m256d takesSecond = _mm256_cmp_pd(c1, c0, _CMP_LT_OQ);
-            second |= static_cast<std::uint64_t>(_mm256_movemask_pd(takesSecond)) << (4 * j);
-            exchangeBlock<Words>(next, p, j, _mm256_castpd_si256(takesSecond));
+        for (int h = 0; h < 2; ++h) {
+            const int q = 2 * g + h;
+            const __m256d bFirst = symbol[q];
+            const __m256d bSecond = symbol[q ^ 1];
+#pragma GCC unroll 2
+            for (int u = 0; u < 2; ++u) {
+                const int j = q + 8 * u;
+                const __m256d c0 = _mm256_add_pd(u == 0 ? bFirst : bSecond, pmEven[q]);
+                const __m256d c1 = _mm256_add_pd(u == 0 ? bSecond : bFirst, pmOdd[q]);
+                fresh[j] = _mm256_min_pd(c1, c0);
+                const __m256d wins = _mm256_cmp_pd(c1, c0, _CMP_LT_OQ);
+                second |= static_cast<std::uint64_t>(_mm256_movemask_pd(wins)) << (4 * j);
+                takesSecond[h][u] = _mm256_castpd_si256(wins);
+            }
         }
+        regs.exchange(g, takesSecond[0][0], takesSecond[1][0], takesSecond[0][1], takesSecond[1][1]);
     }
     __m256d low[4];
 #pragma GCC unroll 4
@@ -214,7 +339,7 @@ inline __attribute__((always_inline)) bool softStep(const double* bm, __m256d (&
         pmEven[q] = _mm256_sub_pd(evens(fresh[2 * q], fresh[2 * q + 1]), smallest);
         pmOdd[q] = _mm256_sub_pd(odds(fresh[2 * q], fresh[2 * q + 1]), smallest);
     }
-    finishStep(st, second, atSmallest, bit);
+    finishStep(columns, regs, second, atSmallest, bit);
     return true;
 }
 
@@ -229,7 +354,7 @@ inline __attribute__((always_inline)) bool softStep(const double* bm, __m256d (&
 // the call bound every candidate below the preset, the steps up to the first
 // non-finite branch metric run without the per-step check. The metrics stay in
 // registers from step to step.
-template <int Words>
+template <class Registers>
 int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
     __m256d pmEven[8];
@@ -257,17 +382,21 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
         branchLow = _mm256_min_pd(branchLow, four);
         branchHigh = _mm256_max_pd(branchHigh, four);
     }
+    Registers regs(st);
+    RunColumns<double> columns(st);
     int k = 0;
     if (candidatesStayBelow(SoftMetric::preset, _mm256_cvtsd_f64(smallestOf(pathLow)),
                             _mm256_cvtsd_f64(largestOf(pathHigh)),
                             finite == 0 ? 0.0 : _mm256_cvtsd_f64(smallestOf(branchLow)),
                             _mm256_cvtsd_f64(largestOf(branchHigh)), finite)) {
-        for (; k < finite; ++k) softStep<Words, false>(bm + 4 * k, pmEven, pmOdd, st, bits[k]);
+        for (; k < finite; ++k) softStep<Registers, false>(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k]);
     } else {
         for (; k < finite; ++k) {
-            if (!softStep<Words, true>(bm + 4 * k, pmEven, pmOdd, st, bits[k])) break;
+            if (!softStep<Registers, true>(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k])) break;
         }
     }
+    regs.finish();
+    columns.close(k);
 #pragma GCC unroll 8
     for (int q = 0; q < 8; ++q) {
         const __m256d lo = _mm256_unpacklo_pd(pmEven[q], pmOdd[q]);
@@ -280,33 +409,29 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
 
 // One hard step on the metrics of the even and the odd states of each run of
 // 16; the Checked form leaves a step whose candidates reach the preset.
-template <int Words, bool Checked>
+template <class Registers, bool Checked>
 inline __attribute__((always_inline)) bool hardStep(const int* bm, __m256i (&pmEven)[4], __m256i (&pmOdd)[4],
-                                                    ExchangeState<int>& st, unsigned char& bit)
+                                                    RunColumns<int>& columns, Registers& regs, unsigned char& bit)
 {
     const __m256i metrics = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bm)));
-    const SurvivorRegisters& reg = st.registers[st.current];
-    SurvivorRegisters& next = st.registers[st.current ^ 1];
+    regs.beginStep();
     __m256i fresh[8];
     std::uint64_t second = 0;
 #pragma GCC unroll 4
     for (int q = 0; q < 4; ++q) {
         const __m256i bFirst = _mm256_permutevar8x32_epi32(metrics, loadIndices(kIndices.first32 + 8 * q));
         const __m256i bSecond = _mm256_permutevar8x32_epi32(metrics, loadIndices(kIndices.second32 + 8 * q));
-        // Blocks 2 q and 2 q + 1 of 4 states, and those 8 blocks on.
-        const Predecessors p0 = predecessorsOf<Words>(reg, 2 * q);
-        const Predecessors p1 = predecessorsOf<Words>(reg, 2 * q + 1);
+        __m256i takesSecond[2];
 #pragma GCC unroll 2
         for (int u = 0; u < 2; ++u) {
             const int j = q + 4 * u;
             const __m256i c0 = _mm256_add_epi32(u == 0 ? bFirst : bSecond, pmEven[q]);
             const __m256i c1 = _mm256_add_epi32(u == 0 ? bSecond : bFirst, pmOdd[q]);
             fresh[j] = _mm256_min_epi32(c1, c0);
-            const __m256i takesSecond = _mm256_cmpgt_epi32(c0, c1);
-            second |= static_cast<std::uint64_t>(_mm256_movemask_ps(_mm256_castsi256_ps(takesSecond))) << (8 * j);
-            exchangeBlock<Words>(next, p0, 2 * j, _mm256_cvtepi32_epi64(_mm256_castsi256_si128(takesSecond)));
-            exchangeBlock<Words>(next, p1, 2 * j + 1, _mm256_cvtepi32_epi64(_mm256_extracti128_si256(takesSecond, 1)));
+            takesSecond[u] = _mm256_cmpgt_epi32(c0, c1);
+            second |= static_cast<std::uint64_t>(_mm256_movemask_ps(_mm256_castsi256_ps(takesSecond[u]))) << (8 * j);
         }
+        regs.exchange(q, takesSecond[0], takesSecond[1]);
     }
     if constexpr (Checked) {
         // Every state reached below the preset (see softSteps).
@@ -331,13 +456,13 @@ inline __attribute__((always_inline)) bool hardStep(const int* bm, __m256i (&pmE
         pmEven[q] = _mm256_sub_epi32(evens(fresh[2 * q], fresh[2 * q + 1]), smallest);
         pmOdd[q] = _mm256_sub_epi32(odds(fresh[2 * q], fresh[2 * q + 1]), smallest);
     }
-    finishStep(st, second, atSmallest, bit);
+    finishStep(columns, regs, second, atSmallest, bit);
     return true;
 }
 
 // As softSteps, with int32 metrics: a candidate at or above the preset counts
 // as not reaching its state, which the generic rule handles.
-template <int Words>
+template <class Registers>
 int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits)
 {
     __m256i pmEven[4];
@@ -367,16 +492,20 @@ int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* b
         branchLow = _mm256_min_epi32(branchLow, mixed);
         branchHigh = _mm256_max_epi32(branchHigh, mixed);
     }
+    Registers regs(st);
+    RunColumns<int> columns(st);
     k = 0;
     if (candidatesStayBelow(HardMetric::preset, _mm256_cvtsi256_si32(smallestOf(pathLow)),
                             _mm256_cvtsi256_si32(largestOf(pathHigh)), _mm256_cvtsi256_si32(smallestOf(branchLow)),
                             _mm256_cvtsi256_si32(largestOf(branchHigh)), steps)) {
-        for (; k < steps; ++k) hardStep<Words, false>(bm + 4 * k, pmEven, pmOdd, st, bits[k]);
+        for (; k < steps; ++k) hardStep<Registers, false>(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k]);
     } else {
         for (; k < steps; ++k) {
-            if (!hardStep<Words, true>(bm + 4 * k, pmEven, pmOdd, st, bits[k])) break;
+            if (!hardStep<Registers, true>(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k])) break;
         }
     }
+    regs.finish();
+    columns.close(k);
 #pragma GCC unroll 4
     for (int q = 0; q < 4; ++q) {
         const __m256i lo = _mm256_unpacklo_epi32(pmEven[q], pmOdd[q]);
@@ -392,14 +521,20 @@ int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* b
 
 namespace {
 
+// The register form of the depth: 32-bit lanes up to depth 31, then one or two
+// 64-bit words.
 int avx2SoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
-    return st.words == 1 ? softSteps<1>(bm, steps, st, bits) : softSteps<2>(bm, steps, st, bits);
+    if (st.depth <= NarrowRegisters<double>::kMaxDepth) return softSteps<NarrowRegisters<double>>(bm, steps, st, bits);
+    return st.words == 1 ? softSteps<WideRegisters<double, 1>>(bm, steps, st, bits)
+                         : softSteps<WideRegisters<double, 2>>(bm, steps, st, bits);
 }
 
 int avx2HardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits)
 {
-    return st.words == 1 ? hardSteps<1>(bm, steps, st, bits) : hardSteps<2>(bm, steps, st, bits);
+    if (st.depth <= NarrowRegisters<int>::kMaxDepth) return hardSteps<NarrowRegisters<int>>(bm, steps, st, bits);
+    return st.words == 1 ? hardSteps<WideRegisters<int, 1>>(bm, steps, st, bits)
+                         : hardSteps<WideRegisters<int, 2>>(bm, steps, st, bits);
 }
 
 // The shared branch-metric loop, in this file's instruction set.

@@ -218,42 +218,13 @@ inline std::uint64_t joined(const __mmask8 (&m)[8])
     return _cvtmask64_u64(_mm512_kunpackd(d1, d0));
 }
 
-// The survivor columns of a run of vector steps and the best state of its last
-// step, kept out of the state (which the stores of the winners' bytes may
-// alias) until the run ends.
-template <class M>
-class RunColumns {
-public:
-    explicit RunColumns(ExchangeState<M>& st)
-        : st_(st), reached_(st.reached), second_(st.second), column_(st.column), depth_(st.depth)
-    {
-    }
-
-    // The winners' entry of the current column.
-    std::uint64_t& entry() const { return second_[column_]; }
-
-    // Every state reached; on to the next column.
-    void advance(unsigned int best)
-    {
-        reached_[column_] = ~std::uint64_t{0};
-        column_ = (column_ == depth_) ? 0 : column_ + 1;
-        best_ = best;
-    }
-
-    void close(int steps)
-    {
-        st_.column = column_;
-        if (steps > 0) st_.lastBest = best_;
-    }
-
-private:
-    ExchangeState<M>& st_;
-    std::uint64_t* reached_;
-    std::uint64_t* second_;
-    int column_;
-    int depth_;
-    unsigned int best_ = 0;
-};
+// Four 16-bit masks as one 64-bit word, mask j in bits 16 j .. 16 j + 15.
+inline std::uint64_t joined(const __mmask16 (&m)[4])
+{
+    const __mmask32 d0 = _mm512_kunpackw(m[1], m[0]);
+    const __mmask32 d1 = _mm512_kunpackw(m[3], m[2]);
+    return _cvtmask64_u64(_mm512_kunpackd(d1, d0));
+}
 
 // Bookkeeping after a vector step whose registers and winners are written: the
 // survivor column, best state and the bit to put out.
@@ -289,11 +260,8 @@ inline __attribute__((always_inline)) bool softStep(const double* bm, __m512d (&
     __m512d symbol[4];
 #pragma GCC unroll 4
     for (int q = 0; q < 4; ++q) symbol[q] = _mm512_permutexvar_pd(_mm512_load_si512(kIndices.first64 + 8 * q), metrics);
-    // The stores of the winners' bytes may alias the state, so its places are
-    // read once.
     regs.beginStep();
     std::uint64_t& column = columns.entry();
-    __mmask8* const entry = reinterpret_cast<__mmask8*>(&column);
     [[maybe_unused]] const std::uint64_t entryLeft = Checked ? column : 0;
     __m512d fresh[8];
     __mmask8 winners[8];
@@ -423,13 +391,11 @@ inline __attribute__((always_inline)) bool hardStep(const int* bm, __m512i (&pmE
     const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
     const __m512i odd = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
     const __m512i metrics = _mm512_zextsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bm)));
-    // The stores of the winners' bytes may alias the state, so its places are
-    // read once.
     regs.beginStep();
     std::uint64_t& column = columns.entry();
-    __mmask16* const entry = reinterpret_cast<__mmask16*>(&column);
     [[maybe_unused]] const std::uint64_t entryLeft = Checked ? column : 0;
     __m512i fresh[4];
+    __mmask16 winners[4];
 #pragma GCC unroll 2
     for (int q = 0; q < 2; ++q) {
         const __m512i pe = pmEven[q];
@@ -444,10 +410,11 @@ inline __attribute__((always_inline)) bool hardStep(const int* bm, __m512i (&pmE
             const __m512i c1 = _mm512_add_epi32(u == 0 ? bSecond : bFirst, po);
             fresh[j] = _mm512_min_epi32(c1, c0);
             takesSecond[u] = _mm512_cmplt_epi32_mask(c1, c0);
-            _store_mask16(entry + j, takesSecond[u]);
+            winners[j] = takesSecond[u];
         }
         regs.exchange(q, takesSecond[0], takesSecond[1]);
     }
+    column = joined(winners);
     if constexpr (Checked) {
         // Every state reached below the preset (see softSteps); the column's
         // entry is put back for a step left to the generic rule.
