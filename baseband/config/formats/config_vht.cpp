@@ -105,6 +105,19 @@ void VHTConfig::storeDefaults()
     PartialAID = 275.0;
 }
 
+namespace {
+
+// A per-user row that is only worked in: up to eight users live on the stack.
+struct UserRowScratch {
+    double store[8];
+    coder::array<double, 2> row;
+    UserRowScratch() { row.set(store, 1, 8); }
+    UserRowScratch(const UserRowScratch&) = delete;
+    UserRowScratch& operator=(const UserRowScratch&) = delete;
+};
+
+}  // namespace
+
 double VHTConfig::privInfo(coder::array<double, 2>& padBits, coder::array<double, 2>& psduLength, double& txTime,
                            double& ldpcExtraSymbol) const
 {
@@ -164,11 +177,8 @@ double VHTConfig::privInfo(coder::array<double, 2>& padBits, coder::array<double
                 if (isBCC(u)) continue;
                 psduLength[u] = std::floor((nsymMaxInit * rates.ndbps[u] - 16.0) / 8.0);
                 padBits[u] = nsymMaxInit * rates.ndbps[u] - 8.0 * psduLength[u] - 16.0;
-                coder::array<double, 2> payload, shortening, punctured, repeated;
-                double ncbps, ncw, lldpc, symbols, avbits;
-                wlan::internal::getLDPCparameters(rates.ndbps[u], rates.rate[u], mSTBC, rates.ndbps[u] * nsymMaxInit,
-                                                  payload, shortening, punctured, repeated, ncbps, ncw, lldpc,
-                                                  symbols, avbits);
+                const double symbols = wlan::internal::ldpcNumSymbols(rates.ndbps[u], rates.rate[u], mSTBC,
+                                                                      rates.ndbps[u] * nsymMaxInit);
                 if (symbols > ldpcMax) ldpcMax = symbols;
             }
             if (ldpcMax > nsymMaxInit) {
@@ -215,9 +225,9 @@ void VHTConfig::get_PSDULength(coder::array<double, 2>& psduLength) const
             if (e.bandwidth == bandwidth && e.mcs == mcs && e.spatialStreams == nss) return;
         }
     }
-    coder::array<double, 2> padBits;
+    UserRowScratch padBits;
     double txTime, extra;
-    privInfo(padBits, psduLength, txTime, extra);
+    privInfo(padBits.row, psduLength, txTime, extra);
 }
 
 void wlanVHTConfig::init()
@@ -363,9 +373,9 @@ void b_wlanVHTConfig::getChannelCoding(coder::array<TextCell, 2>& coding) const
 
 double b_wlanVHTConfig::validateConfig(double& ldpcExtraSymbol) const
 {
-    coder::array<double, 2> padBits, psduLength;
+    UserRowScratch padBits, psduLength;
     double txTime;
-    return privInfo(padBits, psduLength, txTime, ldpcExtraSymbol);
+    return privInfo(padBits.row, psduLength.row, txTime, ldpcExtraSymbol);
 }
 
 void c_wlanVHTConfig::storeTemplate(const char* bandwidth)

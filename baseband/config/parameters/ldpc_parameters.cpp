@@ -65,28 +65,54 @@ void finish(const Codewords& cw, double rate, double npld, double navbits, doubl
     for (int i = 0; i < shorteningBits.numel(); ++i) payloadBits[i] = cw.length * rate - shorteningBits[i];
 }
 
-// The LDPC encoding parameters of one payload; `addsSymbol(cw, nshrt, npunc)`
-// decides whether the encoding takes one more symbol (m_STBC symbols).
-// Returns the available bits N_avbits.
+// The rule of the payload-driven forms: the codewords' shortening and
+// puncturing decide the extra symbol.
+auto extraSymbolRule(double rate)
+{
+    return [rate](const Codewords& cw, double nshrt, double npunc) { return needsExtraSymbol(cw, nshrt, npunc, rate); };
+}
+
+// The codewords and the bits they shorten and puncture, with N_CBPS and
+// N_avbits; `addsSymbol(cw, nshrt, npunc)` decides whether the encoding takes
+// one more symbol (m_STBC symbols).
+struct LdpcPlan {
+    Codewords cw;
+    double ncbps;
+    double navbits;
+    double nshrt;
+    double npunc;
+};
+
+template <class AddsSymbol>
+LdpcPlan planLDPC(double ndbps, double rate, double mSTBC, double npld, AddsSymbol addsSymbol)
+{
+    LdpcPlan plan{};
+    plan.ncbps = std::round(ndbps / rate);
+    plan.navbits = std::ceil(npld / (plan.ncbps * mSTBC * rate)) * (plan.ncbps * mSTBC);
+    plan.cw = chooseCodewords(plan.navbits, npld, rate);
+    plan.nshrt = shortening(plan.cw, rate, npld);
+    plan.npunc = puncturing(plan.cw, plan.navbits, plan.nshrt);
+    if (addsSymbol(plan.cw, plan.nshrt, plan.npunc)) {
+        plan.navbits += plan.ncbps * mSTBC;
+        plan.npunc = puncturing(plan.cw, plan.navbits, plan.nshrt);
+    }
+    return plan;
+}
+
+// The LDPC encoding parameters of one payload. Returns the available bits N_avbits.
 template <class AddsSymbol>
 double solveLDPCparameters(double ndbps, double rate, double mSTBC, double npld, AddsSymbol addsSymbol,
                            coder::array<double, 2>& payloadBits, coder::array<double, 2>& shorteningBits,
                            coder::array<double, 2>& puncturedBits, coder::array<double, 2>& repeatedBits,
                            double& ncbps, double& numCodewords, double& codewordLength)
 {
-    ncbps = std::round(ndbps / rate);
-    double navbits = std::ceil(npld / (ncbps * mSTBC * rate)) * (ncbps * mSTBC);
-    const Codewords cw = chooseCodewords(navbits, npld, rate);
-    const double nshrt = shortening(cw, rate, npld);
-    double npunc = puncturing(cw, navbits, nshrt);
-    if (addsSymbol(cw, nshrt, npunc)) {
-        navbits += ncbps * mSTBC;
-        npunc = puncturing(cw, navbits, nshrt);
-    }
-    finish(cw, rate, npld, navbits, nshrt, npunc, payloadBits, shorteningBits, puncturedBits, repeatedBits);
-    numCodewords = cw.count;
-    codewordLength = cw.length;
-    return navbits;
+    const LdpcPlan plan = planLDPC(ndbps, rate, mSTBC, npld, addsSymbol);
+    finish(plan.cw, rate, npld, plan.navbits, plan.nshrt, plan.npunc, payloadBits, shorteningBits, puncturedBits,
+           repeatedBits);
+    ncbps = plan.ncbps;
+    numCodewords = plan.cw.count;
+    codewordLength = plan.cw.length;
+    return plan.navbits;
 }
 
 }  // namespace
@@ -97,14 +123,18 @@ double getLDPCparameters(double ndbps, double rate, double mSTBC, double npld,
                          double& ncbps, double& numCodewords, double& codewordLength, double& numSymbols,
                          double& availableBits)
 {
-    const auto byCodewords = [rate](const Codewords& cw, double nshrt, double npunc) {
-        return needsExtraSymbol(cw, nshrt, npunc, rate);
-    };
-    const double navbits = solveLDPCparameters(ndbps, rate, mSTBC, npld, byCodewords, payloadBits, shorteningBits,
-                                               puncturedBits, repeatedBits, ncbps, numCodewords, codewordLength);
+    const double navbits = solveLDPCparameters(ndbps, rate, mSTBC, npld, extraSymbolRule(rate), payloadBits,
+                                               shorteningBits, puncturedBits, repeatedBits, ncbps, numCodewords,
+                                               codewordLength);
     numSymbols = navbits / ncbps;
     availableBits = navbits;
     return rate;
+}
+
+double ldpcNumSymbols(double ndbps, double rate, double mSTBC, double npld)
+{
+    const LdpcPlan plan = planLDPC(ndbps, rate, mSTBC, npld, extraSymbolRule(rate));
+    return plan.navbits / plan.ncbps;
 }
 
 double getLDPCparameters(double ndbps, double rate, double mSTBC, double npld, double numSymbolsIn,

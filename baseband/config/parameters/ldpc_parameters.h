@@ -14,6 +14,8 @@ double getLDPCparameters(double ndbps, double rate, double mSTBC, double npld,
                          double& ncbps, double& numCodewords, double& codewordLength, double& numSymbols,
                          double& availableBits);
 
+// N_SYM of the HT form alone, without the per-codeword rows.
+double ldpcNumSymbols(double ndbps, double rate, double mSTBC, double npld);
 // VHT form: the symbol count is fixed by the caller and copied to the output.
 double getLDPCparameters(double ndbps, double rate, double mSTBC, double npld, double numSymbolsIn,
                          coder::array<double, 2>& payloadBits, coder::array<double, 2>& shorteningBits,

@@ -4,7 +4,9 @@
 #include "baseband/config/formats/config_text.h"
 #include "baseband/config/parameters/floored_mod.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -57,16 +59,19 @@ double nonHTSubchannels(const coder::array<char, 2>& cbw)
     return std::trunc(x < 20.0 ? x / 2.0 : x / 20.0);
 }
 
-std::vector<double> vhtPattern(const coder::array<char, 2>& cbw)
+constexpr double kPsi16[16] = {1, 1, 1, -1, -1, 1, 1, 1, 1, 1, 1, -1, -1, 1, 1, 1};
+constexpr double kPsi20[4] = {1, 1, 1, -1};
+constexpr double kPsi40[6] = {1, 1, 1, -1, -1, 1};
+constexpr double kPsi1[2] = {1, -1};
+
+std::span<const double> vhtPattern(const coder::array<char, 2>& cbw)
 {
     const std::string_view t = config::view(cbw);
-    if (t == "CBW1") return {1, -1};
-    if (t == "CBW2" || t == "CBW20") return {1, 1, 1, -1};
-    if (t == "CBW4" || t == "CBW40") return {1, 1, 1, -1, -1, 1};
-    std::vector<double> psi(kPsi8, kPsi8 + 8);
-    if (t == "CBW8" || t == "CBW80" || t == "CBW80+80") return psi;
-    psi.insert(psi.end(), kPsi8, kPsi8 + 8);
-    return psi;
+    if (t == "CBW1") return kPsi1;
+    if (t == "CBW2" || t == "CBW20") return kPsi20;
+    if (t == "CBW4" || t == "CBW40") return kPsi40;
+    if (t == "CBW8" || t == "CBW80" || t == "CBW80+80") return kPsi8;
+    return kPsi16;
 }
 
 // Copies an Np x N matrix into every stream page.
@@ -133,7 +138,7 @@ void htPilots(double numSymbols, const char* cbw, double numSTS, coder::array<do
 
 void vhtPilots(const coder::array<char, 2>& cbw, double numSTS, coder::array<double, 3>& pilots)
 {
-    const std::vector<double> pattern = vhtPattern(cbw);
+    const std::span<const double> pattern = vhtPattern(cbw);
     coder::array<double, 2> page;
     page.set_size(static_cast<int>(pattern.size()), 1);
     for (int k = 0; k < page.numel(); ++k) page[k] = pattern[static_cast<std::size_t>(k)];
@@ -143,16 +148,20 @@ void vhtPilots(const coder::array<char, 2>& cbw, double numSTS, coder::array<dou
 void vhtPilots(const coder::array<double, 1>& symbolIndices, const coder::array<char, 2>& cbw, double numSTS,
                coder::array<double, 3>& pilots)
 {
-    const std::vector<double> pattern = vhtPattern(cbw);
+    // The first stream page is written in place and copied to the others.
+    const std::span<const double> pattern = vhtPattern(cbw);
     const int np = static_cast<int>(pattern.size());
-    coder::array<double, 2> page;
-    page.set_size(np, symbolIndices.numel());
-    for (int j = 0; j < symbolIndices.numel(); ++j) {
+    const int pages = numSTS > 0.0 && std::isfinite(numSTS) ? static_cast<int>(numSTS) : 0;
+    const int symbols = symbolIndices.numel();
+    pilots.set_size(np, symbols, pages);
+    if (pages == 0) return;
+    for (int j = 0; j < symbols; ++j) {
         const double n = symbolIndices[j];
         const double p = pilotPolarity(n + 4.0);
-        for (int k = 0; k < np; ++k) page.at(k, j) = patternValue(pattern.data(), n + k, np) * p;
+        for (int k = 0; k < np; ++k) pilots.at(k, j, 0) = patternValue(pattern.data(), n + k, np) * p;
     }
-    replicate(page, numSTS, pilots);
+    const int pageSize = np * symbols;
+    for (int q = 1; q < pages; ++q) std::copy(pilots.data(), pilots.data() + pageSize, pilots.data() + q * pageSize);
 }
 
 void ru484Seq(const coder::array<double, 2>& symbolIndices, coder::array<double, 2>& pilots)

@@ -164,10 +164,15 @@ void vhtUserRates(const VHTConfig& cfg, bool alwaysBCC, VHTUserRates& out)
 }
 
 namespace {
-void toRow(const std::vector<double>& v, coder::array<double, 2>& row)
+void toRow(const PerUserValues<double>& v, coder::array<double, 2>& row)
 {
     row.set_size(1, static_cast<int>(v.size()));
     for (std::size_t i = 0; i < v.size(); ++i) row[static_cast<int>(i)] = v[i];
+}
+void constantRow(double value, int count, coder::array<double, 2>& row)
+{
+    row.set_size(1, count);
+    for (int i = 0; i < count; ++i) row[i] = value;
 }
 }  // namespace
 
@@ -182,7 +187,7 @@ double getRateTable(const VHTConfig* cfg, coder::array<double, 2>& rate, coder::
     toRow(r.ncbps, ncbps);
     toRow(r.ndbps, ndbps);
     toRow(r.nes, nes);
-    toRow(std::vector<double>(r.rate.size(), r.mSTBC), mSTBC);
+    constantRow(r.mSTBC, static_cast<int>(r.rate.size()), mSTBC);
     nss.set_size(1, cfg->NumSpaceTimeStreams.size(1));
     for (int i = 0; i < nss.numel(); ++i) nss[i] = cfg->NumSpaceTimeStreams[i] / r.mSTBC;
     return r.nsd;
@@ -194,7 +199,7 @@ double getRateTable(const c_wlanVHTConfig& cfg, coder::array<double, 2>& rate, c
 {
     VHTUserRates r;
     vhtUserRates(cfg, true, r);
-    auto firstOnly = [](const std::vector<double>& v, coder::array<double, 2>& row) {
+    auto firstOnly = [](const PerUserValues<double>& v, coder::array<double, 2>& row) {
         row.set_size(1, static_cast<int>(v.size()));
         for (int i = 0; i < row.numel(); ++i) row[i] = i == 0 ? v[0] : 0.0;
     };
@@ -203,7 +208,7 @@ double getRateTable(const c_wlanVHTConfig& cfg, coder::array<double, 2>& rate, c
     firstOnly(r.ncbps, ncbps);
     firstOnly(r.ndbps, ndbps);
     firstOnly(r.nes, nes);
-    toRow(std::vector<double>(r.rate.size(), r.mSTBC), mSTBC);
+    constantRow(r.mSTBC, static_cast<int>(r.rate.size()), mSTBC);
     nss = r.nss.empty() ? kNaN : r.nss[0];
     return r.nsd;
 }

@@ -3,6 +3,9 @@
 
 #include "baseband/numeric/coder_array.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <vector>
 
 namespace ZD {
@@ -35,13 +38,40 @@ double getRateTable(const c_wlanVHTConfig& cfg, coder::array<double, 2>& rate, c
                     coder::array<double, 2>& ncbps, coder::array<double, 2>& ndbps, coder::array<double, 2>& nes,
                     coder::array<double, 2>& mSTBC, double& nss);
 
+// One value per user: up to four users (all a VHT PPDU carries) are held
+// inline, so working them out takes no memory; a configuration with more
+// users keeps them on the heap.
+template <class T>
+class PerUserValues {
+public:
+    void assign(int count, T value)
+    {
+        count_ = count > 0 ? static_cast<std::size_t>(count) : 0;
+        if (count_ > kInline) {
+            heap_.assign(count_, value);
+        } else {
+            std::fill_n(inline_.begin(), count_, value);
+        }
+    }
+    T& operator[](std::size_t i) { return count_ > kInline ? heap_[i] : inline_[i]; }
+    const T& operator[](std::size_t i) const { return count_ > kInline ? heap_[i] : inline_[i]; }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+
+private:
+    static constexpr std::size_t kInline = 4;
+    std::size_t count_ = 0;
+    std::array<T, kInline> inline_{};
+    std::vector<T> heap_;
+};
+
 // Per-user VHT rates as the derived values read them. A user whose MCS or
 // stream count is missing from its row gets NaN values.
 struct VHTUserRates {
     double nsd = 0.0;
     double mSTBC = 1.0;
-    std::vector<double> rate, nbpscs, ncbps, ndbps, nes, nss;
-    std::vector<bool> bcc;
+    PerUserValues<double> rate, nbpscs, ncbps, ndbps, nes, nss;
+    PerUserValues<unsigned char> bcc;
 };
 void vhtUserRates(const VHTConfig& cfg, bool alwaysBCC, VHTUserRates& out);
 

@@ -49,7 +49,10 @@ FieldInfo fillInfo(double fftLength, double numSubchannels, Plan plan, coder::ar
                    coder::array<double, 1>& bins, coder::array<double, 1>& dataPositions,
                    coder::array<double, 1>& pilotPositions, double& numTones)
 {
+    // The pilot list lives on the stack for every plan up to 16 subchannels.
+    double pilotStore[64];
     coder::array<double, 1> pilots;
+    pilots.set(pilotStore, 64);
     if (plan == Plan::NonHT) {
         nonHTToneIndices(numSubchannels, active, pilots);
     } else {

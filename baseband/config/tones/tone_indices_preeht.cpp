@@ -26,7 +26,11 @@ void preEHTToneIndices(double numSubchannels, coder::array<double, 1>& occupied,
 void preEHTOccupiedIndices(const coder::array<double, 1>& a, const coder::array<double, 1>& b,
                            coder::array<double, 1>& dataPositions, coder::array<double, 1>& pilotPositions)
 {
+    // The membership flags live on the stack for every tone plan up to 16
+    // subchannels of 64 tones.
+    bool flagStore[1024];
     coder::array<bool, 1> isPilot;
+    isPilot.set(flagStore, 1024);
     ZD::isMember(a, b, isPilot);
     int pilots = 0;
     for (int i = 0; i < a.numel(); ++i) pilots += isPilot[i] ? 1 : 0;

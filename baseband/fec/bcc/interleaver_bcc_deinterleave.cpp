@@ -36,12 +36,19 @@ void b_wlanBCCDeinterleave(const coder::array<float, 1>& soft, coder::array<floa
 
 void wlanBCCDeinterleave(const coder::array<float, 1>& soft, double n, coder::array<float, 1>& out)
 {
+    wlan::internal::interleave::InterleaverWorkspace ws;
+    wlanBCCDeinterleave(ws, soft, n, out);
+}
+
+void wlanBCCDeinterleave(wlan::internal::interleave::InterleaverWorkspace& ws, const coder::array<float, 1>& soft,
+                         double n, coder::array<float, 1>& out)
+{
     out.set_size(soft.numel());
     if (soft.numel() == 0) return;
     const double b = n / 48.0;
     const wlan::internal::interleave::Geometry g =
         wlan::internal::interleave::makeGeometry(b, n, 16.0, n / 16.0, 0.0);
-    wlan::internal::interleave::permuteBlocks(soft.data(), out.data(), soft.numel(), 1, 1, g, true);
+    wlan::internal::interleave::permuteBlocks(ws, soft.data(), out.data(), soft.numel(), 1, 1, g, true);
 }
 
 void wlanBCCDeinterleave(const coder::array<float, 2>& soft, double n, const char* bandwidth,
@@ -61,6 +68,13 @@ void wlanBCCDeinterleave(const coder::array<float, 2>& soft, double n, const cha
 void wlanBCCDeinterleave(const coder::array<float, 3>& soft, double n, const coder::array<char, 2>& bandwidth,
                          coder::array<float, 3>& out)
 {
+    wlan::internal::interleave::InterleaverWorkspace ws;
+    wlanBCCDeinterleave(ws, soft, n, bandwidth, out);
+}
+
+void wlanBCCDeinterleave(wlan::internal::interleave::InterleaverWorkspace& ws, const coder::array<float, 3>& soft,
+                         double n, const coder::array<char, 2>& bandwidth, coder::array<float, 3>& out)
+{
     if (soft.numel() == 0) {
         out.set_size(soft.size(0), soft.size(1), soft.size(2));
         return;
@@ -69,7 +83,7 @@ void wlanBCCDeinterleave(const coder::array<float, 3>& soft, double n, const cod
     double rows = 0.0;
     double rotation = 0.0;
     const double columns = wlan::internal::interleaveParameters(b, bandwidth, soft.size(1), rows, rotation);
-    wlan::internal::bccDeinterleaveCore(soft, b, n, columns, rows, rotation, out);
+    wlan::internal::bccDeinterleaveCore(ws, soft, b, n, columns, rows, rotation, out);
 }
 
 namespace wlan::internal {
@@ -77,9 +91,17 @@ namespace wlan::internal {
 void bccDeinterleaveCore(const coder::array<float, 3>& soft, double bitsPerSubcarrier, double n, double columns,
                          double rows, double rotation, coder::array<float, 3>& out)
 {
+    interleave::InterleaverWorkspace ws;
+    bccDeinterleaveCore(ws, soft, bitsPerSubcarrier, n, columns, rows, rotation, out);
+}
+
+void bccDeinterleaveCore(interleave::InterleaverWorkspace& ws, const coder::array<float, 3>& soft,
+                         double bitsPerSubcarrier, double n, double columns, double rows, double rotation,
+                         coder::array<float, 3>& out)
+{
     const interleave::Geometry g = interleave::makeGeometry(bitsPerSubcarrier, n, columns, rows, rotation);
     out.set_size(soft.size(0), soft.size(1), soft.size(2));
-    interleave::permuteBlocks(soft.data(), out.data(), soft.size(0), soft.size(1), soft.size(2), g, true);
+    interleave::permuteBlocks(ws, soft.data(), out.data(), soft.size(0), soft.size(1), soft.size(2), g, true);
 }
 
 }  // namespace wlan::internal

@@ -2,6 +2,7 @@
 // are moved back into encoder order; sign and scale pass through.
 #pragma once
 
+#include "baseband/fec/bcc/interleaver_permutation.h"
 #include "baseband/numeric/coder_array.h"
 
 #include <array>
@@ -21,18 +22,26 @@ void wlanBCCDeinterleave(const coder::array<float, 1>& soft, coder::array<float,
 void b_wlanBCCDeinterleave(const coder::array<float, 1>& soft, coder::array<float, 1>& out);
 // Non-HT data: blocks of N = coded bits per symbol, 16 columns, no rotation.
 void wlanBCCDeinterleave(const coder::array<float, 1>& soft, double n, coder::array<float, 1>& out);
+// The same keeping the position lists in `ws` for the next call of the same geometry.
+void wlanBCCDeinterleave(wlan::internal::interleave::InterleaverWorkspace& ws, const coder::array<float, 1>& soft,
+                         double n, coder::array<float, 1>& out);
 // HT data: one column per spatial stream, five-character bandwidth text.
 void wlanBCCDeinterleave(const coder::array<float, 2>& soft, double n, const char* bandwidth,
                          coder::array<float, 2>& out);
 // VHT data: (N x S) x streams x segments.
 void wlanBCCDeinterleave(const coder::array<float, 3>& soft, double n, const coder::array<char, 2>& bandwidth,
                          coder::array<float, 3>& out);
+void wlanBCCDeinterleave(wlan::internal::interleave::InterleaverWorkspace& ws, const coder::array<float, 3>& soft,
+                         double n, const coder::array<char, 2>& bandwidth, coder::array<float, 3>& out);
 
 namespace wlan::internal {
 
 // Deinterleaves with the ready-made geometry (B, N, C, R, Q).
 void bccDeinterleaveCore(const coder::array<float, 3>& soft, double bitsPerSubcarrier, double n, double columns,
                          double rows, double rotation, coder::array<float, 3>& out);
+void bccDeinterleaveCore(interleave::InterleaverWorkspace& ws, const coder::array<float, 3>& soft,
+                         double bitsPerSubcarrier, double n, double columns, double rows, double rotation,
+                         coder::array<float, 3>& out);
 
 }  // namespace wlan::internal
 

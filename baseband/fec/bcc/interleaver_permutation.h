@@ -41,11 +41,42 @@ void interleavedPositions(const Geometry& g, int rotationFactor, int* dest);
 // Encoder-order position of every received position of a block.
 void deinterleavedPositions(const Geometry& g, int rotationFactor, int* dest);
 
-// Memory the block permutation reuses between calls: the position list of one
-// block and, for an in-place call, a copy of the input.
+// Memory the block permutation reuses between calls: the position lists of
+// every stream's block, kept for the geometry they were made for, and, for an
+// in-place call, a copy of the input.
 struct InterleaverWorkspace {
-    std::vector<int> positions;
+    Geometry geometry;
+    int streams = 0;
+    bool inverse = false;
+    std::vector<int> positions;  // N per stream
     std::vector<std::byte> copy;
+
+    // The position lists of `streams` streams for g, made only when they differ
+    // from the ones kept.
+    const int* positionsFor(const Geometry& g, int streamCount, bool inverseOrder)
+    {
+        const bool same = !positions.empty() && streams == streamCount && inverse == inverseOrder &&
+                          geometry.n == g.n && geometry.columns == g.columns && geometry.rows == g.rows &&
+                          geometry.s == g.s &&
+                          (geometry.rotationStep == g.rotationStep ||
+                           (geometry.rotationStep != geometry.rotationStep && g.rotationStep != g.rotationStep));
+        if (!same) {
+            positions.resize(static_cast<std::size_t>(g.n) * static_cast<std::size_t>(streamCount));
+            for (int m = 0; m < streamCount; ++m) {
+                int* dest = positions.data() + static_cast<std::size_t>(m) * static_cast<std::size_t>(g.n);
+                const int j = streamRotation(m + 1, streamCount);
+                if (inverseOrder) {
+                    deinterleavedPositions(g, j, dest);
+                } else {
+                    interleavedPositions(g, j, dest);
+                }
+            }
+            geometry = g;
+            streams = streamCount;
+            inverse = inverseOrder;
+        }
+        return positions.data();
+    }
 };
 
 // Permutes every block of N values of an (rows x streams x segments) array:
@@ -64,17 +95,11 @@ void permuteBlocks(InterleaverWorkspace& ws, const T* in, T* out, int rows, int 
         in = reinterpret_cast<const T*>(ws.copy.data());
     }
     std::copy(in, in + total, out);
-    if (!g.valid || rows <= 0) return;
+    if (!g.valid || rows <= 0 || streams <= 0) return;
     const int symbols = rows / g.n;
-    if (ws.positions.size() < static_cast<std::size_t>(g.n)) ws.positions.resize(static_cast<std::size_t>(g.n));
-    int* dest = ws.positions.data();
+    const int* all = ws.positionsFor(g, streams, inverse);
     for (int m = 0; m < streams; ++m) {
-        const int j = streamRotation(m + 1, streams);
-        if (inverse) {
-            deinterleavedPositions(g, j, dest);
-        } else {
-            interleavedPositions(g, j, dest);
-        }
+        const int* dest = all + static_cast<std::size_t>(m) * static_cast<std::size_t>(g.n);
         for (int seg = 0; seg < segments; ++seg) {
             const long long column = static_cast<long long>(rows) * (m + static_cast<long long>(streams) * seg);
             for (int t = 0; t < symbols; ++t) {

@@ -39,14 +39,6 @@ void weightByCsi(std::span<float> values, std::span<const float> csi, int nbpscs
 void decodeBccEncoders(const coder::array<float, 2>& encoders, double rate, bool hardDecoder, int tailBits,
                        BccDecodeWork& work, coder::array<signed char, 1>& bits);
 
-// The per-codeword layout of one user's LDPC-coded field.
-struct LdpcFieldLayout {
-    coder::array<double, 2> payload, shortening, punctured, repeated;
-    double rate = 0.0;
-    double numCodewords = 0.0;
-    double codewordLength = 0.0;
-};
-
 // Decodes the user's soft values (positive favouring 0) into the data-field
 // bits with the engine's LDPC codec cache.
 void decodeLdpcField(ZuvevuriruZedudored* instance, std::span<const float> values, const LdpcFieldLayout& layout,

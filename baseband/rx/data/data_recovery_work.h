@@ -7,15 +7,18 @@
 #include <vector>
 
 #include "baseband/config/formats/config_text.h"
+#include "baseband/fec/bcc/interleaver_permutation.h"
 #include "baseband/fec/bcc/viterbi_workspace.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
 namespace ZD::wlan::internal {
 
-// BCC decoding over several encoders: the Viterbi survivor memory, the hard
-// decoder's 0/1 input and one encoder's decoded bits.
+// BCC decoding over several encoders: the deinterleaver's position lists, the
+// Viterbi survivor memory, the hard decoder's 0/1 input and one encoder's
+// decoded bits.
 struct BccDecodeWork {
+    interleave::InterleaverWorkspace deinterleaver;
     ViterbiWorkspace viterbi;
     std::vector<float> hard;
     std::vector<signed char> column;
@@ -32,6 +35,14 @@ struct UserBitWork {
     coder::array<float, 3> deinterleaved, joined;
     coder::array<float, 2> encoders;
     BccDecodeWork bcc;
+};
+
+// The per-codeword layout of one user's LDPC-coded field.
+struct LdpcFieldLayout {
+    coder::array<double, 2> payload, shortening, punctured, repeated;
+    double rate = 0.0;
+    double numCodewords = 0.0;
+    double codewordLength = 0.0;
 };
 
 struct DataRecoveryWork {
@@ -61,6 +72,7 @@ struct DataRecoveryWork {
     coder::array<float, 1> deinterleaved;
     BccDecodeWork bcc;
     UserBitWork user;
+    LdpcFieldLayout ldpcLayout;
     coder::array<char, 2> bandwidth;
     // Decoded data-field bits and the descrambler's work bits.
     coder::array<signed char, 1> decoded;

@@ -102,7 +102,8 @@ void trackingHTDataRecover(ZuvevuriruZedudored* instance, const coder::array<cre
     coding.ncbps = ncbps;
     coding.nes = nes;
     coding.ldpc = ldpc;
-    LdpcFieldLayout layout;
+    LdpcFieldLayout& layout = work.ldpcLayout;
+    layout.rate = layout.numCodewords = layout.codewordLength = 0.0;
     double parameter = 1.0;
     std::string_view method;
     if (ldpc) {

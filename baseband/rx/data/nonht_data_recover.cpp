@@ -122,7 +122,7 @@ signed char wlanNonHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const cod
     coder::array<float, 1> column;
     column.set(values.data(), values.numel());
     coder::array<float, 1>& deinterleaved = work.deinterleaved;
-    ZD::wlanBCCDeinterleave(column, ncbps, deinterleaved);
+    ZD::wlanBCCDeinterleave(work.bcc.deinterleaver, column, ncbps, deinterleaved);
     coder::array<float, 2> encoder;
     encoder.set(deinterleaved.data(), deinterleaved.numel(), 1);
     coder::array<signed char, 1>& decoded = work.decoded;

@@ -77,7 +77,7 @@ void recoverUserBits(ZuvevuriruZedudored* instance, const coder::array<creal32_T
     if (coding.ldpc) {
         joined = perSegment;
     } else {
-        wlanBCCDeinterleave(perSegment, coding.ncbps / nss / nseg, bandwidth, joined);
+        wlanBCCDeinterleave(work.bcc.deinterleaver, perSegment, coding.ncbps / nss / nseg, bandwidth, joined);
     }
     // One segment leaves the bits as they are.
     if (segmentCount == 2) {

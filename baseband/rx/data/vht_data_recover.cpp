@@ -162,7 +162,8 @@ void recoverUser(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>
     coding.ldpc = ldpc;
     coding.ldpcToneMapped = ldpc;
     coding.bccTailBits = 6;
-    LdpcFieldLayout layout;
+    LdpcFieldLayout& layout = work.ldpcLayout;
+    layout.rate = layout.numCodewords = layout.codewordLength = 0.0;
     const std::string_view method(options.LDPCDecodingMethod.data(),
                                   static_cast<std::size_t>(options.LDPCDecodingMethod.numel()));
     const double parameter = method == "offset-min-sum" ? options.LDPCOffset : options.LDPCScalingFactor;

@@ -8,7 +8,10 @@ namespace wlan::internal {
 
 bool completesToSegmentedBandwidth(coder::array<char, 2>& cbw)
 {
+    // Every bandwidth word fits the stack.
+    char matchStore[8];
     coder::array<char, 2> match;
+    match.set(matchStore, 1, 8);
     const int count = c_get_match(cbw, match);
     if (count <= 1) cbw = match;
     const auto is = [&](const char* word, int n) {

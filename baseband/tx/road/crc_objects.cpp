@@ -90,6 +90,21 @@ std::uint32_t frameCheckSequence(std::span<const std::uint8_t> octets)
     return ~reg;
 }
 
+std::uint32_t frameCheckSequence(std::span<const signed char> bits)
+{
+    // Eight bits make the octet placed on top of the register, the first bit
+    // on its top; the bits that fill no octet are shifted in one by one.
+    std::uint32_t reg = 0xFFFFFFFFu;
+    const std::size_t whole = bits.size() - bits.size() % 8;
+    for (std::size_t i = 0; i < whole; i += 8) {
+        std::uint32_t top = 0;
+        for (std::size_t j = 0; j < 8; ++j) top = (top << 1) | static_cast<std::uint32_t>(bits[i + j] & 1);
+        reg = (reg << 8) ^ kFcsOctetSteps[(reg >> 24) ^ top];
+    }
+    for (std::size_t i = whole; i < bits.size(); ++i) reg = feed(reg, bits[i] & 1);
+    return ~reg;
+}
+
 std::uint8_t delimiterCrc(std::span<const double> bits)
 {
     // The signalling fields' CRC-8 is the same code; it takes int8 bits.

@@ -17,6 +17,9 @@ namespace ZD::commcodegen {
 std::uint32_t frameCheckSequence(std::span<const double> bits);
 // The same register fed with octets, each least significant bit first.
 std::uint32_t frameCheckSequence(std::span<const std::uint8_t> octets);
+// The same register fed with 0/1 bits (only each element's lowest bit counts),
+// eight at a time.
+std::uint32_t frameCheckSequence(std::span<const signed char> bits);
 // The complemented CRC-8 register (x^8 + x^2 + x + 1, preset all ones); its
 // bit 7 is the first CRC bit sent.
 std::uint8_t delimiterCrc(std::span<const double> bits);

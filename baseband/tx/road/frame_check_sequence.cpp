@@ -52,10 +52,18 @@ ZD::wlanMACDecodeStatus checkFCS(ZuvevuriruZedudored* inst, const ZD::coder::arr
 
 ZD::wlanMACDecodeStatus checkFCS(ZuvevuriruZedudored* inst, const ZD::coder::array<signed char, 1>& bits)
 {
-    ZD::coder::array<double, 1> asDouble;
-    asDouble.set_size(bits.size(0));
-    for (int i = 0; i < bits.size(0); ++i) asDouble[i] = bits[i];
-    return checkFCS(macFramingState(inst), asDouble);
+    MacFramingState& state = macFramingState(inst);
+    ready(state.fcsDetector, state.fcsDetectorConfigured).isInitialized = 1;
+    const int n = bits.numel();
+    if (n < 32) return -1;
+    const int covered = n - 32;
+    const std::uint32_t value =
+        ZD::commcodegen::frameCheckSequence(std::span<const signed char>(bits.data(), static_cast<std::size_t>(covered)));
+    // FCS bit 31 is sent first.
+    for (int i = 0; i < 32; ++i) {
+        if ((bits[covered + i] & 1) != static_cast<int>((value >> (31 - i)) & 1u)) return -1;
+    }
+    return 0;
 }
 
 double checkDelimiterCRC(MacFramingState& state, const ZD::coder::array<double, 1>& bits,

@@ -1,9 +1,7 @@
 // A warm data-field recovery takes its arrays from the engine: once an engine
 // has recovered a PPDU, recovering a shorter or an equally long one of the
-// same format allocates the same few blocks, however many symbols the PPDU has
-// (nothing per symbol, nothing sized by the PSDU). What is left are the small
-// tables the configuration routines build on each call, the BCC interleaver's
-// position list and the FCS check's bit copies; the bounds say how many.
+// same format allocates nothing at all (no tone or rate tables, no position
+// lists, no bit copies for the FCS check, nothing per symbol).
 #include "baseband/rx/data/ht_data_recover.h"
 #include "baseband/rx/data/nonht_data_recover.h"
 #include "baseband/rx/data/vht_data_recover.h"
@@ -110,7 +108,7 @@ TEST(WarmRecoveryAllocations, NonHTTakesNothingPerSymbol)
     expectPsdu(psdu, bits[1]);
     EXPECT_EQ(seed, 93);
     EXPECT_EQ(counts.shortPpdu, counts.longPpdu);
-    EXPECT_LE(counts.longPpdu, 5);
+    EXPECT_EQ(counts.longPpdu, 0);
 }
 
 TEST(WarmRecoveryAllocations, HTTakesNothingPerSymbol)
@@ -160,11 +158,11 @@ TEST(WarmRecoveryAllocations, HTTakesNothingPerSymbol)
     });
     expectPsdu(psdu, bits[1]);
     EXPECT_EQ(counts.shortPpdu, counts.longPpdu);
-    EXPECT_LE(counts.longPpdu, 4);
+    EXPECT_EQ(counts.longPpdu, 0);
 }
 
-// 80 MHz, MCS 9, LDPC: the configuration routines of the VHT rates and LDPC
-// layout build their tables on every call.
+// 80 MHz, MCS 9, LDPC: the VHT rates and the LDPC layout are worked out on
+// every call, in place.
 TEST(WarmRecoveryAllocations, VHTLdpcTakesNothingPerSymbol)
 {
     ZuvevuriruZedudored engine;
@@ -204,7 +202,7 @@ TEST(WarmRecoveryAllocations, VHTLdpcTakesNothingPerSymbol)
     });
     expectPsdu(psdu, bits[1]);
     EXPECT_EQ(counts.shortPpdu, counts.longPpdu);
-    EXPECT_LE(counts.longPpdu, 42);
+    EXPECT_EQ(counts.longPpdu, 0);
 }
 
 }  // namespace

@@ -72,6 +72,35 @@ TEST(FrameCheckSequence, CheckAcceptsTheRightFcsAndRejectsEveryFlippedBit)
     asInt8.set_size(bits.size(0));
     for (int i = 0; i < bits.size(0); ++i) asInt8[i] = static_cast<signed char>(bits[i]);
     EXPECT_EQ(checkFCS(&engine, asInt8), 0);
+    for (int i = 0; i < asInt8.size(0); ++i) {
+        asInt8[i] = static_cast<signed char>(1 - asInt8[i]);
+        EXPECT_EQ(checkFCS(&engine, asInt8), -1) << "int8 bit " << i;
+        asInt8[i] = static_cast<signed char>(1 - asInt8[i]);
+    }
+}
+
+// The octet-wise check of 0/1 bits takes MPDUs of any bit count, also those
+// that end inside an octet, like the bit-serial FCS that closes them.
+TEST(FrameCheckSequence, Int8CheckTakesBitCountsThatFillNoOctet)
+{
+    ZuvevuriruZedudored engine;
+    for (const int n : {0, 1, 7, 9, 13, 64, 71, 200}) {
+        ZD::coder::array<double, 1> bits;
+        bits.set_size(n);
+        for (int i = 0; i < n; ++i) bits[i] = static_cast<double>((i * 7 + i / 3) % 2);
+        ZD::coder::array<double, 2> framed;
+        append80211FCS(&engine, bits, framed);
+        ZD::coder::array<signed char, 1> asInt8;
+        asInt8.set_size(framed.numel());
+        for (int i = 0; i < framed.numel(); ++i) asInt8[i] = static_cast<signed char>(framed[i]);
+        if (n == 0) {
+            EXPECT_EQ(checkFCS(&engine, asInt8), -1);  // nothing framed, nothing to check
+            continue;
+        }
+        EXPECT_EQ(checkFCS(&engine, asInt8), 0) << n << " bits";
+        asInt8[n / 2] = static_cast<signed char>(1 - asInt8[n / 2]);
+        EXPECT_EQ(checkFCS(&engine, asInt8), -1) << n << " bits";
+    }
 }
 
 TEST(FrameCheckSequence, FewerThan32BitsNeverPassTheCheck)
@@ -79,6 +108,10 @@ TEST(FrameCheckSequence, FewerThan32BitsNeverPassTheCheck)
     ZuvevuriruZedudored engine;
     EXPECT_EQ(checkFCS(&engine, bitsOf({0x00})), -1);
     EXPECT_EQ(checkFCS(&engine, ZD::coder::array<double, 1>{}), -1);
+    ZD::coder::array<signed char, 1> short8;
+    short8.set_size(31);
+    for (int i = 0; i < 31; ++i) short8[i] = 1;
+    EXPECT_EQ(checkFCS(&engine, short8), -1);
 }
 
 TEST(DelimiterCrc, DetectorAcceptsTheCrcOfTheHeaderAndRejectsADamagedOne)
