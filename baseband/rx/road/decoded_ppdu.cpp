@@ -3,6 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
+void DecodedUser::clear()
+{
+    mcs = 0;
+    numSTS = 0;
+    scramblerState = 0;
+    evm = 0;
+    evmPerSymbol.set_size(1, 0);
+    evmPerSubcarrier.set_size(0, 0);
+    mpduCount = 0;
+    csiSubcarriers.set_size(1, 0);
+}
+
 void DecodedPPDU::start(int count)
 {
     numUsers = count;
@@ -10,15 +22,7 @@ void DecodedPPDU::start(int count)
         users.resize(static_cast<std::size_t>(count));
     }
     for (int u = 0; u < count; ++u) {
-        DecodedUser& d = users[static_cast<std::size_t>(u)];
-        d.mcs = 0;
-        d.numSTS = 0;
-        d.scramblerState = 0;
-        d.evm = 0;
-        d.evmPerSymbol.set_size(1, 0);
-        d.evmPerSubcarrier.set_size(0, 0);
-        d.mpduCount = 0;
-        d.csiSubcarriers.set_size(1, 0);
+        users[static_cast<std::size_t>(u)].clear();
     }
     guardIntervalNs = 800;
     numESS = 0;

@@ -29,6 +29,9 @@ struct DecodedUser {
     ZD::coder::array<unsigned char, 1> mpduFailed;  // 1 where the MPDU failed
     ZD::coder::array<ZD::SingleComplexCubeCell, 2> csi;  // 1 x blocks of tones x streams x antennas
     ZD::coder::array<std::int16_t, 2> csiSubcarriers;
+
+    // Zeros and empty lists, with no MPDUs; the storage is kept.
+    void clear();
 };
 
 struct DecodedPPDU {

@@ -13,7 +13,7 @@
 #include "baseband/rx/signalling_eht/eht_demodulate.h"
 #include "baseband/rx/signalling_eht/eht_sig_common_recover.h"
 #include "baseband/rx/signalling_eht/eht_sig_recover.h"
-#include "baseband/rx/signalling_he/he_sig_b_symbols.h"
+#include "baseband/rx/signalling_eht/pilot_error_tracking_eht.h"
 
 namespace {
 
@@ -69,14 +69,12 @@ void equaliseEHTSIG(ReceiveStep& step, const coder::array<creal32_T, 2>& samples
     double n = 0.0, cp = 0.0, scaling = 0.0, tones = 0.0;
     hePreHEOFDMConfig(h.channelBandwidthText, dataBins, pilotBins, dataPositions, pilotPositions, n, cp, scaling,
                           tones);
-    coder::array<creal32_T, 3> symbols, estimate, data, pilots, dataEstimate, pilotEstimate, gx, gh;
+    coder::array<creal32_T, 3> symbols, corrected, estimate, data, dataEstimate, gx, gh;
     ZD::wlanEHTDemodulate(step.instance, samples, h.ehtConfig, symbols);
     removeSubchannelRotations(h.preHEChannelEstimate, n, estimate);
-    pickRows(symbols, dataPositions, data);
-    pickRows(symbols, pilotPositions, pilots);
+    ZD::wlanEHTTrackPilotError(symbols, estimate, h.ehtConfig, corrected);
+    pickRows(corrected, dataPositions, data);
     pickRows(estimate, dataPositions, dataEstimate);
-    pickRows(estimate, pilotPositions, pilotEstimate);
-    heCPECorrection(data, pilots, pilotEstimate, h.channelBandwidthText);
     groupContentChannels(data, dataEstimate, h.ehtConfig.CompressionMode, static_cast<int>(n), gx, gh);
     coder::array<float, 2> csi;
     wlanEqualize(gx, gh, h.noiseVariance, out, csi);
@@ -153,8 +151,7 @@ StageOutcome runEHTSIG(ReceiveStep& step)
     }
     h.isEHTSIGDecoded = true;
     h.timer.set_EHTSIGDecoded(RxAcceleratorsShimming::getSystemTimeNS());
-    // Until the data field is decoded, the PPDU is reported with its length
-    // and passed over on the next step.
-    setPPDULengthAndCheckLimit(step, last);
-    return StageOutcome::Return;
+    // A PPDU beyond the length limit is reported with its length first; the
+    // next step decodes its data.
+    return setPPDULengthAndCheckLimit(step, last) ? StageOutcome::Return : StageOutcome::Continue;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "baseband/rx/frontend/rx_stream_state.h"
+#include "baseband/rx/road/eht_mu_data_stage.h"
 #include "baseband/rx/road/eht_stages.h"
 #include "baseband/rx/road/eht_su_data_stage.h"
 #include "baseband/rx/road/he_mu_data_stage.h"
@@ -39,6 +40,7 @@ StageOutcome runFormatStages(ReceiveStep& step)
     case 5:
     case 6:
         if (!h.isEHTSIGDecoded) return runEHTSIG(step);
+        if (h.packetFormat == 6) return runEHTMUData(step);
         return h.ehtConfig.get_PPDUType() == ZD::wlan::type::EHTPPDUType::SU ? runEHTSUData(step)
                                                                               : endPPDUAfterSignalling(step);
     default:

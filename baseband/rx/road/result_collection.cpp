@@ -90,6 +90,12 @@ void collectDecodedPPDU(ReceiveStep& step)
     case 3:
         r.heConfig = h.heSUConfig;
         break;
+    case 5:
+        r.ehtConfig = h.ehtConfig;
+        break;
+    case 6:
+        r.ehtUserConfigs = h.ehtUserConfigs;
+        break;
     case 4:
         r.heUserConfigs = h.heMUUserConfigs;
         break;

@@ -22,6 +22,10 @@ RxDecodingParameters roadOptions(int mhz, bool combined)
 {
     RxDecodingParameters p = he_eht_road::roadOptions(mhz);
     p.useCombinedEHTSIGRecovery = combined ? 1 : 0;
+    // A length limit of 0 stops the road after the signalling, with the
+    // holder still describing the packet.
+    p.skipLongPPDUs = 1;
+    p.maxPPDUDuration = 0.0F;
     return p;
 }
 

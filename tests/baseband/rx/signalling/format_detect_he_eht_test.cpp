@@ -247,6 +247,10 @@ TEST(FormatDetectHEEHT, SeededTrialsAtTwentyDecibelsWithDelayAndCFO)
             RxDecodingResults results;
             RxDecodingParameters p = he_eht_road::roadOptions(20);
             p.returnAfterDetection = 1;
+            // A length limit of 0 ends the next step after the signalling,
+            // before the data field is decoded.
+            p.skipLongPPDUs = 1;
+            p.maxPPDUDuration = 0.0F;
             engine.PPDUSignal2Frame(onTheAir(wave, 20, rng), &p, &results);
             const RxStateHolder& h = rxStreamState(&engine).holder;
             const bool ok = h.packetFormat == k.format && h.isHEExtSU == k.extended && h.lsigLength == length;
