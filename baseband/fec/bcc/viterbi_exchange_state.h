@@ -97,6 +97,13 @@ struct DecisionSink {
     {
         if (static_cast<std::size_t>(index) < size) data[index] = static_cast<Out>(bit);
     }
+    // bits[0 .. count) to the indices from `index` (not negative) on.
+    void put(int index, const unsigned char* bits, int count) const
+    {
+        const std::size_t room = static_cast<std::size_t>(index) < size ? size - static_cast<std::size_t>(index) : 0;
+        const std::size_t n = static_cast<std::size_t>(count) < room ? static_cast<std::size_t>(count) : room;
+        for (std::size_t k = 0; k < n; ++k) data[static_cast<std::size_t>(index) + k] = static_cast<Out>(bits[k]);
+    }
 };
 
 // Advances to the next survivor column with the new registers and best state.

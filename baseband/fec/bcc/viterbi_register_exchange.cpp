@@ -216,10 +216,9 @@ void decodeRegisterExchange(const ViterbiStream& s, int depth, const viterbi::St
             done += steps(bm + 4 * done, run - done, st, bits + done);
             if (done < run) done += RoutinesOf<Kind>::generic(bm + 4 * done, 1, st, bits + done);
         }
-        for (int k = 0; k < run; ++k) {
-            const int n = first + k;
-            if (n >= depth) decoded.put(n - depth, bits[k]);
-        }
+        // Step n of the run decides bit n - depth.
+        const int skipped = first >= depth ? 0 : (depth - first < run ? depth - first : run);
+        if (skipped < run) decoded.put(first + skipped - depth, bits + skipped, run - skipped);
     }
     // Truncated end: the last min(depth, steps) bits come from the best state at the end.
     const int endBits = depth < total ? depth : total;
