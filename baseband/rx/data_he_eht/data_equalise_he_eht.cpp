@@ -63,9 +63,14 @@ void heEqualizeCombine(const coder::array<creal32_T, 3>& demod, const coder::arr
     checkShapes(demod, chanEst);
     coder::array<float, 2> csi;
     const bool mu = textIs(cfg->PacketFormat, "HE-MU");
-    if (!mu && cfg->STBC == 1.0) {
+    if (cfg->STBC == 1.0) {
         const int nsts = chanEst.size(1);
         if (nsts % 2 != 0 || nsts == 0) refuse("STBC over " + std::to_string(nsts) + " space-time streams");
+        // An HE MU user sent with STBC is alone on its RU: its streams are all of the RU's.
+        if (mu && (cfg->SpaceTimeStreamStartIndex != 1.0 || cfg->NumSpaceTimeStreams != nsts)) {
+            refuse("STBC over streams from " + std::to_string(cfg->SpaceTimeStreamStartIndex) + " of an RU of " +
+                   std::to_string(nsts));
+        }
         coder::array<char, 2> mmse;
         config::assign(mmse, "MMSE");
         wlan::internal::stbcCombine(demod, chanEst, nsts / 2, mmse, noiseVar, eq, csi);

@@ -14,8 +14,9 @@ namespace ZD {
 
 // HE-MU keeps the user's streams SpaceTimeStreamStartIndex ..
 // + NumSpaceTimeStreams - 1 of the RU (1-based); other formats keep every
-// stream, with STBC (the value 1; unknown values are none) combined into half
-// as many. Refused with
+// stream. STBC (the value 1; unknown values are none) combines the streams
+// into half as many; an HE-MU user with STBC must hold all of its RU's
+// streams. Refused with
 // std::invalid_argument naming the value: a stream range outside the
 // estimate's streams, an estimate whose tones or antennas differ from the
 // symbols', STBC with an odd stream count or an odd symbol count.
