@@ -79,8 +79,8 @@ BENCHMARK(BM_LdpcDecode)->ArgsProduct({{0, 1, 2, 3}, {1, 5}, {0, 1}})->Unit(benc
 
 // Normalised min-sum on a block of codewords through the dispatcher, as a PPDU
 // decoder calls it (13 codewords: 1500 octets at rate 1/2): the best kernel
-// across codewords (to the iteration limit) or one codeword at a time (early
-// termination).
+// across codewords, a lane taking the next codeword when its own ends (early
+// termination) or at the iteration limit.
 void BM_LdpcDecodeBlock(benchmark::State& state)
 {
     const int codewords = static_cast<int>(state.range(0));

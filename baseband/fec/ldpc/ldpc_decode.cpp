@@ -55,21 +55,15 @@ void decodeLdpcCodewords(std::span<const float> llr, const ldpcDecoderConfig& co
         for (int r = 0; r < k; ++r) out[r] = word[r] <= 0.0f ? 1 : 0;
     };
     std::size_t c = 0;
-    if (minSum && kernels.lanes > 1 && !options.early) {
-        // Codewords side by side in the lanes while they fill at least half a
-        // vector (fewer decode faster one at a time). With early termination
-        // a vector runs until its slowest codeword ends, and one at a time is
-        // as fast or faster.
-        const std::size_t lanes = static_cast<std::size_t>(kernels.lanes);
-        for (; c < codewords && 2 * (codewords - c) >= lanes && codewords - c >= 2; c += lanes) {
-            const int group = static_cast<int>(std::min(lanes, codewords - c));
-            kernels.acrossCodewords(llr.data() + c * n, group, limit, t, options.early, scale, offset,
-                                    ws.posteriors.data(), ws.laneIterations.data(), ws);
-            for (int g = 0; g < group; ++g) {
-                finish(c + g, ws.posteriors.data() + static_cast<std::size_t>(g) * n, ws.laneIterations[g]);
-            }
-        }
-        c = std::min(c, codewords);
+    if (minSum && kernels.lanes > 1 && 2 * codewords >= static_cast<std::size_t>(kernels.lanes) && codewords >= 2) {
+        // Codewords side by side in the lanes when they fill at least half a
+        // vector (fewer decode faster one at a time); a lane whose codeword
+        // ends takes the next one.
+        if (ws.posteriors.size() < codewords * n) ws.posteriors.resize(codewords * n);
+        if (ws.laneIterations.size() < codewords) ws.laneIterations.resize(codewords);
+        kernels.acrossCodewords(llr.data(), static_cast<int>(codewords), limit, t, options.early, scale, offset,
+                                ws.posteriors.data(), ws.laneIterations.data(), ws);
+        for (; c < codewords; ++c) finish(c, ws.posteriors.data() + c * n, ws.laneIterations[c]);
     }
     float* word = ws.codeword.data();
     double* parity = ws.parity.data();

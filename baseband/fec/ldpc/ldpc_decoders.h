@@ -62,8 +62,8 @@ struct DecoderWorkspace {
     std::vector<std::uint32_t> edgeMessageBits;
     std::vector<unsigned char> checkExact;
     std::vector<unsigned> edgeOffsets;    // per edge (or circulant): where its values begin
-    std::vector<float> posteriors;        // N x kMaxLanes decoded codewords
-    std::vector<double> laneIterations;   // kMaxLanes
+    std::vector<float> posteriors;        // N x codewords decoded across the lanes (at least kMaxLanes)
+    std::vector<double> laneIterations;   // per codeword decoded across the lanes
 
     void reserve(const DecoderTables& t);
     // Also the storage of the vector kernels.

@@ -12,8 +12,9 @@ struct LdpcMinSumKernels {
     // One codeword, llr decoded in place, as layeredMinSumGeneric.
     double (*withinCodeword)(float* llr, int maxIterations, const DecoderTables& t, bool early, float scale,
                              float offset, double* parity, DecoderWorkspace& ws);
-    // Up to `lanes` codewords (llr and posterior: N x codewords, column-major)
-    // at once; each codeword's posterior and iteration count are those the
+    // Any number of codewords (llr and posterior: N x codewords, column-major),
+    // up to `lanes` of them at once, a lane taking the next codeword when its
+    // own ends; each codeword's posterior and iteration count are those the
     // within-codeword kernel gives it.
     void (*acrossCodewords)(const float* llr, int codewords, int maxIterations, const DecoderTables& t, bool early,
                             float scale, float offset, float* posterior, double* iterations, DecoderWorkspace& ws);

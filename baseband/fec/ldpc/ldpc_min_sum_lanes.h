@@ -22,6 +22,14 @@
 
 namespace ZD::comm::internal::ldpc::lanes {
 
+// m with the lanes of `fresh` (a bit per lane) +0: the messages of a lane
+// that has just taken a new codeword, read before they are first written.
+template <class O>
+[[gnu::always_inline]] inline typename O::V freshened(typename O::V m, unsigned fresh)
+{
+    return fresh == 0 ? m : O::select(O::maskOf(fresh), O::zero(), m);
+}
+
 // The messages of one check as kept between iterations, every edge's vector
 // whole: old(k) reads edge k's messages, put(k, m, isAt) and putExact(k, m)
 // write them (isAt: the lanes where edge k has the smallest magnitude), and
@@ -30,8 +38,9 @@ namespace ZD::comm::internal::ldpc::lanes {
 template <class O, class At>
 struct WholeMessages {
     At at;  // at(k): where edge k's W messages live
+    unsigned fresh = 0;  // lanes whose messages are all 0, whatever is kept
 
-    typename O::V old(int k) const { return O::loadu(at(k)); }
+    typename O::V old(int k) const { return freshened<O>(O::loadu(at(k)), fresh); }
     void put(int k, typename O::V m, typename O::M) const { O::storeu(at(k), m); }
     void putExact(int k, typename O::V m) const { O::storeu(at(k), m); }
     void endRegular(typename O::V, typename O::V) const {}
@@ -39,9 +48,9 @@ struct WholeMessages {
 };
 
 template <class O, class At>
-WholeMessages<O, At> wholeMessages(At at)
+WholeMessages<O, At> wholeMessages(At at, unsigned fresh = 0)
 {
-    return {at};
+    return {at, fresh};
 }
 
 // The messages of one check in compressed form. A check whose lanes took the
@@ -57,20 +66,22 @@ struct CompressedMessages {
     std::uint32_t* edges;   // per edge: sign bits, above them the lanes where it is at the smallest
     float* whole;           // per edge W messages, valid while *exact is set
     unsigned char* exact;
+    unsigned fresh;  // lanes whose messages are all 0, whatever is kept
     V atSmallest;
     V elsewhere;
     bool wasExact;
 
-    CompressedMessages(float* m, std::uint32_t* e, float* w, unsigned char* x)
-        : magnitudes(m), edges(e), whole(w), exact(x), atSmallest(O::loadu(m)), elsewhere(O::loadu(m + O::W)),
-          wasExact(*x != 0)
+    CompressedMessages(float* m, std::uint32_t* e, float* w, unsigned char* x, unsigned f)
+        : magnitudes(m), edges(e), whole(w), exact(x), fresh(f), atSmallest(O::loadu(m)),
+          elsewhere(O::loadu(m + O::W)), wasExact(*x != 0)
     {
     }
     V old(int k) const
     {
-        if (wasExact) return O::loadu(whole + k * O::W);
+        if (wasExact) return freshened<O>(O::loadu(whole + k * O::W), fresh);
         const std::uint32_t bits = edges[k];
-        return O::bor(O::select(O::maskOf(bits >> O::W), atSmallest, elsewhere), O::signsOf(bits));
+        return freshened<O>(O::bor(O::select(O::maskOf(bits >> O::W), atSmallest, elsewhere), O::signsOf(bits)),
+                            fresh);
     }
     void put(int k, V m, typename O::M isAt) const
     {
@@ -307,17 +318,19 @@ double layeredRows(float* llr, int maxIterations, const DecoderTables& t, bool e
     return iterations;
 }
 
-// Across codewords: lane l of every vector belongs to codeword l, and the
+// Across codewords: lane l of every vector belongs to one codeword, and the
 // checks are walked one by one in the generic kernel's order. A codeword whose
-// checks all hold after an iteration (with early termination) is written out
-// then; the rest after the last iteration. Fewer than W codewords fill the
-// spare lanes with the first one.
+// checks all hold after an iteration (with early termination) or that has run
+// its iterations is written out then, and its lane takes the next codeword
+// with fresh messages. Lanes left without a codeword run on beside the others
+// (fewer than W codewords fill them with the first one).
 template <class O>
 void acrossCodewords(const float* llr, int codewords, int maxIterations, const DecoderTables& t, bool early,
                      float scale, float offset, float* posterior, double* iterations, DecoderWorkspace& ws)
 {
     using V = typename O::V;
     constexpr int W = O::W;
+    if (codewords <= 0) return;
     ws.reserveVector(t);
     float* x = ws.interleaved.data();
     // The checks' messages in compressed form, whole where the generic rule made them.
@@ -325,11 +338,17 @@ void acrossCodewords(const float* llr, int codewords, int maxIterations, const D
     std::uint32_t* edgeBits = ws.edgeMessageBits.data();
     float* whole = ws.interleavedMessages.data();
     unsigned char* exact = ws.checkExact.data();
+    const auto channelOf = [&](int c) { return llr + static_cast<std::size_t>(c) * t.n; };
+    const auto out = [&](int c) { return posterior + static_cast<std::size_t>(c) * t.n; };
     // The channel clamped to -1e10 .. 1e10 as clampMinSumLlrs does (max and
     // min in this order keep a NaN), W variables of the W codewords at a time
     // turned into W vectors of one variable each.
+    int lane[W];  // the codeword in each lane
     const float* word[W];
-    for (int l = 0; l < W; ++l) word[l] = llr + static_cast<std::size_t>(l < codewords ? l : 0) * t.n;
+    for (int l = 0; l < W; ++l) {
+        lane[l] = l < codewords ? l : 0;
+        word[l] = channelOf(lane[l]);
+    }
     const V limit = O::set1(1e10f);
     const V lowest = O::set1(-1e10f);
     const int blocked = t.n / W * W;  // variables moved W at a time
@@ -339,11 +358,9 @@ void acrossCodewords(const float* llr, int codewords, int maxIterations, const D
         O::transpose(r);
         for (int c = 0; c < W; ++c) O::storeu(x + static_cast<std::size_t>(j0 + c) * W, r[c]);
     }
+    const auto clamped = [](float v) { return v > 1e10f ? 1e10f : v < -1e10f ? -1e10f : v; };
     for (int j = blocked; j < t.n; ++j) {
-        for (int l = 0; l < W; ++l) {
-            const float v = word[l][j];
-            x[j * W + l] = v > 1e10f ? 1e10f : v < -1e10f ? -1e10f : v;
-        }
+        for (int l = 0; l < W; ++l) x[j * W + l] = clamped(word[l][j]);
     }
     std::fill(magnitudes, magnitudes + static_cast<std::size_t>(t.m) * 2 * W, 0.0f);
     std::fill(edgeBits, edgeBits + t.e, 0u);
@@ -355,26 +372,66 @@ void acrossCodewords(const float* llr, int codewords, int maxIterations, const D
     unsigned* at = ws.edgeOffsets.data();
     for (int e = 0; e < t.e; ++e) at[e] = static_cast<unsigned>(t.edgeColumn[e] * W);
     const unsigned all = (1u << W) - 1u;
-    const auto writeOut = [&](unsigned lanesDone, double count) {
-        if (lanesDone == 0) return;
-        const auto out = [&](int l) { return posterior + static_cast<std::size_t>(l) * t.n; };
+    // The codewords of `lanesDone` written out: a few lane by lane, more W variables at a time.
+    const auto writeOut = [&](unsigned lanesDone) {
+        if (__builtin_popcount(lanesDone) <= 2) {
+            for (unsigned rest = lanesDone; rest != 0; rest &= rest - 1) {
+                const int l = __builtin_ctz(rest);
+                float* to = out(lane[l]);
+                for (int j = 0; j < t.n; ++j) to[j] = x[j * W + l];
+            }
+            return;
+        }
         for (int j0 = 0; j0 < blocked; j0 += W) {
             V r[W];
             for (int c = 0; c < W; ++c) r[c] = O::loadu(x + static_cast<std::size_t>(j0 + c) * W);
             O::transpose(r);
-            for (int l = 0; l < codewords; ++l) {
-                if (((lanesDone >> l) & 1u) != 0) O::storeu(out(l) + j0, r[l]);
+            for (unsigned rest = lanesDone; rest != 0; rest &= rest - 1) {
+                const int l = __builtin_ctz(rest);
+                O::storeu(out(lane[l]) + j0, r[l]);
             }
         }
-        for (int l = 0; l < codewords; ++l) {
-            if (((lanesDone >> l) & 1u) == 0) continue;
-            for (int j = blocked; j < t.n; ++j) out(l)[j] = x[j * W + l];
-            iterations[l] = count;
+        for (unsigned rest = lanesDone; rest != 0; rest &= rest - 1) {
+            const int l = __builtin_ctz(rest);
+            for (int j = blocked; j < t.n; ++j) out(lane[l])[j] = x[j * W + l];
         }
     };
+    // Lanes that took a new codeword since the last iteration: their messages
+    // read as 0 through the next iteration, which writes every one of them.
+    unsigned fresh = 0;
+    // Codeword c into lane l.
+    const auto load = [&](int l, int c) {
+        lane[l] = c;
+        const float* in = channelOf(c);
+        for (int j = 0; j < t.n; ++j) x[j * W + l] = clamped(in[j]);
+        fresh |= 1u << l;
+    };
+    int next = codewords < W ? codewords : W;  // the first codeword not yet in a lane
     unsigned active = codewords >= W ? all : (1u << codewords) - 1u;
-    double count = 0.0;
-    for (int it = 0; it < maxIterations && active != 0; ++it) {
+    int run[W] = {};  // iterations of each lane's codeword
+    // The codewords of `lanesDone` leave their lanes, the next ones come in.
+    const auto retire = [&](unsigned lanesDone) {
+        writeOut(lanesDone);
+        for (unsigned rest = lanesDone; rest != 0; rest &= rest - 1) {
+            const int l = __builtin_ctz(rest);
+            iterations[lane[l]] = run[l];
+            run[l] = 0;
+            if (next < codewords) {
+                load(l, next++);
+            } else {
+                active &= ~(1u << l);
+            }
+        }
+    };
+    while (active != 0) {
+        unsigned finished = 0;
+        for (unsigned rest = active; rest != 0; rest &= rest - 1) {
+            if (run[__builtin_ctz(rest)] >= maxIterations) finished |= rest & -rest;
+        }
+        if (finished != 0) {
+            retire(finished);
+            continue;
+        }
         withRule(scale, offset, [&](auto scaled, auto offsetOn) {
             for (int i = 0; i < t.m; ++i) {
                 const int d = std::max(t.checkDegree[i], 0);
@@ -384,18 +441,19 @@ void acrossCodewords(const float* llr, int codewords, int maxIterations, const D
                 if constexpr (O::kCompressedMessages) {
                     const CompressedMessages<O> msg(magnitudes + static_cast<std::size_t>(i) * 2 * W,
                                                     edgeBits + first, whole + static_cast<std::size_t>(first) * W,
-                                                    exact + i);
+                                                    exact + i, fresh);
                     minSumVector<O, scaled(), offsetOn()>([&](int k) { return x + vars[k]; }, msg, d, scale, offset,
                                                           all, vb, mb);
                 } else {
                     float* own = whole + static_cast<std::size_t>(first) * W;
                     minSumVector<O, scaled(), offsetOn()>([&](int k) { return x + vars[k]; },
-                                                          wholeMessages<O>([&](int k) { return own + k * W; }), d,
-                                                          scale, offset, all, vb, mb);
+                                                          wholeMessages<O>([&](int k) { return own + k * W; }, fresh),
+                                                          d, scale, offset, all, vb, mb);
                 }
             }
         });
-        count += 1.0;
+        fresh = 0;
+        for (unsigned rest = active; rest != 0; rest &= rest - 1) ++run[__builtin_ctz(rest)];
         if (early) {
             unsigned failing = 0;
             const V zero = O::zero();
@@ -405,12 +463,9 @@ void acrossCodewords(const float* llr, int codewords, int maxIterations, const D
                 for (int k = 0; k < t.checkDegree[i]; ++k) sum ^= O::bits(O::le(O::loadu(x + vars[k]), zero));
                 failing |= sum;
             }
-            const unsigned passed = active & ~failing;
-            writeOut(passed, count);
-            active &= ~passed;
+            retire(active & ~failing);
         }
     }
-    writeOut(active, count);
 }
 
 }  // namespace ZD::comm::internal::ldpc::lanes

@@ -47,8 +47,9 @@ void encode(LdpcCodecCache& cache, const Packet& k, coder::array<signed char, 1>
                    k.p.AvailableBits, coded);
 }
 
-// Both terminations: the codewords of a block go one at a time (early) or side
-// by side in the vector lanes (max).
+// Both terminations: the min-sum decoders take the block's codewords side by
+// side in the vector lanes, a lane taking the next codeword when its own ends
+// (early) or all at the iteration limit (max).
 void decode(LdpcCodecCache& cache, const Packet& k, const coder::array<char, 2>& method,
             coder::array<signed char, 1>& decoded)
 {

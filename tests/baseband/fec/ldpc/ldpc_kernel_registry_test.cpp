@@ -150,9 +150,11 @@ TEST_P(LdpcMinSumKernel, AcrossCodewordsMatchesTheGenericKernel)
     const int n = t.n;
     ldpc::DecoderWorkspace wsGeneric;
     ldpc::DecoderWorkspace wsKernel;
-    // A full vector and a part of one; one codeword noiseless, so that early
-    // termination ends the codewords after different iterations.
-    for (int count : {kernels().lanes, kernels().lanes > 2 ? kernels().lanes - 3 : 1}) {
+    // A full vector, a part of one, and more codewords than lanes (lanes
+    // taking new codewords as theirs end); one codeword noiseless, so that
+    // early termination ends the codewords after different iterations.
+    const int lanes = kernels().lanes;
+    for (int count : {lanes, lanes > 2 ? lanes - 3 : 1, 2 * lanes + 3}) {
         for (Input input : kInputs) {
             std::vector<float> llr = channel(cache, code(), input, count);
             if (input == Input::noisy && count > 1) {
