@@ -125,4 +125,40 @@ TEST(HEMUDataStage, EveryUsersPSDUWithAndWithoutSTBC)
     }
 }
 
+TEST(HEMUDataStage, SignallingThatDoesNotFitTheFieldSkipsThePPDU)
+{
+    // The state after HE-SIG-B altered as a damaged signalling could leave
+    // it: the data stage never reads past its arrays, reports nothing and
+    // gives the PPDU up.
+    const struct {
+        const char* name;
+        void (*alter)(RxStateHolder&);
+    } cases[] = {
+        {"no user", [](RxStateHolder& h) { h.heMUUserConfigs.set_size(1, 0); }},
+        {"flags not aligned with the users", [](RxStateHolder& h) { h.userFlags.set_size(1); }},
+        {"no data field", [](RxStateHolder& h) { h.heMUFieldIndices.ranges[3].set_size(0, 2); }},
+        {"HE-STF not after the HE-SIG-B read", [](RxStateHolder& h) { h.heMUConfig.NumSIGBSymbols += 1; }},
+        {"a user on an RU the bandwidth does not have", [](RxStateHolder& h) { h.heMUUserConfigs[1].RUIndex = 9; }},
+    };
+    ZuvevuriruZedudored tx;
+    const Packet packet = heMUPacket(tx, false, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZuvevuriruZedudored engine;
+        RxDecodingResults results;
+        RxDecodingParameters p = roadOptions(20);
+        p.trackingConfig.LDPCDecodingMethod = text("layered-bp");
+        engine.PPDUSignal2Frame(wiredAir(packet.wave, 500), &p, &results);
+        RxStateHolder& h = rxStreamState(&engine).holder;
+        ASSERT_TRUE(h.isHESIGBDecoded);
+        c.alter(h);
+        coder::array<creal32_T, 2> none;
+        none.set_size(0, 1);
+        engine.PPDUSignal2Frame(none, &p, &results);
+        EXPECT_EQ(results.decodingFinished, 0);
+        EXPECT_FALSE(h.isHESIGBDecoded);
+        EXPECT_EQ(h.packetFormat, 255);
+    }
+}
+
 }  // namespace
