@@ -10,7 +10,13 @@
 // plus GI, N_MA = max(0, ceil((N_SYM - 1) / M) - 1) midambles of N_LTF
 // training symbols for midamble periodicity M, and the L-SIG rule LENGTH =
 // ceil((TXTIME - 20) / 4) * 3 - 3 - m (m = 2 for HE SU, 1 for extended range,
-// 0 for EHT).
+// 0 for EHT). STBC, DCM and the upper 106-tone RU (106 = 102 data + 4 pilot
+// tones) of extended range are options the wrapper's transmit parameters do
+// not carry: those PPDUs come from the HE waveform generator, their PSDU an
+// A-MPDU built here with the standard's delimiter (EOF, reserved, 14 length
+// bits with bits 12-13 first, CRC-8 x^8 + x^2 + x + 1 preset to ones,
+// complemented and sent c7 first, signature 0x4E), N_SYM a multiple of 2
+// with STBC and DCM halving the bits per tone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +25,11 @@
 #include <random>
 #include <string>
 
+#include "baseband/config/formats/config_hesu.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/tx/waveform/waveform_generator_he.h"
 #include "receive_test_support.h"
+#include "tests/baseband/config/config_test_util.h"
 
 namespace {
 
@@ -32,16 +42,6 @@ constexpr double kNoiseFree = std::numeric_limits<double>::infinity();
 // copied onto the other half: an eighth of a bit per data tone.
 constexpr double kBitsPerTone[15] = {0.5, 1, 1.5, 2, 3, 4, 4.5, 5, 6, 20.0 / 3, 7.5, 25.0 / 3, 9, 10, 0.125};
 
-// The RU of the whole channel; an 80 MHz DUP PPDU is carried on 484 + 484
-// tones (468 + 468 data tones).
-int ruTones(std::uint16_t cbw, bool dup)
-{
-    return cbw == 20 ? 242 : cbw == 40 ? 484 : cbw == 80 ? (dup ? 968 : 996) : 2 * 996;
-}
-int dataTones(std::uint16_t cbw, bool dup)
-{
-    return cbw == 20 ? 234 : cbw == 40 ? 468 : cbw == 80 ? (dup ? 936 : 980) : 1960;
-}
 
 struct SUCase {
     const char* name;
@@ -56,7 +56,86 @@ struct SUCase {
     int octets;
     double snrDb, cfoHz, dopplerHz;
     int ltfSymbols;  // N_HE-LTF or N_EHT-LTF
+    // HE SU options only the waveform generator takes.
+    bool stbc = false;
+    bool dcm = false;
+    bool upper106 = false;
 };
+
+// The RU of the case: the whole channel, or the upper 106 tones of extended
+// range; an 80 MHz DUP PPDU is carried on 484 + 484 tones (468 + 468 data).
+int ruTones(const SUCase& c)
+{
+    if (c.upper106) return 106;
+    return c.cbw == 20 ? 242 : c.cbw == 40 ? 484 : c.cbw == 80 ? (c.dup ? 968 : 996) : 2 * 996;
+}
+int dataTones(const SUCase& c)
+{
+    if (c.upper106) return 102;
+    return c.cbw == 20 ? 234 : c.cbw == 40 ? 468 : c.cbw == 80 ? (c.dup ? 936 : 980) : 1960;
+}
+
+// The delimiter CRC-8 of the first 16 bits of a delimiter (b0 first), as
+// the octet it is sent in.
+std::uint8_t delimiterCRC(std::uint16_t header)
+{
+    std::uint8_t reg = 0xFF;
+    for (int i = 0; i < 16; ++i) {
+        const bool feedback = ((reg >> 7) & 1) != ((header >> i) & 1);
+        reg = static_cast<std::uint8_t>(reg << 1);
+        if (feedback) reg ^= 0x07;
+    }
+    reg = static_cast<std::uint8_t>(~reg);
+    std::uint8_t sent = 0;
+    for (int i = 0; i < 8; ++i) sent |= static_cast<std::uint8_t>(((reg >> (7 - i)) & 1) << i);
+    return sent;
+}
+
+// An A-MPDU delimiter announcing `length` octets.
+std::vector<std::uint8_t> delimiter(int length, bool eof)
+{
+    const std::uint16_t header =
+        static_cast<std::uint16_t>((eof ? 1 : 0) | ((length >> 12) & 3) << 2 | (length & 0xFFF) << 4);
+    return {static_cast<std::uint8_t>(header), static_cast<std::uint8_t>(header >> 8), delimiterCRC(header), 0x4E};
+}
+
+// The HE SU PPDU of a case with the generator's options, one MPDU in an
+// A-MPDU padded to the PSDU length; antennas one after the other, peak 1.
+std::vector<cf> generatedHESU(const SUCase& c, const std::vector<std::uint8_t>& mpdu, std::uint8_t seed)
+{
+    using zdtest::row;
+    using zdtest::text;
+    ZD::wlanHESUConfig cfg;
+    cfg.b_init(text(c.cbw == 20 ? "CBW20" : c.cbw == 40 ? "CBW40" : c.cbw == 80 ? "CBW80" : "CBW160"),
+               c.gi / 1000.0, text(c.coding == 0 ? "BCC" : "LDPC"), c.ltfType, c.txAntennas, row({double(c.mcs)}),
+               row({double(c.numSTS)}), c.extendedRange, false, 10, text("Direct"), false);
+    cfg.STBC = c.stbc;
+    cfg.DCM = c.dcm;
+    cfg.Upper106ToneRU = c.upper106;
+    const std::vector<std::uint8_t> sealed = withFCS(mpdu);
+    std::vector<std::uint8_t> psdu = delimiter(static_cast<int>(sealed.size()), true);
+    psdu.insert(psdu.end(), sealed.begin(), sealed.end());
+    while (psdu.size() % 4 != 0) psdu.push_back(0);
+    cfg.APEPLength = static_cast<double>(psdu.size());
+    const std::size_t length = static_cast<std::size_t>(cfg.getPSDULength());
+    while (psdu.size() + 4 <= length) {
+        const std::vector<std::uint8_t> pad = delimiter(0, true);
+        psdu.insert(psdu.end(), pad.begin(), pad.end());
+    }
+    psdu.resize(length, 0);
+    ZD::coder::array<ZD::cell_wrap_10, 1> bits;
+    bits.set_size(1);
+    bits[0].f1.set_size(static_cast<int>(8 * length));
+    for (std::size_t i = 0; i < 8 * length; ++i) bits[0].f1[static_cast<int>(i)] = (psdu[i / 8] >> (i % 8)) & 1;
+    ZuvevuriruZedudored engine;
+    ZD::coder::array<creal_T, 2> y;
+    ZD::wlanWaveformGenerator(&engine, bits, cfg, 0.0, seed, y);
+    double peak = 0;
+    for (int i = 0; i < y.numel(); ++i) peak = std::max(peak, std::hypot(y[i].re, y[i].im));
+    std::vector<cf> wave(static_cast<std::size_t>(y.numel()));
+    for (int i = 0; i < y.numel(); ++i) wave[static_cast<std::size_t>(i)] = cf(float(y[i].re / peak), float(y[i].im / peak));
+    return wave;
+}
 
 // The PPDU's TXTIME (us) is one the standard allows for the case.
 bool timingFits(const SUCase& c, double txTime)
@@ -65,8 +144,11 @@ bool timingFits(const SUCase& c, double txTime)
     const double symbol = 12.8 + gi;
     const double ltf = 3.2 * c.ltfType + gi;
     const double bits = 16 + 8 * (c.octets + 8) + (c.coding == 0 ? 6 : 0);
-    const double fewest = std::ceil(bits / (dataTones(c.cbw, c.dup) * kBitsPerTone[c.mcs] * c.numSTS));
-    for (double nsym = fewest; nsym <= fewest + (c.coding == 0 ? 0 : 1); ++nsym) {
+    const double mSTBC = c.stbc ? 2 : 1;
+    const double streams = c.numSTS / mSTBC;
+    const double perSymbol = dataTones(c) * kBitsPerTone[c.mcs] * streams / (c.dcm ? 2 : 1);
+    const double fewest = mSTBC * std::ceil(bits / (mSTBC * perSymbol));
+    for (double nsym = fewest; nsym <= fewest + (c.coding == 0 ? 0 : mSTBC); nsym += mSTBC) {
         const double midambles = c.midamble == 0 ? 0 : std::max(0.0, std::ceil((nsym - 1) / c.midamble) - 1);
         const double training = (1 + midambles) * c.ltfSymbols * ltf;
         if (c.format == 3) {
@@ -94,7 +176,9 @@ bool loopsBack(const SUCase& c, std::uint32_t seed)
     p.numESS = c.extraLTFs;
     p.ehtAllocationFlag = c.dup ? 1 : 0;
     const std::vector<std::uint8_t> mpdu = tx_test::mpdu(c.octets, static_cast<std::uint8_t>(seed));
-    const std::vector<cf> wave = rx_api_test::transmitted(wrapper, p, mpdu);
+    const bool generated = c.stbc || c.dcm || c.upper106;
+    const std::vector<cf> wave =
+        generated ? generatedHESU(c, mpdu, p.scramblerSeed) : rx_api_test::transmitted(wrapper, p, mpdu);
     if (wave.empty()) return false;
     const double txTime = static_cast<double>(wave.size() / c.txAntennas) / c.cbw;
     EXPECT_TRUE(timingFits(c, txTime)) << "TXTIME " << txTime;
@@ -133,7 +217,7 @@ bool loopsBack(const SUCase& c, std::uint32_t seed)
                 r->mpduFailed[0] == std::vector<bool>{false} && rx_api_test::fcsMatches(r->mpdus[0][0]) &&
                 r->scramblerInitialState == std::vector<std::int16_t>{p.scramblerSeed} &&
                 (r->rxSummary[29] | r->rxSummary[30] << 8) == c.gi && r->csiDims.size() == 1 &&
-                r->csiDims[0][0] == ruTones(c.cbw, c.dup) && finite &&
+                r->csiDims[0][0] == ruTones(c) && finite &&
                 std::abs(static_cast<double>(r->ppduLength) / c.cbw - txTime) < 4;
         EXPECT_TRUE(whole) << "seed " << seed << ": " << *r << " MCS " << (r->mcs.empty() ? -1 : r->mcs[0])
                            << " streams " << (r->numSTS.empty() ? -1 : r->numSTS[0]) << " CSI tones "
@@ -166,6 +250,18 @@ TEST(ReceiveLoopbackSU, HEAndEHTSUPPDUsComeBackThroughAChannel)
         // Extended range on the whole 242-tone RU.
         {"HE ER MCS0 BCC", 3, 0, 1, 1, 1, 0, 20, 800, 4, true, 0, 0, false, 200, kNoiseFree, 0, 0, 1},
         {"HE ER MCS2 LDPC 16dB -100k", 3, 2, 1, 1, 1, 1, 20, 800, 4, true, 0, 0, false, 200, 16, -100e3, 0, 1},
+        // The generator's options: STBC (N_SS = N_STS / 2), DCM, the upper
+        // 106-tone RU of extended range (MCS 0 only). Neither STBC nor DCM
+        // goes with 4x HE-LTF and 0.8 us GI, whose signalling sets both bits.
+        {"HE20 MCS3 BCC STBC 2x1", 3, 3, 2, 2, 1, 0, 20, 800, 2, false, 0, 0, false, 300, kNoiseFree, 0, 0, 2, true},
+        {"HE40 MCS4 LDPC STBC 2x2 22dB", 3, 4, 2, 2, 2, 1, 40, 1600, 2, false, 0, 0, false, 500, 22, 30e3, 0, 2, true},
+        {"HE20 MCS1 BCC DCM", 3, 1, 1, 1, 1, 0, 20, 3200, 4, false, 0, 0, false, 200, kNoiseFree, 0, 0, 1, false, true},
+        {"HE20 MCS4 LDPC DCM 18dB", 3, 4, 1, 1, 1, 1, 20, 800, 2, false, 0, 0, false, 300, 18, -60e3, 0, 1, false,
+         true},
+        {"HE ER 106 MCS0 BCC", 3, 0, 1, 1, 1, 0, 20, 800, 4, true, 0, 0, false, 100, kNoiseFree, 0, 0, 1, false, false,
+         true},
+        {"HE ER 106 MCS0 LDPC DCM 14dB", 3, 0, 1, 1, 1, 1, 20, 1600, 2, true, 0, 0, false, 100, 14, 50e3, 0, 1, false,
+         true, true},
         // EHT SU: 40 and 160 MHz, 2x and 4x EHT-LTF, two streams, extra
         // EHT-LTF symbols, DUP.
         {"EHT40 MCS9 LDPC 4x", 5, 9, 1, 1, 1, 1, 40, 800, 4, false, 0, 0, false, 800, kNoiseFree, 0, 0, 1},
