@@ -1,16 +1,16 @@
 // Received samples from outside: arbitrary int16 blocks, block sizes, antenna
 // counts and decoding parameters through the wrapper's receive road. Decoding
-// must never crash or hang, and no result may present an MPDU that fails its
-// FCS as good.
+// must never crash, hang or throw (parameters the wrapper refuses aside), and
+// no result may present an MPDU that fails its FCS as good.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <complex>
 #include <cstring>
-#include <stdexcept>
 #include <vector>
 
 #include "baseband/api/baseband_wrapper.h"
+#include "baseband/api/receive_call.h"
 
 namespace {
 
@@ -85,6 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     p.rawSignalLeadingSamples = in.take<std::uint8_t>();
     p.rxCFO = static_cast<float>(in.take<std::int16_t>()) * 10.0F;
 
+    // Parameters the wrapper refuses end the input; past them, any throw from
+    // the receive road is a fault.
+    if (!receiveParametersRefusal(p).empty()) return 0;
     BasebandWrapper wrapper;
     std::int64_t hardwareIndex = p.firstSampleHardwareIndex;
     // Blocks of fuzzed lengths, each holding int16 samples read from the input.
@@ -96,11 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(block.data(), in.data + in.at, bytes);
         in.at += bytes;
         p.firstSampleHardwareIndex = hardwareIndex;
-        try {
-            for (const auto& r : wrapper.basebandSignal2Frame(block.data(), rows, antennas, p)) checkResult(*r);
-        } catch (const std::invalid_argument&) {
-            return 0;  // refused parameters
-        }
+        for (const auto& r : wrapper.basebandSignal2Frame(block.data(), rows, antennas, p)) checkResult(*r);
         if (hardwareIndex >= 0) hardwareIndex += rows;
         p.resetDecoderState = 0;
     }
