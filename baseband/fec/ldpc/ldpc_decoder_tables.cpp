@@ -68,7 +68,7 @@ void DecoderWorkspace::reserveVector(const DecoderTables& t)
     grow(interleaved, static_cast<std::size_t>(t.n) * kMaxLanes);
     grow(interleavedMessages, static_cast<std::size_t>(t.e) * kMaxLanes);
     grow(checkMagnitudes, static_cast<std::size_t>(t.m) * 2 * kMaxLanes);
-    grow(edgeMessageBits, static_cast<std::size_t>(t.e));
+    grow(edgeMessageBits, static_cast<std::size_t>(t.e) * 2);
     grow(checkExact, static_cast<std::size_t>(t.m));
     grow(edgeOffsets, static_cast<std::size_t>(t.e));
     grow(posteriors, static_cast<std::size_t>(t.n) * kMaxLanes);

@@ -54,12 +54,12 @@ struct DecoderWorkspace {
     // Vector kernels across codewords: LLRs and messages with the codewords'
     // values of one variable or edge side by side (kMaxLanes each). Messages
     // are kept compressed: per check two magnitudes (2 x kMaxLanes) and per
-    // edge a word of sign bits and lanes at the smallest magnitude; a check
+    // edge its sign bits and the lanes where it is at the smallest magnitude; a check
     // flagged exact keeps its edges' messages whole.
     std::vector<float> interleaved;
     std::vector<float> interleavedMessages;
     std::vector<float> checkMagnitudes;
-    std::vector<std::uint32_t> edgeMessageBits;
+    std::vector<std::uint16_t> edgeMessageBits;  // 2 per edge
     std::vector<unsigned char> checkExact;
     std::vector<unsigned> edgeOffsets;    // per edge (or circulant): where its values begin
     std::vector<float> posteriors;        // N x codewords decoded across the lanes (at least kMaxLanes)

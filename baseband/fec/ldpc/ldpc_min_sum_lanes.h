@@ -57,13 +57,13 @@ WholeMessages<O, At> wholeMessages(At at, unsigned fresh = 0)
 // fast rule gives every edge of the smallest magnitude one magnitude and the
 // others another, each edge with its own sign: so a check keeps its two
 // magnitudes (W floats each), and an edge the lanes it is at and its sign bits
-// (W bits each, in one word). A check with a lane finished by the generic rule
+// (W bits each, a 16-bit word each). A check with a lane finished by the generic rule
 // keeps its messages whole instead, and says so with a flag.
 template <class O>
 struct CompressedMessages {
     using V = typename O::V;
     float* magnitudes;      // 2 x W: at the smallest, elsewhere
-    std::uint32_t* edges;   // per edge: sign bits, above them the lanes where it is at the smallest
+    std::uint16_t* edges;   // per edge: its sign bits, then the lanes where it is at the smallest
     float* whole;           // per edge W messages, valid while *exact is set
     unsigned char* exact;
     unsigned fresh;  // lanes whose messages are all 0, whatever is kept
@@ -71,7 +71,7 @@ struct CompressedMessages {
     V elsewhere;
     bool wasExact;
 
-    CompressedMessages(float* m, std::uint32_t* e, float* w, unsigned char* x, unsigned f)
+    CompressedMessages(float* m, std::uint16_t* e, float* w, unsigned char* x, unsigned f)
         : magnitudes(m), edges(e), whole(w), exact(x), fresh(f), atSmallest(O::loadu(m)),
           elsewhere(O::loadu(m + O::W)), wasExact(*x != 0)
     {
@@ -79,13 +79,13 @@ struct CompressedMessages {
     V old(int k) const
     {
         if (wasExact) return freshened<O>(O::loadu(whole + k * O::W), fresh);
-        const std::uint32_t bits = edges[k];
-        return freshened<O>(O::bor(O::select(O::maskOf(bits >> O::W), atSmallest, elsewhere), O::signsOf(bits)),
-                            fresh);
+        const V m = O::bor(O::select(O::maskOf(edges[2 * k + 1]), atSmallest, elsewhere), O::signsOf(edges[2 * k]));
+        return freshened<O>(m, fresh);
     }
     void put(int k, V m, typename O::M isAt) const
     {
-        edges[k] = O::signBits(m) | static_cast<std::uint32_t>(O::bits(isAt)) << O::W;
+        edges[2 * k] = static_cast<std::uint16_t>(O::signBits(m));
+        edges[2 * k + 1] = static_cast<std::uint16_t>(O::bits(isAt));
     }
     void putExact(int k, V m) const { O::storeu(whole + k * O::W, m); }
     void endRegular(V at, V other) const
@@ -335,7 +335,7 @@ void acrossCodewords(const float* llr, int codewords, int maxIterations, const D
     float* x = ws.interleaved.data();
     // The checks' messages in compressed form, whole where the generic rule made them.
     float* magnitudes = ws.checkMagnitudes.data();
-    std::uint32_t* edgeBits = ws.edgeMessageBits.data();
+    std::uint16_t* edgeBits = ws.edgeMessageBits.data();
     float* whole = ws.interleavedMessages.data();
     unsigned char* exact = ws.checkExact.data();
     const auto channelOf = [&](int c) { return llr + static_cast<std::size_t>(c) * t.n; };
@@ -363,7 +363,7 @@ void acrossCodewords(const float* llr, int codewords, int maxIterations, const D
         for (int l = 0; l < W; ++l) x[j * W + l] = clamped(word[l][j]);
     }
     std::fill(magnitudes, magnitudes + static_cast<std::size_t>(t.m) * 2 * W, 0.0f);
-    std::fill(edgeBits, edgeBits + t.e, 0u);
+    std::fill(edgeBits, edgeBits + 2 * t.e, static_cast<std::uint16_t>(0));
     std::fill(exact, exact + t.m, static_cast<unsigned char>(0));
     if constexpr (!O::kCompressedMessages) std::fill(whole, whole + static_cast<std::size_t>(t.e) * W, 0.0f);
     float* vb = ws.laneValues.data();
@@ -440,7 +440,7 @@ void acrossCodewords(const float* llr, int codewords, int maxIterations, const D
                 const unsigned* vars = at + first;
                 if constexpr (O::kCompressedMessages) {
                     const CompressedMessages<O> msg(magnitudes + static_cast<std::size_t>(i) * 2 * W,
-                                                    edgeBits + first, whole + static_cast<std::size_t>(first) * W,
+                                                    edgeBits + 2 * first, whole + static_cast<std::size_t>(first) * W,
                                                     exact + i, fresh);
                     minSumVector<O, scaled(), offsetOn()>([&](int k) { return x + vars[k]; }, msg, d, scale, offset,
                                                           all, vb, mb);
