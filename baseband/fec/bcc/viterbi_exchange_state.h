@@ -151,6 +151,68 @@ inline unsigned bitAtDepth(const ExchangeState<M>& st, unsigned int state, int d
     return static_cast<unsigned>((word >> (depth & 63)) & 1U);
 }
 
+// The register sets of a run of vector steps, with the set to read and the set
+// to write in each step and the bit at the traceback depth.
+//
+// The state's own sets, registers of one or two 64-bit words.
+template <class M, int Words>
+class WideRegisterSets {
+public:
+    explicit WideRegisterSets(ExchangeState<M>& st) : st_(st), current_(st.current), shift_(st.depth & 63) {}
+
+    void beginStep()
+    {
+        reg_ = &st_.registers[current_];
+        next_ = &st_.registers[current_ ^ 1];
+    }
+
+    void endStep() { current_ ^= 1; }
+
+    unsigned bit(unsigned int best) const
+    {
+        const SurvivorRegisters& r = st_.registers[current_];
+        return static_cast<unsigned>(((Words == 1 ? r.low[best] : r.high[best]) >> shift_) & 1U);
+    }
+
+    void finish() { st_.current = current_; }
+
+protected:
+    ExchangeState<M>& st_;
+    int current_;
+    int shift_;
+    const SurvivorRegisters* reg_ = nullptr;
+    SurvivorRegisters* next_ = nullptr;
+};
+
+// Two local sets of registers cut to their first 32 bits, for depths up to 31
+// (no bit past the depth is ever read): half the vectors of the wide form. The
+// vector forms take them from the state's current set at the start and put
+// them back, zero-extended, at the end.
+template <class M>
+class NarrowRegisterSets {
+public:
+    static constexpr int kMaxDepth = 31;
+
+    explicit NarrowRegisterSets(ExchangeState<M>& st) : st_(st), shift_(st.depth) {}
+
+    void beginStep()
+    {
+        reg_ = sets_[current_];
+        next_ = sets_[current_ ^ 1];
+    }
+
+    void endStep() { current_ ^= 1; }
+    unsigned bit(unsigned int best) const { return (sets_[current_][best] >> shift_) & 1U; }
+
+protected:
+    ExchangeState<M>& st_;
+    int shift_;
+    int current_ = 0;
+    const std::uint32_t* reg_ = nullptr;
+    std::uint32_t* next_ = nullptr;
+    alignas(64) std::uint32_t sets_[2][kStates];
+};
+
 // The survivor columns of a run of vector steps and the best state of its last
 // step, kept out of the state (which the stores of the winners' bytes may
 // alias) until the run ends.

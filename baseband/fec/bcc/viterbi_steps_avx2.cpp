@@ -144,85 +144,56 @@ inline bool anyNonFinite(__m256d v)
 //
 // Registers of one or two 64-bit words in the state's own register sets.
 template <class M, int Words>
-class WideRegisters {
+class WideRegisters : public WideRegisterSets<M, Words> {
 public:
-    explicit WideRegisters(ExchangeState<M>& st) : st_(st), current_(st.current), shift_(st.depth & 63) {}
-
-    void beginStep()
-    {
-        reg_ = &st_.registers[current_];
-        next_ = &st_.registers[current_ ^ 1];
-    }
+    using WideRegisterSets<M, Words>::WideRegisterSets;
 
     void exchange(int g, __m256i u0Low, __m256i u0High, __m256i u1Low, __m256i u1High)
     {
-        const Predecessors p0 = predecessorsOf<Words>(*reg_, 2 * g);
-        const Predecessors p1 = predecessorsOf<Words>(*reg_, 2 * g + 1);
-        exchangeBlock<Words>(*next_, p0, 2 * g, u0Low);
-        exchangeBlock<Words>(*next_, p1, 2 * g + 1, u0High);
-        exchangeBlock<Words>(*next_, p0, 2 * g + 8, u1Low);
-        exchangeBlock<Words>(*next_, p1, 2 * g + 9, u1High);
+        const Predecessors p0 = predecessorsOf<Words>(*this->reg_, 2 * g);
+        const Predecessors p1 = predecessorsOf<Words>(*this->reg_, 2 * g + 1);
+        exchangeBlock<Words>(*this->next_, p0, 2 * g, u0Low);
+        exchangeBlock<Words>(*this->next_, p1, 2 * g + 1, u0High);
+        exchangeBlock<Words>(*this->next_, p0, 2 * g + 8, u1Low);
+        exchangeBlock<Words>(*this->next_, p1, 2 * g + 9, u1High);
     }
 
     void exchange(int g, __m256i u0, __m256i u1)
     {
-        exchange(g, _mm256_cvtepi32_epi64(_mm256_castsi256_si128(u0)), _mm256_cvtepi32_epi64(_mm256_extracti128_si256(u0, 1)),
-                 _mm256_cvtepi32_epi64(_mm256_castsi256_si128(u1)), _mm256_cvtepi32_epi64(_mm256_extracti128_si256(u1, 1)));
+        exchange(g, _mm256_cvtepi32_epi64(_mm256_castsi256_si128(u0)),
+                 _mm256_cvtepi32_epi64(_mm256_extracti128_si256(u0, 1)),
+                 _mm256_cvtepi32_epi64(_mm256_castsi256_si128(u1)),
+                 _mm256_cvtepi32_epi64(_mm256_extracti128_si256(u1, 1)));
     }
-
-    void endStep() { current_ ^= 1; }
-
-    unsigned bit(unsigned int best) const
-    {
-        const SurvivorRegisters& r = st_.registers[current_];
-        return static_cast<unsigned>(((Words == 1 ? r.low[best] : r.high[best]) >> shift_) & 1U);
-    }
-
-    void finish() { st_.current = current_; }
-
-private:
-    ExchangeState<M>& st_;
-    int current_;
-    int shift_;
-    const SurvivorRegisters* reg_ = nullptr;
-    SurvivorRegisters* next_ = nullptr;
 };
 
-// Registers cut to their first 32 bits, for depths up to 31 (no bit past the
-// depth is ever read), in 32-bit lanes of two local sets: states 8 v .. 8 v + 7
-// in vector v, half the vectors of the wide form. Taken from the state's
-// current set at the start and put back, zero-extended, at the end.
+// Registers cut to their first 32 bits in 32-bit lanes: states 8 v .. 8 v + 7
+// in vector v.
 template <class M>
-class NarrowRegisters {
+class NarrowRegisters : public NarrowRegisterSets<M> {
 public:
-    static constexpr int kMaxDepth = 31;
-
-    explicit NarrowRegisters(ExchangeState<M>& st) : st_(st), shift_(st.depth)
+    explicit NarrowRegisters(ExchangeState<M>& st) : NarrowRegisterSets<M>(st)
     {
         const SurvivorRegisters& r = st.registers[st.current];
 #pragma GCC unroll 8
         for (int v = 0; v < 8; ++v) {
             const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(r.low + 8 * v));
             const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(r.low + 8 * v + 4));
-            _mm256_store_si256(reinterpret_cast<__m256i*>(sets_[0] + 8 * v), evens(a, b));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(this->sets_[0] + 8 * v), evens(a, b));
         }
-    }
-
-    void beginStep()
-    {
-        reg_ = sets_[current_];
-        next_ = sets_[current_ ^ 1];
     }
 
     void exchange(int g, __m256i u0, __m256i u1)
     {
-        const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(reg_ + 16 * g));
-        const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(reg_ + 16 * g + 8));
+        const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(this->reg_ + 16 * g));
+        const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(this->reg_ + 16 * g + 8));
         const __m256i first = evens(a, b);
         const __m256i second = odds(a, b);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(next_ + 8 * g), _mm256_slli_epi32(_mm256_blendv_epi8(first, second, u0), 1));
-        _mm256_store_si256(reinterpret_cast<__m256i*>(next_ + 8 * g + 32),
-                           _mm256_or_si256(_mm256_slli_epi32(_mm256_blendv_epi8(first, second, u1), 1), _mm256_set1_epi32(1)));
+        const __m256i zero = _mm256_slli_epi32(_mm256_blendv_epi8(first, second, u0), 1);
+        const __m256i one = _mm256_slli_epi32(_mm256_blendv_epi8(first, second, u1), 1);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(this->next_ + 8 * g), zero);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(this->next_ + 8 * g + 32),
+                           _mm256_or_si256(one, _mm256_set1_epi32(1)));
     }
 
     // The 64-bit lanes of the halves, all-ones or zero, as 32-bit lanes.
@@ -231,28 +202,19 @@ public:
         exchange(g, evens(u0Low, u0High), evens(u1Low, u1High));
     }
 
-    void endStep() { current_ ^= 1; }
-    unsigned bit(unsigned int best) const { return (sets_[current_][best] >> shift_) & 1U; }
-
     void finish()
     {
-        SurvivorRegisters& r = st_.registers[st_.current];
+        SurvivorRegisters& r = this->st_.registers[this->st_.current];
 #pragma GCC unroll 8
         for (int v = 0; v < 8; ++v) {
-            const __m256i words = _mm256_load_si256(reinterpret_cast<const __m256i*>(sets_[current_] + 8 * v));
-            _mm256_store_si256(reinterpret_cast<__m256i*>(r.low + 8 * v), _mm256_cvtepu32_epi64(_mm256_castsi256_si128(words)));
+            const auto* from = reinterpret_cast<const __m256i*>(this->sets_[this->current_] + 8 * v);
+            const __m256i words = _mm256_load_si256(from);
+            _mm256_store_si256(reinterpret_cast<__m256i*>(r.low + 8 * v),
+                               _mm256_cvtepu32_epi64(_mm256_castsi256_si128(words)));
             _mm256_store_si256(reinterpret_cast<__m256i*>(r.low + 8 * v + 4),
                                _mm256_cvtepu32_epi64(_mm256_extracti128_si256(words, 1)));
         }
     }
-
-private:
-    ExchangeState<M>& st_;
-    int shift_;
-    int current_ = 0;
-    const std::uint32_t* reg_ = nullptr;
-    std::uint32_t* next_ = nullptr;
-    alignas(32) std::uint32_t sets_[2][kStates];
 };
 
 // Bookkeeping after a vector step whose registers are written: the survivor
@@ -525,14 +487,16 @@ namespace {
 // 64-bit words.
 int avx2SoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
-    if (st.depth <= NarrowRegisters<double>::kMaxDepth) return softSteps<NarrowRegisters<double>>(bm, steps, st, bits);
+    if (st.depth <= NarrowRegisterSets<double>::kMaxDepth) {
+        return softSteps<NarrowRegisters<double>>(bm, steps, st, bits);
+    }
     return st.words == 1 ? softSteps<WideRegisters<double, 1>>(bm, steps, st, bits)
                          : softSteps<WideRegisters<double, 2>>(bm, steps, st, bits);
 }
 
 int avx2HardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits)
 {
-    if (st.depth <= NarrowRegisters<int>::kMaxDepth) return hardSteps<NarrowRegisters<int>>(bm, steps, st, bits);
+    if (st.depth <= NarrowRegisterSets<int>::kMaxDepth) return hardSteps<NarrowRegisters<int>>(bm, steps, st, bits);
     return st.words == 1 ? hardSteps<WideRegisters<int, 1>>(bm, steps, st, bits)
                          : hardSteps<WideRegisters<int, 2>>(bm, steps, st, bits);
 }
@@ -557,8 +521,10 @@ inline __m256i roundedHard(__m256 value)
     const __m256i up = _mm256_castps_si256(_mm256_cmp_ps(fraction, _mm256_set1_ps(0.5f), _CMP_GE_OQ));
     const __m256i down = _mm256_castps_si256(_mm256_cmp_ps(fraction, _mm256_set1_ps(-0.5f), _CMP_LE_OQ));
     const __m256i rounded = _mm256_add_epi32(_mm256_sub_epi32(whole, up), down);
-    const __m256 held = _mm256_blendv_ps(_mm256_castsi256_ps(rounded), _mm256_castsi256_ps(_mm256_set1_epi32(32767)), high);
-    return _mm256_castps_si256(_mm256_blendv_ps(held, _mm256_castsi256_ps(_mm256_set1_epi32(-32767)), low));
+    const __m256 top = _mm256_castsi256_ps(_mm256_set1_epi32(32767));
+    const __m256 bottom = _mm256_castsi256_ps(_mm256_set1_epi32(-32767));
+    const __m256 held = _mm256_blendv_ps(_mm256_castsi256_ps(rounded), top, high);
+    return _mm256_castps_si256(_mm256_blendv_ps(held, bottom, low));
 }
 
 struct HardSymbolIndices {

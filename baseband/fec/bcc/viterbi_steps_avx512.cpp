@@ -95,87 +95,55 @@ inline __attribute__((always_inline)) void exchangeBlock(SurvivorRegisters& next
 //
 // Registers of one or two 64-bit words in the state's own register sets.
 template <class M, int Words>
-class WideRegisters {
+class WideRegisters : public WideRegisterSets<M, Words> {
 public:
-    explicit WideRegisters(ExchangeState<M>& st) : st_(st), current_(st.current), shift_(st.depth & 63) {}
-
-    void beginStep()
-    {
-        reg_ = &st_.registers[current_];
-        next_ = &st_.registers[current_ ^ 1];
-    }
+    using WideRegisterSets<M, Words>::WideRegisterSets;
 
     void exchange(int g, __mmask8 u0Low, __mmask8 u0High, __mmask8 u1Low, __mmask8 u1High)
     {
-        const Predecessors<Words> p0 = predecessorsOf<Words>(*reg_, 2 * g);
-        const Predecessors<Words> p1 = predecessorsOf<Words>(*reg_, 2 * g + 1);
-        exchangeBlock<Words>(*next_, p0, 2 * g, u0Low);
-        exchangeBlock<Words>(*next_, p1, 2 * g + 1, u0High);
-        exchangeBlock<Words>(*next_, p0, 2 * g + 4, u1Low);
-        exchangeBlock<Words>(*next_, p1, 2 * g + 5, u1High);
+        const Predecessors<Words> p0 = predecessorsOf<Words>(*this->reg_, 2 * g);
+        const Predecessors<Words> p1 = predecessorsOf<Words>(*this->reg_, 2 * g + 1);
+        exchangeBlock<Words>(*this->next_, p0, 2 * g, u0Low);
+        exchangeBlock<Words>(*this->next_, p1, 2 * g + 1, u0High);
+        exchangeBlock<Words>(*this->next_, p0, 2 * g + 4, u1Low);
+        exchangeBlock<Words>(*this->next_, p1, 2 * g + 5, u1High);
     }
 
     void exchange(int g, __mmask16 u0, __mmask16 u1)
     {
-        exchange(g, static_cast<__mmask8>(u0), static_cast<__mmask8>(_kshiftri_mask16(u0, 8)), static_cast<__mmask8>(u1),
-                 static_cast<__mmask8>(_kshiftri_mask16(u1, 8)));
+        exchange(g, static_cast<__mmask8>(u0), static_cast<__mmask8>(_kshiftri_mask16(u0, 8)),
+                 static_cast<__mmask8>(u1), static_cast<__mmask8>(_kshiftri_mask16(u1, 8)));
     }
-
-    void endStep() { current_ ^= 1; }
-
-    unsigned bit(unsigned int best) const
-    {
-        const SurvivorRegisters& r = st_.registers[current_];
-        return static_cast<unsigned>(((Words == 1 ? r.low[best] : r.high[best]) >> shift_) & 1U);
-    }
-
-    void finish() { st_.current = current_; }
-
-private:
-    ExchangeState<M>& st_;
-    int current_;
-    int shift_;
-    const SurvivorRegisters* reg_ = nullptr;
-    SurvivorRegisters* next_ = nullptr;
 };
 
-// Registers cut to their first 32 bits, for depths up to 31 (no bit past the
-// depth is ever read), in 32-bit lanes of two local sets: states 16 v .. 16 v
-// + 15 in vector v, half the vectors of the wide form. Taken from the state's
-// current set at the start and put back, zero-extended, at the end.
+// Registers cut to their first 32 bits in 32-bit lanes: states 16 v .. 16 v + 15
+// in vector v.
 template <class M>
-class NarrowRegisters {
+class NarrowRegisters : public NarrowRegisterSets<M> {
 public:
-    static constexpr int kMaxDepth = 31;
-
-    explicit NarrowRegisters(ExchangeState<M>& st) : st_(st), shift_(st.depth)
+    explicit NarrowRegisters(ExchangeState<M>& st) : NarrowRegisterSets<M>(st)
     {
         const SurvivorRegisters& r = st.registers[st.current];
 #pragma GCC unroll 4
         for (int v = 0; v < 4; ++v) {
             const __m256i first = _mm512_cvtepi64_epi32(_mm512_load_si512(r.low + 16 * v));
             const __m256i second = _mm512_cvtepi64_epi32(_mm512_load_si512(r.low + 16 * v + 8));
-            _mm512_store_si512(sets_[0] + 16 * v, _mm512_inserti64x4(_mm512_castsi256_si512(first), second, 1));
+            _mm512_store_si512(this->sets_[0] + 16 * v, _mm512_inserti64x4(_mm512_castsi256_si512(first), second, 1));
         }
-    }
-
-    void beginStep()
-    {
-        reg_ = sets_[current_];
-        next_ = sets_[current_ ^ 1];
     }
 
     void exchange(int g, __mmask16 u0, __mmask16 u1)
     {
         const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
         const __m512i odd = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
-        const __m512i a = _mm512_load_si512(reg_ + 32 * g);
-        const __m512i b = _mm512_load_si512(reg_ + 32 * g + 16);
+        const __m512i a = _mm512_load_si512(this->reg_ + 32 * g);
+        const __m512i b = _mm512_load_si512(this->reg_ + 32 * g + 16);
         const __m512i first = _mm512_permutex2var_epi32(a, even, b);
         const __m512i second = _mm512_permutex2var_epi32(a, odd, b);
-        _mm512_store_si512(next_ + 16 * g, _mm512_slli_epi32(_mm512_mask_blend_epi32(u0, first, second), 1));
-        _mm512_store_si512(next_ + 16 * g + 32, _mm512_or_si512(_mm512_slli_epi32(_mm512_mask_blend_epi32(u1, first, second), 1),
-                                                                _mm512_set1_epi32(1)));
+        const __m512i zero = _mm512_slli_epi32(_mm512_mask_blend_epi32(u0, first, second), 1);
+        const __m512i one = _mm512_slli_epi32(_mm512_mask_blend_epi32(u1, first, second), 1);
+        _mm512_store_si512(this->next_ + 16 * g, zero);
+        _mm512_store_si512(this->next_ + 16 * g + 32, _mm512_or_si512(one, _mm512_set1_epi32(1)));
     }
 
     void exchange(int g, __mmask8 u0Low, __mmask8 u0High, __mmask8 u1Low, __mmask8 u1High)
@@ -183,27 +151,16 @@ public:
         exchange(g, _mm512_kunpackb(u0High, u0Low), _mm512_kunpackb(u1High, u1Low));
     }
 
-    void endStep() { current_ ^= 1; }
-    unsigned bit(unsigned int best) const { return (sets_[current_][best] >> shift_) & 1U; }
-
     void finish()
     {
-        SurvivorRegisters& r = st_.registers[st_.current];
+        SurvivorRegisters& r = this->st_.registers[this->st_.current];
 #pragma GCC unroll 4
         for (int v = 0; v < 4; ++v) {
-            const __m512i words = _mm512_load_si512(sets_[current_] + 16 * v);
+            const __m512i words = _mm512_load_si512(this->sets_[this->current_] + 16 * v);
             _mm512_store_si512(r.low + 16 * v, _mm512_cvtepu32_epi64(_mm512_castsi512_si256(words)));
             _mm512_store_si512(r.low + 16 * v + 8, _mm512_cvtepu32_epi64(_mm512_extracti64x4_epi64(words, 1)));
         }
     }
-
-private:
-    ExchangeState<M>& st_;
-    int shift_;
-    int current_ = 0;
-    const std::uint32_t* reg_ = nullptr;
-    std::uint32_t* next_ = nullptr;
-    alignas(64) std::uint32_t sets_[2][kStates];
 };
 
 // Eight 8-bit masks as one 64-bit word, mask j in bits 8 j .. 8 j + 7.
@@ -504,14 +461,16 @@ namespace {
 // 64-bit words.
 int avx512SoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
-    if (st.depth <= NarrowRegisters<double>::kMaxDepth) return softSteps<NarrowRegisters<double>>(bm, steps, st, bits);
+    if (st.depth <= NarrowRegisterSets<double>::kMaxDepth) {
+        return softSteps<NarrowRegisters<double>>(bm, steps, st, bits);
+    }
     return st.words == 1 ? softSteps<WideRegisters<double, 1>>(bm, steps, st, bits)
                          : softSteps<WideRegisters<double, 2>>(bm, steps, st, bits);
 }
 
 int avx512HardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits)
 {
-    if (st.depth <= NarrowRegisters<int>::kMaxDepth) return hardSteps<NarrowRegisters<int>>(bm, steps, st, bits);
+    if (st.depth <= NarrowRegisterSets<int>::kMaxDepth) return hardSteps<NarrowRegisters<int>>(bm, steps, st, bits);
     return st.words == 1 ? hardSteps<WideRegisters<int, 1>>(bm, steps, st, bits)
                          : hardSteps<WideRegisters<int, 2>>(bm, steps, st, bits);
 }
