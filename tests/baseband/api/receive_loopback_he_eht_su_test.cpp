@@ -16,7 +16,10 @@
 // A-MPDU built here with the standard's delimiter (EOF, reserved, 14 length
 // bits with bits 12-13 first, CRC-8 x^8 + x^2 + x + 1 preset to ones,
 // complemented and sent c7 first, signature 0x4E), N_SYM a multiple of 2
-// with STBC and DCM halving the bits per tone.
+// with STBC and DCM halving the bits per tone. A punctured EHT SU PPDU (the
+// U-SIG punctured-channel value of 80 MHz: 1 to 4 for the 20 MHz subchannel
+// 1 to 4 left empty) comes from the EHT waveform generator likewise; its RU
+// is 484 + 242 tones (468 + 234 data).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,8 +28,11 @@
 #include <random>
 #include <string>
 
+#include "baseband/config/formats/config_eht.h"
 #include "baseband/config/formats/config_hesu.h"
+#include "baseband/config/ru/allocation_info_eht.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/tx/waveform/waveform_generator_eht.h"
 #include "baseband/tx/waveform/waveform_generator_he.h"
 #include "receive_test_support.h"
 #include "tests/baseband/config/config_test_util.h"
@@ -60,6 +66,8 @@ struct SUCase {
     bool stbc = false;
     bool dcm = false;
     bool upper106 = false;
+    // EHT SU: the U-SIG punctured-channel value (80 MHz); 0 without.
+    int punctured = 0;
 };
 
 // The RU of the case: the whole channel, or the upper 106 tones of extended
@@ -67,11 +75,13 @@ struct SUCase {
 int ruTones(const SUCase& c)
 {
     if (c.upper106) return 106;
+    if (c.punctured != 0) return 484 + 242;
     return c.cbw == 20 ? 242 : c.cbw == 40 ? 484 : c.cbw == 80 ? (c.dup ? 968 : 996) : 2 * 996;
 }
 int dataTones(const SUCase& c)
 {
     if (c.upper106) return 102;
+    if (c.punctured != 0) return 468 + 234;
     return c.cbw == 20 ? 234 : c.cbw == 40 ? 468 : c.cbw == 80 ? (c.dup ? 936 : 980) : 1960;
 }
 
@@ -99,8 +109,45 @@ std::vector<std::uint8_t> delimiter(int length, bool eof)
     return {static_cast<std::uint8_t>(header), static_cast<std::uint8_t>(header >> 8), delimiterCRC(header), 0x4E};
 }
 
-// The HE SU PPDU of a case with the generator's options, one MPDU in an
-// A-MPDU padded to the PSDU length; antennas one after the other, peak 1.
+// One MPDU in an A-MPDU padded to `length` octets with EOF padding
+// delimiters and zero octets, as bits (b0 of every octet first).
+ZD::coder::array<signed char, 1> psduBits(const std::vector<std::uint8_t>& ampdu, std::size_t length)
+{
+    std::vector<std::uint8_t> psdu = ampdu;
+    while (psdu.size() + 4 <= length) {
+        const std::vector<std::uint8_t> pad = delimiter(0, true);
+        psdu.insert(psdu.end(), pad.begin(), pad.end());
+    }
+    psdu.resize(length, 0);
+    ZD::coder::array<signed char, 1> bits;
+    bits.set_size(static_cast<int>(8 * length));
+    for (std::size_t i = 0; i < 8 * length; ++i) bits[static_cast<int>(i)] = (psdu[i / 8] >> (i % 8)) & 1;
+    return bits;
+}
+
+// The MPDU with its FCS behind an EOF delimiter, padded to 4 octets.
+std::vector<std::uint8_t> singleMPDUAggregate(const std::vector<std::uint8_t>& mpdu)
+{
+    const std::vector<std::uint8_t> sealed = withFCS(mpdu);
+    std::vector<std::uint8_t> ampdu = delimiter(static_cast<int>(sealed.size()), true);
+    ampdu.insert(ampdu.end(), sealed.begin(), sealed.end());
+    while (ampdu.size() % 4 != 0) ampdu.push_back(0);
+    return ampdu;
+}
+
+// A generated waveform as the transmit antennas one after the other, peak 1.
+std::vector<cf> normalised(const ZD::coder::array<creal_T, 2>& y)
+{
+    double peak = 0;
+    for (int i = 0; i < y.numel(); ++i) peak = std::max(peak, std::hypot(y[i].re, y[i].im));
+    std::vector<cf> wave(static_cast<std::size_t>(y.numel()));
+    for (int i = 0; i < y.numel(); ++i) {
+        wave[static_cast<std::size_t>(i)] = cf(static_cast<float>(y[i].re / peak), static_cast<float>(y[i].im / peak));
+    }
+    return wave;
+}
+
+// The HE SU PPDU of a case with the generator's options.
 std::vector<cf> generatedHESU(const SUCase& c, const std::vector<std::uint8_t>& mpdu, std::uint8_t seed)
 {
     using zdtest::row;
@@ -112,29 +159,63 @@ std::vector<cf> generatedHESU(const SUCase& c, const std::vector<std::uint8_t>& 
     cfg.STBC = c.stbc;
     cfg.DCM = c.dcm;
     cfg.Upper106ToneRU = c.upper106;
-    const std::vector<std::uint8_t> sealed = withFCS(mpdu);
-    std::vector<std::uint8_t> psdu = delimiter(static_cast<int>(sealed.size()), true);
-    psdu.insert(psdu.end(), sealed.begin(), sealed.end());
-    while (psdu.size() % 4 != 0) psdu.push_back(0);
-    cfg.APEPLength = static_cast<double>(psdu.size());
-    const std::size_t length = static_cast<std::size_t>(cfg.getPSDULength());
-    while (psdu.size() + 4 <= length) {
-        const std::vector<std::uint8_t> pad = delimiter(0, true);
-        psdu.insert(psdu.end(), pad.begin(), pad.end());
-    }
-    psdu.resize(length, 0);
+    const std::vector<std::uint8_t> ampdu = singleMPDUAggregate(mpdu);
+    cfg.APEPLength = static_cast<double>(ampdu.size());
     ZD::coder::array<ZD::cell_wrap_10, 1> bits;
     bits.set_size(1);
-    bits[0].f1.set_size(static_cast<int>(8 * length));
-    for (std::size_t i = 0; i < 8 * length; ++i) bits[0].f1[static_cast<int>(i)] = (psdu[i / 8] >> (i % 8)) & 1;
+    bits[0].f1 = psduBits(ampdu, static_cast<std::size_t>(cfg.getPSDULength()));
     ZuvevuriruZedudored engine;
     ZD::coder::array<creal_T, 2> y;
     ZD::wlanWaveformGenerator(&engine, bits, cfg, 0.0, seed, y);
-    double peak = 0;
-    for (int i = 0; i < y.numel(); ++i) peak = std::max(peak, std::hypot(y[i].re, y[i].im));
-    std::vector<cf> wave(static_cast<std::size_t>(y.numel()));
-    for (int i = 0; i < y.numel(); ++i) wave[static_cast<std::size_t>(i)] = cf(float(y[i].re / peak), float(y[i].im / peak));
-    return wave;
+    return normalised(y);
+}
+
+// The single-user EHT configuration with its RU rebuilt for a punctured
+// channel.
+struct PuncturedEHTSU : ZD::d_wlanEHTMUConfig {
+    void puncture(ZuvevuriruZedudored& engine, int value)
+    {
+        ZD::EhtAllocationSummary info;
+        ZD::wlan::internal::b_ehtAllocationInfo(&engine, ChannelBandwidth, 1.0, value, false, info);
+        buildObjects(info);
+        AllocationInfo = info;
+        PuncturedSubchannels = info.PuncturedSubchannels;
+        PuncturedChannelInfo = value;
+    }
+};
+
+// The punctured 80 MHz EHT SU PPDU of a case.
+std::vector<cf> generatedEHTSU(const SUCase& c, const std::vector<std::uint8_t>& mpdu, std::uint8_t seed)
+{
+    ZuvevuriruZedudored engine;
+    PuncturedEHTSU cfg;
+    cfg.c_init(&engine, c.gi / 1000.0, c.ltfType, c.txAntennas, c.extraLTFs, false);
+    cfg.puncture(engine, c.punctured);
+    const std::vector<std::uint8_t> ampdu = singleMPDUAggregate(mpdu);
+    cfg.User[0].set_STAID();
+    cfg.User[0].set_APEPLength(static_cast<double>(ampdu.size()));
+    cfg.User[0].set_MCS(c.mcs);
+    cfg.User[0].set_NumSpaceTimeStreams(c.numSTS);
+    cfg.User[0].set_ChannelCoding();
+    cfg.RU[0].c_set_SpatialMapping();
+    ZD::coder::array<double, 2> lengths;
+    cfg.psduLength(lengths);
+    ZD::coder::array<creal_T, 2> y;
+    ZD::wlanWaveformGenerator(&engine, psduBits(ampdu, static_cast<std::size_t>(lengths[0])), cfg, 0.0, seed, y);
+    return normalised(y);
+}
+
+// No CSI tone of a punctured case lies in its empty 20 MHz subchannel k,
+// the subcarriers -512 + 256 (k - 1) to -512 + 256 k - 1 of 80 MHz.
+bool csiAvoidsPuncturedSubchannel(const SUCase& c, const std::vector<std::vector<std::int16_t>>& indices)
+{
+    if (c.punctured == 0) return true;
+    if (indices.size() != 1) return false;
+    const int low = -512 + 256 * (c.punctured - 1);
+    for (const std::int16_t k : indices[0]) {
+        if (k >= low && k < low + 256) return false;
+    }
+    return true;
 }
 
 // The PPDU's TXTIME (us) is one the standard allows for the case.
@@ -176,9 +257,9 @@ bool loopsBack(const SUCase& c, std::uint32_t seed)
     p.numESS = c.extraLTFs;
     p.ehtAllocationFlag = c.dup ? 1 : 0;
     const std::vector<std::uint8_t> mpdu = tx_test::mpdu(c.octets, static_cast<std::uint8_t>(seed));
-    const bool generated = c.stbc || c.dcm || c.upper106;
-    const std::vector<cf> wave =
-        generated ? generatedHESU(c, mpdu, p.scramblerSeed) : rx_api_test::transmitted(wrapper, p, mpdu);
+    const std::vector<cf> wave = c.punctured != 0                  ? generatedEHTSU(c, mpdu, p.scramblerSeed)
+                                 : c.stbc || c.dcm || c.upper106 ? generatedHESU(c, mpdu, p.scramblerSeed)
+                                                                 : rx_api_test::transmitted(wrapper, p, mpdu);
     if (wave.empty()) return false;
     const double txTime = static_cast<double>(wave.size() / c.txAntennas) / c.cbw;
     EXPECT_TRUE(timingFits(c, txTime)) << "TXTIME " << txTime;
@@ -218,7 +299,8 @@ bool loopsBack(const SUCase& c, std::uint32_t seed)
                 r->scramblerInitialState == std::vector<std::int16_t>{p.scramblerSeed} &&
                 (r->rxSummary[29] | r->rxSummary[30] << 8) == c.gi && r->csiDims.size() == 1 &&
                 r->csiDims[0][0] == ruTones(c) && finite &&
-                std::abs(static_cast<double>(r->ppduLength) / c.cbw - txTime) < 4;
+                std::abs(static_cast<double>(r->ppduLength) / c.cbw - txTime) < 4 &&
+                csiAvoidsPuncturedSubchannel(c, r->csiSubcarrierIndices);
         EXPECT_TRUE(whole) << "seed " << seed << ": " << *r << " MCS " << (r->mcs.empty() ? -1 : r->mcs[0])
                            << " streams " << (r->numSTS.empty() ? -1 : r->numSTS[0]) << " CSI tones "
                            << (r->csiDims.empty() ? -1 : r->csiDims[0][0]) << " length " << r->ppduLength;
@@ -274,6 +356,11 @@ TEST(ReceiveLoopbackSU, HEAndEHTSUPPDUsComeBackThroughAChannel)
         {"EHT20 MCS2 LDPC 1 extra LTF", 5, 2, 1, 1, 1, 1, 20, 800, 4, false, 0, 1, false, 300, kNoiseFree, 0, 0, 2},
         {"EHT80 MCS14 DUP", 5, 14, 1, 1, 1, 1, 80, 800, 4, false, 0, 0, true, 200, kNoiseFree, 0, 0, 1},
         {"EHT160 MCS14 DUP 16dB 70k", 5, 14, 1, 1, 1, 1, 160, 800, 4, false, 0, 0, true, 200, 16, 70e3, 0, 1},
+        // Punctured 80 MHz from the generator.
+        {"EHT80 MCS7 punctured 1", 5, 7, 1, 1, 1, 1, 80, 800, 4, false, 0, 0, false, 700, kNoiseFree, 0, 0, 1, false,
+         false, false, 1},
+        {"EHT80 MCS4 punctured 3 22dB", 5, 4, 1, 1, 1, 1, 80, 800, 2, false, 0, 0, false, 700, 22, -90e3, 0, 1, false,
+         false, false, 3},
     };
     for (const SUCase& c : cases) {
         SCOPED_TRACE(c.name);
