@@ -9,7 +9,8 @@
 //
 // The vector steps run the generic step's operations in lanes and stop before a
 // step they cannot take alike (a non-finite candidate or an unreached state),
-// which the generic step then takes.
+// which the generic step then takes. Up to depth 31 they keep only the first 32
+// bits of every register (no bit past the depth is ever read).
 #pragma once
 
 #include "baseband/fec/bcc/bcc_trellis.h"

@@ -1,6 +1,7 @@
 // Register-exchange steps with AVX-512: the 64 path metrics in 8 (double) or 4
-// (int32) vectors, the registers in 8 vectors of 64-bit lanes. Each lane does the
-// generic step's operations for its state.
+// (int32) vectors, the registers in 4 vectors of 32-bit lanes up to depth 31,
+// else in 8 vectors of 64-bit lanes. Each lane does the generic step's
+// operations for its state.
 #include "baseband/fec/bcc/viterbi_exchange_state.h"
 #include "baseband/fec/bcc/viterbi_metrics.h"
 
