@@ -57,7 +57,12 @@ float trackEht(ZuvevuriruZedudored* instance, const array<creal32_T, 2>& samples
     array<double, 2> indices;
     symbolIndices(0, numSymbols, indices);
     array<double, 3> reference;
-    ZD::wlan::internal::ehtPilots(cfg.RUSize, pilotStreams(cfg.NumSpaceTimeStreams, channel), indices,
+    // One reference page per stream of the RU: in a shared RU the estimate
+    // holds every user's streams, not only this user's (the user's count
+    // serves while the RU's is not known).
+    const double ruStreams =
+        cfg.RUTotalSpaceTimeStreams >= 1 ? cfg.RUTotalSpaceTimeStreams : cfg.NumSpaceTimeStreams;
+    ZD::wlan::internal::ehtPilots(cfg.RUSize, pilotStreams(ruStreams, channel), indices,
                                   cfg.NumEHTSIGSymbols + 4, reference);
     return track(instance, g, samples, channel, reference, numSymbols, options, subcarriers, phase, slope);
 }
