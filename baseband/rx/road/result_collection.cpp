@@ -12,6 +12,8 @@
 namespace {
 
 constexpr float kLegacySubcarrierSpacing = 312500.0F;
+// HE and EHT symbols are four times as long: a quarter of the spacing.
+constexpr float kHESubcarrierSpacing = 78125.0F;
 
 void collectUsers(const DecodedPPDU& d, RxDecodingResults& r)
 {
@@ -117,7 +119,9 @@ void collectDecodedPPDU(ReceiveStep& step)
     r.noiseFloor = h.noiseFloor;
     r.formatDetectionMetric = h.sigEVM;
     collectLegacyCSI(step, r);
-    r.subcarrierSpacing = static_cast<float>(h.rateRatio) * kLegacySubcarrierSpacing;
+    const bool heOrEHT = h.packetFormat >= 3;
+    r.subcarrierSpacing =
+        static_cast<float>(h.rateRatio) * (heOrEHT ? kHESubcarrierSpacing : kLegacySubcarrierSpacing);
     if (step.options.includeRawSignal != 0) {
         accessHistoryBuffer(h, h.packetStart - step.options.rawSignalLeadingSamples, h.consumedIndex, r.rawSignal);
     }

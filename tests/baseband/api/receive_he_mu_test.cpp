@@ -150,6 +150,7 @@ void expectUsersDecoded(const BasebandRxDecodingResult& r, const MUCase& c,
     ASSERT_EQ(r.mcs.size(), users);
     ASSERT_EQ(r.numSTS.size(), users);
     EXPECT_EQ(r.rxSummary[29] | r.rxSummary[30] << 8, 800);
+    EXPECT_EQ(r.subcarrierSpacing, 78125.0F);  // 20 MHz / 256
     for (std::size_t u = 0; u < users; ++u) {
         SCOPED_TRACE("user " + std::to_string(u));
         const std::size_t t = c.sentUser(u);
