@@ -58,12 +58,23 @@ void decodeLdpcCodewords(std::span<const float> llr, const ldpcDecoderConfig& co
     if (minSum && kernels.lanes > 1 && 2 * codewords >= static_cast<std::size_t>(kernels.lanes) && codewords >= 2) {
         // Codewords side by side in the lanes when they fill at least half a
         // vector (fewer decode faster one at a time); a lane whose codeword
-        // ends takes the next one.
-        if (ws.posteriors.size() < codewords * n) ws.posteriors.resize(codewords * n);
-        if (ws.laneIterations.size() < codewords) ws.laneIterations.resize(codewords);
-        kernels.acrossCodewords(llr.data(), static_cast<int>(codewords), limit, t, options.early, scale, offset,
-                                ws.posteriors.data(), ws.laneIterations.data(), ws);
-        for (; c < codewords; ++c) finish(c, ws.posteriors.data() + c * n, ws.laneIterations[c]);
+        // ends takes the next one. The block goes in runs of equal size, at
+        // most kAcrossRunLanes vectors' worth, so that the posteriors take
+        // bounded memory.
+        constexpr std::size_t kAcrossRunLanes = 4;
+        const std::size_t most = kAcrossRunLanes * static_cast<std::size_t>(kernels.lanes);
+        const std::size_t runs = (codewords + most - 1) / most;
+        const std::size_t run = (codewords + runs - 1) / runs;
+        if (ws.posteriors.size() < run * n) ws.posteriors.resize(run * n);
+        if (ws.laneIterations.size() < run) ws.laneIterations.resize(run);
+        for (; c < codewords; c += run) {
+            const std::size_t group = std::min(run, codewords - c);
+            kernels.acrossCodewords(llr.data() + c * n, static_cast<int>(group), limit, t, options.early, scale,
+                                    offset, ws.posteriors.data(), ws.laneIterations.data(), ws);
+            for (std::size_t g = 0; g < group; ++g) {
+                finish(c + g, ws.posteriors.data() + g * n, ws.laneIterations[g]);
+            }
+        }
     }
     float* word = ws.codeword.data();
     double* parity = ws.parity.data();

@@ -62,8 +62,8 @@ struct DecoderWorkspace {
     std::vector<std::uint16_t> edgeMessageBits;  // 2 per edge
     std::vector<unsigned char> checkExact;
     std::vector<unsigned> edgeOffsets;    // per edge (or circulant): where its values begin
-    std::vector<float> posteriors;        // N x codewords decoded across the lanes (at least kMaxLanes)
-    std::vector<double> laneIterations;   // per codeword decoded across the lanes
+    std::vector<float> posteriors;        // N x a run of codewords decoded across the lanes (at least kMaxLanes)
+    std::vector<double> laneIterations;   // per codeword of that run
 
     void reserve(const DecoderTables& t);
     // Also the storage of the vector kernels.

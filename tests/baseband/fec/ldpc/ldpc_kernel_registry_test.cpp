@@ -216,8 +216,9 @@ TEST(LdpcQuasiCyclicLayout, EveryCodeHasItsBlockSizeAndAPerturbedMatrixNone)
     }
 }
 
-// The dispatcher splits a block between the kernels (side by side, one at a
-// time); every block size decodes each codeword as the generic kernel does.
+// The dispatcher splits a block between the kernels (side by side, in runs of
+// at most four vectors' worth, or one at a time); every block size decodes
+// each codeword as the generic kernel does.
 TEST(LdpcMinSumDispatch, EveryBlockSizeDecodesAsTheGenericKernel)
 {
     LdpcCodecCache cache;
@@ -226,7 +227,7 @@ TEST(LdpcMinSumDispatch, EveryBlockSizeDecodesAsTheGenericKernel)
     const ldpc::DecoderTables t = ldpc::DecoderTables::of(config);
     const int n = t.n;
     const int k = n - t.m;
-    const std::vector<float> llr = channel(cache, 2, Input::noisy, 2 * ZD::comm::internal::ldpc::kMaxLanes + 3);
+    const std::vector<float> llr = channel(cache, 2, Input::noisy, 4 * ZD::comm::internal::ldpc::kMaxLanes + 3);
     const int most = static_cast<int>(llr.size()) / n;
     ldpc::DecoderWorkspace ws;
     for (bool early : {false, true}) {
