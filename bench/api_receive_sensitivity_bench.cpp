@@ -1,52 +1,155 @@
 // Sensitivity of the receive road: packet error rate against SNR in white
 // noise for Non-HT MCS 0 to 7 with 1000-octet PSDUs and a random CFO of up to
-// +-20 kHz, for the full receiver and for the receiver given the true CFO.
-// The standard packet detector is used (the fast one needs about 10 dB).
-// Prints the PER table and reports the SNR at 10 % PER of both (counters
-// snr10_full and snr10_trueCFO, dB; 99 when the grid never gets there).
+// +-20 kHz, for three receivers: the full one, one given the true CFO, and one
+// given the true CFO and the true channel (its L-LTF channel estimate taken
+// from the noiseless input at the packet start it found). The standard packet
+// detector is used (the fast one needs about 10 dB).
+// Prints the PER table of each MCS and reports the SNR at 10 % PER of each
+// receiver (counters snr10_full, snr10_trueCFO and snr10_trueChannel, dB,
+// interpolated on log PER; 99 when the grid never gets there).
+// Environment: ZD_SENSITIVITY_PACKETS sets the packets per SNR point (default
+// 40); ZD_SENSITIVITY_PLOT=<file.png> draws the curves measured so far into
+// that PNG file through gnuplot after each MCS (without gnuplot the bench
+// still runs and says so).
 #include <benchmark/benchmark.h>
+#include <cblas.h>
 
+#include <array>
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <random>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "baseband/api/baseband_wrapper.h"
+#include "baseband/api/receive_call.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/rx/road/rx_decoding_parameters.h"
+#include "baseband/rx/road/rx_decoding_results.h"
+#include "gnuplot-iostream.h"
+#include "nic/gnuplot_process.h"
 
 namespace {
 
 using cf = std::complex<float>;
-constexpr int kPackets = 40;
+
+// What the receiver is handed besides the samples.
+enum Receiver { kFull, kTrueCFO, kTrueChannel, kReceivers };
+constexpr const char* kReceiverNames[kReceivers] = {"full", "true CFO", "true channel+CFO"};
 
 struct Point {
     double snr;
-    double perFull;
-    double perTrueCFO;
+    std::array<double, kReceivers> per;
 };
 
-bool decodedWhole(const std::vector<cf>& x, double cfo, bool giveCFO)
+int packetsPerPoint()
 {
-    BasebandWrapper rx(1);
-    BasebandRxDecodingParameters p;
-    p.cbw = 20;
-    p.samplingRate = 20e6;
-    p.firstSampleHardwareIndex = 0;
-    p.rxSensitivity = 1.0;  // the power trigger must not decide the curve
-    p.useStandardPacketDetector = 1;  // the fast detector needs about 10 dB
-    p.useFixedCFO = giveCFO ? 1 : 0;
-    p.fixedCFO = static_cast<float>(cfo);
-    for (const auto& r : rx.basebandSignal2Frame(x.data(), static_cast<std::uint32_t>(x.size()), 1, p)) {
-        if (r->decodingFinished && r->mpdus.size() == 1 && r->mpdus[0].size() == 1 && !r->mpduFailed[0][0]) {
-            return true;
-        }
+    const char* text = std::getenv("ZD_SENSITIVITY_PACKETS");
+    const int n = text != nullptr ? std::atoi(text) : 0;
+    return n > 0 ? n : 40;
+}
+
+bool deliveredOne(const RxDecodingResults& r)
+{
+    return r.decodingFinished != 0 && r.numMPDUs.numel() == 1 && r.numMPDUs[0] == 1 && r.mpduFailed.numel() >= 1 &&
+           r.mpduFailed[0].f1.numel() >= 1 && r.mpduFailed[0].f1[0] == 0;
+}
+
+// Steps a fresh engine over the samples until it has nothing left, as the
+// wrapper does; true when one PPDU with its one MPDU intact came out.
+bool decodedWhole(const std::vector<cf>& x, const std::vector<cf>& noiseless, double cfo, Receiver receiver)
+{
+    BasebandRxDecodingParameters b;
+    b.cbw = 20;
+    b.samplingRate = 20e6;
+    b.firstSampleHardwareIndex = 0;
+    b.rxSensitivity = 1.0;            // the power trigger must not decide the curve
+    b.useStandardPacketDetector = 1;  // the fast detector needs about 10 dB
+    b.useFixedCFO = receiver == kFull ? 0 : 1;
+    b.fixedCFO = static_cast<float>(cfo);
+    RxDecodingParameters options;
+    buildRxDecodingParameters(b, options);
+    if (receiver == kTrueChannel) {
+        options.noiselessInput = reinterpret_cast<const creal32_T*>(noiseless.data());
+        options.noiselessInputRows = static_cast<std::int64_t>(noiseless.size());
     }
-    return false;
+    ZuvevuriruZedudored engine;
+    RxDecodingResults results;
+    ZD::coder::array<creal32_T, 2> block;
+    block.set(reinterpret_cast<creal32_T*>(const_cast<cf*>(x.data())), static_cast<int>(x.size()), 1);
+    engine.PPDUSignal2Frame(block, &options, &results);
+    bool delivered = deliveredOne(results);
+    options.resetDecoderState = 0;
+    creal32_T none{};
+    block.set(&none, 0, 1);
+    while (results.hasSignalsRemain != 0) {
+        engine.PPDUSignal2Frame(block, &options, &results);
+        delivered = delivered || deliveredOne(results);
+    }
+    return delivered;
+}
+
+// The first crossing of 10 % PER, interpolated on log PER between the grid
+// points around it (the point itself when it has no errors at all).
+double snrAt10Percent(const std::vector<Point>& curve, Receiver receiver)
+{
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+        const double per = curve[i].per[receiver];
+        if (per > 0.1) continue;
+        if (i == 0 || per <= 0.0) return curve[i].snr;
+        const double above = std::log10(curve[i - 1].per[receiver]);
+        const double t = (above - std::log10(0.1)) / (above - std::log10(per));
+        return curve[i - 1].snr + t * (curve[i].snr - curve[i - 1].snr);
+    }
+    return 99.0;
+}
+
+// The curves of every MCS measured so far, drawn into the PNG file named by
+// ZD_SENSITIVITY_PLOT (nothing when it is not set).
+void plotCurves(const std::map<int, std::vector<Point>>& curves)
+{
+    const char* file = std::getenv("ZD_SENSITIVITY_PLOT");
+    if (file == nullptr || file[0] == '\0') return;
+    try {
+        GnuplotProcess gnuplot;
+        gnuplotio::Gnuplot& gp = gnuplot.stream();
+        gp << "set terminal pngcairo size 1100,700\n";
+        gp << "set output '" << file << "'\n";
+        gp << "set logscale y\nset yrange [0.005:1.2]\nset grid\n";
+        gp << "set xlabel 'SNR (dB)'\nset ylabel 'PER'\n";
+        gp << "set title 'Non-HT, 1000 octets, CFO up to +-20 kHz: full (solid), true CFO (dashed), true "
+              "channel+CFO (dotted)'\n";
+        gp << "set key outside right\n";
+        std::vector<std::vector<std::pair<double, double>>> series;
+        std::string plot = "plot ";
+        for (const auto& [mcs, curve] : curves) {
+            for (int r = 0; r < kReceivers; ++r) {
+                std::vector<std::pair<double, double>> s;
+                for (const Point& q : curve) s.emplace_back(q.snr, std::max(q.per[r], 0.006));
+                series.push_back(std::move(s));
+                if (plot.size() > 5) plot += ", ";
+                plot += "'-' with linespoints lc " + std::to_string(mcs + 1) + " dt " + std::to_string(r + 1) +
+                        " title 'MCS " + std::to_string(mcs) + " " + kReceiverNames[r] + "'";
+            }
+        }
+        gp << plot << "\n";
+        for (const auto& s : series) gp.send1d(s);
+        std::printf("PER curves drawn into %s\n", file);
+    } catch (const std::exception& e) {
+        std::printf("no plot: %s\n", e.what());
+    }
 }
 
 void SensitivityNonHT(benchmark::State& state)
 {
+    openblas_set_num_threads(1);
+    static std::map<int, std::vector<Point>> curves;
     const auto mcs = static_cast<std::uint8_t>(state.range(0));
+    const int packets = packetsPerPoint();
     BasebandWrapper tx(0);
     BasebandTxModulationParameters p;
     p.frameFormat = 0;
@@ -63,37 +166,38 @@ void SensitivityNonHT(benchmark::State& state)
     for (auto _ : state) {
         curve.clear();
         std::mt19937 rng(mcs);
-        for (double snr = kMinimum[mcs]; snr <= kMinimum[mcs] + 8; snr += 1.0) {
+        for (double snr = kMinimum[mcs]; snr <= kMinimum[mcs] + 11; snr += 1.0) {
             const double sigma = std::sqrt(power / std::pow(10.0, snr / 10) / 2);
             std::normal_distribution<double> g(0.0, sigma);
             std::uniform_real_distribution<double> cfoDraw(-20e3, 20e3);
-            int errorsFull = 0, errorsTrue = 0;
-            for (int k = 0; k < kPackets; ++k) {
+            std::array<int, kReceivers> errors{};
+            for (int k = 0; k < packets; ++k) {
                 const double cfo = cfoDraw(rng);
-                std::vector<cf> x;
+                std::vector<cf> x, noiseless;
                 const std::size_t lead = 400 + static_cast<std::size_t>(k % 80);
                 for (std::size_t n = 0; n < lead + wave.size() + 600; ++n) {
-                    std::complex<double> v(g(rng), g(rng));
-                    if (n >= lead && n < lead + wave.size()) v += std::complex<double>(wave[n - lead]) * 8000.0;
-                    x.emplace_back(v * std::polar(1.0, 2 * M_PI * cfo * double(n) / 20e6));
+                    std::complex<double> v;
+                    if (n >= lead && n < lead + wave.size()) v = std::complex<double>(wave[n - lead]) * 8000.0;
+                    const std::complex<double> rotation = std::polar(1.0, 2 * M_PI * cfo * double(n) / 20e6);
+                    noiseless.emplace_back(v * rotation);
+                    x.emplace_back((v + std::complex<double>(g(rng), g(rng))) * rotation);
                 }
-                errorsFull += decodedWhole(x, cfo, false) ? 0 : 1;
-                errorsTrue += decodedWhole(x, cfo, true) ? 0 : 1;
+                for (int r = 0; r < kReceivers; ++r) {
+                    errors[r] += decodedWhole(x, noiseless, cfo, static_cast<Receiver>(r)) ? 0 : 1;
+                }
             }
-            curve.push_back({snr, double(errorsFull) / kPackets, double(errorsTrue) / kPackets});
+            Point q{snr, {}};
+            for (int r = 0; r < kReceivers; ++r) q.per[r] = double(errors[r]) / packets;
+            curve.push_back(q);
         }
     }
-    auto snrAt10 = [&](bool full) {
-        for (const Point& q : curve) {
-            if ((full ? q.perFull : q.perTrueCFO) <= 0.1) return q.snr;
-        }
-        return 99.0;
-    };
-    std::printf("MCS %d:", mcs);
-    for (const Point& q : curve) std::printf(" %.0fdB %.2f/%.2f", q.snr, q.perFull, q.perTrueCFO);
-    std::printf("\n");
-    state.counters["snr10_full"] = snrAt10(true);
-    state.counters["snr10_trueCFO"] = snrAt10(false);
+    std::printf("MCS %d, PER of %d packets per point (full / true CFO / true channel+CFO):\n", mcs, packets);
+    for (const Point& q : curve) std::printf("  %5.1f dB  %.3f  %.3f  %.3f\n", q.snr, q.per[0], q.per[1], q.per[2]);
+    state.counters["snr10_full"] = snrAt10Percent(curve, kFull);
+    state.counters["snr10_trueCFO"] = snrAt10Percent(curve, kTrueCFO);
+    state.counters["snr10_trueChannel"] = snrAt10Percent(curve, kTrueChannel);
+    curves[mcs] = curve;
+    plotCurves(curves);
 }
 
 }  // namespace

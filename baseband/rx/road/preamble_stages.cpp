@@ -32,6 +32,30 @@ std::int64_t timingMargin(const ReceiveStep& step)
     return static_cast<std::int64_t>(std::round(static_cast<double>(step.symbol) / 25.0 / step.rateDivisor));
 }
 
+// The L-LTF channel estimate taken from the noiseless input at the samples
+// the L-LTF was read from (a measurement of the receiver; not at a resampled
+// rate, nor outside the noiseless input).
+void estimateOnNoiselessInput(ReceiveStep& step, double fs)
+{
+    RxStateHolder& h = step.holder;
+    const RxRoadWork& w = step.work;
+    const std::int64_t rows = step.options.noiselessInputRows;
+    const std::int64_t first = h.hwPacketStart - step.options.firstSampleHardwareIndex + w.lstf.size(0);
+    const int count = w.lltf.size(0);
+    const int antennas = w.lltf.size(1);
+    if (step.rateDivisor != 1.0 || first < 0 || first + count > rows) return;
+    ZD::coder::array<creal32_T, 2> lltf, corrected;
+    lltf.set_size(count, antennas);
+    for (int a = 0; a < antennas; ++a) {
+        for (int i = 0; i < count; ++i) lltf.at(i, a) = step.options.noiselessInput[a * rows + first + i];
+    }
+    ZD::coder::array<creal32_T, 3> demodulated;
+    ZD::coder::array<creal32_T, 4> perSymbol;
+    ZD::frequencyOffset(lltf, fs, -h.cfo, corrected);
+    ZD::wlanLLTFDemodulate(step.instance, corrected, h.channelBandwidthText, demodulated);
+    wlanLLTFChannelEstimate_mod(demodulated, h.channelBandwidthText, h.lltfChannelEstimate, perSymbol);
+}
+
 // From the packet start just set: its hardware coordinates, the CFO, the
 // CFO-corrected L-LTF, its demodulation, the channel estimate and the noise.
 void estimateLegacyPreamble(ReceiveStep& step)
@@ -65,6 +89,7 @@ void estimateLegacyPreamble(ReceiveStep& step)
     ZD::wlanLLTFDemodulate(step.instance, w.lltfCorrected, h.channelBandwidthText, w.lltfDemodulated);
     wlanLLTFChannelEstimate_mod(w.lltfDemodulated, h.channelBandwidthText, h.lltfChannelEstimate, w.lltfPerSymbol);
     h.noiseVariance = helperNoiseEstimate(w.lltfDemodulated);
+    if (step.options.noiselessInput != nullptr) estimateOnNoiselessInput(step, fs);
 }
 
 bool textIs(const coder::array<char, 2>& text, const char* word)

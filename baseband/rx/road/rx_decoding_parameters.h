@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "baseband/config/formats/recovery_config_tracking.h"
+#include "baseband/numeric/complex_types.h"
 
 struct RxDecodingParameters {
     std::uint8_t resetDecoderState = 0;
@@ -39,4 +40,10 @@ struct RxDecodingParameters {
     float rxIQPhaseImbalance = 0;
     float formatDetectionThreshold = 0;
     std::uint8_t includeRawSignal = 0;
+    // Only for measuring the receiver: the input without its noise (same
+    // samples, rows x antennas, column-major, at the nominal sample rate).
+    // When given, the L-LTF channel estimate comes from it, at the packet
+    // start and CFO the road found, instead of from the input.
+    const creal32_T* noiselessInput = nullptr;
+    std::int64_t noiselessInputRows = 0;
 };
