@@ -1,6 +1,7 @@
 #include "baseband/rx/road/eht_stages.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "baseband/config/formats/recovery_config_eht.h"
 #include "baseband/config/parameters/field_indices_eht.h"
@@ -85,6 +86,24 @@ bool anyFailed(const coder::array<bool, 3>& flags)
     return std::any_of(flags.begin(), flags.end(), [](bool f) { return f; });
 }
 
+// The users in EHT-SIG order, each in its own place: one whose field failed
+// its check holds a configuration of unknown values (its flag keeps it from
+// being decoded), the others the configurations recovered for them in turn.
+// False when no field passed or the recovered configurations do not match
+// the passed fields one for one.
+bool placeUsers(const coder::array<bool, 3>& failed, const coder::array<ZD::wlanEHTRecoveryConfig, 2>& passed,
+                const ZD::wlanEHTRecoveryConfig& common, coder::array<ZD::wlanEHTRecoveryConfig, 2>& placed)
+{
+    const auto good = std::count(failed.begin(), failed.end(), false);
+    if (good == 0 || good != passed.numel()) return false;
+    ZD::wlanEHTRecoveryConfig unknown;
+    unknown.init(common.ChannelBandwidth);
+    placed.set_size(1, failed.numel());
+    int next = 0;
+    for (int i = 0; i < failed.numel(); ++i) placed[i] = failed[i] ? unknown : passed[next++];
+    return true;
+}
+
 }  // namespace
 
 StageOutcome runEHTSIG(ReceiveStep& step)
@@ -110,7 +129,13 @@ StageOutcome runEHTSIG(ReceiveStep& step)
     readRotatedWindow(step, w.rotated);
     copyRows(w.rotated, 1, sigLength, w.sigSymbols);
     coder::array<creal32_T, 3> equalised;
-    equaliseEHTSIG(step, w.sigSymbols, equalised);
+    try {
+        equaliseEHTSIG(step, w.sigSymbols, equalised);
+    } catch (const std::invalid_argument&) {
+        // A U-SIG whose bandwidth or streams do not fit the received field.
+        skipPPDU(step);
+        return StageOutcome::Continue;
+    }
 
     coder::array<signed char, 3> commonBits;
     coder::array<signed char, 2> userBits;
@@ -130,15 +155,16 @@ StageOutcome runEHTSIG(ReceiveStep& step)
         }
     }
     const bool sounding = h.ehtConfig.get_PPDUType() == EHTPPDUType::NDP;
-    // Nothing decodable: a failed check, or a data PPDU without users.
-    if (anyFailed(failed) || failed.numel() == 0 || (!sounding && users.numel() == 0)) {
+    // Nothing decodable: a failed common field (a sounding packet has no
+    // more), or a data PPDU without a user whose field passed.
+    if (failed.numel() == 0 || (sounding && anyFailed(failed)) ||
+        (!sounding && !placeUsers(failed, users, h.ehtConfig, h.ehtUserConfigs))) {
         skipPPDU(step);
         return StageOutcome::Continue;
     }
     if (sounding) {
         h.packetFormat = 5;
     } else {
-        h.ehtUserConfigs = users;
         h.ehtConfig = users[0];
     }
     fieldIndices(h.ehtConfig, f);

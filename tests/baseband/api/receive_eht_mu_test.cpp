@@ -287,4 +287,49 @@ TEST(ReceiveEHTMU, OneFailedUserKeepsTheOthers)
     expectUsers(*results[0], c, p.scramblerSeed, 0);
 }
 
+TEST(ReceiveEHTMU, AUserWhoseFieldFailedKeepsAnEmptyEntry)
+{
+    // Nine 26-tone RUs at 20 MHz: EHT-SIG carries a common field of 36 bits
+    // (17 bits, one 9-bit RU allocation, CRC 4, tail 6), four user blocks of
+    // two users (2 x 22 + 4 + 6 = 54 bits) and the ninth user's block (22 + 4
+    // + 6 = 32 bits): 284 bits, 11 symbols of 26 bits at EHT-SIG MCS 0. The
+    // 11th symbol (32 + 40 us on) holds bits 260 .. 285, inside the ninth
+    // user's block (bits 252 .. 283); it is replaced by noise of the
+    // signal's level.
+    const MUCase c{"20 MHz, nine 26-tone RUs",
+                   20,
+                   {0},
+                   {{0, 1, 0, 26}, {1, 1, 0, 26}, {2, 1, 0, 26}, {3, 1, 0, 26}, {4, 1, 0, 26}, {5, 1, 0, 26},
+                    {6, 1, 0, 26}, {7, 1, 0, 26}, {1, 1, 0, 26}},
+                   1,
+                   1};
+    const BasebandTxModulationParameters p = muParams(c);
+    std::vector<cf> wave = transmit(c, p);
+    ASSERT_FALSE(wave.empty());
+    double power = 0;
+    for (const cf& v : wave) power += std::norm(v);
+    const float sigma = static_cast<float>(std::sqrt(power / static_cast<double>(wave.size()) / 2));
+    std::mt19937 rng(3);
+    std::normal_distribution<float> g(0.0F, sigma);
+    for (std::size_t k = (32 + 40) * 20; k < (32 + 44) * 20; ++k) wave[k] = cf(g(rng), g(rng));
+    const auto results = receive(c, wave, kNoiseFree, 0.0);
+    ASSERT_EQ(results.size(), 1U);
+    const BasebandRxDecodingResult& r = *results[0];
+    ASSERT_EQ(r.numUsers, 9);
+    ASSERT_EQ(r.mpdus.size(), 9U);
+    const auto sent = userMPDUs(c);
+    for (std::size_t u = 0; u < 8; ++u) {
+        SCOPED_TRACE("user " + std::to_string(u));
+        EXPECT_EQ(r.mcs[u], c.users[u].mcs);
+        EXPECT_EQ(r.scramblerInitialState[u], p.scramblerSeed);
+        EXPECT_EQ(r.mpdus[u], std::vector<std::vector<std::uint8_t>>{rx_api_test::withFCS(sent[u][0])});
+        EXPECT_EQ(r.csiDims[u][0], 26);
+    }
+    EXPECT_EQ(r.numMPDUs[8], 0);
+    EXPECT_TRUE(r.mpdus[8].empty());
+    EXPECT_EQ(r.scramblerInitialState[8], 0);
+    EXPECT_EQ(r.csiDims[8][0], 0);
+    EXPECT_TRUE(r.csiSubcarrierIndices[8].empty());
+}
+
 }  // namespace
