@@ -55,14 +55,18 @@ void decodeLdpcCodewords(std::span<const float> llr, const ldpcDecoderConfig& co
         for (int r = 0; r < k; ++r) out[r] = word[r] <= 0.0f ? 1 : 0;
     };
     std::size_t c = 0;
-    if (minSum && kernels.lanes > 1 && 2 * codewords >= static_cast<std::size_t>(kernels.lanes) && codewords >= 2) {
-        // Codewords side by side in the lanes when they fill at least half a
-        // vector (fewer decode faster one at a time); a lane whose codeword
-        // ends takes the next one. The block goes in runs of equal size, at
-        // most kAcrossRunLanes vectors' worth, so that the posteriors take
-        // bounded memory.
+    const std::size_t lanes = static_cast<std::size_t>(kernels.lanes);
+    // Codewords side by side in the lanes when they fill at least half a
+    // vector (fewer decode faster one at a time); with early termination, a
+    // whole vector, as one short of lanes to refill runs until its slowest
+    // codeword ends.
+    const std::size_t fewestAcross = options.early ? lanes : (lanes + 1) / 2;
+    if (minSum && lanes > 1 && codewords >= fewestAcross && codewords >= 2) {
+        // A lane whose codeword ends takes the next one. The block goes in
+        // runs of equal size, at most kAcrossRunLanes vectors' worth, so that
+        // the posteriors take bounded memory.
         constexpr std::size_t kAcrossRunLanes = 4;
-        const std::size_t most = kAcrossRunLanes * static_cast<std::size_t>(kernels.lanes);
+        const std::size_t most = kAcrossRunLanes * lanes;
         const std::size_t runs = (codewords + most - 1) / most;
         const std::size_t run = (codewords + runs - 1) / runs;
         if (ws.posteriors.size() < run * n) ws.posteriors.resize(run * n);

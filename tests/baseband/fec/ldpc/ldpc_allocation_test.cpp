@@ -47,9 +47,9 @@ void encode(LdpcCodecCache& cache, const Packet& k, coder::array<signed char, 1>
                    k.p.AvailableBits, coded);
 }
 
-// Both terminations: the min-sum decoders take the block's codewords side by
-// side in the vector lanes, a lane taking the next codeword when its own ends
-// (early) or all at the iteration limit (max).
+// Both terminations: the min-sum decoders take the eight codewords side by side
+// in the vector lanes (max) and, with early termination, side by side on
+// eight-float vectors or one at a time on sixteen-float ones.
 void decode(LdpcCodecCache& cache, const Packet& k, const coder::array<char, 2>& method,
             coder::array<signed char, 1>& decoded)
 {
