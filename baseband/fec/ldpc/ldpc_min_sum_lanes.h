@@ -56,9 +56,9 @@ WholeMessages<O, At> wholeMessages(At at, unsigned fresh = 0)
 // The messages of one check in compressed form. A check whose lanes took the
 // fast rule gives every edge of the smallest magnitude one magnitude and the
 // others another, each edge with its own sign: so a check keeps its two
-// magnitudes (W floats each), and an edge the lanes it is at and its sign bits
-// (W bits each, a 16-bit word each). A check with a lane finished by the generic rule
-// keeps its messages whole instead, and says so with a flag.
+// magnitudes (W floats each), and an edge its sign bits and the lanes where it
+// is at the smallest (a 16-bit word each). A check with a lane finished by the
+// generic rule keeps its messages whole instead, and says so with a flag.
 template <class O>
 struct CompressedMessages {
     using V = typename O::V;
@@ -176,7 +176,8 @@ template <class O, bool Scaled, bool Offset, class In, class Msg>
         min2 = O::mul(scaleV, min2);
     }
     const auto messages = [&](auto scaleEach) {
-        // The message of an edge at the smallest magnitude (isAt) or not, with the sign bits `sign` given to its magnitude.
+        // The message of an edge at the smallest magnitude (isAt) or not, its
+        // magnitude given the sign bits `sign`.
         const auto message = [&](M isAt, V sign) {
             V m = O::bxor(O::select(isAt, min2, min1), sign);
             // Where min1 is 0 only the weakest edge hears anything, and only when min2 is not 0.
