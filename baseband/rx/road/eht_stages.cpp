@@ -6,7 +6,6 @@
 #include "baseband/config/formats/recovery_config_eht.h"
 #include "baseband/config/parameters/field_indices_eht.h"
 #include "baseband/config/tones/ofdm_config_prehe.h"
-#include "baseband/rx/equalise/equalize_core.h"
 #include "baseband/rx/frontend/rx_accelerators.h"
 #include "baseband/rx/road/data_stage_tools.h"
 #include "baseband/rx/road/pre_he_estimate_derotate.h"
@@ -15,6 +14,7 @@
 #include "baseband/rx/signalling_eht/eht_sig_common_recover.h"
 #include "baseband/rx/signalling_eht/eht_sig_recover.h"
 #include "baseband/rx/signalling_eht/pilot_error_tracking_eht.h"
+#include "baseband/rx/signalling_eht/sig_equalise_eht.h"
 
 namespace {
 
@@ -29,38 +29,6 @@ void fieldIndices(const ZD::wlanEHTRecoveryConfig& cfg, ExtendedFieldRanges& f)
                          f.ranges[2], f.ranges[3], f.ranges[4]);
 }
 
-// The EHT-SIG copies the equaliser combines: each 80 MHz subblock's two
-// content channels apart for OFDMA, every 40 MHz copy of the two for
-// non-OFDMA MU-MIMO, every 20 MHz copy of the single content channel
-// otherwise; the copies become receive branches.
-void groupContentChannels(const coder::array<creal32_T, 3>& x, const coder::array<creal32_T, 3>& h,
-                          double compressionMode, int subchannels, coder::array<creal32_T, 3>& gx,
-                          coder::array<creal32_T, 3>& gh)
-{
-    const int rows = x.size(0), symbols = x.size(1), antennas = x.size(2);
-    const int blocks = compressionMode == 0.0 ? (subchannels + 3) / 4 : 1;
-    const int width = (compressionMode == 0.0 || compressionMode == 2.0) ? std::min(rows, 104) : 52;
-    const int perBlock = rows / blocks;
-    const int groups = width > 0 ? perBlock / width : 0;
-    gx.set_size(blocks * width, symbols, groups * antennas);
-    gh.set_size(blocks * width, 1, groups * antennas);
-    for (int r = 0; r < antennas; ++r) {
-        for (int b = 0; b < blocks; ++b) {
-            for (int g = 0; g < groups; ++g) {
-                const int branch = g + groups * r;
-                for (int i = 0; i < width; ++i) {
-                    const int row = b * perBlock + g * width + i;
-                    const int out = b * width + i;
-                    for (int k = 0; k < symbols; ++k) {
-                        gx[out + gx.size(0) * (k + symbols * branch)] = x[row + rows * (k + symbols * r)];
-                    }
-                    gh[out + gh.size(0) * branch] = h[row + h.size(0) * r];
-                }
-            }
-        }
-    }
-}
-
 // Demodulated, phase-corrected and equalised EHT-SIG data tones.
 void equaliseEHTSIG(ReceiveStep& step, const coder::array<creal32_T, 2>& samples, coder::array<creal32_T, 3>& out)
 {
@@ -70,15 +38,13 @@ void equaliseEHTSIG(ReceiveStep& step, const coder::array<creal32_T, 2>& samples
     double n = 0.0, cp = 0.0, scaling = 0.0, tones = 0.0;
     hePreHEOFDMConfig(h.channelBandwidthText, dataBins, pilotBins, dataPositions, pilotPositions, n, cp, scaling,
                           tones);
-    coder::array<creal32_T, 3> symbols, corrected, estimate, data, dataEstimate, gx, gh;
+    coder::array<creal32_T, 3> symbols, corrected, estimate, data, dataEstimate;
     ZD::wlanEHTDemodulate(step.instance, samples, h.ehtConfig, symbols);
     removeSubchannelRotations(h.preHEChannelEstimate, n, estimate);
     ZD::wlanEHTTrackPilotError(symbols, estimate, h.ehtConfig, corrected);
     pickRows(corrected, dataPositions, data);
     pickRows(estimate, dataPositions, dataEstimate);
-    groupContentChannels(data, dataEstimate, h.ehtConfig.CompressionMode, static_cast<int>(n), gx, gh);
-    coder::array<float, 2> csi;
-    wlanEqualize(gx, gh, h.noiseVariance, out, csi);
+    ZD::wlanEHTEqualize(data, dataEstimate, h.noiseVariance, h.ehtConfig, out);
 }
 
 bool anyFailed(const coder::array<bool, 3>& flags)
