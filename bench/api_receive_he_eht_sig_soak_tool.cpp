@@ -6,8 +6,10 @@
 // after it (random HE-SIG-B / EHT-SIG, training and data), at the signal's
 // level. Every trial is
 // decoded by a fresh engine; a throw, or an MPDU that fails its FCS reported
-// as good, is a failure. Prints the counts per packet and exits 1 on any
-// failure. Arguments: trials (default 100000), threads (default 3).
+// as good, is a failure. Prints the counts per packet (trials, trials with
+// noise from the HE-SIG-A / U-SIG on, PPDUs decoded, of them HE or EHT, HE or
+// EHT PPDUs decoded from random HE-SIG-A / U-SIG bits, MPDUs, failures) and
+// exits 1 on any failure. Arguments: trials (default 100000), threads (default 3).
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -116,7 +118,7 @@ bool fcsMatches(const Octets& mpdu)
 }
 
 struct Counts {
-    std::atomic<long long> trials{0}, sigRandom{0}, decoded{0}, heEHT{0}, decodedWithSigRandom{0}, mpdus{0},
+    std::atomic<long long> trials{0}, sigRandom{0}, decoded{0}, heEHT{0}, heEHTWithSigRandom{0}, mpdus{0},
         failures{0};
 };
 
@@ -156,7 +158,7 @@ void trial(const Packet& packet, std::size_t first, std::size_t count, std::mt19
             if (r.decodingFinished != 0) {
                 c.decoded.fetch_add(1);
                 if (r.packetFormat >= 3) c.heEHT.fetch_add(1);
-                if (sigRandom) c.decodedWithSigRandom.fetch_add(1);
+                if (r.packetFormat >= 3 && sigRandom) c.heEHTWithSigRandom.fetch_add(1);
                 for (int u = 0; u < r.mpdus.numel(); ++u) {
                     const auto& list = r.mpdus[u].f1;
                     if (r.mpduFailed.numel() <= u || r.mpduFailed[u].f1.numel() != list.numel()) {
@@ -207,11 +209,11 @@ int main(int argc, char** argv)
     for (auto& t : pool) t.join();
     long long failures = 0, total = 0;
     std::printf("%-22s %8s %10s %8s %8s %14s %8s %8s\n", "packet", "trials", "SIG noise", "decoded", "HE/EHT",
-                "decoded (SIG)", "MPDUs", "failed");
+                "HE/EHT (SIG)", "MPDUs", "failed");
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Counts& c = counts[i];
         std::printf("%-22s %8lld %10lld %8lld %8lld %14lld %8lld %8lld\n", list[i].name, c.trials.load(),
-                    c.sigRandom.load(), c.decoded.load(), c.heEHT.load(), c.decodedWithSigRandom.load(),
+                    c.sigRandom.load(), c.decoded.load(), c.heEHT.load(), c.heEHTWithSigRandom.load(),
                     c.mpdus.load(), c.failures.load());
         failures += c.failures.load();
         total += c.trials.load();

@@ -14,45 +14,13 @@
 #include <vector>
 
 #include "baseband/api/baseband_wrapper.h"
+#include "bench/counted_allocations.h"
 
 namespace {
 
-std::atomic<long long> allocations{0};
 std::atomic<long long> plansCreated{0};
 
-void* allocate(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-void* allocateAligned(std::size_t size, std::align_val_t alignment)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(alignment);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-
 }  // namespace
-
-// Every form of the global allocation functions, so that each block is given
-// back the way it was taken.
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return std::malloc(size ? size : 1); }
-void* operator new(std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 // The planner the plan caches call, counted and handed on to the library.
 extern "C" fftw_plan fftw_plan_guru_dft(int rank, const fftw_iodim* dims, int howmanyRank,
@@ -104,7 +72,7 @@ void Transmit(benchmark::State& state, Case c)
         state.SkipWithError(refusal.c_str());
         return;
     }
-    const long long allocationsBefore = allocations.load();
+    const long long allocationsBefore = counted_allocations::count.load();
     const long long plansBefore = plansCreated.load();
     for (auto _ : state) {
         auto wave = wrapper.frame2BasebandSignal(mpdu, p, nullptr, &int16);
@@ -112,7 +80,7 @@ void Transmit(benchmark::State& state, Case c)
         samples = wave.size();
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["allocs/waveform"] = static_cast<double>(allocations.load() - allocationsBefore) / n;
+    state.counters["allocs/waveform"] = static_cast<double>(counted_allocations::count.load() - allocationsBefore) / n;
     state.counters["plans created"] = static_cast<double>(plansCreated.load() - plansBefore);
     state.counters["waveforms/s"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["Msample/s"] = benchmark::Counter(n * static_cast<double>(samples) / 1e6, benchmark::Counter::kIsRate);

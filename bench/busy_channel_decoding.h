@@ -5,42 +5,22 @@
 // real-time factor, MPDUs passing their check and the milestone split per
 // decoded PPDU, and heap allocations per PPDU in steady state.
 //
-// Include from exactly one source file of a benchmark program: it replaces
-// the global allocation functions to count the program's allocations.
+// Include from exactly one source file of a benchmark program: it counts the
+// program's allocations (counted_allocations.h).
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <atomic>
 #include <complex>
-#include <cstdlib>
 #include <initializer_list>
-#include <new>
 #include <random>
 #include <vector>
 
 #include "baseband/api/baseband_wrapper.h"
 #include "baseband/api/receive_call.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
-
-namespace busy_channel {
-
-inline std::atomic<long long> allocations{0};
-
-}  // namespace busy_channel
-
-void* operator new(std::size_t size)
-{
-    busy_channel::allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/counted_allocations.h"
 
 namespace busy_channel {
 
@@ -115,7 +95,7 @@ inline void run(benchmark::State& state, const Stream& x, std::uint16_t cbw, std
     for (auto _ : state) {
         b.firstSampleHardwareIndex = index;
         buildRxDecodingParameters(b, p);
-        const long long before = allocations.load();
+        const long long before = counted_allocations::count.load();
         block.set(reinterpret_cast<creal32_T*>(const_cast<cf*>(x.samples.data())), x.rows(), x.antennas);
         engine.PPDUSignal2Frame(block, &p, &r);
         for (;;) {
@@ -131,7 +111,7 @@ inline void run(benchmark::State& state, const Stream& x, std::uint16_t cbw, std
             if (r.hasSignalsRemain == 0) break;
             engine.PPDUSignal2Frame(none, &p, &r);
         }
-        if (warm) allocationsInSteadyState += allocations.load() - before;
+        if (warm) allocationsInSteadyState += counted_allocations::count.load() - before;
         warm = true;
         index += x.rows();
     }

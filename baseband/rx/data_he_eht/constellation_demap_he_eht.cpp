@@ -12,15 +12,6 @@ namespace ZD::wlan::internal {
 
 namespace {
 
-int checkedBitsPerSubcarrier(double bits)
-{
-    for (int b : {1, 2, 4, 6, 8, 10, 12}) {
-        if (bits == b) return b;
-    }
-    throw std::invalid_argument("HE/EHT demapper: bits per subcarrier " + std::to_string(bits) +
-                                " of no constellation");
-}
-
 void grow(coder::array<creal32_T, 1>& a, int n)
 {
     if (a.numel() < n) a.set_size(n);
@@ -91,6 +82,15 @@ void demapArray(ZuvevuriruZedudored* instance, const coder::array<creal32_T, N>&
 }
 
 }  // namespace
+
+int checkedBitsPerSubcarrier(double bits)
+{
+    for (int b : {1, 2, 4, 6, 8, 10, 12}) {
+        if (bits == b) return b;
+    }
+    throw std::invalid_argument("HE/EHT demapper: bits per subcarrier " + std::to_string(bits) +
+                                " of no constellation");
+}
 
 int heDemapRowsOut(int rows, int bitsPerSubcarrier, bool dcm)
 {

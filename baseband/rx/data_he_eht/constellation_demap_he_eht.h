@@ -23,6 +23,10 @@ struct DcmDemapWorkspace {
     coder::array<float, 1> first, second;
 };
 
+// The bit count as an int when it is one of a constellation (1, 2, 4, ..., 12),
+// else refused with std::invalid_argument naming it.
+int checkedBitsPerSubcarrier(double bits);
+
 // Output rows per column of `rows` input rows.
 int heDemapRowsOut(int rows, int bitsPerSubcarrier, bool dcm);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -21,7 +22,9 @@
 #include "baseband/rx/data_he_eht/post_fec_padding_remove.h"
 #include "baseband/rx/data_he_eht/scrambler_recovery_eht.h"
 #include "baseband/rx/data_he_eht/segment_deparse_eht.h"
+#include "baseband/rx/demod/constellation_demap.h"
 #include "baseband/rx/demod/data_recovery_options.h"
+#include "baseband/rx/demod/rx_demod_state.h"
 #include "baseband/tx/data/scramble.h"
 
 namespace {
@@ -56,6 +59,7 @@ using ZD::wlan::internal::scrambleBits;
 using ZD::wlan::internal::ehtSegmentParserParameters;
 using ZD::wlan::internal::EhtSubblockSoftBits;
 using ZD::wlan::internal::DcmDemapWorkspace;
+using ZD::wlan::internal::HeEhtBitRecoveryWork;
 using ZD::wlan::internal::ehtSegmentDeparseBits;
 using ZD::wlan::internal::EhtScramblerRegister;
 using ZD::wlan::internal::ehtScramblerRegister;
@@ -103,19 +107,18 @@ void checkStreams(int nss)
     if (nss < 1 || nss > 8) refuse(std::to_string(nss) + " spatial streams");
 }
 
-// The rows of every column gathered by a 1-based index list.
-void toneDemap(ZD::coder::array<creal32_T, 3>& x, const ZD::coder::array<double, 1>& map, double ruSize)
+// The rows of every column gathered by a 1-based index list, `columns`
+// columns of `rows` values from `x` on; `column` is scratch.
+void toneDemap(creal32_T* x, int rows, int columns, const ZD::coder::array<double, 1>& map, double ruSize,
+               ZD::coder::array<creal32_T, 1>& column)
 {
-    const int rows = x.size(0);
     if (map.size(0) != rows) {
         refuse("tone mapping of RU " + std::to_string(ruSize) + " has " + std::to_string(map.size(0)) +
                " positions for " + std::to_string(rows) + " subcarriers");
     }
-    ZD::coder::array<creal32_T, 1> column;
     column.set_size(rows);
-    const int columns = rows == 0 ? 0 : x.numel() / rows;
     for (int c = 0; c < columns; ++c) {
-        creal32_T* col = x.data() + static_cast<long long>(c) * rows;
+        creal32_T* col = x + static_cast<long long>(c) * rows;
         for (int k = 0; k < rows; ++k) {
             const double p = map[k];
             if (!(p >= 1.0 && p <= rows)) refuse("tone mapping position " + std::to_string(p));
@@ -135,11 +138,11 @@ struct TailCoding {
 
 // From the per-stream soft bits [L x Nss] to the decoded bits d (SERVICE first).
 void decodeColumns(ZuvevuriruZedudored* instance, const ZD::coder::array<float, 2>& perStream, const TailCoding& c,
-                   const DecoderOptions& o, ZD::coder::array<signed char, 1>& d)
+                   const DecoderOptions& o, HeEhtBitRecoveryWork& w, ZD::coder::array<signed char, 1>& d)
 {
-    ZD::coder::array<float, 2> column;
+    ZD::coder::array<float, 2>& column = w.deparsed;
     wlanStreamDeparse(perStream, c.ncbps, c.nbpscs, column);
-    ZD::coder::array<float, 1> coded;
+    ZD::coder::array<float, 1>& coded = w.coded;
     const double block = postFecBlockLength(c.bcc, c.rate, c.ncbps, c.ndbps);
     coded.set_size(column.numel());
     const std::size_t kept =
@@ -201,7 +204,8 @@ int wlanHEDataBitRecover_mod(ZuvevuriruZedudored* instance, ZD::coder::array<cre
     const int segments = cfg.RUSize == 1992.0 ? 2 : 1;
     if (nsd % segments != 0) refuse(std::to_string(nsd) + " subcarriers in two segments");
     const int rows = nsd / segments;
-    ZD::coder::array<creal32_T, 4> x;
+    HeEhtBitRecoveryWork& w = rxDemodState(instance).heEhtBits;
+    ZD::coder::array<creal32_T, 4>& x = w.symbols;
     x.set_size(rows, nsym, nss, segments);
     for (int ss = 0; ss < nss; ++ss) {
         for (int n = 0; n < nsym; ++n) {
@@ -212,27 +216,32 @@ int wlanHEDataBitRecover_mod(ZuvevuriruZedudored* instance, ZD::coder::array<cre
         }
     }
     if (!bcc) {
-        ZD::coder::array<double, 1> map;
-        b_heLDPCToneMappingIndices(cfg.RUSize, cfg.DCM, map);
-        ZD::coder::array<creal32_T, 3> view;
-        view.set_size(rows, nsym * nss * segments, 1);
-        std::copy(x.begin(), x.end(), view.begin());
-        toneDemap(view, map, cfg.RUSize);
-        std::copy(view.begin(), view.end(), x.begin());
+        if (!(w.toneMapRUSize == cfg.RUSize && w.toneMapDCM == cfg.DCM)) {
+            w.toneMapRUSize = std::numeric_limits<double>::quiet_NaN();
+            b_heLDPCToneMappingIndices(cfg.RUSize, cfg.DCM, w.toneMap);
+            w.toneMapRUSize = cfg.RUSize;
+            w.toneMapDCM = cfg.DCM;
+        }
+        toneDemap(x.data(), rows, nsym * nss * segments, w.toneMap, cfg.RUSize, w.toneColumn);
     }
-    ZD::coder::array<float, 4> demapped;
-    heConstellationDemap(instance, x, noiseVar, k.NumBitsPerSubcarrier, cfg.DCM, decision, demapped);
-    const int perStream = demapped.size(0) * nsym;
-    ZD::coder::array<float, 3> values;
+    // Demapped straight into [soft bits per stream x N_SS x segments], the
+    // layout of [bits per subcarrier x N_SYM x N_SS x segments] read as one.
+    const bool dcm = cfg.DCM != 0.0;
+    const int bits = ZD::wlan::internal::checkedBitsPerSubcarrier(k.NumBitsPerSubcarrier);
+    const int perStream = ZD::wlan::internal::heDemapRowsOut(rows, bits, dcm) * nsym;
+    ZD::coder::array<float, 3>& values = w.softBits;
     values.set_size(perStream, nss, segments);
-    std::copy(demapped.begin(), demapped.end(), values.begin());
+    ZD::wlan::internal::demapHeEhtColumns(
+        rxDemodState(instance).approxLlr, {x.data(), static_cast<std::size_t>(x.numel())}, rows, nsym * nss * segments,
+        bits, dcm, ZD::wlan::internal::isSoftDecision(decision), noiseVar, w.dcm,
+        {values.data(), static_cast<std::size_t>(values.numel())});
     if (bcc) {
         ZD::coder::array<float, 3> ordered;
         heBCCDeinterleave(values, cfg.RUSize, k.NumBitsPerSubcarrier, k.NumCodedBitsPerSymbol / k.NumSpatialStreams,
                           cfg.DCM, k.NumCodedBitsLastSymbol, ordered);
         values = ordered;
     }
-    ZD::coder::array<float, 2> merged;
+    ZD::coder::array<float, 2>& merged = w.merged;
     if (segments == 2) {
         segmentDeparseBitsCore(values, k.NumCodedBitsPerSymbol, k.NumBitsPerSubcarrier, merged);
     } else {
@@ -252,8 +261,8 @@ int wlanHEDataBitRecover_mod(ZuvevuriruZedudored* instance, ZD::coder::array<cre
                            k.NumDataBitsPerSymbol, k.NumCodedBitsPerShortSymbol, k.NumCodedBitsLastSymbolInit,
                            k.NumDataBitsLastSymbolInit, k.PreFECPaddingFactorInit, k.LDPCExtraSymbolSegment, c.ldpc);
     }
-    ZD::coder::array<signed char, 1> d;
-    decodeColumns(instance, merged, c, o, d);
+    ZD::coder::array<signed char, 1>& d = w.decoded;
+    decodeColumns(instance, merged, c, o, w, d);
     if (d.numel() < 7) {
         psdu.set_size(0);
         return 0;
@@ -332,9 +341,9 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
                                                                 beside, full, smaller, codedBits));
         if (subblocks < 1) refuse("RU sizes of no subblock composition");
     }
+    HeEhtBitRecoveryWork& w = rxDemodState(instance).heEhtBits;
     ZD::coder::array<EhtSubblockSoftBits, 2> soft;
     soft.set_size(1, subblocks);
-    DcmDemapWorkspace work;
     int first = 0;
     for (int l = 0; l < subblocks; ++l) {
         int rows = x.size(0);
@@ -354,7 +363,7 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
             ZD::coder::array<double, 1> map;
             const double size = subblocks > 1 ? subSizes[l] : s;
             ehtLDPCToneMappingIndices(size, dcm, map);
-            toneDemap(block, map, size);
+            toneDemap(block.data(), rows, nsym * nss, map, size, w.toneColumn);
         }
         b_heConstellationDemap(instance, block, noiseVar, k.NumBitsPerSubcarrier, dcm, decision, soft[l].f1);
         soft[l].f1.set_size(soft[l].f1.size(0) * nsym, 1, nss);
@@ -390,8 +399,8 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
                            k.NumCodedBitsPerShortSymbol, k.NumCodedBitsLastSymbolInit, k.NumDataBitsLastSymbolInit,
                            k.PreFECPaddingFactorInit, k.LDPCExtraSymbolSegment, c.ldpc);
     }
-    ZD::coder::array<signed char, 1> d;
-    decodeColumns(instance, merged, c, o, d);
+    ZD::coder::array<signed char, 1>& d = w.decoded;
+    decodeColumns(instance, merged, c, o, w, d);
     if (d.numel() < 11) {
         psdu.set_size(0);
         return 0;

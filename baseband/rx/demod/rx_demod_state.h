@@ -6,6 +6,7 @@
 
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/rx/data/data_recovery_work.h"
+#include "baseband/rx/data_he_eht/bit_recovery_work_he_eht.h"
 #include "baseband/rx/demod/approx_llr_tables.h"
 #include "baseband/rx/demod/evm_references.h"
 #include "baseband/rx/demod/tracked_ofdm_demodulate.h"
@@ -15,6 +16,7 @@ struct RxDemodState {
     EvmReferences evm;
     ZD::wlan::internal::TrackedDemodWorkspace tracking;
     ZD::wlan::internal::DataRecoveryWork recovery;
+    ZD::wlan::internal::HeEhtBitRecoveryWork heEhtBits;
 };
 
 inline RxDemodState& rxDemodState(ZuvevuriruZedudored* instance)

@@ -1,0 +1,29 @@
+// The work arrays of the HE and EHT data-bit recovery, kept between calls by
+// the engine's demodulation state: once they have grown to a PPDU's size, a
+// recovery of the same size allocates nothing for them. Also the LDPC tone
+// mapping of the last RU size and DCM flag, built again only when either
+// changes.
+#pragma once
+
+#include <limits>
+
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+#include "baseband/rx/data_he_eht/constellation_demap_he_eht.h"
+
+namespace ZD::wlan::internal {
+
+struct HeEhtBitRecoveryWork {
+    coder::array<creal32_T, 4> symbols;  // [rows x N_SYM x N_SS x segments]
+    coder::array<float, 3> softBits;     // [soft bits per stream x N_SS x segments]
+    coder::array<float, 2> merged, deparsed;
+    coder::array<float, 1> coded;
+    coder::array<signed char, 1> decoded;
+    coder::array<creal32_T, 1> toneColumn;
+    DcmDemapWorkspace dcm;
+    coder::array<double, 1> toneMap;
+    double toneMapRUSize = std::numeric_limits<double>::quiet_NaN();
+    double toneMapDCM = std::numeric_limits<double>::quiet_NaN();
+};
+
+}  // namespace ZD::wlan::internal
