@@ -89,6 +89,11 @@ StageOutcome runEHTMUData(ReceiveStep& step)
         return StageOutcome::NeedInput;
     }
     readRotatedWindow(step, w.rotated);
+    if (w.rotated.size(0) < fieldLast(f.ranges[3]) - origin) {
+        // A window short of the data field: nothing of it is read.
+        skipPPDU(step);
+        return StageOutcome::Continue;
+    }
     copyRows(w.rotated, fieldFirst(f.ranges[2]) - origin, fieldLast(f.ranges[2]) - origin, w.ltfField);
     copyRows(w.rotated, fieldFirst(f.ranges[3]) - origin, w.rotated.size(0), w.dataField);
 
