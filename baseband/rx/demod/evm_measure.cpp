@@ -22,9 +22,19 @@ int orderRow(double bits)
     return 6;
 }
 
+// std::round (halves away from zero) without a library call for the values a
+// constellation level can take.
+float roundHalfAway(float v)
+{
+    if (!(std::fabs(v) < 4194304.0F)) return std::round(v);
+    const int whole = static_cast<int>(v);
+    const float fraction = v - static_cast<float>(whole);
+    return static_cast<float>(fraction >= 0.5F ? whole + 1 : (fraction <= -0.5F ? whole - 1 : whole));
+}
+
 float level(float coordinate, float offset, float step, int levels)
 {
-    float i = std::round((coordinate + offset) / step);
+    float i = roundHalfAway((coordinate + offset) / step);
     if (i > static_cast<float>(levels - 1)) i = static_cast<float>(levels - 1);
     if (!(i >= 0.0F)) i = 0.0F;
     return i * step - offset;
@@ -66,7 +76,9 @@ float measureField(ZuvevuriruZedudored* instance, const creal32_T* symbols, int 
 {
     EvmReferences& refs = rxDemodState(instance).evm;
     perSymbol.set_size(1, numSymbols);
-    std::vector<creal32_T> gathered(static_cast<std::size_t>(std::max(subcarriers * streams, numSymbols)));
+    std::vector<creal32_T>& gathered = refs.gathered;
+    const std::size_t needed = static_cast<std::size_t>(std::max(subcarriers * streams, numSymbols));
+    if (gathered.size() < needed) gathered.resize(needed);
     for (int n = 0; n < numSymbols; ++n) {
         for (int s = 0; s < streams; ++s) {
             for (int k = 0; k < subcarriers; ++k) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
@@ -17,6 +18,8 @@ struct EvmReferences {
     std::array<float, 7> edgeOffset{};  // BPSK first
     std::array<float, 7> levelStep{};
     bool built = false;
+    // The symbols of one measurement gathered in a row (kept between calls).
+    std::vector<creal32_T> gathered;
 };
 
 // Fills the references once; later calls change nothing.
