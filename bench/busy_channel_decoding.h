@@ -35,14 +35,14 @@ struct Stream {
     int rows() const { return static_cast<int>(samples.size()) / antennas; }
 };
 
-// kPPDUs copies of one PPDU of `octets` octets with these modulation
-// parameters, each after 16 us of noise, on every transmit chain.
-inline Stream stream(const BasebandTxModulationParameters& modulation, int octets)
+// kPPDUs copies of one PPDU carrying these users' MPDUs with these
+// modulation parameters, each after 16 us of noise, on every transmit chain.
+inline Stream stream(const BasebandTxModulationParameters& modulation,
+                     const std::vector<std::vector<std::vector<std::uint8_t>>>& userMpdus)
 {
     BasebandWrapper tx(0);
     std::vector<cf> ppdu;
-    tx.frame2BasebandSignal(std::vector<std::uint8_t>(static_cast<std::size_t>(octets), 0x5a), modulation, &ppdu,
-                            nullptr);
+    tx.frame2BasebandSignal(userMpdus, modulation, &ppdu, nullptr);
     Stream s;
     s.antennas = modulation.numTxAntennas;
     const std::size_t n = ppdu.size() / static_cast<std::size_t>(s.antennas);
@@ -60,6 +60,12 @@ inline Stream stream(const BasebandTxModulationParameters& modulation, int octet
         }
     }
     return s;
+}
+
+// One user with one MPDU of `octets` octets.
+inline Stream stream(const BasebandTxModulationParameters& modulation, int octets)
+{
+    return stream(modulation, {{std::vector<std::uint8_t>(static_cast<std::size_t>(octets), 0x5a)}});
 }
 
 // A reported share of a decoded PPDU: the time from one milestone slot of the
