@@ -242,21 +242,33 @@ double initOpt_cg(double M, double nBits, const coder::array<creal32_T, 1>& cons
     return sqrtM;
 }
 
+void interleaveNearestTables(SoftDemodTables& t)
+{
+    const int bits = t.nBits, page = t.nearestZero.size(0) * t.nearestZero.size(1);
+    t.nearestPairs.set_size(2 * page * bits);
+    for (int cell = 0; cell < page; ++cell) {
+        for (int b = 0; b < bits; ++b) {
+            t.nearestPairs[2 * (cell * bits + b)] = t.nearestZero[cell + page * b] - 1;
+            t.nearestPairs[2 * (cell * bits + b) + 1] = t.nearestOne[cell + page * b] - 1;
+        }
+    }
+}
+
 void approxLlrFromTables(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
 {
     const int bits = t.nBits, n = static_cast<int>(t.cellsPerAxis);
     const auto scale = static_cast<float>(t.gridScale);
     const auto offset = static_cast<float>(t.sqrtOrder - 1.0);
-    const int page = n * n;
+    const creal32_T* points = t.constellation.data();
     for (std::size_t k = 0; k < symbols.size(); ++k) {
         const creal32_T y = symbols[k];
         const int column = cellOf(y.re * scale, offset, n);
         const int rowFromBelow = cellOf(y.im * scale, offset, n);
         const int cell = column * n + (n - 1 - rowFromBelow);
+        const int* pairs = t.nearestPairs.data() + static_cast<std::size_t>(cell) * bits * 2;
         float* values = out.data() + k * static_cast<std::size_t>(bits);
         for (int b = 0; b < bits; ++b) {
-            const int p0 = t.nearestZero[cell + page * b], p1 = t.nearestOne[cell + page * b];
-            values[b] = squaredDistance(y, t.constellation[p1 - 1]) - squaredDistance(y, t.constellation[p0 - 1]);
+            values[b] = squaredDistance(y, points[pairs[2 * b + 1]]) - squaredDistance(y, points[pairs[2 * b]]);
         }
     }
 }
@@ -274,6 +286,7 @@ void preProcessInputOpt_cg(const coder::array<creal32_T, 1>& symbols, double nBi
     t.sqrtOrder = sqrtM;
     t.cellsPerAxis = cellsPerAxis;
     t.gridScale = gridScale;
+    interleaveNearestTables(t);
     out.set_size(symbols.numel() * t.nBits);
     approxLlrFromTables(t, {symbols.data(), static_cast<std::size_t>(symbols.numel())},
                         {out.data(), static_cast<std::size_t>(out.numel())});
@@ -298,6 +311,7 @@ const SoftDemodTables& softDemodTables(ApproxLlrCache& cache, double M, std::spa
     if (nearestTables && nBits % 2 == 0 && !t.hasNearestTables) {
         t.sqrtOrder = initOpt_cg(M, nBits, t.constellation, t.bitLabels, t.zeroSets, t.oneSets, t.nearestZero,
                                  t.nearestOne, t.cellsPerAxis, t.gridScale);
+        interleaveNearestTables(t);
         t.hasNearestTables = true;
         ++cache.builds;
     }

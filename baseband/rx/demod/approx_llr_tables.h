@@ -34,6 +34,10 @@ struct SoftDemodTables {
     coder::array<int, 2> bitLabels;             // M x nBits
     coder::array<int, 2> zeroSets, oneSets;     // M/2 x nBits, 1-based
     coder::array<int, 3> nearestZero, nearestOne;  // built on the first soft use
+    // The same tables cell by cell: for cell i and bit b, the nearest zero at
+    // 2 (i nBits + b) and the nearest one after it, 0-based, so that one
+    // symbol's look-ups share a cache line or two.
+    coder::array<int, 1> nearestPairs;
     bool hasNearestTables = false;
     double sqrtOrder = 0, cellsPerAxis = 0, gridScale = 0;
 };
@@ -65,6 +69,9 @@ inline float squaredDistance(creal32_T a, creal32_T b)
 // Allocates nothing when the entry is current.
 const SoftDemodTables& softDemodTables(ApproxLlrCache& cache, double M, std::span<const double> symbolOrder,
                                        bool nearestTables);
+
+// nearestPairs from nearestZero and nearestOne.
+void interleaveNearestTables(SoftDemodTables& tables);
 
 // Max-log values of the symbols from square-order tables, unscaled:
 // out[k nBits + b] for symbol k and bit b (most significant first).
