@@ -58,7 +58,7 @@ BasebandTxModulationParameters muParams(const MUCase& c)
     p.allocationIndex = c.allocation;
     p.ehtLTFType = 4;
     p.guardInterval = 800;
-    p.scramblerSeed = 71;
+    p.scramblerSeed = 201;  // above 7 bits: the EHT state has 11
     p.mcs.clear();
     p.numSTS.clear();
     p.coding.clear();
