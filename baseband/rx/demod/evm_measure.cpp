@@ -22,21 +22,21 @@ int orderRow(double bits)
     return 6;
 }
 
-// std::round (halves away from zero) without a library call for the values a
-// constellation level can take.
+// std::round (halves away from zero) without a library call or a branch on
+// the data for the values a constellation level can take.
 float roundHalfAway(float v)
 {
     if (!(std::fabs(v) < 4194304.0F)) return std::round(v);
     const int whole = static_cast<int>(v);
     const float fraction = v - static_cast<float>(whole);
-    return static_cast<float>(fraction >= 0.5F ? whole + 1 : (fraction <= -0.5F ? whole - 1 : whole));
+    return static_cast<float>(whole + static_cast<int>(fraction >= 0.5F) - static_cast<int>(fraction <= -0.5F));
 }
 
+// The nearest of `levels` levels; a coordinate that is not a number takes the first.
 float level(float coordinate, float offset, float step, int levels)
 {
-    float i = roundHalfAway((coordinate + offset) / step);
-    if (i > static_cast<float>(levels - 1)) i = static_cast<float>(levels - 1);
-    if (!(i >= 0.0F)) i = 0.0F;
+    float i = std::min(roundHalfAway((coordinate + offset) / step), static_cast<float>(levels - 1));
+    i = i >= 0.0F ? i : 0.0F;
     return i * step - offset;
 }
 
