@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <random>
 
 #include "baseband/config/formats/recovery_config_eht.h"
 #include "baseband/rx/frontend/rx_stream_state.h"
@@ -100,6 +102,43 @@ TEST(EHTSIGStage, FailedCheckSkipsThePacket)
     EXPECT_FALSE(h.isEHTSIGDecoded);
     EXPECT_EQ(h.packetLength, -1);
     EXPECT_EQ(h.packetFormat, 255);
+}
+
+TEST(EHTSIGStage, AFailedUserFieldKeepsItsPlace)
+{
+    // Nine 26-tone users at 20 MHz: the 11th EHT-SIG symbol (72 .. 76 us)
+    // holds only bits of the ninth user's block (the common field is 36 bits,
+    // four pairs of users 54 bits each, the ninth user 32 bits, 26 bits per
+    // symbol). Replaced by noise of the signal's level, that block fails its
+    // check: the PPDU is kept, the ninth user flagged undecodable in its own
+    // place with unknown values, the others with their own configurations.
+    ZuvevuriruZedudored tx;
+    Samples wave = ehtMU(tx, {0}, 60);
+    double power = 0;
+    for (const auto& v : wave) power += v.re * v.re + v.im * v.im;
+    const float sigma = static_cast<float>(std::sqrt(power / static_cast<double>(wave.size()) / 2));
+    std::mt19937 rng(3);
+    std::normal_distribution<float> g(0.0F, sigma);
+    for (std::size_t i = 0; i < 80; ++i) wave[72 * 20 + i] = {g(rng), g(rng)};
+    for (const bool combined : {false, true}) {
+        SCOPED_TRACE(combined);
+        ZuvevuriruZedudored engine;
+        RxDecodingResults results;
+        const RxDecodingParameters p = roadOptions(20, combined);
+        engine.PPDUSignal2Frame(he_eht_road::quietAir(wave, 600), &p, &results);
+        const RxStateHolder& h = rxStreamState(&engine).holder;
+        ASSERT_TRUE(h.isEHTSIGDecoded);
+        ASSERT_EQ(h.ehtUserConfigs.numel(), 9);
+        ASSERT_EQ(h.userFlags.numel(), 9);
+        for (int u = 0; u < 8; ++u) {
+            EXPECT_TRUE(h.userFlags[u]) << u;
+            EXPECT_EQ(h.ehtUserConfigs[u].STAID, u + 1.0) << u;
+            EXPECT_EQ(h.ehtUserConfigs[u].MCS, u % 12) << u;
+        }
+        EXPECT_FALSE(h.userFlags[8]);
+        EXPECT_EQ(h.ehtUserConfigs[8].MCS, -1);
+        EXPECT_EQ(h.ehtConfig.STAID, 1.0);
+    }
 }
 
 }  // namespace
