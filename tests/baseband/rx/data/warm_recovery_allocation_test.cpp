@@ -161,48 +161,66 @@ TEST(WarmRecoveryAllocations, HTTakesNothingPerSymbol)
     EXPECT_EQ(counts.longPpdu, 0);
 }
 
-// 80 MHz, MCS 9, LDPC: the VHT rates and the LDPC layout are worked out on
-// every call, in place.
-TEST(WarmRecoveryAllocations, VHTLdpcTakesNothingPerSymbol)
+// The VHT rates and the LDPC layout are worked out on every call, in place.
+// The fields in samples at 20 MHz (scaled by the bandwidth): VHT-LTF from 640
+// (L-STF 160, L-LTF 160, L-SIG 80, VHT-SIG-A 160, VHT-STF 80), 80 long, then
+// VHT-SIG-B 80 and the data from 800.
+struct VhtCase {
+    const char* bandwidth;
+    int mhz;
+    double mcs;
+    const char* coding;
+    int apep[2];
+};
+
+TEST(WarmRecoveryAllocations, VHTTakesNothingPerSymbol)
 {
-    ZuvevuriruZedudored engine;
-    const int apep[2] = {300, 4000};
-    ZD::b_wlanVHTConfig cfg[2];
-    array<double, 2> bits[2];
-    array<creal32_T, 2> data[2];
-    array<creal32_T, 3> estimate[2], pilotEstimate[2];
-    for (int k = 0; k < 2; ++k) {
-        ZD::wlanVHTConfig tx;
-        tx.init(zdtest::text("CBW80"), zdtest::text("Long"), 1, 1, zdtest::row({1}), zdtest::row({9}), 0,
-                zdtest::texts({"LDPC"}), zdtest::row({0}), zdtest::text("Direct"));
-        tx.set_APEPLength(zdtest::row({static_cast<double>(apep[k])}));
-        array<double, 2> lengths;
-        tx.get_PSDULength(lengths);
-        bits[k] = payload(8 * static_cast<int>(lengths[0]));
-        array<ZD::cell_wrap_10, 1> psdus;
-        psdus.set_size(1);
-        psdus[0].f1.set_size(bits[k].numel());
-        for (int i = 0; i < bits[k].numel(); ++i) psdus[0].f1[i] = static_cast<signed char>(bits[k][i]);
-        array<creal_T, 2> w;
-        ZD::wlanWaveformGenerator(&engine, psdus, tx, 0.0, 93, w);
-        cfg[k].c_init(zdtest::text("CBW80"), 1, 0, false, 9, zdtest::text("LDPC"), zdtest::text("Long"), apep[k]);
-        array<creal32_T, 3> demod;
-        ZD::wlanVHTLTFDemodulate(&engine, rows(w, 2560, 320), cfg[k], demod);
-        ZD::wlanVHTLTFChannelEstimate(demod, cfg[k].ChannelBandwidth, cfg[k].NumSpaceTimeStreams, estimate[k],
-                                      pilotEstimate[k]);
-        data[k] = rows(w, 3200, w.size(0) - 3200);
+    const VhtCase cases[] = {
+        {"CBW80", 80, 9, "LDPC", {300, 4000}},
+        {"CBW40", 40, 7, "BCC", {300, 3000}},
+    };
+    for (const VhtCase& c : cases) {
+        SCOPED_TRACE(std::string(c.bandwidth) + " " + c.coding);
+        const int scale = c.mhz / 20;
+        ZuvevuriruZedudored engine;
+        ZD::b_wlanVHTConfig cfg[2];
+        array<double, 2> bits[2];
+        array<creal32_T, 2> data[2];
+        array<creal32_T, 3> estimate[2], pilotEstimate[2];
+        for (int k = 0; k < 2; ++k) {
+            ZD::wlanVHTConfig tx;
+            tx.init(zdtest::text(c.bandwidth), zdtest::text("Long"), 1, 1, zdtest::row({1}), zdtest::row({c.mcs}), 0,
+                    zdtest::texts({c.coding}), zdtest::row({0}), zdtest::text("Direct"));
+            tx.set_APEPLength(zdtest::row({static_cast<double>(c.apep[k])}));
+            array<double, 2> lengths;
+            tx.get_PSDULength(lengths);
+            bits[k] = payload(8 * static_cast<int>(lengths[0]));
+            array<ZD::cell_wrap_10, 1> psdus;
+            psdus.set_size(1);
+            psdus[0].f1.set_size(bits[k].numel());
+            for (int i = 0; i < bits[k].numel(); ++i) psdus[0].f1[i] = static_cast<signed char>(bits[k][i]);
+            array<creal_T, 2> w;
+            ZD::wlanWaveformGenerator(&engine, psdus, tx, 0.0, 93, w);
+            cfg[k].c_init(zdtest::text(c.bandwidth), 1, 0, false, c.mcs, zdtest::text(c.coding), zdtest::text("Long"),
+                          c.apep[k]);
+            array<creal32_T, 3> demod;
+            ZD::wlanVHTLTFDemodulate(&engine, rows(w, 640 * scale, 80 * scale), cfg[k], demod);
+            ZD::wlanVHTLTFChannelEstimate(demod, cfg[k].ChannelBandwidth, cfg[k].NumSpaceTimeStreams, estimate[k],
+                                          pilotEstimate[k]);
+            data[k] = rows(w, 800 * scale, w.size(0) - 800 * scale);
+        }
+        const trackingRecoveryConfig options = zdtest::recoveryOptions("soft", "norm-min-sum");
+        array<signed char, 1> psdu, service, seed;
+        array<creal32_T, 3> symbols;
+        array<float, 1> phase, slope;
+        const WarmCounts counts = countWarm([&](int k) {
+            trackingVHTDataRecover(&engine, data[k], estimate[k], pilotEstimate[k], cfg[k], options, psdu, service,
+                                   seed, symbols, phase, slope);
+        });
+        expectPsdu(psdu, bits[1]);
+        EXPECT_EQ(counts.shortPpdu, counts.longPpdu);
+        EXPECT_EQ(counts.longPpdu, 0);
     }
-    const trackingRecoveryConfig options = zdtest::recoveryOptions("soft", "norm-min-sum");
-    array<signed char, 1> psdu, service, seed;
-    array<creal32_T, 3> symbols;
-    array<float, 1> phase, slope;
-    const WarmCounts counts = countWarm([&](int k) {
-        trackingVHTDataRecover(&engine, data[k], estimate[k], pilotEstimate[k], cfg[k], options, psdu, service, seed,
-                               symbols, phase, slope);
-    });
-    expectPsdu(psdu, bits[1]);
-    EXPECT_EQ(counts.shortPpdu, counts.longPpdu);
-    EXPECT_EQ(counts.longPpdu, 0);
 }
 
 }  // namespace
