@@ -140,6 +140,8 @@ void expectUsers(const BasebandRxDecodingResult& r, const MUCase& c, std::uint8_
     EXPECT_TRUE(r.decodingFinished);
     EXPECT_EQ(r.packetFormat, 6);
     EXPECT_EQ(r.numUsers, users);
+    EXPECT_EQ(r.subcarrierSpacing, 78125.0F);             // EHT: 20 MHz / 256
+    EXPECT_EQ(r.rxSummary[29] | r.rxSummary[30] << 8, 800);  // the guard interval sent, ns
     ASSERT_EQ(r.mcs.size(), users);
     ASSERT_EQ(r.mpdus.size(), users);
     ASSERT_EQ(r.csiDims.size(), users);
