@@ -76,61 +76,6 @@ const NibbleSteps& nibbleSteps()
     return table;
 }
 
-// A whole period of a puncturing pattern of at most ten elements at a time:
-// for each state and the period's p/2 message bits (first in bit 0), the kept
-// coded bits as one byte each and the state after them.
-struct PeriodSteps {
-    int messageBits = 0;
-    int kept = 0;
-    std::uint64_t coded[64 * 32] = {};
-    std::uint8_t next[64 * 32] = {};
-};
-
-void buildPeriodSteps(const double* pattern, int p, PeriodSteps& t)
-{
-    t.messageBits = p / 2;
-    for (int state = 0; state < 64; ++state) {
-        for (int chunk = 0; chunk < (1 << t.messageBits); ++chunk) {
-            unsigned char bytes[8] = {};
-            int kept = 0;
-            int s = state;
-            for (int k = 0; k < t.messageBits; ++k) {
-                const int idx = ((chunk >> k) & 1) * 64 + s;
-                const int symbol = bccTrellis[static_cast<std::size_t>(idx)];
-                s = bccTrellis[static_cast<std::size_t>(128 + idx)];
-                if (pattern[2 * k] != 0.0) bytes[kept++] = static_cast<unsigned char>((symbol >> 1) & 1);
-                if (pattern[2 * k + 1] != 0.0) bytes[kept++] = static_cast<unsigned char>(symbol & 1);
-            }
-            const int idx = (state << t.messageBits) | chunk;
-            std::memcpy(&t.coded[idx], bytes, 8);
-            t.next[idx] = static_cast<std::uint8_t>(s);
-            t.kept = kept;
-        }
-    }
-}
-
-// The period tables of the standard patterns (all built once), or null for
-// any other pattern.
-const PeriodSteps* standardPeriodSteps(const double* pattern, int p)
-{
-    static constexpr double kRates[3] = {0.6666666666666666, 0.75, 5.0 / 6.0};
-    static const std::array<PeriodSteps, 3> tables = [] {
-        std::array<PeriodSteps, 3> t;
-        for (int r = 0; r < 3; ++r) {
-            const wlan::internal::BccPuncturing& row = wlan::internal::bccPuncturing(kRates[r]);
-            buildPeriodSteps(row.pattern, row.length, t[static_cast<std::size_t>(r)]);
-        }
-        return t;
-    }();
-    for (int r = 0; r < 3; ++r) {
-        const wlan::internal::BccPuncturing& row = wlan::internal::bccPuncturing(kRates[r]);
-        if (row.length == p && std::equal(pattern, pattern + p, row.pattern)) {
-            return &tables[static_cast<std::size_t>(r)];
-        }
-    }
-    return nullptr;
-}
-
 // Puncturing of eight coded bits that begin at one phase of the pattern: the
 // kept count, the phase of the next eight, and in byte k the place (among the
 // eight coded bits) of the k-th kept bit.
@@ -148,6 +93,148 @@ int puncturedSpan(int n, int p)
 {
     const int length = 2 * n;
     return p >= 2 ? p * (length / p) : length;
+}
+
+// Eight message elements as bits (each non-zero element a 1, the first in
+// bit 0): each byte folded onto its lowest bit, then the eight gathered by one
+// multiplication.
+std::uint64_t packEight(const signed char* message)
+{
+    std::uint64_t v;
+    std::memcpy(&v, message, 8);
+    v |= (v >> 4) & 0x0F0F0F0F0F0F0F0FULL;
+    v |= (v >> 2) & 0x0303030303030303ULL;
+    v |= (v >> 1) & 0x0101010101010101ULL;
+    v &= 0x0101010101010101ULL;
+    return (v * 0x0102040810204080ULL) >> 56;
+}
+
+// The standard patterns (and no puncturing) for whole words of message bits
+// from state 0. The code is linear and its register holds the last six
+// inputs, so the two coded streams are the message words XORed with their
+// shifts at the generators' taps (bit d of a tap word: the input d bits back),
+// found once from the trellis' response to one 1. Four message bits give
+// eight coded bits A1 B1 .. A4 B4; for each pattern phase and the byte of
+// their A bits (bits 0-3) and B bits (bits 4-7), the kept ones as one byte
+// each, with their count.
+struct WordSteps {
+    unsigned tapsA = 0;
+    unsigned tapsB = 0;
+    int phases = 1;
+    int advance = 0;  // 8 mod phases: from the phase of one step to the next
+    std::vector<std::uint64_t> kept;  // phases x 256
+    std::uint8_t count[10] = {};
+};
+
+WordSteps buildWordSteps(const double* pattern, int p)
+{
+    WordSteps t;
+    int s = 0;
+    for (int d = 0; d < 7; ++d) {
+        const int idx = (d == 0 ? 64 : 0) + s;
+        const int symbol = bccTrellis[static_cast<std::size_t>(idx)];
+        s = bccTrellis[static_cast<std::size_t>(128 + idx)];
+        t.tapsA |= static_cast<unsigned>((symbol >> 1) & 1) << d;
+        t.tapsB |= static_cast<unsigned>(symbol & 1) << d;
+    }
+    t.phases = p >= 2 ? p : 1;
+    t.kept.assign(static_cast<std::size_t>(t.phases) * 256, 0);
+    for (int phase = 0; phase < t.phases; ++phase) {
+        for (int v = 0; v < 256; ++v) {
+            unsigned char bytes[8] = {};
+            int kept = 0;
+            for (int c = 0; c < 8; ++c) {
+                if (p >= 2 && pattern[(phase + c) % p] == 0.0) continue;
+                const int k = c / 2;
+                bytes[kept++] = static_cast<unsigned char>((c % 2 == 0 ? v >> k : v >> (4 + k)) & 1);
+            }
+            std::memcpy(&t.kept[static_cast<std::size_t>(phase) * 256 + static_cast<std::size_t>(v)], bytes, 8);
+            t.count[phase] = static_cast<std::uint8_t>(kept);
+        }
+    }
+    t.advance = 8 % t.phases;
+    return t;
+}
+
+// The word steps of no puncturing (p < 2) and of the standard patterns (all
+// built once), or null for any other pattern.
+const WordSteps* standardWordSteps(const double* pattern, int p)
+{
+    static constexpr double kRates[4] = {0.5, 0.6666666666666666, 0.75, 5.0 / 6.0};
+    static const std::array<WordSteps, 4> tables = [] {
+        std::array<WordSteps, 4> t;
+        for (int r = 0; r < 4; ++r) {
+            const wlan::internal::BccPuncturing& row = wlan::internal::bccPuncturing(kRates[r]);
+            t[static_cast<std::size_t>(r)] = buildWordSteps(row.pattern, row.length);
+        }
+        return t;
+    }();
+    if (p < 2) return &tables[0];
+    for (int r = 1; r < 4; ++r) {
+        const wlan::internal::BccPuncturing& row = wlan::internal::bccPuncturing(kRates[r]);
+        if (row.length == p && std::equal(pattern, pattern + p, row.pattern)) {
+            return &tables[static_cast<std::size_t>(r)];
+        }
+    }
+    return nullptr;
+}
+
+// The bits of `taps` applied to a word of inputs and the word before it.
+std::uint64_t tapped(unsigned taps, std::uint64_t word, std::uint64_t before)
+{
+    std::uint64_t sum = 0;
+    for (int d = 0; d < 7; ++d) {
+        if ((taps >> d) & 1U) sum ^= d == 0 ? word : (word << d) | (before >> (64 - d));
+    }
+    return sum;
+}
+
+// Whole steps of four message bits from state 0 while the message, the span
+// and the limit leave room; advances i, j, w and the phase as encodeKept
+// does, and returns the state after the bits taken.
+int encodeWords(const signed char* message, int n, const WordSteps& t, int span, signed char* out, int limit,
+                int& taken, int& produced, int& written, int& atPhase)
+{
+    // Locals while the bytes are stored (a store of bytes may alias any int).
+    int i = taken, j = produced, w = written, phase = atPhase;
+    std::uint64_t before = 0;
+    while (i + 4 <= n && j + 8 <= span && w + 8 <= limit) {
+        // The next 64 message bits (0 past the message: later bits never
+        // reach earlier coded bits).
+        std::uint64_t word = 0;
+        for (int b = 0; b < 8; ++b) {
+            const int at = i + 8 * b;
+            if (at + 8 <= n) {
+                word |= packEight(message + at) << (8 * b);
+            } else {
+                for (int k = 0; at + k < n && k < 8; ++k) word |= std::uint64_t{message[at + k] != 0} << (8 * b + k);
+            }
+        }
+        const std::uint64_t a = tapped(t.tapsA, word, before);
+        const std::uint64_t b = tapped(t.tapsB, word, before);
+        for (int q = 0; q < 16 && i + 4 <= n && j + 8 <= span && w + 8 <= limit; ++q) {
+            const unsigned v = static_cast<unsigned>((a >> (4 * q)) & 15U) | static_cast<unsigned>((b >> (4 * q)) & 15U) << 4;
+            // The phase of each step is known when the call begins: it
+            // follows from the step count, not from a table read.
+            std::memcpy(out + w, &t.kept[static_cast<std::size_t>(phase) * 256 + v], 8);  // bytes past the kept ones are overwritten next
+            w += t.count[phase];
+            phase += t.advance;
+            if (phase >= t.phases) phase -= t.phases;
+            i += 4;
+            j += 8;
+        }
+        before = word;
+    }
+    taken = i;
+    produced = j;
+    written = w;
+    atPhase = phase;
+    // The register after the bits taken holds the last six of them.
+    int state = 0;
+    for (int k = i >= 6 ? i - 6 : 0; k < i; ++k) {
+        state = bccTrellis[static_cast<std::size_t>(128 + (message[k] != 0 ? 64 : 0) + state)];
+    }
+    return state;
 }
 
 // Encodes n message bits from `state` and keeps, among the first `span` coded
@@ -182,19 +269,8 @@ int encodeKept(const signed char* message, int n, int state, const double* patte
     int j = 0;      // coded bits produced
     int w = 0;      // coded bits written
     int phase = 0;  // pattern position of coded bit j
-    // Whole periods of a standard pattern first (the phase stays at 0).
-    if (const PeriodSteps* period = punctured ? standardPeriodSteps(pattern, p) : nullptr) {
-        const int q = period->messageBits;
-        while (i + q <= n && j + p <= span && w + 8 <= limit) {
-            int chunk = 0;
-            for (int k = 0; k < q; ++k) chunk |= (message[i + k] != 0 ? 1 : 0) << k;
-            const int idx = (state << q) | chunk;
-            std::memcpy(out + w, &period->coded[idx], 8);  // bytes past the kept ones are overwritten next
-            state = period->next[idx];
-            w += period->kept;
-            i += q;
-            j += p;
-        }
+    if (const WordSteps* words = state == 0 ? standardWordSteps(pattern, p) : nullptr) {
+        state = encodeWords(message, n, *words, span, out, limit, i, j, w, phase);
     }
     while (i + 4 <= n && j + 8 <= span && w + 8 <= limit) {
         const int nibble = (message[i] != 0 ? 1 : 0) | (message[i + 1] != 0 ? 2 : 0) |

@@ -3,24 +3,78 @@
 #include "baseband/fec/bcc/interleaver_geometry.h"
 #include "baseband/fec/bcc/interleaver_permutation.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace ZD {
 
 namespace wlan::internal {
+
+namespace {
+
+// Interleaves every block of N bits of a (rows x streams x segments) array
+// into `out` (not the input): out[block + k] = in[block + source[k]], the
+// source of each output position being its deinterleaved position, so that
+// the output is written in order. Rows past the last whole block, and the
+// whole array when the geometry is not valid, are copied unchanged.
+void interleaveBlocks(const signed char* in, signed char* out, int rows, int streams, int segments,
+                      const interleave::Geometry& g)
+{
+    const long long total = static_cast<long long>(rows) * streams * segments;
+    if (!g.valid || rows <= 0) {
+        std::copy(in, in + total, out);
+        return;
+    }
+    const int symbols = rows / g.n;
+    const long long whole = static_cast<long long>(symbols) * g.n;
+    std::vector<int> source(static_cast<std::size_t>(g.n));
+    for (int m = 0; m < streams; ++m) {
+        interleave::deinterleavedPositions(g, interleave::streamRotation(m + 1, streams), source.data());
+        for (int seg = 0; seg < segments; ++seg) {
+            const long long column = static_cast<long long>(rows) * (m + static_cast<long long>(streams) * seg);
+            for (int t = 0; t < symbols; ++t) {
+                const signed char* src = in + column + static_cast<long long>(t) * g.n;
+                signed char* dst = out + column + static_cast<long long>(t) * g.n;
+                for (int k = 0; k < g.n; ++k) dst[k] = src[source[static_cast<std::size_t>(k)]];
+            }
+            std::copy(in + column + whole, in + column + rows, out + column + whole);
+        }
+    }
+}
+
+// Sizes `out` as the input and interleaves into it (from a copy when both
+// are the same array).
+template <int N>
+void interleaveInto(const coder::array<signed char, N>& bits, const interleave::Geometry& g, int streams,
+                    int segments, coder::array<signed char, N>& out)
+{
+    if (&bits == &out) {
+        const coder::array<signed char, N> copy = bits;
+        interleaveInto(copy, g, streams, segments, out);
+        return;
+    }
+    if constexpr (N == 2) {
+        out.set_size(bits.size(0), bits.size(1));
+    } else {
+        out.set_size(bits.size(0), bits.size(1), bits.size(2));
+    }
+    interleaveBlocks(bits.data(), out.data(), bits.size(0), streams, segments, g);
+}
+
+}  // namespace
 
 void bccInterleaveCore(const coder::array<signed char, 2>& bits, double bitsPerSubcarrier, double n, double columns,
                        double rows, double rotation, coder::array<signed char, 2>& out)
 {
     const interleave::Geometry g = interleave::makeGeometry(bitsPerSubcarrier, n, columns, rows, rotation);
-    out.set_size(bits.size(0), bits.size(1));
-    interleave::permuteBlocks(bits.data(), out.data(), bits.size(0), bits.size(1), 1, g, false);
+    interleaveInto(bits, g, bits.size(1), 1, out);
 }
 
 void bccInterleaveCore(const coder::array<signed char, 3>& bits, double bitsPerSubcarrier, double n, double columns,
                        double rows, double rotation, coder::array<signed char, 3>& out)
 {
     const interleave::Geometry g = interleave::makeGeometry(bitsPerSubcarrier, n, columns, rows, rotation);
-    out.set_size(bits.size(0), bits.size(1), bits.size(2));
-    interleave::permuteBlocks(bits.data(), out.data(), bits.size(0), bits.size(1), bits.size(2), g, false);
+    interleaveInto(bits, g, bits.size(1), bits.size(2), out);
 }
 
 }  // namespace wlan::internal
@@ -35,9 +89,7 @@ void wlanBCCInterleave(const coder::array<signed char, 3>& bits, double n, const
     // One stream: the rotation step is never applied, also to further columns.
     const wlan::internal::interleave::Geometry g =
         wlan::internal::interleave::makeGeometry(b, n, columns, rows, 0.0);
-    out.set_size(bits.size(0), bits.size(1), bits.size(2));
-    wlan::internal::interleave::permuteBlocks(bits.data(), out.data(), bits.size(0), 1, bits.size(1) * bits.size(2),
-                                              g, false);
+    wlan::internal::interleaveInto(bits, g, 1, bits.size(1) * bits.size(2), out);
 }
 
 }  // namespace ZD

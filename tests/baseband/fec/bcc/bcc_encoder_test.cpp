@@ -210,7 +210,8 @@ TEST(BccEncoder, MatrixFormEncodesColumnsOnTheirOwn)
 // Every message length from 1 to 70 bits, so that each way through the encoder
 // (whole pattern periods, groups of four bits, the last bits one by one) ends
 // at every place: the standard rates, an unpunctured code, and a pattern of
-// the caller's own (eight elements, one of them 2, which counts as kept).
+// the caller's own (eight elements, one of them 2, which counts as kept);
+// each message also with its ones written as other non-zero values.
 TEST(BccEncoder, EveryLengthMatchesTheShiftRegister)
 {
     struct Case {
@@ -232,8 +233,16 @@ TEST(BccEncoder, EveryLengthMatchesTheShiftRegister)
             for (std::size_t i = 0; i < c.pattern.size(); ++i) pattern[static_cast<int>(i)] = c.pattern[i];
             coder::array<signed char, 2> coded;
             ZD::convenc(column(bits), pattern, coded);
-            EXPECT_EQ(values(coded), referencePuncture(referenceEncode(bits), c.keep))
-                << c.pattern.size() << "-element pattern, " << n << " bits";
+            const auto expected = referencePuncture(referenceEncode(bits), c.keep);
+            EXPECT_EQ(values(coded), expected) << c.pattern.size() << "-element pattern, " << n << " bits";
+            // Any non-zero element is a 1, whichever of its bits are set.
+            std::vector<signed char> odd = bits;
+            const signed char ones[] = {2, -1, -128, 64, 1, 16};
+            for (std::size_t i = 0; i < odd.size(); ++i) {
+                if (odd[i] != 0) odd[i] = ones[i % 6];
+            }
+            ZD::convenc(column(odd), pattern, coded);
+            EXPECT_EQ(values(coded), expected) << c.pattern.size() << "-element pattern, " << n << " odd ones";
         }
     }
 }
