@@ -1,6 +1,8 @@
 #include "baseband/tx/data/constellation_map.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "baseband/dsp/qam_constellation.h"
@@ -70,18 +72,49 @@ void mapArray(const coder::array<signed char, N>& bits, double nbpscs,
                      std::span<creal_T>(points.data(), points.numel()));
 }
 
+// The label of `width` bits, first bit most significant, any
+// non-zero element counting as 1.
+inline unsigned labelOf(const signed char* b, int width)
+{
+    unsigned label = 0;
+    for (int i = 0; i < width; ++i) label = (label << 1) | (b[i] != 0 ? 1U : 0U);
+    return label;
+}
+
+// The same for eight elements read as one word: each byte first folded onto
+// its lowest bit, then the eight bits gathered by one multiplication (byte 0
+// lands in the top bit).
+inline unsigned labelOf8(const signed char* b)
+{
+    std::uint64_t v;
+    std::memcpy(&v, b, 8);
+    v |= (v >> 4) & 0x0F0F0F0F0F0F0F0FULL;
+    v |= (v >> 2) & 0x0303030303030303ULL;
+    v |= (v >> 1) & 0x0101010101010101ULL;
+    v &= 0x0101010101010101ULL;
+    return static_cast<unsigned>((v * 0x8040201008040201ULL) >> 56);
+}
+
 // points[j] = byLabel[label of bits j*n .. j*n+n-1, first bit most significant];
-// the standard orders (N > 0) with the bit count fixed when compiled.
+// the standard orders (N > 0) with the bit count fixed when compiled. Points
+// whose bits leave eight elements to read past them take the word form.
 template <int N>
 void mapLabels(const signed char* b, std::size_t count, const creal_T* byLabel, creal_T* points, int n = N)
 {
     const int width = N > 0 ? N : n;
-    for (std::size_t j = 0; j < count; ++j) {
-        int label = 0;
-        for (int i = 0; i < width; ++i) label = (label << 1) | (b[i] != 0 ? 1 : 0);
-        b += width;
-        points[j] = byLabel[label];
+    std::size_t j = 0;
+    if constexpr (N > 0 && N <= 10) {
+        const std::size_t fast = count * N >= 8 + N ? (count * N - 8) / N : 0;
+        for (; j < fast; ++j, b += N) {
+            const unsigned top = labelOf8(b);
+            if constexpr (N >= 8) {
+                points[j] = byLabel[(top << (N - 8)) | labelOf(b + 8, N - 8)];
+            } else {
+                points[j] = byLabel[top >> (8 - N)];
+            }
+        }
     }
+    for (; j < count; ++j, b += width) points[j] = byLabel[labelOf(b, width)];
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "baseband/config/tones/ofdm_info_legacy.h"
 #include "baseband/tx/road/ampdu_aggregation.h"
@@ -51,14 +52,20 @@ void octetBits(const Octet* octets, int n, array<double, 2>& bits)
     }
 }
 
-// The first trunc(numTxAntennas) columns of the generator's output.
-void takeChains(const array<creal_T, 2>& generated, double numTxAntennas, array<creal_T, 2>& waveform)
+// The first trunc(numTxAntennas) columns of the generator's output. When
+// they are all of it, the two arrays change places instead (the generator
+// writes the other one next time).
+void takeChains(array<creal_T, 2>& generated, double numTxAntennas, array<creal_T, 2>& waveform)
 {
     const int rows = generated.size(0);
     const int chains = static_cast<int>(numTxAntennas);
     if (chains > generated.size(1)) {
         throw std::invalid_argument("the waveform has " + std::to_string(generated.size(1)) + " chains, not " +
                                     std::to_string(chains));
+    }
+    if (chains == generated.size(1) && generated.is_owner() && waveform.is_owner()) {
+        std::swap(generated, waveform);
+        return;
     }
     waveform.set_size(rows, chains);
     std::copy(generated.data(), generated.data() + static_cast<std::ptrdiff_t>(rows) * chains, waveform.data());

@@ -73,6 +73,29 @@ TEST(ConstellationMapTest, EveryLabelOfEveryOrderLandsOnItsGrayLevels)
     }
 }
 
+// Any non-zero bit element counts as 1, whichever of its bits are set, in the
+// points read a word at a time and in the last ones alike.
+TEST(ConstellationMapTest, NonZeroElementsOtherThanOneCountAsOne)
+{
+    const signed char ones[] = {1, 2, 16, 127, -1, -128, 64, 8};
+    for (int nbpscs : {1, 2, 4, 6, 8, 10, 12}) {
+        const int count = 37;
+        std::vector<signed char> plain(static_cast<std::size_t>(nbpscs * count));
+        std::vector<signed char> odd(plain.size());
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            plain[i] = static_cast<signed char>((i * 7 + i / 3) % 3 == 0 ? 0 : 1);
+            odd[i] = plain[i] != 0 ? ones[i % 8] : 0;
+        }
+        std::vector<creal_T> expected(count), got(count);
+        ZD::wlan::internal::mapConstellation(plain, nbpscs, expected);
+        ZD::wlan::internal::mapConstellation(odd, nbpscs, got);
+        for (int j = 0; j < count; ++j) {
+            EXPECT_EQ(got[j].re, expected[j].re) << nbpscs << " point " << j;
+            EXPECT_EQ(got[j].im, expected[j].im) << nbpscs << " point " << j;
+        }
+    }
+}
+
 TEST(ConstellationMapTest, LabelTablesBeginAsTheStandardListsThem)
 {
     const std::map<int, std::vector<double>> kFirst = {
