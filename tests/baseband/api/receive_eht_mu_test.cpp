@@ -334,4 +334,35 @@ TEST(ReceiveEHTMU, AUserWhoseFieldFailedKeepsAnEmptyEntry)
     EXPECT_TRUE(r.csiSubcarrierIndices[8].empty());
 }
 
+TEST(ReceiveEHTMU, InputAtTwiceTheNominalRate)
+{
+    // Sent at 40 Msample/s for a 20 MHz PPDU and received at that rate: the
+    // windows the stages read are placed and sized at the input rate, the
+    // stages work on the nominal rate.
+    const MUCase c{"20 MHz, 52-tone and 26-tone RUs",
+                   20,
+                   {15},
+                   {{3, 1, 1, 52}, {5, 1, 1, 52}, {1, 1, 0, 26}, {7, 1, 1, 52}, {2, 1, 1, 52}},
+                   1,
+                   1};
+    BasebandTxModulationParameters p = muParams(c);
+    p.samplingRate = 40e6;
+    p.resampleRatio = 2.0;
+    std::vector<cf> wave = transmit(c, p);
+    ASSERT_FALSE(wave.empty());
+    for (cf& v : wave) v *= rx_api_test::kPeak;
+    rx_api_test::Stream s;
+    s.idle(1400);
+    s.ppdu(wave);
+    s.idle(3000);
+    BasebandRxDecodingParameters rx = rx_api_test::rxParams(20, 0);
+    rx.samplingRate = 40e6;
+    rx.resampleRatio = 0.5;
+    BasebandWrapper wrapper;
+    const auto results = rx_api_test::reported(
+        wrapper.basebandSignal2Frame(s.samples.data(), static_cast<std::uint32_t>(s.samples.size()), 1, rx));
+    ASSERT_EQ(results.size(), 1U);
+    expectUsers(*results[0], c, p.scramblerSeed, -1);
+}
+
 }  // namespace
