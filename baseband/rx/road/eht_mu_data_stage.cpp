@@ -49,14 +49,17 @@ ResidualOffsets decodeUser(ReceiveStep& step, const ZD::wlanEHTRecoveryConfig& g
 
     const int n = static_cast<int>(
         std::round(static_cast<double>(fieldLast(data) - fieldFirst(data) + 1) / (fft + cp)));
+    // The equaliser takes the noise the data field's own pilots show, at the
+    // data field's numerology, like the single-user stage.
     const float noise = ehtTrackingOFDMDemodulate(step.instance, w.dataField, estimate, n, g,
                                                   step.options.trackingConfig, demodulated, w.phase, w.slope);
     ZD::wlanEHTEqualize(demodulated, estimate, noise, &g, equalised);
     const int nd = w.dataPositions.numel();
     const int rows = equalised.size(0), nsym = equalised.size(1), nss = equalised.size(2);
-    if (nsym != n || w.phase.numel() < n || w.slope.numel() < n) {
-        throw std::invalid_argument("EHT MU data field of " + std::to_string(nsym) + " symbols, " +
-                                    std::to_string(n) + " expected");
+    if (nsym != n || rows != w.active.numel() || w.phase.numel() < n || w.slope.numel() < n) {
+        throw std::invalid_argument("EHT MU data field of " + std::to_string(rows) + " tones and " +
+                                    std::to_string(nsym) + " symbols, " + std::to_string(w.active.numel()) +
+                                    " and " + std::to_string(n) + " expected");
     }
     w.equalised3.set_size(nd, n, nss);
     for (int k = 0; k < n * nss; ++k) {
