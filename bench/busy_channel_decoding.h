@@ -81,9 +81,10 @@ inline double span(const std::array<std::uint64_t, 20>& t, int from, int to)
     return t[from] != 0 && t[to] != 0 ? static_cast<double>(t[to] - t[from]) : 0.0;
 }
 
-inline void run(benchmark::State& state, const Stream& x, std::uint16_t cbw, std::initializer_list<Split> splits)
+// `b` gives the decoding options besides the bandwidth and sample rate.
+inline void run(benchmark::State& state, const Stream& x, std::uint16_t cbw, std::initializer_list<Split> splits,
+                BasebandRxDecodingParameters b = {})
 {
-    BasebandRxDecodingParameters b;
     b.cbw = cbw;
     b.samplingRate = cbw * 1e6;
     b.firstSampleHardwareIndex = 0;
