@@ -161,4 +161,40 @@ TEST(HEMUDataStage, SignallingThatDoesNotFitTheFieldSkipsThePPDU)
     }
 }
 
+TEST(HEMUDataStage, RandomSamplesAfterHESIGBAreReportedAsFailedMPDUs)
+{
+    // HE-STF, HE-LTF and data replaced by random samples of the packet's
+    // level (HE-SIG-B of allocation 96 at MCS 0: 32 + 3 x 4 = 44 us). Every
+    // user is reported; whatever its bits give is flagged, never good.
+    ZuvevuriruZedudored tx;
+    Packet packet = heMUPacket(tx, false, 1);
+    for (unsigned seed : {1U, 2U, 3U}) {
+        SCOPED_TRACE(seed);
+        coder::array<creal_T, 2> wave = packet.wave;
+        unsigned state = seed;
+        for (int k = 44 * 20; k < wave.size(0); ++k) {
+            state = state * 1664525u + 1013904223u;
+            wave[k].re = static_cast<double>(static_cast<int>(state >> 16 & 0xFF) - 128) / 1024.0;
+            wave[k].im = static_cast<double>(static_cast<int>(state >> 24) - 128) / 1024.0;
+        }
+        ZuvevuriruZedudored engine;
+        RxDecodingResults results;
+        RxDecodingParameters p = roadOptions(20);
+        p.trackingConfig.LDPCDecodingMethod = text("layered-bp");
+        p.trackingConfig.LDPCMaxIterations = 4;
+        engine.PPDUSignal2Frame(wiredAir(wave, 500), &p, &results);
+        ASSERT_TRUE(rxStreamState(&engine).holder.isHESIGBDecoded);
+        coder::array<creal32_T, 2> none;
+        none.set_size(0, 1);
+        engine.PPDUSignal2Frame(none, &p, &results);
+        ASSERT_EQ(results.decodingFinished, 1);
+        ASSERT_EQ(results.numUsers, 2);
+        for (int u = 0; u < 2; ++u) {
+            EXPECT_GE(results.numMPDUs[u], 1);
+            for (int k = 0; k < results.numMPDUs[u]; ++k) EXPECT_EQ(results.mpduFailed[u].f1[k], 1);
+            EXPECT_EQ(results.csi[u].f1[0].f1.size(0), 106);
+        }
+    }
+}
+
 }  // namespace
