@@ -158,4 +158,31 @@ TEST(AMPDUDeaggregate, NamedFormsGiveHexTextAndMask)
     EXPECT_EQ(c_wlanAMPDUDeaggregate_mod(&engine, bits, mpdus, mask), 0);
 }
 
+// PSDU bits are sent least significant bit first: the delimiter signature
+// 0x4E = 0100 1110 arrives as 0,1,1,1,0,0,1,0. Any value other than 0 is a 1;
+// bits that fill no octet are dropped.
+TEST(PsduBitsToOctets, PacksEachOctetLeastSignificantBitFirst)
+{
+    struct Case {
+        std::vector<signed char> bits;
+        Octets octets;
+    };
+    const Case cases[] = {
+        {{0, 1, 1, 1, 0, 0, 1, 0}, {0x4E}},
+        {{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {0x01, 0x80}},
+        {{1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0}, {0xFF}},
+        {{2, -1, 0, 127, -128, 0, 0, 64}, {0x9B}},
+        {{1, 0, 1}, {}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        ZD::coder::array<signed char, 1> bits;
+        bits.set_size(static_cast<int>(c.bits.size()));
+        for (int i = 0; i < bits.numel(); ++i) bits[i] = c.bits[static_cast<std::size_t>(i)];
+        Octets octets = {0xAA, 0xAA, 0xAA};
+        psduBitsToOctets(bits, octets);
+        EXPECT_EQ(octets, c.octets) << c.bits.size() << " bits";
+    }
+}
+
 }  // namespace
