@@ -177,7 +177,7 @@ StageOutcome runHESIGB(ReceiveStep& step)
     h.heMUUserConfigs = users;
     h.isHESIGBDecoded = true;
     h.timer.set_HESIGBDecoded(RxAcceleratorsShimming::getSystemTimeNS());
-    // The PPDU is reported with its length; the next step decodes its data.
-    setPPDULengthAndCheckLimit(step, last);
-    return StageOutcome::Return;
+    // A PPDU beyond the length limit is reported with its length first; the
+    // next step decodes its data.
+    return setPPDULengthAndCheckLimit(step, last) ? StageOutcome::Return : StageOutcome::Continue;
 }

@@ -19,6 +19,17 @@ namespace {
 using namespace he_eht_packets;
 using namespace he_eht_road;
 
+// A length limit of 0 stops the road after HE-SIG-B, with the holder still
+// describing the packet; the next step decodes its data.
+RxDecodingParameters stopAfterSignalling()
+{
+    RxDecodingParameters p = roadOptions(20);
+    p.skipLongPPDUs = 1;
+    p.maxPPDUDuration = 0.0F;
+    p.trackingConfig.LDPCDecodingMethod = text("layered-bp");
+    return p;
+}
+
 struct Packet {
     coder::array<creal_T, 2> wave;           // samples x antennas
     std::vector<coder::array<signed char, 1>> bits;  // per user
@@ -91,8 +102,7 @@ TEST(HEMUDataStage, EveryUsersPSDUWithAndWithoutSTBC)
         const Packet packet = heMUPacket(tx, c.stbc, c.sts);
         ZuvevuriruZedudored engine;
         RxDecodingResults results;
-        RxDecodingParameters p = roadOptions(20);
-        p.trackingConfig.LDPCDecodingMethod = text("layered-bp");
+        RxDecodingParameters p = stopAfterSignalling();
         p.trackingConfig.LDPCMaxIterations = 12;
         engine.PPDUSignal2Frame(wiredAir(packet.wave, 500), &p, &results);
         const RxStateHolder& h = rxStreamState(&engine).holder;
@@ -146,8 +156,7 @@ TEST(HEMUDataStage, SignallingThatDoesNotFitTheFieldSkipsThePPDU)
         SCOPED_TRACE(c.name);
         ZuvevuriruZedudored engine;
         RxDecodingResults results;
-        RxDecodingParameters p = roadOptions(20);
-        p.trackingConfig.LDPCDecodingMethod = text("layered-bp");
+        const RxDecodingParameters p = stopAfterSignalling();
         engine.PPDUSignal2Frame(wiredAir(packet.wave, 500), &p, &results);
         RxStateHolder& h = rxStreamState(&engine).holder;
         ASSERT_TRUE(h.isHESIGBDecoded);
@@ -179,8 +188,7 @@ TEST(HEMUDataStage, RandomSamplesAfterHESIGBAreReportedAsFailedMPDUs)
         }
         ZuvevuriruZedudored engine;
         RxDecodingResults results;
-        RxDecodingParameters p = roadOptions(20);
-        p.trackingConfig.LDPCDecodingMethod = text("layered-bp");
+        RxDecodingParameters p = stopAfterSignalling();
         p.trackingConfig.LDPCMaxIterations = 4;
         engine.PPDUSignal2Frame(wiredAir(wave, 500), &p, &results);
         ASSERT_TRUE(rxStreamState(&engine).holder.isHESIGBDecoded);

@@ -22,9 +22,13 @@ using namespace he_eht_road;
 struct Receiver {
     ZuvevuriruZedudored engine;
     RxDecodingResults results;
-    const RxStateHolder& receive(const Samples& wave, int mhz)
+    // With `stopAfterSignalling`, a length limit of 0 stops the road after
+    // the signalling with the holder still describing the packet.
+    const RxStateHolder& receive(const Samples& wave, int mhz, bool stopAfterSignalling = false)
     {
-        const RxDecodingParameters p = roadOptions(mhz);
+        RxDecodingParameters p = roadOptions(mhz);
+        p.skipLongPPDUs = stopAfterSignalling ? 1 : 0;
+        p.maxPPDUDuration = 0.0F;
         engine.PPDUSignal2Frame(quietAir(wave, 500), &p, &results);
         return rxStreamState(&engine).holder;
     }
@@ -84,7 +88,7 @@ TEST(HESIGBStage, MultiUserConfigurationsAndLength)
     for (const auto& c : cases) {
         const Samples wave = heMU(tx, c.codes, 300);
         Receiver rx;
-        const RxStateHolder& h = rx.receive(wave, c.mhz);
+        const RxStateHolder& h = rx.receive(wave, c.mhz, true);
         ASSERT_TRUE(h.isHESIGADecoded) << c.name;
         ASSERT_TRUE(h.isHESIGBDecoded) << c.name;
         EXPECT_EQ(h.packetFormat, 4) << c.name;
