@@ -28,24 +28,23 @@ const array<double, 2>& firstMPDU(const array<ZD::cell_wrap_9, 1>& users)
 }
 
 // The eight bits of every octet value, least significant first.
-template <typename Bit>
 struct OctetBitRows {
-    Bit rows[256][8];
+    signed char rows[256][8];
     constexpr OctetBitRows() : rows{}
     {
         for (int v = 0; v < 256; ++v) {
-            for (int j = 0; j < 8; ++j) rows[v][j] = static_cast<Bit>((v >> j) & 1);
+            for (int j = 0; j < 8; ++j) rows[v][j] = static_cast<signed char>((v >> j) & 1);
         }
     }
 };
-constexpr OctetBitRows<double> kOctetBits;
+constexpr OctetBitRows kOctetBits;
 
-// Bits of the octets, each least significant bit first, as one column.
+// Bits of the octets (held as any number type), each least significant bit first.
 template <typename Octet>
-void octetBits(const Octet* octets, int n, array<double, 2>& bits)
+void octetBits(const Octet* octets, int n, array<signed char, 1>& bits)
 {
-    bits.set_size(8 * n, 1);
-    double* out = bits.data();
+    bits.set_size(8 * n);
+    signed char* out = bits.data();
     for (int i = 0; i < n; ++i) {
         const auto& row = kOctetBits.rows[static_cast<unsigned>(octets[i]) & 0xFFu];
         std::copy(row, row + 8, out + 8 * i);
@@ -185,11 +184,7 @@ double splitCutoff(const array<double, 1>& active, double fftLength)
 
 void ampduBits(const array<unsigned char, 1>& octets, array<signed char, 1>& bits)
 {
-    static constexpr OctetBitRows<signed char> kRows;
-    const int n = octets.size(0);
-    bits.set_size(8 * n);
-    signed char* out = bits.data();
-    for (int i = 0; i < n; ++i) std::copy(kRows.rows[octets[i]], kRows.rows[octets[i]] + 8, out + 8 * i);
+    octetBits(octets.data(), octets.size(0), bits);
 }
 
 AssembledPPDU assemblePPDU(ZuvevuriruZedudored* inst, TxRoadScratch& scratch, const TxParameters& p,

@@ -130,10 +130,12 @@ public:
                    std::to_string(field.size(1)) + " does not fit the packet of " + std::to_string(packetRows_) +
                    " x " + std::to_string(out_.size(1)) + " at row " + std::to_string(row_));
         }
+        const int rows = field.size(0);
         for (int c = 0; c < field.size(1); ++c) {
-            for (int r = 0; r < field.size(0); ++r) out_.at(row_ + r, c) = field.at(r, c);
+            const creal_T* from = field.data() + static_cast<std::ptrdiff_t>(c) * rows;
+            std::copy(from, from + rows, &out_.at(row_, c));
         }
-        row_ += field.size(0);
+        row_ += rows;
     }
 
     void finish() const
@@ -287,6 +289,14 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<double,
     waveform.set_size(0, 0);  // a refused request leaves no samples
     coder::array<signed char, 1> inputBits;
     roundedBits(bits, inputBits);
+    wlanWaveformGenerator(inst, inputBits, cfg, idleTime, scramblerInit, waveform);
+}
+
+void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& inputBits,
+                           const wlanNonHTConfig& cfg, double idleTime, double scramblerInit,
+                           coder::array<creal_T, 2>& waveform)
+{
+    waveform.set_size(0, 0);  // a refused request leaves no samples
     const std::string_view modulation(cfg.Modulation.data(), cfg.Modulation.size());
     if (modulation == "DSSS") {
         dsssWaveform(inputBits, cfg, idleTime, waveform);
@@ -341,6 +351,14 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<double,
     waveform.set_size(0, 0);  // a refused request leaves no samples
     coder::array<signed char, 1> inputBits;
     roundedBits(bits, inputBits);
+    wlanWaveformGenerator(inst, inputBits, cfg, idleTime, scramblerInit, waveform);
+}
+
+void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& inputBits,
+                           const wlanHTConfig& cfg, double idleTime, double scramblerInit,
+                           coder::array<creal_T, 2>& waveform)
+{
+    waveform.set_size(0, 0);  // a refused request leaves no samples
     if (!(cfg.MCS >= 0.0 && cfg.MCS <= 31.0) || cfg.MCS != std::floor(cfg.MCS)) {
         refuse("HT: MCS " + numberText(cfg.MCS) + " outside 0..31");
     }

@@ -23,6 +23,14 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<double,
 // HT-mixed.
 void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<double, 2>& bits, const wlanHTConfig& cfg,
                            double idleTime, double scramblerInit, coder::array<creal_T, 2>& waveform);
+// The same two from bits that are 0 or 1 already (one element per bit), as
+// the forms above call them once the bits are rounded.
+void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& bits,
+                           const wlanNonHTConfig& cfg, double idleTime, double scramblerInit,
+                           coder::array<creal_T, 2>& waveform);
+void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& bits,
+                           const wlanHTConfig& cfg, double idleTime, double scramblerInit,
+                           coder::array<creal_T, 2>& waveform);
 // VHT; one bit vector per user, or a single one for every user.
 void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 1>& bits,
                            const wlanVHTConfig& cfg, double idleTime, double scramblerInit,
