@@ -114,7 +114,8 @@ private:
     std::vector<double> prefixes_;
 };
 
-// Writes fields one after another into the zeroed output.
+// Writes fields one after another into the packet rows of the output; a
+// field that does not fit, or rows left unwritten, leave no samples.
 class PacketWriter {
 public:
     PacketWriter(const char* format, coder::array<creal_T, 2>& out, int packetRows)
@@ -126,6 +127,7 @@ public:
     {
         if (field.size(0) == 0 || field.size(1) == 0) return;
         if (field.size(1) != out_.size(1) || row_ + field.size(0) > packetRows_) {
+            out_.set_size(0, 0);
             refuse(std::string(format_) + ": " + name + " of " + std::to_string(field.size(0)) + " x " +
                    std::to_string(field.size(1)) + " does not fit the packet of " + std::to_string(packetRows_) +
                    " x " + std::to_string(out_.size(1)) + " at row " + std::to_string(row_));
@@ -138,9 +140,10 @@ public:
         row_ += rows;
     }
 
-    void finish() const
+    void finish()
     {
         if (row_ != packetRows_) {
+            out_.set_size(0, 0);
             refuse(std::string(format_) + ": fields of " + std::to_string(row_) + " samples for a packet of " +
                    std::to_string(packetRows_));
         }
@@ -153,11 +156,19 @@ private:
     int row_ = 0;
 };
 
-void zeroed(coder::array<creal_T, 2>& waveform, double rows, int cols)
+// Sizes the waveform for a packet and its idle time, the idle rows of every
+// chain 0; the packet rows are left for the writer to fill.
+void sizedForPacket(coder::array<creal_T, 2>& waveform, double packet, double idle, int cols)
 {
+    const double rows = packet + idle;
     if (rows > 2147483647.0) refuse("waveform of " + numberText(rows) + " samples is too long");
-    waveform.set_size(static_cast<int>(rows), cols);
-    std::fill_n(waveform.data(), waveform.numel(), creal_T{0.0, 0.0});
+    const int total = static_cast<int>(rows);
+    const int first = static_cast<int>(packet);
+    waveform.set_size(total, cols);
+    for (int c = 0; c < cols; ++c) {
+        creal_T* column = waveform.data() + static_cast<std::ptrdiff_t>(c) * total;
+        std::fill(column + first, column + total, creal_T{0.0, 0.0});
+    }
 }
 
 // The bits of a double array (column-major), each rounded to 0 or 1.
@@ -230,7 +241,7 @@ void dsssWaveform(const coder::array<signed char, 1>& bits, const wlanNonHTConfi
     wlan::internal::wlanDSSSHeader(copy, header);
     copy = cfg;
     wlan::internal::wlanDSSSData(psdu, copy, data);
-    zeroed(waveform, numChips + idle, 1);
+    sizedForPacket(waveform, numChips, idle, 1);
     PacketWriter writer("DSSS", waveform, static_cast<int>(numChips));
     for (const coder::array<creal_T, 1>* part : {&preamble, &header, &data}) {
         coder::array<creal_T, 2> column;
@@ -335,7 +346,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     wlanLLTF(inst, cfg, lltf);
     wlanLSIG(inst, cfg, lsig);
 
-    zeroed(waveform, packet + idle, numTx);
+    sizedForPacket(waveform, packet, idle, numTx);
     PacketWriter writer("Non-HT", waveform, static_cast<int>(packet));
     writer.append(lstf, "L-STF");
     writer.append(lltf, "L-LTF");
@@ -398,7 +409,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     wlanHTSTF(inst, cfg, htstf);
     wlanHTLTF(inst, cfg, htltf);
 
-    zeroed(waveform, packet + idle, numTx);
+    sizedForPacket(waveform, packet, idle, numTx);
     PacketWriter writer("HT", waveform, static_cast<int>(packet));
     writer.append(lstf, "L-STF");
     writer.append(lltf, "L-LTF");
@@ -482,7 +493,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     wlanVHTLTF(inst, cfg, vhtltf);
     wlanVHTSIGB(inst, cfg, vhtsigb);
 
-    zeroed(waveform, packet + idle, numTx);
+    sizedForPacket(waveform, packet, idle, numTx);
     PacketWriter writer("VHT", waveform, static_cast<int>(packet));
     writer.append(lstf, "L-STF");
     writer.append(lltf, "L-LTF");
