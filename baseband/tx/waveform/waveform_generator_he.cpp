@@ -87,6 +87,23 @@ void requireRUSizes(const wlanHEMUConfig& cfg)
     }
 }
 
+// What HE-SIG-A of an HE SU PPDU can say about its data field. The 4x
+// HE-LTF with a 0.8 us guard interval is announced by setting both the DCM
+// and the STBC bit, so a PPDU sent that way can use neither; the upper
+// 106-tone RU of the extended-range form carries MCS 0 only.
+void requireSignalledOptions(const char* format, const wlanHESUConfig& cfg)
+{
+    if (cfg.HELTFType == 4.0 && cfg.GuardInterval == 0.8 && (cfg.STBC || cfg.DCM)) {
+        throw std::invalid_argument(std::string(format) + ": " + (cfg.STBC ? "STBC" : "DCM") +
+                                    " with the 4x HE-LTF and a 0.8 us guard interval, which its DCM and STBC "
+                                    "bits announce instead");
+    }
+    if (cfg.isExtendedRangeFormat() && cfg.Upper106ToneRU && cfg.MCS != 0.0) {
+        throw std::invalid_argument(std::string(format) + ": MCS " + numberText(cfg.MCS) +
+                                    " on the upper 106-tone RU, which carries MCS 0 only");
+    }
+}
+
 template <typename Config>
 double sampleRateOf(const Config& cfg)
 {
@@ -102,6 +119,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     waveform.set_size(0, 0);  // a refused request leaves no samples
     const char* format = cfg.isExtendedRangeFormat() ? "HE extended-range SU" : "HE SU";
     checkedStreamCount(cfg.NumSpaceTimeStreams, format);
+    requireSignalledOptions(format, cfg);
     double txTime = 0.0, nsym = 0.0, a = 0.0;
     bool extra = false;
     const double psduLength = hePLMETxTimePrimative(cfg, txTime, nsym, a, extra);

@@ -372,7 +372,7 @@ TEST(HEWaveformLength, SingleUserTable)
              return c;
          }},
         {"extended range 106 tones", [] {
-             ZD::wlanHESUConfig c = heSU("CBW20", 1, 1, "BCC", 0.8, 2, 60);
+             ZD::wlanHESUConfig c = heSU("CBW20", 0, 1, "BCC", 0.8, 2, 60);
              c.ExtendedRange = true;
              c.Upper106ToneRU = true;
              return c;
@@ -689,6 +689,28 @@ TEST(HEEHTWaveform, Refusals)
          [&](array<creal_T, 2>& y) {
              ZD::c_wlanEHTMUConfig c = ehtMU(engine, {0}, 1, 0.8, 2, 60);
              c.EHTSIGMCS = 2.0;
+             ZD::wlanWaveformGenerator(&engine, psduList(1, 100), c, 0, 93, y);
+         }},
+        // HE-SIG-A announces a 4x HE-LTF with 0.8 us by setting its DCM and STBC
+        // bits, so neither option can go with that pair; the upper 106-tone RU
+        // of the extended-range form carries MCS 0 only.
+        {"STBC with the 4x HE-LTF and a 0.8 us",
+         [&](array<creal_T, 2>& y) {
+             ZD::wlanHESUConfig c = heSU("CBW20", 0, 2, "BCC", 0.8, 4, 100);
+             c.STBC = true;
+             ZD::wlanWaveformGenerator(&engine, psduList(1, 100), c, 0, 93, y);
+         }},
+        {"DCM with the 4x HE-LTF and a 0.8 us",
+         [&](array<creal_T, 2>& y) {
+             ZD::wlanHESUConfig c = heSU("CBW20", 1, 1, "BCC", 0.8, 4, 100);
+             c.DCM = true;
+             ZD::wlanWaveformGenerator(&engine, psduList(1, 100), c, 0, 93, y);
+         }},
+        {"MCS 1 on the upper 106-tone RU",
+         [&](array<creal_T, 2>& y) {
+             ZD::wlanHESUConfig c = heSU("CBW20", 1, 1, "BCC", 0.8, 2, 60);
+             c.ExtendedRange = true;
+             c.Upper106ToneRU = true;
              ZD::wlanWaveformGenerator(&engine, psduList(1, 100), c, 0, 93, y);
          }},
         {"BSS color",
