@@ -12,13 +12,35 @@ namespace wlan::internal {
 
 namespace {
 
+bool sameGeometry(const interleave::Geometry& a, const interleave::Geometry& b)
+{
+    return a.valid == b.valid && a.n == b.n && a.columns == b.columns && a.rows == b.rows && a.s == b.s &&
+           a.rotationStep == b.rotationStep;
+}
+
+// The cache's positions for a valid geometry and stream count, worked out
+// unless they are the ones it holds.
+const int* sourcePositions(InterleaverPositionCache& cache, const interleave::Geometry& g, int streams)
+{
+    if (cache.streams != streams || !sameGeometry(cache.geometry, g)) {
+        cache.sources.resize(static_cast<std::size_t>(g.n) * static_cast<std::size_t>(streams));
+        for (int m = 0; m < streams; ++m) {
+            interleave::deinterleavedPositions(g, interleave::streamRotation(m + 1, streams),
+                                               cache.sources.data() + static_cast<std::size_t>(m) * g.n);
+        }
+        cache.geometry = g;
+        cache.streams = streams;
+    }
+    return cache.sources.data();
+}
+
 // Interleaves every block of N bits of a (rows x streams x segments) array
 // into `out` (not the input): out[block + k] = in[block + source[k]], the
 // source of each output position being its deinterleaved position, so that
 // the output is written in order. Rows past the last whole block, and the
 // whole array when the geometry is not valid, are copied unchanged.
-void interleaveBlocks(const signed char* in, signed char* out, int rows, int streams, int segments,
-                      const interleave::Geometry& g)
+void interleaveBlocks(InterleaverPositionCache& cache, const signed char* in, signed char* out, int rows,
+                      int streams, int segments, const interleave::Geometry& g)
 {
     const long long total = static_cast<long long>(rows) * streams * segments;
     if (!g.valid || rows <= 0) {
@@ -27,15 +49,15 @@ void interleaveBlocks(const signed char* in, signed char* out, int rows, int str
     }
     const int symbols = rows / g.n;
     const long long whole = static_cast<long long>(symbols) * g.n;
-    std::vector<int> source(static_cast<std::size_t>(g.n));
+    const int* sources = sourcePositions(cache, g, streams);
     for (int m = 0; m < streams; ++m) {
-        interleave::deinterleavedPositions(g, interleave::streamRotation(m + 1, streams), source.data());
+        const int* source = sources + static_cast<std::size_t>(m) * g.n;
         for (int seg = 0; seg < segments; ++seg) {
             const long long column = static_cast<long long>(rows) * (m + static_cast<long long>(streams) * seg);
             for (int t = 0; t < symbols; ++t) {
                 const signed char* src = in + column + static_cast<long long>(t) * g.n;
                 signed char* dst = out + column + static_cast<long long>(t) * g.n;
-                for (int k = 0; k < g.n; ++k) dst[k] = src[source[static_cast<std::size_t>(k)]];
+                for (int k = 0; k < g.n; ++k) dst[k] = src[source[k]];
             }
             std::copy(in + column + whole, in + column + rows, out + column + whole);
         }
@@ -45,12 +67,12 @@ void interleaveBlocks(const signed char* in, signed char* out, int rows, int str
 // Sizes `out` as the input and interleaves into it (from a copy when both
 // are the same array).
 template <int N>
-void interleaveInto(const coder::array<signed char, N>& bits, const interleave::Geometry& g, int streams,
-                    int segments, coder::array<signed char, N>& out)
+void interleaveInto(InterleaverPositionCache& cache, const coder::array<signed char, N>& bits,
+                    const interleave::Geometry& g, int streams, int segments, coder::array<signed char, N>& out)
 {
     if (&bits == &out) {
         const coder::array<signed char, N> copy = bits;
-        interleaveInto(copy, g, streams, segments, out);
+        interleaveInto(cache, copy, g, streams, segments, out);
         return;
     }
     if constexpr (N == 2) {
@@ -58,23 +80,39 @@ void interleaveInto(const coder::array<signed char, N>& bits, const interleave::
     } else {
         out.set_size(bits.size(0), bits.size(1), bits.size(2));
     }
-    interleaveBlocks(bits.data(), out.data(), bits.size(0), streams, segments, g);
+    interleaveBlocks(cache, bits.data(), out.data(), bits.size(0), streams, segments, g);
 }
 
 }  // namespace
 
+void bccInterleaveCore(InterleaverPositionCache& cache, const coder::array<signed char, 2>& bits,
+                       double bitsPerSubcarrier, double n, double columns, double rows, double rotation,
+                       coder::array<signed char, 2>& out)
+{
+    const interleave::Geometry g = interleave::makeGeometry(bitsPerSubcarrier, n, columns, rows, rotation);
+    interleaveInto(cache, bits, g, bits.size(1), 1, out);
+}
+
+void bccInterleaveCore(InterleaverPositionCache& cache, const coder::array<signed char, 3>& bits,
+                       double bitsPerSubcarrier, double n, double columns, double rows, double rotation,
+                       coder::array<signed char, 3>& out)
+{
+    const interleave::Geometry g = interleave::makeGeometry(bitsPerSubcarrier, n, columns, rows, rotation);
+    interleaveInto(cache, bits, g, bits.size(1), bits.size(2), out);
+}
+
 void bccInterleaveCore(const coder::array<signed char, 2>& bits, double bitsPerSubcarrier, double n, double columns,
                        double rows, double rotation, coder::array<signed char, 2>& out)
 {
-    const interleave::Geometry g = interleave::makeGeometry(bitsPerSubcarrier, n, columns, rows, rotation);
-    interleaveInto(bits, g, bits.size(1), 1, out);
+    InterleaverPositionCache cache;
+    bccInterleaveCore(cache, bits, bitsPerSubcarrier, n, columns, rows, rotation, out);
 }
 
 void bccInterleaveCore(const coder::array<signed char, 3>& bits, double bitsPerSubcarrier, double n, double columns,
                        double rows, double rotation, coder::array<signed char, 3>& out)
 {
-    const interleave::Geometry g = interleave::makeGeometry(bitsPerSubcarrier, n, columns, rows, rotation);
-    interleaveInto(bits, g, bits.size(1), bits.size(2), out);
+    InterleaverPositionCache cache;
+    bccInterleaveCore(cache, bits, bitsPerSubcarrier, n, columns, rows, rotation, out);
 }
 
 }  // namespace wlan::internal
@@ -89,7 +127,8 @@ void wlanBCCInterleave(const coder::array<signed char, 3>& bits, double n, const
     // One stream: the rotation step is never applied, also to further columns.
     const wlan::internal::interleave::Geometry g =
         wlan::internal::interleave::makeGeometry(b, n, columns, rows, 0.0);
-    wlan::internal::interleaveInto(bits, g, 1, bits.size(1) * bits.size(2), out);
+    wlan::internal::InterleaverPositionCache cache;
+    wlan::internal::interleaveInto(cache, bits, g, 1, bits.size(1) * bits.size(2), out);
 }
 
 }  // namespace ZD

@@ -5,11 +5,23 @@
 // dimension.
 #pragma once
 
+#include <vector>
+
+#include "baseband/fec/bcc/interleaver_permutation.h"
 #include "baseband/numeric/coder_array.h"
 
 namespace ZD {
 
 namespace wlan::internal {
+
+// The source position of every output position of a block, per stream, for
+// the geometry and stream count last interleaved; kept by a caller between
+// calls so that a geometry seen before is not worked out again.
+struct InterleaverPositionCache {
+    interleave::Geometry geometry;
+    int streams = 0;
+    std::vector<int> sources;  // N per stream
+};
 
 // Interleaves with the ready-made geometry: bits per subcarrier B, block length N,
 // columns C, rows R, rotation step Q. A geometry with C x R != N moves nothing.
@@ -17,6 +29,13 @@ void bccInterleaveCore(const coder::array<signed char, 2>& bits, double bitsPerS
                        double rows, double rotation, coder::array<signed char, 2>& out);
 void bccInterleaveCore(const coder::array<signed char, 3>& bits, double bitsPerSubcarrier, double n, double columns,
                        double rows, double rotation, coder::array<signed char, 3>& out);
+// The same with the positions kept in (or taken from) a cache.
+void bccInterleaveCore(InterleaverPositionCache& cache, const coder::array<signed char, 2>& bits,
+                       double bitsPerSubcarrier, double n, double columns, double rows, double rotation,
+                       coder::array<signed char, 2>& out);
+void bccInterleaveCore(InterleaverPositionCache& cache, const coder::array<signed char, 3>& bits,
+                       double bitsPerSubcarrier, double n, double columns, double rows, double rotation,
+                       coder::array<signed char, 3>& out);
 
 }  // namespace wlan::internal
 

@@ -6,6 +6,7 @@
 
 #include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/engine/road_state_slot.h"
+#include "baseband/fec/bcc/interleaver_bcc.h"
 #include "baseband/fec/ldpc/ldpc_codec_cache.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
@@ -36,6 +37,7 @@ struct DataFieldScratch {
     coder::array<signed char, 3> segments;
     coder::array<signed char, 2> interleaved;
     coder::array<signed char, 3> interleavedSegments;
+    InterleaverPositionCache interleaverPositions;
     coder::array<creal_T, 3> points;
     coder::array<creal_T, 3> joined;
     coder::array<creal_T, 3> spaceTimeStreams;

@@ -93,7 +93,7 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
         double rows, rotation;
         const double bits = validateInterleaveInputs(ncbpss, cbw);
         const double columns = interleaveParameters(bits, cbw, nss, rows, rotation);
-        bccInterleaveCore(w.parsed, bits, ncbpss, columns, rows, rotation, w.interleaved);
+        bccInterleaveCore(w.interleaverPositions, w.parsed, bits, ncbpss, columns, rows, rotation, w.interleaved);
     } else {
         double cbps, ncw, lldpc, nsymLdpc, avbits;
         getLDPCparameters(ndbps, rate, mSTBC, psduBits + 16.0, w.ldpcPayload, w.ldpcShortening,

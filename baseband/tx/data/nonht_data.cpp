@@ -105,7 +105,7 @@ void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<sig
     encoderInput.set(w.scrambled.data(), length, 1);
     wlanBCCEncode(encoderInput, rate, w.coded);
     const int symbolBits = static_cast<int>(ncbps);
-    bccInterleaveCore(w.coded, nbpsc, ncbps, 16.0, ncbps / 16.0, 0.0, w.interleaved);
+    bccInterleaveCore(w.interleaverPositions, w.coded, nbpsc, ncbps, 16.0, ncbps / 16.0, 0.0, w.interleaved);
     const int perSymbol = static_cast<int>(nsd);
     w.points.set_size(perSymbol, nsym, 1);
     mapConstellation(std::span<const signed char>(w.interleaved.data(),

@@ -160,6 +160,37 @@ TEST(BccInterleaver, SymbolsAndSegmentsAreInterleavedAlike)
     }
 }
 
+// One position cache across calls whose geometry or stream count changes
+// from call to call: every call places each bit where the standard puts it.
+TEST(BccInterleaver, PositionCacheFollowsEachCallsGeometry)
+{
+    struct Call {
+        int n, columns, bpscs, rotation, streams;
+    };
+    const Call calls[] = {{208, 13, 4, 11, 1}, {208, 13, 4, 11, 2}, {52, 13, 1, 11, 2},
+                          {208, 13, 4, 11, 2}, {416, 26, 4, 29, 3}, {208, 13, 4, 11, 1}};
+    ZD::wlan::internal::InterleaverPositionCache cache;
+    int seed = 20;
+    for (const Call& c : calls) {
+        coder::array<signed char, 2> in;
+        in.set_size(2 * c.n, c.streams);
+        const std::vector<signed char> bits = fec_test::randomBits(in.numel(), seed++);
+        for (int i = 0; i < in.numel(); ++i) in[i] = bits[static_cast<std::size_t>(i)];
+        coder::array<signed char, 2> out;
+        ZD::wlan::internal::bccInterleaveCore(cache, in, c.bpscs, c.n, c.columns, c.n / c.columns, c.rotation, out);
+        for (int m = 0; m < c.streams; ++m) {
+            for (int block = 0; block < 2; ++block) {
+                const int base = m * 2 * c.n + block * c.n;
+                for (int k = 0; k < c.n; ++k) {
+                    ASSERT_EQ(out[base + standardPosition(k, c.n, c.columns, c.bpscs, c.rotation, m + 1, c.streams)],
+                              in[base + k])
+                        << c.n << " bits, " << c.streams << " streams, stream " << m + 1 << " position " << k;
+                }
+            }
+        }
+    }
+}
+
 TEST(BccInterleaver, DeinterleavingUndoesInterleavingForEveryGeometry)
 {
     const char* bandwidths[] = {"CBW1", "CBW2", "CBW4", "CBW8", "CBW16", "CBW20", "CBW40", "CBW80", "CBW160"};
