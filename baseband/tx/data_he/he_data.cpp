@@ -123,11 +123,29 @@ void ruToneRows(const HeTrainingPlan& plan, const HeTrainingRU& ru, HeEhtDataScr
     const int tones = ru.subcarriers.size(0);
     const double* pilotsBegin = w.pilotSubcarriers.data();
     const double* pilotsEnd = pilotsBegin + w.pilotSubcarriers.size(0);
-    // One search per tone: the pilot rows in rising order, then the others.
+    // The pilot rows in rising order, then the others: tones and pilots both
+    // rising (as the RUs lay them out) are walked side by side, any other
+    // order searched tone by tone.
     w.pilotRows.set_size(tones);
     int pilots = 0;
-    for (int j = 0; j < tones; ++j) {
-        if (std::find(pilotsBegin, pilotsEnd, ru.subcarriers[j]) != pilotsEnd) w.pilotRows[pilots++] = j;
+    const double* subcarriers = ru.subcarriers.data();
+    const auto strictlyRising = [](const double* begin, const double* end) {
+        for (const double* v = begin; v + 1 < end; ++v) {
+            if (!(v[0] < v[1])) return false;  // also where a value is not a number
+        }
+        return begin == end || begin[0] == begin[0];
+    };
+    const bool rising = strictlyRising(subcarriers, subcarriers + tones) && strictlyRising(pilotsBegin, pilotsEnd);
+    if (rising) {
+        const double* pilot = pilotsBegin;
+        for (int j = 0; j < tones && pilot != pilotsEnd; ++j) {
+            while (pilot != pilotsEnd && *pilot < subcarriers[j]) ++pilot;
+            if (pilot != pilotsEnd && *pilot == subcarriers[j]) w.pilotRows[pilots++] = j;
+        }
+    } else {
+        for (int j = 0; j < tones; ++j) {
+            if (std::find(pilotsBegin, pilotsEnd, subcarriers[j]) != pilotsEnd) w.pilotRows[pilots++] = j;
+        }
     }
     w.pilotRows.set_size(pilots);  // shrinking keeps the rows found
     w.dataRows.set_size(tones - pilots);
