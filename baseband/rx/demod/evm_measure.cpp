@@ -40,25 +40,47 @@ float level(float coordinate, float offset, float step, int levels)
     return i * step - offset;
 }
 
+// The levels of one constellation.
+struct EvmGrid {
+    int levelsRe, levelsIm;
+    float offsetRe, offsetIm, step;
+};
+
+EvmGrid gridOf(EvmReferences& references, double bitsPerSubcarrier)
+{
+    buildEvmReferences(references);
+    const int row = orderRow(bitsPerSubcarrier);
+    EvmGrid g{};
+    g.levelsRe = row == 0 ? 2 : 1 << row;
+    g.levelsIm = row == 0 ? 1 : g.levelsRe;
+    g.offsetRe = references.edgeOffset[static_cast<std::size_t>(row)];
+    g.offsetIm = row == 0 ? 0.0F : g.offsetRe;
+    g.step = references.levelStep[static_cast<std::size_t>(row)];
+    return g;
+}
+
+float squaredError(const EvmGrid& g, creal32_T s)
+{
+    const float er = s.re - level(s.re, g.offsetRe, g.step, g.levelsRe);
+    const float ei = s.im - level(s.im, g.offsetIm, g.step, g.levelsIm);
+    return er * er + ei * ei;
+}
+
+// The EVM in dB of `count` points whose squared errors sum to `total`.
+float evmOfSum(float total, std::size_t count)
+{
+    const float mean = count == 0 ? std::numeric_limits<float>::quiet_NaN() : total / static_cast<float>(count);
+    return 20.0F * std::log10(std::sqrt(mean));
+}
+
 }  // namespace
 
 float symbolEvm(EvmReferences& references, std::span<const creal32_T> symbols, double bitsPerSubcarrier)
 {
-    buildEvmReferences(references);
-    const int row = orderRow(bitsPerSubcarrier);
-    const int levelsRe = row == 0 ? 2 : 1 << row, levelsIm = row == 0 ? 1 : levelsRe;
-    const float offsetRe = references.edgeOffset[static_cast<std::size_t>(row)];
-    const float offsetIm = row == 0 ? 0.0F : offsetRe;
-    const float step = references.levelStep[static_cast<std::size_t>(row)];
+    const EvmGrid g = gridOf(references, bitsPerSubcarrier);
     float total = 0.0F;
-    for (const creal32_T s : symbols) {
-        const float er = s.re - level(s.re, offsetRe, step, levelsRe);
-        const float ei = s.im - level(s.im, offsetIm, step, levelsIm);
-        total += er * er + ei * ei;
-    }
-    const float mean = symbols.empty() ? std::numeric_limits<float>::quiet_NaN()
-                                       : total / static_cast<float>(symbols.size());
-    return 20.0F * std::log10(std::sqrt(mean));
+    for (const creal32_T s : symbols) total += squaredError(g, s);
+    return evmOfSum(total, symbols.size());
 }
 
 }  // namespace ZD::wlan::internal
@@ -74,19 +96,23 @@ template <int SubDims>
 float measureField(ZuvevuriruZedudored* instance, const creal32_T* symbols, int subcarriers, int numSymbols,
                    int streams, double bits, array<float, 2>& perSymbol, array<float, SubDims>& perSubcarrier)
 {
+    namespace wi = ZD::wlan::internal;
     EvmReferences& refs = rxDemodState(instance).evm;
+    const wi::EvmGrid g = wi::gridOf(refs, bits);
+    // Every point's squared error once, in the symbols' order; both
+    // measurements sum them in the order of their points.
+    const std::size_t points = static_cast<std::size_t>(subcarriers) * numSymbols * streams;
+    std::vector<float>& errors = refs.squaredErrors;
+    if (errors.size() < points) errors.resize(points);
+    for (std::size_t i = 0; i < points; ++i) errors[i] = wi::squaredError(g, symbols[i]);
     perSymbol.set_size(1, numSymbols);
-    std::vector<creal32_T>& gathered = refs.gathered;
-    const std::size_t needed = static_cast<std::size_t>(std::max(subcarriers * streams, numSymbols));
-    if (gathered.size() < needed) gathered.resize(needed);
     for (int n = 0; n < numSymbols; ++n) {
+        float sum = 0.0F;
         for (int s = 0; s < streams; ++s) {
-            for (int k = 0; k < subcarriers; ++k) {
-                gathered[static_cast<std::size_t>(k + subcarriers * s)] = symbols[k + subcarriers * (n + numSymbols * s)];
-            }
+            const float* row = errors.data() + static_cast<std::size_t>(subcarriers) * (n + numSymbols * s);
+            for (int k = 0; k < subcarriers; ++k) sum += row[k];
         }
-        perSymbol[n] = ZD::wlan::internal::symbolEvm(
-            refs, {gathered.data(), static_cast<std::size_t>(subcarriers) * streams}, bits);
+        perSymbol[n] = wi::evmOfSum(sum, static_cast<std::size_t>(subcarriers) * streams);
     }
     if constexpr (SubDims == 1) {
         perSubcarrier.set_size(numSymbols > 0 ? subcarriers : 0);
@@ -95,10 +121,10 @@ float measureField(ZuvevuriruZedudored* instance, const creal32_T* symbols, int 
     }
     for (int s = 0; s < streams && numSymbols > 0; ++s) {
         for (int k = 0; k < subcarriers; ++k) {
-            const creal32_T* tone = symbols + k + static_cast<std::size_t>(subcarriers) * numSymbols * s;
-            for (int n = 0; n < numSymbols; ++n) gathered[static_cast<std::size_t>(n)] = tone[subcarriers * n];
-            perSubcarrier[k + subcarriers * s] = ZD::wlan::internal::symbolEvm(
-                refs, {gathered.data(), static_cast<std::size_t>(numSymbols)}, bits);
+            const float* tone = errors.data() + k + static_cast<std::size_t>(subcarriers) * numSymbols * s;
+            float sum = 0.0F;
+            for (int n = 0; n < numSymbols; ++n) sum += tone[static_cast<std::size_t>(subcarriers) * n];
+            perSubcarrier[k + subcarriers * s] = wi::evmOfSum(sum, static_cast<std::size_t>(numSymbols));
         }
     }
     float total = 0.0F;

@@ -18,8 +18,8 @@ struct EvmReferences {
     std::array<float, 7> edgeOffset{};  // BPSK first
     std::array<float, 7> levelStep{};
     bool built = false;
-    // The symbols of one measurement gathered in a row (kept between calls).
-    std::vector<creal32_T> gathered;
+    // The squared error of every point of one measurement (kept between calls).
+    std::vector<float> squaredErrors;
 };
 
 // Fills the references once; later calls change nothing.
