@@ -117,11 +117,16 @@ void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<sig
     toneRows(w.dataPositions, &w.bins, w.dataRows);
     toneRows(w.pilotPositions, &w.bins, w.pilotRows);
     fillDataGrid(w.points, w.legacyPilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.grid);
-    w.mapped.set_size(nfft, nsym, ntx);
-    for (int t = 0; t < ntx; ++t) {
-        std::copy(w.grid.begin(), w.grid.end(), w.mapped.data() + static_cast<long long>(t) * w.grid.numel());
+    // One chain shifts the grid itself; more shift copies of it.
+    if (ntx == 1) {
+        b_cyclicShift(w.grid, w.shifts, nfft, w.shifted);
+    } else {
+        w.mapped.set_size(nfft, nsym, ntx);
+        for (int t = 0; t < ntx; ++t) {
+            std::copy(w.grid.begin(), w.grid.end(), w.mapped.data() + static_cast<long long>(t) * w.grid.numel());
+        }
+        b_cyclicShift(w.mapped, w.shifts, nfft, w.shifted);
     }
-    b_cyclicShift(w.mapped, w.shifts, nfft, w.shifted);
 
     b_wlanOFDMModulate(ctx.plans, w.shifted, 16.0 * nsub, y);
     scaleSamples(y, nfft / std::sqrt(static_cast<double>(activeSubchannels) / nsub * 52.0 * nsub * ntx));
