@@ -48,6 +48,10 @@ RxSBasic summaryOf(const BasebandRxDecodingResult& r, std::size_t user, const Vi
         for (std::size_t chain = 0; chain < std::min<std::size_t>(reception.numRx, 8); ++chain)
             basic.rssPerChain[chain] = reception.rssDbm;
     }
+    // The summary is the PPDU's, with its first user's MCS and streams; each
+    // user's record carries its own.
+    if (user < r.mcs.size()) basic.mcs = r.mcs[user];
+    if (user < r.numSTS.size()) basic.numSTS = r.numSTS[user];
     // What only the radio knows.
     basic.deviceType = reception.deviceType;
     basic.timestamp = reception.timestampNs;
@@ -85,14 +89,21 @@ std::shared_ptr<CSI> csiOf(const BasebandRxDecodingResult& r, const std::array<s
     return csi;
 }
 
-SDRExtra sdrExtraOf(const BasebandRxDecodingResult& r) {
+// The user's entry of a per-user list, else the first (a list of the PPDU), else `none`.
+template <typename T>
+T entryOf(const std::vector<T>& perUser, std::size_t user, T none) {
+    if (perUser.empty()) return none;
+    return user < perUser.size() ? perUser[user] : perUser.front();
+}
+
+SDRExtra sdrExtraOf(const BasebandRxDecodingResult& r, std::size_t user) {
     SDRExtra e{};
     // The stored record holds one octet: an EHT state keeps its low eight bits there.
-    e.scrambler = r.scramblerInitialState.empty() ? 0 : static_cast<int8_t>(r.scramblerInitialState.front());
+    e.scrambler = static_cast<int8_t>(entryOf<std::int16_t>(r.scramblerInitialState, user, 0));
     e.packetStartInternal = r.packetStartHardwareIndex;
     e.rxIndex = r.packetStartHardwareIndex;
     e.rxTime = r.packetStartHardwareTime;
-    e.sigEVM = r.evm.empty() ? 0.0 : r.evm.front();
+    e.sigEVM = entryOf<float>(r.evm, user, 0);
     e.initialCFO = r.cfo;
     e.residualCFO = r.residualCFO;
     return e;
@@ -136,7 +147,7 @@ std::vector<ModularZuvevuriruRxFrame> decodedRxFrames(const BasebandRxDecodingRe
             frame.legacyCSISegment->segmentName = "LegacyCSI";
             frame.legacyCSISegment->rawBufferSynced = false;
         }
-        frame.sdrExtraSegment = std::make_shared<SDRExtraSegment>(sdrExtraOf(r));
+        frame.sdrExtraSegment = std::make_shared<SDRExtraSegment>(sdrExtraOf(r, user));
         if (r.includesRawSignal && !r.rawSignal.empty() &&
             std::size_t(std::max(0, r.rawSignalDims[0])) * std::size_t(std::max(0, r.rawSignalDims[1])) ==
                 r.rawSignal.size()) {

@@ -5,6 +5,7 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <span>
 
 #include "baseband/api/baseband_wrapper.h"
 #include "platform/castrelle/virtual_rx_decoding.h"
@@ -33,6 +34,30 @@ std::vector<std::complex<int16_t>> gaussianTable(std::mt19937_64& generator, std
 }
 
 int16_t saturated(int32_t value) { return static_cast<int16_t>(std::clamp<int32_t>(value, -32768, 32767)); }
+
+// `out` filled from `table` read cyclically from `first` on.
+void copyCyclically(std::span<const std::complex<int16_t>> table, std::size_t first,
+                    std::span<std::complex<int16_t>> out) {
+    for (std::size_t done = 0; done < out.size(); first = 0) {
+        const std::size_t run = std::min(table.size() - first, out.size() - done);
+        std::copy_n(table.begin() + static_cast<std::ptrdiff_t>(first), run, out.begin() + static_cast<std::ptrdiff_t>(done));
+        done += run;
+    }
+}
+
+// Adds `antenna / share` to `heard`, saturating on the int16 scale. A chain that
+// hears one antenna takes it whole, without the division.
+void addShare(std::span<const std::complex<int16_t>> antenna, int32_t share, std::span<std::complex<int16_t>> heard) {
+    const auto add = [&](auto divide) {
+        for (std::size_t k = 0; k < heard.size(); ++k)
+            heard[k] = {saturated(int32_t{heard[k].real()} + divide(antenna[k].real())),
+                        saturated(int32_t{heard[k].imag()} + divide(antenna[k].imag()))};
+    };
+    if (share == 1)
+        add([](int16_t v) { return int32_t{v}; });
+    else
+        add([share](int16_t v) { return v / share; });
+}
 
 }  // namespace
 
@@ -122,20 +147,15 @@ void VirtualSDR::hearSamples(const std::complex<int16_t>* samples, std::size_t n
         std::lock_guard lock(noiseMutex);
         if (noiseTable.empty()) noiseTable = gaussianTable(noise, kNoiseTableSize, kNoiseSigma);
         for (std::size_t r = 0; r < numRx; ++r) {
-            auto* column = block.data() + r * total;
-            std::size_t place = noise() % kNoiseTableSize;
-            for (std::size_t n = 0; n < total; ++n, place = (place + 1) % kNoiseTableSize) column[n] = noiseTable[place];
+            const std::span column(block.data() + r * total, total);
+            copyCyclically(noiseTable, noise() % kNoiseTableSize, column);
             // The antennas a chain hears are averaged, so that their sum never clips.
             std::size_t heardCount = 0;
             for (std::size_t t = 0; t < numAntennas; ++t) heardCount += hears(r, t) ? 1 : 0;
             for (std::size_t t = 0; t < numAntennas; ++t) {
                 if (!hears(r, t)) continue;
-                const auto* antenna = samples + t * numSamples;
-                auto* heardPart = column + before;
-                const auto share = static_cast<int32_t>(heardCount);
-                for (std::size_t k = 0; k < numSamples; ++k)
-                    heardPart[k] = {saturated(int32_t{heardPart[k].real()} + antenna[k].real() / share),
-                                    saturated(int32_t{heardPart[k].imag()} + antenna[k].imag() / share)};
+                addShare(std::span(samples + t * numSamples, numSamples), static_cast<int32_t>(heardCount),
+                         column.subspan(before, numSamples));
             }
         }
     }

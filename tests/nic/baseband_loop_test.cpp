@@ -4,11 +4,17 @@
 // tone counts (Non-HT 52 tones, HT and VHT 56 at 20 MHz and 114 at 40 MHz, HE SU
 // and EHT SU 242 on the 20 MHz RU and 484 on the 40 MHz RU) and
 // their stream counts per MCS (HT MCS 8-15 carry two streams).
+// Multi-user PPDUs carry an RU allocation the NIC's Tx parameters do not hold,
+// so the baseband builds them and a radio replays them from a signal file. The
+// standard's 20 MHz allocation codes used: HE 96 = two 106-tone RUs of one user
+// each; EHT 48 = a 106+26-tone MRU (132 tones) and a 106-tone RU, one user each.
 #include <gtest/gtest.h>
 
 #include <bit>
 
+#include "baseband/api/baseband_wrapper.h"
 #include "frame/signal_file.h"
+#include "platform/castrelle/virtual_tx_mapping.h"
 #include "nic_test_support.h"
 #include "scratch_folder.h"
 
@@ -132,6 +138,97 @@ TEST(BasebandLoop, EveryFormatArrivesAsAReceivedFrameAndOtherFrequenciesHearNoth
         EXPECT_EQ(receiver.radio->getDecodingErrorCount(), 0U);
         std::this_thread::sleep_for(50ms);
         EXPECT_TRUE(elsewhere.received->snapshot().empty());
+    }
+}
+
+struct MUUser {
+    uint8_t mcs;
+    ChannelCodingEnum coding;
+    uint16_t tones;  // of the user's RU or MRU
+};
+
+struct MUPPDU {
+    const char* name;
+    PacketFormatEnum format;
+    uint8_t allocation;  // the 20 MHz subchannel's allocation code
+    std::vector<MUUser> users;
+};
+
+const MUPPDU kMUPPDUs[] = {
+    {"HE MU, two 106-tone RUs", PacketFormatEnum::PacketFormat_HEMU, 96,
+     {{3, ChannelCodingEnum::BCC, 106}, {5, ChannelCodingEnum::BCC, 106}}},
+    {"EHT MU, a 106+26-tone MRU and a 106-tone RU", PacketFormatEnum::PacketFormat_EHTMU, 48,
+     {{4, ChannelCodingEnum::LDPC, 132}, {6, ChannelCodingEnum::BCC, 106}}},
+};
+
+// The PPDU's int16 waveform with one MPDU per user, built from the NIC's Tx
+// parameters as the radio maps them, with the allocation and the users' lists.
+std::vector<std::complex<int16_t>> muWaveform(const AbstractNIC& nic, const MUPPDU& p,
+                                              const std::vector<std::vector<uint8_t>>& mpdus) {
+    auto tx = nic.getUserSpecifiedTxParameters();
+    tx.frameFormat = p.format;
+    tx.mcs.clear();
+    tx.numSTS.clear();
+    tx.coding.clear();
+    for (const auto& user : p.users) {
+        tx.mcs.push_back(user.mcs);
+        tx.numSTS.push_back(1);
+        tx.coding.push_back(user.coding);
+    }
+    auto parameters = basebandTxParameters(tx, VirtualSDRSettings{}, 1);
+    parameters.allocationIndex = {p.allocation};
+    std::vector<std::vector<std::vector<uint8_t>>> perUser;
+    for (const auto& mpdu : mpdus) perUser.push_back({mpdu});
+    std::vector<std::complex<int16_t>> samples;
+    std::string refusal;
+    BasebandWrapper().frame2BasebandSignal(perUser, parameters, nullptr, &samples, &refusal);
+    EXPECT_TRUE(refusal.empty()) << refusal;
+    return samples;
+}
+
+// One received frame per user: the user's index, MPDU, MCS and RU tones, the
+// PPDU's format, bandwidth and user count.
+TEST(BasebandLoop, MultiUserPPDUArrivesAsOneFramePerUser) {
+    int next = 760;
+    for (const auto& p : kMUPPDUs) {
+        SCOPED_TRACE(p.name);
+        std::vector<std::vector<uint8_t>> sent;
+        for (uint16_t u = 0; u < p.users.size(); ++u) sent.push_back(taskFrame(70 + u, 0, 120 + 40 * u).toBuffer().front());
+        const auto path = scratchFolder().file("loop-mu-" + std::to_string(next) + ".bbsignals");
+        WaveformNIC receiver("virtualsdr" + std::to_string(next++), 5440e6);
+        WaveformNIC player("virtualsdr" + std::to_string(next++), 5440e6);
+        {
+            const auto samples = muWaveform(*player.nic, p, sent);
+            ASSERT_FALSE(samples.empty());
+            SignalFileWriter file(path, {20e6, 5440e6, 1});
+            file.appendBurst({0, 0}, samples.data(), samples.size());
+            file.flush();
+        }
+        player.radio->transmitSignalsFromFile(path, 1);
+        ASSERT_TRUE(receiver.received->waitForCount(p.users.size(), 10s)) << receiver.received->snapshot().size();
+        std::this_thread::sleep_for(50ms);
+        const auto frames = receiver.received->snapshot();
+        ASSERT_EQ(frames.size(), p.users.size());
+        EXPECT_EQ(receiver.radio->getDecodingErrorCount(), 0U);
+        for (std::size_t u = 0; u < frames.size(); ++u) {
+            SCOPED_TRACE(u);
+            const auto& rx = frames[u];
+            ASSERT_TRUE(rx.rxSBasicSegment && rx.sdrExtraSegment);
+            const auto& basic = rx.rxSBasicSegment->getBasic();
+            EXPECT_EQ(basic.packetFormat, p.format);
+            const ChannelBandwidthEnum cbw = basic.cbw;
+            EXPECT_EQ(cbw, ChannelBandwidthEnum::CBW_20);
+            EXPECT_EQ(basic.numUser, p.users.size());
+            ASSERT_EQ(basic.userIndex, u);
+            EXPECT_EQ(basic.mcs, p.users[u].mcs);
+            EXPECT_EQ(basic.numSTS, 1);
+            ASSERT_EQ(rx.mpdus.size(), 1U);
+            EXPECT_EQ(rx.mpdus.front(), sent[u]);
+            ASSERT_TRUE(rx.csiSegment && rx.csiSegment->getCSI());
+            EXPECT_EQ(rx.csiSegment->getCSI()->numTones, p.users[u].tones);
+            ASSERT_TRUE(rx.legacyCSISegment && rx.legacyCSISegment->getCSI());
+            EXPECT_EQ(rx.legacyCSISegment->getCSI()->numTones, 52);
+        }
     }
 }
 
