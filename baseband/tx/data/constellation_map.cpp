@@ -103,7 +103,7 @@ void mapLabels(const signed char* b, std::size_t count, const creal_T* byLabel, 
 {
     const int width = N > 0 ? N : n;
     std::size_t j = 0;
-    if constexpr (N > 0 && N <= 10) {
+    if constexpr (N > 0) {
         const std::size_t fast = count * N >= 8 + N ? (count * N - 8) / N : 0;
         for (; j < fast; ++j, b += N) {
             const unsigned top = labelOf8(b);
@@ -139,6 +139,7 @@ void mapConstellation(std::span<const signed char> bits, int nbpscs, std::span<c
         case 6: return mapLabels<6>(bits.data(), count, byLabel, points.data());
         case 8: return mapLabels<8>(bits.data(), count, byLabel, points.data());
         case 10: return mapLabels<10>(bits.data(), count, byLabel, points.data());
+        case 12: return mapLabels<12>(bits.data(), count, byLabel, points.data());
         default: return mapLabels<0>(bits.data(), count, byLabel, points.data(), nbpscs);
     }
 }

@@ -26,6 +26,22 @@ std::uint32_t seedWord(double seed)
     return word == 0 ? kDefaultSeedWord : word;
 }
 
+// floor(2 u) of one uniform draw u of the generator, from the words the draw
+// takes: u = (a 2^26 + b) 2^-53 with a = w1 >> 5 and b = w2 >> 6 (a pair of
+// zeros drawn again), so 2 u reaches 1 exactly when a has its bit 26, the
+// top bit of w1, set.
+int padBitOfDraw(std::uint32_t* state)
+{
+    using ZD::coder::internal::mt19937ar_detail::nextWord;
+    std::uint32_t a = 0;
+    std::uint32_t b = 0;
+    do {
+        a = nextWord(state) >> 5;
+        b = nextWord(state) >> 6;
+    } while (a == 0 && b == 0);
+    return static_cast<int>(a >> 26);
+}
+
 }  // namespace
 
 void randomPostFECPadding_emx_init(PostFecPaddingGenerator& g)
@@ -52,7 +68,8 @@ void randomPostFECPadding(PostFecPaddingGenerator& g, ZD::RandomNumberState& glo
         }
         g.current->seed = word;
         g.current->seedState();
-        for (signed char& b : padBits) b = static_cast<signed char>(std::floor(2.0 * g.current->genrandu()));
+        std::uint32_t* state = g.current->state.data();
+        for (signed char& b : padBits) b = static_cast<signed char>(padBitOfDraw(state));
         return;
     }
     for (signed char& b : padBits) b = static_cast<signed char>(std::floor(2.0 * ZD::b_rand(globalStream)));
