@@ -5,6 +5,7 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <span>
 
 #include "baseband/api/baseband_wrapper.h"
@@ -40,23 +41,23 @@ void copyCyclically(std::span<const std::complex<int16_t>> table, std::size_t fi
                     std::span<std::complex<int16_t>> out) {
     for (std::size_t done = 0; done < out.size(); first = 0) {
         const std::size_t run = std::min(table.size() - first, out.size() - done);
-        std::copy_n(table.begin() + static_cast<std::ptrdiff_t>(first), run, out.begin() + static_cast<std::ptrdiff_t>(done));
+        std::memcpy(out.data() + done, table.data() + first, run * sizeof(out[0]));
         done += run;
     }
 }
 
-// Adds `antenna / share` to `heard`, saturating on the int16 scale. A chain that
-// hears one antenna takes it whole, without the division.
+// Adds `antenna / share` to `heard`, saturating on the int16 scale, component by
+// component (a complex value is its real and imaginary part in a row). A chain
+// that hears one antenna takes it whole, without the division.
 void addShare(std::span<const std::complex<int16_t>> antenna, int32_t share, std::span<std::complex<int16_t>> heard) {
-    const auto add = [&](auto divide) {
-        for (std::size_t k = 0; k < heard.size(); ++k)
-            heard[k] = {saturated(int32_t{heard[k].real()} + divide(antenna[k].real())),
-                        saturated(int32_t{heard[k].imag()} + divide(antenna[k].imag()))};
-    };
-    if (share == 1)
-        add([](int16_t v) { return int32_t{v}; });
-    else
-        add([share](int16_t v) { return v / share; });
+    const auto* in = reinterpret_cast<const int16_t*>(antenna.data());
+    auto* out = reinterpret_cast<int16_t*>(heard.data());
+    const std::size_t n = 2 * heard.size();
+    if (share == 1) {
+        for (std::size_t k = 0; k < n; ++k) out[k] = saturated(int32_t{out[k]} + int32_t{in[k]});
+    } else {
+        for (std::size_t k = 0; k < n; ++k) out[k] = saturated(int32_t{out[k]} + in[k] / share);
+    }
 }
 
 }  // namespace
