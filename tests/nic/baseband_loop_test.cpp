@@ -233,20 +233,39 @@ TEST(BasebandLoop, MultiUserPPDUArrivesAsOneFramePerUser) {
 }
 
 // A waveform the baseband cannot build is logged once with the reason and not
-// sent; the radio goes on with the next frame.
+// sent; the radio goes on with the next frame. The Tx parameters hold no RU
+// allocation, so a multi-user format asked of them is refused too: the radio
+// makes none up.
 TEST(BasebandLoop, RefusedWaveformIsLoggedOnceAndNotSent) {
-    LogCapture log;
-    WaveformNIC sender("virtualsdr703", 5340e6);
-    WaveformNIC receiver("virtualsdr704", 5340e6);
-    auto bad = frameOf(*sender.nic, kHT20, 41);
-    bad.txParameters.mcs = {77};
-    sender.nic->transmitZuvevuriruFrameSync(bad);
-    EXPECT_EQ(sender.radio->getRefusedFrameCount(), 1U);
-    EXPECT_EQ(log.count("frame not transmitted, the baseband refuses it: HT: MCS 77 outside 0..7"), 1U);
-    sender.nic->transmitZuvevuriruFrameSync(frameOf(*sender.nic, kHT20, 42));
-    ASSERT_TRUE(receiver.received->waitForCount(1, 10s));
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(receiver.received->snapshot().size(), 1U);
+    struct Refusal {
+        const char* name;
+        PacketFormatEnum format;
+        uint8_t mcs;
+        const char* reason;
+    };
+    const Refusal refusals[] = {
+        {"HT MCS 77", PacketFormatEnum::PacketFormat_HT, 77, "HT: MCS 77 outside 0..7"},
+        // The baseband's words for a PPDU without users may change; the format it names may not.
+        {"HE MU", PacketFormatEnum::PacketFormat_HEMU, 3, "HE MU: "},
+        {"EHT MU", PacketFormatEnum::PacketFormat_EHTMU, 3, "EHT MU: "},
+    };
+    int next = 790;
+    for (const auto& refusal : refusals) {
+        SCOPED_TRACE(refusal.name);
+        LogCapture log;
+        WaveformNIC sender("virtualsdr" + std::to_string(next++), 5340e6);
+        WaveformNIC receiver("virtualsdr" + std::to_string(next++), 5340e6);
+        auto bad = frameOf(*sender.nic, kHT20, 41);
+        bad.txParameters.frameFormat = refusal.format;
+        bad.txParameters.mcs = {refusal.mcs};
+        sender.nic->transmitZuvevuriruFrameSync(bad);
+        EXPECT_EQ(sender.radio->getRefusedFrameCount(), 1U);
+        EXPECT_EQ(log.count(std::string("frame not transmitted, the baseband refuses it: ") + refusal.reason), 1U);
+        sender.nic->transmitZuvevuriruFrameSync(frameOf(*sender.nic, kHT20, 42));
+        ASSERT_TRUE(receiver.received->waitForCount(1, 10s));
+        std::this_thread::sleep_for(50ms);
+        EXPECT_EQ(receiver.received->snapshot().size(), 1U);
+    }
 }
 
 // Transmissions recorded with tx-to-file read back as one burst per waveform;
