@@ -133,6 +133,22 @@ std::vector<ModularZuvevuriruRxFrame> decodedRxFrames(const BasebandRxDecodingRe
     if (!r.decodingFinished || r.packetFormat < 0 || r.ppduLength < 1 || r.packetDetectedOnly ||
         r.longPacketSkipped)
         return frames;
+    // The PPDU's legacy CSI and raw signal, built once and shared by the users' records.
+    std::shared_ptr<CSISegment> legacyCSI;
+    if (auto legacy = csiOf(r, r.legacyCSIDims, r.legacyCSI, r.legacyCSISubcarrierIndices, reception)) {
+        legacy->packetFormat = PacketFormatEnum::PacketFormat_NonHT;
+        legacyCSI = std::make_shared<CSISegment>(legacy);
+        legacyCSI->segmentName = "LegacyCSI";
+        legacyCSI->rawBufferSynced = false;
+    }
+    std::shared_ptr<BasebandSignalSegment> rawSignal;
+    if (r.includesRawSignal && !r.rawSignal.empty() &&
+        std::size_t(std::max(0, r.rawSignalDims[0])) * std::size_t(std::max(0, r.rawSignalDims[1])) ==
+            r.rawSignal.size()) {
+        rawSignal = std::make_shared<BasebandSignalSegment>(BasebandSignalSegment::Signals(
+            r.rawSignal, std::vector<int64_t>{r.rawSignalDims[0], r.rawSignalDims[1]},
+            SignalMatrixStorageMajority::ColumnMajor));
+    }
     const std::size_t users = std::max<std::size_t>(1, r.numUsers);
     for (std::size_t user = 0; user < users; ++user) {
         ModularZuvevuriruRxFrame frame;
@@ -141,20 +157,9 @@ std::vector<ModularZuvevuriruRxFrame> decodedRxFrames(const BasebandRxDecodingRe
             if (auto csi = csiOf(r, r.csiDims[user], r.csi[user], r.csiSubcarrierIndices[user], reception))
                 frame.csiSegment = std::make_shared<CSISegment>(csi);
         }
-        if (auto legacy = csiOf(r, r.legacyCSIDims, r.legacyCSI, r.legacyCSISubcarrierIndices, reception)) {
-            legacy->packetFormat = PacketFormatEnum::PacketFormat_NonHT;
-            frame.legacyCSISegment = std::make_shared<CSISegment>(legacy);
-            frame.legacyCSISegment->segmentName = "LegacyCSI";
-            frame.legacyCSISegment->rawBufferSynced = false;
-        }
+        frame.legacyCSISegment = legacyCSI;
         frame.sdrExtraSegment = std::make_shared<SDRExtraSegment>(sdrExtraOf(r, user));
-        if (r.includesRawSignal && !r.rawSignal.empty() &&
-            std::size_t(std::max(0, r.rawSignalDims[0])) * std::size_t(std::max(0, r.rawSignalDims[1])) ==
-                r.rawSignal.size()) {
-            frame.basebandSignalSegment = std::make_shared<BasebandSignalSegment>(BasebandSignalSegment::Signals(
-                r.rawSignal, std::vector<int64_t>{r.rawSignalDims[0], r.rawSignalDims[1]},
-                SignalMatrixStorageMajority::ColumnMajor));
-        }
+        frame.basebandSignalSegment = rawSignal;
         frame.mpdus = checkedMPDUs(r, user);
         const auto record = frame.toBuffer();
         if (auto parsed = ModularZuvevuriruRxFrame::fromBuffer(record.data(), static_cast<uint32_t>(record.size())))

@@ -197,8 +197,10 @@ TEST(BasebandLoop, MultiUserPPDUArrivesAsOneFramePerUser) {
         const auto path = scratchFolder().file("loop-mu-" + std::to_string(next) + ".bbsignals");
         WaveformNIC receiver("virtualsdr" + std::to_string(next++), 5440e6);
         WaveformNIC player("virtualsdr" + std::to_string(next++), 5440e6);
+        std::size_t samplesSent = 0;
         {
             const auto samples = muWaveform(*player.nic, p, sent);
+            samplesSent = samples.size();
             ASSERT_FALSE(samples.empty());
             SignalFileWriter file(path, {20e6, 5440e6, 1});
             file.appendBurst({0, 0}, samples.data(), samples.size());
@@ -228,6 +230,11 @@ TEST(BasebandLoop, MultiUserPPDUArrivesAsOneFramePerUser) {
             EXPECT_EQ(rx.csiSegment->getCSI()->numTones, p.users[u].tones);
             ASSERT_TRUE(rx.legacyCSISegment && rx.legacyCSISegment->getCSI());
             EXPECT_EQ(rx.legacyCSISegment->getCSI()->numTones, 52);
+            // The PPDU's samples, the same in every user's record.
+            ASSERT_TRUE(rx.basebandSignalSegment && frames.front().basebandSignalSegment);
+            EXPECT_GT(rx.basebandSignalSegment->getSignals().values.size(), samplesSent / 2);
+            EXPECT_EQ(rx.basebandSignalSegment->getSignals().values,
+                      frames.front().basebandSignalSegment->getSignals().values);
         }
     }
 }
