@@ -1,6 +1,7 @@
 #include "baseband/fec/bcc/bcc_encoder.h"
 
 #include "baseband/fec/bcc/bcc_trellis.h"
+#include "baseband/numeric/byte_flags.h"
 
 #include <algorithm>
 #include <array>
@@ -95,19 +96,6 @@ int puncturedSpan(int n, int p)
     return p >= 2 ? p * (length / p) : length;
 }
 
-// Eight message elements as bits (each non-zero element a 1, the first in
-// bit 0): each byte folded onto its lowest bit, then the eight gathered by one
-// multiplication.
-std::uint64_t packEight(const signed char* message)
-{
-    std::uint64_t v;
-    std::memcpy(&v, message, 8);
-    v |= (v >> 4) & 0x0F0F0F0F0F0F0F0FULL;
-    v |= (v >> 2) & 0x0303030303030303ULL;
-    v |= (v >> 1) & 0x0101010101010101ULL;
-    v &= 0x0101010101010101ULL;
-    return (v * 0x0102040810204080ULL) >> 56;
-}
 
 // The standard patterns (and no puncturing) for whole words of message bits
 // from state 0. The code is linear and its register holds the last six
@@ -205,7 +193,7 @@ int encodeWords(const signed char* message, int n, const WordSteps& t, int span,
         for (int b = 0; b < 8; ++b) {
             const int at = i + 8 * b;
             if (at + 8 <= n) {
-                word |= packEight(message + at) << (8 * b);
+                word |= std::uint64_t{numeric::eightBitsFirstLow(message + at)} << (8 * b);
             } else {
                 for (int k = 0; at + k < n && k < 8; ++k) word |= std::uint64_t{message[at + k] != 0} << (8 * b + k);
             }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "baseband/dsp/qam_constellation.h"
+#include "baseband/numeric/byte_flags.h"
 
 namespace ZD {
 
@@ -81,19 +82,6 @@ inline unsigned labelOf(const signed char* b, int width)
     return label;
 }
 
-// The same for eight elements read as one word: each byte first folded onto
-// its lowest bit, then the eight bits gathered by one multiplication (byte 0
-// lands in the top bit).
-inline unsigned labelOf8(const signed char* b)
-{
-    std::uint64_t v;
-    std::memcpy(&v, b, 8);
-    v |= (v >> 4) & 0x0F0F0F0F0F0F0F0FULL;
-    v |= (v >> 2) & 0x0303030303030303ULL;
-    v |= (v >> 1) & 0x0101010101010101ULL;
-    v &= 0x0101010101010101ULL;
-    return static_cast<unsigned>((v * 0x8040201008040201ULL) >> 56);
-}
 
 // points[j] = byLabel[label of bits j*n .. j*n+n-1, first bit most significant];
 // the standard orders (N > 0) with the bit count fixed when compiled. Points
@@ -106,7 +94,7 @@ void mapLabels(const signed char* b, std::size_t count, const creal_T* byLabel, 
     if constexpr (N > 0) {
         const std::size_t fast = count * N >= 8 + N ? (count * N - 8) / N : 0;
         for (; j < fast; ++j, b += N) {
-            const unsigned top = labelOf8(b);
+            const unsigned top = numeric::eightBitsFirstHigh(b);
             if constexpr (N >= 8) {
                 points[j] = byLabel[(top << (N - 8)) | labelOf(b + 8, N - 8)];
             } else {
