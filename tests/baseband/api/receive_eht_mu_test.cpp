@@ -308,12 +308,7 @@ TEST(ReceiveEHTMU, AUserWhoseFieldFailedKeepsAnEmptyEntry)
     const BasebandTxModulationParameters p = muParams(c);
     std::vector<cf> wave = transmit(c, p);
     ASSERT_FALSE(wave.empty());
-    double power = 0;
-    for (const cf& v : wave) power += std::norm(v);
-    const float sigma = static_cast<float>(std::sqrt(power / static_cast<double>(wave.size()) / 2));
-    std::mt19937 rng(3);
-    std::normal_distribution<float> g(0.0F, sigma);
-    for (std::size_t k = (32 + 40) * 20; k < (32 + 44) * 20; ++k) wave[k] = cf(g(rng), g(rng));
+    rx_api_test::replaceByNoise(wave, (32 + 40) * 20, (32 + 44) * 20, 3);
     const auto results = receive(c, wave, kNoiseFree, 0.0);
     ASSERT_EQ(results.size(), 1U);
     const BasebandRxDecodingResult& r = *results[0];

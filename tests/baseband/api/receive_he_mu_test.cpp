@@ -242,12 +242,7 @@ TEST(ReceiveHEMU, AUserWhoseFieldFailedKeepsItsPlaceUndecoded)
     const auto sent = payloads(c.ruSizes.size());
     std::vector<cf> wave = transmit(c, sent);
     ASSERT_FALSE(wave.empty());
-    double power = 0;
-    for (const cf& v : wave) power += std::norm(v);
-    const float sigma = static_cast<float>(std::sqrt(power / static_cast<double>(wave.size()) / 2));
-    std::mt19937 rng(3);
-    std::normal_distribution<float> g(0.0F, sigma);
-    for (std::size_t k = (32 + 36) * 20; k < (32 + 40) * 20; ++k) wave[k] = cf(g(rng), g(rng));
+    rx_api_test::replaceByNoise(wave, (32 + 36) * 20, (32 + 40) * 20, 3);
     const auto results = receive(wave, c);
     ASSERT_EQ(results.size(), 1U);
     const auto& r = *results[0];

@@ -228,4 +228,16 @@ inline std::vector<std::shared_ptr<BasebandRxDecodingResult>> decodeAlone(Baseba
                                                  rxParams(cbw, 0)));
 }
 
+// Samples [first, last) of a waveform replaced by seeded Gaussian noise of the
+// waveform's mean power: a field made unreadable without changing the level.
+inline void replaceByNoise(std::vector<cf>& wave, std::size_t first, std::size_t last, unsigned seed)
+{
+    double power = 0;
+    for (const cf& v : wave) power += std::norm(v);
+    const float sigma = static_cast<float>(std::sqrt(power / static_cast<double>(wave.size()) / 2));
+    std::mt19937 rng(seed);
+    std::normal_distribution<float> g(0.0F, sigma);
+    for (std::size_t k = first; k < last && k < wave.size(); ++k) wave[k] = cf(g(rng), g(rng));
+}
+
 }  // namespace rx_api_test
