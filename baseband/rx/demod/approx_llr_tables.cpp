@@ -254,7 +254,7 @@ void interleaveNearestTables(SoftDemodTables& t)
     }
 }
 
-void approxLlrFromTables(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
+void approxLlrFromTablesGeneric(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
 {
     const int bits = t.nBits, n = static_cast<int>(t.cellsPerAxis);
     const auto scale = static_cast<float>(t.gridScale);
@@ -271,6 +271,21 @@ void approxLlrFromTables(const SoftDemodTables& t, std::span<const creal32_T> sy
             values[b] = squaredDistance(y, points[pairs[2 * b + 1]]) - squaredDistance(y, points[pairs[2 * b]]);
         }
     }
+}
+
+const numeric::KernelRegistry<ApproxLlrKernel, 2>& approxLlrKernels()
+{
+    static const auto registry = numeric::makeKernelRegistry<ApproxLlrKernel>({
+        {"generic", numeric::InstructionSet::generic, &approxLlrFromTablesGeneric},
+        {"avx512", numeric::InstructionSet::avx512, &approxLlrFromTablesAvx512},
+    });
+    return registry;
+}
+
+void approxLlrFromTables(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
+{
+    static ApproxLlrKernel* const best = approxLlrKernels().best().function;
+    best(t, symbols, out);
 }
 
 void preProcessInputOpt_cg(const coder::array<creal32_T, 1>& symbols, double nBits,

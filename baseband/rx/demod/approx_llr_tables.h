@@ -18,6 +18,7 @@
 
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/numeric/kernel_registry.h"
 
 class ZuvevuriruZedudored;
 
@@ -75,8 +76,20 @@ void interleaveNearestTables(SoftDemodTables& tables);
 
 // Max-log values of the symbols from square-order tables, unscaled:
 // out[k nBits + b] for symbol k and bit b (most significant first).
-// Allocates nothing.
+// Allocates nothing. Runs the best kernel of approxLlrKernels() for this
+// processor; every kernel gives the same floats to the bit.
 void approxLlrFromTables(const SoftDemodTables& tables, std::span<const creal32_T> symbols, std::span<float> out);
+
+// The kernels of approxLlrFromTables: one symbol at a time, and with AVX-512
+// (the cells of 16 symbols at once, then per symbol the points of all its bits
+// gathered into vectors), the same operations per value in every form.
+using ApproxLlrKernel = void(const SoftDemodTables& tables, std::span<const creal32_T> symbols,
+                             std::span<float> out);
+void approxLlrFromTablesGeneric(const SoftDemodTables& tables, std::span<const creal32_T> symbols,
+                                std::span<float> out);
+void approxLlrFromTablesAvx512(const SoftDemodTables& tables, std::span<const creal32_T> symbols,
+                               std::span<float> out);
+const numeric::KernelRegistry<ApproxLlrKernel, 2>& approxLlrKernels();
 
 // Constellation, rounded order, labels and sets of M and the order; returns
 // nBits.

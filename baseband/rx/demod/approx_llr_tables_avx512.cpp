@@ -1,0 +1,155 @@
+// Max-log values from the nearest-point tables with AVX-512. The cells of 16
+// symbols come at once, in the generic kernel's float and double steps; then
+// for each symbol its 2 nBits nearest points (zero and one of every bit, side
+// by side in the table) are gathered as (re, im) pairs, eight to a vector, and
+// every distance is dr * dr + di * di with separate multiplies and adds, the
+// value of a bit the distance to its one less the distance to its zero. The
+// symbols after the last full block of 16 go through the generic kernel.
+#include "baseband/rx/demod/approx_llr_tables.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+
+#include <immintrin.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512dq,avx512vl")
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))), apply_to = function)
+#endif
+// The compiler's own AVX-512 intrinsics start from deliberately undefined
+// vectors, which its uninitialised-use analysis reports at every use.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+namespace ZD::comm::internal::qam {
+
+namespace {
+
+constexpr int kBlock = 16;
+
+// The cells along one axis of 16 coordinates: offset + coordinate + 0.5 in
+// float, then + 0.5 in double, cell 0 below 1 (and for NaN), the last cell
+// from `cells` on, else the whole part.
+inline __m512i cellsOf(__m512 coordinates, __m512 offset, double cells)
+{
+    const __m512 shifted = _mm512_add_ps(_mm512_add_ps(offset, coordinates), _mm512_set1_ps(0.5F));
+    const __m512d half = _mm512_set1_pd(0.5), one = _mm512_set1_pd(1.0), last = _mm512_set1_pd(cells - 1.0);
+    auto eight = [&](__m256 part) {
+        const __m512d v = _mm512_add_pd(_mm512_cvtps_pd(part), half);
+        const __mmask8 inside = _mm512_cmp_pd_mask(v, one, _CMP_GE_OQ);
+        return _mm512_maskz_cvttpd_epi32(inside, _mm512_min_pd(v, last));
+    };
+    const __m256i low = eight(_mm512_castps512_ps256(shifted));
+    const __m256i high = eight(_mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(shifted), 1)));
+    return _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1);
+}
+
+// Distances of y (both halves of every pair) to eight gathered points; the
+// distance of point j sits in float 2 j.
+inline __m512 distances(__m512 y, __m256i indices, __mmask8 lanes, const long long* points)
+{
+    const __m512 p = _mm512_castsi512_ps(_mm512_mask_i32gather_epi64(_mm512_setzero_si512(), lanes, indices, points, 8));
+    const __m512 d = _mm512_sub_ps(y, p);
+    const __m512 squares = _mm512_mul_ps(d, d);
+    return _mm512_add_ps(squares, _mm512_permute_ps(squares, 0xB1));
+}
+
+// The values of one symbol with Bits bits from its 2 Bits table entries.
+template <int Bits>
+inline void symbolValues(creal32_T symbol, const int* pairs, const long long* points, float* out)
+{
+    constexpr int kPoints = 2 * Bits;
+    // Point 2 b is the nearest zero of bit b, point 2 b + 1 its nearest one:
+    // in distance vector v (bits 4 v .. 4 v + 3) at floats 4 b and 4 b + 2.
+    const __m512i zeroOf = _mm512_setr_epi32(0, 4, 8, 12, 16, 20, 24, 28, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m512i oneOf = _mm512_setr_epi32(2, 6, 10, 14, 18, 22, 26, 30, 0, 0, 0, 0, 0, 0, 0, 0);
+    long long yBits;
+    __builtin_memcpy(&yBits, &symbol, sizeof yBits);
+    const __m512 y = _mm512_castsi512_ps(_mm512_set1_epi64(yBits));
+    const __m512i first = _mm512_maskz_loadu_epi32(
+        static_cast<__mmask16>(kPoints >= 16 ? 0xFFFF : (1U << kPoints) - 1U), pairs);
+    const __m512 d0 = distances(y, _mm512_castsi512_si256(first),
+                                static_cast<__mmask8>(kPoints >= 8 ? 0xFF : (1U << kPoints) - 1U), points);
+    __m512 d1 = _mm512_setzero_ps();
+    if constexpr (kPoints > 8) {
+        d1 = distances(y, _mm512_extracti64x4_epi64(first, 1),
+                       static_cast<__mmask8>(kPoints >= 16 ? 0xFF : (1U << (kPoints - 8)) - 1U), points);
+    }
+    const __m512 values = _mm512_sub_ps(_mm512_permutex2var_ps(d0, oneOf, d1), _mm512_permutex2var_ps(d0, zeroOf, d1));
+    _mm512_mask_storeu_ps(out, static_cast<__mmask16>(Bits >= 8 ? 0xFF : (1U << Bits) - 1U), values);
+    if constexpr (kPoints > 16) {
+        const __m256i rest = _mm256_maskz_loadu_epi32(static_cast<__mmask8>((1U << (kPoints - 16)) - 1U), pairs + 16);
+        const __m512 d2 = distances(y, rest, static_cast<__mmask8>((1U << (kPoints - 16)) - 1U), points);
+        const __m512 more = _mm512_sub_ps(_mm512_permutexvar_ps(oneOf, d2), _mm512_permutexvar_ps(zeroOf, d2));
+        _mm512_mask_storeu_ps(out + 8, static_cast<__mmask16>((1U << (Bits - 8)) - 1U), more);
+    }
+}
+
+template <int Bits>
+std::size_t blocks(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
+{
+    const int n = static_cast<int>(t.cellsPerAxis);
+    const __m512 scale = _mm512_set1_ps(static_cast<float>(t.gridScale));
+    const __m512 offset = _mm512_set1_ps(static_cast<float>(t.sqrtOrder - 1.0));
+    const auto* points = reinterpret_cast<const long long*>(t.constellation.data());
+    const int* pairs = t.nearestPairs.data();
+    const __m512i evens = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const __m512i odds = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+    const __m512i cellsPerAxis = _mm512_set1_epi32(n), lastRow = _mm512_set1_epi32(n - 1);
+    const __m512i entriesPerCell = _mm512_set1_epi32(2 * Bits);
+    alignas(64) int first[kBlock];
+    std::size_t k = 0;
+    for (; k + kBlock <= symbols.size(); k += kBlock) {
+        const auto* at = reinterpret_cast<const float*>(symbols.data() + k);
+        const __m512 a = _mm512_loadu_ps(at), b = _mm512_loadu_ps(at + 16);
+        const __m512 re = _mm512_permutex2var_ps(a, evens, b), im = _mm512_permutex2var_ps(a, odds, b);
+        const __m512i column = cellsOf(_mm512_mul_ps(re, scale), offset, n);
+        const __m512i rowFromBelow = cellsOf(_mm512_mul_ps(im, scale), offset, n);
+        const __m512i cell =
+            _mm512_add_epi32(_mm512_mullo_epi32(column, cellsPerAxis), _mm512_sub_epi32(lastRow, rowFromBelow));
+        _mm512_store_si512(first, _mm512_mullo_epi32(cell, entriesPerCell));
+        for (int j = 0; j < kBlock; ++j) {
+            symbolValues<Bits>(symbols[k + j], pairs + first[j], points, out.data() + (k + j) * Bits);
+        }
+    }
+    return k;
+}
+
+}  // namespace
+
+void approxLlrFromTablesAvx512(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
+{
+    std::size_t done = 0;
+    switch (t.nBits) {
+    case 2: done = blocks<2>(t, symbols, out); break;
+    case 4: done = blocks<4>(t, symbols, out); break;
+    case 6: done = blocks<6>(t, symbols, out); break;
+    case 8: done = blocks<8>(t, symbols, out); break;
+    case 10: done = blocks<10>(t, symbols, out); break;
+    case 12: done = blocks<12>(t, symbols, out); break;
+    default: break;
+    }
+    approxLlrFromTablesGeneric(t, symbols.subspan(done), out.subspan(done * static_cast<std::size_t>(t.nBits)));
+}
+
+}  // namespace ZD::comm::internal::qam
+
+#pragma GCC diagnostic pop
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
+#pragma GCC pop_options
+
+#else
+
+namespace ZD::comm::internal::qam {
+
+void approxLlrFromTablesAvx512(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
+{
+    approxLlrFromTablesGeneric(t, symbols, out);
+}
+
+}  // namespace ZD::comm::internal::qam
+
+#endif
