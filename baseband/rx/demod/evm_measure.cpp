@@ -22,20 +22,20 @@ int orderRow(double bits)
     return 6;
 }
 
-// std::round (halves away from zero) without a library call or a branch on
-// the data for the values a constellation level can take.
-float roundHalfAway(float v)
-{
-    if (!(std::fabs(v) < 4194304.0F)) return std::round(v);
-    const int whole = static_cast<int>(v);
-    const float fraction = v - static_cast<float>(whole);
-    return static_cast<float>(whole + static_cast<int>(fraction >= 0.5F) - static_cast<int>(fraction <= -0.5F));
-}
-
-// The nearest of `levels` levels; a coordinate that is not a number takes the first.
+// The nearest of `levels` levels; a coordinate that is not a number takes the
+// first. The scaled coordinate is first held to [-1, levels], which keeps the
+// clamped index and lets the rounding (halves away from zero) go through an
+// integer conversion without a branch or a library call.
 float level(float coordinate, float offset, float step, int levels)
 {
-    float i = std::min(roundHalfAway((coordinate + offset) / step), static_cast<float>(levels - 1));
+    float v = (coordinate + offset) / step;
+    v = v > -1.0F ? v : -1.0F;
+    const float top = static_cast<float>(levels);
+    v = v < top ? v : top;
+    const int whole = static_cast<int>(v);
+    const float fraction = v - static_cast<float>(whole);
+    float i = static_cast<float>(whole + static_cast<int>(fraction >= 0.5F) - static_cast<int>(fraction <= -0.5F));
+    i = i < top - 1.0F ? i : top - 1.0F;
     i = i >= 0.0F ? i : 0.0F;
     return i * step - offset;
 }
@@ -59,7 +59,7 @@ EvmGrid gridOf(EvmReferences& references, double bitsPerSubcarrier)
     return g;
 }
 
-float squaredError(const EvmGrid& g, creal32_T s)
+inline float squaredError(const EvmGrid& g, creal32_T s)
 {
     const float er = s.re - level(s.re, g.offsetRe, g.step, g.levelsRe);
     const float ei = s.im - level(s.im, g.offsetIm, g.step, g.levelsIm);

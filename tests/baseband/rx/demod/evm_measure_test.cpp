@@ -65,6 +65,30 @@ TEST(Evm, DecidesAgainstTheNearestLevelOfEachAxis)
     EXPECT_EQ(calculateEVM(&engine, y, 3), calculateEVM(&engine, y, 12));
 }
 
+// Coordinates far outside the constellation, of either sign and on either
+// axis, are measured against the outermost level on their side: the error
+// is |x| - outer, on 16-QAM (outer 3/sqrt(10)) and on 4096-QAM (outer
+// 63/sqrt(2730)).
+TEST(Evm, FarCoordinatesMeasureAgainstTheOutermostLevel)
+{
+    const struct {
+        int bits;
+        float outer, far;
+        bool onRe;
+    } cases[] = {{4, 3.0F / std::sqrt(10.0F), 1e7F, true},      {4, 3.0F / std::sqrt(10.0F), -1e7F, false},
+                 {4, 3.0F / std::sqrt(10.0F), 3e9F, false},     {4, 3.0F / std::sqrt(10.0F), -3e9F, true},
+                 {12, 63.0F / std::sqrt(2730.0F), 5e6F, true},  {12, 63.0F / std::sqrt(2730.0F), -4.2e6F, false},
+                 {12, 63.0F / std::sqrt(2730.0F), 1e12F, true}, {12, 63.0F / std::sqrt(2730.0F), -2.0F, true}};
+    for (const auto& c : cases) {
+        ZuvevuriruZedudored engine;
+        const float other = c.outer;  // on a level: no error on the other axis
+        const creal32_T y = c.onRe ? creal32_T{c.far, other} : creal32_T{other, c.far};
+        const double error = std::fabs(double(c.far)) - c.outer;
+        EXPECT_NEAR(calculateEVM(&engine, vectorOf({y}), c.bits), 20 * std::log10(error), 1e-3)
+            << c.bits << " bits, " << c.far << (c.onRe ? " on Re" : " on Im");
+    }
+}
+
 TEST(Evm, ReferencesAreTheStandardsPointsInLabelOrder)
 {
     ZD::coder::array<creal_T, 1> ref;
