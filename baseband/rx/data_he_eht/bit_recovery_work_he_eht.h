@@ -9,6 +9,7 @@
 
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/rx/data/data_recovery_work.h"
 #include "baseband/rx/data_he_eht/constellation_demap_he_eht.h"
 
 namespace ZD::wlan::internal {
@@ -19,6 +20,8 @@ struct HeEhtBitRecoveryWork {
     coder::array<float, 2> merged, deparsed;
     coder::array<float, 1> coded;
     coder::array<signed char, 1> decoded;
+    coder::array<float, 2> bccEncoder;  // the coded bits as the one encoder's column
+    BccDecodeWork bcc;
     coder::array<creal32_T, 1> toneColumn;
     DcmDemapWorkspace dcm;
     coder::array<double, 1> toneMap;

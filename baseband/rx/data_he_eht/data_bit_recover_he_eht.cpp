@@ -154,11 +154,10 @@ void decodeColumns(ZuvevuriruZedudored* instance, const ZD::coder::array<float, 
         for (float& v : coded) v = v > 0.0f ? -1.0f : 1.0f;
     }
     if (c.bcc) {
-        ZD::coder::array<float, 2> encoder;
+        ZD::coder::array<float, 2>& encoder = w.bccEncoder;
         encoder.set_size(coded.numel(), 1);
         std::copy(coded.begin(), coded.end(), encoder.begin());
-        BccDecodeWork work;
-        decodeBccEncoders(encoder, c.rate, o.hard, 0, work, d);
+        decodeBccEncoders(encoder, c.rate, o.hard, 0, w.bcc, d);
         return;
     }
     const std::string_view method(o.method.data(), static_cast<std::size_t>(o.method.numel()));

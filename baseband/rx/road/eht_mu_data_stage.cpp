@@ -33,10 +33,11 @@ bool usable(const RxStateHolder& h)
 
 // One user decoded from the PPDU's EHT-LTF rows (w.ltfField) and data rows
 // (w.dataField); returns the offsets its pilots give.
-ResidualOffsets decodeUser(ReceiveStep& step, const ZD::wlanEHTRecoveryConfig& g, DecodedUser& user,
-                           array<creal32_T, 3>& demodulated, array<creal32_T, 3>& equalised)
+ResidualOffsets decodeUser(ReceiveStep& step, const ZD::wlanEHTRecoveryConfig& g, DecodedUser& user)
 {
     RxRoadWork& w = step.work;
+    array<creal32_T, 3>& demodulated = w.demodulatedTones;
+    array<creal32_T, 3>& equalised = w.equalisedTones;
     const RxStateHolder& h = step.holder;
     const ZD::FieldRows& data = h.ehtFieldIndices.ranges[3];
     double rate = 0, cp = 0, subchannels = 0, tones = 0;
@@ -103,7 +104,6 @@ StageOutcome runEHTMUData(ReceiveStep& step)
     const int users = h.ehtUserConfigs.numel();
     DecodedPPDU& d = w.decoded;
     d.start(users);
-    array<creal32_T, 3> demodulated, equalised;
     ResidualOffsets offsets;
     int decoded = 0;
     for (int u = 0; u < users; ++u) {
@@ -112,7 +112,7 @@ StageOutcome runEHTMUData(ReceiveStep& step)
         user.csi.set_size(1, 0);
         if (!h.userFlags[u]) continue;
         try {
-            offsets = decodeUser(step, h.ehtUserConfigs[u], user, demodulated, equalised);
+            offsets = decodeUser(step, h.ehtUserConfigs[u], user);
             ++decoded;
         } catch (const std::invalid_argument&) {
             // Signalling that does not fit the received field: this user only.

@@ -45,7 +45,8 @@ void equaliseData(ReceiveStep& step, std::int64_t origin, double symbolLength, c
         std::round(static_cast<double>(fieldLast(data) - fieldFirst(data) + 1) / symbolLength));
     copyRows(w.rotated, fieldFirst(data) - origin, w.rotated.size(0), w.dataField);
     const coder::array<creal32_T, 3>& estimate = user.csi[0].f1;
-    coder::array<creal32_T, 3> demodulated, equalised;
+    coder::array<creal32_T, 3>& demodulated = w.demodulatedTones;
+    coder::array<creal32_T, 3>& equalised = w.equalisedTones;
     const float noise = ehtTrackingOFDMDemodulate(step.instance, w.dataField, estimate, n, cfg,
                                                   step.options.trackingConfig, demodulated, w.phase, w.slope);
     ZD::wlanEHTEqualize(demodulated, estimate, noise, &cfg, equalised);

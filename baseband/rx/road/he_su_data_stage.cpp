@@ -58,8 +58,10 @@ void equaliseSegments(ReceiveStep& step, std::int64_t origin, double symbolLengt
                                              symbolLength));
     }
     const int nd = w.dataPositions.numel();
-    coder::array<creal32_T, 3> demodulated, equalised;
-    coder::array<float, 1> phase, slope;
+    coder::array<creal32_T, 3>& demodulated = w.demodulatedTones;
+    coder::array<creal32_T, 3>& equalised = w.equalisedTones;
+    coder::array<float, 1>& phase = w.segmentPhase;
+    coder::array<float, 1>& slope = w.segmentSlope;
     w.phase.set_size(total);
     w.slope.set_size(total);
     int offset = 0;
