@@ -1,6 +1,7 @@
 // The data demapper on 100 symbols of 234 data subcarriers (an 80 MHz field),
 // soft (max-log from the cached nearest-point tables) and hard, for every
-// square order; items are demapped subcarriers.
+// square order; items are demapped subcarriers. Then the max-log step alone
+// in each kernel this processor runs (kernel 0 the generic one).
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -40,5 +41,32 @@ BENCHMARK(Demap)
     ->Args({12, 1})
     ->Args({6, 0})
     ->Args({10, 0});
+
+void MaxLogKernel(benchmark::State& state)
+{
+    using namespace ZD::comm::internal::qam;
+    const int bits = static_cast<int>(state.range(0));
+    const auto kernels = approxLlrKernels().available();
+    const auto kernel = static_cast<std::size_t>(state.range(1));
+    if (kernel >= kernels.size()) {
+        state.SkipWithError("kernel not run by this processor");
+        return;
+    }
+    state.SetLabel(kernels[kernel].name);
+    constexpr int kSymbols = 234 * 100;
+    std::mt19937 rng(1);
+    std::normal_distribution<float> g(0.0F, 0.6F);
+    std::vector<creal32_T> y(kSymbols);
+    for (creal32_T& v : y) v = {g(rng), g(rng)};
+    std::vector<float> out(static_cast<std::size_t>(kSymbols) * bits);
+    ApproxLlrCache cache;
+    const SoftDemodTables& t = softDemodTables(cache, 1 << bits, ZD::wlan::internal::symbolOrderOf(bits), true);
+    for (auto _ : state) {
+        kernels[kernel].function(t, y, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kSymbols);
+}
+BENCHMARK(MaxLogKernel)->ArgNames({"bits", "kernel"})->ArgsProduct({{2, 4, 6, 8, 10, 12}, {0, 1}});
 
 }  // namespace

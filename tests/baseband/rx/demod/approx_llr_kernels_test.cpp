@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -126,9 +127,10 @@ TEST_P(ApproxLlrKernels, GiveTheGenericFloats)
                 if (sameFloat(got[i], expected[i])) continue;
                 if (differing++ == 0) {
                     const creal32_T s = y[i / bits];
-                    first = "symbol " + std::to_string(i / bits) + " (" + std::to_string(s.re) + ", " +
-                            std::to_string(s.im) + ") bit " + std::to_string(i % bits) + ": " +
-                            std::to_string(got[i]) + " for " + std::to_string(expected[i]);
+                    std::ostringstream text;
+                    text << std::hexfloat << "symbol " << i / bits << " (" << s.re << ", " << s.im << ") bit "
+                         << i % bits << ": " << got[i] << " for " << expected[i];
+                    first = text.str();
                 }
             }
             EXPECT_EQ(differing, 0) << bits << " bits, " << (order.data() == gray.data() ? "Gray" : "natural")
