@@ -32,7 +32,9 @@ Completion completeWord(std::string_view text, WordList words)
     Completion result;
     result.blankLength = words.empty() ? 0 : words.front().size();
     if (text.empty()) return result;
-    const Text t = makeText(text);
+    // A view of the caller's characters: completing a word takes nothing from the heap.
+    Text t;
+    t.set(const_cast<char*>(text.data()), 1, static_cast<int>(text.size()));
     for (std::string_view w : words) {
         if (text.size() > w.size() || !detail::first_n_equal_nocase(t, static_cast<double>(text.size()), w)) continue;
         if (text.size() == w.size()) {

@@ -15,8 +15,11 @@
 #include "baseband/config/formats/config_nonht.h"
 #include "baseband/config/formats/config_vht.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
+#include <stdexcept>
 #include <vector>
 
 namespace ZD {
@@ -40,40 +43,42 @@ bool sound(double v)
 
 // Collects the ranges of one configuration; any unsound boundary or count
 // marks the whole layout unusable, so that nothing wraps to a huge window.
+// Each field is written as it comes, in the caller's arrays (a warm layout
+// takes nothing from the heap); finish() empties them all when any part of
+// the layout was unsound.
 class Layout {
 public:
     void require(bool ok) { ok_ = ok_ && ok; }
     void require(double count) { require(sound(count)); }
 
-    void rows(FieldRows& out, const std::vector<Range>& ranges)
+    void rows(FieldRows& out, std::span<const Range> ranges)
     {
-        for (const Range& r : ranges) require(sound(r.start) && sound(r.end));
-        pending_.push_back({&out, ranges});
+        bool soundRows = true;
+        for (const Range& r : ranges) soundRows = soundRows && sound(r.start) && sound(r.end);
+        require(soundRows);
+        if (!soundRows || (ranges.size() == 1 && ranges[0].start == 0.0 && ranges[0].end == 0.0)) ranges = {};
+        const int n = static_cast<int>(ranges.size());
+        out.set_size(n, 2);
+        for (int i = 0; i < n; ++i) {
+            out.at(i, 0) = toIndex(ranges[static_cast<std::size_t>(i)].start);
+            out.at(i, 1) = toIndex(ranges[static_cast<std::size_t>(i)].end);
+        }
+        if (count_ == written_.size()) throw std::length_error("field layout: more fields than it tracks");
+        written_[count_++] = &out;
     }
-    void row(FieldRows& out, Range r) { rows(out, {r}); }
+    void row(FieldRows& out, Range r) { rows(out, std::span<const Range>(&r, 1)); }
     void none(FieldRows& out) { rows(out, {}); }
 
     void finish()
     {
-        for (const Pending& p : pending_) {
-            std::vector<Range> kept = ok_ ? p.ranges : std::vector<Range>{};
-            if (kept.size() == 1 && kept[0].start == 0.0 && kept[0].end == 0.0) kept.clear();
-            const int n = static_cast<int>(kept.size());
-            p.out->set_size(n, 2);
-            for (int i = 0; i < n; ++i) {
-                p.out->at(i, 0) = toIndex(kept[static_cast<std::size_t>(i)].start);
-                p.out->at(i, 1) = toIndex(kept[static_cast<std::size_t>(i)].end);
-            }
-        }
+        if (ok_) return;
+        for (std::size_t i = 0; i < count_; ++i) written_[i]->set_size(0, 2);
     }
 
 private:
-    struct Pending {
-        FieldRows* out;
-        std::vector<Range> ranges;
-    };
     bool ok_ = true;
-    std::vector<Pending> pending_;
+    std::array<FieldRows*, 16> written_{};
+    std::size_t count_ = 0;
 };
 
 void setPair(FieldPair& pair, Range r)

@@ -122,7 +122,10 @@ void binary_expand_op_119(coder::array<creal32_T, 3>& values, const coder::array
 void wlanLLTFDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
                         const coder::array<char, 2>& cbw, coder::array<creal32_T, 3>& out)
 {
+    // The longest bandwidth word fits on the stack: completing takes nothing from the heap.
+    char wordChars[8];
     coder::array<char, 2> word;
+    word.set(wordChars, 1, 8);
     if (e_get_match(cbw, word) != 1) {
         word.set_size(1, 0);
     }

@@ -21,7 +21,10 @@ void wlanLLTFChannelEstimate_mod(const coder::array<creal32_T, 3>& demodulated, 
         std::fill(perSymbol.begin(), perSymbol.end(), creal32_T{0.0F, 0.0F});
         return;
     }
+    // The longest bandwidth word fits on the stack: completing takes nothing from the heap.
+    char wordChars[8];
     coder::array<char, 2> word;
+    word.set(wordChars, 1, 8);
     ZD::e_get_match(cbw, word);
     const double mhz = ZD::wlan::internal::cbwStr2Num(word);
     const int subchannels = mhz <= 20.0 ? 1 : static_cast<int>(mhz / 20.0);

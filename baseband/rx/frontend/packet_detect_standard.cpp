@@ -15,7 +15,10 @@ namespace {
 // match, unchanged when ambiguous.
 void completeBandwidthWord(coder::array<char, 2>& cbw)
 {
+    // The longest bandwidth word fits on the stack: completing takes nothing from the heap.
+    char matchChars[8];
     coder::array<char, 2> match;
+    match.set(matchChars, 1, 8);
     const int matches = e_get_match(cbw, match);
     if (matches == 1) {
         cbw = match;
