@@ -1,5 +1,6 @@
 #include "baseband/rx/signalling/two_symbol_sig.h"
 
+#include "baseband/config/formats/config_text.h"
 #include "baseband/config/parameters/pilot_sequences.h"
 #include "baseband/config/tones/ofdm_config_sig.h"
 #include "baseband/fec/bcc/bcc_decode.h"
@@ -7,9 +8,11 @@
 #include "baseband/fec/bcc/interleaver_bcc_deinterleave.h"
 #include "baseband/rx/demod/common_phase_error.h"
 #include "baseband/rx/demod/constellation_demap.h"
+#include "baseband/rx/demod/rx_demod_state.h"
 #include "baseband/rx/equalise/equalize_core.h"
 #include "baseband/rx/frontend/field_demodulate.h"
 #include "baseband/rx/signalling/sig_symbol_tools.h"
+#include "baseband/rx/signalling/two_symbol_sig_work.h"
 
 namespace ZD::wlan::internal {
 
@@ -17,22 +20,25 @@ bool recoverTwoSymbolSig(ZuvevuriruZedudored* instance, const coder::array<creal
                          const coder::array<creal32_T, 3>& chanEst, float noiseVar, const coder::array<char, 2>& cbw,
                          const char* decision, const bool quadrature[2], signed char bits[48])
 {
-    coder::array<double, 1> dataBins, pilotBins, dataPositions, pilotPositions;
-    coder::array<creal_T, 1> rotation;
-    double cp = 0.0, scaling = 0.0, tones = 0.0, subchannels = 0.0;
-    const double n = wlanGetOFDMConfig(cbw, dataBins, pilotBins, rotation, dataPositions, pilotPositions, cp, scaling,
-                                       tones, subchannels);
-    coder::array<creal32_T, 3> dataEst, pilotEst, data, pilots, corrected, merged, mergedEst, eq;
-    pickRows(chanEst, dataPositions, dataEst);
-    pickRows(chanEst, pilotPositions, pilotEst);
-    wlanOFDMDemodulate(instance, samples, n, cp, dataBins, pilotBins, rotation, scaling, data, pilots);
-    coder::array<double, 2> reference;
-    nonHTPilots(cbw, reference);
-    coder::array<float, 2> phases, csi;
-    c_commonPhaseErrorEstimate(pilots, pilotEst, reference, phases);
-    commonPhaseErrorCorrect(data, phases, corrected);
-    d_mergeSubchannels(corrected, dataEst, n / 64.0, merged, mergedEst);
-    b_wlanEqualize(merged, mergedEst, noiseVar, eq, csi);
+    TwoSymbolSigWork& w = rxDemodState(instance).twoSymbolSig;
+    if (!w.planned || config::view(w.bandwidth) != config::view(cbw)) {
+        double tones = 0.0, subchannels = 0.0;
+        w.nfft = wlanGetOFDMConfig(cbw, w.dataBins, w.pilotBins, w.rotation, w.dataPositions, w.pilotPositions, w.cp,
+                                   w.scaling, tones, subchannels);
+        nonHTPilots(cbw, w.reference);
+        w.bandwidth = cbw;
+        w.planned = true;
+    }
+    pickRows(chanEst, w.dataPositions, w.dataEst);
+    pickRows(chanEst, w.pilotPositions, w.pilotEst);
+    wlanOFDMDemodulate(instance, samples, w.nfft, w.cp, w.dataBins, w.pilotBins, w.rotation, w.scaling, w.data,
+                       w.pilots);
+    c_commonPhaseErrorEstimate(w.pilots, w.pilotEst, w.reference, w.phases);
+    commonPhaseErrorCorrect(w.data, w.phases, w.corrected);
+    d_mergeSubchannels(w.corrected, w.dataEst, w.nfft / 64.0, w.merged, w.mergedEst);
+    b_wlanEqualize(w.merged, w.mergedEst, noiseVar, w.eq, w.csi);
+    coder::array<creal32_T, 3>& eq = w.eq;
+    const coder::array<float, 2>& csi = w.csi;
 
     const int tones48 = eq.size(0);
     for (int s = 0; s < 2; ++s) {
@@ -42,9 +48,10 @@ bool recoverTwoSymbolSig(ZuvevuriruZedudored* instance, const coder::array<creal
             eq[k + tones48 * s] = {v.im, -v.re};
         }
     }
-    coder::array<float, 3> demapped;
+    coder::array<float, 3>& demapped = w.demapped;
     b_wlanConstellationDemap(eq, noiseVar, decision, demapped);
-    coder::array<float, 1> weighted, deinterleaved;
+    coder::array<float, 1>& weighted = w.weighted;
+    coder::array<float, 1>& deinterleaved = w.deinterleaved;
     weighted.set_size(demapped.numel());
     for (int s = 0; s < 2; ++s) {
         for (int k = 0; k < tones48; ++k) weighted[k + tones48 * s] = demapped[k + tones48 * s] * csi[k];
