@@ -64,16 +64,23 @@ TEST(SyncReceive, ATakenNameLeavesTheExistingHandlerInPlace) {
     Collector<uint16_t> ownHandler;
     ServiceGuard services(nic);
     nic->registerGeneralHandler("taskId[14]", [&](const auto& f) { ownHandler.add(taskOf(f)); return true; });
-    auto waiter = std::async(std::launch::async, [&] { return nic->syncRxWaitTaskId(14, 3000); });
-    std::this_thread::sleep_for(50ms);
-    nic->transmitZuvevuriruFrame(taskFrame(14));
+    auto waiter = std::async(std::launch::async, [&] { return nic->syncRxWaitTaskId(14, 10000); });
+    // The wait may start after a frame has passed (a loaded machine): frame 14
+    // is sent again until the wait has seen one.
+    std::size_t sent = 0;
+    do {
+        nic->transmitZuvevuriruFrame(taskFrame(14));
+        ++sent;
+    } while (waiter.wait_for(200ms) != std::future_status::ready);
     const auto frame = waiter.get();
     ASSERT_TRUE(frame);
     EXPECT_EQ(taskOf(*frame), 14);
     EXPECT_TRUE(nic->checkGeneralHandlerExist("taskId[14]"));
     nic->transmitZuvevuriruFrame(taskFrame(15));
-    ASSERT_TRUE(ownHandler.waitForCount(2));
-    EXPECT_EQ(ownHandler.snapshot(), (std::vector<uint16_t>{14, 15}));
+    ASSERT_TRUE(ownHandler.waitForCount(sent + 1, 10s));
+    std::vector<uint16_t> expected(sent, 14);
+    expected.push_back(15);
+    EXPECT_EQ(ownHandler.snapshot(), expected);
 }
 
 TEST(SyncReceive, AStopDuringTheWaitEndsItQuietly) {
