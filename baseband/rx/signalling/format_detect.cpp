@@ -8,10 +8,12 @@
 #include "baseband/config/tones/ofdm_info_legacy.h"
 #include "baseband/rx/demod/common_phase_error.h"
 #include "baseband/rx/demod/evm_measure.h"
+#include "baseband/rx/demod/rx_demod_state.h"
 #include "baseband/rx/equalise/equalize_core.h"
 #include "baseband/rx/frontend/field_demodulate.h"
 #include "baseband/rx/signalling/format_detect_he_eht.h"
 #include "baseband/rx/signalling/l_sig_recover.h"
+#include "baseband/rx/signalling/format_detect_work.h"
 #include "baseband/rx/signalling/sig_symbol_tools.h"
 
 namespace ZD::wlan::internal {
@@ -31,9 +33,9 @@ namespace {
 
 bool is(const coder::array<char, 2>& t, std::string_view word) { return ZD::config::view(t) == word; }
 
-float evmOf(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& z, int columns)
+float evmOf(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& z, int columns,
+            coder::array<creal32_T, 1>& values)
 {
-    coder::array<creal32_T, 1> values;
     values.set_size(z.size(0) * columns);
     for (int i = 0; i < values.numel(); ++i) values[i] = z[i];
     return calculateEVM(instance, values, 1.0);
@@ -66,7 +68,10 @@ bool wlanFormatDetect_mod(ZuvevuriruZedudored* instance, const coder::array<crea
     sigEVM = 0.0f;
     sigFailed = false;
     ehtConfig.init(cbw);
-    coder::array<double, 2> ruSizes, ruIndices, allocation;
+    ZD::wlan::internal::FormatDetectWork& w = rxDemodState(instance).formatDetect;
+    coder::array<double, 2>& ruSizes = w.ruSizes;
+    coder::array<double, 2>& ruIndices = w.ruIndices;
+    coder::array<double, 2>& allocation = w.allocation;
     ruSizes.set_size(1, 8);
     ruIndices.set_size(1, 8);
     allocation.set_size(1, 1);
@@ -83,9 +88,17 @@ bool wlanFormatDetect_mod(ZuvevuriruZedudored* instance, const coder::array<crea
     const bool narrow = is(cbw, "CBW20") || is(cbw, "CBW40");
     if (!narrow && !is(cbw, "CBW80") && !is(cbw, "CBW160") && !is(cbw, "CBW320")) return false;
 
-    coder::array<double, 1> active, bins, binsCopy, dataPos, pilotPos;
-    double sampleRate, cp, subchannels, tones;
-    const double n = vhtOFDMInfo(cbw, active, bins, binsCopy, dataPos, pilotPos, sampleRate, cp, subchannels, tones);
+    if (!w.planned || ZD::config::view(w.bandwidth) != ZD::config::view(cbw)) {
+        w.nfft = vhtOFDMInfo(cbw, w.active, w.bins, w.binsCopy, w.dataPos, w.pilotPos, w.sampleRate, w.cp,
+                             w.subchannels, w.tones);
+        nonHTPilots(3.0, 0.0, cbw, w.reference);
+        w.bandwidth = cbw;
+        w.planned = true;
+    }
+    const double n = w.nfft, cp = w.cp, subchannels = w.subchannels, tones = w.tones;
+    const coder::array<double, 1>& bins = w.bins;
+    const coder::array<double, 1>& dataPos = w.dataPos;
+    const coder::array<double, 1>& pilotPos = w.pilotPos;
     const int symbolLength = static_cast<int>(80 * subchannels);
     const int antennas = samples.size(1);
     if (samples.size(0) < 3 * symbolLength) return false;
@@ -99,30 +112,27 @@ bool wlanFormatDetect_mod(ZuvevuriruZedudored* instance, const coder::array<crea
         }
     }
 
-    coder::array<creal32_T, 2> three;
+    coder::array<creal32_T, 2>& three = w.three;
     three.set_size(3 * symbolLength, antennas);
     for (int r = 0; r < antennas; ++r) {
         for (int i = 0; i < 3 * symbolLength; ++i) three[i + three.size(0) * r] = samples[i + samples.size(0) * r];
     }
-    coder::array<creal32_T, 3> y, yData, yPilots, estData, estPilots, corrected, merged, mergedEst, z;
-    legacyOFDMDemodulate(instance, three, n, cp, subchannels, tones, bins, y);
-    pickRows(y, dataPos, yData);
-    pickRows(y, pilotPos, yPilots);
-    pickRows(chanEst, dataPos, estData);
-    pickRows(chanEst, pilotPos, estPilots);
-    coder::array<double, 2> reference;
-    nonHTPilots(3.0, 0.0, cbw, reference);
-    coder::array<float, 2> phases, csi;
-    c_commonPhaseErrorEstimate(yPilots, estPilots, reference, phases);
-    commonPhaseErrorCorrect(yData, phases, corrected);
-    c_mergeSubchannels(corrected, estData, subchannels, merged, mergedEst);
-    wlanEqualize(merged, mergedEst, noiseVar, z, csi);
+    legacyOFDMDemodulate(instance, three, n, cp, subchannels, tones, bins, w.y);
+    pickRows(w.y, dataPos, w.yData);
+    pickRows(w.y, pilotPos, w.yPilots);
+    pickRows(chanEst, dataPos, w.estData);
+    pickRows(chanEst, pilotPos, w.estPilots);
+    c_commonPhaseErrorEstimate(w.yPilots, w.estPilots, w.reference, w.phases);
+    commonPhaseErrorCorrect(w.yData, w.phases, w.corrected);
+    c_mergeSubchannels(w.corrected, w.estData, subchannels, w.merged, w.mergedEst);
+    wlanEqualize(w.merged, w.mergedEst, noiseVar, w.z, w.csi);
+    coder::array<creal32_T, 3>& z = w.z;
 
     const int rows = z.size(0);
-    coder::array<creal32_T, 1> first;
+    coder::array<creal32_T, 1>& first = w.first;
     first.set_size(rows);
     for (int k = 0; k < rows; ++k) first[k] = z[k];
-    coder::array<bool, 1> failedFlag;
+    coder::array<bool, 1>& failedFlag = w.failedFlag;
     rateIndex = wlanLSIGBitRecover_mod(first, noiseVar, options, lsigBits, failedFlag, length);
     const bool failed = failedFlag.numel() > 0 && failedFlag[0];
 
@@ -130,19 +140,19 @@ bool wlanFormatDetect_mod(ZuvevuriruZedudored* instance, const coder::array<crea
         ZD::config::assign(format, "HT-GF");
     } else if (rateIndex != 0.0) {
         ZD::config::assign(format, "Non-HT");
-        sigEVM = evmOf(instance, z, 1);
+        sigEVM = evmOf(instance, z, 1, w.evmValues);
     } else if (narrow && detectQBPSK(z.data() + rows, rows)) {
         ZD::config::assign(format, "HT-MF");
         rotateColumn(z, 1);
         rotateColumn(z, 2);
-        sigEVM = evmOf(instance, z, 3);
+        sigEVM = evmOf(instance, z, 3, w.evmValues);
     } else if (detectQBPSK(z.data() + 2 * rows, rows)) {
         ZD::config::assign(format, "VHT");
         rotateColumn(z, 2);
-        sigEVM = evmOf(instance, z, 3);
+        sigEVM = evmOf(instance, z, 3, w.evmValues);
     } else {
         ZD::config::assign(format, "Non-HT");
-        sigEVM = evmOf(instance, z, 1);
+        sigEVM = evmOf(instance, z, 1, w.evmValues);
     }
     return failed;
 }
