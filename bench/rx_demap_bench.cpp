@@ -67,6 +67,6 @@ void MaxLogKernel(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kSymbols);
 }
-BENCHMARK(MaxLogKernel)->ArgNames({"bits", "kernel"})->ArgsProduct({{2, 4, 6, 8, 10, 12}, {0, 1}});
+BENCHMARK(MaxLogKernel)->ArgNames({"bits", "kernel"})->ArgsProduct({{2, 4, 6, 8, 10, 12}, {0, 1, 2}});
 
 }  // namespace

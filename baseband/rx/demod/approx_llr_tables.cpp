@@ -273,10 +273,11 @@ void approxLlrFromTablesGeneric(const SoftDemodTables& t, std::span<const creal3
     }
 }
 
-const numeric::KernelRegistry<ApproxLlrKernel, 2>& approxLlrKernels()
+const numeric::KernelRegistry<ApproxLlrKernel, 3>& approxLlrKernels()
 {
     static const auto registry = numeric::makeKernelRegistry<ApproxLlrKernel>({
         {"generic", numeric::InstructionSet::generic, &approxLlrFromTablesGeneric},
+        {"avx2", numeric::InstructionSet::avx2, &approxLlrFromTablesAvx2},
         {"avx512", numeric::InstructionSet::avx512, &approxLlrFromTablesAvx512},
     });
     return registry;

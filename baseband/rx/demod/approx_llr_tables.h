@@ -80,16 +80,18 @@ void interleaveNearestTables(SoftDemodTables& tables);
 // processor; every kernel gives the same floats to the bit.
 void approxLlrFromTables(const SoftDemodTables& tables, std::span<const creal32_T> symbols, std::span<float> out);
 
-// The kernels of approxLlrFromTables: one symbol at a time, and with AVX-512
-// (the cells of 16 symbols at once, then per symbol the points of all its bits
-// gathered into vectors), the same operations per value in every form.
+// The kernels of approxLlrFromTables: one symbol at a time, and with AVX2 and
+// AVX-512 (the cells of 8 or 16 symbols at once, then per symbol the points of
+// its bits loaded into vectors), the same operations per value in every form.
 using ApproxLlrKernel = void(const SoftDemodTables& tables, std::span<const creal32_T> symbols,
                              std::span<float> out);
 void approxLlrFromTablesGeneric(const SoftDemodTables& tables, std::span<const creal32_T> symbols,
                                 std::span<float> out);
+void approxLlrFromTablesAvx2(const SoftDemodTables& tables, std::span<const creal32_T> symbols,
+                             std::span<float> out);
 void approxLlrFromTablesAvx512(const SoftDemodTables& tables, std::span<const creal32_T> symbols,
                                std::span<float> out);
-const numeric::KernelRegistry<ApproxLlrKernel, 2>& approxLlrKernels();
+const numeric::KernelRegistry<ApproxLlrKernel, 3>& approxLlrKernels();
 
 // Constellation, rounded order, labels and sets of M and the order; returns
 // nBits.

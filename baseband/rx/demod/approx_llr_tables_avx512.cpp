@@ -1,7 +1,7 @@
 // Max-log values from the nearest-point tables with AVX-512. The cells of 16
 // symbols come at once, in the generic kernel's float and double steps; then
 // for each symbol its 2 nBits nearest points (zero and one of every bit, side
-// by side in the table) are gathered as (re, im) pairs, eight to a vector, and
+// by side in the table) are loaded as (re, im) pairs, eight to a vector, and
 // every distance is dr * dr + di * di with separate multiplies and adds, the
 // value of a bit the distance to its one less the distance to its zero. The
 // symbols after the last full block of 16 go through the generic kernel.
@@ -45,11 +45,15 @@ inline __m512i cellsOf(__m512 coordinates, __m512 offset, double cells)
     return _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1);
 }
 
-// Distances of y (both halves of every pair) to eight gathered points; the
-// distance of point j sits in float 2 j.
-inline __m512 distances(__m512 y, __m256i indices, __mmask8 lanes, const long long* points)
+// Distances of y (both halves of every pair) to the Count (up to eight)
+// points of the entries at `at`; the distance of point j sits in float 2 j.
+// Loading the points one by one outruns the gather instructions.
+template <int Count>
+inline __m512 distances(__m512 y, const int* at, const long long* points)
 {
-    const __m512 p = _mm512_castsi512_ps(_mm512_mask_i32gather_epi64(_mm512_setzero_si512(), lanes, indices, points, 8));
+    auto point = [&](int j) { return j < Count ? points[at[j]] : 0LL; };
+    const __m512 p = _mm512_castsi512_ps(
+        _mm512_setr_epi64(point(0), point(1), point(2), point(3), point(4), point(5), point(6), point(7)));
     const __m512 d = _mm512_sub_ps(y, p);
     const __m512 squares = _mm512_mul_ps(d, d);
     return _mm512_add_ps(squares, _mm512_permute_ps(squares, 0xB1));
@@ -67,20 +71,13 @@ inline void symbolValues(creal32_T symbol, const int* pairs, const long long* po
     long long yBits;
     __builtin_memcpy(&yBits, &symbol, sizeof yBits);
     const __m512 y = _mm512_castsi512_ps(_mm512_set1_epi64(yBits));
-    const __m512i first = _mm512_maskz_loadu_epi32(
-        static_cast<__mmask16>(kPoints >= 16 ? 0xFFFF : (1U << kPoints) - 1U), pairs);
-    const __m512 d0 = distances(y, _mm512_castsi512_si256(first),
-                                static_cast<__mmask8>(kPoints >= 8 ? 0xFF : (1U << kPoints) - 1U), points);
+    const __m512 d0 = distances<(kPoints < 8 ? kPoints : 8)>(y, pairs, points);
     __m512 d1 = _mm512_setzero_ps();
-    if constexpr (kPoints > 8) {
-        d1 = distances(y, _mm512_extracti64x4_epi64(first, 1),
-                       static_cast<__mmask8>(kPoints >= 16 ? 0xFF : (1U << (kPoints - 8)) - 1U), points);
-    }
+    if constexpr (kPoints > 8) d1 = distances<(kPoints < 16 ? kPoints - 8 : 8)>(y, pairs + 8, points);
     const __m512 values = _mm512_sub_ps(_mm512_permutex2var_ps(d0, oneOf, d1), _mm512_permutex2var_ps(d0, zeroOf, d1));
     _mm512_mask_storeu_ps(out, static_cast<__mmask16>(Bits >= 8 ? 0xFF : (1U << Bits) - 1U), values);
     if constexpr (kPoints > 16) {
-        const __m256i rest = _mm256_maskz_loadu_epi32(static_cast<__mmask8>((1U << (kPoints - 16)) - 1U), pairs + 16);
-        const __m512 d2 = distances(y, rest, static_cast<__mmask8>((1U << (kPoints - 16)) - 1U), points);
+        const __m512 d2 = distances<kPoints - 16>(y, pairs + 16, points);
         const __m512 more = _mm512_sub_ps(_mm512_permutexvar_ps(oneOf, d2), _mm512_permutexvar_ps(zeroOf, d2));
         _mm512_mask_storeu_ps(out + 8, static_cast<__mmask16>((1U << (Bits - 8)) - 1U), more);
     }
