@@ -38,7 +38,11 @@ double wlanLSIGBitRecover_mod(const coder::array<creal32_T, 1>& symbols, float n
     const int first = symbols.numel() == 52 ? 2 : 0;
     const int count = symbols.numel() == 52 ? 48 : symbols.numel();
     const char* decision = options.DemapperDecision.data();
+    // An L-SIG's 48 soft bits fit on the stack: recovering it takes nothing from the heap.
+    float demappedStore[64], deinterleavedStore[64];
     coder::array<float, 1> demapped, deinterleaved;
+    demapped.set(demappedStore, 64);
+    deinterleaved.set(deinterleavedStore, 64);
     demapped.set_size(count);
     ZD::wlan::internal::demapBPSK(symbols.data() + first, count, noiseVar, ZD::wlan::internal::isSoftDecision(decision),
                                   demapped.data());
