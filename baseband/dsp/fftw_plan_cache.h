@@ -128,6 +128,9 @@ struct FftWorkspace {
     coder::array<creal32_T, 1> spectrumX;
     coder::array<creal32_T, 1> spectrumY;
     coder::array<creal32_T, 1> lags;
+    // OFDM symbol windows gathered for a batched transform, and their bins.
+    coder::array<creal32_T, 3> symbolWindows;
+    coder::array<creal32_T, 3> symbolBins;
 };
 
 // The plan caches of one engine. A cache is built (its slots emptied) on its

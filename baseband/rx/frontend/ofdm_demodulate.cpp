@@ -15,19 +15,19 @@ using coder::internal::fft::fftw::FftPlanState;
 
 FftPlanState& plansOf(ZuvevuriruZedudored* instance) { return *instance->getStackData()->pd; }
 
-// Gathers symbol s of column group r from linear position (r symbols + s)(N + L).
+// Gathers symbol s of column group r from linear position r stride + s (N + L).
 // The window starts o samples into the symbol and is rotated so that position
 // L (the first after the prefix) comes first: positions L .. o + N - 1, then
 // o .. L - 1.
 void gatherSymbols(const coder::array<creal32_T, 2>& samples, int n, int l, int o, int symbols, int groups,
-                   coder::array<creal32_T, 3>& block)
+                   long long groupStride, coder::array<creal32_T, 3>& block)
 {
     block.set_size(n, symbols, groups);
     const int available = samples.numel();
     const int head = std::max(o + n - l, 0);
     for (int r = 0; r < groups; ++r) {
         for (int s = 0; s < symbols; ++s) {
-            const long long start = static_cast<long long>(r * symbols + s) * (n + l);
+            const long long start = r * groupStride + static_cast<long long>(s) * (n + l);
             creal32_T* out = block.data() + static_cast<std::size_t>(r * symbols + s) * n;
             for (int i = 0; i < n; ++i) {
                 const int position = i < head ? l + i : o + (i - head);
@@ -61,8 +61,10 @@ void demodulate(FftPlanState& plans, const coder::array<creal32_T, 2>& samples, 
     const int n = static_cast<int>(std::round(fftLength));
     const int o = static_cast<int>(std::round(samplingOffset));
     const int l = static_cast<int>(std::round(cpLength));
-    coder::array<creal32_T, 3> block;
-    gatherSymbols(samples, n, l, o, static_cast<int>(numSymbols), static_cast<int>(numAntennas), block);
+    const int symbols = static_cast<int>(numSymbols);
+    coder::array<creal32_T, 3>& block = plans.workspace.symbolWindows;
+    gatherSymbols(samples, n, l, o, symbols, static_cast<int>(numAntennas),
+                  static_cast<long long>(symbols) * (n + l), block);
     transformAndCentre(plans, block, out);
 }
 
@@ -79,8 +81,9 @@ void demodulate(FftPlanState& plans, const coder::array<creal32_T, 2>& samples, 
 {
     // One symbol per column is the general form with one symbol per group.
     const int n = static_cast<int>(std::round(fftLength));
-    gatherSymbols(samples, n, static_cast<int>(std::round(cpLength)), static_cast<int>(std::round(samplingOffset)),
-                  1, static_cast<int>(numColumns), window);
+    const int l = static_cast<int>(std::round(cpLength));
+    gatherSymbols(samples, n, l, static_cast<int>(std::round(samplingOffset)), 1, static_cast<int>(numColumns), n + l,
+                  window);
     transformAndCentre(plans, window, out);
 }
 
@@ -113,17 +116,15 @@ void ofdmDemodulate(FftPlanState& plans, const coder::array<creal32_T, 2>& sampl
     }
     const int symbolLength = static_cast<int>(fftLength + cpLength);
     const int symbols = symbolLength > 0 ? rows / symbolLength : 0;
-    const int kept = symbols * symbolLength;
-    coder::array<creal32_T, 2> whole;
-    whole.set_size(kept, cols);
-    for (int c = 0; c < cols; ++c) {
-        std::copy_n(samples.data() + static_cast<std::size_t>(c) * rows, kept,
-                    whole.data() + static_cast<std::size_t>(c) * kept);
-    }
-    coder::array<creal32_T, 3> bins;
-    comm::internal::ofdm::demodulate(plans, whole, cols, fftLength, symbols, std::round(0.75 * cpLength), cpLength,
-                                     bins);
-    const int n = bins.size(0);
+    // The whole symbols of each antenna's column, read in place: the trailing
+    // partial symbol is never reached.
+    const int n = static_cast<int>(std::round(fftLength));
+    const int l = static_cast<int>(std::round(cpLength));
+    coder::array<creal32_T, 3>& windows = plans.workspace.symbolWindows;
+    coder::array<creal32_T, 3>& bins = plans.workspace.symbolBins;
+    gatherSymbols(samples, n, l, static_cast<int>(std::round(0.75 * cpLength)), symbols, cols, rows,
+                  windows);
+    transformAndCentre(plans, windows, bins);
     const int tones = toneIndices.size(0);
     out.set_size(tones, symbols, cols);
     const auto g = static_cast<float>(std::sqrt(numTones));
