@@ -6,7 +6,7 @@
 // separate multiplies and adds, the value of a bit the distance to its one
 // less the distance to its zero. The symbols after the
 // last full block of 8 go through the generic kernel.
-#include "baseband/rx/demod/approx_llr_tables.h"
+#include "baseband/rx/demod/approx_llr_blocks.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 
@@ -98,17 +98,7 @@ std::size_t blocks(const SoftDemodTables& t, std::span<const creal32_T> symbols,
 
 void approxLlrFromTablesAvx2(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
 {
-    std::size_t done = 0;
-    switch (t.nBits) {
-    case 2: done = blocks<2>(t, symbols, out); break;
-    case 4: done = blocks<4>(t, symbols, out); break;
-    case 6: done = blocks<6>(t, symbols, out); break;
-    case 8: done = blocks<8>(t, symbols, out); break;
-    case 10: done = blocks<10>(t, symbols, out); break;
-    case 12: done = blocks<12>(t, symbols, out); break;
-    default: break;
-    }
-    approxLlrFromTablesGeneric(t, symbols.subspan(done), out.subspan(done * static_cast<std::size_t>(t.nBits)));
+    blocksThenGeneric(t, symbols, out, [&](auto bits) { return blocks<decltype(bits)::value>(t, symbols, out); });
 }
 
 }  // namespace ZD::comm::internal::qam

@@ -69,9 +69,7 @@ ResidualOffsets decodeUser(ReceiveStep& step, const ZD::wlanEHTRecoveryConfig& g
         }
     }
     const ResidualOffsets offsets = recoverUserData(step, g, user, w.equalised3, w.phase, w.slope);
-    user.mcs = static_cast<unsigned char>(std::round(g.MCS));
-    user.numSTS = static_cast<unsigned char>(std::round(g.NumSpaceTimeStreams));
-    roundedSubcarriers(w.active, user.csiSubcarriers);
+    describeUser(user, g.MCS, g.NumSpaceTimeStreams, w.active);
     return offsets;
 }
 
@@ -127,9 +125,6 @@ StageOutcome runEHTMUData(ReceiveStep& step)
     // The offsets of the last user decoded.
     d.residualCFO = offsets.cfo;
     d.sfo = offsets.sfo;
-    d.guardIntervalNs = static_cast<std::int16_t>(std::round(h.ehtConfig.GuardInterval * 1000.0));
-    zeroBasedIndices(f.ranges[2], d.fieldIndices);
-    h.timer.set_EHTMUPacketDecoded(RxAcceleratorsShimming::getSystemTimeNS());
-    collectDecodedPPDU(step);
-    return StageOutcome::Decoded;
+    return closeDecodedPPDU(step, h.ehtConfig.GuardInterval, f.ranges[2],
+                            &RxDecodingPerformanceTimer::set_EHTMUPacketDecoded);
 }

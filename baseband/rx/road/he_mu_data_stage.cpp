@@ -89,9 +89,7 @@ void decodeUser(ReceiveStep& step, const MUFieldRows& rows, const ZD::wlanHEReco
     }
 
     offsets = recoverUserData(step, g, user, w.equalised3, w.phase, w.slope);
-    user.mcs = static_cast<unsigned char>(std::round(g.MCS));
-    user.numSTS = static_cast<unsigned char>(std::round(g.NumSpaceTimeStreams));
-    roundedSubcarriers(w.active, user.csiSubcarriers);
+    describeUser(user, g.MCS, g.NumSpaceTimeStreams, w.active);
 }
 
 }  // namespace
@@ -146,9 +144,6 @@ StageOutcome runHEMUData(ReceiveStep& step)
     }
     d.residualCFO = offsets.cfo;
     d.sfo = offsets.sfo;
-    d.guardIntervalNs = static_cast<std::int16_t>(std::round(h.heMUConfig.GuardInterval * 1000.0));
-    zeroBasedIndices(f.ranges[2], d.fieldIndices);
-    h.timer.set_HEMUPacketDecoded(RxAcceleratorsShimming::getSystemTimeNS());
-    collectDecodedPPDU(step);
-    return StageOutcome::Decoded;
+    return closeDecodedPPDU(step, h.heMUConfig.GuardInterval, f.ranges[2],
+                            &RxDecodingPerformanceTimer::set_HEMUPacketDecoded);
 }

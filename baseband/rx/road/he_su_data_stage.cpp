@@ -133,12 +133,6 @@ StageOutcome runHESUData(ReceiveStep& step)
         h.prepareForNewFrame();
         return StageOutcome::Continue;
     }
-    user.mcs = static_cast<unsigned char>(cfg.MCS);
-    user.numSTS = static_cast<unsigned char>(cfg.NumSpaceTimeStreams);
-    roundedSubcarriers(w.active, user.csiSubcarriers);
-    d.guardIntervalNs = static_cast<std::int16_t>(std::round(cfg.GuardInterval * 1000.0));
-    zeroBasedIndices(f.ranges[2], d.fieldIndices);
-    h.timer.set_HESUPacketDecoded(RxAcceleratorsShimming::getSystemTimeNS());
-    collectDecodedPPDU(step);
-    return StageOutcome::Decoded;
+    describeUser(user, cfg.MCS, cfg.NumSpaceTimeStreams, w.active);
+    return closeDecodedPPDU(step, cfg.GuardInterval, f.ranges[2], &RxDecodingPerformanceTimer::set_HESUPacketDecoded);
 }

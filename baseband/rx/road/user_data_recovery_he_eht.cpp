@@ -7,6 +7,8 @@
 #include "baseband/rx/demod/evm_measure.h"
 #include "baseband/rx/demod/sfo_residual_cfo.h"
 #include "baseband/rx/road/data_stage_tools.h"
+#include "baseband/rx/road/result_collection.h"
+#include "baseband/rx/frontend/rx_accelerators.h"
 
 namespace {
 
@@ -84,4 +86,22 @@ ResidualOffsets recoverUserData(ReceiveStep& step, const ZD::wlanEHTRecoveryConf
                                 const array<float, 1>& slope)
 {
     return recover(step, cfg, user, equalised, phase, slope);
+}
+
+void describeUser(DecodedUser& user, double mcs, double streams, const ZD::coder::array<double, 1>& activeTones)
+{
+    user.mcs = static_cast<unsigned char>(std::round(mcs));
+    user.numSTS = static_cast<unsigned char>(std::round(streams));
+    roundedSubcarriers(activeTones, user.csiSubcarriers);
+}
+
+StageOutcome closeDecodedPPDU(ReceiveStep& step, double guardInterval, const ZD::FieldRows& ltf,
+                              void (RxDecodingPerformanceTimer::*mark)(std::uint64_t))
+{
+    DecodedPPDU& d = step.work.decoded;
+    d.guardIntervalNs = static_cast<std::int16_t>(std::round(guardInterval * 1000.0));
+    zeroBasedIndices(ltf, d.fieldIndices);
+    (step.holder.timer.*mark)(RxAcceleratorsShimming::getSystemTimeNS());
+    collectDecodedPPDU(step);
+    return StageOutcome::Decoded;
 }

@@ -6,8 +6,12 @@
 // symbols.
 #pragma once
 
+#include <cstdint>
+
 #include "baseband/config/formats/recovery_config_eht.h"
 #include "baseband/config/formats/recovery_config_he.h"
+#include "baseband/config/parameters/field_indices.h"
+#include "baseband/engine/rx_decoding_performance_timer.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 #include "baseband/rx/road/decoded_ppdu.h"
@@ -30,3 +34,13 @@ ResidualOffsets recoverUserData(ReceiveStep& step, const ZD::wlanHERecoveryConfi
 ResidualOffsets recoverUserData(ReceiveStep& step, const ZD::wlanEHTRecoveryConfig& cfg, DecodedUser& user,
                                 ZD::coder::array<creal32_T, 3>& equalised, const ZD::coder::array<float, 1>& phase,
                                 const ZD::coder::array<float, 1>& slope);
+
+// The user's MCS, space-time streams and CSI tone numbers (the active tones
+// of its RU).
+void describeUser(DecodedUser& user, double mcs, double streams, const ZD::coder::array<double, 1>& activeTones);
+
+// The close of an HE or EHT data stage once its users are recovered: the
+// guard interval (us), the zero-based LTF field indices, the stage's milestone
+// (`mark`, its slot of the decoding timer), then the PPDU collected as a result.
+StageOutcome closeDecodedPPDU(ReceiveStep& step, double guardInterval, const ZD::FieldRows& ltf,
+                              void (RxDecodingPerformanceTimer::*mark)(std::uint64_t));
