@@ -202,15 +202,15 @@ constexpr int kNonFinite = 0x01 | 0x80 | 0x08 | 0x10;
 inline double largestOf(__m512d v) { return _mm512_reduce_max_pd(v); }
 inline double smallestOf(__m512d v) { return _mm512_reduce_min_pd(v); }
 
-// One soft step on the metrics of the even and the odd states of each run of 16
-// (the predecessors of one block of next states). The Checked form leaves a
-// step whose candidates reach the preset (returns false, nothing changed).
-template <class Registers, bool Checked>
-inline __attribute__((always_inline)) bool softStep(const double* bm, __m512d (&pmEven)[4], __m512d (&pmOdd)[4],
-                                                    RunColumns<double>& columns, Registers& regs, unsigned char& bit)
+// The butterflies of a soft step on the metrics of the even and the odd states
+// of each run of 16 (the predecessors of one block of next states): the new
+// metrics of the blocks of 8 next states, their registers and the winners'
+// entry of the survivor column.
+template <class Registers>
+inline __attribute__((always_inline)) void softButterflies(const double* bm, const __m512d (&pmEven)[4],
+                                                           const __m512d (&pmOdd)[4], std::uint64_t& column,
+                                                           Registers& regs, __m512d (&fresh)[8])
 {
-    const __m512i even = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
-    const __m512i odd = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
     const __m512d metrics = _mm512_zextpd256_pd512(_mm256_loadu_pd(bm));
     // The first symbols' metrics of each block of 8 next states for input bit 0;
     // the second symbols are the neighbouring block's first, and input bit 1
@@ -218,10 +218,6 @@ inline __attribute__((always_inline)) bool softStep(const double* bm, __m512d (&
     __m512d symbol[4];
 #pragma GCC unroll 4
     for (int q = 0; q < 4; ++q) symbol[q] = _mm512_permutexvar_pd(_mm512_load_si512(kIndices.first64 + 8 * q), metrics);
-    regs.beginStep();
-    std::uint64_t& column = columns.entry();
-    [[maybe_unused]] const std::uint64_t entryLeft = Checked ? column : 0;
-    __m512d fresh[8];
     __mmask8 winners[8];
 #pragma GCC unroll 2
     for (int g = 0; g < 2; ++g) {
@@ -244,22 +240,18 @@ inline __attribute__((always_inline)) bool softStep(const double* bm, __m512d (&
         regs.exchange(g, takesSecond[0][0], takesSecond[1][0], takesSecond[0][1], takesSecond[1][1]);
     }
     column = joined(winners);
-    if constexpr (Checked) {
-        // A step left to the generic rule rewrites every register; the column's
-        // entry it reads is put back.
-        const __m512d top = _mm512_max_pd(
-            _mm512_max_pd(_mm512_max_pd(fresh[0], fresh[1]), _mm512_max_pd(fresh[2], fresh[3])),
-            _mm512_max_pd(_mm512_max_pd(fresh[4], fresh[5]), _mm512_max_pd(fresh[6], fresh[7])));
-        if (_mm512_cmp_pd_mask(top, _mm512_set1_pd(SoftMetric::preset), _CMP_GE_OQ) != 0) {
-            column = entryLeft;
-            return false;
-        }
-    }
-    const __m512d low = _mm512_min_pd(_mm512_min_pd(_mm512_min_pd(fresh[0], fresh[1]), _mm512_min_pd(fresh[2], fresh[3])),
-                                      _mm512_min_pd(_mm512_min_pd(fresh[4], fresh[5]), _mm512_min_pd(fresh[6], fresh[7])));
-    const __m512d halves = _mm512_min_pd(low, _mm512_shuffle_f64x2(low, low, _MM_SHUFFLE(1, 0, 3, 2)));
-    const __m512d quarters = _mm512_min_pd(halves, _mm512_shuffle_f64x2(halves, halves, _MM_SHUFFLE(2, 3, 0, 1)));
-    const __m512d smallest = _mm512_min_pd(quarters, _mm512_permute_pd(quarters, 0x55));
+}
+
+// The end of a soft step: the best state (the last at the smallest metric), the
+// metrics less the smallest in the even / odd order of the next butterflies.
+template <class Registers>
+inline __attribute__((always_inline)) void softRenormalise(const __m512d (&fresh)[8], __m512d smallest,
+                                                           __m512d (&pmEven)[4], __m512d (&pmOdd)[4],
+                                                           RunColumns<double>& columns, Registers& regs,
+                                                           unsigned char& bit)
+{
+    const __m512i even = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
+    const __m512i odd = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
     __mmask8 atSmallest[8];
 #pragma GCC unroll 8
     for (int j = 0; j < 8; ++j) atSmallest[j] = _mm512_cmp_pd_mask(fresh[j], smallest, _CMP_EQ_OQ);
@@ -269,7 +261,103 @@ inline __attribute__((always_inline)) bool softStep(const double* bm, __m512d (&
         pmOdd[q] = _mm512_sub_pd(_mm512_permutex2var_pd(fresh[2 * q], odd, fresh[2 * q + 1]), smallest);
     }
     finishStep(columns, regs, joined(atSmallest), bit);
+}
+
+// One soft step that leaves a step whose candidates reach the preset (returns
+// false, nothing changed).
+template <class Registers>
+inline __attribute__((always_inline)) bool checkedSoftStep(const double* bm, __m512d (&pmEven)[4],
+                                                           __m512d (&pmOdd)[4], RunColumns<double>& columns,
+                                                           Registers& regs, unsigned char& bit)
+{
+    regs.beginStep();
+    std::uint64_t& column = columns.entry();
+    const std::uint64_t entryLeft = column;
+    __m512d fresh[8];
+    softButterflies(bm, pmEven, pmOdd, column, regs, fresh);
+    // A step left to the generic rule rewrites every register; the column's
+    // entry it reads is put back.
+    const __m512d top = _mm512_max_pd(
+        _mm512_max_pd(_mm512_max_pd(fresh[0], fresh[1]), _mm512_max_pd(fresh[2], fresh[3])),
+        _mm512_max_pd(_mm512_max_pd(fresh[4], fresh[5]), _mm512_max_pd(fresh[6], fresh[7])));
+    if (_mm512_cmp_pd_mask(top, _mm512_set1_pd(SoftMetric::preset), _CMP_GE_OQ) != 0) {
+        column = entryLeft;
+        return false;
+    }
+    const __m512d low = _mm512_min_pd(_mm512_min_pd(_mm512_min_pd(fresh[0], fresh[1]), _mm512_min_pd(fresh[2], fresh[3])),
+                                      _mm512_min_pd(_mm512_min_pd(fresh[4], fresh[5]), _mm512_min_pd(fresh[6], fresh[7])));
+    const __m512d halves = _mm512_min_pd(low, _mm512_shuffle_f64x2(low, low, _MM_SHUFFLE(1, 0, 3, 2)));
+    const __m512d quarters = _mm512_min_pd(halves, _mm512_shuffle_f64x2(halves, halves, _MM_SHUFFLE(2, 3, 0, 1)));
+    const __m512d smallest = _mm512_min_pd(quarters, _mm512_permute_pd(quarters, 0x55));
+    softRenormalise(fresh, smallest, pmEven, pmOdd, columns, regs, bit);
     return true;
+}
+
+// The smallest metric of a step, found ahead of its butterflies from the path
+// metrics before it. Both generators tap the newest and the oldest bit, so the
+// two branches of a state emit complementary symbols; their taps differ in
+// bits 1 and 5 of the state, so the first coded bit equals the second exactly
+// when those bits are equal. A state of that class has the candidates
+// bm[0] + pm and bm[3] + pm, any other bm[1] + pm and bm[2] + pm. Rounded
+// addition is monotone in each operand, so the smallest candidate of a class
+// is min(bm[0], bm[3]) (or min(bm[1], bm[2])) plus the class's smallest path
+// metric, exactly; with every state reached the smallest new metric is the
+// smallest candidate. The class minima come from the step before, off the
+// chain of additions that leads from one step's minimum to the next, which is
+// what bounds the speed of the step.
+constexpr bool symbolClassesFollowStateBits()
+{
+    for (int s = 0; s < kStates; ++s) {
+        const int symbol = bccTrellis[static_cast<unsigned>(s)];
+        if (bccTrellis[static_cast<unsigned>(64 + s)] != 3 - symbol) return false;
+        const bool equalBits = symbol == 0 || symbol == 3;
+        if (equalBits != ((((s >> 1) ^ (s >> 5)) & 1) == 0)) return false;
+    }
+    return true;
+}
+static_assert(symbolClassesFollowStateBits());
+
+// Of metrics in state order (vector j = states 8 j .. 8 j + 7): the smallest of
+// the class with equal coded bits in lanes 0 .. 3, of the other in lanes 4 .. 7.
+// In vectors 0 .. 3 lanes 0, 1, 4, 5 hold the first class, in 4 .. 7 lanes 2,
+// 3, 6, 7.
+inline __attribute__((always_inline)) __m512d classMinima(const __m512d (&v)[8])
+{
+    const __m512d low = _mm512_min_pd(_mm512_min_pd(v[0], v[1]), _mm512_min_pd(v[2], v[3]));
+    const __m512d high = _mm512_min_pd(_mm512_min_pd(v[4], v[5]), _mm512_min_pd(v[6], v[7]));
+    const __m512d equal = _mm512_mask_blend_pd(0xCC, low, high);
+    const __m512d differ = _mm512_mask_blend_pd(0xCC, high, low);
+    const __m512d pairs = _mm512_min_pd(_mm512_shuffle_f64x2(equal, differ, _MM_SHUFFLE(1, 0, 1, 0)),
+                                        _mm512_shuffle_f64x2(equal, differ, _MM_SHUFFLE(3, 2, 3, 2)));
+    const __m512d twos = _mm512_min_pd(pairs, _mm512_shuffle_f64x2(pairs, pairs, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm512_min_pd(twos, _mm512_permute_pd(twos, 0x55));
+}
+
+// The step's smallest metric in every lane from its branch metrics and the
+// class minima of the path metrics.
+inline __attribute__((always_inline)) __m512d smallestFromClasses(const double* bm, __m512d classes)
+{
+    const __m512d metrics = _mm512_zextpd256_pd512(_mm256_loadu_pd(bm));
+    const __m512d first = _mm512_permutexvar_pd(_mm512_setr_epi64(0, 0, 0, 0, 1, 1, 1, 1), metrics);
+    const __m512d second = _mm512_permutexvar_pd(_mm512_setr_epi64(3, 3, 3, 3, 2, 2, 2, 2), metrics);
+    const __m512d sums = _mm512_add_pd(_mm512_min_pd(first, second), classes);
+    return _mm512_min_pd(sums, _mm512_shuffle_f64x2(sums, sums, _MM_SHUFFLE(1, 0, 3, 2)));
+}
+
+// One soft step of a run whose candidates all stay below the preset, with the
+// class minima of the path metrics before it (put back for the next step).
+template <class Registers>
+inline __attribute__((always_inline)) void boundedSoftStep(const double* bm, __m512d (&pmEven)[4], __m512d (&pmOdd)[4],
+                                                           __m512d& classes, RunColumns<double>& columns,
+                                                           Registers& regs, unsigned char& bit)
+{
+    const __m512d smallest = smallestFromClasses(bm, classes);
+    regs.beginStep();
+    __m512d fresh[8];
+    softButterflies(bm, pmEven, pmOdd, columns.entry(), regs, fresh);
+    // Subtraction of one value is monotone too: the class minima less the smallest.
+    classes = _mm512_sub_pd(classMinima(fresh), smallest);
+    softRenormalise(fresh, smallest, pmEven, pmOdd, columns, regs, bit);
 }
 
 // The vector step takes a step only when no candidate is NaN and the smaller
@@ -293,10 +381,13 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
     __mmask8 nonFinite = 0;
     __m512d pathLow = _mm512_set1_pd(SoftMetric::preset);
     __m512d pathHigh = _mm512_setzero_pd();
+    __m512d inOrder[8];
 #pragma GCC unroll 4
     for (int q = 0; q < 4; ++q) {
         const __m512d a = _mm512_load_pd(st.pathMetrics + 16 * q);
         const __m512d b = _mm512_load_pd(st.pathMetrics + 16 * q + 8);
+        inOrder[2 * q] = a;
+        inOrder[2 * q + 1] = b;
         nonFinite |= static_cast<__mmask8>(_mm512_fpclass_pd_mask(a, kNonFinite) | _mm512_fpclass_pd_mask(b, kNonFinite));
         pathLow = _mm512_min_pd(pathLow, _mm512_min_pd(a, b));
         pathHigh = _mm512_max_pd(pathHigh, _mm512_max_pd(a, b));
@@ -322,10 +413,11 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
     if (candidatesStayBelow(SoftMetric::preset, smallestOf(pathLow), largestOf(pathHigh),
                             finite == 0 ? 0.0 : branchSmallest, largestOf(_mm512_zextpd256_pd512(branchHigh)),
                             finite)) {
-        for (; k < finite; ++k) softStep<Registers, false>(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k]);
+        __m512d classes = classMinima(inOrder);
+        for (; k < finite; ++k) boundedSoftStep(bm + 4 * k, pmEven, pmOdd, classes, columns, regs, bits[k]);
     } else {
         for (; k < finite; ++k) {
-            if (!softStep<Registers, true>(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k])) break;
+            if (!checkedSoftStep(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k])) break;
         }
     }
     regs.finish();
