@@ -17,42 +17,78 @@ std::int16_t partToInt16(double part)
     return static_cast<std::int16_t>(whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0));
 }
 
-void dividePartsGeneric(double* parts, std::ptrdiff_t n, double divisor)
+bool dividePart(double& part, double divisor, std::int16_t* int16)
+{
+    part /= divisor;
+    const bool finite = part - part == 0.0;
+    if (int16) *int16 = finite ? partToInt16(part) : std::int16_t{0};
+    return finite;
+}
+
+#if defined(__SSE2__)
+
+namespace {
+
+// Two parts step for step as partToInt16, in the two low lanes of the result
+// (the parts are finite, so the min/max instructions saturate as the
+// comparisons do).
+__m128i roundedPair(__m128d x)
+{
+    const __m128d v = _mm_min_pd(_mm_max_pd(_mm_mul_pd(x, _mm_set1_pd(32767.0)), _mm_set1_pd(-32768.0)),
+                                 _mm_set1_pd(32767.0));
+    const __m128d whole = _mm_cvtepi32_pd(_mm_cvttpd_epi32(v));
+    const __m128d fraction = _mm_sub_pd(v, whole);
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d up = _mm_and_pd(_mm_cmpge_pd(fraction, _mm_set1_pd(0.5)), one);
+    const __m128d down = _mm_and_pd(_mm_cmple_pd(fraction, _mm_set1_pd(-0.5)), one);
+    return _mm_cvttpd_epi32(_mm_sub_pd(_mm_add_pd(whole, up), down));
+}
+
+// Four parts as int16 into o.
+void storeFour(__m128d first, __m128d second, std::int16_t* o)
+{
+    const __m128i packed =
+        _mm_packs_epi32(_mm_unpacklo_epi64(roundedPair(first), roundedPair(second)), _mm_setzero_si128());
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(o), packed);
+}
+
+// All lanes of x - x are 0 exactly when the parts are finite.
+__m128d notFinite(__m128d x)
+{
+    const __m128d d = _mm_sub_pd(x, x);
+    return _mm_cmpunord_pd(d, d);
+}
+
+}  // namespace
+
+#endif
+
+bool dividePartsGeneric(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16)
 {
     std::ptrdiff_t i = 0;
+    bool finite = true;
 #if defined(__SSE2__)
     const __m128d d = _mm_set1_pd(divisor);
-    for (; i + 2 <= n; i += 2) _mm_storeu_pd(parts + i, _mm_div_pd(_mm_loadu_pd(parts + i), d));
+    __m128d bad = _mm_setzero_pd();
+    for (; i + 4 <= n; i += 4) {
+        const __m128d first = _mm_div_pd(_mm_loadu_pd(parts + i), d);
+        const __m128d second = _mm_div_pd(_mm_loadu_pd(parts + i + 2), d);
+        _mm_storeu_pd(parts + i, first);
+        _mm_storeu_pd(parts + i + 2, second);
+        bad = _mm_or_pd(bad, _mm_or_pd(notFinite(first), notFinite(second)));
+        if (int16) storeFour(first, second, int16 + i);
+    }
+    finite = _mm_movemask_pd(bad) == 0;
 #endif
-    for (; i < n; ++i) parts[i] /= divisor;
+    for (; i < n; ++i) finite &= dividePart(parts[i], divisor, int16 ? int16 + i : nullptr);
+    return finite;
 }
 
 void partsToInt16Generic(const double* w, std::int16_t* o, std::ptrdiff_t parts)
 {
     std::ptrdiff_t i = 0;
 #if defined(__SSE2__)
-    // Four parts at a time, step for step as partToInt16 (the parts are finite,
-    // so the min/max instructions saturate as the comparisons do).
-    const __m128d scale = _mm_set1_pd(32767.0);
-    const __m128d lowest = _mm_set1_pd(-32768.0);
-    const __m128d highest = _mm_set1_pd(32767.0);
-    const __m128d half = _mm_set1_pd(0.5);
-    const __m128d minusHalf = _mm_set1_pd(-0.5);
-    const __m128d one = _mm_set1_pd(1.0);
-    auto rounded = [&](__m128d x) {
-        const __m128d v = _mm_min_pd(_mm_max_pd(_mm_mul_pd(x, scale), lowest), highest);
-        const __m128d whole = _mm_cvtepi32_pd(_mm_cvttpd_epi32(v));
-        const __m128d fraction = _mm_sub_pd(v, whole);
-        const __m128d up = _mm_and_pd(_mm_cmpge_pd(fraction, half), one);
-        const __m128d down = _mm_and_pd(_mm_cmple_pd(fraction, minusHalf), one);
-        return _mm_cvttpd_epi32(_mm_sub_pd(_mm_add_pd(whole, up), down));
-    };
-    for (; i + 4 <= parts; i += 4) {
-        const __m128i first = rounded(_mm_loadu_pd(w + i));
-        const __m128i second = rounded(_mm_loadu_pd(w + i + 2));
-        const __m128i packed = _mm_packs_epi32(_mm_unpacklo_epi64(first, second), _mm_setzero_si128());
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(o + i), packed);
-    }
+    for (; i + 4 <= parts; i += 4) storeFour(_mm_loadu_pd(w + i), _mm_loadu_pd(w + i + 2), o + i);
 #endif
     for (; i < parts; ++i) o[i] = partToInt16(w[i]);
 }

@@ -10,20 +10,26 @@
 
 namespace ZD::wlan::internal {
 
-// parts[i] /= divisor for the n parts.
-using DividePartsKernel = void(double* parts, std::ptrdiff_t n, double divisor);
+// parts[i] /= divisor for the n parts and, when `int16` is not null,
+// int16[i] = the int16 of the quotient (as below) in the same pass. Returns
+// whether every quotient is finite; when one is not, the int16 values are
+// of no use (the caller repairs the parts and converts them again).
+using DividePartsKernel = bool(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16);
 
 // out[i] = the int16 of parts[i]: x 32767, saturated to -32768..32767,
 // truncated towards zero, then halves moved away from it. Parts are finite.
 using PartsToInt16Kernel = void(const double* parts, std::int16_t* out, std::ptrdiff_t n);
 
-void dividePartsGeneric(double* parts, std::ptrdiff_t n, double divisor);
-void dividePartsAvx2(double* parts, std::ptrdiff_t n, double divisor);
+bool dividePartsGeneric(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16);
+bool dividePartsAvx2(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16);
 void partsToInt16Generic(const double* parts, std::int16_t* out, std::ptrdiff_t n);
 void partsToInt16Avx2(const double* parts, std::int16_t* out, std::ptrdiff_t n);
 
 // One part as partsToInt16 converts it (the tails of the vector loops).
 std::int16_t partToInt16(double part);
+// One part of the divide kernels' tails: divided in place, converted when
+// `int16` is not null (0 when the quotient is not finite); returns whether it is finite.
+bool dividePart(double& part, double divisor, std::int16_t* int16);
 
 const numeric::KernelRegistry<DividePartsKernel, 2>& dividePartsKernels();
 const numeric::KernelRegistry<PartsToInt16Kernel, 2>& partsToInt16Kernels();

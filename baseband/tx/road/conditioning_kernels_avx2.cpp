@@ -14,34 +14,56 @@ namespace ZD::wlan::internal {
 
 #if defined(__x86_64__) || defined(__i386__)
 
-void dividePartsAvx2(double* parts, std::ptrdiff_t n, double divisor)
+namespace {
+
+// Four parts step for step as partToInt16, as four int32.
+__m128i roundedFour(__m256d x)
+{
+    const __m256d v = _mm256_min_pd(_mm256_max_pd(_mm256_mul_pd(x, _mm256_set1_pd(32767.0)), _mm256_set1_pd(-32768.0)),
+                                    _mm256_set1_pd(32767.0));
+    const __m256d whole = _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(v));
+    const __m256d fraction = _mm256_sub_pd(v, whole);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d up = _mm256_and_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(0.5), _CMP_GE_OQ), one);
+    const __m256d down = _mm256_and_pd(_mm256_cmp_pd(fraction, _mm256_set1_pd(-0.5), _CMP_LE_OQ), one);
+    return _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(whole, up), down));
+}
+
+// All lanes of x - x are 0 exactly when the parts are finite.
+__m256d notFinite(__m256d x)
+{
+    const __m256d d = _mm256_sub_pd(x, x);
+    return _mm256_cmp_pd(d, d, _CMP_UNORD_Q);
+}
+
+}  // namespace
+
+bool dividePartsAvx2(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16)
 {
     std::ptrdiff_t i = 0;
     const __m256d d = _mm256_set1_pd(divisor);
-    for (; i + 4 <= n; i += 4) _mm256_storeu_pd(parts + i, _mm256_div_pd(_mm256_loadu_pd(parts + i), d));
-    for (; i < n; ++i) parts[i] /= divisor;
+    __m256d bad = _mm256_setzero_pd();
+    for (; i + 8 <= n; i += 8) {
+        const __m256d first = _mm256_div_pd(_mm256_loadu_pd(parts + i), d);
+        const __m256d second = _mm256_div_pd(_mm256_loadu_pd(parts + i + 4), d);
+        _mm256_storeu_pd(parts + i, first);
+        _mm256_storeu_pd(parts + i + 4, second);
+        bad = _mm256_or_pd(bad, _mm256_or_pd(notFinite(first), notFinite(second)));
+        if (int16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(int16 + i), _mm_packs_epi32(roundedFour(first), roundedFour(second)));
+        }
+    }
+    bool finite = _mm256_movemask_pd(bad) == 0;
+    for (; i < n; ++i) finite &= dividePart(parts[i], divisor, int16 ? int16 + i : nullptr);
+    return finite;
 }
 
 void partsToInt16Avx2(const double* w, std::int16_t* o, std::ptrdiff_t parts)
 {
     std::ptrdiff_t i = 0;
-    const __m256d scale = _mm256_set1_pd(32767.0);
-    const __m256d lowest = _mm256_set1_pd(-32768.0);
-    const __m256d highest = _mm256_set1_pd(32767.0);
-    const __m256d half = _mm256_set1_pd(0.5);
-    const __m256d minusHalf = _mm256_set1_pd(-0.5);
-    const __m256d one = _mm256_set1_pd(1.0);
-    auto rounded = [&](__m256d x) {
-        const __m256d v = _mm256_min_pd(_mm256_max_pd(_mm256_mul_pd(x, scale), lowest), highest);
-        const __m256d whole = _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(v));
-        const __m256d fraction = _mm256_sub_pd(v, whole);
-        const __m256d up = _mm256_and_pd(_mm256_cmp_pd(fraction, half, _CMP_GE_OQ), one);
-        const __m256d down = _mm256_and_pd(_mm256_cmp_pd(fraction, minusHalf, _CMP_LE_OQ), one);
-        return _mm256_cvttpd_epi32(_mm256_sub_pd(_mm256_add_pd(whole, up), down));
-    };
     for (; i + 8 <= parts; i += 8) {
-        const __m128i first = rounded(_mm256_loadu_pd(w + i));
-        const __m128i second = rounded(_mm256_loadu_pd(w + i + 4));
+        const __m128i first = roundedFour(_mm256_loadu_pd(w + i));
+        const __m128i second = roundedFour(_mm256_loadu_pd(w + i + 4));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_packs_epi32(first, second));
     }
     for (; i < parts; ++i) o[i] = partToInt16(w[i]);
@@ -49,7 +71,10 @@ void partsToInt16Avx2(const double* w, std::int16_t* o, std::ptrdiff_t parts)
 
 #else
 
-void dividePartsAvx2(double* parts, std::ptrdiff_t n, double divisor) { dividePartsGeneric(parts, n, divisor); }
+bool dividePartsAvx2(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16)
+{
+    return dividePartsGeneric(parts, n, divisor, int16);
+}
 void partsToInt16Avx2(const double* w, std::int16_t* o, std::ptrdiff_t parts) { partsToInt16Generic(w, o, parts); }
 
 #endif

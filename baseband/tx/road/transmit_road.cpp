@@ -185,6 +185,7 @@ void ZuvevuriruZedudored::Frame2PPDUSignal(const array<ZD::cell_wrap_2, 1>& mpdu
     TxRoadState& state = txRoadState(this);
     const TxParameters& p = *parameters;
     state.lastRefusal.clear();
+    bool finiteAndConverted = false;  // the conditioning's last step also gave the 16-bit samples
     try {
         if (!state.templatesBuilt) {
             buildTemplates(this, state.templates);
@@ -197,13 +198,14 @@ void ZuvevuriruZedudored::Frame2PPDUSignal(const array<ZD::cell_wrap_2, 1>& mpdu
         waveformInt16.set_size(0, 0);
 
         const AssembledPPDU ppdu = assemblePPDU(this, state.scratch, p, *configurations, waveform);
-        conditionWaveform(this, p, ppdu.splitCutoff, state.templates, waveform, state.scratch);
-        requireFiniteSamples(waveform);
+        finiteAndConverted = conditionWaveform(this, p, ppdu.splitCutoff, state.templates, waveform, state.scratch,
+                                               p.int16OutputRequested ? &waveformInt16 : nullptr);
+        if (!finiteAndConverted) requireFiniteSamples(waveform);
     } catch (const std::invalid_argument& e) {
         state.lastRefusal = e.what();
         refuse(waveform, waveformSingle, waveformInt16);
         return;
     }
     if (p.floatOutputRequested) convertToSingle(waveform, waveformSingle);
-    if (p.int16OutputRequested) convertToInt16(waveform, waveformInt16);
+    if (p.int16OutputRequested && !finiteAndConverted) convertToInt16(waveform, waveformInt16);
 }

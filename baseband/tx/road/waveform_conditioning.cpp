@@ -20,6 +20,9 @@
 namespace {
 
 using ZD::coder::array;
+
+// Both kinds of sample are pairs of parts: the kernels run over all parts.
+static_assert(sizeof(creal_T) == 2 * sizeof(double) && sizeof(cint16_T) == 2 * sizeof(std::int16_t));
 using ZD::wlan::internal::DividePartsKernel;
 using ZD::wlan::internal::PartsToInt16Kernel;
 
@@ -71,7 +74,10 @@ void splitChannels(const TxParameters& p, double cutoff, TxConfigurationSet& fil
     ZD::downsample(s.work, W);
 }
 
-void scalePower(const TxParameters& p, array<creal_T, 2>& W)
+// Scales W; with peak normalisation, also writes the 16-bit form of the
+// samples into `int16` (when given) and returns whether all of them are
+// finite (false otherwise: then nothing is known).
+bool scalePower(const TxParameters& p, array<creal_T, 2>& W, array<cint16_T, 2>* int16)
 {
     const int n = W.numel();
     creal_T* w = W.data();
@@ -80,7 +86,7 @@ void scalePower(const TxParameters& p, array<creal_T, 2>& W)
             w[i].re *= p.fixedPowerScale;
             w[i].im *= p.fixedPowerScale;
         }
-        return;
+        return false;
     }
     double peakSquared = 0.0;
     int i = 0;
@@ -109,7 +115,12 @@ void scalePower(const TxParameters& p, array<creal_T, 2>& W)
     // divided; a peak of 0 (all samples 0) gives parts that are not numbers,
     // which the repair turns back into 0, as dividing the non-zero parts only would.
     static DividePartsKernel* const divide = ZD::wlan::internal::dividePartsKernels().best().function;
-    divide(reinterpret_cast<double*>(w), 2 * static_cast<std::ptrdiff_t>(n), peak);
+    std::int16_t* parts16 = nullptr;
+    if (int16) {
+        int16->set_size(W.size(0), W.size(1));
+        parts16 = reinterpret_cast<std::int16_t*>(int16->data());
+    }
+    return divide(reinterpret_cast<double*>(w), 2 * static_cast<std::ptrdiff_t>(n), peak, parts16);
 }
 
 // A sample with a part that is not a number takes the sample before it in
@@ -156,8 +167,9 @@ void frequencyShift(const array<creal_T, 2>& x, double fs, double df, array<crea
     }
 }
 
-void conditionWaveform(ZuvevuriruZedudored* inst, const TxParameters& p, double splitCutoff,
-                       TxConfigurationSet& splitFilter, array<creal_T, 2>& W, TxRoadScratch& scratch)
+bool conditionWaveform(ZuvevuriruZedudored* inst, const TxParameters& p, double splitCutoff,
+                       TxConfigurationSet& splitFilter, array<creal_T, 2>& W, TxRoadScratch& scratch,
+                       array<cint16_T, 2>* int16)
 {
     array<creal_T, 2>& work = scratch.work;
     if (notZero(p.txDistance)) {
@@ -182,8 +194,9 @@ void conditionWaveform(ZuvevuriruZedudored* inst, const TxParameters& p, double 
         frequencyShift(W, rate, p.txCFO, work);
         std::swap(W, work);
     }
-    scalePower(p, W);
+    if (scalePower(p, W, int16)) return true;  // all finite: nothing to repair
     repairNotANumber(W);
+    return false;
 }
 
 void convertToInt16(const array<creal_T, 2>& W, array<cint16_T, 2>& out)
@@ -191,7 +204,6 @@ void convertToInt16(const array<creal_T, 2>& W, array<cint16_T, 2>& out)
     out.set_size(W.size(0), W.size(1));
     if (W.numel() == 0) return;
     // Both kinds of sample are pairs of parts: one loop over all parts.
-    static_assert(sizeof(creal_T) == 2 * sizeof(double) && sizeof(cint16_T) == 2 * sizeof(std::int16_t));
     static PartsToInt16Kernel* const convert = ZD::wlan::internal::partsToInt16Kernels().best().function;
     convert(reinterpret_cast<const double*>(W.data()), reinterpret_cast<std::int16_t*>(out.data()), 2 * static_cast<std::ptrdiff_t>(W.numel()));
 }

@@ -8,8 +8,12 @@
 
 // W is conditioned in place, with buffers from `scratch`. `splitFilter` holds the
 // cut-off, order and taps of the split filter, redesigned when the cut-off changes.
-void conditionWaveform(ZuvevuriruZedudored* inst, const TxParameters& p, double splitCutoff,
-                       TxConfigurationSet& splitFilter, ZD::coder::array<creal_T, 2>& W, TxRoadScratch& scratch);
+// Returns true when the last step has found every sample finite and written
+// their 16-bit form (as convertToInt16) into `int16`, when given; false when
+// neither is known (the samples are then repaired, and `int16` is of no use).
+bool conditionWaveform(ZuvevuriruZedudored* inst, const TxParameters& p, double splitCutoff,
+                       TxConfigurationSet& splitFilter, ZD::coder::array<creal_T, 2>& W, TxRoadScratch& scratch,
+                       ZD::coder::array<cint16_T, 2>* int16 = nullptr);
 
 // Sample n of every column times exp(j 2 pi df n / fs).
 void frequencyShift(const ZD::coder::array<creal_T, 2>& x, double fs, double df, ZD::coder::array<creal_T, 2>& y);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -38,7 +39,9 @@ TEST(ConditioningKernels, EveryFormMatchesTheGenericForm)
         partsToInt16Generic(parts.data(), expected.data(), static_cast<std::ptrdiff_t>(n));
         for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(expected[i], partToInt16(parts[i])) << i;
         std::vector<double> divided = parts;
-        dividePartsGeneric(divided.data(), static_cast<std::ptrdiff_t>(n), 0.7310585786300049);
+        for (double& d : divided) d /= 0.7310585786300049;
+        std::vector<std::int16_t> dividedInt16(n);
+        for (std::size_t i = 0; i < n; ++i) dividedInt16[i] = partToInt16(divided[i]);
         for (const auto& k : partsToInt16Kernels().available()) {
             SCOPED_TRACE(k.name);
             std::vector<std::int16_t> got(n);
@@ -47,10 +50,45 @@ TEST(ConditioningKernels, EveryFormMatchesTheGenericForm)
         }
         for (const auto& k : dividePartsKernels().available()) {
             SCOPED_TRACE(k.name);
-            std::vector<double> got = parts;
-            k.function(got.data(), static_cast<std::ptrdiff_t>(n), 0.7310585786300049);
-            // Bit for bit (an empty run has no buffer to compare).
-            EXPECT_TRUE(n == 0 || std::memcmp(got.data(), divided.data(), n * sizeof(double)) == 0);
+            // Divided alone, and divided and converted in the same pass.
+            for (const bool convert : {false, true}) {
+                std::vector<double> got = parts;
+                std::vector<std::int16_t> got16(n, 7);
+                const bool finite = k.function(got.data(), static_cast<std::ptrdiff_t>(n), 0.7310585786300049,
+                                               convert ? got16.data() : nullptr);
+                EXPECT_TRUE(finite);
+                // Bit for bit (an empty run has no buffer to compare).
+                EXPECT_TRUE(n == 0 || std::memcmp(got.data(), divided.data(), n * sizeof(double)) == 0);
+                EXPECT_EQ(got16, convert ? dividedInt16 : std::vector<std::int16_t>(n, 7));
+            }
+        }
+    }
+}
+
+// A quotient that is not finite, in the vector lanes or in the tail, is
+// reported, whatever its place.
+TEST(ConditioningKernels, DividingReportsAQuotientThatIsNotFinite)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (std::size_t n : {1u, 5u, 8u, 11u}) {
+        for (std::size_t at = 0; at < n; ++at) {
+            for (const double bad : {inf, -inf, nan}) {
+                for (const auto& k : dividePartsKernels().available()) {
+                    SCOPED_TRACE(::testing::Message() << k.name << " n " << n << " at " << at << " " << bad);
+                    std::vector<double> parts = testParts(n);
+                    parts[at] = bad;
+                    std::vector<std::int16_t> int16(n);
+                    EXPECT_FALSE(k.function(parts.data(), static_cast<std::ptrdiff_t>(n), 0.5, int16.data()));
+                    std::vector<double> finite = testParts(n);
+                    EXPECT_TRUE(k.function(finite.data(), static_cast<std::ptrdiff_t>(n), 0.5, nullptr));
+                }
+            }
+        }
+        // A divisor of 0 makes 0/0 and x/0: neither is finite.
+        for (const auto& k : dividePartsKernels().available()) {
+            std::vector<double> zeros(n, 0.0);
+            EXPECT_FALSE(k.function(zeros.data(), static_cast<std::ptrdiff_t>(n), 0.0, nullptr)) << k.name;
         }
     }
 }
