@@ -39,11 +39,31 @@ constexpr std::array<std::uint32_t, 256> kFcsOctetSteps = [] {
     return t;
 }();
 
-std::uint8_t reversedOctet(std::uint8_t v)
+// The same register in reflected form (bit k of the direct register in bit
+// 31 - k), eight octets at a time: table k holds the register change of an
+// octet followed by k zero octets.
+constexpr std::uint32_t kFcsReflectedPolynomial = 0xEDB88320u;
+
+constexpr std::array<std::array<std::uint32_t, 256>, 8> kFcsSlices = [] {
+    std::array<std::array<std::uint32_t, 256>, 8> t{};
+    for (std::uint32_t v = 0; v < 256; ++v) {
+        std::uint32_t reg = v;
+        for (int j = 0; j < 8; ++j) reg = (reg >> 1) ^ (kFcsReflectedPolynomial & (0u - (reg & 1u)));
+        t[0][v] = reg;
+    }
+    for (std::size_t k = 1; k < 8; ++k) {
+        for (std::size_t v = 0; v < 256; ++v) t[k][v] = (t[k - 1][v] >> 8) ^ t[0][t[k - 1][v] & 0xFFu];
+    }
+    return t;
+}();
+
+std::uint32_t reversedWord(std::uint32_t v)
 {
-    v = static_cast<std::uint8_t>(((v & 0xF0u) >> 4) | ((v & 0x0Fu) << 4));
-    v = static_cast<std::uint8_t>(((v & 0xCCu) >> 2) | ((v & 0x33u) << 2));
-    return static_cast<std::uint8_t>(((v & 0xAAu) >> 1) | ((v & 0x55u) << 1));
+    v = ((v >> 1) & 0x55555555u) | ((v & 0x55555555u) << 1);
+    v = ((v >> 2) & 0x33333333u) | ((v & 0x33333333u) << 2);
+    v = ((v >> 4) & 0x0F0F0F0Fu) | ((v & 0x0F0F0F0Fu) << 4);
+    v = ((v >> 8) & 0x00FF00FFu) | ((v & 0x00FF00FFu) << 8);
+    return (v >> 16) | (v << 16);
 }
 
 void writeBitsMsbFirst(std::uint32_t value, int width, double* out)
@@ -81,13 +101,20 @@ std::uint32_t frameCheckSequence(std::span<const double> bits)
 
 std::uint32_t frameCheckSequence(std::span<const std::uint8_t> octets)
 {
-    // As above, an octet's eight bits least significant first: the octet is
-    // placed on top of the register and its eight shifts taken from a table.
+    // As above, an octet's eight bits least significant first: in the
+    // reflected register an octet enters as it stands, eight octets per step.
     std::uint32_t reg = 0xFFFFFFFFu;
-    for (const std::uint8_t o : octets) {
-        reg = (reg << 8) ^ kFcsOctetSteps[(reg >> 24) ^ reversedOctet(o)];
+    const std::uint8_t* o = octets.data();
+    std::size_t left = octets.size();
+    const auto& t = kFcsSlices;
+    for (; left >= 8; left -= 8, o += 8) {
+        const std::uint32_t low = reg ^ (std::uint32_t{o[0]} | std::uint32_t{o[1]} << 8 | std::uint32_t{o[2]} << 16 |
+                                         std::uint32_t{o[3]} << 24);
+        reg = t[7][low & 0xFFu] ^ t[6][(low >> 8) & 0xFFu] ^ t[5][(low >> 16) & 0xFFu] ^ t[4][low >> 24] ^
+              t[3][o[4]] ^ t[2][o[5]] ^ t[1][o[6]] ^ t[0][o[7]];
     }
-    return ~reg;
+    for (; left > 0; --left, ++o) reg = (reg >> 8) ^ t[0][(reg ^ *o) & 0xFFu];
+    return reversedWord(~reg);
 }
 
 std::uint32_t frameCheckSequence(std::span<const signed char> bits)

@@ -35,6 +35,34 @@ TEST(FrameCheckSequence, AppendsTheCrc32OfTheOctetsLowOctetFirst)
     }
 }
 
+// The octet form: the worked examples, then lengths around the eight-octet
+// steps and a full-size MPDU, each against the bit-serial form of the same octets.
+TEST(FrameCheckSequence, OctetFormGivesTheBitSerialFcs)
+{
+    const FcsCase cases[] = {
+        {textOctets("abc"), {0xC2, 0x41, 0x24, 0x35}},
+        {textOctets("123456789"), {0x26, 0x39, 0xF4, 0xCB}},
+        {{0x00}, {0x8D, 0xEF, 0x02, 0xD2}},
+        {{}, {0x00, 0x00, 0x00, 0x00}},
+    };
+    MacFramingState state;
+    for (const auto& c : cases) {
+        std::uint8_t fcs[4];
+        appendFCSOctets(state, c.mpdu, std::span<std::uint8_t, 4>(fcs));
+        EXPECT_EQ(Octets(fcs, fcs + 4), c.fcs);
+    }
+    ZuvevuriruZedudored engine;
+    for (const std::size_t n : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 63u, 1500u}) {
+        Octets mpdu(n);
+        for (std::size_t i = 0; i < n; ++i) mpdu[i] = static_cast<std::uint8_t>(i * 37 + 11 + (i >> 8));
+        std::uint8_t fcs[4];
+        appendFCSOctets(state, mpdu, std::span<std::uint8_t, 4>(fcs));
+        ZD::coder::array<double, 2> serial;
+        append80211FCS(&engine, bitsOf(mpdu), serial);
+        EXPECT_EQ(Octets(fcs, fcs + 4), octetsOf(serial, static_cast<int>(n) * 8, 4)) << n << " octets";
+    }
+}
+
 TEST(FrameCheckSequence, EmptyMpduGetsNoFcs)
 {
     ZuvevuriruZedudored engine;
