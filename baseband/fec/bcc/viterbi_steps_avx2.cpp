@@ -231,12 +231,13 @@ inline __attribute__((always_inline)) void finishStep(RunColumns<M>& columns, Re
     bit = static_cast<unsigned char>(regs.bit(best));
 }
 
-// One soft step on the metrics of the even and the odd states of each run of 8
-// (the predecessors of one block of next states); the Checked form leaves a
-// step whose candidates reach the preset (the column's entry untouched).
-template <class Registers, bool Checked>
-inline __attribute__((always_inline)) bool softStep(const double* bm, __m256d (&pmEven)[8], __m256d (&pmOdd)[8],
-                                                    RunColumns<double>& columns, Registers& regs, unsigned char& bit)
+// The butterflies of a soft step on the metrics of the even and the odd states
+// of each run of 8 (the predecessors of one block of next states): the new
+// metrics of the blocks of 4 next states, their registers and the winners.
+template <class Registers>
+inline __attribute__((always_inline)) std::uint64_t softButterflies(const double* bm, const __m256d (&pmEven)[8],
+                                                                    const __m256d (&pmOdd)[8], Registers& regs,
+                                                                    __m256d (&fresh)[16])
 {
     const __m256 metrics = _mm256_castpd_ps(_mm256_loadu_pd(bm));
     // The first symbols' metrics of each block of 4 next states for input bit 0;
@@ -247,8 +248,6 @@ inline __attribute__((always_inline)) bool softStep(const double* bm, __m256d (&
     for (int q = 0; q < 8; ++q) {
         symbol[q] = _mm256_castps_pd(_mm256_permutevar8x32_ps(metrics, loadIndices(kIndices.first64 + 8 * q)));
     }
-    regs.beginStep();
-    __m256d fresh[16];
     std::uint64_t second = 0;
 #pragma GCC unroll 4
     for (int g = 0; g < 4; ++g) {
@@ -271,26 +270,17 @@ inline __attribute__((always_inline)) bool softStep(const double* bm, __m256d (&
         }
         regs.exchange(g, takesSecond[0][0], takesSecond[1][0], takesSecond[0][1], takesSecond[1][1]);
     }
-    __m256d low[4];
-#pragma GCC unroll 4
-    for (int i = 0; i < 4; ++i) {
-        low[i] = _mm256_min_pd(_mm256_min_pd(fresh[4 * i], fresh[4 * i + 1]),
-                               _mm256_min_pd(fresh[4 * i + 2], fresh[4 * i + 3]));
-    }
-    if constexpr (Checked) {
-        // A step left to the generic rule rewrites every register.
-        __m256d top[4];
-#pragma GCC unroll 4
-        for (int i = 0; i < 4; ++i) {
-            top[i] = _mm256_max_pd(_mm256_max_pd(fresh[4 * i], fresh[4 * i + 1]),
-                                   _mm256_max_pd(fresh[4 * i + 2], fresh[4 * i + 3]));
-        }
-        const __m256d highest = _mm256_max_pd(_mm256_max_pd(top[0], top[1]), _mm256_max_pd(top[2], top[3]));
-        if (_mm256_movemask_pd(_mm256_cmp_pd(highest, _mm256_set1_pd(SoftMetric::preset), _CMP_GE_OQ)) != 0) {
-            return false;
-        }
-    }
-    const __m256d smallest = smallestOf(_mm256_min_pd(_mm256_min_pd(low[0], low[1]), _mm256_min_pd(low[2], low[3])));
+    return second;
+}
+
+// The end of a soft step: the best state (the last at the smallest metric), the
+// metrics less the smallest in the even / odd order of the next butterflies.
+template <class Registers>
+inline __attribute__((always_inline)) void softRenormalise(const __m256d (&fresh)[16], __m256d smallest,
+                                                           std::uint64_t second, __m256d (&pmEven)[8],
+                                                           __m256d (&pmOdd)[8], RunColumns<double>& columns,
+                                                           Registers& regs, unsigned char& bit)
+{
     std::uint64_t atSmallest = 0;
 #pragma GCC unroll 16
     for (int j = 0; j < 16; ++j) {
@@ -303,7 +293,85 @@ inline __attribute__((always_inline)) bool softStep(const double* bm, __m256d (&
         pmOdd[q] = _mm256_sub_pd(odds(fresh[2 * q], fresh[2 * q + 1]), smallest);
     }
     finishStep(columns, regs, second, atSmallest, bit);
+}
+
+// One soft step that leaves a step whose candidates reach the preset (returns
+// false, the column's entry untouched).
+template <class Registers>
+inline __attribute__((always_inline)) bool checkedSoftStep(const double* bm, __m256d (&pmEven)[8],
+                                                           __m256d (&pmOdd)[8], RunColumns<double>& columns,
+                                                           Registers& regs, unsigned char& bit)
+{
+    regs.beginStep();
+    __m256d fresh[16];
+    const std::uint64_t second = softButterflies(bm, pmEven, pmOdd, regs, fresh);
+    __m256d low[4];
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) {
+        low[i] = _mm256_min_pd(_mm256_min_pd(fresh[4 * i], fresh[4 * i + 1]),
+                               _mm256_min_pd(fresh[4 * i + 2], fresh[4 * i + 3]));
+    }
+    // A step left to the generic rule rewrites every register.
+    __m256d top[4];
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) {
+        top[i] = _mm256_max_pd(_mm256_max_pd(fresh[4 * i], fresh[4 * i + 1]),
+                               _mm256_max_pd(fresh[4 * i + 2], fresh[4 * i + 3]));
+    }
+    const __m256d highest = _mm256_max_pd(_mm256_max_pd(top[0], top[1]), _mm256_max_pd(top[2], top[3]));
+    if (_mm256_movemask_pd(_mm256_cmp_pd(highest, _mm256_set1_pd(SoftMetric::preset), _CMP_GE_OQ)) != 0) {
+        return false;
+    }
+    const __m256d smallest = smallestOf(_mm256_min_pd(_mm256_min_pd(low[0], low[1]), _mm256_min_pd(low[2], low[3])));
+    softRenormalise(fresh, smallest, second, pmEven, pmOdd, columns, regs, bit);
     return true;
+}
+
+// The smallest metric of a step, found ahead of its butterflies from the class
+// minima of the path metrics before it, as the AVX-512 steps find it (see there
+// why it is exact).
+//
+// Of metrics in state order (vector j = states 4 j .. 4 j + 3): the smallest of
+// the class with equal coded bits (bits 1 and 5 of the state equal) in lanes
+// 0, 1, of the other in lanes 2, 3. Lanes 0, 1 of vectors 0 .. 7 and lanes 2, 3
+// of vectors 8 .. 15 hold the first class.
+inline __attribute__((always_inline)) __m256d classMinima(const __m256d (&v)[16])
+{
+    __m256d folded[4];
+#pragma GCC unroll 4
+    for (int i = 0; i < 4; ++i) {
+        folded[i] = _mm256_min_pd(_mm256_min_pd(v[4 * i], v[4 * i + 1]), _mm256_min_pd(v[4 * i + 2], v[4 * i + 3]));
+    }
+    const __m256d low = _mm256_min_pd(folded[0], folded[1]);
+    const __m256d high = _mm256_min_pd(folded[2], folded[3]);
+    const __m256d classes = _mm256_min_pd(low, _mm256_permute2f128_pd(high, high, 0x01));
+    return _mm256_min_pd(classes, _mm256_permute_pd(classes, 0x5));
+}
+
+// The step's smallest metric in every lane from its branch metrics and the
+// class minima of the path metrics.
+inline __attribute__((always_inline)) __m256d smallestFromClasses(const double* bm, __m256d classes)
+{
+    const __m256d metrics = _mm256_loadu_pd(bm);
+    const __m256d first = _mm256_permute4x64_pd(metrics, _MM_SHUFFLE(1, 1, 0, 0));
+    const __m256d second = _mm256_permute4x64_pd(metrics, _MM_SHUFFLE(2, 2, 3, 3));
+    const __m256d sums = _mm256_add_pd(_mm256_min_pd(first, second), classes);
+    return _mm256_min_pd(sums, _mm256_permute2f128_pd(sums, sums, 0x01));
+}
+
+// One soft step of a run whose candidates all stay below the preset, with the
+// class minima of the path metrics before it (put back for the next step).
+template <class Registers>
+inline __attribute__((always_inline)) void boundedSoftStep(const double* bm, __m256d (&pmEven)[8], __m256d (&pmOdd)[8],
+                                                           __m256d& classes, RunColumns<double>& columns,
+                                                           Registers& regs, unsigned char& bit)
+{
+    const __m256d smallest = smallestFromClasses(bm, classes);
+    regs.beginStep();
+    __m256d fresh[16];
+    const std::uint64_t second = softButterflies(bm, pmEven, pmOdd, regs, fresh);
+    classes = _mm256_sub_pd(classMinima(fresh), smallest);
+    softRenormalise(fresh, smallest, second, pmEven, pmOdd, columns, regs, bit);
 }
 
 // The vector step takes a step only when no candidate is NaN and the smaller
@@ -325,10 +393,13 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
     bool nonFinite = false;
     __m256d pathLow = _mm256_set1_pd(SoftMetric::preset);
     __m256d pathHigh = _mm256_setzero_pd();
+    __m256d inOrder[16];
 #pragma GCC unroll 8
     for (int q = 0; q < 8; ++q) {
         const __m256d a = _mm256_load_pd(st.pathMetrics + 8 * q);
         const __m256d b = _mm256_load_pd(st.pathMetrics + 8 * q + 4);
+        inOrder[2 * q] = a;
+        inOrder[2 * q + 1] = b;
         nonFinite = nonFinite || anyNonFinite(a) || anyNonFinite(b);
         pathLow = _mm256_min_pd(pathLow, _mm256_min_pd(a, b));
         pathHigh = _mm256_max_pd(pathHigh, _mm256_max_pd(a, b));
@@ -352,10 +423,11 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
                             _mm256_cvtsd_f64(largestOf(pathHigh)),
                             finite == 0 ? 0.0 : _mm256_cvtsd_f64(smallestOf(branchLow)),
                             _mm256_cvtsd_f64(largestOf(branchHigh)), finite)) {
-        for (; k < finite; ++k) softStep<Registers, false>(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k]);
+        __m256d classes = classMinima(inOrder);
+        for (; k < finite; ++k) boundedSoftStep(bm + 4 * k, pmEven, pmOdd, classes, columns, regs, bits[k]);
     } else {
         for (; k < finite; ++k) {
-            if (!softStep<Registers, true>(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k])) break;
+            if (!checkedSoftStep(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k])) break;
         }
     }
     regs.finish();
