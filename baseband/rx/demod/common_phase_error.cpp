@@ -83,6 +83,13 @@ void c_commonPhaseErrorEstimate(const coder::array<creal32_T, 3>& pilots, const 
                                 const coder::array<double, 2>& reference, coder::array<float, 2>& phases)
 {
     coder::array<creal32_T, 3> expected;
+    c_commonPhaseErrorEstimate(pilots, channel, reference, phases, expected);
+}
+
+void c_commonPhaseErrorEstimate(const coder::array<creal32_T, 3>& pilots, const coder::array<creal32_T, 3>& channel,
+                                const coder::array<double, 2>& reference, coder::array<float, 2>& phases,
+                                coder::array<creal32_T, 3>& expected)
+{
     rxPilotsEstimate(channel, reference, expected);
     arrayPhases(pilots, expected, phases);
 }

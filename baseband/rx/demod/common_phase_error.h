@@ -14,6 +14,10 @@ namespace ZD::wlan::internal {
 // stream); phases 1 x Nsym.
 void c_commonPhaseErrorEstimate(const coder::array<creal32_T, 3>& pilots, const coder::array<creal32_T, 3>& channel,
                                 const coder::array<double, 2>& reference, coder::array<float, 2>& phases);
+// The same with the expected pilots formed in the caller's array.
+void c_commonPhaseErrorEstimate(const coder::array<creal32_T, 3>& pilots, const coder::array<creal32_T, 3>& channel,
+                                const coder::array<double, 2>& reference, coder::array<float, 2>& phases,
+                                coder::array<creal32_T, 3>& expected);
 // Two symbols (P Nsp x 2; Y with one symbol serves both).
 void c_commonPhaseErrorEstimate(const coder::array<creal32_T, 3>& pilots, const coder::array<creal32_T, 3>& channel,
                                 const coder::array<double, 2>& reference, float phases[2]);

@@ -1,7 +1,7 @@
 // What the demodulation and demapping of one engine keep between calls: the
 // approximate-LLR tables, the EVM reference constellations, the tracked
 // demodulator's work arrays and those of the format detection and the
-// data-field and two-symbol SIG recoveries above it.
+// data-field and two-symbol SIG recoveries above it, and the SFO line fit.
 // The engine holds it type-erased; it is created on first use.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include "baseband/rx/data_he_eht/bit_recovery_work_he_eht.h"
 #include "baseband/rx/demod/approx_llr_tables.h"
 #include "baseband/rx/demod/evm_references.h"
+#include "baseband/rx/demod/sfo_residual_cfo.h"
 #include "baseband/rx/demod/tracked_ofdm_demodulate.h"
 #include "baseband/rx/signalling/format_detect_work.h"
 #include "baseband/rx/signalling/two_symbol_sig_work.h"
@@ -22,6 +23,7 @@ struct RxDemodState {
     ZD::wlan::internal::HeEhtBitRecoveryWork heEhtBits;
     ZD::wlan::internal::TwoSymbolSigWork twoSymbolSig;
     ZD::wlan::internal::FormatDetectWork formatDetect;
+    ZD::wlan::internal::SfoFitWork sfoFit;
 };
 
 inline RxDemodState& rxDemodState(ZuvevuriruZedudored* instance)

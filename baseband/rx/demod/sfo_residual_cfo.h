@@ -17,17 +17,38 @@
 #include "baseband/config/formats/recovery_config_eht.h"
 #include "baseband/config/formats/recovery_config_he.h"
 #include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/decompositions.h"
 
 class ZuvevuriruZedudored;
 
 namespace ZD::wlan::internal {
 
+// What the estimator works in: the abscissae, the unwrapped slopes and
+// phases, the fit (factored again only when the abscissae change) and the
+// tone lists its time base is read from. An engine keeps one between PPDUs.
+struct SfoFitWork {
+    coder::array<double, 1> x, active, bins, data, pilots;
+    coder::array<float, 1> y, z;
+    LineFit fit;
+};
+
 // The one estimator: abscissae 1 .. S, or restarting after every
 // `midamblePeriod` symbols when that is positive.
+float sfoAndResidualCfo(SfoFitWork& work, const coder::array<float, 1>& phase, const coder::array<float, 1>& slope,
+                        double fftLength, double symbolLength, double sampleRate, double midamblePeriod, float& sfo);
 float sfoAndResidualCfo(const coder::array<float, 1>& phase, const coder::array<float, 1>& slope, double fftLength,
                         double symbolLength, double sampleRate, double midamblePeriod, float& sfo);
 
 }  // namespace ZD::wlan::internal
+
+// The forms taking the engine work in its demodulation state; the others in
+// arrays of their own.
+float estimateSFOAndResidualCFO(ZuvevuriruZedudored* instance, const coder::array<float, 1>& phase,
+                                const coder::array<float, 1>& slope, const ZD::b_wlanHTConfig& cfg, float& sfo);
+float estimateSFOAndResidualCFO(ZuvevuriruZedudored* instance, const coder::array<float, 1>& phase,
+                                const coder::array<float, 1>& slope, const ZD::b_wlanVHTConfig& cfg, float& sfo);
+float estimateSFOAndResidualCFO(ZuvevuriruZedudored* instance, const coder::array<float, 1>& phase,
+                                const coder::array<float, 1>& slope, const ZD::wlanNonHTConfig& cfg, float& sfo);
 
 float estimateSFOAndResidualCFO(const coder::array<float, 1>& phase, const coder::array<float, 1>& slope,
                                 const ZD::b_wlanHTConfig& cfg, float& sfo);

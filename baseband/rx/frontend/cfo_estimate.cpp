@@ -12,10 +12,13 @@ namespace ZD {
 
 namespace wlan::internal {
 
-double cfoEstimate(const coder::array<creal_T, 2>& x, double lag)
+namespace {
+
+// The estimate over `rows` rows of `cols` columns `stride` elements apart,
+// each element taken in double precision.
+template <typename C>
+double delayedAutocorrelation(const C* x, int rows, int cols, std::ptrdiff_t stride, double lag)
 {
-    const int rows = x.size(0);
-    const int cols = x.size(1);
     const double n = rows;
     const double a = std::fmod(n, lag);
     const double usable = n - lag - a;
@@ -24,14 +27,14 @@ double cfoEstimate(const coder::array<creal_T, 2>& x, double lag)
     double re = 0.0;
     double im = 0.0;
     for (int m = 0; m < cols; ++m) {
-        const creal_T* column = x.data() + static_cast<std::size_t>(m) * static_cast<std::size_t>(rows);
+        const C* column = x + static_cast<std::ptrdiff_t>(m) * stride;
         double cre = 0.0;
         double cim = 0.0;
         for (int k = 0; k < count; ++k) {
-            const creal_T& early = column[k];
-            const creal_T& late = column[k + d];
-            cre += early.re * late.re + early.im * late.im;
-            cim += early.re * late.im - early.im * late.re;
+            const double er = column[k].re, ei = column[k].im;
+            const double lr = column[k + d].re, li = column[k + d].im;
+            cre += er * lr + ei * li;
+            cim += er * li - ei * lr;
         }
         re += cre;
         im += cim;
@@ -40,6 +43,13 @@ double cfoEstimate(const coder::array<creal_T, 2>& x, double lag)
         return 0.0;
     }
     return std::atan2(im, re) / 6.2831853071795862;
+}
+
+}  // namespace
+
+double cfoEstimate(const coder::array<creal_T, 2>& x, double lag)
+{
+    return delayedAutocorrelation(x.data(), x.size(0), x.size(1), x.size(0), lag);
 }
 
 }  // namespace wlan::internal
@@ -95,15 +105,8 @@ double legacyCFOEstimate(const coder::array<creal32_T, 2>& x, coder::array<char,
     const double lag = lagPer20 * n20;
     const int skip = static_cast<int>(std::round(skipPer20 * n20));
     const int use = std::max(0, std::min(static_cast<int>(spanLags * lag), r - skip));
-    coder::array<creal_T, 2> selected;
-    selected.set_size(use, cols);
-    for (int m = 0; m < cols; ++m) {
-        for (int k = 0; k < use; ++k) {
-            const creal32_T& v = x[m * rows + skip + k];
-            selected[m * use + k] = {static_cast<double>(v.re), static_cast<double>(v.im)};
-        }
-    }
-    return wlan::internal::cfoEstimate(selected, lag) * (mhz * 1e6) / lag;
+    // Read in place: the rows skip + 1 .. skip + use of every column.
+    return wlan::internal::delayedAutocorrelation(x.data() + skip, use, cols, rows, lag) * (mhz * 1e6) / lag;
 }
 
 }  // namespace

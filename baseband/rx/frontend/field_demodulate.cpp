@@ -12,6 +12,7 @@
 #include "baseband/numeric/complex_division.h"
 #include "baseband/numeric/option_words.h"
 #include "baseband/rx/frontend/ofdm_demodulate.h"
+#include "baseband/rx/frontend/rx_stream_state.h"
 
 namespace ZD {
 
@@ -60,11 +61,12 @@ void trainingField(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 
                    const coder::array<char, 2>& bandwidth, int symbols, double numSpaceTimeStreams,
                    coder::array<creal32_T, 3>& out)
 {
-    coder::array<double, 1> active, bins, binsCopy, data, pilots;
+    FieldDemodulateWork& w = rxStreamState(instance).fieldDemodulation;
+    coder::array<double, 1>& bins = w.bins;
     double rate = 0, cp = 0, subchannels = 0, tones = 0;
-    const double n = wlan::internal::b_vhtOFDMInfo(bandwidth, active, bins, binsCopy, data, pilots, rate, cp,
-                                                   subchannels, tones);
-    coder::array<creal32_T, 2> field;
+    const double n = wlan::internal::b_vhtOFDMInfo(bandwidth, w.active, bins, w.binsCopy, w.data, w.pilotPositions,
+                                                   rate, cp, subchannels, tones);
+    coder::array<creal32_T, 2>& field = w.field;
     const int cols = samples.size(1);
     if (samples.size(0) == 0 || symbols < 1 || !leadingRows(samples, symbols * static_cast<int>(n + cp), field)) {
         out.set_size(0, 0, cols);
@@ -72,9 +74,8 @@ void trainingField(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 
     }
     wlan::internal::ofdmDemodulate(instance, field, n, cp, tones, bins, out);
     scale(out, 0, out.size(1), static_cast<float>(std::sqrt(numSpaceTimeStreams)));
-    coder::array<creal_T, 1> rotation;
-    wlan::internal::vhtCarrierRotations(subchannels, rotation);
-    binary_expand_op_94(out, rotation, bins);
+    wlan::internal::vhtCarrierRotations(subchannels, w.rotation);
+    binary_expand_op_94(out, w.rotation, bins);
 }
 
 }  // namespace
@@ -82,7 +83,8 @@ void trainingField(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 
 namespace {
 
 // values(k, s, r) divided by the factor at 1-based position factor(k), over
-// outRows rows; a values array of one row is repeated.
+// outRows rows; a values array of one row is repeated. Over as many rows as
+// values has, every element is divided in place.
 template <typename FactorPosition>
 void divideByFactors(coder::array<creal32_T, 3>& values, const coder::array<creal_T, 1>& rotation, int outRows,
                      FactorPosition factor)
@@ -90,6 +92,15 @@ void divideByFactors(coder::array<creal32_T, 3>& values, const coder::array<crea
     const int rows = values.size(0);
     const int symbols = values.size(1);
     const int antennas = values.size(2);
+    if (outRows == rows) {
+        for (int block = 0; block < symbols * antennas; ++block) {
+            creal32_T* v = values.data() + static_cast<std::size_t>(block) * rows;
+            for (int k = 0; k < rows; ++k) {
+                v[k] = detail::divide(v[k], factorAt(rotation, factor(k)));
+            }
+        }
+        return;
+    }
     coder::array<creal32_T, 3> result;
     result.set_size(outRows, symbols, antennas);
     for (int block = 0; block < symbols * antennas; ++block) {
@@ -140,8 +151,9 @@ void wlanLLTFDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal3
         out.set_size(0, 0, cols);
         return;
     }
-    coder::array<double, 1> tones, pilots;
-    wlan::internal::nonHTToneIndices(subchannels, tones, pilots);
+    FieldDemodulateWork& w = rxStreamState(instance).fieldDemodulation;
+    coder::array<double, 1>& tones = w.tones;
+    wlan::internal::nonHTToneIndices(subchannels, tones, w.pilots);
     for (int k = 0; k < tones.size(0); ++k) {
         tones[k] += n / 2.0 + 1.0;
     }
@@ -149,7 +161,7 @@ void wlanLLTFDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal3
     // the first symbol as prefix, then the second symbol.
     const bool both = rows >= 5 * nfft / 2;
     const int fieldRows = both ? 3 * nfft : guardAndFirst;
-    coder::array<creal32_T, 2> field;
+    coder::array<creal32_T, 2>& field = w.field;
     field.set_size(fieldRows, cols);
     for (int c = 0; c < cols; ++c) {
         const creal32_T* x = samples.data() + static_cast<std::size_t>(c) * rows;
@@ -161,9 +173,8 @@ void wlanLLTFDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal3
     }
     const double cp = n / 2.0;
     wlan::internal::ofdmDemodulate(instance, field, n, &cp, 52.0 * subchannels, tones, out);
-    coder::array<creal_T, 1> rotation;
-    wlan::internal::vhtCarrierRotations(subchannels, rotation);
-    binary_expand_op_94(out, rotation, tones);
+    wlan::internal::vhtCarrierRotations(subchannels, w.rotation);
+    binary_expand_op_94(out, w.rotation, tones);
 }
 
 void wlanHTLTFDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& samples,
@@ -171,7 +182,8 @@ void wlanHTLTFDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal
 {
     const int rows = samples.size(0);
     const int columns = samples.size(1) * samples.size(2);
-    coder::array<creal32_T, 2> flat;
+    FieldDemodulateWork& w = rxStreamState(instance).fieldDemodulation;
+    coder::array<creal32_T, 2>& flat = w.flat;
     flat.set_size(rows, columns);
     std::copy_n(samples.data(), samples.numel(), flat.data());
     const double sts = cfg.NumSpaceTimeStreams;
@@ -184,7 +196,7 @@ void wlanHTLTFDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal
         out.set_size(0, 0, samples.size(1));
         return;
     }
-    coder::array<char, 2> bandwidth;
+    coder::array<char, 2>& bandwidth = w.bandwidth;
     bandwidth.set_size(1, static_cast<int>(cfg.ChannelBandwidth.size()));
     std::copy(cfg.ChannelBandwidth.begin(), cfg.ChannelBandwidth.end(), bandwidth.begin());
     trainingField(instance, flat, bandwidth, static_cast<int>(symbols), sts, out);
@@ -221,7 +233,7 @@ void legacyOFDMDemodulate(ZuvevuriruZedudored* instance, const coder::array<crea
                           const coder::array<double, 1>& toneIndices, coder::array<creal32_T, 3>& out)
 {
     ofdmDemodulate(instance, samples, fftLength, cpLength, numTones, toneIndices, out);
-    coder::array<creal_T, 1> rotation;
+    coder::array<creal_T, 1>& rotation = rxStreamState(instance).fieldDemodulation.rotation;
     vhtCarrierRotations(numSubchannels, rotation);
     binary_expand_op_94(out, rotation, toneIndices);
 }
@@ -237,13 +249,14 @@ void wlanOFDMDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal3
     const int symbols = symbolLength > 0 ? rows / symbolLength : 0;
     // The time samples divided by the normalisation, then the core's window
     // and transform.
-    coder::array<creal32_T, 2> scaled;
+    FieldDemodulateWork& w = rxStreamState(instance).fieldDemodulation;
+    coder::array<creal32_T, 2>& scaled = w.scaled;
     scaled.set_size(rows, cols);
     const creal32_T divisor{static_cast<float>(normalisation), 0.0F};
     for (int i = 0; i < samples.numel(); ++i) {
         scaled[i] = detail::divide(samples[i], divisor);
     }
-    coder::array<creal32_T, 3> bins;
+    coder::array<creal32_T, 3>& bins = w.symbolBins;
     comm::internal::ofdm::demodulate(instance, scaled, cols, fftLength, symbols, std::round(0.75 * cpLength),
                                      cpLength, bins);
     binary_expand_op_119(bins, rotation);

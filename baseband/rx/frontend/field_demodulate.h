@@ -12,6 +12,18 @@ class ZuvevuriruZedudored;
 
 namespace ZD {
 
+// The arrays the preamble field demodulators work in; an engine keeps one set
+// in its receive stream state, so that a warm demodulation takes nothing from
+// the heap.
+struct FieldDemodulateWork {
+    coder::array<double, 1> tones, pilots;                        // L-LTF tone plan
+    coder::array<double, 1> active, bins, binsCopy, data, pilotPositions;  // HT/VHT training geometry
+    coder::array<creal32_T, 2> field, flat, scaled;               // the field's whole symbols
+    coder::array<creal32_T, 3> symbolBins;                        // SIG symbols' bins
+    coder::array<creal_T, 1> rotation;                            // per-subchannel carrier rotation
+    coder::array<char, 2> bandwidth;
+};
+
 // From the first L-LTF sample (its double guard interval): 52 n x 2 x N_r, or
 // 52 n x 1 x N_r when fewer than 2.5 N samples are given; 0 x 0 x N_r for no
 // samples or fewer than 1.5 N.

@@ -1,9 +1,10 @@
 // What the receive front end of one engine keeps between calls: the stream
-// state, the format templates its deep reset copies and the fine-timing
-// references. The engine holds it type-erased; it is created on first use.
+// state, the format templates its deep reset copies, the fine-timing
+// references and the preamble field demodulators' arrays. The engine holds it type-erased; it is created on first use.
 #pragma once
 
 #include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/rx/frontend/field_demodulate.h"
 #include "baseband/rx/frontend/rx_state_holder.h"
 #include "baseband/rx/frontend/symbol_timing.h"
 
@@ -11,6 +12,7 @@ struct RxStreamState {
     RxStateHolder holder;
     RxFormatTemplates templates;
     FineTimingReferences timingReferences;
+    ZD::FieldDemodulateWork fieldDemodulation;
 };
 
 inline RxStreamState& rxStreamState(ZuvevuriruZedudored* instance)

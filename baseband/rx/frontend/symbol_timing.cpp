@@ -137,11 +137,9 @@ void fastSymbolTimingEstimate(const FineTimingReferences& references, const code
     }
     const int positions = rows - length + 1;
     const creal32_T* ref = reference->data();
-    float best = 0.0F;
-    int first = -1;
-    coder::array<float, 1> energy;
-    energy.set_size(positions);
-    for (int i = 0; i < positions; ++i) {
+    // The energy at each position; the few positions after the peak are
+    // computed again below rather than kept, so the search needs no array.
+    const auto energyAt = [&](int i) {
         float e = 0.0F;
         for (int a = 0; a < cols; ++a) {
             const creal32_T* x = window.data() + static_cast<std::size_t>(a) * rows + i;
@@ -154,7 +152,12 @@ void fastSymbolTimingEstimate(const FineTimingReferences& references, const code
             }
             e += re * re + im * im;
         }
-        energy[i] = e;
+        return e;
+    };
+    float best = 0.0F;
+    int first = -1;
+    for (int i = 0; i < positions; ++i) {
+        const float e = energyAt(i);
         if (!std::isnan(e) && (first < 0 || e > best)) {
             best = e;
             first = i;
@@ -167,12 +170,12 @@ void fastSymbolTimingEstimate(const FineTimingReferences& references, const code
     const int last = std::min(first + span, positions - 1);
     int found = 0;
     for (int i = first; i <= last; ++i) {
-        found += energy[i] >= best ? 1 : 0;
+        found += energyAt(i) >= best ? 1 : 0;
     }
     offsets.set_size(found, 1);
     int k = 0;
     for (int i = first; i <= last; ++i) {
-        if (energy[i] >= best) {
+        if (energyAt(i) >= best) {
             offsets[k++] = i;
         }
     }

@@ -100,7 +100,7 @@ StageOutcome runNonHTData(ReceiveStep& step)
     user.evm = calculateDataSymEVM(step.instance, w.equalised2, h.nonHTConfig, user.evmPerSymbol, w.evmColumn);
     user.evmPerSubcarrier.set_size(w.evmColumn.numel(), w.evmColumn.numel() > 0 ? 1 : 0);
     std::copy_n(w.evmColumn.data(), w.evmColumn.numel(), user.evmPerSubcarrier.data());
-    d.residualCFO = estimateSFOAndResidualCFO(w.phase, w.slope, h.nonHTConfig, d.sfo);
+    d.residualCFO = estimateSFOAndResidualCFO(step.instance, w.phase, w.slope, h.nonHTConfig, d.sfo);
     user.mcs = static_cast<unsigned char>(std::round(h.nonHTConfig.MCS));
     user.numSTS = 1;
     user.scramblerState = seed;
@@ -185,7 +185,7 @@ StageOutcome runHTData(ReceiveStep& step)
     }
     storeUserMPDUs(step, user, w.psdu, h.htConfig.AggregatedMPDU, DelimiterVariant::HT);
     user.evm = calculateDataSymEVM(step.instance, w.equalised3, h.htConfig, user.evmPerSymbol, user.evmPerSubcarrier);
-    d.residualCFO = estimateSFOAndResidualCFO(w.phase, w.slope, h.htConfig, d.sfo);
+    d.residualCFO = estimateSFOAndResidualCFO(step.instance, w.phase, w.slope, h.htConfig, d.sfo);
     user.mcs = static_cast<unsigned char>(static_cast<int>(std::round(h.htConfig.MCS)) % 8);
     user.numSTS = static_cast<unsigned char>(sts);
     user.scramblerState = w.seed.numel() > 0 ? w.seed[0] : 0;

@@ -221,7 +221,7 @@ StageOutcome runVHTDataMultiUser(ReceiveStep& step)
         user.evm = calculateDataSymEVM(step.instance, w.equalised3, h.vhtConfig, u + 1, user.evmPerSymbol,
                                        user.evmPerSubcarrier);
         user.scramblerState = w.seed.numel() > 0 ? w.seed[0] : 0;
-        d.residualCFO = estimateSFOAndResidualCFO(w.phase, w.slope, h.vhtConfig, d.sfo);
+        d.residualCFO = estimateSFOAndResidualCFO(step.instance, w.phase, w.slope, h.vhtConfig, d.sfo);
     }
     if (!any) {
         h.prepareForNewFrame();
@@ -271,7 +271,7 @@ StageOutcome runVHTData(ReceiveStep& step)
         storeUserMPDUs(step, user, w.psdu, true, DelimiterVariant::VHT);
         user.evm =
             calculateDataSymEVM(step.instance, w.equalised3, h.vhtConfig, user.evmPerSymbol, user.evmPerSubcarrier);
-        d.residualCFO = estimateSFOAndResidualCFO(w.phase, w.slope, h.vhtConfig, d.sfo);
+        d.residualCFO = estimateSFOAndResidualCFO(step.instance, w.phase, w.slope, h.vhtConfig, d.sfo);
         user.scramblerState = w.seed.numel() > 0 ? w.seed[0] : 0;
     }
     describeUser(step, 0, user);

@@ -122,7 +122,7 @@ bool wlanFormatDetect_mod(ZuvevuriruZedudored* instance, const coder::array<crea
     pickRows(w.y, pilotPos, w.yPilots);
     pickRows(chanEst, dataPos, w.estData);
     pickRows(chanEst, pilotPos, w.estPilots);
-    c_commonPhaseErrorEstimate(w.yPilots, w.estPilots, w.reference, w.phases);
+    c_commonPhaseErrorEstimate(w.yPilots, w.estPilots, w.reference, w.phases, w.expected);
     commonPhaseErrorCorrect(w.yData, w.phases, w.corrected);
     c_mergeSubchannels(w.corrected, w.estData, subchannels, w.merged, w.mergedEst);
     wlanEqualize(w.merged, w.mergedEst, noiseVar, w.z, w.csi);

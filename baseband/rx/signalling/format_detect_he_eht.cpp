@@ -9,6 +9,7 @@
 #include "baseband/engine/dsp_forwarders.h"
 #include "baseband/rx/demod/common_phase_error.h"
 #include "baseband/rx/demod/evm_measure.h"
+#include "baseband/rx/demod/rx_demod_state.h"
 #include "baseband/rx/equalise/equalize_core.h"
 #include "baseband/rx/equalise/equalize_front_ends.h"
 #include "baseband/rx/frontend/ofdm_demodulate.h"
@@ -111,12 +112,13 @@ void legacyEstimateOnPreEHTScale(const coder::array<creal32_T, 3>& chanEst, doub
 
 bool lsigRepeated(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples, int symbolLength)
 {
-    coder::array<creal32_T, 1> a, b, c;
-    antennaSum(samples, symbolLength, a);
-    antennaSum(samples, 2 * symbolLength, b);
-    ZD::xcorr(instance, a, b, c);
+    FormatDetectWork& w = rxDemodState(instance).formatDetect;
+    coder::array<creal32_T, 1>& c = w.correlation;
+    antennaSum(samples, symbolLength, w.oneSymbol);
+    antennaSum(samples, 2 * symbolLength, w.twoSymbols);
+    ZD::xcorr(instance, w.oneSymbol, w.twoSymbols, c);
     const int count = c.numel();
-    coder::array<float, 1> m;
+    coder::array<float, 1>& m = w.magnitudes;
     m.set_size(count);
     float largest = NAN;
     for (int i = 0; i < count; ++i) {

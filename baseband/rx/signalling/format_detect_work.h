@@ -20,10 +20,14 @@ struct FormatDetectWork {
     coder::array<double, 2> reference;
     // The symbols, estimates and decisions.
     coder::array<creal32_T, 2> three;
-    coder::array<creal32_T, 3> y, yData, yPilots, estData, estPilots, corrected, merged, mergedEst, z;
+    coder::array<creal32_T, 3> y, yData, yPilots, estData, estPilots, expected, corrected, merged, mergedEst, z;
     coder::array<float, 2> phases, csi;
     coder::array<creal32_T, 1> first, evmValues;
     coder::array<bool, 1> failedFlag;
+    // The L-SIG repetition check: the antenna sums of one and two symbols,
+    // their cross-correlation and its magnitudes.
+    coder::array<creal32_T, 1> oneSymbol, twoSymbols, correlation;
+    coder::array<float, 1> magnitudes;
 };
 
 }  // namespace ZD::wlan::internal

@@ -33,7 +33,7 @@ bool recoverTwoSymbolSig(ZuvevuriruZedudored* instance, const coder::array<creal
     pickRows(chanEst, w.pilotPositions, w.pilotEst);
     wlanOFDMDemodulate(instance, samples, w.nfft, w.cp, w.dataBins, w.pilotBins, w.rotation, w.scaling, w.data,
                        w.pilots);
-    c_commonPhaseErrorEstimate(w.pilots, w.pilotEst, w.reference, w.phases);
+    c_commonPhaseErrorEstimate(w.pilots, w.pilotEst, w.reference, w.phases, w.expected);
     commonPhaseErrorCorrect(w.data, w.phases, w.corrected);
     d_mergeSubchannels(w.corrected, w.dataEst, w.nfft / 64.0, w.merged, w.mergedEst);
     b_wlanEqualize(w.merged, w.mergedEst, noiseVar, w.eq, w.csi);

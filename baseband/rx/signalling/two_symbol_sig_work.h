@@ -18,7 +18,7 @@ struct TwoSymbolSigWork {
     double nfft = 0.0, cp = 0.0, scaling = 0.0;
     coder::array<double, 2> reference;
     // The symbols, estimates and soft bits.
-    coder::array<creal32_T, 3> dataEst, pilotEst, data, pilots, corrected, merged, mergedEst, eq;
+    coder::array<creal32_T, 3> dataEst, pilotEst, data, pilots, expected, corrected, merged, mergedEst, eq;
     coder::array<float, 2> phases, csi;
     coder::array<float, 3> demapped;
     coder::array<float, 1> weighted, deinterleaved;

@@ -86,12 +86,12 @@ Decoded decode(ZuvevuriruZedudored& engine, std::vector<cf>& x, std::int64_t fir
 TEST(WarmReceiveAllocations, SecondDecodeOfAStreamStaysWithinItsCeiling)
 {
     const WarmCase cases[] = {
-        {"NonHT 54 Mbit/s", 0, 7, 0, 20, 1500, 28},
-        {"HT MCS7 BCC", 1, 7, 0, 20, 1500, 60},
-        {"HT MCS3 LDPC", 1, 3, 1, 20, 600, 110},
-        {"VHT MCS9 LDPC 80 MHz", 2, 9, 1, 80, 4000, 71},
-        {"VHT MCS4 BCC 40 MHz", 2, 4, 0, 40, 700, 70},
-        {"HE SU MCS7 LDPC", 3, 7, 1, 20, 1000, 138},
+        {"NonHT 54 Mbit/s", 0, 7, 0, 20, 1500, 4},
+        {"HT MCS7 BCC", 1, 7, 0, 20, 1500, 18},
+        {"HT MCS3 LDPC", 1, 3, 1, 20, 600, 68},
+        {"VHT MCS9 LDPC 80 MHz", 2, 9, 1, 80, 4000, 31},
+        {"VHT MCS4 BCC 40 MHz", 2, 4, 0, 40, 700, 30},
+        {"HE SU MCS7 LDPC", 3, 7, 1, 20, 1000, 113},
     };
     for (const WarmCase& c : cases) {
         SCOPED_TRACE(c.name);
