@@ -6,30 +6,100 @@
 
 #include <cstdio>
 #include <cstring>
-#include <vector>
+#include <span>
 
 namespace ZD::wlan::internal {
 
 namespace {
 
-bool sameText(const coder::array<char, 2>& a, const coder::array<char, 2>& b)
+// A key text built on the stack.
+struct KeyText {
+    char text[80];
+    int length;
+};
+
+KeyText keyText(double bandwidth, double ruSize, double ruIndex)
 {
-    return a.numel() == b.numel() && std::memcmp(a.data(), b.data(), static_cast<std::size_t>(a.numel())) == 0;
+    KeyText k;
+    const int n = std::snprintf(k.text, sizeof k.text, "%g_RU%g_%g", bandwidth, ruSize, ruIndex);
+    k.length = n < 0 ? 0 : (n < static_cast<int>(sizeof k.text) ? n : static_cast<int>(sizeof k.text) - 1);
+    return k;
 }
 
-bool sameRow(const coder::array<double, 2>& a, const coder::array<double, 2>& b)
+bool sameText(const coder::array<char, 2>& a, const KeyText& b)
 {
-    if (a.numel() != b.numel()) return false;
+    return a.numel() == b.length && std::memcmp(a.data(), b.text, static_cast<std::size_t>(b.length)) == 0;
+}
+
+bool sameRow(const coder::array<double, 2>& a, std::span<const double> b)
+{
+    if (a.numel() != static_cast<int>(b.size())) return false;
     for (int i = 0; i < a.numel(); ++i) {
-        if (!(a[i] == b[i])) return false;
+        if (!(a[i] == b[static_cast<std::size_t>(i)])) return false;
     }
     return true;
 }
 
-void fileKey(RuSubcarrierCache& cache, const coder::array<char, 2>& key)
+std::span<const double> row(const coder::array<double, 2>& a)
 {
+    return {a.data(), static_cast<std::size_t>(a.numel())};
+}
+
+void setRow(coder::array<double, 2>& to, std::span<const double> from)
+{
+    to.set_size(1, static_cast<int>(from.size()));
+    for (std::size_t i = 0; i < from.size(); ++i) to[static_cast<int>(i)] = from[i];
+}
+
+void setColumn(coder::array<double, 1>& to, const coder::array<double, 1>& from)
+{
+    to.set_size(from.numel());
+    for (int i = 0; i < from.numel(); ++i) to[i] = from[i];
+}
+
+// The record takes another RU, filed under `key`.
+void fileKey(RuSubcarrierCache& cache, const KeyText& key, double bandwidth, std::span<const double> sizes,
+             std::span<const double> indices)
+{
+    cache.bandwidth = bandwidth;
+    setRow(cache.componentSizes, sizes);
+    setRow(cache.componentIndices, indices);
     cache.fillCount += 1.0;
-    cache.key = key;  // written last
+    cache.key.set_size(1, key.length);  // written last
+    for (int i = 0; i < key.length; ++i) cache.key[i] = key.text[i];
+}
+
+// Whether a kept placement of this RU came into the record.
+bool fromKept(RuSubcarrierCache& cache, double bandwidth, std::span<const double> sizes,
+              std::span<const double> indices)
+{
+    for (const RuPlacement& p : cache.kept) {
+        if (p.bandwidth == bandwidth && sameRow(p.componentSizes, sizes) && sameRow(p.componentIndices, indices)) {
+            setColumn(cache.dataTones, p.dataTones);
+            setColumn(cache.pilotTones, p.pilotTones);
+            setColumn(cache.activeSubcarriers, p.activeSubcarriers);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The placement just made in the record kept for later.
+void keep(RuSubcarrierCache& cache, double bandwidth, std::span<const double> sizes, std::span<const double> indices)
+{
+    RuPlacement* p = nullptr;
+    if (cache.kept.size() < RuSubcarrierCache::kKeptPlacements) {
+        p = &cache.kept.emplace_back();
+    } else {
+        p = &cache.kept[cache.nextReplaced];
+        cache.nextReplaced = (cache.nextReplaced + 1) % RuSubcarrierCache::kKeptPlacements;
+    }
+    p->bandwidth = bandwidth;
+    setRow(p->componentSizes, sizes);
+    setRow(p->componentIndices, indices);
+    setColumn(p->dataTones, cache.dataTones);
+    setColumn(p->pilotTones, cache.pilotTones);
+    setColumn(p->activeSubcarriers, cache.activeSubcarriers);
 }
 
 }  // namespace
@@ -44,26 +114,29 @@ void resetOnFirstUse(RuSubcarrierCache& cache)
 
 void ruCacheKey(double bandwidth, double ruSize, double ruIndex, coder::array<char, 2>& key)
 {
-    const int length = std::snprintf(nullptr, 0, "%g_RU%g_%g", bandwidth, ruSize, ruIndex);
-    const int n = length < 0 ? 0 : length;
-    std::vector<char> buffer(static_cast<std::size_t>(n) + 1);
-    std::snprintf(buffer.data(), buffer.size(), "%g_RU%g_%g", bandwidth, ruSize, ruIndex);
-    key.set_size(1, n);
-    for (int i = 0; i < n; ++i) key[i] = buffer[static_cast<std::size_t>(i)];
+    const KeyText k = keyText(bandwidth, ruSize, ruIndex);
+    key.set_size(1, k.length);
+    for (int i = 0; i < k.length; ++i) key[i] = k.text[i];
 }
 
 const RuSubcarrierCache& heRuLookup(ZuvevuriruZedudored* engine, double bandwidth, double ruSize, double ruIndex)
 {
     RuSubcarrierCache& cache = heRuCache(engine);
     resetOnFirstUse(cache);
-    coder::array<char, 2> key;
-    ruCacheKey(bandwidth, ruSize, ruIndex, key);
+    const KeyText key = keyText(bandwidth, ruSize, ruIndex);
     if (cache.fillCount >= 1.0 && sameText(cache.key, key)) return cache;
-    heRUSubcarrierIndices(bandwidth, ruSize, ruIndex, cache.activeSubcarriers);
-    coder::array<double, 1> pilots;
-    hePilotSubcarrierIndices(bandwidth, ruSize, pilots);
-    preEHTOccupiedIndices(cache.activeSubcarriers, pilots, cache.dataTones, cache.pilotTones);
-    fileKey(cache, key);
+    const double size[1] = {ruSize};
+    const double index[1] = {ruIndex};
+    // Until filed again the record names no RU: a placement refused part-way leaves no stale key.
+    cache.key.set_size(1, 0);
+    if (!fromKept(cache, bandwidth, size, index)) {
+        heRUSubcarrierIndices(bandwidth, ruSize, ruIndex, cache.activeSubcarriers);
+        coder::array<double, 1> pilots;
+        hePilotSubcarrierIndices(bandwidth, ruSize, pilots);
+        preEHTOccupiedIndices(cache.activeSubcarriers, pilots, cache.dataTones, cache.pilotTones);
+        keep(cache, bandwidth, size, index);
+    }
+    fileKey(cache, key, bandwidth, size, index);
     return cache;
 }
 
@@ -72,19 +145,20 @@ const RuSubcarrierCache& ehtRuLookup(ZuvevuriruZedudored* engine, double bandwid
 {
     RuSubcarrierCache& cache = ehtRuCache(engine);
     resetOnFirstUse(cache);
-    coder::array<char, 2> key;
-    ruCacheKey(bandwidth, ruSizes.numel() > 0 ? ruSizes[0] : 0.0, ruIndices.numel() > 0 ? ruIndices[0] : 0.0, key);
+    const KeyText key =
+        keyText(bandwidth, ruSizes.numel() > 0 ? ruSizes[0] : 0.0, ruIndices.numel() > 0 ? ruIndices[0] : 0.0);
     // The entry serves only the same bandwidth and the same complete component lists.
     if (cache.fillCount >= 1.0 && sameText(cache.key, key) && cache.bandwidth == bandwidth &&
-        sameRow(cache.componentSizes, ruSizes) && sameRow(cache.componentIndices, ruIndices)) {
+        sameRow(cache.componentSizes, row(ruSizes)) && sameRow(cache.componentIndices, row(ruIndices))) {
         return cache;
     }
-    ehtOccupiedSubcarrierIndices(engine, bandwidth, ruSizes, ruIndices, cache.dataTones, cache.pilotTones,
-                                 cache.activeSubcarriers);
-    cache.bandwidth = bandwidth;
-    cache.componentSizes = ruSizes;
-    cache.componentIndices = ruIndices;
-    fileKey(cache, key);
+    cache.key.set_size(1, 0);
+    if (!fromKept(cache, bandwidth, row(ruSizes), row(ruIndices))) {
+        ehtOccupiedSubcarrierIndices(engine, bandwidth, ruSizes, ruIndices, cache.dataTones, cache.pilotTones,
+                                     cache.activeSubcarriers);
+        keep(cache, bandwidth, row(ruSizes), row(ruIndices));
+    }
+    fileKey(cache, key, bandwidth, row(ruSizes), row(ruIndices));
     return cache;
 }
 

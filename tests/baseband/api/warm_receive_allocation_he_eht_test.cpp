@@ -1,0 +1,161 @@
+// What a warm engine takes from the heap for an HE or EHT PPDU through the
+// whole receive road: once the engine has decoded a stream, decoding the same
+// stream again into the same results must make no more allocations than the
+// case's ceiling. The ceilings count the per-call temporaries the stages still
+// build; they are lowered as those move into the receive state and its caches,
+// down to zero. Every user's MPDU must come back whole both times; its FCS is
+// the 802.11 CRC-32 computed bit by bit. The allocation codes are the
+// standard's: HE 20 MHz code 15 is the RUs 52 52 26 52 52 (five users), EHT
+// code 0 nine 26-tone RUs, EHT code 64 one 242-tone RU with one user.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <complex>
+#include <cstdint>
+#include <vector>
+
+#include "baseband/api/receive_call.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
+#include "receive_test_support.h"
+#include "tests/baseband/support/allocation_count.h"
+
+namespace {
+
+using cf = std::complex<float>;
+using Mpdus = std::vector<std::vector<std::uint8_t>>;
+
+struct WarmCase {
+    const char* name;
+    std::uint8_t format;  // 3 HE SU, 4 HE MU, 5 EHT SU, 6 EHT MU
+    std::uint16_t cbw;
+    std::vector<std::uint8_t> allocation, mcs, coding, sts;  // per user
+    int antennas;
+    int octets;                // the first user's MPDU; user u sends 9 u octets more
+    std::uint8_t ldpcMethod;   // 2 layered belief propagation, 3 normalised min-sum
+    long ceiling;              // allocations a warm decode may still make
+};
+
+// Each user's MPDU (without its FCS).
+std::vector<Mpdus> mpdus(const WarmCase& c)
+{
+    std::vector<Mpdus> users;
+    for (std::size_t u = 0; u < c.mcs.size(); ++u) {
+        users.push_back({tx_test::mpdu(c.octets + 9 * static_cast<int>(u), static_cast<std::uint8_t>(5 + 13 * u))});
+    }
+    return users;
+}
+
+// One PPDU between stretches of idle noise, samples x antennas in column-major
+// order (every antenna sees its own transmit chain).
+std::vector<cf> stream(const WarmCase& c, const std::vector<Mpdus>& users)
+{
+    BasebandWrapper tx(0);
+    BasebandTxModulationParameters m = tx_test::params(c.format, c.mcs[0]);
+    m.cbw = c.cbw;
+    m.samplingRate = c.cbw * 1e6;
+    m.mcs = c.mcs;
+    m.coding = c.coding;
+    m.numSTS = c.sts;
+    m.allocationIndex = c.allocation;
+    m.numTxAntennas = static_cast<std::uint8_t>(c.antennas);
+    std::vector<cf> ppdu;
+    tx.frame2BasebandSignal(users, m, &ppdu, nullptr);
+    const std::size_t n = ppdu.size() / static_cast<std::size_t>(c.antennas);
+    std::vector<cf> out;
+    for (int a = 0; a < c.antennas; ++a) {
+        std::vector<cf> chain(ppdu.begin() + static_cast<std::ptrdiff_t>(a * n),
+                              ppdu.begin() + static_cast<std::ptrdiff_t>((a + 1) * n));
+        for (cf& v : chain) v *= rx_api_test::kPeak;
+        rx_api_test::Stream s;
+        s.rng.seed(7 + static_cast<unsigned>(a));
+        s.idle(16u * c.cbw);
+        s.ppdu(chain);
+        s.idle(400u * c.cbw);
+        out.insert(out.end(), s.samples.begin(), s.samples.end());
+    }
+    return out;
+}
+
+// What decoding the stream to its end gave: every user's MPDUs of the decoded
+// PPDUs and the allocations made inside the engine's calls.
+struct Decoded {
+    std::vector<Mpdus> users;
+    long engineAllocations = 0;
+};
+
+// `first` is the hardware index of the stream's first sample.
+Decoded decode(ZuvevuriruZedudored& engine, std::vector<cf>& x, int antennas, std::int64_t first,
+               const WarmCase& c, RxDecodingResults& r)
+{
+    BasebandRxDecodingParameters b = rx_api_test::rxParams(c.cbw, first);
+    b.ldpcDecodingMethod = c.ldpcMethod;
+    RxDecodingParameters p;
+    buildRxDecodingParameters(b, p);
+    const int rows = static_cast<int>(x.size()) / antennas;
+    ZD::coder::array<creal32_T, 2> block;
+    block.set(reinterpret_cast<creal32_T*>(x.data()), rows, antennas);
+    ZD::coder::array<creal32_T, 2> none;
+    none.set_size(0, antennas);
+    Decoded d;
+    const ZD::coder::array<creal32_T, 2>* input = &block;
+    for (;;) {
+        {
+            const zdtest::AllocationCount count;
+            engine.PPDUSignal2Frame(*input, &p, &r);
+            d.engineAllocations += count.value();
+        }
+        if (r.decodingFinished != 0) {
+            for (int u = 0; u < r.mpdus.numel(); ++u) {
+                Mpdus user;
+                for (int j = 0; j < r.mpdus[u].f1.numel(); ++j) {
+                    const auto& octets = r.mpdus[u].f1[j].f1;
+                    user.emplace_back(octets.begin(), octets.end());
+                }
+                d.users.push_back(user);
+            }
+        }
+        if (r.hasSignalsRemain == 0) break;
+        input = &none;
+    }
+    return d;
+}
+
+// The users' MPDUs sorted: the order of reported users follows the signalling's
+// content channels, which the MU receive tests check.
+std::vector<Mpdus> inAnyOrder(std::vector<Mpdus> users)
+{
+    std::sort(users.begin(), users.end());
+    return users;
+}
+
+TEST(WarmReceiveAllocationsHEEHT, SecondDecodeOfAStreamStaysWithinItsCeiling)
+{
+    const WarmCase cases[] = {
+        {"HE SU MCS7 LDPC 20 MHz", 3, 20, {}, {7}, {1}, {1}, 1, 1000, 2, 103},
+        {"HE SU MCS11 LDPC 80 MHz min-sum", 3, 80, {}, {11}, {1}, {1}, 1, 4000, 3, 103},
+        {"HE MU 52 52 26 52 52", 4, 20, {15}, {1, 2, 3, 4, 5}, {0, 1, 0, 1, 1}, {1, 1, 1, 1, 1}, 1, 60, 2, 447},
+        {"EHT SU MCS13 2x2 160 MHz min-sum", 5, 160, {}, {13}, {1}, {2}, 2, 8000, 3, 421},
+        {"EHT MU nine 26-tone users", 6, 20, {0}, {0, 1, 2, 3, 4, 5, 6, 7, 0}, std::vector<std::uint8_t>(9, 0),
+         std::vector<std::uint8_t>(9, 1), 1, 200, 2, 1542},
+        {"EHT MU eight 242-tone users 160 MHz", 6, 160, {64, 64, 64, 64, 64, 64, 64, 64},
+         std::vector<std::uint8_t>(8, 9), std::vector<std::uint8_t>(8, 1), std::vector<std::uint8_t>(8, 1), 1, 400,
+         3, 1838},
+    };
+    for (const WarmCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Mpdus> users = mpdus(c);
+        std::vector<Mpdus> sent;
+        for (const Mpdus& u : users) sent.push_back({rx_api_test::withFCS(u[0])});
+        std::vector<cf> x = stream(c, users);
+        const std::int64_t rows = static_cast<std::int64_t>(x.size()) / c.antennas;
+        ZuvevuriruZedudored engine;
+        RxDecodingResults r;
+        const Decoded cold = decode(engine, x, c.antennas, 0, c, r);
+        EXPECT_EQ(inAnyOrder(cold.users), inAnyOrder(sent));
+        const Decoded warm = decode(engine, x, c.antennas, rows, c, r);
+        EXPECT_EQ(inAnyOrder(warm.users), inAnyOrder(sent));
+        EXPECT_LE(warm.engineAllocations, c.ceiling);
+    }
+}
+
+}  // namespace
