@@ -442,11 +442,38 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
     return k;
 }
 
+// The class minima of int32 metrics in state order (vector j = states 8 j ..
+// 8 j + 7), as classMinima of doubles: lanes 0, 1 the class with equal coded
+// bits, lanes 2, 3 the other. Lanes 0, 1, 4, 5 hold the first class in vectors
+// 0 .. 3, lanes 2, 3, 6, 7 in vectors 4 .. 7.
+inline __attribute__((always_inline)) __m128i classMinima(const __m256i (&v)[8])
+{
+    const __m256i low = _mm256_min_epi32(_mm256_min_epi32(v[0], v[1]), _mm256_min_epi32(v[2], v[3]));
+    const __m256i high = _mm256_min_epi32(_mm256_min_epi32(v[4], v[5]), _mm256_min_epi32(v[6], v[7]));
+    const __m256i classes = _mm256_min_epi32(low, _mm256_shuffle_epi32(high, _MM_SHUFFLE(1, 0, 3, 2)));
+    const __m128i quarters = _mm_min_epi32(_mm256_castsi256_si128(classes), _mm256_extracti128_si256(classes, 1));
+    return _mm_min_epi32(quarters, _mm_shuffle_epi32(quarters, _MM_SHUFFLE(2, 3, 0, 1)));
+}
+
+// The smallest int32 metric of a step in every lane from its branch metrics and
+// the class minima of the path metrics (exact: no sum leaves the range).
+inline __attribute__((always_inline)) __m256i smallestFromClasses(const int* bm, __m128i classes)
+{
+    const __m128i metrics = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bm));
+    const __m128i first = _mm_shuffle_epi32(metrics, _MM_SHUFFLE(1, 1, 0, 0));
+    const __m128i second = _mm_shuffle_epi32(metrics, _MM_SHUFFLE(2, 2, 3, 3));
+    const __m128i sums = _mm_add_epi32(_mm_min_epi32(first, second), classes);
+    return _mm256_broadcastd_epi32(_mm_min_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(1, 0, 3, 2))));
+}
+
 // One hard step on the metrics of the even and the odd states of each run of
-// 16; the Checked form leaves a step whose candidates reach the preset.
+// 16; the Checked form leaves a step whose candidates reach the preset, the
+// other (a bounded run) finds the smallest metric from the class minima ahead
+// of the butterflies and puts back those of the new metrics.
 template <class Registers, bool Checked>
 inline __attribute__((always_inline)) bool hardStep(const int* bm, __m256i (&pmEven)[4], __m256i (&pmOdd)[4],
-                                                    RunColumns<int>& columns, Registers& regs, unsigned char& bit)
+                                                    [[maybe_unused]] __m128i& classes, RunColumns<int>& columns,
+                                                    Registers& regs, unsigned char& bit)
 {
     const __m256i metrics = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bm)));
     regs.beginStep();
@@ -476,10 +503,16 @@ inline __attribute__((always_inline)) bool hardStep(const int* bm, __m256i (&pmE
         const __m256i atPreset = _mm256_cmpgt_epi32(top, _mm256_set1_epi32(HardMetric::preset - 1));
         if (!_mm256_testz_si256(atPreset, atPreset)) return false;
     }
-    const __m256i low = _mm256_min_epi32(
-        _mm256_min_epi32(_mm256_min_epi32(fresh[0], fresh[1]), _mm256_min_epi32(fresh[2], fresh[3])),
-        _mm256_min_epi32(_mm256_min_epi32(fresh[4], fresh[5]), _mm256_min_epi32(fresh[6], fresh[7])));
-    const __m256i smallest = smallestOf(low);
+    __m256i smallest;
+    if constexpr (Checked) {
+        const __m256i low = _mm256_min_epi32(
+            _mm256_min_epi32(_mm256_min_epi32(fresh[0], fresh[1]), _mm256_min_epi32(fresh[2], fresh[3])),
+            _mm256_min_epi32(_mm256_min_epi32(fresh[4], fresh[5]), _mm256_min_epi32(fresh[6], fresh[7])));
+        smallest = smallestOf(low);
+    } else {
+        smallest = smallestFromClasses(bm, classes);
+        classes = _mm_sub_epi32(classMinima(fresh), _mm256_castsi256_si128(smallest));
+    }
     std::uint64_t atSmallest = 0;
 #pragma GCC unroll 8
     for (int j = 0; j < 8; ++j) {
@@ -504,10 +537,13 @@ int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* b
     __m256i pmOdd[4];
     __m256i pathLow = _mm256_set1_epi32(HardMetric::preset);
     __m256i pathHigh = _mm256_set1_epi32(INT32_MIN);
+    __m256i inOrder[8];
 #pragma GCC unroll 4
     for (int q = 0; q < 4; ++q) {
         const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(st.pathMetrics + 16 * q));
         const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(st.pathMetrics + 16 * q + 8));
+        inOrder[2 * q] = a;
+        inOrder[2 * q + 1] = b;
         pathLow = _mm256_min_epi32(pathLow, _mm256_min_epi32(a, b));
         pathHigh = _mm256_max_epi32(pathHigh, _mm256_max_epi32(a, b));
         pmEven[q] = evens(a, b);
@@ -530,13 +566,14 @@ int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* b
     Registers regs(st);
     RunColumns<int> columns(st);
     k = 0;
+    __m128i classes = classMinima(inOrder);
     if (candidatesStayBelow(HardMetric::preset, _mm256_cvtsi256_si32(smallestOf(pathLow)),
                             _mm256_cvtsi256_si32(largestOf(pathHigh)), _mm256_cvtsi256_si32(smallestOf(branchLow)),
                             _mm256_cvtsi256_si32(largestOf(branchHigh)), steps)) {
-        for (; k < steps; ++k) hardStep<Registers, false>(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k]);
+        for (; k < steps; ++k) hardStep<Registers, false>(bm + 4 * k, pmEven, pmOdd, classes, columns, regs, bits[k]);
     } else {
         for (; k < steps; ++k) {
-            if (!hardStep<Registers, true>(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k])) break;
+            if (!hardStep<Registers, true>(bm + 4 * k, pmEven, pmOdd, classes, columns, regs, bits[k])) break;
         }
     }
     regs.finish();

@@ -433,11 +433,40 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
     return k;
 }
 
+// The class minima of int32 metrics in state order (vector j = states 16 j ..
+// 16 j + 15), as classMinima of doubles: lanes 0, 1 the class with equal coded
+// bits, lanes 2, 3 the other. Lanes with bit 1 clear hold the first class in
+// vectors 0, 1, lanes with bit 1 set in vectors 2, 3.
+inline __attribute__((always_inline)) __m128i classMinima(const __m512i (&v)[4])
+{
+    const __m512i low = _mm512_min_epi32(v[0], v[1]);
+    const __m512i high = _mm512_min_epi32(v[2], v[3]);
+    const __m256i lowFolded = _mm256_min_epi32(_mm512_castsi512_si256(low), _mm512_extracti64x4_epi64(low, 1));
+    const __m256i highFolded = _mm256_min_epi32(_mm512_castsi512_si256(high), _mm512_extracti64x4_epi64(high, 1));
+    const __m256i classes = _mm256_min_epi32(lowFolded, _mm256_shuffle_epi32(highFolded, _MM_SHUFFLE(1, 0, 3, 2)));
+    const __m128i quarters = _mm_min_epi32(_mm256_castsi256_si128(classes), _mm256_extracti128_si256(classes, 1));
+    return _mm_min_epi32(quarters, _mm_shuffle_epi32(quarters, _MM_SHUFFLE(2, 3, 0, 1)));
+}
+
+// The smallest int32 metric of a step in every lane from its branch metrics and
+// the class minima of the path metrics (exact: no sum leaves the range).
+inline __attribute__((always_inline)) __m512i smallestFromClasses(const int* bm, __m128i classes)
+{
+    const __m128i metrics = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bm));
+    const __m128i first = _mm_shuffle_epi32(metrics, _MM_SHUFFLE(1, 1, 0, 0));
+    const __m128i second = _mm_shuffle_epi32(metrics, _MM_SHUFFLE(2, 2, 3, 3));
+    const __m128i sums = _mm_add_epi32(_mm_min_epi32(first, second), classes);
+    return _mm512_broadcastd_epi32(_mm_min_epi32(sums, _mm_shuffle_epi32(sums, _MM_SHUFFLE(1, 0, 3, 2))));
+}
+
 // One hard step on the metrics of the even and the odd states of each run of 32;
-// the Checked form leaves a step whose candidates reach the preset.
+// the Checked form leaves a step whose candidates reach the preset, the other
+// (a bounded run) finds the smallest metric from the class minima ahead of the
+// butterflies and puts back those of the new metrics.
 template <class Registers, bool Checked>
 inline __attribute__((always_inline)) bool hardStep(const int* bm, __m512i (&pmEven)[2], __m512i (&pmOdd)[2],
-                                                    RunColumns<int>& columns, Registers& regs, unsigned char& bit)
+                                                    [[maybe_unused]] __m128i& classes, RunColumns<int>& columns,
+                                                    Registers& regs, unsigned char& bit)
 {
     const __m512i even = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
     const __m512i odd = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
@@ -475,8 +504,14 @@ inline __attribute__((always_inline)) bool hardStep(const int* bm, __m512i (&pmE
             return false;
         }
     }
-    const __m512i low = _mm512_min_epi32(_mm512_min_epi32(fresh[0], fresh[1]), _mm512_min_epi32(fresh[2], fresh[3]));
-    const __m512i smallest = _mm512_set1_epi32(_mm512_reduce_min_epi32(low));
+    __m512i smallest;
+    if constexpr (Checked) {
+        const __m512i low = _mm512_min_epi32(_mm512_min_epi32(fresh[0], fresh[1]), _mm512_min_epi32(fresh[2], fresh[3]));
+        smallest = _mm512_set1_epi32(_mm512_reduce_min_epi32(low));
+    } else {
+        smallest = smallestFromClasses(bm, classes);
+        classes = _mm_sub_epi32(classMinima(fresh), _mm512_castsi512_si128(smallest));
+    }
     std::uint64_t atSmallest = 0;
 #pragma GCC unroll 4
     for (int j = 0; j < 4; ++j) {
@@ -502,10 +537,13 @@ int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* b
     __m512i pmOdd[2];
     __m512i pathLow = _mm512_set1_epi32(HardMetric::preset);
     __m512i pathHigh = _mm512_set1_epi32(INT32_MIN);
+    __m512i inOrder[4];
 #pragma GCC unroll 2
     for (int q = 0; q < 2; ++q) {
         const __m512i a = _mm512_load_si512(st.pathMetrics + 32 * q);
         const __m512i b = _mm512_load_si512(st.pathMetrics + 32 * q + 16);
+        inOrder[2 * q] = a;
+        inOrder[2 * q + 1] = b;
         pathLow = _mm512_min_epi32(pathLow, _mm512_min_epi32(a, b));
         pathHigh = _mm512_max_epi32(pathHigh, _mm512_max_epi32(a, b));
         pmEven[q] = _mm512_permutex2var_epi32(a, even, b);
@@ -527,12 +565,13 @@ int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* b
     Registers regs(st);
     RunColumns<int> columns(st);
     k = 0;
+    __m128i classes = classMinima(inOrder);
     if (candidatesStayBelow(HardMetric::preset, _mm512_reduce_min_epi32(pathLow), _mm512_reduce_max_epi32(pathHigh),
                             _mm512_reduce_min_epi32(branchLow), _mm512_reduce_max_epi32(branchHigh), steps)) {
-        for (; k < steps; ++k) hardStep<Registers, false>(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k]);
+        for (; k < steps; ++k) hardStep<Registers, false>(bm + 4 * k, pmEven, pmOdd, classes, columns, regs, bits[k]);
     } else {
         for (; k < steps; ++k) {
-            if (!hardStep<Registers, true>(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k])) break;
+            if (!hardStep<Registers, true>(bm + 4 * k, pmEven, pmOdd, classes, columns, regs, bits[k])) break;
         }
     }
     regs.finish();
