@@ -101,20 +101,19 @@ int puncturedSpan(int n, int p)
 // from state 0. The code is linear and its register holds the last six
 // inputs, so the two coded streams are the message words XORed with their
 // shifts at the generators' taps (bit d of a tap word: the input d bits back),
-// found once from the trellis' response to one 1. Four message bits give
-// eight coded bits A1 B1 .. A4 B4; for each pattern phase and the byte of
-// their A bits (bits 0-3) and B bits (bits 4-7), the kept ones as one byte
-// each, with their count.
+// found once from the trellis' response to one 1. The words are then taken in
+// steps of L message bits that cover whole pattern periods (so every step
+// begins at phase 0 and keeps the same count K): for the L A bits (bits 0 to
+// L-1) and L B bits (bits L to 2L-1) of a step, its kept bits as one byte each.
 struct WordSteps {
     unsigned tapsA = 0;
     unsigned tapsB = 0;
-    int phases = 1;
-    int advance = 0;  // 8 mod phases: from the phase of one step to the next
-    std::vector<std::uint64_t> kept;  // phases x 256
-    std::uint8_t count[10] = {};
+    int stepBits = 4;  // L
+    int kept = 8;      // K
+    std::vector<std::uint64_t> bytes;  // 2^(2L)
 };
 
-WordSteps buildWordSteps(const double* pattern, int p)
+WordSteps buildWordSteps(const double* pattern, int p, int stepBits)
 {
     WordSteps t;
     int s = 0;
@@ -125,22 +124,20 @@ WordSteps buildWordSteps(const double* pattern, int p)
         t.tapsA |= static_cast<unsigned>((symbol >> 1) & 1) << d;
         t.tapsB |= static_cast<unsigned>(symbol & 1) << d;
     }
-    t.phases = p >= 2 ? p : 1;
-    t.kept.assign(static_cast<std::size_t>(t.phases) * 256, 0);
-    for (int phase = 0; phase < t.phases; ++phase) {
-        for (int v = 0; v < 256; ++v) {
-            unsigned char bytes[8] = {};
-            int kept = 0;
-            for (int c = 0; c < 8; ++c) {
-                if (p >= 2 && pattern[(phase + c) % p] == 0.0) continue;
-                const int k = c / 2;
-                bytes[kept++] = static_cast<unsigned char>((c % 2 == 0 ? v >> k : v >> (4 + k)) & 1);
-            }
-            std::memcpy(&t.kept[static_cast<std::size_t>(phase) * 256 + static_cast<std::size_t>(v)], bytes, 8);
-            t.count[phase] = static_cast<std::uint8_t>(kept);
+    t.stepBits = stepBits;
+    const int entries = 1 << (2 * stepBits);
+    t.bytes.assign(static_cast<std::size_t>(entries), 0);
+    for (int v = 0; v < entries; ++v) {
+        unsigned char bytes[8] = {};
+        int kept = 0;
+        for (int c = 0; c < 2 * stepBits; ++c) {
+            if (p >= 2 && pattern[c % p] == 0.0) continue;
+            const int k = c / 2;
+            bytes[kept++] = static_cast<unsigned char>((c % 2 == 0 ? v >> k : v >> (stepBits + k)) & 1);
         }
+        std::memcpy(&t.bytes[static_cast<std::size_t>(v)], bytes, 8);
+        t.kept = kept;
     }
-    t.advance = 8 % t.phases;
     return t;
 }
 
@@ -149,11 +146,13 @@ WordSteps buildWordSteps(const double* pattern, int p)
 const WordSteps* standardWordSteps(const double* pattern, int p)
 {
     static constexpr double kRates[4] = {0.5, 0.6666666666666666, 0.75, 5.0 / 6.0};
+    // Message bits per step: whole periods, at most eight kept bits.
+    static constexpr int kStepBits[4] = {4, 4, 3, 5};
     static const std::array<WordSteps, 4> tables = [] {
         std::array<WordSteps, 4> t;
         for (int r = 0; r < 4; ++r) {
             const wlan::internal::BccPuncturing& row = wlan::internal::bccPuncturing(kRates[r]);
-            t[static_cast<std::size_t>(r)] = buildWordSteps(row.pattern, row.length);
+            t[static_cast<std::size_t>(r)] = buildWordSteps(row.pattern, row.length, kStepBits[r]);
         }
         return t;
     }();
@@ -177,49 +176,85 @@ std::uint64_t tapped(unsigned taps, std::uint64_t word, std::uint64_t before)
     return sum;
 }
 
-// Whole steps of four message bits from state 0 while the message, the span
-// and the limit leave room; advances i, j, w and the phase as encodeKept
-// does, and returns the state after the bits taken.
-int encodeWords(const signed char* message, int n, const WordSteps& t, int span, signed char* out, int limit,
-                int& taken, int& produced, int& written, int& atPhase)
+// The next 64 message bits from bit i, first in bit 0 (0 past the message:
+// later bits never reach earlier coded bits).
+std::uint64_t messageWord(const signed char* message, int n, int i)
 {
-    // Locals while the bytes are stored (a store of bytes may alias any int).
-    int i = taken, j = produced, w = written, phase = atPhase;
-    std::uint64_t before = 0;
-    while (i + 4 <= n && j + 8 <= span && w + 8 <= limit) {
-        // The next 64 message bits (0 past the message: later bits never
-        // reach earlier coded bits).
-        std::uint64_t word = 0;
-        for (int b = 0; b < 8; ++b) {
-            const int at = i + 8 * b;
-            if (at + 8 <= n) {
-                word |= std::uint64_t{numeric::eightBitsFirstLow(message + at)} << (8 * b);
-            } else {
-                for (int k = 0; at + k < n && k < 8; ++k) word |= std::uint64_t{message[at + k] != 0} << (8 * b + k);
-            }
+    std::uint64_t word = 0;
+    for (int b = 0; b < 8; ++b) {
+        const int at = i + 8 * b;
+        if (at + 8 <= n) {
+            word |= std::uint64_t{numeric::eightBitsFirstLow(message + at)} << (8 * b);
+        } else {
+            for (int k = 0; at + k < n && k < 8; ++k) word |= std::uint64_t{message[at + k] != 0} << (8 * b + k);
         }
+    }
+    return word;
+}
+
+// Steps of L message bits keeping K coded bits each (L and K known to the
+// compiler): `steps` of them from the start of the message into out; returns
+// the end of what is written. Each word of 64 message bits gives 64 / L
+// steps; the next word begins after the bits they took.
+template <int L, int K>
+signed char* encodeSteps(const signed char* message, int n, const WordSteps& t, int steps, signed char* out)
+{
+    constexpr int kPerWord = 64 / L;
+    constexpr int kWordBits = kPerWord * L;
+    constexpr std::uint64_t kStepMask = (std::uint64_t{1} << L) - 1U;
+    const std::uint64_t* bytes = t.bytes.data();
+    std::uint64_t before = 0;  // the 64 message bits before bit i
+    int i = 0;
+    for (int left = steps; left > 0; left -= kPerWord) {
+        const std::uint64_t word = messageWord(message, n, i);
         const std::uint64_t a = tapped(t.tapsA, word, before);
         const std::uint64_t b = tapped(t.tapsB, word, before);
-        for (int q = 0; q < 16 && i + 4 <= n && j + 8 <= span && w + 8 <= limit; ++q) {
-            const unsigned v = static_cast<unsigned>((a >> (4 * q)) & 15U) | static_cast<unsigned>((b >> (4 * q)) & 15U) << 4;
-            // The phase of each step is known when the call begins: it
-            // follows from the step count, not from a table read.
-            std::memcpy(out + w, &t.kept[static_cast<std::size_t>(phase) * 256 + v], 8);  // bytes past the kept ones are overwritten next
-            w += t.count[phase];
-            phase += t.advance;
-            if (phase >= t.phases) phase -= t.phases;
-            i += 4;
-            j += 8;
+        const int count = left < kPerWord ? left : kPerWord;
+        if (count == kPerWord) {
+#pragma GCC unroll 16
+            for (int q = 0; q < kPerWord; ++q) {
+                const std::uint64_t v = ((a >> (L * q)) & kStepMask) | ((b >> (L * q)) & kStepMask) << L;
+                std::memcpy(out + K * q, &bytes[v], 8);  // bytes past the kept ones are overwritten next
+            }
+        } else {
+            for (int q = 0; q < count; ++q) {
+                const std::uint64_t v = ((a >> (L * q)) & kStepMask) | ((b >> (L * q)) & kStepMask) << L;
+                std::memcpy(out + K * q, &bytes[v], 8);
+            }
         }
-        before = word;
+        out += K * count;
+        if constexpr (kWordBits == 64) {
+            before = word;
+        } else {
+            before = (before >> kWordBits) | (word << (64 - kWordBits));
+        }
+        i += kWordBits;
     }
-    taken = i;
-    produced = j;
-    written = w;
-    atPhase = phase;
+    return out;
+}
+
+// Whole steps from state 0 while the message, the span and the limit leave
+// room; advances i, j and w as encodeKept does (the phase stays 0: steps
+// cover whole periods), and returns the state after the bits taken.
+int encodeWords(const signed char* message, int n, const WordSteps& t, int span, signed char* out, int limit,
+                int& taken, int& produced, int& written)
+{
+    const int L = t.stepBits;
+    const int K = t.kept;
+    int steps = std::min(n / L, span / (2 * L));
+    steps = limit >= 8 ? std::min(steps, (limit - 8) / K + 1) : 0;
+    signed char* end = out;
+    if (L == 4 && K == 8) end = encodeSteps<4, 8>(message, n, t, steps, out);
+    else if (L == 4 && K == 6) end = encodeSteps<4, 6>(message, n, t, steps, out);
+    else if (L == 3 && K == 4) end = encodeSteps<3, 4>(message, n, t, steps, out);
+    else if (L == 5 && K == 6) end = encodeSteps<5, 6>(message, n, t, steps, out);
+    else steps = 0;
+    taken = steps * L;
+    produced = steps * 2 * L;
+    written = static_cast<int>(end - out);
     // The register after the bits taken holds the last six of them.
     int state = 0;
-    for (int k = i >= 6 ? i - 6 : 0; k < i; ++k) {
+    for (int k = taken >= 6 ? taken - 6 : 0; k < taken; ++k) {
         state = bccTrellis[static_cast<std::size_t>(128 + (message[k] != 0 ? 64 : 0) + state)];
     }
     return state;
@@ -258,7 +293,7 @@ int encodeKept(const signed char* message, int n, int state, const double* patte
     int w = 0;      // coded bits written
     int phase = 0;  // pattern position of coded bit j
     if (const WordSteps* words = state == 0 ? standardWordSteps(pattern, p) : nullptr) {
-        state = encodeWords(message, n, *words, span, out, limit, i, j, w, phase);
+        state = encodeWords(message, n, *words, span, out, limit, i, j, w);
     }
     while (i + 4 <= n && j + 8 <= span && w + 8 <= limit) {
         const int nibble = (message[i] != 0 ? 1 : 0) | (message[i + 1] != 0 ? 2 : 0) |

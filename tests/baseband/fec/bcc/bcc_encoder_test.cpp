@@ -209,7 +209,8 @@ TEST(BccEncoder, MatrixFormEncodesColumnsOnTheirOwn)
 
 // Every message length from 1 to 70 bits, so that each way through the encoder
 // (whole pattern periods, groups of four bits, the last bits one by one) ends
-// at every place: the standard rates, an unpunctured code, and a pattern of
+// at every place, and lengths around the ends of the encoder's 64-bit words:
+// the standard rates, an unpunctured code, and a pattern of
 // the caller's own (eight elements, one of them 2, which counts as kept);
 // each message also with its ones written as other non-zero values.
 TEST(BccEncoder, EveryLengthMatchesTheShiftRegister)
@@ -225,8 +226,11 @@ TEST(BccEncoder, EveryLengthMatchesTheShiftRegister)
         {{1, 1, 1, 0, 0, 1, 1, 0, 0, 1}, {1, 1, 1, 0, 0, 1, 1, 0, 0, 1}},
         {{1, 0, 2, 1, 0, 1, 1, 1}, {1, 0, 1, 1, 0, 1, 1, 1}},
     };
+    std::vector<int> lengths;
+    for (int n = 1; n <= 70; ++n) lengths.push_back(n);
+    for (const int n : {127, 128, 129, 190, 191, 192, 193, 255, 256, 257, 320, 1001}) lengths.push_back(n);
     for (const Case& c : cases) {
-        for (int n = 1; n <= 70; ++n) {
+        for (const int n : lengths) {
             const std::vector<signed char> bits = fec_test::randomBits(n, 100 + n);
             coder::array<double, 1> pattern;
             pattern.set_size(static_cast<int>(c.pattern.size()));
