@@ -13,6 +13,11 @@ constexpr std::uint8_t kEofPaddingDelimiter[4] = {0x01, 0x00, 0x79, 0x4E};
 
 unsigned char toOctet(double v)
 {
+    // Whole octet values, as MPDUs hold, are their own rounding.
+    if (v >= 0.0 && v <= 255.0) {
+        const int whole = static_cast<int>(v);
+        if (whole == v) return static_cast<unsigned char>(whole);
+    }
     const double r = std::round(v);
     if (!(r > 0.0)) return 0;  // also not-a-number
     return r >= 255.0 ? 255 : static_cast<unsigned char>(r);
@@ -36,17 +41,15 @@ void checkPsduLength(double psduLength, int ampduLength)
     }
 }
 
+// Pads in place (sizing keeps the octets held).
 void padOne(ZD::coder::array<unsigned char, 1>& ampdu, int psduLength)
 {
     const int length = ampdu.size(0);
-    ZD::coder::array<unsigned char, 1> padded;
-    padded.set_size(psduLength);
-    if (length > 0) std::memcpy(padded.data(), ampdu.data(), static_cast<std::size_t>(length));
+    ampdu.set_size(psduLength);
     const int pad = psduLength - length;
     int at = length;
-    for (int k = 0; k < pad / 4; ++k, at += 4) std::memcpy(padded.data() + at, kEofPaddingDelimiter, 4);
-    for (; at < psduLength; ++at) padded[at] = 0;
-    ampdu = std::move(padded);
+    for (int k = 0; k < pad / 4; ++k, at += 4) std::memcpy(ampdu.data() + at, kEofPaddingDelimiter, 4);
+    for (; at < psduLength; ++at) ampdu[at] = 0;
 }
 
 }  // namespace

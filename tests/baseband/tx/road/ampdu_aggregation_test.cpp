@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "framing_test_support.h"
@@ -129,6 +130,24 @@ TEST(AmpduAggregation, SingleUserFormatsTakeTheFirstUserOnly)
     ASSERT_EQ(lengths.size(0), 2);
     EXPECT_EQ(lengths[0], 16);
     EXPECT_EQ(lengths[1], 24);
+}
+
+// MPDU values that are not whole octets are rounded (halves away from zero)
+// and held to 0..255; a value that is not a number is 0.
+TEST(AmpduAggregation, OctetValuesAreRoundedAndHeldToAnOctet)
+{
+    ZuvevuriruZedudored engine;
+    const double values[] = {0.0, 255.0, 17.0, 2.5, 2.49, -0.4, -3.0, 255.4, 255.5, 300.0, 1e300,
+                             std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()};
+    const Octets expected = {0, 255, 17, 3, 2, 0, 0, 255, 255, 255, 255, 0, 0};
+    auto users = oneUser({Octets(std::size(values), 0)});
+    for (std::size_t i = 0; i < std::size(values); ++i) users[0].f1[0].f1[static_cast<int>(i)] = values[i];
+    ZD::coder::array<ZD::cell_wrap_1, 2> ampdus;
+    ZD::coder::array<double, 1> lengths;
+    generateAMPDUs(&engine, users, FormatEnum::VHT, ampdus, lengths);
+    const Octets got = octetsOf(ampdus[0].f1);
+    ASSERT_EQ(got.size(), 4 + expected.size() + 3);
+    EXPECT_EQ(Octets(got.begin() + 4, got.begin() + 4 + static_cast<std::ptrdiff_t>(expected.size())), expected);
 }
 
 TEST(AmpduAggregation, NoUserGivesAnEmptyListAndLengthZero)
