@@ -7,6 +7,10 @@
 #include <stdexcept>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 
@@ -38,6 +42,22 @@ void scaleSymbol(creal_T* s, int n)
         // reciprocal, which is much cheaper; other lengths divide.
         const bool powerOfTwo = (n & (n - 1)) == 0;
         const double reciprocal = 1.0 / dn;
+#if defined(__SSE2__)
+        // A sample (both parts) per vector: negation flips the sign bit and
+        // a zero, of either sign, becomes +0, as in the loop below.
+        const __m128d factor = _mm_set1_pd(powerOfTwo ? reciprocal : dn);
+        const __m128d sign = _mm_set1_pd(-0.0);
+        const __m128d zero = _mm_setzero_pd();
+        auto scaledPair = [&](__m128d v) { return powerOfTwo ? _mm_mul_pd(v, factor) : _mm_div_pd(v, factor); };
+        auto nonNegativeZeros = [&](__m128d v) { return _mm_and_pd(v, _mm_cmpneq_pd(v, zero)); };
+        for (int i = 0; i < n; i += 2) {
+            double* even = &s[i].re;
+            double* odd = &s[i + 1].re;
+            _mm_storeu_pd(even, nonNegativeZeros(scaledPair(_mm_loadu_pd(even))));
+            _mm_storeu_pd(odd, nonNegativeZeros(_mm_xor_pd(scaledPair(_mm_loadu_pd(odd)), sign)));
+        }
+        return;
+#endif
         auto scaled = [&](double v) { return powerOfTwo ? v * reciprocal : v / dn; };
         auto nonNegativeZero = [](double v) { return v == 0 ? 0.0 : v; };
         for (int i = 0; i < n; i += 2) {
