@@ -26,12 +26,13 @@ void wlanNonHTConfig::init()
     NumTransmitAntennas = 1.0;
     CyclicShifts = -75.0;
     ReservedFlag = false;
-    coder::array<char, 2> cbw = config::makeText("CBW20");
-    set_ChannelBandwidth(cbw);
+    // The words are completed where they are kept: nothing is taken from the heap once warm.
+    config::assign(ChannelBandwidth, "CBW20");
+    config::completeInPlace(ChannelBandwidth, kBandwidthWords);
     config::assign(DataRate, "1Mbps");
     config::completeInto("Long", config::words::longShort, Preamble);
-    coder::array<char, 2> op = config::makeText("Absent");
-    set_BandwidthOperation(op);
+    config::assign(BandwidthOperation, "Absent");
+    config::completeInPlace(BandwidthOperation, kOperationWords);
 }
 
 void wlanNonHTConfig::init(double mcs, double psduLength, const coder::array<char, 2>& channelBandwidth)
@@ -39,8 +40,8 @@ void wlanNonHTConfig::init(double mcs, double psduLength, const coder::array<cha
     init();
     MCS = mcs;
     PSDULength = psduLength;
-    coder::array<char, 2> cbw = channelBandwidth;
-    set_ChannelBandwidth(cbw);
+    ChannelBandwidth = channelBandwidth;
+    config::completeInPlace(ChannelBandwidth, kBandwidthWords);
 }
 
 void wlanNonHTConfig::b_init(const char modulation[4], const coder::array<char, 2>& channelBandwidth,

@@ -47,8 +47,9 @@ void wlanEHTRecoveryConfig::init()
 void wlanEHTRecoveryConfig::init(const coder::array<char, 2>& bandwidth)
 {
     init();
-    coder::array<char, 2> copy = bandwidth;
-    set_ChannelBandwidth(copy);
+    // Completed where it is kept: nothing is taken from the heap once warm.
+    ChannelBandwidth = bandwidth;
+    config::completeInPlace(ChannelBandwidth, kBandwidthsAndUnknown);
 }
 
 void wlanEHTRecoveryConfig::b_init()
