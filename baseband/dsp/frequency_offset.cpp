@@ -1,5 +1,8 @@
 #include "baseband/dsp/frequency_offset.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "baseband/numeric/array_functions.h"
 
 namespace ZD {
@@ -11,16 +14,36 @@ void frequencyOffset(const coder::array<creal32_T, 2>& x, double fs, float df,
     const int cols = x.size(1);
     const float rate = static_cast<float>(fs);
     const float omega = df * 6.2831855F;
+    const float dfZero = df * 0.0F;
+    const float omegaZero = omega * 0.0F;
     y.set_size(rows, cols);
-    // Each sample's phasor is made once and turns that sample of every column.
-    for (int n = 0; n < rows; ++n) {
-        const float t = static_cast<float>(n) / rate;
-        const float theta = t * omega;
-        creal32_T p{t * (df * 0.0F) - omega * 0.0F, theta + t * 0.0F};
-        b_exp(p);
+    // The phasors of a run of samples are made together (times and phases on
+    // vectors, then one sine and cosine each) and turn that run of every column.
+    constexpr int kRun = 64;
+    creal32_T p[kRun];
+    float re[kRun], im[kRun];
+    for (int first = 0; first < rows; first += kRun) {
+        const int count = std::min(kRun, rows - first);
+        for (int i = 0; i < count; ++i) {
+            const float t = static_cast<float>(first + i) / rate;
+            re[i] = t * dfZero - omegaZero;
+            im[i] = t * omega + t * 0.0F;
+        }
+        for (int i = 0; i < count; ++i) {
+            if (re[i] == 0.0F) {
+                p[i] = {std::cos(im[i]), std::sin(im[i])};
+            } else {
+                p[i] = {re[i], im[i]};
+                b_exp(p[i]);
+            }
+        }
         for (int c = 0; c < cols; ++c) {
-            const creal32_T v = x[c * rows + n];
-            y[c * rows + n] = {p.re * v.re - v.im * p.im, p.re * v.im + p.im * v.re};
+            const creal32_T* v = x.data() + static_cast<std::ptrdiff_t>(c) * rows + first;
+            creal32_T* w = y.data() + static_cast<std::ptrdiff_t>(c) * rows + first;
+            for (int i = 0; i < count; ++i) {
+                const creal32_T a = v[i];
+                w[i] = {p[i].re * a.re - a.im * p[i].im, p[i].re * a.im + p[i].im * a.re};
+            }
         }
     }
 }

@@ -168,10 +168,13 @@ float calculateDataSymEVM(ZuvevuriruZedudored* instance, const array<creal32_T, 
                           const ZD::b_wlanVHTConfig& cfg, double user, array<float, 2>& perSymbol,
                           array<float, 2>& perSubcarrier)
 {
-    array<double, 2> rate, bits, ncbps, ndbps, nes, nss, mstbc;
-    ZD::wlan::internal::getRateTable(&cfg, rate, bits, ncbps, ndbps, nes, nss, mstbc);
+    // The users' rates worked out in place (no rows built).
+    ZD::wlan::internal::VHTUserRates rates;
+    ZD::wlan::internal::vhtUserRates(cfg, false, rates);
     const int u = static_cast<int>(user) - 1;
-    const double b = u >= 0 && u < bits.numel() ? bits[u] : std::numeric_limits<double>::quiet_NaN();
+    const double b = u >= 0 && static_cast<std::size_t>(u) < rates.nbpscs.size()
+                         ? rates.nbpscs[static_cast<std::size_t>(u)]
+                         : std::numeric_limits<double>::quiet_NaN();
     return measure3(instance, symbols, b, perSymbol, perSubcarrier);
 }
 

@@ -11,12 +11,13 @@ namespace {
 
 // Columns first .. first + count - 1 from `symbols` LTFs starting at
 // `firstSymbol`, de-mapped with the first rows of P.
-void demapColumns(const coder::array<creal32_T, 3>& demod, const coder::array<double, 1>& sequence,
-                  const coder::array<double, 1>& indices, const coder::array<creal_T, 2>& p, int firstSymbol,
-                  int symbols, int firstColumn, int count, coder::array<creal32_T, 3>& estimate)
+void demapColumns(HtLtfEstimateWork& work, const coder::array<creal32_T, 3>& demod,
+                  const coder::array<double, 1>& sequence, const coder::array<double, 1>& indices,
+                  const coder::array<creal_T, 2>& p, int firstSymbol, int symbols, int firstColumn, int count,
+                  coder::array<creal32_T, 3>& estimate)
 {
-    coder::array<creal_T, 2> d;
-    coder::array<double, 1> den;
+    coder::array<creal_T, 2>& d = work.demapping;
+    coder::array<double, 1>& den = work.denominators;
     demappingMatrix(p, symbols, count, d);
     demappingDenominators(sequence, &indices, symbols, den);
     for (int r = 0; r < demod.size(2); ++r) {
@@ -26,32 +27,41 @@ void demapColumns(const coder::array<creal32_T, 3>& demod, const coder::array<do
 
 }  // namespace
 
-void htltfEstimate(const coder::array<creal32_T, 3>& demod, const char* cbw, double numSTS, double numESS,
-                   const coder::array<double, 1>& subcarrierIndices, coder::array<creal32_T, 3>& estimate)
+void htltfEstimate(HtLtfEstimateWork& work, const coder::array<creal32_T, 3>& demod, const char* cbw, double numSTS,
+                   double numESS, const coder::array<double, 1>& subcarrierIndices,
+                   coder::array<creal32_T, 3>& estimate)
 {
     const int sts = numSTS >= 1.0 ? static_cast<int>(numSTS) : 0;
     const int ess = numESS >= 1.0 ? static_cast<int>(numESS) : 0;
-    coder::array<double, 1> sequence;
-    coder::array<creal_T, 2> p;
+    coder::array<double, 1>& sequence = work.sequence;
+    coder::array<creal_T, 2>& p = work.mapping;
     double eltf = 0.0;
     char text[5];
     for (int i = 0; i < 5; ++i) text[i] = cbw[i];
     const int dltf = static_cast<int>(vhtltfSequence(text, sts, ess, sequence, p, eltf));
     estimate.set_size(subcarrierIndices.size(0), sts + ess, demod.size(2));
     if (sts + ess == 1) {
-        coder::array<creal_T, 2> one;
+        coder::array<creal_T, 2>& one = work.single;
         mappingMatrix(1, one);
-        demapColumns(demod, sequence, subcarrierIndices, one, 0, 1, 0, 1, estimate);
+        demapColumns(work, demod, sequence, subcarrierIndices, one, 0, 1, 0, 1, estimate);
         return;
     }
-    demapColumns(demod, sequence, subcarrierIndices, p, 0, dltf, 0, sts, estimate);
-    demapColumns(demod, sequence, subcarrierIndices, p, dltf, static_cast<int>(eltf), sts, ess, estimate);
+    demapColumns(work, demod, sequence, subcarrierIndices, p, 0, dltf, 0, sts, estimate);
+    demapColumns(work, demod, sequence, subcarrierIndices, p, dltf, static_cast<int>(eltf), sts, ess, estimate);
 }
 
 }  // namespace ZD::wlan::internal
 
 void wlanHTLTFChannelEstimate_mod(const coder::array<creal32_T, 3>& demod, const ZD::b_wlanHTConfig& cfg,
                                   coder::array<creal32_T, 3>& estimate, coder::array<ZD::SingleComplexCubeCell, 2>& cells)
+{
+    ZD::wlan::internal::HtLtfEstimateWork work;
+    wlanHTLTFChannelEstimate_mod(work, demod, cfg, estimate, cells);
+}
+
+void wlanHTLTFChannelEstimate_mod(ZD::wlan::internal::HtLtfEstimateWork& work, const coder::array<creal32_T, 3>& demod,
+                                  const ZD::b_wlanHTConfig& cfg, coder::array<creal32_T, 3>& estimate,
+                                  coder::array<ZD::SingleComplexCubeCell, 2>& cells)
 {
     using namespace ZD::wlan::internal;
     const double ess = inESSMode(cfg) ? cfg.NumExtensionStreams : 0.0;
@@ -64,16 +74,16 @@ void wlanHTLTFChannelEstimate_mod(const coder::array<creal32_T, 3>& demod, const
         for (creal32_T& v : estimate) v = {0.0f, 0.0f};
         return;
     }
-    coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;
+    coder::array<double, 1>& bins = work.bins;
     double sampleRate, cp, subchannels, tones;
-    b_vhtOFDMInfo(cfg.ChannelBandwidth.data(), active, bins, binsCopy, dataPositions, pilotPositions, sampleRate, cp,
-                  subchannels, tones);
-    htltfEstimate(demod, cfg.ChannelBandwidth.data(), sts, ess, bins, estimate);
+    b_vhtOFDMInfo(cfg.ChannelBandwidth.data(), work.active, bins, work.binsCopy, work.dataPositions,
+                  work.pilotPositions, sampleRate, cp, subchannels, tones);
+    htltfEstimate(work, demod, cfg.ChannelBandwidth.data(), sts, ess, bins, estimate);
     const int nst = estimate.size(0);
     const int nr = estimate.size(2);
     if (sts == 1 && ess > 0.0) {
-        coder::array<double, 1> sequence;
-        coder::array<creal_T, 2> p;
+        coder::array<double, 1>& sequence = work.sequence;
+        coder::array<creal_T, 2>& p = work.mapping;
         double eltf = 0.0;
         vhtltfSequence(cfg.ChannelBandwidth.data(), 1.0, ess, sequence, p, eltf);
         cells[0].f1.set_size(nst, 1, nr);

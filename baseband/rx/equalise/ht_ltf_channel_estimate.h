@@ -10,9 +10,18 @@
 
 namespace ZD::wlan::internal {
 
+// What the estimate works in: the tone plan, the LTF sequence and its mapping
+// matrix, the de-mapping matrix and denominators. An engine keeps one.
+struct HtLtfEstimateWork {
+    coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;
+    coder::array<double, 1> sequence, denominators;
+    coder::array<creal_T, 2> mapping, demapping, single;
+};
+
 // Estimate (index rows) x (N_STS + N_ESS) x Nr.
-void htltfEstimate(const coder::array<creal32_T, 3>& demod, const char* cbw, double numSTS, double numESS,
-                   const coder::array<double, 1>& subcarrierIndices, coder::array<creal32_T, 3>& estimate);
+void htltfEstimate(HtLtfEstimateWork& work, const coder::array<creal32_T, 3>& demod, const char* cbw, double numSTS,
+                   double numESS, const coder::array<double, 1>& subcarrierIndices,
+                   coder::array<creal32_T, 3>& estimate);
 
 }  // namespace ZD::wlan::internal
 
@@ -20,3 +29,7 @@ void htltfEstimate(const coder::array<creal32_T, 3>& demod, const char* cbw, dou
 // single stream and extension streams, else one cell holding the estimate).
 void wlanHTLTFChannelEstimate_mod(const coder::array<creal32_T, 3>& demod, const ZD::b_wlanHTConfig& cfg,
                                   coder::array<creal32_T, 3>& estimate, coder::array<ZD::SingleComplexCubeCell, 2>& cells);
+// The same in the caller's work arrays.
+void wlanHTLTFChannelEstimate_mod(ZD::wlan::internal::HtLtfEstimateWork& work, const coder::array<creal32_T, 3>& demod,
+                                  const ZD::b_wlanHTConfig& cfg, coder::array<creal32_T, 3>& estimate,
+                                  coder::array<ZD::SingleComplexCubeCell, 2>& cells);

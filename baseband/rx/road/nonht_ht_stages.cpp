@@ -156,7 +156,7 @@ StageOutcome runHTData(ReceiveStep& step)
     DecodedPPDU& d = w.decoded;
     d.start(1);
     DecodedUser& user = d.users[0];
-    wlanHTLTFChannelEstimate_mod(w.ltfDemodulated, h.htConfig, w.channel, user.csi);
+    wlanHTLTFChannelEstimate_mod(w.htLtfEstimate, w.ltfDemodulated, h.htConfig, w.channel, user.csi);
     const int sts = static_cast<int>(h.htConfig.NumSpaceTimeStreams);
     if (h.htConfig.NumExtensionStreams > 0 && w.channel.size(1) > sts) {
         // Only the space-time streams carry data.
