@@ -1,5 +1,6 @@
 // The engine's two RU placement records, handed to the OFDM information
-// routines that look RUs up.
+// routines that look RUs up, and its EHT allocation memo.
+#include "baseband/config/ru/allocation_memo_eht.h"
 #include "baseband/config/ru/ru_subcarrier_cache.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 
@@ -12,5 +13,7 @@ namespace ZD::wlan::internal {
 RuSubcarrierCache& heRuCache(ZuvevuriruZedudored* engine) { return engine->getStackData()->pd->heRuCache; }
 
 RuSubcarrierCache& ehtRuCache(ZuvevuriruZedudored* engine) { return engine->getStackData()->pd->ehtRuCache; }
+
+EhtAllocationMemo& ehtAllocationMemo(ZuvevuriruZedudored* engine) { return engine->getStackData()->pd->ehtAllocation; }
 
 }  // namespace ZD::wlan::internal

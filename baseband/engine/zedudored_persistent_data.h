@@ -6,6 +6,7 @@
 #pragma once
 
 #include "baseband/dsp/fftw_plan_cache.h"
+#include "baseband/config/ru/allocation_memo_eht.h"
 #include "baseband/config/ru/ru_subcarrier_cache.h"
 #include "baseband/fec/ldpc/ldpc_codec_cache.h"
 #include "baseband/dsp/random_numbers.h"
@@ -21,6 +22,8 @@ struct ZedudoredPersistentData : ZD::RandomNumberState,
     // The RU last placed by the HE and by the EHT OFDM information.
     RuSubcarrierCache heRuCache;
     RuSubcarrierCache ehtRuCache;
+    // The EHT allocation read last.
+    EhtAllocationMemo ehtAllocation;
 
     // LDPC encoder and decoder configurations and their work storage.
     ZD::wlan::internal::LdpcCodecCache ldpcCodec;
