@@ -1,6 +1,7 @@
 #include "baseband/config/ru/ru_allocation_eht.h"
 
 #include "baseband/config/formats/config_text.h"
+#include "baseband/config/ru/allocation_memo_eht.h"
 #include "baseband/config/formats/recovery_config_eht.h"
 #include "baseband/config/tones/subcarrier_indices_eht.h"
 
@@ -275,8 +276,8 @@ struct WorkEntry {
     int ruNumber;
 };
 
-double compute(ZuvevuriruZedudored* engine, const coder::array<double, 2>& input, bool perSubblock,
-               EhtAllocationSummary& info)
+double computeAfresh(ZuvevuriruZedudored* engine, const coder::array<double, 2>& input, bool perSubblock,
+                     EhtAllocationSummary& info)
 {
     const int rows = input.size(0);
     const int n = input.size(1);
@@ -474,6 +475,35 @@ double compute(ZuvevuriruZedudored* engine, const coder::array<double, 2>& input
     info.AllocationSubfields = v;
     info.ZeroUserAllocationIndices = zeroUser;
     info.NumUsers = total;
+    return total;
+}
+
+bool sameMatrix(const coder::array<double, 2>& a, const coder::array<double, 2>& b)
+{
+    if (a.size(0) != b.size(0) || a.size(1) != b.size(1)) return false;
+    for (int i = 0; i < a.numel(); ++i) {
+        if (!(a[i] == b[i])) return false;
+    }
+    return true;
+}
+
+// The summary is a function of the matrix and the way its rows are read
+// alone, and fills every field: a repeated request takes the engine's copy.
+double compute(ZuvevuriruZedudored* engine, const coder::array<double, 2>& input, bool perSubblock,
+               EhtAllocationSummary& info)
+{
+    EhtAllocationMemo& memo = ehtAllocationMemo(engine);
+    if (memo.filled && memo.perSubblock == perSubblock && sameMatrix(memo.indices, input)) {
+        info = memo.summary;
+        return memo.numUsers;
+    }
+    memo.filled = false;
+    memo.indices = input;
+    const double total = computeAfresh(engine, input, perSubblock, info);
+    memo.summary = info;
+    memo.perSubblock = perSubblock;
+    memo.numUsers = total;
+    memo.filled = true;
     return total;
 }
 
