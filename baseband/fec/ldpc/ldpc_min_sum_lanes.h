@@ -129,11 +129,22 @@ template <class O, bool Scaled, bool Offset, class In, class Msg>
         min1 = O::min(a, min1);
         parity = O::bxor(parity, O::signs(v));
     }
-    // Every magnitude above 0 and none NaN: min1 (a minimum that passes a NaN
-    // over) above 0 and no NaN seen.
-    const M regular = O::mand(O::gt(min1, zero), O::noNaNBits(widest));
+    // With a finite non-zero scale no product is NaN, and a product changes
+    // only its sign with its factor's sign: scale x (a magnitude with a sign)
+    // is the scaled magnitude with that sign, bit for bit (0 and infinity
+    // included). So the scale goes on the two magnitudes once.
+    const bool scaledOnce = Scaled && scale != 0.0f && std::isfinite(scale);
+    // A zero magnitude is taken here too, but where the scale goes on once and
+    // is negative (the generic rule then gives -0 to the silent edges) or the
+    // offset is not at least 0 (a negative one lifts min1 off 0, where the
+    // generic rule's product of signs is 0).
+    const bool zerosTaken = !(scaledOnce && scale < 0.0f) && (!Offset || offset >= 0.0f);
+    // No NaN (min1 is a minimum that passes a NaN over), and every magnitude
+    // above 0 unless zeros are taken.
+    const M noNaN = O::noNaNBits(widest);
+    const M regular = zerosTaken ? noNaN : O::mand(O::gt(min1, zero), noNaN);
     if (d < 2 || (O::bits(regular) & valid) != valid) {
-        // Some lane met a zero or a NaN (or a check of one edge): the generic rule, lane by lane.
+        // Some lane met a NaN (or a zero not taken, or a check of one edge): the generic rule, lane by lane.
         float* v = mb + d * W;
         float* m = v + d;
         for (int l = 0; l < W; ++l) {
@@ -154,6 +165,12 @@ template <class O, bool Scaled, bool Offset, class In, class Msg>
     // to the others; where two edges share the smallest magnitude, min2 equals
     // min1, so every edge of magnitude min1 may take min2.
     const V smallest = min1;
+    // Where min1 is 0 (a zero met, or the offset took it all) only the edges
+    // at the smallest magnitude hear anything, and only when min2 is not 0:
+    // the generic rule's exact branch. With one zero that edge is the zero
+    // itself, and the sign-bit parity without its own sign bit is the product
+    // of the other signs; with two zeros min2 is 0 and every message +0.
+    const bool zerosMet = (O::bits(O::eq(min1, zero)) & valid) != 0;
     M silent = O::none();
     M min2Zero = O::none();
     if constexpr (Offset) {
@@ -162,15 +179,13 @@ template <class O, bool Scaled, bool Offset, class In, class Msg>
         const V r2 = O::sub(min2, off);
         min1 = O::select(O::lt(r1, zero), zero, r1);
         min2 = O::select(O::lt(r2, zero), zero, r2);
+    }
+    const bool silenced = Offset || zerosMet;
+    if (silenced) {
         silent = O::eq(min1, zero);
         min2Zero = O::eq(min2, zero);
     }
     const V scaleV = O::set1(scale);
-    // With a finite non-zero scale no product is NaN, and a product changes
-    // only its sign with its factor's sign: scale x (a magnitude with a sign)
-    // is the scaled magnitude with that sign, bit for bit (0 and infinity
-    // included). So the scale goes on the two magnitudes once.
-    const bool scaledOnce = Scaled && scale != 0.0f && std::isfinite(scale);
     if (scaledOnce) {
         min1 = O::mul(scaleV, min1);
         min2 = O::mul(scaleV, min2);
@@ -180,8 +195,7 @@ template <class O, bool Scaled, bool Offset, class In, class Msg>
         // magnitude given the sign bits `sign`.
         const auto message = [&](M isAt, V sign) {
             V m = O::bxor(O::select(isAt, min2, min1), sign);
-            // Where min1 is 0 only the weakest edge hears anything, and only when min2 is not 0.
-            if constexpr (Offset) m = O::select(O::mand(silent, O::mor(O::mnot(isAt), min2Zero)), zero, m);
+            if (silenced) m = O::select(O::mand(silent, O::mor(O::mnot(isAt), min2Zero)), zero, m);
             if constexpr (scaleEach()) m = O::mul(scaleV, m);
             return m;
         };
