@@ -101,6 +101,14 @@ void bccInterleaveCore(InterleaverPositionCache& cache, const coder::array<signe
     interleaveInto(cache, bits, g, bits.size(1), bits.size(2), out);
 }
 
+std::span<const int> bccInterleaverSources(InterleaverPositionCache& cache, double bitsPerSubcarrier, double n,
+                                           double columns, double rows, double rotation, int streams)
+{
+    const interleave::Geometry g = interleave::makeGeometry(bitsPerSubcarrier, n, columns, rows, rotation);
+    if (!g.valid || streams <= 0) return {};
+    return {sourcePositions(cache, g, streams), static_cast<std::size_t>(g.n) * static_cast<std::size_t>(streams)};
+}
+
 void bccInterleaveCore(const coder::array<signed char, 2>& bits, double bitsPerSubcarrier, double n, double columns,
                        double rows, double rotation, coder::array<signed char, 2>& out)
 {

@@ -5,6 +5,7 @@
 // dimension.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "baseband/fec/bcc/interleaver_permutation.h"
@@ -36,6 +37,13 @@ void bccInterleaveCore(InterleaverPositionCache& cache, const coder::array<signe
 void bccInterleaveCore(InterleaverPositionCache& cache, const coder::array<signed char, 3>& bits,
                        double bitsPerSubcarrier, double n, double columns, double rows, double rotation,
                        coder::array<signed char, 3>& out);
+
+// The source positions bccInterleaveCore reads for the geometry and stream
+// count: N per stream, output position k of a block of stream m taking the
+// block's bit sources[m * N + k]; kept in (or taken from) the cache. Empty
+// when the geometry moves nothing.
+std::span<const int> bccInterleaverSources(InterleaverPositionCache& cache, double bitsPerSubcarrier, double n,
+                                           double columns, double rows, double rotation, int streams);
 
 }  // namespace wlan::internal
 

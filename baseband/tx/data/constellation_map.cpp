@@ -105,7 +105,67 @@ void mapLabels(const signed char* b, std::size_t count, const creal_T* byLabel, 
     for (; j < count; ++j, b += width) points[j] = byLabel[labelOf(b, width)];
 }
 
+// The blocks of one column through their sources: W > 0 the group width
+// fixed when compiled, W = 0 the width `width`.
+template <int W>
+void mapBlocks(const signed char* column, int blocks, int n, const int* source, const creal_T* byLabel,
+               creal_T* points, int width = W)
+{
+    const int groups = n / (W > 0 ? W : width);
+    for (int t = 0; t < blocks; ++t, column += n) {
+        const int* from = source;
+        for (int j = 0; j < groups; ++j) {
+            unsigned label = 0;
+            if constexpr (W > 0) {
+#pragma GCC unroll 12
+                for (int b = 0; b < W; ++b) label = (label << 1) | (column[from[b]] != 0 ? 1U : 0U);
+                from += W;
+            } else {
+                for (int b = 0; b < width; ++b) label = (label << 1) | (column[from[b]] != 0 ? 1U : 0U);
+                from += width;
+            }
+            *points++ = byLabel[label];
+        }
+    }
+}
+
 }  // namespace
+
+bool mapInterleavedConstellation(std::span<const signed char> bits, int rows, int columns,
+                                 std::span<const int> sources, int nbpscs, std::span<creal_T> points)
+{
+    if (columns <= 0 || nbpscs <= 0 || sources.empty() || sources.size() % static_cast<std::size_t>(columns) != 0) {
+        return false;
+    }
+    const int n = static_cast<int>(sources.size() / static_cast<std::size_t>(columns));
+    if (rows % n != 0 || n % nbpscs != 0) return false;
+    const int blocks = rows / n;
+    const int perColumn = blocks * (n / nbpscs);
+    if (bits.size() < static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns) ||
+        points.size() < static_cast<std::size_t>(perColumn) * static_cast<std::size_t>(columns)) {
+        return false;
+    }
+    for (int m = 0; m < columns; ++m) {
+        const signed char* column = bits.data() + static_cast<std::ptrdiff_t>(m) * rows;
+        const int* source = sources.data() + static_cast<std::ptrdiff_t>(m) * n;
+        creal_T* out = points.data() + static_cast<std::ptrdiff_t>(m) * perColumn;
+        if (nbpscs == 1) {
+            for (int t = 0; t < blocks; ++t, column += n) {
+                for (int k = 0; k < n; ++k) *out++ = creal_T{column[source[k]] != 0 ? 1.0 : -1.0, 0.0};
+            }
+            continue;
+        }
+        const creal_T* byLabel = qamTables().pointByLabel[orderIndex(nbpscs)].data();
+        switch (nbpscs) {
+            case 2: mapBlocks<2>(column, blocks, n, source, byLabel, out); break;
+            case 4: mapBlocks<4>(column, blocks, n, source, byLabel, out); break;
+            case 6: mapBlocks<6>(column, blocks, n, source, byLabel, out); break;
+            case 8: mapBlocks<8>(column, blocks, n, source, byLabel, out); break;
+            default: mapBlocks<0>(column, blocks, n, source, byLabel, out, nbpscs); break;
+        }
+    }
+    return true;
+}
 
 std::span<const double> qamLabelTable(int nbpscs)
 {

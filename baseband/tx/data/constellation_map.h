@@ -23,6 +23,16 @@ std::span<const double> qamLabelTable(int nbpscs);
 // 1 when non-zero. Allocates nothing.
 void mapConstellation(std::span<const signed char> bits, int nbpscs, std::span<creal_T> points);
 
+// Maps bits as mapConstellation maps them after a block interleaver, without
+// writing the interleaved bits: `bits` holds `columns` columns of `rows`
+// rows, each a run of blocks of N = sources.size() / columns bits, and
+// interleaved bit k of a block of column m is the block's bit
+// sources[m * N + k]. The points of every block follow one another, column
+// after column. Maps nothing and returns false unless every column is whole
+// blocks and N whole groups of nbpscs bits.
+bool mapInterleavedConstellation(std::span<const signed char> bits, int rows, int columns,
+                                 std::span<const int> sources, int nbpscs, std::span<creal_T> points);
+
 }  // namespace wlan::internal
 
 // [d1 x d2 x d3] bits into [d1/Nbpscs x d2 x d3] points.

@@ -85,15 +85,17 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
                  std::span<signed char>(w.scrambled.data(), length));
 
     const int ncbpss = static_cast<int>(ncbps) / nss;
+    struct {
+        double bits = 0.0, columns = 0.0, rows = 0.0, rotation = 0.0;
+    } interleaver;  // the BCC interleaver's geometry
     if (bcc) {
         for (int i = 0; i < tail; ++i) w.scrambled[16 + psduBits + i] = 0;
         parseEncoders(w.scrambled, nes, w.encoderInput);
         wlanBCCEncode(w.encoderInput, rate, w.coded);
         wlanStreamParse(w.coded, nss, ncbps, nbpscs, w.parsed);
-        double rows, rotation;
         const double bits = validateInterleaveInputs(ncbpss, cbw);
-        const double columns = interleaveParameters(bits, cbw, nss, rows, rotation);
-        bccInterleaveCore(w.interleaverPositions, w.parsed, bits, ncbpss, columns, rows, rotation, w.interleaved);
+        interleaver.columns = interleaveParameters(bits, cbw, nss, interleaver.rows, interleaver.rotation);
+        interleaver.bits = bits;
     } else {
         double cbps, ncw, lldpc, nsymLdpc, avbits;
         getLDPCparameters(ndbps, rate, mSTBC, psduBits + 16.0, w.ldpcPayload, w.ldpcShortening,
@@ -102,16 +104,35 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
                        w.ldpcPunctured, w.ldpcRepeated, avbits, w.ldpcCoded);
         wlanStreamParse(w.ldpcCoded, nss, ncbps, nbpscs, w.interleaved);
     }
-    if (w.interleaved.size(0) != nsym * ncbpss) {
-        throw std::logic_error("HT data field coded into " + std::to_string(w.interleaved.size(0)) +
+    const coder::array<signed char, 2>& streamBits = bcc ? w.parsed : w.interleaved;
+    if (streamBits.size(0) != nsym * ncbpss) {
+        throw std::logic_error("HT data field coded into " + std::to_string(streamBits.size(0)) +
                                " bits per stream where " + std::to_string(nsym) + " symbols take " +
                                std::to_string(nsym * ncbpss));
     }
 
     const int perSymbol = static_cast<int>(nsd);
     w.points.set_size(perSymbol, nsym, nss);
-    mapConstellation(std::span<const signed char>(w.interleaved.data(), w.interleaved.numel()),
-                     static_cast<int>(nbpscs), std::span<creal_T>(w.points.data(), w.points.numel()));
+    const std::span<creal_T> points(w.points.data(), w.points.numel());
+    // BCC points read the parsed bits through the interleaver's positions; a
+    // geometry that does not fit takes the interleaved copy.
+    bool mapped = false;
+    if (bcc) {
+        const std::span<const int> sources =
+            bccInterleaverSources(w.interleaverPositions, interleaver.bits, ncbpss, interleaver.columns,
+                                  interleaver.rows, interleaver.rotation, w.parsed.size(1));
+        mapped = mapInterleavedConstellation(std::span<const signed char>(w.parsed.data(), w.parsed.numel()),
+                                             w.parsed.size(0), w.parsed.size(1), sources, static_cast<int>(nbpscs),
+                                             points);
+        if (!mapped) {
+            bccInterleaveCore(w.interleaverPositions, w.parsed, interleaver.bits, ncbpss, interleaver.columns,
+                              interleaver.rows, interleaver.rotation, w.interleaved);
+        }
+    }
+    if (!mapped) {
+        mapConstellation(std::span<const signed char>(w.interleaved.data(), w.interleaved.numel()),
+                         static_cast<int>(nbpscs), points);
+    }
     const coder::array<creal_T, 3>* streams = &w.points;
     if (nsts > nss) {
         wlanSTBCEncode(w.points, nsts, w.spaceTimeStreams);

@@ -1,5 +1,6 @@
 #include "baseband/tx/data/nonht_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -105,12 +106,21 @@ void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<sig
     encoderInput.set(w.scrambled.data(), length, 1);
     wlanBCCEncode(encoderInput, rate, w.coded);
     const int symbolBits = static_cast<int>(ncbps);
-    bccInterleaveCore(w.interleaverPositions, w.coded, nbpsc, ncbps, 16.0, ncbps / 16.0, 0.0, w.interleaved);
     const int perSymbol = static_cast<int>(nsd);
     w.points.set_size(perSymbol, nsym, 1);
-    mapConstellation(std::span<const signed char>(w.interleaved.data(),
-                                                  static_cast<std::size_t>(symbolBits) * nsym),
-                     static_cast<int>(nbpsc), std::span<creal_T>(w.points.data(), w.points.numel()));
+    // The points read the coded bits through the interleaver's positions;
+    // a geometry that does not fit takes the interleaved copy.
+    const int mappedBits = std::min(w.coded.numel(), symbolBits * nsym);
+    const std::span<const int> sources =
+        bccInterleaverSources(w.interleaverPositions, nbpsc, ncbps, 16.0, ncbps / 16.0, 0.0, 1);
+    if (!mapInterleavedConstellation(std::span<const signed char>(w.coded.data(), w.coded.numel()), mappedBits, 1,
+                                     sources, static_cast<int>(nbpsc),
+                                     std::span<creal_T>(w.points.data(), w.points.numel()))) {
+        bccInterleaveCore(w.interleaverPositions, w.coded, nbpsc, ncbps, 16.0, ncbps / 16.0, 0.0, w.interleaved);
+        mapConstellation(std::span<const signed char>(w.interleaved.data(),
+                                                      static_cast<std::size_t>(symbolBits) * nsym),
+                         static_cast<int>(nbpsc), std::span<creal_T>(w.points.data(), w.points.numel()));
+    }
 
     // Every subchannel carries the same data and pilots, rotated by its factor.
     nonHTPilots(nsym, 1.0, cfg.ChannelBandwidth, w.legacyPilots);

@@ -1,10 +1,13 @@
 #include "baseband/tx/data/constellation_map.h"
 #include "baseband/tx/data/constellation_map_he.h"
+#include "baseband/fec/bcc/interleaver_bcc.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
+#include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -222,6 +225,59 @@ TEST(HeConstellationMapTest, DualCarrierCopiesForBpskQpskAndSixteenQam)
     }
     ZD::wlan::internal::heConstellationMap(bits, 2, false, four);
     EXPECT_EQ(four.size(0), 2);
+}
+
+// Mapping through the interleaver's positions gives the points of the
+// interleaved copy: BCC geometries of one to four streams and every order
+// they carry; geometries that do not fit are left to the copy.
+TEST(InterleavedConstellationMapTest, PointsOfTheInterleavedCopy)
+{
+    struct Case {
+        int nbpscs, n, columns, rows, rotation, streams, symbols;
+    };
+    const Case cases[] = {
+        {1, 48, 16, 3, 0, 1, 3},       // Non-HT BPSK
+        {2, 96, 16, 6, 0, 1, 2},       // Non-HT QPSK
+        {4, 192, 16, 12, 0, 1, 4},     // Non-HT 16-QAM
+        {6, 288, 16, 18, 0, 1, 5},     // Non-HT 64-QAM
+        {6, 312, 13, 24, 11, 2, 3},    // HT 20 MHz, two streams
+        {4, 432, 18, 24, 29, 3, 2},    // HT 40 MHz, three streams
+        {8, 936, 26, 36, 58, 4, 2},    // VHT 80 MHz 256-QAM, four streams
+    };
+    std::mt19937 rng(11);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.nbpscs << " bits, N " << c.n << ", " << c.streams << " streams");
+        array<signed char, 2> bits;
+        bits.set_size(c.n * c.symbols, c.streams);
+        for (signed char& b : bits) b = static_cast<signed char>(rng() & 1);
+        ZD::wlan::internal::InterleaverPositionCache cache;
+        array<signed char, 2> interleaved;
+        ZD::wlan::internal::bccInterleaveCore(cache, bits, c.nbpscs, c.n, c.columns, c.rows, c.rotation * c.nbpscs,
+                                              interleaved);
+        std::vector<creal_T> expected(static_cast<std::size_t>(bits.numel() / c.nbpscs));
+        ZD::wlan::internal::mapConstellation(std::span<const signed char>(interleaved.data(), interleaved.numel()),
+                                             c.nbpscs, expected);
+        const std::span<const int> sources = ZD::wlan::internal::bccInterleaverSources(
+            cache, c.nbpscs, c.n, c.columns, c.rows, c.rotation * c.nbpscs, c.streams);
+        ASSERT_EQ(sources.size(), static_cast<std::size_t>(c.n * c.streams));
+        std::vector<creal_T> got(expected.size());
+        ASSERT_TRUE(ZD::wlan::internal::mapInterleavedConstellation(
+            std::span<const signed char>(bits.data(), bits.numel()), bits.size(0), c.streams, sources, c.nbpscs, got));
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            ASSERT_EQ(got[i].re, expected[i].re) << i;
+            ASSERT_EQ(got[i].im, expected[i].im) << i;
+        }
+        // A column that ends inside a block, and a group width that does not
+        // divide the block, are refused.
+        EXPECT_FALSE(ZD::wlan::internal::mapInterleavedConstellation(
+            std::span<const signed char>(bits.data(), bits.numel()), bits.size(0) - 1, c.streams, sources, c.nbpscs,
+            got));
+        EXPECT_FALSE(ZD::wlan::internal::mapInterleavedConstellation(
+            std::span<const signed char>(bits.data(), bits.numel()), bits.size(0), c.streams, sources, 5, got));
+    }
+    // A geometry that is not a permutation has no positions.
+    ZD::wlan::internal::InterleaverPositionCache cache;
+    EXPECT_TRUE(ZD::wlan::internal::bccInterleaverSources(cache, 6, 288, 16, 17, 0, 1).empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "baseband/config/formats/config_text.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/fec/bcc/interleaver_bcc.h"
 #include "tests/baseband/tx/data/annex_g_tables.h"
 #include "tests/baseband/tx/data/data_field_test_support.h"
 #include "tests/baseband/tx/data/standard_sequences.h"
@@ -59,7 +60,12 @@ TEST_F(NonHTDataTest, WorkedExampleStagesMatchTheStandardsTables)
     EXPECT_EQ(slice(scratch.scrambled, 0, 144), annex_g::readBitTable("G16.txt"));
     EXPECT_EQ(slice(scratch.scrambled, 864 - 144, 144), annex_g::readBitTable("G17.txt"));
     EXPECT_EQ(slice(scratch.coded, 0, 192), annex_g::readBitTable("G18.txt"));
-    EXPECT_EQ(slice(scratch.interleaved, 0, 192), annex_g::readBitTable("G21.txt"));
+    // The points read the coded bits through the interleaver's positions
+    // (G.22 below checks them); those positions applied to the coded bits give G.21.
+    array<signed char, 2> interleaved;
+    ZD::wlan::internal::bccInterleaveCore(scratch.interleaverPositions, scratch.coded, 4.0, 192.0, 16.0, 12.0, 0.0,
+                                          interleaved);
+    EXPECT_EQ(slice(interleaved, 0, 192), annex_g::readBitTable("G21.txt"));
 
     // G.22 lists the first symbol in FFT order (bin 0, +1 .. +31, -32 .. -1).
     const std::vector<cd> g22 = annex_g::readComplexTable("G22.txt");
