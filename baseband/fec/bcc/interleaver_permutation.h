@@ -94,14 +94,20 @@ void permuteBlocks(InterleaverWorkspace& ws, const T* in, T* out, int rows, int 
         std::memcpy(ws.copy.data(), in, static_cast<std::size_t>(total) * sizeof(T));
         in = reinterpret_cast<const T*>(ws.copy.data());
     }
-    std::copy(in, in + total, out);
-    if (!g.valid || rows <= 0 || streams <= 0) return;
+    if (!g.valid || rows <= 0 || streams <= 0) {
+        std::copy(in, in + total, out);
+        return;
+    }
     const int symbols = rows / g.n;
+    const long long whole = static_cast<long long>(symbols) * g.n;
     const int* all = ws.positionsFor(g, streams, inverse);
     for (int m = 0; m < streams; ++m) {
         const int* dest = all + static_cast<std::size_t>(m) * static_cast<std::size_t>(g.n);
         for (int seg = 0; seg < segments; ++seg) {
             const long long column = static_cast<long long>(rows) * (m + static_cast<long long>(streams) * seg);
+            // Each whole block is a permutation of itself: only the rows past
+            // the last one are copied as they stand.
+            std::copy(in + column + whole, in + column + rows, out + column + whole);
             for (int t = 0; t < symbols; ++t) {
                 const T* src = in + column + static_cast<long long>(t) * g.n;
                 T* dst = out + column + static_cast<long long>(t) * g.n;
