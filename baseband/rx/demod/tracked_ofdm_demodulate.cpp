@@ -198,8 +198,16 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
         }
     }
     derotate(subcarriers, geometry.occupiedFreq, ws.lineSlope, ws.lineIntercept);
-    std::span<const double> pilotFreq{ws.pilotFreq.data(), static_cast<std::size_t>(numPilots)};
-    derotate(pilots, pilotFreq, ws.lineSlope, ws.lineIntercept);
+    // The pilots are occupied subcarriers at their own frequencies: they are
+    // read again from the derotated subcarriers, the same values to the bit.
+    for (int r = 0; r < numAntennas; ++r) {
+        for (int s = 0; s < symbols; ++s) {
+            const creal32_T* y =
+                subcarriers.data() + static_cast<std::size_t>(occupied) * (s + static_cast<std::size_t>(symbols) * r);
+            creal32_T* p = pilots.data() + static_cast<std::size_t>(numPilots) * (s + static_cast<std::size_t>(symbols) * r);
+            for (int i = 0; i < numPilots; ++i) p[i] = y[static_cast<int>(geometry.pilotPositions[i]) - 1];
+        }
+    }
     for (int s = 0; s < symbols; ++s) {
         phase[s] = -ws.lineIntercept[static_cast<std::size_t>(s)];
         slope[s] = -ws.lineSlope[static_cast<std::size_t>(s)];
