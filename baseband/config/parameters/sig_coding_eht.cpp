@@ -263,31 +263,29 @@ void receiverPass(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg,
                   coder::array<cell_wrap_7, 2>& userLists)
 {
     const double m = cfg.CompressionMode;
-    coder::array<double, 2> users, subfields, zero;
-    coder::array<cell_wrap_7, 2> lists;
+    SIGInputs in;
+    // OFDMA: the allocation as the engine holds it (codingInfo reads no other).
+    EhtAllocationSummary whole;
+    coder::array<double, 2> noSubfields;
     bool same = false;
     if (m == 0.0) {
-        same = ehtAllocationParams(engine, cfg.AllocationIndex, users, zero, lists);
-        EhtAllocationSummary allocation;
-        ehtAllocationForSubblocks(engine, cfg.AllocationIndex, allocation);
-        subfields = allocation.AllocationSubfields;
+        const EhtAllocationSummary& allocation = ehtAllocationForSubblocks(engine, cfg.AllocationIndex, same);
+        in.users = &allocation.NumUsersPerSubchannel;
+        in.lists = &allocation.UserNumbersPerSubchannel;
+        in.subfields = &allocation.AllocationSubfields;
     } else {
-        EhtAllocationSummary allocation;
         b_ehtAllocationInfo(engine, cfg.ChannelBandwidth, cfg.NumNonOFDMAUsers, cfg.PuncturedChannelInfo,
-                            cfg.get_EHTDUPMode() == 1.0, allocation);
-        users = allocation.NumUsersPerSubchannel;
-        lists = allocation.UserNumbersPerSubchannel;
-        subfields.set_size(1, 0);
+                            cfg.get_EHTDUPMode() == 1.0, whole);
+        noSubfields.set_size(1, 0);
+        in.users = &whole.NumUsersPerSubchannel;
+        in.lists = &whole.UserNumbersPerSubchannel;
+        in.subfields = &noSubfields;
     }
-    SIGInputs in;
     in.bandwidth = cbwStr2Num(cfg.ChannelBandwidth);
     in.mcs = cfg.EHTSIGMCS;
     in.mode = m;
     in.isNDP = cfg.get_PPDUType() == wlan::type::EHTPPDUType::NDP;
-    in.users = &users;
-    in.lists = &lists;
     in.sameContent = same;
-    in.subfields = &subfields;
     in.numSubblocks = m == 0.0 ? static_cast<int>(std::ceil(cfg.AllocationIndex.size(1) / 4.0)) : 1;
     codingInfo(in, info, userLists);
     bool small = true;

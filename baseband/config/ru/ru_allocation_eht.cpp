@@ -488,23 +488,29 @@ bool sameMatrix(const coder::array<double, 2>& a, const coder::array<double, 2>&
 }
 
 // The summary is a function of the matrix and the way its rows are read
-// alone, and fills every field: a repeated request takes the engine's copy.
+// alone, and fills every field: a repeated request is answered from the
+// engine's memo, which holds it until the next request of another allocation.
+const EhtAllocationSummary& held(ZuvevuriruZedudored* engine, const coder::array<double, 2>& input, bool perSubblock,
+                                 double& numUsers)
+{
+    EhtAllocationMemo& memo = ehtAllocationMemo(engine);
+    if (!(memo.filled && memo.perSubblock == perSubblock && sameMatrix(memo.indices, input))) {
+        memo.filled = false;
+        memo.indices = input;
+        memo.numUsers = computeAfresh(engine, input, perSubblock, memo.summary);
+        memo.perSubblock = perSubblock;
+        memo.filled = true;
+    }
+    numUsers = memo.numUsers;
+    return memo.summary;
+}
+
 double compute(ZuvevuriruZedudored* engine, const coder::array<double, 2>& input, bool perSubblock,
                EhtAllocationSummary& info)
 {
-    EhtAllocationMemo& memo = ehtAllocationMemo(engine);
-    if (memo.filled && memo.perSubblock == perSubblock && sameMatrix(memo.indices, input)) {
-        info = memo.summary;
-        return memo.numUsers;
-    }
-    memo.filled = false;
-    memo.indices = input;
-    const double total = computeAfresh(engine, input, perSubblock, info);
-    memo.summary = info;
-    memo.perSubblock = perSubblock;
-    memo.numUsers = total;
-    memo.filled = true;
-    return total;
+    double numUsers = 0.0;
+    info = held(engine, input, perSubblock, numUsers);
+    return numUsers;
 }
 
 }  // namespace
@@ -564,16 +570,19 @@ double e_ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<doubl
     return compute(engine, indices, true, info);
 }
 
-bool ehtAllocationForSubblocks(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices, EhtAllocationSummary& info)
+const EhtAllocationSummary& ehtAllocationForSubblocks(ZuvevuriruZedudored* engine,
+                                                      const coder::array<double, 2>& indices, bool& common)
 {
     const int q = indices.size(0);
     bool equalRows = true;
     for (int r = 1; r < q && equalRows; ++r) {
         for (int c = 0; c < indices.size(1); ++c) equalRows = equalRows && indices[r + q * c] == indices[q * c];
     }
+    double numUsers = 0.0;
     if (equalRows) {
-        e_ehtAllocationInfo(engine, indices, info);
-        return info.CommonSubblockAllocation;
+        const EhtAllocationSummary& info = held(engine, indices, true, numUsers);
+        common = info.CommonSubblockAllocation;
+        return info;
     }
     // Each subblock's own four subchannels from its own row; a matrix too
     // narrow for that gives a short row, which the look-up rejects.
@@ -581,8 +590,15 @@ bool ehtAllocationForSubblocks(ZuvevuriruZedudored* engine, const coder::array<d
     const int columns = std::min(indices.size(1), 4 * q);
     own.set_size(1, columns);
     for (int k = 0; k < columns; ++k) own[k] = indices[std::min(k / 4, q - 1) + q * k];
-    ehtAllocationInfo(engine, own, info);
-    return false;
+    common = false;
+    return held(engine, own, false, numUsers);
+}
+
+bool ehtAllocationForSubblocks(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices, EhtAllocationSummary& info)
+{
+    bool common = false;
+    info = ehtAllocationForSubblocks(engine, indices, common);
+    return common;
 }
 
 bool ehtAllocationParams(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices,

@@ -47,6 +47,10 @@ double e_ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<doubl
 // index from its own subblock's row. Returns whether the subblocks carried
 // the same full allocation (160 and 320 MHz only).
 bool ehtAllocationForSubblocks(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices, EhtAllocationSummary& info);
+// The same summary as the engine holds it, valid until the engine reads another
+// allocation; `common` as the result above.
+const EhtAllocationSummary& ehtAllocationForSubblocks(ZuvevuriruZedudored* engine,
+                                                      const coder::array<double, 2>& indices, bool& common);
 // Its per-subchannel outputs: users, zero-user indices and user numbers.
 bool ehtAllocationParams(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices,
                          coder::array<double, 2>& numUsersPerSubchannel, coder::array<double, 2>& zeroUserIndices,
