@@ -185,6 +185,50 @@ protected:
     SurvivorRegisters* next_ = nullptr;
 };
 
+// The state's own sets, registers of one or two 64-bit words written in place:
+// the decision of a step goes to a bit position that moves down by one each
+// step (modulo the registers' width), so no register is shifted, and the
+// decision d steps back sits at (position + d) modulo the width. Position 0
+// is the usual order (decision d in bit d); the vector forms turn the
+// registers back to it, a rotation by the position, when the run ends.
+template <class M, int Words>
+class RotatingRegisterSets {
+public:
+    static constexpr int kWidth = 64 * Words;
+
+    explicit RotatingRegisterSets(ExchangeState<M>& st) : st_(st), current_(st.current), depth_(st.depth) {}
+
+    // A step begun may be left (to the generic rule) before it ends.
+    void beginStep()
+    {
+        reg_ = &st_.registers[current_];
+        next_ = &st_.registers[current_ ^ 1];
+        writeAt_ = (position_ == 0 ? kWidth : position_) - 1;
+    }
+
+    void endStep()
+    {
+        current_ ^= 1;
+        position_ = writeAt_;
+    }
+
+    unsigned bit(unsigned int best) const
+    {
+        const int at = position_ + depth_ < kWidth ? position_ + depth_ : position_ + depth_ - kWidth;
+        const SurvivorRegisters& r = st_.registers[current_];
+        return static_cast<unsigned>(((at < 64 ? r.low[best] : r.high[best]) >> (at & 63)) & 1U);
+    }
+
+protected:
+    ExchangeState<M>& st_;
+    int current_;
+    int depth_;
+    int position_ = 0;  // after the last step ended
+    int writeAt_ = 0;   // of the step begun
+    const SurvivorRegisters* reg_ = nullptr;
+    SurvivorRegisters* next_ = nullptr;
+};
+
 // Two local sets of registers cut to their first 32 bits, for depths up to 31
 // (no bit past the depth is ever read): half the vectors of the wide form. The
 // vector forms take them from the state's current set at the start and put

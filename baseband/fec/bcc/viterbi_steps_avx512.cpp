@@ -74,17 +74,17 @@ inline __attribute__((always_inline)) Predecessors<Words> predecessorsOf(const S
 }
 
 // Next registers of block r = q + 4 u (states 8 r .. 8 r + 7) from the winners
-// (lanes of takesSecond): a shift by one and the input bit u.
+// (lanes of takesSecond): the input bit u put at the step's bit position (bit
+// set in one of atLow, atHigh).
 template <int Words>
 inline __attribute__((always_inline)) void exchangeBlock(SurvivorRegisters& next, const Predecessors<Words>& p, int r,
-                                                         __mmask8 takesSecond)
+                                                         __mmask8 takesSecond, __m512i atLow, __m512i atHigh)
 {
     const __m512i low = _mm512_mask_blend_epi64(takesSecond, p.lowEven, p.lowOdd);
-    const __m512i shifted = _mm512_slli_epi64(low, 1);
-    _mm512_store_si512(next.low + 8 * r, r < 4 ? shifted : _mm512_or_si512(shifted, _mm512_set1_epi64(1)));
+    _mm512_store_si512(next.low + 8 * r, r < 4 ? _mm512_andnot_si512(atLow, low) : _mm512_or_si512(low, atLow));
     if constexpr (Words == 2) {
         const __m512i high = _mm512_mask_blend_epi64(takesSecond, p.highEven, p.highOdd);
-        _mm512_store_si512(next.high + 8 * r, _mm512_or_si512(_mm512_slli_epi64(high, 1), _mm512_srli_epi64(low, 63)));
+        _mm512_store_si512(next.high + 8 * r, r < 4 ? _mm512_andnot_si512(atHigh, high) : _mm512_or_si512(high, atHigh));
     }
 }
 
@@ -94,20 +94,29 @@ inline __attribute__((always_inline)) void exchangeBlock(SurvivorRegisters& next
 // predecessor winning in the lanes set in u0 and u1 (bit i for state 16 g + i,
 // or + 32), given whole or as halves of 8 states.
 //
-// Registers of one or two 64-bit words in the state's own register sets.
+// Registers of one or two 64-bit words in the state's own register sets,
+// written in place.
 template <class M, int Words>
-class WideRegisters : public WideRegisterSets<M, Words> {
+class WideRegisters : public RotatingRegisterSets<M, Words> {
 public:
-    using WideRegisterSets<M, Words>::WideRegisterSets;
+    explicit WideRegisters(ExchangeState<M>& st) : RotatingRegisterSets<M, Words>(st) {}
+
+    void beginStep()
+    {
+        RotatingRegisterSets<M, Words>::beginStep();
+        const int at = this->writeAt_;
+        atLow_ = _mm512_set1_epi64(at < 64 ? static_cast<long long>(std::uint64_t{1} << at) : 0);
+        atHigh_ = _mm512_set1_epi64(at >= 64 ? static_cast<long long>(std::uint64_t{1} << (at & 63)) : 0);
+    }
 
     void exchange(int g, __mmask8 u0Low, __mmask8 u0High, __mmask8 u1Low, __mmask8 u1High)
     {
         const Predecessors<Words> p0 = predecessorsOf<Words>(*this->reg_, 2 * g);
         const Predecessors<Words> p1 = predecessorsOf<Words>(*this->reg_, 2 * g + 1);
-        exchangeBlock<Words>(*this->next_, p0, 2 * g, u0Low);
-        exchangeBlock<Words>(*this->next_, p1, 2 * g + 1, u0High);
-        exchangeBlock<Words>(*this->next_, p0, 2 * g + 4, u1Low);
-        exchangeBlock<Words>(*this->next_, p1, 2 * g + 5, u1High);
+        exchangeBlock<Words>(*this->next_, p0, 2 * g, u0Low, atLow_, atHigh_);
+        exchangeBlock<Words>(*this->next_, p1, 2 * g + 1, u0High, atLow_, atHigh_);
+        exchangeBlock<Words>(*this->next_, p0, 2 * g + 4, u1Low, atLow_, atHigh_);
+        exchangeBlock<Words>(*this->next_, p1, 2 * g + 5, u1High, atLow_, atHigh_);
     }
 
     void exchange(int g, __mmask16 u0, __mmask16 u1)
@@ -115,6 +124,42 @@ public:
         exchange(g, static_cast<__mmask8>(u0), static_cast<__mmask8>(_kshiftri_mask16(u0, 8)),
                  static_cast<__mmask8>(u1), static_cast<__mmask8>(_kshiftri_mask16(u1, 8)));
     }
+
+    // The registers rotated back by the position: the decision d steps back,
+    // at (position + d) modulo the width, to bit d.
+    void finish()
+    {
+        SurvivorRegisters& r = this->st_.registers[this->current_];
+        const int by = this->position_;
+        if constexpr (Words == 1) {
+            const __m512i count = _mm512_set1_epi64(by);
+#pragma GCC unroll 8
+            for (int v = 0; v < 8; ++v) {
+                _mm512_store_si512(r.low + 8 * v, _mm512_rorv_epi64(_mm512_load_si512(r.low + 8 * v), count));
+            }
+        } else {
+            // Words swapped for a position in the high word, then a funnel shift
+            // by the rest (a shift by 64 gives 0).
+            const bool swap = by >= 64;
+            const __m128i down = _mm_cvtsi32_si128(by & 63);
+            const __m128i up = _mm_cvtsi32_si128(64 - (by & 63));
+#pragma GCC unroll 8
+            for (int v = 0; v < 8; ++v) {
+                const __m512i a = _mm512_load_si512(r.low + 8 * v);
+                const __m512i b = _mm512_load_si512(r.high + 8 * v);
+                const __m512i low = swap ? b : a;
+                const __m512i high = swap ? a : b;
+                _mm512_store_si512(r.low + 8 * v, _mm512_or_si512(_mm512_srl_epi64(low, down), _mm512_sll_epi64(high, up)));
+                _mm512_store_si512(r.high + 8 * v, _mm512_or_si512(_mm512_srl_epi64(high, down), _mm512_sll_epi64(low, up)));
+            }
+        }
+        this->st_.current = this->current_;
+    }
+
+private:
+    // The step's bit position as a bit in one of the words (set in beginStep).
+    __m512i atLow_;
+    __m512i atHigh_;
 };
 
 // Registers cut to their first 32 bits in 32-bit lanes: states 16 v .. 16 v + 15
