@@ -155,22 +155,32 @@ std::optional<ModularZuvevuriruRxFrame> ModularZuvevuriruRxFrame::fromBuffer(con
 std::vector<uint8_t> ModularZuvevuriruRxFrame::toBuffer() const
 {
     if (!rawBuffer.empty()) return rawBuffer;
+    std::vector<uint8_t> out;
+    composeBuffer(out);
+    return out;
+}
 
-    std::vector<uint8_t> out(kVersion2HeaderLength, 0);
-    uint8_t numRxSegments = 0;
-    const auto addSegment = [&](const auto& segment) {
-        if (!segment) return;
-        insertBytes(out, segment->getSyncedRawBuffer());
-        ++numRxSegments;
+void ModularZuvevuriruRxFrame::composeBuffer(std::vector<uint8_t>& out) const
+{
+    // Every Rx segment as written into the record, in the order the record keeps them.
+    const AbstractZuvevuriruFrameSegment* const known[] = {
+        rxSBasicSegment.get(),  rxExtraInfoSegment.get(), csiSegment.get(),           mvmExtraSegment.get(),
+        sdrExtraSegment.get(), legacyCSISegment.get(),   basebandSignalSegment.get()};
+    const auto forEachRxSegment = [&](auto visit) {
+        for (const auto* segment : known)
+            if (segment) visit(*segment);
+        for (const auto& [name, segment] : rxUnknownSegments) visit(*segment);
     };
-    addSegment(rxSBasicSegment);
-    addSegment(rxExtraInfoSegment);
-    addSegment(csiSegment);
-    addSegment(mvmExtraSegment);
-    addSegment(sdrExtraSegment);
-    addSegment(legacyCSISegment);
-    addSegment(basebandSignalSegment);
-    for (const auto& [name, segment] : rxUnknownSegments) addSegment(segment);
+    std::size_t length = kVersion2HeaderLength;
+    uint8_t numRxSegments = 0;
+    forEachRxSegment([&](const AbstractZuvevuriruFrameSegment& segment) {
+        length += segment.getSyncedRawBuffer().size();
+        ++numRxSegments;
+    });
+    for (const auto& mpdu : mpdus) length += 4 + mpdu.size();
+    out.assign(kVersion2HeaderLength, 0);
+    out.reserve(length);
+    forEachRxSegment([&](const AbstractZuvevuriruFrameSegment& segment) { insertBytes(out, segment.getSyncedRawBuffer()); });
     for (const auto& mpdu : mpdus) {
         appendLE(out, static_cast<uint32_t>(mpdu.size()));
         insertBytes(out, mpdu);
@@ -180,7 +190,6 @@ std::vector<uint8_t> ModularZuvevuriruRxFrame::toBuffer() const
     frame_bytes::writeLE<uint16_t>(out.data() + 8, 2);
     out[10] = numRxSegments;
     frame_bytes::writeLE<uint16_t>(out.data() + 11, static_cast<uint16_t>(mpdus.size()));
-    return out;
 }
 
 uint8_t ModularZuvevuriruRxFrame::countTxSegments() const

@@ -79,6 +79,10 @@ public:
     // from the segments and MPDUs.
     std::vector<uint8_t> toBuffer() const;
 
+    // The version-2 record composed from the segments and MPDUs, written over
+    // `out` (whose memory is reused).
+    void composeBuffer(std::vector<uint8_t>& out) const;
+
     // Rebuilds the MPDU from the parsed headers and Tx segments (when there is
     // a frame header) and then the raw buffer.
     void rebuildRawBuffer();
