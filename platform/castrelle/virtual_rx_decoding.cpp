@@ -1,10 +1,13 @@
 #include "platform/castrelle/virtual_rx_decoding.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include "baseband/api/baseband_wrapper.h"
+#include "frame/byte_codec.h"
 
 BasebandRxDecodingParameters basebandRxParameters(const VirtualSDRSettings& radio, std::uint8_t decoderId,
                                                   bool includeRawSignal) {
@@ -111,22 +114,40 @@ SDRExtra sdrExtraOf(const BasebandRxDecodingResult& r, std::size_t user) {
 
 // The user's MPDUs that passed their frame check, without the 4-octet FCS, as the
 // transmitter's frame gave them; a failed MPDU would not parse as a frame.
-std::vector<std::vector<uint8_t>> checkedMPDUs(const BasebandRxDecodingResult& r, std::size_t user) {
-    std::vector<std::vector<uint8_t>> kept;
+std::vector<std::span<const uint8_t>> checkedMPDUs(const BasebandRxDecodingResult& r, std::size_t user) {
+    std::vector<std::span<const uint8_t>> kept;
     if (user >= r.mpdus.size()) return kept;
     for (std::size_t k = 0; k < r.mpdus[user].size(); ++k) {
         const auto& mpdu = r.mpdus[user][k];
         const bool failed = user < r.mpduFailed.size() && k < r.mpduFailed[user].size() && r.mpduFailed[user][k];
         if (failed || mpdu.size() < 4) continue;
-        kept.emplace_back(mpdu.begin(), mpdu.end() - 4);
+        kept.emplace_back(mpdu.data(), mpdu.size() - 4);
     }
     return kept;
 }
 
+// What the frame library reads out of the MPDUs (their MAC header, frame header
+// and Tx segments), from a record in `record` that holds only them; empty, with
+// the library's line on standard output, when they do not parse.
+std::optional<ModularZuvevuriruRxFrame> frameOfMPDUs(std::span<const std::span<const uint8_t>> mpdus,
+                                                     std::vector<uint8_t>& record) {
+    ModularZuvevuriruRxFrameHeader header;
+    header.numRxSegments = 0;
+    header.numMPDU = static_cast<uint16_t>(mpdus.size());
+    record.assign(sizeof(header), 0);
+    for (const auto mpdu : mpdus) {
+        frame_bytes::appendLE<uint32_t>(record, static_cast<uint32_t>(mpdu.size()));
+        record.insert(record.end(), mpdu.begin(), mpdu.end());
+    }
+    header.frameLength = static_cast<uint32_t>(record.size() - 4);
+    std::memcpy(record.data(), &header, sizeof(header));
+    return ModularZuvevuriruRxFrame::fromBuffer(record.data(), static_cast<uint32_t>(record.size()));
+}
+
 }  // namespace
 
-std::vector<ModularZuvevuriruRxFrame> decodedRxFrames(const BasebandRxDecodingResult& r,
-                                                      const VirtualReception& reception) {
+std::vector<ModularZuvevuriruRxFrame> decodedRxFrames(BasebandRxDecodingResult&& r, const VirtualReception& reception,
+                                                      RxRecordBuffers& buffers) {
     std::vector<ModularZuvevuriruRxFrame> frames;
     // Only a decoded PPDU becomes frames: a report of a PPDU's length while its
     // data are still ahead (or never decoded) carries no MPDUs.
@@ -145,25 +166,36 @@ std::vector<ModularZuvevuriruRxFrame> decodedRxFrames(const BasebandRxDecodingRe
     if (r.includesRawSignal && !r.rawSignal.empty() &&
         std::size_t(std::max(0, r.rawSignalDims[0])) * std::size_t(std::max(0, r.rawSignalDims[1])) ==
             r.rawSignal.size()) {
-        rawSignal = std::make_shared<BasebandSignalSegment>(BasebandSignalSegment::Signals(
-            r.rawSignal, std::vector<int64_t>{r.rawSignalDims[0], r.rawSignalDims[1]},
-            SignalMatrixStorageMajority::ColumnMajor));
+        rawSignal = std::make_shared<BasebandSignalSegment>(
+            BasebandSignalSegment::Signals(std::move(r.rawSignal), std::vector<int64_t>{r.rawSignalDims[0], r.rawSignalDims[1]},
+                                           SignalMatrixStorageMajority::ColumnMajor));
     }
     const std::size_t users = std::max<std::size_t>(1, r.numUsers);
+    frames.reserve(users);
     for (std::size_t user = 0; user < users; ++user) {
-        ModularZuvevuriruRxFrame frame;
-        frame.rxSBasicSegment = std::make_shared<RxSBasicSegment>(summaryOf(r, user, reception));
+        // The frame is what its record reads back as: the MPDUs' parts as the
+        // frame library reads them, the Rx segments as built, and the record
+        // composed from both.
+        const auto mpdus = checkedMPDUs(r, user);
+        auto record = buffers.take();
+        auto frame = frameOfMPDUs(mpdus, record);
+        if (!frame) {
+            buffers.giveBack(std::move(record));
+            continue;
+        }
+        frame->rxSBasicSegment = std::make_shared<RxSBasicSegment>(summaryOf(r, user, reception));
         if (user < r.csi.size() && user < r.csiDims.size() && user < r.csiSubcarrierIndices.size()) {
             if (auto csi = csiOf(r, r.csiDims[user], r.csi[user], r.csiSubcarrierIndices[user], reception))
-                frame.csiSegment = std::make_shared<CSISegment>(csi);
+                frame->csiSegment = std::make_shared<CSISegment>(csi);
         }
-        frame.legacyCSISegment = legacyCSI;
-        frame.sdrExtraSegment = std::make_shared<SDRExtraSegment>(sdrExtraOf(r, user));
-        frame.basebandSignalSegment = rawSignal;
-        frame.mpdus = checkedMPDUs(r, user);
-        const auto record = frame.toBuffer();
-        if (auto parsed = ModularZuvevuriruRxFrame::fromBuffer(record.data(), static_cast<uint32_t>(record.size())))
-            frames.push_back(std::move(*parsed));
+        frame->legacyCSISegment = legacyCSI;
+        frame->sdrExtraSegment = std::make_shared<SDRExtraSegment>(sdrExtraOf(r, user));
+        frame->basebandSignalSegment = rawSignal;
+        frame->composeBuffer(record);
+        frame->rawBuffer = std::move(record);
+        frame->rxFrameHeader.frameLength = static_cast<uint32_t>(frame->rawBuffer.size() - 4);
+        frame->rxFrameHeader.numRxSegments = frame->rawBuffer[offsetof(ModularZuvevuriruRxFrameHeader, numRxSegments)];
+        frames.push_back(std::move(*frame));
     }
     return frames;
 }

@@ -8,6 +8,7 @@
 #include "baseband/api/baseband_rx_parameters.h"
 #include "frame/rx_frame.h"
 #include "platform/castrelle/virtual_rx_frame_builder.h"
+#include "platform/castrelle/virtual_rx_record_buffers.h"
 #include "platform/castrelle/virtual_sdr_settings.h"
 
 // The radio's Rx rate (its setting, else the Rx bandwidth's nominal rate), Rx
@@ -19,6 +20,8 @@ BasebandRxDecodingParameters basebandRxParameters(const VirtualSDRSettings& radi
 // One record per user of a decoded PPDU (none for a result without a PPDU):
 // the receive summary (the result's, with the radio's clock, frequency and
 // chain count), CSI and legacy CSI, the SDR extra information, the baseband
-// signal when the result carries it, and the user's MPDUs.
-std::vector<ModularZuvevuriruRxFrame> decodedRxFrames(const BasebandRxDecodingResult& result,
-                                                      const VirtualReception& reception);
+// signal when the result carries it, and the user's MPDUs. Each record is what
+// its own stored form reads back as; the stored forms are written into buffers
+// from `buffers`. The result's raw signal moves into the records.
+std::vector<ModularZuvevuriruRxFrame> decodedRxFrames(BasebandRxDecodingResult&& result,
+                                                      const VirtualReception& reception, RxRecordBuffers& buffers);

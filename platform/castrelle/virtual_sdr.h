@@ -18,6 +18,7 @@
 #include "platform/castrelle/abstract_sdr_front_end.h"
 #include "platform/castrelle/virtual_medium.h"
 #include "platform/castrelle/virtual_rx_frame_builder.h"
+#include "platform/castrelle/virtual_rx_record_buffers.h"
 #include "platform/castrelle/virtual_sdr_hardware.h"
 #include "platform/castrelle/virtual_sdr_settings.h"
 
@@ -196,6 +197,7 @@ private:
     // Receive thread only, but for the start-up values set by startRxService.
     int64_t rxSampleCounter = 0;
     std::vector<std::complex<int16_t>> rxBlock;  // what the chains hear, reused from block to block
+    RxRecordBuffers rxRecordBuffers;              // the memory of delivered records, for the next ones
     bool rxResetDecoder = true;
     std::shared_ptr<const SignalFileContent> rxReplay;  // set while the receive thread is stopped
 

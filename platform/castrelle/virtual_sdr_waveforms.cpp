@@ -209,7 +209,10 @@ void VirtualSDR::decodeBlock(const std::vector<std::complex<int16_t>>& block, st
     const auto reception = currentReception();
     for (const auto& result : results) {
         if (!result) continue;
-        for (const auto& frame : decodedRxFrames(*result, reception)) deliver(frame);
+        for (auto& frame : decodedRxFrames(std::move(*result), reception, rxRecordBuffers)) {
+            deliver(frame);
+            rxRecordBuffers.giveBack(std::move(frame.rawBuffer));
+        }
     }
 }
 
