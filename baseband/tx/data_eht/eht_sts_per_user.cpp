@@ -102,7 +102,7 @@ void ehtSTSPerUser(HeEhtDataContext& ctx, const coder::array<signed char, 1>& ps
             applyCheckedToneMapping(w.toneMap, ruSize, e.subblockPoints, e.subblockMapped);
         }
     };
-    const coder::array<creal_T, 3>* joined = &e.subblockPoints;
+    coder::array<creal_T, 3>* joined = &e.subblockPoints;
     if (!subblocks) {
         mapSubblock(single, total);
     } else {
@@ -134,7 +134,7 @@ void ehtSTSPerUser(HeEhtDataContext& ctx, const coder::array<signed char, 1>& ps
     if (user.EHTDUPMode) {
         duplicateForDup(*joined, sts);
     } else {
-        sts = *joined;
+        takePoints(*joined, sts);
     }
 }
 

@@ -107,7 +107,7 @@ void heSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& psd
     if (user.STBCFactor == 2.0) {
         wlanSTBCEncode(*joined, 2.0 * streams, sts);
     } else {
-        sts = *joined;
+        takePoints(*joined, sts);
     }
 }
 

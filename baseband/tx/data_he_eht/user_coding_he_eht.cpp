@@ -101,6 +101,16 @@ void applyCheckedToneMapping(const coder::array<double, 1>& map, double ruSize, 
     applyToneMapping(work, map, points);
 }
 
+void takePoints(coder::array<creal_T, 3>& points, coder::array<creal_T, 3>& sts)
+{
+    if (&points == &sts) return;
+    if (sts.is_owner() && points.is_owner()) {
+        std::swap(points, sts);
+    } else {
+        sts = points;
+    }
+}
+
 void requireWholeSymbols(long long bits, int psduBits, const UserCoding& c, const char* format)
 {
     const long long symbols = static_cast<long long>(c.numSymbols);

@@ -52,6 +52,11 @@ void encodePadAndParse(DataFieldContext& ctx, const UserCoding& coding, const co
 void applyCheckedToneMapping(const coder::array<double, 1>& map, double ruSize, coder::array<creal_T, 3>& points,
                              coder::array<creal_T, 3>& work);
 
+// sts takes the points of `points` without copying them when it owns its
+// memory (the two arrays are exchanged, so each keeps a buffer for the next
+// call); a view of a caller's memory gets a copy.
+void takePoints(coder::array<creal_T, 3>& points, coder::array<creal_T, 3>& sts);
+
 // Refused with std::invalid_argument unless `bits` fill NSYM symbols of NCBPS
 // bits; `format` and the PSDU's bit count name the case.
 void requireWholeSymbols(long long bits, int psduBits, const UserCoding& coding, const char* format);
