@@ -7,75 +7,96 @@
 #include "baseband/config/parameters/training_sequences.h"
 
 #include <cmath>
-#include <vector>
+#include <span>
 
 namespace ZD::wlan::internal {
 
 namespace {
 
-double cyclic(const std::vector<double>& pattern, double position)
+double cyclic(std::span<const double> pattern, double position)
 {
     const double m = static_cast<double>(pattern.size());
     double r = std::fmod(position, m);
     if (r < 0.0) r += m;
-    return pattern[static_cast<int>(r)];
+    return pattern[static_cast<std::size_t>(r)];
 }
 
-void appendPattern(const std::vector<double>& pattern, const coder::array<double, 2>& symbols,
-                   std::vector<std::vector<double>>& rows)
+// Rows k = 0 .. size-1 of the pattern from row `first` of `rows` on: the pattern
+// read cyclically from each symbol's index plus k.
+int putPattern(std::span<const double> pattern, const coder::array<double, 2>& symbols, coder::array<double, 2>& rows,
+               int first)
 {
     for (std::size_t k = 0; k < pattern.size(); ++k) {
-        std::vector<double> r(symbols.numel());
-        for (int j = 0; j < symbols.numel(); ++j) r[j] = cyclic(pattern, symbols[j] + static_cast<double>(k));
-        rows.push_back(r);
+        for (int j = 0; j < symbols.numel(); ++j) {
+            rows.at(first + static_cast<int>(k), j) = cyclic(pattern, symbols[j] + static_cast<double>(k));
+        }
     }
+    return first + static_cast<int>(pattern.size());
 }
+
+constexpr double kP2[] = {1, -1};
+constexpr double kP4[] = {1, 1, 1, -1};
+constexpr double kP6[] = {1, 1, 1, -1, -1, 1};
+constexpr double kP8[] = {1, 1, 1, -1, -1, 1, 1, 1};
+
+// The pattern of an RU (or multiple-RU part) of this size, empty for the
+// sizes built from the 484-tone sequence.
+std::span<const double> patternOf(double size)
+{
+    if (size == 26.0) return kP2;
+    if (size == 52.0 || size == 106.0) return kP4;
+    if (size == 242.0) return kP8;
+    return {};
+}
+
+// Copies of the 16 rows of the 484-tone sequence an RU of this size takes.
+int copiesOf484(double size) { return (size == 484.0 || size == 996.0) ? 1 : (size == 3984.0 ? 4 : 2); }
 
 }  // namespace
 
 void ehtPilots(const coder::array<double, 2>& ruSizes, double numPages, const coder::array<double, 2>& symbolIndices,
                double polarityOffset, coder::array<double, 3>& pilots)
 {
-    const std::vector<double> p2 = {1, -1}, p4 = {1, 1, 1, -1}, p6 = {1, 1, 1, -1, -1, 1},
-                              p8 = {1, 1, 1, -1, -1, 1, 1, 1};
-    const int n = symbolIndices.numel();
-    double total = 0.0;
-    for (double s : ruSizes) total += s;
-    std::vector<std::vector<double>> rows;
-    if (total == 78.0 || total == 132.0) {
-        appendPattern(p6, symbolIndices, rows);
-    } else {
-        coder::array<double, 2> block;
-        for (double entry : ruSizes) {
-            const double size = std::trunc(entry);
-            if (size == 26.0) {
-                appendPattern(p2, symbolIndices, rows);
-            } else if (size == 52.0 || size == 106.0) {
-                appendPattern(p4, symbolIndices, rows);
-            } else if (size == 242.0) {
-                appendPattern(p8, symbolIndices, rows);
-            } else {
-                ru484Seq(symbolIndices, block);
-                const int copies = (size == 484.0 || size == 996.0) ? 1 : (size == 3984.0 ? 4 : 2);
-                for (int c = 0; c < copies; ++c) {
-                    for (int k = 0; k < 16; ++k) {
-                        std::vector<double> r(n);
-                        for (int j = 0; j < n; ++j) r[j] = block.at(k, j);
-                        rows.push_back(r);
-                    }
-                }
-            }
-        }
-    }
     if (ruSizes.numel() == 0) {
         const int pages = numPages > 0.0 && std::isfinite(numPages) ? static_cast<int>(numPages) : 0;
         pilots.set_size(0, 0, pages);
         return;
     }
+    const int n = symbolIndices.numel();
+    double total = 0.0;
+    for (double s : ruSizes) total += s;
+    const bool mru = total == 78.0 || total == 132.0;
+    int count = 0;
+    if (mru) {
+        count = 6;
+    } else {
+        for (double entry : ruSizes) {
+            const double size = std::trunc(entry);
+            const std::span<const double> p = patternOf(size);
+            count += p.empty() ? 16 * copiesOf484(size) : static_cast<int>(p.size());
+        }
+    }
     coder::array<double, 2> pattern;
-    pattern.set_size(static_cast<int>(rows.size()), n);
-    for (std::size_t k = 0; k < rows.size(); ++k) {
-        for (int j = 0; j < n; ++j) pattern.at(static_cast<int>(k), j) = rows[k][j];
+    pattern.set_size(count, n);
+    if (mru) {
+        putPattern(kP6, symbolIndices, pattern, 0);
+    } else {
+        coder::array<double, 2> block;
+        int row = 0;
+        for (double entry : ruSizes) {
+            const double size = std::trunc(entry);
+            const std::span<const double> p = patternOf(size);
+            if (!p.empty()) {
+                row = putPattern(p, symbolIndices, pattern, row);
+                continue;
+            }
+            if (block.numel() == 0) ru484Seq(symbolIndices, block);
+            for (int c = 0; c < copiesOf484(size); ++c) {
+                for (int k = 0; k < 16; ++k, ++row) {
+                    for (int j = 0; j < n; ++j) pattern.at(row, j) = block.at(k, j);
+                }
+            }
+        }
     }
     coder::array<signed char, 1> polarity;
     polarity.set_size(n);

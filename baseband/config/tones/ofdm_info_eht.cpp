@@ -9,7 +9,10 @@ namespace ZD::wlan::internal {
 
 double ehtBandwidthOf(const coder::array<char, 2>& bandwidth)
 {
+    // The longest word fits the stack buffer the match is written into.
+    char text[8];
     coder::array<char, 2> word;
+    word.set(text, 1, 8);
     const int matches = d_get_match(bandwidth, word);
     if (matches == 0 || bandwidth.numel() == 0) {
         word.set_size(1, 5);
@@ -51,7 +54,10 @@ double preEhtOFDMInfo(ZuvevuriruZedudored* engine, const coder::array<char, 2>& 
 {
     resetOnFirstUse(ehtRuCache(engine));
     const double s = ehtBandwidthOf(bandwidth) / 20.0;
+    // Four pilots per 20 MHz subchannel, on the stack up to 320 MHz.
+    double pilotBuffer[64];
     coder::array<double, 1> pilots;
+    pilots.set(pilotBuffer, 64);
     preEHTToneIndices(s, active, pilots);
     preEHTOccupiedIndices(active, pilots, dataPositions, pilotPositions);
     const double fftLength = 64.0 * s;
