@@ -207,10 +207,22 @@ double wlanHTOFDMInfo(const coder::array<char, 2>& bandwidth, coder::array<doubl
                       coder::array<double, 1>& pilotPositions, double& sampleRate, double& cpLength,
                       double& numSubchannels, double& numTones)
 {
+    coder::array<double, 1> binsCopy;
+    return wlanHTOFDMInfo(bandwidth, active, bins, binsCopy, dataPositions, pilotPositions, sampleRate, cpLength,
+                          numSubchannels, numTones);
+}
+
+double wlanHTOFDMInfo(const coder::array<char, 2>& bandwidth, coder::array<double, 1>& active,
+                      coder::array<double, 1>& bins, coder::array<double, 1>& binsCopy,
+                      coder::array<double, 1>& dataPositions, coder::array<double, 1>& pilotPositions,
+                      double& sampleRate, double& cpLength, double& numSubchannels, double& numTones)
+{
+    // The longest bandwidth word fits on the stack: completing takes nothing from the heap.
+    char wordChars[8];
     coder::array<char, 2> word;
+    word.set(wordChars, 1, 8);
     const int matches = get_match(bandwidth, word);
     if (matches >= 2) word.set_size(1, 0);  // ambiguous: the empty text, that is 20 MHz
-    coder::array<double, 1> binsCopy;
     return wlan::internal::b_vhtOFDMInfo(word, active, bins, binsCopy, dataPositions, pilotPositions, sampleRate,
                                          cpLength, numSubchannels, numTones);
 }

@@ -65,6 +65,11 @@ double wlanHTOFDMInfo(const coder::array<char, 2>& bandwidth, coder::array<doubl
                       coder::array<double, 1>& bins, coder::array<double, 1>& dataPositions,
                       coder::array<double, 1>& pilotPositions, double& sampleRate, double& cpLength,
                       double& numSubchannels, double& numTones);
+// The same with the copy of the bins in the caller's array.
+double wlanHTOFDMInfo(const coder::array<char, 2>& bandwidth, coder::array<double, 1>& active,
+                      coder::array<double, 1>& bins, coder::array<double, 1>& binsCopy,
+                      coder::array<double, 1>& dataPositions, coder::array<double, 1>& pilotPositions,
+                      double& sampleRate, double& cpLength, double& numSubchannels, double& numTones);
 // Receiver configuration: prefix by its guard interval.
 double wlanHTOFDMInfo(const b_wlanHTConfig& cfg, coder::array<double, 1>& active, coder::array<double, 1>& bins,
                       coder::array<double, 1>& dataPositions, coder::array<double, 1>& pilotPositions,
