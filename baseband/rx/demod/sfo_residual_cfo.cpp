@@ -79,7 +79,12 @@ float estimate(SfoFitWork& w, const array<float, 1>& phase, const array<float, 1
 float estimateHT(SfoFitWork& w, const array<float, 1>& phase, const array<float, 1>& slope,
                  const ZD::b_wlanHTConfig& cfg, float& sfo)
 {
-    TimeBase t = timeBaseOf(w, [&](auto&... a) { return ZD::wlanHTOFDMInfo(cfg, a...); });
+    // The configuration's geometry as its OFDM information gives it, with the
+    // work's copy of the bins.
+    TimeBase t = timeBaseOf(w, [&](auto& active, auto& bins, auto&... a) {
+        return ZD::wlan::internal::vhtOFDMInfo(cfg.ChannelBandwidth.data(), cfg.GuardInterval, active, bins,
+                                               w.binsCopy, a...);
+    });
     t.fs = ZD::wlanSampleRate(cfg);
     return estimate(w, phase, slope, t, 0, sfo);
 }
@@ -87,7 +92,10 @@ float estimateHT(SfoFitWork& w, const array<float, 1>& phase, const array<float,
 float estimateVHT(SfoFitWork& w, const array<float, 1>& phase, const array<float, 1>& slope,
                   const ZD::b_wlanVHTConfig& cfg, float& sfo)
 {
-    TimeBase t = timeBaseOf(w, [&](auto&... a) { return ZD::wlanVHTOFDMInfo(cfg, a...); });
+    TimeBase t = timeBaseOf(w, [&](auto& active, auto& bins, auto&... a) {
+        return ZD::wlan::internal::vhtOFDMInfo(cfg.ChannelBandwidth, cfg.GuardInterval, active, bins, w.binsCopy,
+                                               a...);
+    });
     t.fs = ZD::wlanSampleRate(cfg);
     return estimate(w, phase, slope, t, 0, sfo);
 }

@@ -27,7 +27,7 @@ namespace ZD::wlan::internal {
 // phases, the fit (factored again only when the abscissae change) and the
 // tone lists its time base is read from. An engine keeps one between PPDUs.
 struct SfoFitWork {
-    coder::array<double, 1> x, active, bins, data, pilots;
+    coder::array<double, 1> x, active, bins, binsCopy, data, pilots;
     coder::array<float, 1> y, z;
     LineFit fit;
 };

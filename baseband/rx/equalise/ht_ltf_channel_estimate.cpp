@@ -1,5 +1,7 @@
 #include "baseband/rx/equalise/ht_ltf_channel_estimate.h"
 
+#include <cstring>
+
 #include "baseband/config/parameters/rate_parameters_he.h"
 #include "baseband/config/parameters/training_sequences.h"
 #include "baseband/config/tones/ofdm_info_legacy.h"
@@ -25,6 +27,23 @@ void demapColumns(HtLtfEstimateWork& work, const coder::array<creal32_T, 3>& dem
     }
 }
 
+// The LTF sequence and mapping matrix of the bandwidth and stream counts,
+// formed again only when one of them changes; returns N_DLTF.
+double ltfSequence(HtLtfEstimateWork& work, const char cbw[5], double numSTS, double numESS, double& numELTF)
+{
+    const bool same = work.sequenceKept && std::memcmp(work.sequenceBandwidth, cbw, 5) == 0 &&
+                      work.sequenceSTS == numSTS && work.sequenceESS == numESS;
+    if (!same) {
+        work.dataLTFs = vhtltfSequence(cbw, numSTS, numESS, work.sequence, work.mapping, work.extensionLTFs);
+        std::memcpy(work.sequenceBandwidth, cbw, 5);
+        work.sequenceSTS = numSTS;
+        work.sequenceESS = numESS;
+        work.sequenceKept = true;
+    }
+    numELTF = work.extensionLTFs;
+    return work.dataLTFs;
+}
+
 }  // namespace
 
 void htltfEstimate(HtLtfEstimateWork& work, const coder::array<creal32_T, 3>& demod, const char* cbw, double numSTS,
@@ -38,7 +57,7 @@ void htltfEstimate(HtLtfEstimateWork& work, const coder::array<creal32_T, 3>& de
     double eltf = 0.0;
     char text[5];
     for (int i = 0; i < 5; ++i) text[i] = cbw[i];
-    const int dltf = static_cast<int>(vhtltfSequence(text, sts, ess, sequence, p, eltf));
+    const int dltf = static_cast<int>(ltfSequence(work, text, sts, ess, eltf));
     estimate.set_size(subcarrierIndices.size(0), sts + ess, demod.size(2));
     if (sts + ess == 1) {
         coder::array<creal_T, 2>& one = work.single;
@@ -85,7 +104,7 @@ void wlanHTLTFChannelEstimate_mod(ZD::wlan::internal::HtLtfEstimateWork& work, c
         coder::array<double, 1>& sequence = work.sequence;
         coder::array<creal_T, 2>& p = work.mapping;
         double eltf = 0.0;
-        vhtltfSequence(cfg.ChannelBandwidth.data(), 1.0, ess, sequence, p, eltf);
+        ltfSequence(work, cfg.ChannelBandwidth.data(), 1.0, ess, eltf);
         cells[0].f1.set_size(nst, 1, nr);
         for (int r = 0; r < nr; ++r) {
             for (int k = 0; k < nst; ++k) cells[0].f1[k + nst * r] = estimate[k + nst * columns * r];

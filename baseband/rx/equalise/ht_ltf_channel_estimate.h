@@ -11,11 +11,15 @@
 namespace ZD::wlan::internal {
 
 // What the estimate works in: the tone plan, the LTF sequence and its mapping
-// matrix, the de-mapping matrix and denominators. An engine keeps one.
+// matrix (kept for the last bandwidth and stream counts), the de-mapping
+// matrix and denominators. An engine keeps one.
 struct HtLtfEstimateWork {
     coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;
     coder::array<double, 1> sequence, denominators;
     coder::array<creal_T, 2> mapping, demapping, single;
+    bool sequenceKept = false;
+    char sequenceBandwidth[5] = {};
+    double sequenceSTS = 0.0, sequenceESS = 0.0, dataLTFs = 0.0, extensionLTFs = 0.0;
 };
 
 // Estimate (index rows) x (N_STS + N_ESS) x Nr.

@@ -74,8 +74,8 @@ void htVHTCSISubcarriers(ReceiveStep& step, coder::array<std::int16_t, 2>& out)
 {
     RxRoadWork& w = step.work;
     double fs = 0, cp = 0, subchannels = 0, tones = 0;
-    ZD::wlanHTOFDMInfo(step.holder.channelBandwidthText, w.active, w.bins, w.dataPositions, w.pilotPositions, fs, cp,
-                       subchannels, tones);
+    ZD::wlanHTOFDMInfo(step.holder.channelBandwidthText, w.active, w.bins, w.binsCopy, w.dataPositions,
+                       w.pilotPositions, fs, cp, subchannels, tones);
     roundedSubcarriers(w.active, out);
 }
 

@@ -57,7 +57,7 @@ struct RxRoadWork {
     ZD::coder::array<float, 1> phase;
     ZD::coder::array<float, 1> slope;
     ZD::coder::array<float, 1> evmColumn;
-    ZD::coder::array<double, 1> active, bins, dataPositions, pilotPositions;
+    ZD::coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;
     // What the data stages found in the current PPDU, and their scratch.
     DecodedPPDU decoded;
     std::vector<std::uint8_t> octets;
