@@ -1,7 +1,9 @@
 #include "baseband/fec/ldpc/ldpc_encoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -263,13 +265,26 @@ void quasiCyclicSums(const LdpcCode& code, const std::uint64_t* words, Block* su
     }
 }
 
-// Writes the z elements of each of `count` blocks, one after another.
+// The eight elements of each octet value: element k (byte k) is bit k.
+constexpr std::array<std::uint64_t, 256> kOctetElements = [] {
+    std::array<std::uint64_t, 256> t{};
+    for (std::uint64_t v = 0; v < 256; ++v) {
+        for (int k = 0; k < 8; ++k) t[v] |= ((v >> k) & 1U) << (8 * k);
+    }
+    return t;
+}();
+
+// Writes the z elements of each of `count` blocks, one after another, eight
+// at a time while eight are left.
 void unpackBlocks(const Block* blocks, int count, int z, unsigned char* out)
 {
     for (int b = 0; b < count; ++b) {
-        const std::uint64_t lo = static_cast<std::uint64_t>(blocks[b]);
-        const std::uint64_t hi = static_cast<std::uint64_t>(blocks[b] >> 64);
-        for (int i = 0; i < z; ++i) *out++ = static_cast<unsigned char>((i < 64 ? lo >> i : hi >> (i - 64)) & 1U);
+        const Block v = blocks[b];
+        int i = 0;
+        for (; i + 8 <= z; i += 8, out += 8) {
+            std::memcpy(out, &kOctetElements[static_cast<std::size_t>((v >> i) & 0xFFU)], 8);
+        }
+        for (; i < z; ++i) *out++ = static_cast<unsigned char>((v >> i) & 1U);
     }
 }
 
