@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace ZD::wlan::internal::viterbi {
 
@@ -27,6 +28,15 @@ public:
     {
         everyPositionSent_ = patternLength > 0;
         for (int i = 0; i < patternLength; ++i) everyPositionSent_ = everyPositionSent_ && pattern[i] != 0.0;
+        if (patternLength <= kTabledPeriod) {
+            for (int i = 0; i < patternLength; ++i) {
+                const bool sent = pattern[i] != 0.0;  // NaN counts as present
+                sent_[i] = sent ? 1 : 0;
+                keep_[i] = sent ? ~std::uint32_t{0} : 0U;
+                offset_[i] = sent ? sentPerPeriod_ : 0;
+                sentPerPeriod_ += sent ? 1 : 0;
+            }
+        }
     }
 
     // Advances by one position; returns true with `value` when it is present.
@@ -52,6 +62,27 @@ public:
             index_ = static_cast<int>((index_ + static_cast<long long>(positions)) % patternLength_);
             return;
         }
+        if (patternLength_ <= kTabledPeriod && positions <= count_ - used_) {
+            // No position runs past the last value (each takes one at most). In
+            // whole periods each sent position's value lies at a fixed offset
+            // from the period's first one (an absent position reads that one).
+            int i = 0;
+            for (; i < positions && index_ != 0; ++i) present[i] = next(values[i] = 0.0f) ? 1 : 0;
+            for (; i + patternLength_ <= positions; i += patternLength_) {
+                for (int k = 0; k < patternLength_; ++k) {
+                    // The value's bits under a mask, not a select the compiler
+                    // would turn into a branch on the pattern.
+                    std::uint32_t bits;
+                    std::memcpy(&bits, coded_ + used_ + offset_[k], sizeof bits);
+                    bits &= keep_[k];
+                    std::memcpy(values + i + k, &bits, sizeof bits);
+                    present[i + k] = sent_[k];
+                }
+                used_ += sentPerPeriod_;
+            }
+            for (; i < positions; ++i) present[i] = next(values[i] = 0.0f) ? 1 : 0;
+            return;
+        }
         for (int i = 0; i < positions; ++i) {
             values[i] = 0.0f;
             present[i] = next(values[i]) ? 1 : 0;
@@ -66,6 +97,14 @@ private:
     int index_ = 0;
     int used_ = 0;
     bool everyPositionSent_ = false;
+    // A period of the pattern up to this long: per position whether it is sent
+    // (as a flag and as a mask of a value's bits) and its value's offset from
+    // the period's first value.
+    static constexpr int kTabledPeriod = 16;
+    std::int32_t sent_[kTabledPeriod] = {};
+    std::uint32_t keep_[kTabledPeriod] = {};
+    int offset_[kTabledPeriod] = {};
+    int sentPerPeriod_ = 0;
 };
 
 struct HardMetric {
