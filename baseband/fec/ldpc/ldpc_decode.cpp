@@ -61,18 +61,25 @@ void decodeLdpcCodewords(std::span<const float> llr, const ldpcDecoderConfig& co
     // whole vector, as one short of lanes to refill runs until its slowest
     // codeword ends.
     const std::size_t fewestAcross = options.early ? lanes : (lanes + 1) / 2;
-    if (minSum && lanes > 1 && codewords >= fewestAcross && codewords >= 2) {
+    // The same holds for the codewords left over beyond whole vectors: fewer
+    // than fewestAcross of them go one at a time after the others (codewords
+    // that end together would otherwise leave them a vector of their own,
+    // mostly idle).
+    const std::size_t over = lanes > 1 ? codewords % lanes : 0;
+    const std::size_t across = over != 0 && over < fewestAcross ? codewords - over : codewords;
+    if (minSum && lanes > 1 && across >= fewestAcross && across >= 2) {
         // A lane whose codeword ends takes the next one. The block goes in
-        // runs of equal size, at most kAcrossRunLanes vectors' worth, so that
-        // the posteriors take bounded memory.
+        // runs of about equal size, at most kAcrossRunLanes vectors' worth, so
+        // that the posteriors take bounded memory.
         constexpr std::size_t kAcrossRunLanes = 4;
         const std::size_t most = kAcrossRunLanes * lanes;
-        const std::size_t runs = (codewords + most - 1) / most;
-        const std::size_t run = (codewords + runs - 1) / runs;
+        const std::size_t runs = (across + most - 1) / most;
+        // Whole vectors each but for the last.
+        const std::size_t run = std::min(most, ((across + runs - 1) / runs + lanes - 1) / lanes * lanes);
         if (ws.posteriors.size() < run * n) ws.posteriors.resize(run * n);
         if (ws.laneIterations.size() < run) ws.laneIterations.resize(run);
-        for (; c < codewords; c += run) {
-            const std::size_t group = std::min(run, codewords - c);
+        for (; c < across; c += run) {
+            const std::size_t group = std::min(run, across - c);
             kernels.acrossCodewords(llr.data() + c * n, static_cast<int>(group), limit, t, options.early, scale,
                                     offset, ws.posteriors.data(), ws.laneIterations.data(), ws);
             for (std::size_t g = 0; g < group; ++g) {
