@@ -1,5 +1,6 @@
 #include "baseband/dsp/random_numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -55,6 +56,19 @@ double uniformFrom(std::uint32_t* state)
 
 }  // namespace
 
+namespace {
+
+std::uint32_t tempered(std::uint32_t y)
+{
+    y ^= y >> 11;
+    y ^= (y << 7) & 0x9D2C5680u;
+    y ^= (y << 15) & 0xEFC60000u;
+    y ^= y >> 18;
+    return y;
+}
+
+}  // namespace
+
 namespace mt19937ar_detail {
 std::uint32_t nextWord(std::uint32_t* state)
 {
@@ -63,13 +77,25 @@ std::uint32_t nextWord(std::uint32_t* state)
         regenerate(state);
         k = 1;
     }
-    std::uint32_t y = state[k - 1];
     state[kN] = k;
-    y ^= y >> 11;
-    y ^= (y << 7) & 0x9D2C5680u;
-    y ^= (y << 15) & 0xEFC60000u;
-    y ^= y >> 18;
-    return y;
+    return tempered(state[k - 1]);
+}
+
+void nextWords(std::uint32_t* state, std::uint32_t* out, int count)
+{
+    // The words left in the block, then whole blocks, each regenerated once.
+    while (count > 0) {
+        std::uint32_t used = state[kN];
+        if (used >= static_cast<std::uint32_t>(kN)) {
+            regenerate(state);
+            used = 0;
+        }
+        const int take = std::min(count, kN - static_cast<int>(used));
+        for (int i = 0; i < take; ++i) out[i] = tempered(state[used + static_cast<std::uint32_t>(i)]);
+        state[kN] = used + static_cast<std::uint32_t>(take);
+        out += take;
+        count -= take;
+    }
 }
 }  // namespace mt19937ar_detail
 

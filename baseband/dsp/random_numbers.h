@@ -39,6 +39,8 @@ double eml_rand_mt19937ar(coder::array<std::uint32_t, 1>& state);
 namespace mt19937ar_detail {
 // One tempered 32-bit output of a 625-word state.
 std::uint32_t nextWord(std::uint32_t* state);
+// The next `count` outputs into `out`, as `count` calls of nextWord give them.
+void nextWords(std::uint32_t* state, std::uint32_t* out, int count);
 }  // namespace mt19937ar_detail
 
 }  // namespace ZD::coder::internal

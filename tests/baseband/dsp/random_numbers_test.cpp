@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "baseband/engine/dsp_forwarders.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
@@ -36,6 +37,24 @@ TEST(RandomNumbers, WordsAndDrawsFollowTheStandardGenerator)
         const std::uint32_t b = reference() >> 6;
         const double want = (a * 67108864.0 + b) / 9007199254740992.0;
         ASSERT_EQ(ZD::b_rand(&inst), want) << "draw " << i;
+    }
+}
+
+// Runs of words, of lengths that end inside a block, at its end and past
+// several blocks, continue the single-word sequence without a gap.
+TEST(RandomNumbers, RunsOfWordsContinueTheWordSequence)
+{
+    ZuvevuriruZedudored inst;
+    std::mt19937 reference(5489u);
+    auto& state = inst.getStackData()->pd->mtState;
+    ASSERT_EQ(ZD::coder::internal::mt19937ar_detail::nextWord(state.data()), reference());
+    int word = 1;
+    for (const int count : {0, 1, 622, 1, 624, 5, 1300, 3}) {
+        std::vector<std::uint32_t> run(static_cast<std::size_t>(count) + 1, 0xDEADBEEFu);
+        ZD::coder::internal::mt19937ar_detail::nextWords(state.data(), run.data(), count);
+        for (int i = 0; i < count; ++i, ++word) ASSERT_EQ(run[static_cast<std::size_t>(i)], reference()) << "word " << word;
+        EXPECT_EQ(run.back(), 0xDEADBEEFu);  // nothing past the run
+        ASSERT_EQ(ZD::coder::internal::mt19937ar_detail::nextWord(state.data()), reference()) << "word " << word++;
     }
 }
 
