@@ -18,30 +18,38 @@
 
 namespace {
 
-// Frames received, and the receive thread's processor time when the last came in.
+// Frames received, and the receive thread's processor time when the last came
+// in. The waiting thread is woken only once the count it waits for is reached,
+// so that the receive thread does not pay for a wake-up per frame.
 class Counter {
 public:
     void add() {
         timespec cpu{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
-        std::lock_guard lock(mutex);
-        ++count;
-        cpuNs = static_cast<uint64_t>(cpu.tv_sec) * 1000000000ULL + static_cast<uint64_t>(cpu.tv_nsec);
-        condition.notify_all();
+        bool reached = false;
+        {
+            std::lock_guard lock(mutex);
+            ++count;
+            cpuNs = static_cast<uint64_t>(cpu.tv_sec) * 1000000000ULL + static_cast<uint64_t>(cpu.tv_nsec);
+            reached = count >= awaited;
+        }
+        if (reached) condition.notify_all();
+    }
+    bool waitFor(uint64_t n) {
+        std::unique_lock lock(mutex);
+        awaited = n;
+        return condition.wait_for(lock, std::chrono::seconds(30), [&] { return count >= n; });
     }
     std::pair<uint64_t, uint64_t> countAndCpuNs() {
         std::lock_guard lock(mutex);
         return {count, cpuNs};
-    }
-    bool waitFor(uint64_t n) {
-        std::unique_lock lock(mutex);
-        return condition.wait_for(lock, std::chrono::seconds(30), [&] { return count >= n; });
     }
 
 private:
     std::mutex mutex;
     std::condition_variable condition;
     uint64_t count = 0;
+    uint64_t awaited = 0;
     uint64_t cpuNs = 0;
 };
 
