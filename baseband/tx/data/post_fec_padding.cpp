@@ -26,20 +26,26 @@ std::uint32_t seedWord(double seed)
     return word == 0 ? kDefaultSeedWord : word;
 }
 
-// floor(2 u) of one uniform draw u of the generator, from the words the draw
-// takes: u = (a 2^26 + b) 2^-53 with a = w1 >> 5 and b = w2 >> 6 (a pair of
-// zeros drawn again), so 2 u reaches 1 exactly when a has its bit 26, the
-// top bit of w1, set.
-int padBitOfDraw(std::uint32_t* state)
+// floor(2 u) of `count` uniform draws u of the generator, from the words the
+// draws take: u = (a 2^26 + b) 2^-53 with a = w1 >> 5 and b = w2 >> 6 (a pair
+// of zeros drawn again), so 2 u reaches 1 exactly when a has its bit 26, the
+// top bit of w1, set. The words come in runs of as many pairs as bits are
+// left, so that no word past the last draw is taken.
+void padBitsOfDraws(std::uint32_t* state, signed char* bits, int count)
 {
-    using ZD::coder::internal::mt19937ar_detail::nextWord;
-    std::uint32_t a = 0;
-    std::uint32_t b = 0;
-    do {
-        a = nextWord(state) >> 5;
-        b = nextWord(state) >> 6;
-    } while (a == 0 && b == 0);
-    return static_cast<int>(a >> 26);
+    constexpr int kPairs = 256;
+    std::uint32_t words[2 * kPairs];
+    int done = 0;
+    while (done < count) {
+        const int pairs = std::min(kPairs, count - done);
+        ZD::coder::internal::mt19937ar_detail::nextWords(state, words, 2 * pairs);
+        for (int p = 0; p < pairs; ++p) {
+            const std::uint32_t a = words[2 * p] >> 5;
+            const std::uint32_t b = words[2 * p + 1] >> 6;
+            if (a == 0 && b == 0) continue;  // this draw is taken again from the next pair
+            bits[done++] = static_cast<signed char>(a >> 26);
+        }
+    }
 }
 
 }  // namespace
@@ -68,8 +74,7 @@ void randomPostFECPadding(PostFecPaddingGenerator& g, ZD::RandomNumberState& glo
         }
         g.current->seed = word;
         g.current->seedState();
-        std::uint32_t* state = g.current->state.data();
-        for (signed char& b : padBits) b = static_cast<signed char>(padBitOfDraw(state));
+        padBitsOfDraws(g.current->state.data(), padBits.data(), padBits.numel());
         return;
     }
     for (signed char& b : padBits) b = static_cast<signed char>(std::floor(2.0 * ZD::b_rand(globalStream)));

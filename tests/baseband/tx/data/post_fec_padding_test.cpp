@@ -60,6 +60,9 @@ TEST_F(PostFecPaddingTest, SeededSourceIsReseededOnEveryCall)
     EXPECT_EQ(draw(20, 1, "mt19937ar with seed", 73), referenceBits(73, 20));
     EXPECT_EQ(draw(10, 2, "mt19937ar with seed", 0), referenceBits(5489, 20));
     EXPECT_EQ(draw(10, 2, "mt19937ar with seed", 5489), referenceBits(5489, 20));
+    // Enough bits to take several blocks of the generator's words.
+    EXPECT_EQ(draw(700, 2, "mt19937ar with seed", 73), referenceBits(73, 1400));
+    EXPECT_EQ(draw(2500, 1, "mt19937ar with seed", 9), referenceBits(9, 2500));
     EXPECT_TRUE(generator.created);
     EXPECT_EQ(draw(0, 1, "mt19937ar with seed", 73).size(), 0u);
 }
