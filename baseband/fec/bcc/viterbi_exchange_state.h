@@ -155,36 +155,6 @@ inline unsigned bitAtDepth(const ExchangeState<M>& st, unsigned int state, int d
 // The register sets of a run of vector steps, with the set to read and the set
 // to write in each step and the bit at the traceback depth.
 //
-// The state's own sets, registers of one or two 64-bit words.
-template <class M, int Words>
-class WideRegisterSets {
-public:
-    explicit WideRegisterSets(ExchangeState<M>& st) : st_(st), current_(st.current), shift_(st.depth & 63) {}
-
-    void beginStep()
-    {
-        reg_ = &st_.registers[current_];
-        next_ = &st_.registers[current_ ^ 1];
-    }
-
-    void endStep() { current_ ^= 1; }
-
-    unsigned bit(unsigned int best) const
-    {
-        const SurvivorRegisters& r = st_.registers[current_];
-        return static_cast<unsigned>(((Words == 1 ? r.low[best] : r.high[best]) >> shift_) & 1U);
-    }
-
-    void finish() { st_.current = current_; }
-
-protected:
-    ExchangeState<M>& st_;
-    int current_;
-    int shift_;
-    const SurvivorRegisters* reg_ = nullptr;
-    SurvivorRegisters* next_ = nullptr;
-};
-
 // The state's own sets, registers of one or two 64-bit words written in place:
 // the decision of a step goes to a bit position that moves down by one each
 // step (modulo the registers' width), so no register is shifted, and the

@@ -74,20 +74,19 @@ inline __attribute__((always_inline)) Predecessors predecessorsOf(const Survivor
 }
 
 // Next registers of the block r of 4 states (4 r .. 4 r + 3) from the winners
-// (all-ones 64-bit lanes where the second predecessor won): a shift by one and
-// the input bit r / 8.
+// (all-ones 64-bit lanes where the second predecessor won): the input bit r / 8
+// put at the step's bit position (bit set in one of atLow, atHigh).
 template <int Words>
 inline __attribute__((always_inline)) void exchangeBlock(SurvivorRegisters& next, const Predecessors& p, int r,
-                                                         __m256i takesSecond)
+                                                         __m256i takesSecond, __m256i atLow, __m256i atHigh)
 {
     const __m256i low = _mm256_blendv_epi8(p.lowEven, p.lowOdd, takesSecond);
-    const __m256i shifted = _mm256_slli_epi64(low, 1);
     _mm256_store_si256(reinterpret_cast<__m256i*>(next.low + 4 * r),
-                       r < 8 ? shifted : _mm256_or_si256(shifted, _mm256_set1_epi64x(1)));
+                       r < 8 ? _mm256_andnot_si256(atLow, low) : _mm256_or_si256(low, atLow));
     if constexpr (Words == 2) {
         const __m256i high = _mm256_blendv_epi8(p.highEven, p.highOdd, takesSecond);
         _mm256_store_si256(reinterpret_cast<__m256i*>(next.high + 4 * r),
-                           _mm256_or_si256(_mm256_slli_epi64(high, 1), _mm256_srli_epi64(low, 63)));
+                           r < 8 ? _mm256_andnot_si256(atHigh, high) : _mm256_or_si256(high, atHigh));
     }
 }
 
@@ -143,20 +142,58 @@ inline bool anyNonFinite(__m256d v)
 // winning in the all-ones lanes of u0 and u1: 32-bit lanes of the 8 states, or
 // 64-bit lanes of their halves of 4.
 //
-// Registers of one or two 64-bit words in the state's own register sets.
+// Registers of one or two 64-bit words in the state's own register sets,
+// written in place.
 template <class M, int Words>
-class WideRegisters : public WideRegisterSets<M, Words> {
+class WideRegisters : public RotatingRegisterSets<M, Words> {
 public:
-    using WideRegisterSets<M, Words>::WideRegisterSets;
+    explicit WideRegisters(ExchangeState<M>& st) : RotatingRegisterSets<M, Words>(st) {}
+
+    void beginStep()
+    {
+        RotatingRegisterSets<M, Words>::beginStep();
+        const int at = this->writeAt_;
+        atLow_ = _mm256_set1_epi64x(at < 64 ? static_cast<long long>(std::uint64_t{1} << at) : 0);
+        atHigh_ = _mm256_set1_epi64x(at >= 64 ? static_cast<long long>(std::uint64_t{1} << (at & 63)) : 0);
+    }
 
     void exchange(int g, __m256i u0Low, __m256i u0High, __m256i u1Low, __m256i u1High)
     {
         const Predecessors p0 = predecessorsOf<Words>(*this->reg_, 2 * g);
         const Predecessors p1 = predecessorsOf<Words>(*this->reg_, 2 * g + 1);
-        exchangeBlock<Words>(*this->next_, p0, 2 * g, u0Low);
-        exchangeBlock<Words>(*this->next_, p1, 2 * g + 1, u0High);
-        exchangeBlock<Words>(*this->next_, p0, 2 * g + 8, u1Low);
-        exchangeBlock<Words>(*this->next_, p1, 2 * g + 9, u1High);
+        exchangeBlock<Words>(*this->next_, p0, 2 * g, u0Low, atLow_, atHigh_);
+        exchangeBlock<Words>(*this->next_, p1, 2 * g + 1, u0High, atLow_, atHigh_);
+        exchangeBlock<Words>(*this->next_, p0, 2 * g + 8, u1Low, atLow_, atHigh_);
+        exchangeBlock<Words>(*this->next_, p1, 2 * g + 9, u1High, atLow_, atHigh_);
+    }
+
+    // The registers rotated back by the position: the decision d steps back,
+    // at (position + d) modulo the width, to bit d. Words swapped for a
+    // position in the high word, then a funnel shift by the rest (a shift by
+    // 64 gives 0).
+    void finish()
+    {
+        SurvivorRegisters& r = this->st_.registers[this->current_];
+        const int by = this->position_;
+        const bool swap = Words == 2 && by >= 64;
+        const __m128i down = _mm_cvtsi32_si128(by & 63);
+        const __m128i up = _mm_cvtsi32_si128(64 - (by & 63));
+#pragma GCC unroll 16
+        for (int v = 0; v < 16; ++v) {
+            auto* lowAt = reinterpret_cast<__m256i*>(r.low + 4 * v);
+            auto* highAt = reinterpret_cast<__m256i*>(r.high + 4 * v);
+            const __m256i a = _mm256_load_si256(lowAt);
+            if constexpr (Words == 1) {
+                _mm256_store_si256(lowAt, _mm256_or_si256(_mm256_srl_epi64(a, down), _mm256_sll_epi64(a, up)));
+            } else {
+                const __m256i b = _mm256_load_si256(highAt);
+                const __m256i low = swap ? b : a;
+                const __m256i high = swap ? a : b;
+                _mm256_store_si256(lowAt, _mm256_or_si256(_mm256_srl_epi64(low, down), _mm256_sll_epi64(high, up)));
+                _mm256_store_si256(highAt, _mm256_or_si256(_mm256_srl_epi64(high, down), _mm256_sll_epi64(low, up)));
+            }
+        }
+        this->st_.current = this->current_;
     }
 
     void exchange(int g, __m256i u0, __m256i u1)
@@ -166,6 +203,11 @@ public:
                  _mm256_cvtepi32_epi64(_mm256_castsi256_si128(u1)),
                  _mm256_cvtepi32_epi64(_mm256_extracti128_si256(u1, 1)));
     }
+
+private:
+    // The step's bit position as a bit in one of the words (set in beginStep).
+    __m256i atLow_;
+    __m256i atHigh_;
 };
 
 // Registers cut to their first 32 bits in 32-bit lanes: states 8 v .. 8 v + 7
