@@ -4,6 +4,7 @@
 #include <complex>
 #include <vector>
 
+#include "baseband/config/formats/config_text.h"
 #include "baseband/config/parameters/cyclic_shifts.h"
 #include "baseband/config/parameters/ltf_symbol_counts.h"
 #include "baseband/config/parameters/training_sequences.h"
@@ -77,12 +78,24 @@ void wlanVHTLTFChannelEstimate(const coder::array<creal32_T, 3>& demod, const co
                                const coder::array<double, 2>& streamsPerUser, coder::array<creal32_T, 3>& estimate,
                                coder::array<creal32_T, 3>& pilotEstimate)
 {
+    VhtLtfEstimateWork work;
+    wlanVHTLTFChannelEstimate(work, demod, cbw, streamsPerUser, estimate, pilotEstimate);
+}
+
+void wlanVHTLTFChannelEstimate(VhtLtfEstimateWork& work, const coder::array<creal32_T, 3>& demod,
+                               const coder::array<char, 2>& cbw, const coder::array<double, 2>& streamsPerUser,
+                               coder::array<creal32_T, 3>& estimate, coder::array<creal32_T, 3>& pilotEstimate)
+{
     using namespace wlan::internal;
     double nsts = 0.0;
     for (int i = 0; i < streamsPerUser.numel(); ++i) nsts += streamsPerUser[i];
-    coder::array<double, 1> f, g, gCopy, dataPos, pilotPos;
+    const coder::array<double, 1>& f = work.frequencies;
+    const coder::array<double, 1>& g = work.bins;
+    const coder::array<double, 1>& dataPos = work.dataPositions;
+    const coder::array<double, 1>& pilotPos = work.pilotPositions;
     double sampleRate, cp, subchannels, tones;
-    const double n = b_vhtOFDMInfo(cbw, f, g, gCopy, dataPos, pilotPos, sampleRate, cp, subchannels, tones);
+    const double n = b_vhtOFDMInfo(cbw, work.frequencies, work.bins, work.binsCopy, work.dataPositions,
+                                   work.pilotPositions, sampleRate, cp, subchannels, tones);
     const int nst = demod.size(0), nsym = demod.size(1), nr = demod.size(2);
     const int numPilots = pilotPos.size(0);
     if (nst == 0 || nsym == 0 || nr == 0) {
@@ -93,9 +106,17 @@ void wlanVHTLTFChannelEstimate(const coder::array<creal32_T, 3>& demod, const co
         for (creal32_T& v : pilotEstimate) v = {0.0f, 0.0f};
         return;
     }
-    coder::array<double, 1> sequence;
-    coder::array<creal_T, 2> p;
-    const int nltf = static_cast<int>(vhtltfSequence(cbw, nsts, sequence, p));
+    // The sequence and mapping matrix, formed again only when the bandwidth or
+    // stream count changes.
+    if (!(work.sequenceKept && config::view(work.sequenceBandwidth) == config::view(cbw) && work.sequenceSTS == nsts)) {
+        work.numLTFs = vhtltfSequence(cbw, nsts, work.sequence, work.mapping);
+        work.sequenceBandwidth = cbw;
+        work.sequenceSTS = nsts;
+        work.sequenceKept = true;
+    }
+    const coder::array<double, 1>& sequence = work.sequence;
+    const coder::array<creal_T, 2>& p = work.mapping;
+    const int nltf = static_cast<int>(work.numLTFs);
     auto ltfAt = [&](int position) { return sequence[static_cast<int>(g[position - 1]) - 1]; };
 
     if (nsts != 1.0) {

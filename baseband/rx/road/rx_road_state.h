@@ -9,6 +9,7 @@
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 #include "baseband/rx/equalise/ht_ltf_channel_estimate.h"
+#include "baseband/rx/equalise/vht_ltf_channel_estimate.h"
 #include "baseband/rx/road/decoded_ppdu.h"
 #include "baseband/rx/road/result_acceleration_cache.h"
 
@@ -42,6 +43,7 @@ struct RxRoadWork {
     ZD::coder::array<creal32_T, 3> ltf;
     ZD::coder::array<creal32_T, 3> ltfDemodulated;
     ZD::wlan::internal::HtLtfEstimateWork htLtfEstimate;  // the HT-LTF channel estimate's arrays
+    ZD::VhtLtfEstimateWork vhtLtfEstimate;                 // the VHT-LTF channel estimate's arrays
     ZD::coder::array<creal32_T, 3> channel;
     ZD::coder::array<creal32_T, 3> channelData;
     ZD::coder::array<creal32_T, 3> pilotChannel;

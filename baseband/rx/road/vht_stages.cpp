@@ -134,8 +134,8 @@ StageOutcome runVHTLTF(ReceiveStep& step)
     copyRows(w.rotated, 1, fieldLast(f.vhtltf) - stfEnd, w.dataField);
     ZD::wlanVHTLTFDemodulate(step.instance, w.dataField, h.vhtConfig, w.ltfDemodulated);
     w.bandwidthText = h.channelBandwidthText;
-    ZD::wlanVHTLTFChannelEstimate(w.ltfDemodulated, w.bandwidthText, h.vhtConfig.NumSpaceTimeStreams,
-                                  h.vhtChannelEstimate, h.vhtPilotChannelEstimate);
+    ZD::wlanVHTLTFChannelEstimate(w.vhtLtfEstimate, w.ltfDemodulated, w.bandwidthText,
+                                  h.vhtConfig.NumSpaceTimeStreams, h.vhtChannelEstimate, h.vhtPilotChannelEstimate);
     if (singleUser(h)) {
         h.userFlags.set_size(1);
         h.userFlags[0] = true;
