@@ -95,8 +95,12 @@ void mapLabels(const signed char* b, std::size_t count, const creal_T* byLabel, 
         const std::size_t fast = count * N >= 8 + N ? (count * N - 8) / N : 0;
         for (; j < fast; ++j, b += N) {
             const unsigned top = numeric::eightBitsFirstHigh(b);
-            if constexpr (N >= 8) {
-                points[j] = byLabel[(top << (N - 8)) | labelOf(b + 8, N - 8)];
+            if constexpr (N > 8) {
+                // The last N - 8 bits are the low bits of the eight that end the group.
+                const unsigned low = numeric::eightBitsFirstHigh(b + N - 8) & ((1U << (N - 8)) - 1U);
+                points[j] = byLabel[(top << (N - 8)) | low];
+            } else if constexpr (N == 8) {
+                points[j] = byLabel[top];
             } else {
                 points[j] = byLabel[top >> (8 - N)];
             }
