@@ -104,9 +104,12 @@ VirtualReception receptionOf(uint8_t chains) {
     return reception;
 }
 
+// The records are written into buffers a radio has given back before, each
+// still full of an earlier record's bytes (overwritten here, to be sure).
 std::vector<ModularZuvevuriruRxFrame> framesOfCase(const Case& c, std::vector<std::vector<uint8_t>>& sent) {
     std::vector<ModularZuvevuriruRxFrame> frames;
     RxRecordBuffers buffers;
+    for (int k = 0; k < 3; ++k) buffers.giveBack(std::vector<uint8_t>(60000 * k + 100, 0xAB));
     for (const auto& result : decodedCase(c, sent)) {
         for (auto& frame : decodedRxFrames(std::move(*result), receptionOf(c.antennas), buffers))
             frames.push_back(std::move(frame));
