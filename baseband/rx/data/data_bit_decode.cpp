@@ -22,6 +22,31 @@ DecisionChoice decisionChoice(const char decision[4])
     return choice;
 }
 
+namespace {
+
+// Every run of `bits` values (Bits of them when Bits is not 0) times its
+// subcarrier's CSI, each value first made +-1 from a 0/1 bit when hardBits.
+template <int Bits>
+void weightRuns(float* v, const float* csi, int bits, int nsd, int nsym, int groups, bool hardBits)
+{
+    const int run = Bits != 0 ? Bits : bits;
+    for (int g = 0; g < groups; ++g) {
+        const float* c = csi + static_cast<long long>(g) * nsd;
+        for (int n = 0; n < nsym; ++n) {
+            for (int k = 0; k < nsd; ++k, v += run) {
+                const float weight = c[k];
+                if (hardBits) {
+                    for (int b = 0; b < run; ++b) v[b] = (1.0f - 2.0f * v[b]) * weight;
+                } else {
+                    for (int b = 0; b < run; ++b) v[b] = v[b] * weight;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
 void weightByCsi(std::span<float> values, std::span<const float> csi, int nbpscs, int nsd, int nsym, int groups,
                  bool hardBits)
 {
@@ -30,17 +55,15 @@ void weightByCsi(std::span<float> values, std::span<const float> csi, int nbpscs
         throw std::invalid_argument("CSI weighting of " + std::to_string(values.size()) + " values and " +
                                     std::to_string(csi.size()) + " CSI entries for " + std::to_string(count));
     }
-    float* v = values.data();
-    for (int g = 0; g < groups; ++g) {
-        const float* c = csi.data() + static_cast<long long>(g) * nsd;
-        for (int n = 0; n < nsym; ++n) {
-            for (int k = 0; k < nsd; ++k) {
-                for (int b = 0; b < nbpscs; ++b, ++v) {
-                    const float value = hardBits ? 1.0f - 2.0f * *v : *v;
-                    *v = value * c[k];
-                }
-            }
-        }
+    // The bit count of the common constellations is fixed at compile time, so
+    // that each subcarrier's run of values is one unrolled block.
+    switch (nbpscs) {
+    case 1: weightRuns<1>(values.data(), csi.data(), 1, nsd, nsym, groups, hardBits); break;
+    case 2: weightRuns<2>(values.data(), csi.data(), 2, nsd, nsym, groups, hardBits); break;
+    case 4: weightRuns<4>(values.data(), csi.data(), 4, nsd, nsym, groups, hardBits); break;
+    case 6: weightRuns<6>(values.data(), csi.data(), 6, nsd, nsym, groups, hardBits); break;
+    case 8: weightRuns<8>(values.data(), csi.data(), 8, nsd, nsym, groups, hardBits); break;
+    default: weightRuns<0>(values.data(), csi.data(), nbpscs, nsd, nsym, groups, hardBits); break;
     }
 }
 
