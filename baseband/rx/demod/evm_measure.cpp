@@ -119,13 +119,16 @@ float measureField(ZuvevuriruZedudored* instance, const creal32_T* symbols, int 
     } else {
         perSubcarrier.set_size(numSymbols > 0 ? subcarriers : 0, numSymbols > 0 ? streams : 0);
     }
+    // Each subcarrier's sum runs over the symbols in their order; the
+    // subcarriers are summed side by side, a symbol's row at a time.
     for (int s = 0; s < streams && numSymbols > 0; ++s) {
-        for (int k = 0; k < subcarriers; ++k) {
-            const float* tone = errors.data() + k + static_cast<std::size_t>(subcarriers) * numSymbols * s;
-            float sum = 0.0F;
-            for (int n = 0; n < numSymbols; ++n) sum += tone[static_cast<std::size_t>(subcarriers) * n];
-            perSubcarrier[k + subcarriers * s] = wi::evmOfSum(sum, static_cast<std::size_t>(numSymbols));
+        float* sums = perSubcarrier.data() + static_cast<std::size_t>(subcarriers) * s;
+        std::fill_n(sums, subcarriers, 0.0F);
+        for (int n = 0; n < numSymbols; ++n) {
+            const float* row = errors.data() + static_cast<std::size_t>(subcarriers) * (n + numSymbols * s);
+            for (int k = 0; k < subcarriers; ++k) sums[k] += row[k];
         }
+        for (int k = 0; k < subcarriers; ++k) sums[k] = wi::evmOfSum(sums[k], static_cast<std::size_t>(numSymbols));
     }
     float total = 0.0F;
     for (int n = 0; n < numSymbols; ++n) total += perSymbol[n];
