@@ -63,7 +63,39 @@ void combineSingleStream(std::span<const creal32_T> rx, std::span<const creal32_
         eq[k + static_cast<std::size_t>(shape.subcarriers) * s] = acc;
     };
     constexpr int kCachedAntennas = 16;
-    if (shape.row(0, 1) == shape.row(0, 0) && shape.antennas <= kCachedAntennas) {
+    constexpr int kStackedWeights = 4096;
+    const bool sameRows = shape.row(0, 1) == shape.row(0, 0);
+    if (sameRows && static_cast<long long>(shape.subcarriers) * shape.antennas <= kStackedWeights) {
+        // Every subcarrier's weights formed once and kept on the stack; the
+        // symbols are then combined a whole symbol at a time.
+        std::array<creal32_T, kStackedWeights> w;
+        const int antennas = shape.antennas;
+        for (int k = 0; k < shape.subcarriers; ++k) {
+            const int j = shape.row(k, 0);
+            for (int r = 0; r < antennas; ++r) w[static_cast<std::size_t>(k * antennas + r)] = weight(j, r);
+        }
+        if (antennas == 1) {
+            // One antenna: the same steps as combine, written so that they run on vectors.
+            for (int s = 0; s < shape.symbols; ++s) {
+                const creal32_T* x = rx.data() + static_cast<std::size_t>(shape.subcarriers) * s;
+                creal32_T* y = eq.data() + static_cast<std::size_t>(shape.subcarriers) * s;
+                for (int k = 0; k < shape.subcarriers; ++k) {
+                    const creal32_T p = mul(w[static_cast<std::size_t>(k)], x[k]);
+                    const creal32_T acc{0.0f + p.re, 0.0f + p.im};
+                    const bool nan = std::isnan(acc.re) || std::isnan(acc.im);
+                    y[k] = {nan ? 0.0f : acc.re, nan ? 0.0f : acc.im};
+                }
+            }
+            return;
+        }
+        for (int s = 0; s < shape.symbols; ++s) {
+            for (int k = 0; k < shape.subcarriers; ++k) {
+                combine(k, s, [&](int r) { return w[static_cast<std::size_t>(k * antennas + r)]; });
+            }
+        }
+        return;
+    }
+    if (sameRows && shape.antennas <= kCachedAntennas) {
         // The same row serves every symbol: its weights are formed once.
         std::array<creal32_T, kCachedAntennas> w{};
         for (int k = 0; k < shape.subcarriers; ++k) {
