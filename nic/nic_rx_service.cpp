@@ -104,11 +104,13 @@ void AbstractNICImpl::rxServiceLoop(std::uint64_t generation) {
     while (running()) {
         rxQueueCondition.wait(lock, [&] { return !rxQueue.empty() || !running(); });
         while (running() && !rxQueue.empty()) {
-            const ModularZuvevuriruRxFrame front = rxQueue.front();
+            // Taken out of the queue before it is dispatched: a stop that clears
+            // the queue meanwhile cannot make the loop drop the next frame.
+            const ModularZuvevuriruRxFrame front = std::move(rxQueue.front());
+            rxQueue.pop_front();
             lock.unlock();
             dispatchGuarded(front);
             lock.lock();
-            if (!rxQueue.empty()) rxQueue.pop_front();
         }
     }
 }

@@ -186,4 +186,65 @@ TEST(NICReceive, AThrowingPluginLeavesTheNICRunning) {
     EXPECT_EQ(log.count(dropped), 2u);
 }
 
+// Opens once; handlers wait on it.
+class Gate {
+public:
+    void open() {
+        std::lock_guard lock(mutex);
+        opened = true;
+        condition.notify_all();
+    }
+    void wait() {
+        std::unique_lock lock(mutex);
+        condition.wait(lock, [this] { return opened; });
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable condition;
+    bool opened = false;
+};
+
+// The receive service stopped and started again while a handler is still busy
+// with a frame: the loop of the first start ends when the handler returns, and
+// every frame that came after the restart reaches the handlers, once.
+TEST(NICReceive, ARestartWhileAHandlerIsBusyLosesNoFrame) {
+    const auto nic = nicOn("virtualsdr63", 5600e6);
+    const auto first = std::make_shared<Gate>();
+    const auto second = std::make_shared<Gate>();
+    const auto entered = std::make_shared<Collector<uint16_t>>();
+    // Whatever happens below, no handler is left waiting.
+    const std::shared_ptr<void> openAtEnd(nullptr, [first, second](void*) {
+        first->open();
+        second->open();
+    });
+    const auto waitingOn = [entered](const std::shared_ptr<Gate>& gate) {
+        return [entered, gate](const ModularZuvevuriruRxFrame& frame) {
+            entered->add(taskOf(frame));
+            if (gate) gate->wait();
+            return true;
+        };
+    };
+    nic->registerTaskIdHandler(91, waitingOn(first));
+    nic->registerTaskIdHandler(92, waitingOn(second));
+    nic->registerTaskIdHandler(93, waitingOn(nullptr));
+    ServiceGuard services(nic);
+    nic->transmitZuvevuriruFrame(taskFrame(91));
+    ASSERT_TRUE(entered->waitForCount(1));
+    nic->stopRxService();
+    nic->startRxService();
+    nic->transmitZuvevuriruFrame(taskFrame(92));
+    ASSERT_TRUE(entered->waitForCount(2));
+    // Frame 93 waits in the queue behind the busy handler of frame 92.
+    nic->transmitZuvevuriruFrame(taskFrame(93));
+    std::this_thread::sleep_for(100ms);
+    first->open();
+    std::this_thread::sleep_for(50ms);
+    second->open();
+    EXPECT_TRUE(entered->waitForCount(3));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(entered->snapshot(), (std::vector<uint16_t>{91, 92, 93}));
+    for (uint16_t task : {91, 92, 93}) nic->unregisterTaskIdHandler(task);
+}
+
 }  // namespace
