@@ -20,6 +20,28 @@ void setUnknownRow(coder::array<double, 2>& row)
     row.set_size(1, 1);
     row[0] = -1.0;
 }
+
+// A text on a buffer of the caller's stack, long enough for every word of the
+// completions above (a setter that completes it in place writes there); a
+// longer one moves to the heap.
+struct StackText {
+    char buffer[16];
+    coder::array<char, 2> text;
+
+    explicit StackText(std::string_view word)
+    {
+        text.set(buffer, 1, static_cast<int>(sizeof buffer));
+        text.set_size(1, static_cast<int>(word.size()));
+        for (std::size_t i = 0; i < word.size(); ++i) text[static_cast<int>(i)] = word[i];
+    }
+    StackText(const StackText&) = delete;
+    StackText& operator=(const StackText&) = delete;
+};
+
+std::string_view viewOf(const coder::array<char, 2>& t)
+{
+    return {t.data(), static_cast<std::size_t>(t.numel())};
+}
 }  // namespace
 
 void wlanHERecoveryConfig::storeUnknown(const char* format)
@@ -36,8 +58,8 @@ void wlanHERecoveryConfig::storeUnknown(const char* format)
     setUnknownRow(NumUsersPerContentChannel);
     for (auto setter : {&wlanHERecoveryConfig::set_PacketFormat, &wlanHERecoveryConfig::set_ChannelBandwidth,
                         &wlanHERecoveryConfig::set_PreamblePuncturing, &wlanHERecoveryConfig::set_ChannelCoding}) {
-        coder::array<char, 2> unknown = config::makeText("Unknown");
-        (this->*setter)(unknown);
+        StackText unknown("Unknown");
+        (this->*setter)(unknown.text);
     }
     config::assign(PacketFormat, format);
 }
@@ -59,16 +81,16 @@ void wlanHERecoveryConfig::b_init()
 void wlanHERecoveryConfig::init(const coder::array<char, 2>& channelBandwidth, double lsigLength)
 {
     storeUnknown("HE-SU");
-    coder::array<char, 2> cbw = channelBandwidth;
-    set_ChannelBandwidth(cbw);
+    StackText cbw(viewOf(channelBandwidth));
+    set_ChannelBandwidth(cbw.text);
     LSIGLength = lsigLength;
 }
 
 void wlanHERecoveryConfig::b_init(const coder::array<char, 2>& channelBandwidth, double lsigLength)
 {
     storeUnknown("HE-MU");
-    coder::array<char, 2> cbw = channelBandwidth;
-    set_ChannelBandwidth(cbw);
+    StackText cbw(viewOf(channelBandwidth));
+    set_ChannelBandwidth(cbw.text);
     LSIGLength = lsigLength;
 }
 
