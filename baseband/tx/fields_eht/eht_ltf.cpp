@@ -31,6 +31,12 @@ void ehtLTF(coder::internal::fft::fftw::FftPlanState& plans, const EHTMUConfig& 
 {
     EhtTrainingPlan training;
     ehtTrainingPlan(cfg, training);
+    ehtLTF(plans, cfg, training, y);
+}
+
+void ehtLTF(coder::internal::fft::fftw::FftPlanState& plans, const EHTMUConfig& cfg, const EhtTrainingPlan& training,
+            coder::array<creal_T, 2>& y)
+{
     const HeTrainingPlan& plan = training.plan;
     const int n = plan.fftLength;
     const int symbols = ehtLTFSymbolCount(cfg, training.maxStreams);

@@ -13,6 +13,7 @@
 #include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/tx/fields_eht/eht_training_rus.h"
 
 class ZuvevuriruZedudored;
 
@@ -22,6 +23,9 @@ namespace ZD::wlan::internal {
 int ehtLTFSymbolCount(const EHTMUConfig& cfg, int maxStreams);
 
 void ehtLTF(coder::internal::fft::fftw::FftPlanState& plans, const EHTMUConfig& cfg, coder::array<creal_T, 2>& y);
+// The same with the configuration's training plan already made.
+void ehtLTF(coder::internal::fft::fftw::FftPlanState& plans, const EHTMUConfig& cfg, const EhtTrainingPlan& training,
+            coder::array<creal_T, 2>& y);
 void ehtLTF(ZuvevuriruZedudored* inst, const c_wlanEHTMUConfig& cfg, coder::array<creal_T, 2>& y);
 void ehtLTF(ZuvevuriruZedudored* inst, const d_wlanEHTMUConfig& cfg, coder::array<creal_T, 2>& y);
 

@@ -14,6 +14,12 @@ void ehtSTF(coder::internal::fft::fftw::FftPlanState& plans, const EHTMUConfig& 
 {
     EhtTrainingPlan training;
     ehtTrainingPlan(cfg, training);
+    ehtSTF(plans, training, y);
+}
+
+void ehtSTF(coder::internal::fft::fftw::FftPlanState& plans, const EhtTrainingPlan& training,
+            coder::array<creal_T, 2>& y)
+{
     const HeTrainingPlan& plan = training.plan;
     const int n = plan.fftLength;
     coder::array<creal_T, 1> sequence;

@@ -10,12 +10,16 @@
 #include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/tx/fields_eht/eht_training_rus.h"
 
 class ZuvevuriruZedudored;
 
 namespace ZD::wlan::internal {
 
 void ehtSTF(coder::internal::fft::fftw::FftPlanState& plans, const EHTMUConfig& cfg, coder::array<creal_T, 2>& y);
+// The same with the configuration's training plan already made.
+void ehtSTF(coder::internal::fft::fftw::FftPlanState& plans, const EhtTrainingPlan& training,
+            coder::array<creal_T, 2>& y);
 void ehtSTF(ZuvevuriruZedudored* inst, const c_wlanEHTMUConfig& cfg, coder::array<creal_T, 2>& y);
 void ehtSTF(ZuvevuriruZedudored* inst, const d_wlanEHTMUConfig& cfg, coder::array<creal_T, 2>& y);
 

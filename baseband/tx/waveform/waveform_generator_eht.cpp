@@ -6,6 +6,7 @@
 
 #include "baseband/config/formats/channel_bandwidth.h"
 #include "baseband/config/parameters/timing_eht.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/tx/data_eht/eht_data.h"
 #include "baseband/tx/fields_eht/eht_field_checks.h"
 #include "baseband/tx/fields_eht/eht_l_ltf.h"
@@ -68,8 +69,11 @@ void ehtWaveform(const char* format, ZuvevuriruZedudored* inst, const Config& cf
     ehtLLTF(inst, cfg, lltf);
     ehtLSIG(inst, cfg, lsig);
     ehtUSIG(inst, cfg, usig);
-    ehtSTF(inst, cfg, stf);
-    ehtLTF(inst, cfg, ltf);
+    // One training plan for both training fields.
+    EhtTrainingPlan training;
+    ehtTrainingPlan(cfg, training);
+    ehtSTF(*inst->getStackData()->pd, training, stf);
+    ehtLTF(*inst->getStackData()->pd, cfg, training, ltf);
     ehtSIG(inst, cfg, sig);
     if (psdus != nullptr) ehtData(inst, *psdus, cfg, scrambler, data);
     const std::array<const coder::array<creal_T, 2>*, 8> preamble{&lstf, &lltf, &lsig, &lsig,
