@@ -78,7 +78,8 @@ void BM_LdpcDecode(benchmark::State& state)
 BENCHMARK(BM_LdpcDecode)->ArgsProduct({{0, 1, 2, 3}, {1, 5}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 // Normalised min-sum on a block of codewords through the dispatcher, as a PPDU
-// decoder calls it (13 codewords: 1500 octets at rate 1/2): the best kernel
+// decoder calls it (13 codewords: 1500 octets at rate 1/2; 20: 4000 octets at
+// rate 5/6, one vector and four more on a 16-lane processor): the best kernel
 // across codewords, a lane taking the next codeword when its own ends (early
 // termination) or at the iteration limit.
 void BM_LdpcDecodeBlock(benchmark::State& state)
@@ -104,7 +105,7 @@ void BM_LdpcDecodeBlock(benchmark::State& state)
 }
 
 // Arguments: codewords, rate (1 for 1/2, 5 for 5/6), early termination.
-BENCHMARK(BM_LdpcDecodeBlock)->ArgsProduct({{13, 32}, {1, 5}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LdpcDecodeBlock)->ArgsProduct({{13, 20, 32}, {1, 5}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 void BM_LdpcMinSumKernel(benchmark::State& state)
 {
