@@ -88,14 +88,6 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
     }
 }
 
-void scaleSamples(coder::array<creal_T, 2>& y, double factor)
-{
-    for (creal_T& v : y) {
-        v.re *= factor;
-        v.im *= factor;
-    }
-}
-
 void applyToneMapping(const coder::array<creal_T, 3>& points, const coder::array<double, 1>& map,
                       coder::array<creal_T, 3>& out)
 {

@@ -40,6 +40,4 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
                   const coder::array<int, 1>& dataRows, const coder::array<int, 1>& pilotRows,
                   const coder::array<creal_T, 1>& rowRotation, int rows, coder::array<creal_T, 3>& grid);
 
-void scaleSamples(coder::array<creal_T, 2>& y, double factor);
-
 }  // namespace ZD::wlan::internal

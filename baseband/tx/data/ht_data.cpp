@@ -152,8 +152,7 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
     b_getCyclicShiftVal(nsts, 20.0 * subchannels, w.shifts);
     b_cyclicShift(w.grid, w.shifts, nfft, w.shifted);
     b_spatialMap(w.shifted, cfg.SpatialMapping, ntx, cfg.SpatialMappingMatrix);
-    b_wlanOFDMModulate(ctx.plans, w.shifted, cpLength, y);
-    scaleSamples(y, nfft / std::sqrt(tones * nsts));
+    modulateScaled(ctx.plans, w.shifted, cpLength, nfft / std::sqrt(tones * nsts), y);
 }
 
 void wlanHTData(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& psdu,

@@ -138,8 +138,8 @@ void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<sig
         b_cyclicShift(w.mapped, w.shifts, nfft, w.shifted);
     }
 
-    b_wlanOFDMModulate(ctx.plans, w.shifted, 16.0 * nsub, y);
-    scaleSamples(y, nfft / std::sqrt(static_cast<double>(activeSubchannels) / nsub * 52.0 * nsub * ntx));
+    modulateScaled(ctx.plans, w.shifted, 16.0 * nsub,
+                   nfft / std::sqrt(static_cast<double>(activeSubchannels) / nsub * 52.0 * nsub * ntx), y);
 }
 
 void wlanNonHTData(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& psdu,

@@ -34,7 +34,8 @@ int roundedLength(double cp)
 // order and written straight into the symbol's place in the output; the
 // rotation that puts DC first then becomes the factor e^(-j2pi h i / n)
 // (h = floor(n/2)) on output sample i, which is (-1)^i for even n.
-void scaleSymbol(creal_T* s, int n)
+// Then, with `gain`, every part times *gain.
+void scaleSymbol(creal_T* s, int n, const double* gain)
 {
     const double dn = static_cast<double>(n);
     if (n % 2 == 0) {
@@ -50,6 +51,16 @@ void scaleSymbol(creal_T* s, int n)
         const __m128d zero = _mm_setzero_pd();
         auto scaledPair = [&](__m128d v) { return powerOfTwo ? _mm_mul_pd(v, factor) : _mm_div_pd(v, factor); };
         auto nonNegativeZeros = [&](__m128d v) { return _mm_and_pd(v, _mm_cmpneq_pd(v, zero)); };
+        if (gain) {
+            const __m128d g = _mm_set1_pd(*gain);
+            for (int i = 0; i < n; i += 2) {
+                double* even = &s[i].re;
+                double* odd = &s[i + 1].re;
+                _mm_storeu_pd(even, _mm_mul_pd(nonNegativeZeros(scaledPair(_mm_loadu_pd(even))), g));
+                _mm_storeu_pd(odd, _mm_mul_pd(nonNegativeZeros(_mm_xor_pd(scaledPair(_mm_loadu_pd(odd)), sign)), g));
+            }
+            return;
+        }
         for (int i = 0; i < n; i += 2) {
             double* even = &s[i].re;
             double* odd = &s[i + 1].re;
@@ -66,17 +77,23 @@ void scaleSymbol(creal_T* s, int n)
             s[i + 1].re = nonNegativeZero(-scaled(s[i + 1].re));
             s[i + 1].im = nonNegativeZero(-scaled(s[i + 1].im));
         }
-        return;
+    } else {
+        const int h = n / 2;
+        for (int i = 0; i < n; ++i) {
+            const double phase = -2.0 * M_PI * static_cast<double>((static_cast<long long>(h) * i) % n) / dn;
+            const double c = std::cos(phase);
+            const double d = std::sin(phase);
+            const double re = s[i].re / dn;
+            const double im = s[i].im / dn;
+            s[i].re = re * c - im * d;
+            s[i].im = re * d + im * c;
+        }
     }
-    const int h = n / 2;
-    for (int i = 0; i < n; ++i) {
-        const double phase = -2.0 * M_PI * static_cast<double>((static_cast<long long>(h) * i) % n) / dn;
-        const double c = std::cos(phase);
-        const double d = std::sin(phase);
-        const double re = s[i].re / dn;
-        const double im = s[i].im / dn;
-        s[i].re = re * c - im * d;
-        s[i].im = re * d + im * c;
+    if (gain) {
+        for (int i = 0; i < n; ++i) {
+            s[i].re *= *gain;
+            s[i].im *= *gain;
+        }
     }
 }
 
@@ -95,8 +112,40 @@ void fillCyclicPrefix(creal_T* extended, int n, int cp)
     }
 }
 
+// The modulator under every form; with `gain`, every part also times *gain.
+void modulateSymbols(FftPlanState& plans, std::span<const creal_T> grid, int n, int nsym, int ntx, int cpFirst,
+                     int cpOthers, std::span<creal_T> out, const double* gain)
+{
+    if (n == 0 || nsym == 0 || ntx == 0) {
+        const creal_T zero = gain ? creal_T{0.0 * *gain, 0.0 * *gain} : creal_T{0.0, 0.0};
+        for (creal_T& v : out) v = zero;
+        return;
+    }
+    const int chainRows = n * nsym + cpFirst + (nsym - 1) * cpOthers;
+    const int symbolStride = n + cpOthers;
+    ZD::useMyFFTW::init();
+    const fftw_iodim batch[2] = {{nsym, n, symbolStride}, {ntx, n * nsym, chainRows}};
+    coder::array<creal_T, 3> in;
+    in.set(const_cast<creal_T*>(grid.data()), n, nsym, ntx);
+    coder::array<creal_T, 3> firstSymbol;
+    firstSymbol.set(out.data() + cpFirst, chainRows - cpFirst, 1, 1);
+    fftw_plan plan = getCachedPlan(plans, n, batch, FFTW_BACKWARD, kPlannerFlags,
+                                                    in, firstSymbol);
+    fftw_execute_dft(plan, reinterpret_cast<fftw_complex*>(in.data()),
+                     reinterpret_cast<fftw_complex*>(firstSymbol.data()));
+    for (int t = 0; t < ntx; ++t) {
+        creal_T* extended = out.data() + static_cast<long long>(t) * chainRows;
+        for (int m = 0; m < nsym; ++m) {
+            const int cp = m == 0 ? cpFirst : cpOthers;
+            scaleSymbol(extended + cp, n, gain);
+            fillCyclicPrefix(extended, n, cp);
+            extended += cp + n;
+        }
+    }
+}
+
 void modulateUniform(FftPlanState& plans, const coder::array<creal_T, 3>& grid,
-                     double cpLength, coder::array<creal_T, 2>& y)
+                     double cpLength, const double* gain, coder::array<creal_T, 2>& y)
 {
     const int n = grid.size(0);
     const int nsym = grid.size(1);
@@ -104,8 +153,8 @@ void modulateUniform(FftPlanState& plans, const coder::array<creal_T, 3>& grid,
     const int cp = roundedLength(cpLength);
     if (!(cp >= 0)) throw std::invalid_argument("cyclic prefix length " + std::to_string(cpLength) + " is negative or not a number");
     y.set_size((n + cp) * nsym, ntx);
-    modulateOfdmSymbols(plans, std::span<const creal_T>(grid.data(), grid.numel()), n, nsym, ntx,
-                        cp, cp, std::span<creal_T>(y.data(), y.numel()));
+    modulateSymbols(plans, std::span<const creal_T>(grid.data(), grid.numel()), n, nsym, ntx, cp, cp,
+                    std::span<creal_T>(y.data(), y.numel()), gain);
 }
 
 // [pad zero rows; osf * grid; pad zero rows], pad = trunc((osf - 1) * n / 2).
@@ -133,55 +182,37 @@ void modulateOfdmSymbols(FftPlanState& plans, std::span<const creal_T> grid, int
                          int nsym, int ntx, int cpFirst, int cpOthers,
                          std::span<creal_T> out)
 {
-    if (n == 0 || nsym == 0 || ntx == 0) {
-        for (creal_T& v : out) v = creal_T{0.0, 0.0};
-        return;
-    }
-    const int chainRows = n * nsym + cpFirst + (nsym - 1) * cpOthers;
-    const int symbolStride = n + cpOthers;
-    ZD::useMyFFTW::init();
-    const fftw_iodim batch[2] = {{nsym, n, symbolStride}, {ntx, n * nsym, chainRows}};
-    coder::array<creal_T, 3> in;
-    in.set(const_cast<creal_T*>(grid.data()), n, nsym, ntx);
-    coder::array<creal_T, 3> firstSymbol;
-    firstSymbol.set(out.data() + cpFirst, chainRows - cpFirst, 1, 1);
-    fftw_plan plan = getCachedPlan(plans, n, batch, FFTW_BACKWARD, kPlannerFlags,
-                                                    in, firstSymbol);
-    fftw_execute_dft(plan, reinterpret_cast<fftw_complex*>(in.data()),
-                     reinterpret_cast<fftw_complex*>(firstSymbol.data()));
-    for (int t = 0; t < ntx; ++t) {
-        creal_T* extended = out.data() + static_cast<long long>(t) * chainRows;
-        for (int m = 0; m < nsym; ++m) {
-            const int cp = m == 0 ? cpFirst : cpOthers;
-            scaleSymbol(extended + cp, n);
-            fillCyclicPrefix(extended, n, cp);
-            extended += cp + n;
-        }
-    }
+    modulateSymbols(plans, grid, n, nsym, ntx, cpFirst, cpOthers, out, nullptr);
+}
+
+void modulateScaled(FftPlanState& plans, const coder::array<creal_T, 3>& grid, double cpLength, double gain,
+                    coder::array<creal_T, 2>& y)
+{
+    modulateUniform(plans, grid, cpLength, &gain, y);
 }
 
 void b_wlanOFDMModulate(FftPlanState& plans, const coder::array<creal_T, 3>& grid,
                         double cpLength, coder::array<creal_T, 2>& y)
 {
-    modulateUniform(plans, grid, cpLength, y);
+    modulateUniform(plans, grid, cpLength, nullptr, y);
 }
 
 void c_wlanOFDMModulate(FftPlanState& plans, const coder::array<creal_T, 3>& grid,
                         double cpLength, coder::array<creal_T, 2>& y)
 {
-    modulateUniform(plans, grid, cpLength, y);
+    modulateUniform(plans, grid, cpLength, nullptr, y);
 }
 
 void wlanOFDMModulate(FftPlanState& plans, const coder::array<creal_T, 3>& grid,
                       coder::array<creal_T, 2>& y)
 {
-    modulateUniform(plans, grid, 0.0, y);
+    modulateUniform(plans, grid, 0.0, nullptr, y);
 }
 
 void wlanOFDMModulate(FftPlanState& plans, const coder::array<creal_T, 3>& grid,
                       double cpLength, coder::array<creal_T, 2>& y)
 {
-    modulateUniform(plans, grid, cpLength, y);
+    modulateUniform(plans, grid, cpLength, nullptr, y);
 }
 
 void wlanOFDMModulate(FftPlanState& plans, coder::array<creal_T, 3>& grid,

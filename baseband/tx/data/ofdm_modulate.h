@@ -29,6 +29,10 @@ using ZD::coder::internal::fft::fftw::FftPlanState;
 void modulateOfdmSymbols(FftPlanState& plans, std::span<const creal_T> grid, int n,
                          int nsym, int ntx, int cpFirst, int cpOthers,
                          std::span<creal_T> out);
+// b_wlanOFDMModulate with every sample then multiplied by `gain`, in the pass
+// that scales each symbol (the same products as scaling the output afterwards).
+void modulateScaled(FftPlanState& plans, const coder::array<creal_T, 3>& grid, double cpLength, double gain,
+                    coder::array<creal_T, 2>& y);
 
 // Many symbols, one CP length.
 void b_wlanOFDMModulate(FftPlanState& plans, const coder::array<creal_T, 3>& grid,

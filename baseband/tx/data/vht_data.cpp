@@ -187,8 +187,7 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
         creal_T* column = w.fftGrid.data() + static_cast<long long>(c) * nfft;
         for (int i = 0; i < ntones; ++i) column[w.fftRows[i]] = tonesOfSymbol[i];
     }
-    b_wlanOFDMModulate(ctx.plans, w.fftGrid, cpLength, y);
-    scaleSamples(y, nfft / std::sqrt(tones * nsts));
+    modulateScaled(ctx.plans, w.fftGrid, cpLength, nfft / std::sqrt(tones * nsts), y);
 }
 
 void wlanVHTData(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 2>& psdus,

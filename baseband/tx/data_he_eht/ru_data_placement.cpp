@@ -101,8 +101,7 @@ void startChannelGrid(int nfft, int nsym, int chains, HeEhtDataScratch& w)
 
 void modulateChannelGrid(HeEhtDataContext& ctx, double cp, double factor, coder::array<creal_T, 2>& y)
 {
-    b_wlanOFDMModulate(ctx.data.plans, ctx.scratch.fftGrid, cp, y);
-    scaleSamples(y, factor);
+    modulateScaled(ctx.data.plans, ctx.scratch.fftGrid, cp, factor, y);
 }
 
 }  // namespace ZD::wlan::internal

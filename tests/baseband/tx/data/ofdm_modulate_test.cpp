@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <stdexcept>
 
 #include "baseband/engine/zuvevuriru_zedudored.h"
@@ -191,6 +192,39 @@ TEST(OfdmModulateRefusalTest, NegativeOrMissingPrefixLengthsAreRefused)
     EXPECT_THROW(ZD::comm::internal::ofdm::modulate(&engine, grid, 2, 1, 64, cps, y), std::invalid_argument);
     const double fine[2] = {32.0, 0.0};
     EXPECT_THROW(ZD::comm::internal::ofdm::modulate(&engine, grid, 2, 1, 60, fine, y), std::invalid_argument);
+}
+
+// Modulation with a gain gives the plain modulation's samples times the gain,
+// bit for bit: a power-of-two length, an even and an odd other length, two
+// chains, an empty grid, zeros of either sign and gains of either sign.
+TEST_F(OfdmModulateTest, ScaledModulationIsThePlainOneTimesTheGain)
+{
+    struct Case {
+        int n, nsym, ntx;
+        double cp;
+    };
+    const Case cases[] = {{64, 3, 2, 16.0}, {12, 2, 1, 3.0}, {9, 2, 1, 2.0}, {64, 0, 1, 16.0}};
+    for (const Case& c : cases) {
+        array<creal_T, 3> grid = zeroGrid(c.n, c.nsym, c.ntx);
+        for (int i = 0; i < grid.numel(); ++i) {
+            grid[i] = i % 7 == 0 ? creal_T{-0.0, 0.0} : creal_T{std::sin(0.37 * i), i % 5 == 0 ? -0.0 : std::cos(1.3 * i)};
+        }
+        array<creal_T, 2> plain;
+        ZD::wlan::internal::b_wlanOFDMModulate(&engine, grid, c.cp, plain);
+        for (const double gain : {0.7310585786300049, -2.5}) {
+            SCOPED_TRACE(::testing::Message() << "n " << c.n << ", " << c.nsym << " symbols, gain " << gain);
+            array<creal_T, 2> scaled;
+            ZD::wlan::internal::modulateScaled(*engine.getStackData()->pd, grid, c.cp, gain, scaled);
+            ASSERT_EQ(scaled.size(0), plain.size(0));
+            ASSERT_EQ(scaled.size(1), plain.size(1));
+            for (int i = 0; i < plain.numel(); ++i) {
+                const double re = plain[i].re * gain;
+                const double im = plain[i].im * gain;
+                ASSERT_EQ(std::memcmp(&scaled[i].re, &re, sizeof re), 0) << i;
+                ASSERT_EQ(std::memcmp(&scaled[i].im, &im, sizeof im), 0) << i;
+            }
+        }
+    }
 }
 
 }  // namespace
