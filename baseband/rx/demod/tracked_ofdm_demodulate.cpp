@@ -48,16 +48,29 @@ void derotate(coder::array<creal32_T, 3>& values, std::span<const double> freq, 
               const std::vector<float>& intercept)
 {
     const int rows = values.size(0), symbols = values.size(1), antennas = values.size(2);
+    // A run of subcarriers at a time: their angles on vectors, one cosine and
+    // sine each, then the turn of every antenna's values on vectors.
+    constexpr int kRun = 64;
+    float c[kRun], s[kRun];
     for (int n = 0; n < symbols; ++n) {
-        for (int k = 0; k < rows; ++k) {
-            const float product = static_cast<float>(freq[k]) * slope[n];
-            const float theta = product + intercept[n];
-            const float c = std::cos(theta), s = std::sin(theta);
+        for (int first = 0; first < rows; first += kRun) {
+            const int count = std::min(kRun, rows - first);
+            for (int i = 0; i < count; ++i) {
+                const float product = static_cast<float>(freq[first + i]) * slope[n];
+                c[i] = product + intercept[n];
+            }
+            for (int i = 0; i < count; ++i) {
+                const float theta = c[i];
+                c[i] = std::cos(theta);
+                s[i] = std::sin(theta);
+            }
             for (int r = 0; r < antennas; ++r) {
-                creal32_T& v = values[k + rows * (n + symbols * r)];
-                const float re = v.re * c - v.im * s;
-                const float im = v.re * s + v.im * c;
-                v = {re, im};
+                creal32_T* v = values.data() + first + static_cast<std::size_t>(rows) * (n + static_cast<std::size_t>(symbols) * r);
+                for (int i = 0; i < count; ++i) {
+                    const float re = v[i].re * c[i] - v[i].im * s[i];
+                    const float im = v[i].re * s[i] + v[i].im * c[i];
+                    v[i] = {re, im};
+                }
             }
         }
     }
@@ -159,19 +172,21 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
         comm::internal::ofdm::demodulate(plans, ws.block, numAntennas, n, geometry.samplingOffset, cp, ws.window,
                                          ws.bins);
         for (int r = 0; r < numAntennas; ++r) {
-            creal32_T* x = ws.bins.data() + static_cast<std::size_t>(n) * r;
-            for (int m = 0; m < n; ++m) {
-                x[m] = {x[m].re * scale, x[m].im * scale};
+            // Only the occupied bins are scaled and derotated, as they are read.
+            const creal32_T* x = ws.bins.data() + static_cast<std::size_t>(n) * r;
+            creal32_T* y = subcarriers.data() + static_cast<std::size_t>(occupied) * (s + static_cast<std::size_t>(symbols) * r);
+            for (int k = 0; k < occupied; ++k) {
+                const int m = static_cast<int>(geometry.occupiedBins[k]) - 1;
+                creal32_T v{x[m].re * scale, x[m].im * scale};
                 if (!geometry.rotation.empty()) {
                     const creal_T rho = geometry.rotation[static_cast<std::size_t>(m)];
                     // Division by exactly 1 changes nothing.
                     if (rho.re != 1.0 || rho.im != 0.0) {
-                        x[m] = detail::divide(x[m], creal32_T{static_cast<float>(rho.re), static_cast<float>(rho.im)});
+                        v = detail::divide(v, creal32_T{static_cast<float>(rho.re), static_cast<float>(rho.im)});
                     }
                 }
+                y[k] = v;
             }
-            creal32_T* y = subcarriers.data() + static_cast<std::size_t>(occupied) * (s + static_cast<std::size_t>(symbols) * r);
-            for (int k = 0; k < occupied; ++k) y[k] = x[static_cast<int>(geometry.occupiedBins[k]) - 1];
             creal32_T* p = pilots.data() + static_cast<std::size_t>(numPilots) * (s + static_cast<std::size_t>(symbols) * r);
             for (int i = 0; i < numPilots; ++i) p[i] = y[static_cast<int>(geometry.pilotPositions[i]) - 1];
         }
