@@ -64,13 +64,31 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
     const int nsym = points.size(1);
     const int streams = points.size(2);
     grid.set_size(rows, nsym, streams);
-    for (creal_T& v : grid) v = creal_T{0.0, 0.0};
     const int nsd = points.size(0);
     const int dataTones = dataRows.size(0);
     const int nsp = pilotRows.size(0);
+    // Only the rows that carry neither data nor a pilot are cleared (the
+    // others are written below); a grid too tall for the stack list is
+    // cleared whole.
+    constexpr int kMostListedRows = 4096;
+    bool carried[kMostListedRows];
+    int idle[kMostListedRows];
+    int idleCount = -1;  // the grid cleared whole
+    if (rows <= kMostListedRows) {
+        std::fill(carried, carried + rows, false);
+        for (int d = 0; d < dataTones; ++d) carried[dataRows[d]] = true;
+        for (int p = 0; p < nsp; ++p) carried[pilotRows[p]] = true;
+        idleCount = 0;
+        for (int r = 0; r < rows; ++r) {
+            if (!carried[r]) idle[idleCount++] = r;
+        }
+    } else {
+        for (creal_T& v : grid) v = creal_T{0.0, 0.0};
+    }
     for (int s = 0; s < streams; ++s) {
         for (int n = 0; n < nsym; ++n) {
             creal_T* column = &grid.at(0, n, s);
+            for (int i = 0; i < idleCount; ++i) column[idle[i]] = creal_T{0.0, 0.0};
             const creal_T* data = &points.at(0, n, s);
             for (int d = 0, point = 0; d < dataTones; ++d) {
                 const int row = dataRows[d];
