@@ -1,6 +1,8 @@
 // Busy-channel decoding measured through the decoding engine: a stream of
 // back-to-back PPDUs of the transmit road (16 us of idle noise before each)
-// decoded by the receive road to its end, once per iteration. Reported:
+// decoded by the receive road to its end, once per iteration, after one decode
+// of it outside the timing (the engine's first call builds and zeroes its
+// stream state, and the caches fill). Reported:
 // input Msample/s per antenna (per thread; one decoding instance per thread),
 // real-time factor, MPDUs passing their check and the milestone split per
 // decoded PPDU, and heap allocations per PPDU in steady state.
@@ -98,15 +100,15 @@ inline void run(benchmark::State& state, const Stream& x, std::uint16_t cbw, std
     long long decoded = 0, good = 0;
     std::vector<double> sums(splits.size(), 0.0);
     long long allocationsInSteadyState = 0;
-    bool warm = false;
-    for (auto _ : state) {
+    // The stream decoded to its end from hardware index `index` on; false
+    // while warming up (nothing counted).
+    const auto decodeStream = [&](bool counted) {
         b.firstSampleHardwareIndex = index;
         buildRxDecodingParameters(b, p);
-        const long long before = counted_allocations::count.load();
         block.set(reinterpret_cast<creal32_T*>(const_cast<cf*>(x.samples.data())), x.rows(), x.antennas);
         engine.PPDUSignal2Frame(block, &p, &r);
         for (;;) {
-            if (r.decodingFinished != 0) {
+            if (counted && r.decodingFinished != 0) {
                 ++decoded;
                 const auto& t = r.timer.slots();
                 std::size_t i = 0;
@@ -118,9 +120,16 @@ inline void run(benchmark::State& state, const Stream& x, std::uint16_t cbw, std
             if (r.hasSignalsRemain == 0) break;
             engine.PPDUSignal2Frame(none, &p, &r);
         }
-        if (warm) allocationsInSteadyState += counted_allocations::count.load() - before;
-        warm = true;
         index += x.rows();
+    };
+    // A first pass outside the timing: the engine's stream state (a history
+    // of many thousand symbols, zeroed when first built) and its caches come
+    // to their steady state before the clock runs.
+    decodeStream(false);
+    for (auto _ : state) {
+        const long long before = counted_allocations::count.load();
+        decodeStream(true);
+        allocationsInSteadyState += counted_allocations::count.load() - before;
     }
     const double perPPDU = decoded > 0 ? 1.0 / static_cast<double>(decoded) : 0.0;
     state.SetItemsProcessed(state.iterations() * x.rows());
@@ -133,8 +142,7 @@ inline void run(benchmark::State& state, const Stream& x, std::uint16_t cbw, std
     std::size_t i = 0;
     for (const Split& s : splits) state.counters[s.counter] = sums[i++] * perPPDU * 1e-3;
     state.counters["allocs/PPDU"] =
-        state.iterations() > 1 ? static_cast<double>(allocationsInSteadyState) / (kPPDUs * (state.iterations() - 1))
-                               : 0.0;
+        state.iterations() > 0 ? static_cast<double>(allocationsInSteadyState) / (kPPDUs * state.iterations()) : 0.0;
 }
 
 }  // namespace busy_channel
