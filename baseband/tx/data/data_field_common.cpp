@@ -57,6 +57,20 @@ void toneRows(const coder::array<double, 1>& positions, const coder::array<doubl
     }
 }
 
+int idleRows(int rows, std::span<const int> a, std::span<const int> b, int* idle)
+{
+    if (rows > kMostListedRows) return -1;
+    bool carried[kMostListedRows];
+    std::fill(carried, carried + rows, false);
+    for (const int r : a) carried[r] = true;
+    for (const int r : b) carried[r] = true;
+    int count = 0;
+    for (int r = 0; r < rows; ++r) {
+        if (!carried[r]) idle[count++] = r;
+    }
+    return count;
+}
+
 void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
                   const coder::array<int, 1>& dataRows, const coder::array<int, 1>& pilotRows,
                   const coder::array<creal_T, 1>& rowRotation, int rows, coder::array<creal_T, 3>& grid)
@@ -68,21 +82,11 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
     const int dataTones = dataRows.size(0);
     const int nsp = pilotRows.size(0);
     // Only the rows that carry neither data nor a pilot are cleared (the
-    // others are written below); a grid too tall for the stack list is
-    // cleared whole.
-    constexpr int kMostListedRows = 4096;
-    bool carried[kMostListedRows];
+    // others are written below); a grid too tall for the list is cleared whole.
     int idle[kMostListedRows];
-    int idleCount = -1;  // the grid cleared whole
-    if (rows <= kMostListedRows) {
-        std::fill(carried, carried + rows, false);
-        for (int d = 0; d < dataTones; ++d) carried[dataRows[d]] = true;
-        for (int p = 0; p < nsp; ++p) carried[pilotRows[p]] = true;
-        idleCount = 0;
-        for (int r = 0; r < rows; ++r) {
-            if (!carried[r]) idle[idleCount++] = r;
-        }
-    } else {
+    const int idleCount = idleRows(rows, std::span<const int>(dataRows.data(), static_cast<std::size_t>(dataTones)),
+                                   std::span<const int>(pilotRows.data(), static_cast<std::size_t>(nsp)), idle);
+    if (idleCount < 0) {
         for (creal_T& v : grid) v = creal_T{0.0, 0.0};
     }
     for (int s = 0; s < streams; ++s) {

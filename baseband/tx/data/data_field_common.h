@@ -1,7 +1,8 @@
 // Steps the HT and VHT data fields share: the channel-coding text, the grid of
-// data points and pilots with its tone rotation, and the output scale.
+// data points and pilots with its tone rotation, and the rows a grid leaves idle.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,12 @@ void toneRows(const coder::array<double, 1>& positions, const coder::array<doubl
 // column-major) on their rows, every row multiplied by its rotation factor.
 // Data row d takes point d mod nsd, so that duplicated subchannels repeat
 // the same points.
+// The rows of a grid of `rows` rows that neither list names, in rising order,
+// into `idle` (room for kMostListedRows): their count, or -1 (nothing
+// listed) for a grid of more than kMostListedRows rows. Rows listed are in 0..rows-1.
+inline constexpr int kMostListedRows = 4096;
+int idleRows(int rows, std::span<const int> a, std::span<const int> b, int* idle);
+
 void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
                   const coder::array<int, 1>& dataRows, const coder::array<int, 1>& pilotRows,
                   const coder::array<creal_T, 1>& rowRotation, int rows, coder::array<creal_T, 3>& grid);

@@ -181,10 +181,17 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
     w.fftRows.set_size(ntones);
     for (int i = 0; i < ntones; ++i) w.fftRows[i] = static_cast<int>(w.bins[i]) - 1;
     w.fftGrid.set_size(nfft, symbols, ntx);
-    for (creal_T& v : w.fftGrid) v = creal_T{0.0, 0.0};
+    // Only the bins that carry no tone are cleared (a grid too tall for the
+    // list is cleared whole).
+    int idle[kMostListedRows];
+    const int idleCount = idleRows(nfft, std::span<const int>(w.fftRows.data(), static_cast<std::size_t>(ntones)), {}, idle);
+    if (idleCount < 0) {
+        for (creal_T& v : w.fftGrid) v = creal_T{0.0, 0.0};
+    }
     for (int c = 0; c < symbols * ntx; ++c) {
         const creal_T* tonesOfSymbol = w.shifted.data() + static_cast<long long>(c) * ntones;
         creal_T* column = w.fftGrid.data() + static_cast<long long>(c) * nfft;
+        for (int i = 0; i < idleCount; ++i) column[idle[i]] = creal_T{0.0, 0.0};
         for (int i = 0; i < ntones; ++i) column[w.fftRows[i]] = tonesOfSymbol[i];
     }
     modulateScaled(ctx.plans, w.fftGrid, cpLength, nfft / std::sqrt(tones * nsts), y);
