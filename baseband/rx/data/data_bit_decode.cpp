@@ -26,8 +26,8 @@ namespace {
 
 // Every run of `bits` values (Bits of them when Bits is not 0) times its
 // subcarrier's CSI, each value first made +-1 from a 0/1 bit when hardBits.
-template <int Bits>
-void weightRuns(float* v, const float* csi, int bits, int nsd, int nsym, int groups, bool hardBits)
+template <int Bits, bool HardBits>
+void weightRuns(float* __restrict v, const float* __restrict csi, int bits, int nsd, int nsym, int groups)
 {
     const int run = Bits != 0 ? Bits : bits;
     for (int g = 0; g < groups; ++g) {
@@ -35,13 +35,19 @@ void weightRuns(float* v, const float* csi, int bits, int nsd, int nsym, int gro
         for (int n = 0; n < nsym; ++n) {
             for (int k = 0; k < nsd; ++k, v += run) {
                 const float weight = c[k];
-                if (hardBits) {
-                    for (int b = 0; b < run; ++b) v[b] = (1.0f - 2.0f * v[b]) * weight;
-                } else {
-                    for (int b = 0; b < run; ++b) v[b] = v[b] * weight;
-                }
+                for (int b = 0; b < run; ++b) v[b] = (HardBits ? 1.0f - 2.0f * v[b] : v[b]) * weight;
             }
         }
+    }
+}
+
+template <int Bits>
+void weightRuns(float* v, const float* csi, int bits, int nsd, int nsym, int groups, bool hardBits)
+{
+    if (hardBits) {
+        weightRuns<Bits, true>(v, csi, bits, nsd, nsym, groups);
+    } else {
+        weightRuns<Bits, false>(v, csi, bits, nsd, nsym, groups);
     }
 }
 

@@ -137,8 +137,7 @@ void fastSymbolTimingEstimate(const FineTimingReferences& references, const code
     }
     const int positions = rows - length + 1;
     const creal32_T* ref = reference->data();
-    // The energy at each position; the few positions after the peak are
-    // computed again below rather than kept, so the search needs no array.
+    // The energy at one position.
     const auto energyAt = [&](int i) {
         float e = 0.0F;
         for (int a = 0; a < cols; ++a) {
@@ -154,28 +153,57 @@ void fastSymbolTimingEstimate(const FineTimingReferences& references, const code
         }
         return e;
     };
+    // The energies are kept on the stack when they fit, else computed again
+    // for the few positions after the peak.
+    constexpr int kKept = 4096;
+    float kept[kKept];
+    const bool keep = positions <= kKept;
     float best = 0.0F;
     int first = -1;
-    for (int i = 0; i < positions; ++i) {
-        const float e = energyAt(i);
+    const auto consider = [&](int i, float e) {
+        if (keep) kept[i] = e;
         if (!std::isnan(e) && (first < 0 || e > best)) {
             best = e;
             first = i;
         }
+    };
+    // Runs of positions side by side: each position's sums take the same
+    // steps in the same order as energyAt, one lane per position.
+    constexpr int kLanes = 8;
+    int i = 0;
+    for (; i + kLanes <= positions; i += kLanes) {
+        float e[kLanes] = {};
+        for (int a = 0; a < cols; ++a) {
+            const creal32_T* x = window.data() + static_cast<std::size_t>(a) * rows + i;
+            float re[kLanes] = {};
+            float im[kLanes] = {};
+            for (int g = 0; g < length; ++g) {
+                const float rr = ref[g].re, ri = ref[g].im;
+                for (int l = 0; l < kLanes; ++l) {
+                    const creal32_T v = x[g + l];
+                    re[l] += rr * v.re + ri * v.im;
+                    im[l] += rr * v.im - ri * v.re;
+                }
+            }
+            for (int l = 0; l < kLanes; ++l) e[l] += re[l] * re[l] + im[l] * im[l];
+        }
+        for (int l = 0; l < kLanes; ++l) consider(i + l, e[l]);
     }
+    for (; i < positions; ++i) consider(i, energyAt(i));
     if (first < 0) {
         return;
     }
     const auto span = static_cast<int>(std::round(mhz * 1e6 / rateRatio * 2e-7));
     const int last = std::min(first + span, positions - 1);
+    const auto energyOf = [&](int i) { return keep ? kept[i] : energyAt(i); };
     int found = 0;
     for (int i = first; i <= last; ++i) {
-        found += energyAt(i) >= best ? 1 : 0;
+        found += energyOf(i) >= best ? 1 : 0;
     }
     offsets.set_size(found, 1);
     int k = 0;
     for (int i = first; i <= last; ++i) {
-        if (energyAt(i) >= best) {
+        if (energyOf(i) >= best) {
             offsets[k++] = i;
         }
     }
