@@ -109,8 +109,8 @@ void mapLabels(const signed char* b, std::size_t count, const creal_T* byLabel, 
     for (; j < count; ++j, b += width) points[j] = byLabel[labelOf(b, width)];
 }
 
-// The blocks of one column through their sources: W > 0 the group width
-// fixed when compiled, W = 0 the width `width`.
+// The blocks of one column through their sources: W (1 to 8) the group
+// width fixed when compiled, W = 0 the width `width`.
 template <int W>
 void mapBlocks(const signed char* column, int blocks, int n, const int* source, const creal_T* byLabel,
                creal_T* points, int width = W)
@@ -121,8 +121,13 @@ void mapBlocks(const signed char* column, int blocks, int n, const int* source, 
         for (int j = 0; j < groups; ++j) {
             unsigned label = 0;
             if constexpr (W > 0) {
-#pragma GCC unroll 12
-                for (int b = 0; b < W; ++b) label = (label << 1) | (column[from[b]] != 0 ? 1U : 0U);
+                // The group's bytes gathered into one word, then read as bits at once.
+                std::uint64_t bytes = 0;
+#pragma GCC unroll 8
+                for (int b = 0; b < W; ++b) {
+                    bytes |= std::uint64_t{static_cast<unsigned char>(column[from[b]])} << (8 * b);
+                }
+                label = numeric::eightBitsFirstHigh(bytes) >> (8 - W);
                 from += W;
             } else {
                 for (int b = 0; b < width; ++b) label = (label << 1) | (column[from[b]] != 0 ? 1U : 0U);
