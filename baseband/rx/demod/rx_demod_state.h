@@ -11,6 +11,7 @@
 #include "baseband/rx/demod/approx_llr_tables.h"
 #include "baseband/rx/demod/evm_references.h"
 #include "baseband/rx/demod/sfo_residual_cfo.h"
+#include "baseband/rx/demod/tracked_demodulate_he_eht.h"
 #include "baseband/rx/demod/tracked_ofdm_demodulate.h"
 #include "baseband/rx/signalling/format_detect_work.h"
 #include "baseband/rx/signalling/two_symbol_sig_work.h"
@@ -19,6 +20,7 @@ struct RxDemodState {
     ZD::comm::internal::qam::ApproxLlrCache approxLlr;
     EvmReferences evm;
     ZD::wlan::internal::TrackedDemodWorkspace tracking;
+    ZD::wlan::internal::HeEhtTrackingWork heEhtTracking;
     ZD::wlan::internal::DataRecoveryWork recovery;
     ZD::wlan::internal::HeEhtBitRecoveryWork heEhtBits;
     ZD::wlan::internal::TwoSymbolSigWork twoSymbolSig;

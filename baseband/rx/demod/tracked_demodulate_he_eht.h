@@ -14,6 +14,20 @@
 
 class ZuvevuriruZedudored;
 
+namespace ZD::wlan::internal {
+
+// The arrays a tracked HE/EHT demodulation fills on every call, kept by the
+// engine between PPDUs: the RU's tone geometry, the data symbols' indices, the
+// reference pilots and the pilots found.
+struct HeEhtTrackingWork {
+    coder::array<double, 1> active, bins, data, pilots;
+    coder::array<double, 2> symbols;
+    coder::array<double, 3> reference;
+    coder::array<creal32_T, 3> pilotTones;
+};
+
+}  // namespace ZD::wlan::internal
+
 // One HE data segment (or the whole field) starting at data symbol
 // `firstSymbol`: the pilot polarity continues that of the whole field.
 float demodulateWithPhaseTracking(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
