@@ -9,6 +9,7 @@
 #include "baseband/config/parameters/pilots_eht.h"
 #include "baseband/config/tones/ofdm_info_eht_config.h"
 #include "baseband/config/tones/ofdm_info_he.h"
+#include "baseband/rx/demod/rx_demod_state.h"
 #include "baseband/rx/demod/tracked_ofdm_demodulate.h"
 
 namespace {
@@ -31,8 +32,9 @@ double pilotStreams(double configured, const array<creal32_T, 3>& channel)
     return std::isnan(configured) ? available : std::min(configured, available);
 }
 
+// The RU's geometry: its tone arrays in the engine's work, its sizes here.
 struct RuGeometry {
-    array<double, 1> active, bins, data, pilots;
+    ZD::wlan::internal::HeEhtTrackingWork& w;
     double sampleRate = 0, cp = 0, subchannels = 0, tones = 0, fft = 0;
 };
 
@@ -41,22 +43,22 @@ float track(ZuvevuriruZedudored* instance, const RuGeometry& g, const array<crea
             const trackingRecoveryConfig& options, array<creal32_T, 3>& subcarriers, array<float, 1>& phase,
             array<float, 1>& slope)
 {
-    array<creal32_T, 3> pilots;
-    return demodulateWithPhaseTrackingCore(instance, samples, channel, reference, g.fft, g.cp, g.tones, g.active,
-                                           g.bins, g.pilots, samples.size(1), g.fft, numSymbols,
-                                           g.cp * options.CPSamplingOffset, g.cp, subcarriers, pilots, phase, slope);
+    return demodulateWithPhaseTrackingCore(instance, samples, channel, reference, g.fft, g.cp, g.tones, g.w.active,
+                                           g.w.bins, g.w.pilots, samples.size(1), g.fft, numSymbols,
+                                           g.cp * options.CPSamplingOffset, g.cp, subcarriers, g.w.pilotTones, phase,
+                                           slope);
 }
 
 float trackEht(ZuvevuriruZedudored* instance, const array<creal32_T, 2>& samples, const array<creal32_T, 3>& channel,
                double numSymbols, const ZD::wlanEHTRecoveryConfig& cfg, const trackingRecoveryConfig& options,
                array<creal32_T, 3>& subcarriers, array<float, 1>& phase, array<float, 1>& slope)
 {
-    RuGeometry g;
-    g.fft = ZD::wlanEHTOFDMInfo(instance, &cfg, g.active, g.bins, g.data, g.pilots, g.sampleRate, g.cp, g.subchannels,
-                                g.tones);
-    array<double, 2> indices;
+    RuGeometry g{rxDemodState(instance).heEhtTracking};
+    g.fft = ZD::wlanEHTOFDMInfo(instance, &cfg, g.w.active, g.w.bins, g.w.data, g.w.pilots, g.sampleRate, g.cp,
+                                g.subchannels, g.tones);
+    array<double, 2>& indices = g.w.symbols;
     symbolIndices(0, numSymbols, indices);
-    array<double, 3> reference;
+    array<double, 3>& reference = g.w.reference;
     // One reference page per stream of the RU: in a shared RU the estimate
     // holds every user's streams, not only this user's (the user's count
     // serves while the RU's is not known).
@@ -79,14 +81,14 @@ float demodulateWithPhaseTracking(ZuvevuriruZedudored* instance, const array<cre
     double sigbSymbols = 0;
     if (multiUser) cfg->getSIGBLength(sigbSymbols);
     const double streams = multiUser ? cfg->RUTotalSpaceTimeStreams : cfg->NumSpaceTimeStreams;
-    RuGeometry g;
+    RuGeometry g{rxDemodState(instance).heEhtTracking};
     const double ru[2] = {cfg->RUSize, cfg->RUIndex};
-    g.fft = ZD::wlanHEOFDMInfo(instance, cfg->ChannelBandwidth, cfg->GuardInterval, ru, g.active, g.bins, g.data,
-                               g.pilots, g.sampleRate, g.cp, g.subchannels, g.tones);
+    g.fft = ZD::wlanHEOFDMInfo(instance, cfg->ChannelBandwidth, cfg->GuardInterval, ru, g.w.active, g.w.bins,
+                               g.w.data, g.w.pilots, g.sampleRate, g.cp, g.subchannels, g.tones);
     const double sigaSymbols = format == "HE-EXT-SU" ? 4 : 2;
-    array<double, 2> indices;
+    array<double, 2>& indices = g.w.symbols;
     symbolIndices(firstSymbol, numSymbols, indices);
-    array<double, 3> reference;
+    array<double, 3>& reference = g.w.reference;
     ZD::wlan::internal::hePilots(cfg->RUSize, pilotStreams(streams, channel), indices, sigaSymbols + 2 + sigbSymbols,
                                  reference);
     return track(instance, g, samples, channel, reference, numSymbols, options, subcarriers, phase, slope);
