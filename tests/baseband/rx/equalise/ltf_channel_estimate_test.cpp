@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <vector>
 
 #include "baseband/config/formats/config_text.h"
@@ -79,9 +80,22 @@ void activeTones(const char* cbw, coder::array<double, 1>& active, coder::array<
                                           subchannels, tones);
 }
 
+// The same values to the bit from arrays kept over estimates of other
+// bandwidths and stream counts as from arrays of the call's own.
+void expectSameValues(const coder::array<creal32_T, 3>& kept, const coder::array<creal32_T, 3>& fresh)
+{
+    ASSERT_EQ(kept.size(0), fresh.size(0));
+    ASSERT_EQ(kept.size(1), fresh.size(1));
+    ASSERT_EQ(kept.size(2), fresh.size(2));
+    for (int i = 0; i < fresh.numel(); ++i) {
+        ASSERT_EQ(std::memcmp(&kept[i], &fresh[i], sizeof(creal32_T)), 0) << "element " << i;
+    }
+}
+
 TEST(LTFChannelEstimate, HTStreamsThroughKnownChannels)
 {
     ZuvevuriruZedudored engine;
+    ZD::wlan::internal::HtLtfEstimateWork work;  // kept over every case
     for (const char* cbw : {"CBW20", "CBW40"}) {
         const double mhz = cbw[3] == '2' ? 20.0 : 40.0;
         for (int n = 1; n <= 4; ++n) {
@@ -110,6 +124,10 @@ TEST(LTFChannelEstimate, HTStreamsThroughKnownChannels)
                 coder::array<ZD::SingleComplexCubeCell, 2> cells;
                 ZD::wlanHTLTFDemodulate(&engine, samples, cfg, demod);
                 wlanHTLTFChannelEstimate_mod(demod, cfg, est, cells);
+                coder::array<creal32_T, 3> keptEst;
+                coder::array<ZD::SingleComplexCubeCell, 2> keptCells;
+                wlanHTLTFChannelEstimate_mod(work, demod, cfg, keptEst, keptCells);
+                expectSameValues(keptEst, est);
                 coder::array<double, 1> active, pilots;
                 double fft = 0.0;
                 activeTones(cbw, active, pilots, fft);
@@ -133,6 +151,7 @@ TEST(LTFChannelEstimate, HTStreamsThroughKnownChannels)
 TEST(LTFChannelEstimate, VHTStreamsThroughKnownChannels)
 {
     ZuvevuriruZedudored engine;
+    ZD::VhtLtfEstimateWork work;  // kept over every case
     for (const char* cbw : {"CBW20", "CBW80"}) {
         const double mhz = cbw[3] == '2' ? 20.0 : 80.0;
         for (int n = 1; n <= 8; ++n) {
@@ -153,6 +172,11 @@ TEST(LTFChannelEstimate, VHTStreamsThroughKnownChannels)
             coder::array<creal32_T, 3> demod, est, pilotEst;
             ZD::wlanVHTLTFDemodulate(&engine, through(y, ch), cfg, demod);
             ZD::wlanVHTLTFChannelEstimate(demod, cfg.ChannelBandwidth, cfg.NumSpaceTimeStreams, est, pilotEst);
+            coder::array<creal32_T, 3> keptEst, keptPilotEst;
+            ZD::wlanVHTLTFChannelEstimate(work, demod, cfg.ChannelBandwidth, cfg.NumSpaceTimeStreams, keptEst,
+                                          keptPilotEst);
+            expectSameValues(keptEst, est);
+            expectSameValues(keptPilotEst, pilotEst);
             coder::array<double, 1> active, pilots;
             double fft = 0.0;
             activeTones(cbw, active, pilots, fft);
