@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <stdexcept>
@@ -314,6 +315,25 @@ TEST(SfoAndResidualCfo, NonHTDuplicatesUseTheTimeBaseOfTheReceivedBandwidth)
         const float residual = estimateSFOAndResidualCFO(column(phase), column(slope), nonHT(c.bandwidth), ppm);
         EXPECT_NEAR(residual, cfo, 0.5) << c.bandwidth;
         EXPECT_NEAR(ppm, 25.0, 0.05) << c.bandwidth;
+    }
+}
+
+// The engine's kept line fit follows the symbol count from field to field:
+// the same floats as a fit of the call's own, whatever came before.
+TEST(SfoAndResidualCfo, KeptFitFollowsTheSymbolCount)
+{
+    ZuvevuriruZedudored engine;
+    for (const int symbols : {100, 7, 100, 1, 0, 40, 7}) {
+        std::vector<double> phase(static_cast<std::size_t>(symbols)), slope(phase.size());
+        for (int k = 0; k < symbols; ++k) {
+            phase[static_cast<std::size_t>(k)] = 0.013 * (k + 1) + 0.2 + (k >= 5 ? kTwoPi : 0.0);
+            slope[static_cast<std::size_t>(k)] = 1e-4 * (k + 1) - 0.003;
+        }
+        float fresh = 0, kept = 0;
+        const float a = estimateSFOAndResidualCFO(column(phase), column(slope), nonHT("CBW20"), fresh);
+        const float b = estimateSFOAndResidualCFO(&engine, column(phase), column(slope), nonHT("CBW20"), kept);
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << symbols << " symbols: " << a << " against " << b;
+        EXPECT_EQ(std::memcmp(&fresh, &kept, sizeof fresh), 0) << symbols << " symbols: " << fresh << " against " << kept;
     }
 }
 
