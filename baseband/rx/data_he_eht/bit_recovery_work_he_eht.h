@@ -11,6 +11,7 @@
 #include "baseband/numeric/complex_types.h"
 #include "baseband/rx/data/data_recovery_work.h"
 #include "baseband/rx/data_he_eht/constellation_demap_he_eht.h"
+#include "baseband/rx/data_he_eht/segment_deparse_eht.h"
 
 namespace ZD::wlan::internal {
 
@@ -18,6 +19,11 @@ struct HeEhtBitRecoveryWork {
     coder::array<creal32_T, 4> symbols;  // [rows x N_SYM x N_SS x segments]
     coder::array<float, 3> softBits;     // [soft bits per stream x N_SS x segments]
     coder::array<float, 2> merged, deparsed;
+    // EHT: the duplicated halves folded into one, a subblock's symbols and
+    // every subblock's soft bits.
+    coder::array<creal32_T, 3> folded;
+    coder::array<creal32_T, 3> subblock;
+    coder::array<EhtSubblockSoftBits, 2> subblockSoft;
     coder::array<float, 1> coded;
     coder::array<signed char, 1> decoded;
     coder::array<float, 2> bccEncoder;  // the coded bits as the one encoder's column

@@ -311,8 +311,12 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
     // EHT DUP: the upper half repeats the lower with its first quarter negated.
     ZD::coder::array<double, 2> ruSizes = cfg->RUSize;
     const int n = symbols.size(0);
-    ZD::coder::array<creal32_T, 3> x;
+    HeEhtBitRecoveryWork& w = rxDemodState(instance).heEhtBits;
+    // The symbols as recovered, or folded into w.folded.
+    const ZD::coder::array<creal32_T, 3>* from = &symbols;
     if (dup != 0.0) {
+        ZD::coder::array<creal32_T, 3>& x = w.folded;
+        from = &x;
         for (double& s : ruSizes) s /= 2.0;
         // A = floor(0.75 N) - N/2 rows of differences, B = N - floor(0.75 N) of sums.
         const int half = n / 2, a = (3 * n) / 4 - half, b = n - (3 * n) / 4;
@@ -327,9 +331,8 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
                 out[a + j] = {(u.re + v.re) / 2, (u.im + v.im) / 2};
             }
         }
-    } else {
-        x = symbols;
     }
+    const ZD::coder::array<creal32_T, 3>& x = *from;
     double s = 0.0;
     for (double v : ruSizes) s += v;
     // Frequency subblocks: rows per subblock from its coded bits.
@@ -340,8 +343,7 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
                                                                 beside, full, smaller, codedBits));
         if (subblocks < 1) refuse("RU sizes of no subblock composition");
     }
-    HeEhtBitRecoveryWork& w = rxDemodState(instance).heEhtBits;
-    ZD::coder::array<EhtSubblockSoftBits, 2> soft;
+    ZD::coder::array<EhtSubblockSoftBits, 2>& soft = w.subblockSoft;
     soft.set_size(1, subblocks);
     int first = 0;
     for (int l = 0; l < subblocks; ++l) {
@@ -350,7 +352,7 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
             rows = static_cast<int>(codedBits[l] / k.NumBitsPerSubcarrier) * (dcm ? 2 : 1);
         }
         if (first + rows > x.size(0)) refuse("subblocks beyond the " + std::to_string(x.size(0)) + " subcarriers");
-        ZD::coder::array<creal32_T, 3> block;
+        ZD::coder::array<creal32_T, 3>& block = w.subblock;
         block.set_size(rows, nsym, nss);
         for (int col = 0; col < nsym * nss; ++col) {
             const int ss = col / nsym, sym = col % nsym;
@@ -367,7 +369,7 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
         b_heConstellationDemap(instance, block, noiseVar, k.NumBitsPerSubcarrier, dcm, decision, soft[l].f1);
         soft[l].f1.set_size(soft[l].f1.size(0) * nsym, 1, nss);
     }
-    ZD::coder::array<float, 2> merged;
+    ZD::coder::array<float, 2>& merged = w.merged;
     if (subblocks > 1) {
         for (int l = 0; l < subblocks; ++l) soft[l].f1.set_size(soft[l].f1.size(0) / nsym, nsym, nss);
         ehtSegmentDeparseBits(soft, nsym, nss, k.NumBitsPerSubcarrier, ruSizes, dcm, merged);
