@@ -10,6 +10,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ZD {
 
 namespace wlan::internal {
@@ -181,6 +185,18 @@ std::uint64_t tapped(unsigned taps, std::uint64_t word, std::uint64_t before)
 std::uint64_t messageWord(const signed char* message, int n, int i)
 {
     std::uint64_t word = 0;
+#if defined(__SSE2__)
+    if (i + 64 <= n) {
+        // Sixteen elements per vector: the bits of those that are not 0.
+        const __m128i zero = _mm_setzero_si128();
+        for (int q = 0; q < 4; ++q) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(message + i + 16 * q));
+            const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+            word |= static_cast<std::uint64_t>(~zeros & 0xFFFFu) << (16 * q);
+        }
+        return word;
+    }
+#endif
     for (int b = 0; b < 8; ++b) {
         const int at = i + 8 * b;
         if (at + 8 <= n) {
