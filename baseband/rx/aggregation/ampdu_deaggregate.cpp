@@ -42,9 +42,13 @@ ZD::wlanMACDecodeStatus deaggregateAMPDU(MacFramingState& framing, std::span<con
         return kPSDUTooShort;
     }
     const VariantRules rules = rulesOf(variant);
+    // The delimiter's bits and its checked header live on the stack.
+    double delimiterStore[24];
     ZD::coder::array<double, 1> delimiterBits;
-    delimiterBits.set_size(24);
+    delimiterBits.set(delimiterStore, 24);
+    double headerStore[16];
     ZD::coder::array<double, 1> header;
+    header.set(headerStore, 16);
     ZD::wlanMACDecodeStatus status = 0;
     std::size_t p = 0;
     while (p + 4 <= n) {

@@ -57,12 +57,25 @@ double field(const coder::array<signed char, 1>& bits, int first, int count)
     return ZD::wlan::internal::bitField(bits.data(), first, count);
 }
 
-coder::array<char, 2> text(std::string_view s)
-{
-    coder::array<char, 2> t;
-    ZD::config::assign(t, s);
-    return t;
-}
+// A word of the configuration held on the stack; it can be neither copied
+// nor moved, since its text is a view of its own characters.
+class Word {
+public:
+    explicit Word(std::string_view w)
+    {
+        text.set(chars_, 1, static_cast<int>(sizeof chars_));
+        ZD::config::assign(text, w);
+    }
+    Word(const Word&) = delete;
+    Word& operator=(const Word&) = delete;
+
+    coder::array<char, 2> text;
+
+private:
+    char chars_[8];
+};
+
+const char* codingWord(bool ldpc) { return ldpc ? "LDPC" : "BCC"; }
 
 double encoders(double dbps, double nss, bool ldpc)
 {
@@ -86,7 +99,7 @@ double psduOctets(double mcs, double nsd, double nss, bool ldpc, double nsym, do
 }
 
 struct SigA {
-    coder::array<char, 2> bandwidth;
+    const char* bandwidth;
     double nsd;
     bool stbc;
     double groupID;
@@ -102,7 +115,7 @@ SigA readSigA(const coder::array<signed char, 1>& a)
     static constexpr double kNsd[4] = {52, 108, 234, 468};
     const int bw = a[0] + 2 * a[1];
     SigA s;
-    s.bandwidth = text(kWidths[bw]);
+    s.bandwidth = kWidths[bw];
     s.nsd = kNsd[bw];
     s.stbc = a[3] == 1;
     s.groupID = field(a, 4, 6);
@@ -136,7 +149,10 @@ double recover(const coder::array<signed char, 1>& lsig, const coder::array<sign
     };
     // A LENGTH that is not a multiple of 3 gives no whole symbol count.
     if (static_cast<long long>(length) % 3 != 0) return refuse();
-    const coder::array<char, 2> gi = text(s.shortGI ? "Short" : "Long");
+    const Word bandwidthWord(s.bandwidth);
+    const coder::array<char, 2>& bandwidth = bandwidthWord.text;
+    const Word giWord(s.shortGI ? "Short" : "Long");
+    const coder::array<char, 2>& gi = giWord.text;
     if (s.singleUser) {
         const double sts = field(a, 10, 3) + 1.0;
         const double mcs = field(a, 28, 4);
@@ -148,11 +164,11 @@ double recover(const coder::array<signed char, 1>& lsig, const coder::array<sign
         const double nsym = dataSymbols(s, sts, txTime);
         if (nsym < 1.0) return refuse();
         const double psdu = std::max(psduOctets(mcs, s.nsd, nss, ldpc, nsym, s.ldpcExtra, s.stbc), 0.0);
-        cfg.init(s.bandwidth, sts, sts, s.groupID, s.stbc, a[32] == 1, field(a, 13, 9), mcs, text(ldpc ? "LDPC" : "BCC"),
-                 gi, psdu);
+        const Word coding(codingWord(ldpc));
+        cfg.init(bandwidth, sts, sts, s.groupID, s.stbc, a[32] == 1, field(a, 13, 9), mcs, coding.text, gi, psdu);
         if (sigb.numel() > 0) {
             double unused = 0.0;
-            sigbLength = helperInterpretSIGB(sigb, s.bandwidth, true, crc, unused);
+            sigbLength = helperInterpretSIGB(sigb, bandwidth, true, crc, unused);
             if (std::ceil(psdu / 4.0) < sigbLength / 4.0) failed = true;
         }
         return nsym;
@@ -180,7 +196,7 @@ double recover(const coder::array<signed char, 1>& lsig, const coder::array<sign
     if (nsym < 1.0) return refuse();
     if (sigb.numel() > 0 && user >= 1.0 && user <= users) {
         double userMcs = 0.0;
-        sigbLength = helperInterpretSIGB(sigb, s.bandwidth, false, crc, userMcs);
+        sigbLength = helperInterpretSIGB(sigb, bandwidth, false, crc, userMcs);
         const int u = static_cast<int>(user) - 1;
         if (userMcs > 9.0 || sigbLength > 50000.0 ||
             !ZD::wlan::internal::vhtRateAllowed(userMcs, s.nsd, userStreams[u], userLdpc[u])) {
@@ -192,7 +208,8 @@ double recover(const coder::array<signed char, 1>& lsig, const coder::array<sign
             refuse();
             return nsym;
         }
-        cfg.c_init(s.bandwidth, userStreams[u], s.groupID, s.stbc, userMcs, text(userLdpc[u] ? "LDPC" : "BCC"), gi, o);
+        const Word coding(codingWord(userLdpc[u]));
+        cfg.c_init(bandwidth, userStreams[u], s.groupID, s.stbc, userMcs, coding.text, gi, o);
         return nsym;
     }
     positions.set_size(1, users);
@@ -203,9 +220,9 @@ double recover(const coder::array<signed char, 1>& lsig, const coder::array<sign
         positions[u] = userPosition[u];
         streams[u] = userStreams[u];
         mcs[u] = 0.0;
-        codings[u].f1 = text(userLdpc[u] ? "LDPC" : "BCC");
+        ZD::config::assign(codings[u].f1, codingWord(userLdpc[u]));
     }
-    cfg.b_init(s.bandwidth, users, mcs, positions, streams, s.groupID, s.stbc, codings, gi);
+    cfg.b_init(bandwidth, users, mcs, positions, streams, s.groupID, s.stbc, codings, gi);
     return nsym;
 }
 
