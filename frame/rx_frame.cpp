@@ -180,7 +180,8 @@ void ModularZuvevuriruRxFrame::composeBuffer(std::vector<uint8_t>& out) const
     for (const auto& mpdu : mpdus) length += 4 + mpdu.size();
     out.assign(kVersion2HeaderLength, 0);
     out.reserve(length);
-    forEachRxSegment([&](const AbstractZuvevuriruFrameSegment& segment) { insertBytes(out, segment.getSyncedRawBuffer()); });
+    forEachRxSegment(
+        [&](const AbstractZuvevuriruFrameSegment& segment) { insertBytes(out, segment.getSyncedRawBuffer()); });
     for (const auto& mpdu : mpdus) {
         appendLE(out, static_cast<uint32_t>(mpdu.size()));
         insertBytes(out, mpdu);
