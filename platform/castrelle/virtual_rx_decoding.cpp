@@ -166,9 +166,9 @@ std::vector<ModularZuvevuriruRxFrame> decodedRxFrames(BasebandRxDecodingResult&&
     if (r.includesRawSignal && !r.rawSignal.empty() &&
         std::size_t(std::max(0, r.rawSignalDims[0])) * std::size_t(std::max(0, r.rawSignalDims[1])) ==
             r.rawSignal.size()) {
-        rawSignal = std::make_shared<BasebandSignalSegment>(
-            BasebandSignalSegment::Signals(std::move(r.rawSignal), std::vector<int64_t>{r.rawSignalDims[0], r.rawSignalDims[1]},
-                                           SignalMatrixStorageMajority::ColumnMajor));
+        rawSignal = std::make_shared<BasebandSignalSegment>(BasebandSignalSegment::Signals(
+            std::move(r.rawSignal), std::vector<int64_t>{r.rawSignalDims[0], r.rawSignalDims[1]},
+            SignalMatrixStorageMajority::ColumnMajor));
     }
     const std::size_t users = std::max<std::size_t>(1, r.numUsers);
     frames.reserve(users);

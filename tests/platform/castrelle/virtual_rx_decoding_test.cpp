@@ -148,7 +148,8 @@ TEST(VirtualRxDecoding, EveryFrameIsWhatItsRecordReadsBackAs) {
             }
             EXPECT_EQ(names, (std::vector<std::string>{"RxSBasic", "CSI", "SDRExtra", "LegacyCSI", "BasebandSignal"}));
             ASSERT_EQ(readLE<uint32_t>(record.data() + pos), sent[u].size());
-            EXPECT_EQ(std::vector<uint8_t>(record.begin() + static_cast<std::ptrdiff_t>(pos) + 4, record.end()), sent[u]);
+            const auto mpduStart = record.begin() + static_cast<std::ptrdiff_t>(pos) + 4;
+            EXPECT_EQ(std::vector<uint8_t>(mpduStart, record.end()), sent[u]);
 
             const auto& basic = frame.rxSBasicSegment->getBasic();
             EXPECT_EQ(basic.userIndex, u);
