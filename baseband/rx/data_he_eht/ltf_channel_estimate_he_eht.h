@@ -13,10 +13,21 @@
 #include "baseband/numeric/cell_types.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/rx/data_he_eht/ltf_estimate_interpolate.h"
 
 class ZuvevuriruZedudored;
 
 namespace ZD {
+
+// The arrays of one HE/EHT-LTF channel estimate, kept by the engine between
+// calls: the RU's geometry and LTF values, the rows with streams and their
+// values, the raw, unshifted and interpolated estimates.
+struct HeEhtLtfWork {
+    coder::array<double, 1> subcarriers, bins, dataPositions, ltf, pilots, sequence, indices;
+    coder::array<double, 1> positions, rowLtf, rowSubcarriers, shifts, negated;
+    coder::array<creal32_T, 3> raw, rows, unshifted, interpolated;
+    wlan::internal::LtfInterpolationWork interpolation;
+};
 
 // HE-SU and HE-EXT-SU estimate NumSpaceTimeStreams streams, HE-MU the RU's
 // RUTotalSpaceTimeStreams; HE-EXT-SU is scaled by 1/sqrt(2). A block without

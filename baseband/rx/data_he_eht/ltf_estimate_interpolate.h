@@ -10,6 +10,24 @@
 
 namespace ZD::wlan::internal {
 
+// The arrays of one interpolation, kept by a caller that interpolates again
+// and again: the known rows and their bins, magnitudes and phases at the known
+// tones and at every tone, one phase run.
+struct LtfInterpolationWork {
+    coder::array<int, 1> knownRows;
+    coder::array<double, 2> knownBins;
+    coder::array<float, 4> polar, at;
+    coder::array<float, 1> run;
+};
+
+// The first two forms below in the caller's work.
+void heInterpolateChannelEstimate(const coder::array<creal32_T, 3>& estimate, double fftLength, double spacing,
+                                  const coder::array<double, 1>& bins, const coder::array<double, 1>& selection,
+                                  coder::array<creal32_T, 3>& out, LtfInterpolationWork& work);
+void heInterpolateChannelEstimate(const coder::array<creal32_T, 3>& estimate, double fftLength, double spacing,
+                                  const coder::array<double, 1>& bins, coder::array<creal32_T, 3>& out,
+                                  LtfInterpolationWork& work);
+
 // estimate: rows x streams x antennas; row j belongs to tone selection(j)
 // (1-based position in `bins`), or to tone j without a selection. Output:
 // bins.size() x streams x antennas. Refused with std::invalid_argument when
