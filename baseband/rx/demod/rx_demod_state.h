@@ -8,6 +8,7 @@
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/rx/data/data_recovery_work.h"
 #include "baseband/rx/data_he_eht/bit_recovery_work_he_eht.h"
+#include "baseband/rx/data_he_eht/ltf_channel_estimate_he_eht.h"
 #include "baseband/rx/demod/approx_llr_tables.h"
 #include "baseband/rx/demod/evm_references.h"
 #include "baseband/rx/demod/sfo_residual_cfo.h"
@@ -23,6 +24,7 @@ struct RxDemodState {
     ZD::wlan::internal::HeEhtTrackingWork heEhtTracking;
     ZD::wlan::internal::DataRecoveryWork recovery;
     ZD::wlan::internal::HeEhtBitRecoveryWork heEhtBits;
+    ZD::HeEhtLtfWork heEhtLtf;
     ZD::wlan::internal::TwoSymbolSigWork twoSymbolSig;
     ZD::wlan::internal::FormatDetectWork formatDetect;
     ZD::wlan::internal::SfoFitWork sfoFit;
