@@ -12,6 +12,7 @@
 #include "baseband/config/tones/ofdm_info_eht_config.h"
 #include "baseband/config/tones/ofdm_info_he.h"
 #include "baseband/rx/data_he_eht/ltf_estimate_interpolate.h"
+#include "baseband/rx/demod/rx_demod_state.h"
 #include "baseband/rx/equalise/mimo_channel_estimate.h"
 
 namespace ZD {
@@ -23,9 +24,13 @@ namespace {
     throw std::invalid_argument("LTF channel estimate: " + reason);
 }
 
-// The RU's geometry and the LTF values of its tones.
+// The RU's geometry and the LTF values of its tones (their arrays in the work).
 struct LtfGeometry {
-    coder::array<double, 1> subcarriers, bins, dataPositions, ltf;
+    HeEhtLtfWork& w;
+    coder::array<double, 1>& subcarriers = w.subcarriers;
+    coder::array<double, 1>& bins = w.bins;
+    coder::array<double, 1>& dataPositions = w.dataPositions;
+    coder::array<double, 1>& ltf = w.ltf;
     double fftLength = 0.0;
     double spacing = 1.0;
     double bandwidthMHz = 0.0;
@@ -91,36 +96,41 @@ void estimate(const coder::array<creal32_T, 3>& demod, const LtfGeometry& g, int
     if (symbols < wlan::internal::numVHTLTFSymbols(nsts)) {
         refuse(std::to_string(symbols) + " LTF symbols for " + std::to_string(nsts) + " space-time streams");
     }
-    coder::array<creal32_T, 3> raw;
+    HeEhtLtfWork& w = g.w;
+    coder::array<creal32_T, 3>& raw = w.raw;
     if (nsts == 1) {
         wlan::internal::mimoChannelEstimate(demod, g.ltf, 1, raw);
         if (g.spacing > 1.0) {
-            wlan::internal::heInterpolateChannelEstimate(raw, g.fftLength, g.spacing, g.bins, out);
+            wlan::internal::heInterpolateChannelEstimate(raw, g.fftLength, g.spacing, g.bins, out, w.interpolation);
         } else {
             out = raw;
         }
         return;
     }
-    coder::array<double, 1> positions;
+    coder::array<double, 1>& positions = w.positions;
     if (allTonesWithStreams) {
         positions.set_size(tones);
         for (int j = 0; j < tones; ++j) positions[j] = j + 1;
     } else {
         positions = g.dataPositions;
     }
-    coder::array<creal32_T, 3> y;
-    coder::array<double, 1> ltf, subcarriers;
+    coder::array<creal32_T, 3>& y = w.rows;
+    coder::array<double, 1>& ltf = w.rowLtf;
+    coder::array<double, 1>& subcarriers = w.rowSubcarriers;
     gatherRows(demod, positions, y);
     gather(g.ltf, positions, ltf);
     gather(g.subcarriers, positions, subcarriers);
     wlan::internal::mimoChannelEstimate(y, ltf, nsts, raw);
-    coder::array<double, 1> shifts, negated;
+    coder::array<double, 1>& shifts = w.shifts;
+    coder::array<double, 1>& negated = w.negated;
     wlan::internal::b_getCyclicShiftVal(nsts, g.bandwidthMHz, shifts);
     negated.set_size(shifts.size(0));
     for (int s = 0; s < shifts.size(0); ++s) negated[s] = -shifts[s];
-    coder::array<creal32_T, 3> unshifted, interpolated;
+    coder::array<creal32_T, 3>& unshifted = w.unshifted;
+    coder::array<creal32_T, 3>& interpolated = w.interpolated;
     wlan::internal::cyclicShiftChannelEstimate(raw, negated, g.fftLength, subcarriers, unshifted);
-    wlan::internal::heInterpolateChannelEstimate(unshifted, g.fftLength, g.spacing, g.bins, positions, interpolated);
+    wlan::internal::heInterpolateChannelEstimate(unshifted, g.fftLength, g.spacing, g.bins, positions, interpolated,
+                                                 w.interpolation);
     wlan::internal::cyclicShiftChannelEstimate(interpolated, shifts, g.fftLength, g.subcarriers, out);
 }
 
@@ -141,15 +151,16 @@ void heLTFChannelEstimate(ZuvevuriruZedudored* instance, const coder::array<crea
 {
     const int nsts = streamCount(textIs(cfg->PacketFormat, "HE-MU") ? cfg->RUTotalSpaceTimeStreams
                                                                     : cfg->NumSpaceTimeStreams);
-    LtfGeometry g;
+    LtfGeometry g{rxDemodState(instance).heEhtLtf};
     const double ru[2] = {cfg->RUSize, cfg->RUIndex};
-    coder::array<double, 1> pilots;
+    coder::array<double, 1>& pilots = g.w.pilots;
     double sampleRate = 0.0, cp = 0.0, subchannels = 0.0, active = 0.0;
     g.fftLength = wlanHEOFDMInfo(instance, cfg->ChannelBandwidth, cfg->GuardInterval, ru, g.subcarriers, g.bins,
                                  g.dataPositions, pilots, sampleRate, cp, subchannels, active);
     g.bandwidthMHz = wlan::internal::cbwStr2Num(cfg->ChannelBandwidth);
     g.spacing = spacingOf(cfg->HELTFType);
-    coder::array<double, 1> sequence, indices;
+    coder::array<double, 1>& sequence = g.w.sequence;
+    coder::array<double, 1>& indices = g.w.indices;
     wlan::internal::heLTFSequence(g.bandwidthMHz, cfg->HELTFType, sequence, indices);
     ltfValuesOf(sequence, indices, g.subcarriers, g.ltf);
     estimate(demod, g, nsts, false, estimateOut);
@@ -163,14 +174,15 @@ void wlanEHTLTFChannelEstimate_mod(ZuvevuriruZedudored* instance, const coder::a
                                    const wlanEHTRecoveryConfig* cfg, coder::array<creal32_T, 3>& estimateOut)
 {
     const int nsts = streamCount(cfg->RUTotalSpaceTimeStreams);
-    LtfGeometry g;
-    coder::array<double, 1> pilots;
+    LtfGeometry g{rxDemodState(instance).heEhtLtf};
+    coder::array<double, 1>& pilots = g.w.pilots;
     double sampleRate = 0.0, cp = 0.0, subchannels = 0.0, active = 0.0;
     g.fftLength = wlanEHTOFDMInfo(instance, cfg, g.subcarriers, g.bins, g.dataPositions, pilots, sampleRate, cp,
                                   subchannels, active);
     g.bandwidthMHz = wlan::internal::cbwStr2Num(cfg->ChannelBandwidth);
     g.spacing = spacingOf(cfg->EHTLTFType);
-    coder::array<double, 1> sequence, indices;
+    coder::array<double, 1>& sequence = g.w.sequence;
+    coder::array<double, 1>& indices = g.w.indices;
     wlan::internal::ehtLTFSequence(g.bandwidthMHz, cfg->EHTLTFType, sequence, indices);
     ltfValuesOf(sequence, indices, g.subcarriers, g.ltf);
     estimate(demod, g, nsts, std::trunc(cfg->EHTLTFType) == 1.0, estimateOut);

@@ -20,7 +20,7 @@ namespace {
 // rows of `estimate` -> tone positions (0-based) in `bins`.
 void interpolate(const coder::array<creal32_T, 3>& estimate, double fftLength, double spacing,
                  const coder::array<double, 1>& bins, const coder::array<double, 1>* selection,
-                 coder::array<creal32_T, 3>& out)
+                 coder::array<creal32_T, 3>& out, LtfInterpolationWork& w)
 {
     if (!(spacing >= 1.0) || spacing != std::floor(spacing)) refuse("spacing " + std::to_string(spacing));
     const int rows = estimate.size(0);
@@ -34,9 +34,9 @@ void interpolate(const coder::array<creal32_T, 3>& estimate, double fftLength, d
         refuse(std::to_string(rows) + " rows for " + std::to_string(tones) + " tones");
     }
     // Known rows: their bin on the grid 1, 1 + N, ... <= N_FFT.
-    coder::array<int, 1> knownRows;
+    coder::array<int, 1>& knownRows = w.knownRows;
     knownRows.set_size(rows);
-    coder::array<double, 2> knownBins;
+    coder::array<double, 2>& knownBins = w.knownBins;
     knownBins.set_size(1, rows);
     int known = 0;
     for (int j = 0; j < rows; ++j) {
@@ -55,7 +55,7 @@ void interpolate(const coder::array<creal32_T, 3>& estimate, double fftLength, d
     }
     if (known < 2) refuse(std::to_string(known) + " known tones");
     knownBins.set_size(1, known);
-    coder::array<float, 4> polar;
+    coder::array<float, 4>& polar = w.polar;
     polar.set_size(known, streams, antennas, 2);
     const long long plane = static_cast<long long>(known) * streams * antennas;
     for (int r = 0; r < antennas; ++r) {
@@ -69,7 +69,7 @@ void interpolate(const coder::array<creal32_T, 3>& estimate, double fftLength, d
         }
     }
     // Unwrap every phase run along the tones.
-    coder::array<float, 1> run;
+    coder::array<float, 1>& run = w.run;
     run.set_size(known);
     for (long long c = 0; c < static_cast<long long>(streams) * antennas; ++c) {
         float* phase = polar.data() + plane + c * known;
@@ -77,7 +77,7 @@ void interpolate(const coder::array<creal32_T, 3>& estimate, double fftLength, d
         unwrap(run);
         for (int k = 0; k < known; ++k) phase[k] = run[k];
     }
-    coder::array<float, 4> at;
+    coder::array<float, 4>& at = w.at;
     interp1(knownBins, polar, bins, at);
     out.set_size(tones, streams, antennas);
     const long long outPlane = static_cast<long long>(tones) * streams * antennas;
@@ -99,15 +99,31 @@ void ruBins(double bandwidthMHz, double ruSize, double ruIndex, coder::array<dou
 
 void heInterpolateChannelEstimate(const coder::array<creal32_T, 3>& estimate, double fftLength, double spacing,
                                   const coder::array<double, 1>& bins, const coder::array<double, 1>& selection,
+                                  coder::array<creal32_T, 3>& out, LtfInterpolationWork& work)
+{
+    interpolate(estimate, fftLength, spacing, bins, &selection, out, work);
+}
+
+void heInterpolateChannelEstimate(const coder::array<creal32_T, 3>& estimate, double fftLength, double spacing,
+                                  const coder::array<double, 1>& bins, coder::array<creal32_T, 3>& out,
+                                  LtfInterpolationWork& work)
+{
+    interpolate(estimate, fftLength, spacing, bins, nullptr, out, work);
+}
+
+void heInterpolateChannelEstimate(const coder::array<creal32_T, 3>& estimate, double fftLength, double spacing,
+                                  const coder::array<double, 1>& bins, const coder::array<double, 1>& selection,
                                   coder::array<creal32_T, 3>& out)
 {
-    interpolate(estimate, fftLength, spacing, bins, &selection, out);
+    LtfInterpolationWork work;
+    interpolate(estimate, fftLength, spacing, bins, &selection, out, work);
 }
 
 void heInterpolateChannelEstimate(const coder::array<creal32_T, 3>& estimate, double fftLength, double spacing,
                                   const coder::array<double, 1>& bins, coder::array<creal32_T, 3>& out)
 {
-    interpolate(estimate, fftLength, spacing, bins, nullptr, out);
+    LtfInterpolationWork work;
+    interpolate(estimate, fftLength, spacing, bins, nullptr, out, work);
 }
 
 void heInterpolateChannelEstimate(const coder::array<creal32_T, 3>& estimate, double bandwidthMHz, double spacing,
@@ -116,7 +132,8 @@ void heInterpolateChannelEstimate(const coder::array<creal32_T, 3>& estimate, do
 {
     coder::array<double, 1> bins;
     ruBins(bandwidthMHz, ruSize, ruIndex, bins);
-    interpolate(estimate, bandwidthMHz * 256.0 / 20.0, spacing, bins, &selection, out);
+    LtfInterpolationWork work;
+    interpolate(estimate, bandwidthMHz * 256.0 / 20.0, spacing, bins, &selection, out, work);
 }
 
 void heInterpolateChannelEstimate(const coder::array<creal32_T, 3>& estimate, double bandwidthMHz, double spacing,
@@ -124,7 +141,8 @@ void heInterpolateChannelEstimate(const coder::array<creal32_T, 3>& estimate, do
 {
     coder::array<double, 1> bins;
     ruBins(bandwidthMHz, ruSize, ruIndex, bins);
-    interpolate(estimate, bandwidthMHz * 256.0 / 20.0, spacing, bins, nullptr, out);
+    LtfInterpolationWork work;
+    interpolate(estimate, bandwidthMHz * 256.0 / 20.0, spacing, bins, nullptr, out, work);
 }
 
 }  // namespace ZD::wlan::internal
