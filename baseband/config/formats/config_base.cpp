@@ -44,7 +44,11 @@ namespace {
 void completeWith(int (*match)(const coder::array<char, 2>&, coder::array<char, 2>&), const coder::array<char, 2>& in,
                   coder::array<char, 2>& out)
 {
+    // The longest word fits on the stack: matching takes nothing from the heap.
+    char candidateChars[8];
     coder::array<char, 2> candidate;
+    candidate.set(candidateChars, 1, 8);
+    candidate.set_size(1, 0);
     const int count = match(in, candidate);
     if (in.numel() == 0) {
         config::assign(out, std::string(static_cast<std::size_t>(candidate.numel()), ' '));
