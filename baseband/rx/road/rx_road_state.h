@@ -60,6 +60,7 @@ struct RxRoadWork {
     ZD::coder::array<float, 1> slope;
     ZD::coder::array<float, 1> evmColumn;
     ZD::coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;
+    ZD::coder::array<double, 2> psduLengths;  // the users' PSDU lengths of a VHT configuration
     // What the data stages found in the current PPDU, and their scratch.
     DecodedPPDU decoded;
     std::vector<std::uint8_t> octets;

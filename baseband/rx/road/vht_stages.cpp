@@ -98,7 +98,7 @@ StageOutcome runVHTSIGA(ReceiveStep& step)
         return StageOutcome::Continue;
     }
     h.vhtConfig.set_NumTransmitAntennas(w.sigSymbols.size(1));
-    coder::array<double, 2> psduLength;
+    coder::array<double, 2>& psduLength = w.psduLengths;
     h.vhtConfig.get_PSDULength(psduLength);
     if (!sameText(h.vhtConfig.ChannelBandwidth, h.channelBandwidthText) || psduLength.numel() == 0) {
         skipPPDU(step);

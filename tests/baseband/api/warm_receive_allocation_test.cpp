@@ -1,7 +1,7 @@
 // What a warm engine takes from the heap for a PPDU through the whole receive
 // road: once the engine has decoded a stream, decoding the same stream again
 // into the same results must make no more allocations than the case's
-// ceiling (the data recovery itself makes none). Non-HT and BCC-coded HT
+// ceiling (the data recovery itself makes none). Non-HT, BCC-coded HT and VHT
 // PPDUs take nothing; the other ceilings count the per-call temporaries the
 // signalling, training and decoding stages of those formats still build; they
 // are lowered as those move into the receive state, down to zero. The PPDU's MPDU must come back
@@ -90,8 +90,8 @@ TEST(WarmReceiveAllocations, SecondDecodeOfAStreamStaysWithinItsCeiling)
         {"NonHT 54 Mbit/s", 0, 7, 0, 20, 1500, 0},
         {"HT MCS7 BCC", 1, 7, 0, 20, 1500, 0},
         {"HT MCS3 LDPC", 1, 3, 1, 20, 600, 50},
-        {"VHT MCS9 LDPC 80 MHz", 2, 9, 1, 80, 4000, 2},
-        {"VHT MCS4 BCC 40 MHz", 2, 4, 0, 40, 700, 2},
+        {"VHT MCS9 LDPC 80 MHz", 2, 9, 1, 80, 4000, 0},
+        {"VHT MCS4 BCC 40 MHz", 2, 4, 0, 40, 700, 0},
         {"HE SU MCS7 LDPC", 3, 7, 1, 20, 1000, 102},
     };
     for (const WarmCase& c : cases) {
