@@ -1,10 +1,38 @@
 #include "baseband/tx/data/stream_parse.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace ZD {
 
 namespace wlan::internal {
+
+namespace {
+
+// Block q of every encoder of `rows` bits: group i of width bits (W when
+// W > 0, else `width`) to stream i, one block after another.
+template <int W>
+void dealBlocks(const signed char* coded, int rows, int nes, int nss, int blockBits, int outRows, int blocks,
+                signed char* parsed, int width = W)
+{
+    const int s = W > 0 ? W : width;
+    for (int i = 0; i < nss; ++i) {
+        signed char* out = parsed + static_cast<long long>(i) * outRows;
+        for (int q = 0; q < blocks; ++q) {
+            for (int e = 0; e < nes; ++e) {
+                const signed char* in = coded + static_cast<long long>(e) * rows + blockBits * q + s * i;
+                signed char* o = out + s * e + s * nes * q;
+                if constexpr (W > 0) {
+                    std::memcpy(o, in, W);
+                } else {
+                    for (int b = 0; b < s; ++b) o[b] = in[b];
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
 
 void parseStreams(std::span<const signed char> coded, int rows, int nes, int nss, int ncbps,
                   int nbpscs, std::span<signed char> parsed)
@@ -20,19 +48,18 @@ void parseStreams(std::span<const signed char> coded, int rows, int nes, int nss
     const int nblock = ncbps / (nes * S);
     const int remainder = ncbps - nblock * nes * S;
     if (remainder == 0) {
-        // Block q of every encoder: group i of s bits to stream i.
+        // Block q of every encoder: group i of s bits to stream i (the
+        // group widths of the constellations copied as fixed-size moves).
         const int blocks = rows / S;
-        for (int i = 0; i < nss; ++i) {
-            signed char* out = parsed.data() + static_cast<long long>(i) * outRows;
-            for (int q = 0; q < blocks; ++q) {
-                for (int e = 0; e < nes; ++e) {
-                    const signed char* in = coded.data() + static_cast<long long>(e) * rows + S * q + s * i;
-                    signed char* o = out + s * e + s * nes * q;
-                    for (int b = 0; b < s; ++b) o[b] = in[b];
-                }
-            }
+        switch (s) {
+            case 1: return dealBlocks<1>(coded.data(), rows, nes, nss, S, outRows, blocks, parsed.data());
+            case 2: return dealBlocks<2>(coded.data(), rows, nes, nss, S, outRows, blocks, parsed.data());
+            case 3: return dealBlocks<3>(coded.data(), rows, nes, nss, S, outRows, blocks, parsed.data());
+            case 4: return dealBlocks<4>(coded.data(), rows, nes, nss, S, outRows, blocks, parsed.data());
+            case 5: return dealBlocks<5>(coded.data(), rows, nes, nss, S, outRows, blocks, parsed.data());
+            case 6: return dealBlocks<6>(coded.data(), rows, nes, nss, S, outRows, blocks, parsed.data());
+            default: return dealBlocks<0>(coded.data(), rows, nes, nss, S, outRows, blocks, parsed.data(), s);
         }
-        return;
     }
     // Each encoder carries ncbps / nes bits of every symbol; the bits beyond
     // the whole blocks, joined in encoder order, go out in groups of s to the

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -76,6 +77,34 @@ TEST(StreamParseTest, BlocksOfSBitsGoToTheStreamsInTurn)
     EXPECT_EQ(src[104], 1);
     EXPECT_EQ(src[105], rows + 1);
     expectEveryBitOnce(src);
+}
+
+// Every constellation's group width s = max(1, NBPSCS / 2), one to three
+// encoders and two to four streams, whole blocks: output bit k of stream i is
+// bit b = k mod s of group i of block q = k / (s NES) of encoder
+// e = (k / s) mod NES, each block holding s NSS bits of every encoder.
+TEST(StreamParseTest, EveryGroupWidthDealsWholeBlocks)
+{
+    for (const int nbpscs : {1, 2, 4, 6, 8, 10, 12}) {
+        const int s = std::max(1, nbpscs / 2);
+        for (int nes = 1; nes <= 3; ++nes) {
+            for (int nss = 2; nss <= 4; ++nss) {
+                const int blocks = 5;
+                const int rows = blocks * s * nss;
+                const std::vector<int> src = streamParseSources(rows, nes, nss, rows * nes, nbpscs);
+                const int outRows = rows * nes / nss;
+                for (int i = 0; i < nss; ++i) {
+                    for (int k = 0; k < outRows; ++k) {
+                        const int q = k / (s * nes);
+                        const int e = (k / s) % nes;
+                        const int expected = e * rows + s * nss * q + s * i + k % s;
+                        ASSERT_EQ(src[static_cast<std::size_t>(i * outRows + k)], expected)
+                            << "s " << s << ", " << nes << " encoders, " << nss << " streams, stream " << i << " bit " << k;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST(StreamParseTest, LeftoverGroupsOfSevenAndFiveEncodersAt160MHz)
