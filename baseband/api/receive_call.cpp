@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "baseband/api/receive_summary_record.h"
@@ -11,13 +10,12 @@
 
 namespace {
 
-coder::array<char, 2> textArray(const std::string& s)
+// A view of the text's characters, for a call that copies them: building the
+// options takes nothing from the heap. Valid while the text lives.
+coder::array<char, 2> textView(const std::string& s)
 {
     coder::array<char, 2> t;
-    t.set_size(1, static_cast<int>(s.size()));
-    if (!s.empty()) {
-        std::memcpy(t.data(), s.data(), s.size());
-    }
+    t.set(const_cast<char*>(s.data()), 1, static_cast<int>(s.size()));
     return t;
 }
 
@@ -106,8 +104,9 @@ void buildRxDecodingParameters(const BasebandRxDecodingParameters& b, RxDecoding
     const char max[5] = {'m', 'a', 'x', '\0', '\0'};
     const char soft[4] = {'s', 'o', 'f', 't'};
     const char hard[4] = {'h', 'a', 'r', 'd'};
-    o.trackingConfig.init(b.cpSamplingOffset, textArray("MMSE"), textArray("Joint"), 1.0, false,
-                          textArray(selectThreadLDPCMethod(b.ldpcDecodingMethod)), b.minSumScalingFactor,
+    const std::string equalizer = "MMSE", tracking = "Joint";  // short enough to need no heap
+    o.trackingConfig.init(b.cpSamplingOffset, textView(equalizer), textView(tracking), 1.0, false,
+                          textView(selectThreadLDPCMethod(b.ldpcDecodingMethod)), b.minSumScalingFactor,
                           b.minSumOffset, b.maxLDPCIterations, b.earlyTermination != 0 ? early : max,
                           b.softDemapping != 0 ? soft : hard);
     o.useFixedCFO = b.useFixedCFO;
