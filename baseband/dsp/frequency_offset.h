@@ -2,11 +2,17 @@
 // by exp(j 2 pi df n / fs), all in single precision.
 #pragma once
 
+#include <cstddef>
+
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
 namespace ZD {
 
+// The kernel: `rows` samples of `cols` columns, column c of x at x + c xStride
+// and of y at y + c yStride (y may be x).
+void frequencyOffset(const creal32_T* x, std::ptrdiff_t xStride, int rows, int cols, double fs, float df,
+                     creal32_T* y, std::ptrdiff_t yStride);
 void frequencyOffset(const coder::array<creal32_T, 2>& x, double fs, float df,
                      coder::array<creal32_T, 2>& y);
 // The offset is rounded to single precision first.

@@ -31,12 +31,19 @@ bool setPPDULengthAndCheckLimit(ReceiveStep& step, std::int64_t ppduLength)
     return limit == 0.0F || limit < duration;
 }
 
-void readRotatedWindow(ReceiveStep& step, coder::array<creal32_T, 2>& out)
+void readRotatedWindow(ReceiveStep& step, coder::array<creal32_T, 2>& out) { readRotatedWindowAfter(step, 0, out); }
+
+void readRotatedWindowAfter(ReceiveStep& step, int head, coder::array<creal32_T, 2>& out)
 {
     RxStateHolder& h = step.holder;
+    coder::array<creal32_T, 2>& window = step.work.window;
     getResampledFilledSymbolBuffer(step.instance, h, step.options.resampleRatio, step.options.bypassFIR != 0,
-                                   step.merge, step.work.window);
-    ZD::frequencyOffset(step.work.window, static_cast<double>(h.channelBandwidth) * 1e6, -h.cfo, out);
+                                   step.merge, window);
+    const int rows = window.size(0);
+    const int cols = window.size(1);
+    out.set_size(head + rows, cols);
+    ZD::frequencyOffset(window.data(), rows, rows, cols, static_cast<double>(h.channelBandwidth) * 1e6,
+                        static_cast<float>(-h.cfo), out.data() + head, head + rows);
 }
 
 void copyRows(const coder::array<creal32_T, 2>& in, std::int64_t first, std::int64_t last,

@@ -24,6 +24,9 @@ bool setPPDULengthAndCheckLimit(ReceiveStep& step, std::int64_t ppduLength);
 
 // The demanded window, consumed, at the nominal rate and rotated by -CFO.
 void readRotatedWindow(ReceiveStep& step, coder::array<creal32_T, 2>& out);
+// The same rotated window written below `head` rows of every column of `out`,
+// which is sized to head + the window's rows; the caller fills the first rows.
+void readRotatedWindowAfter(ReceiveStep& step, int head, coder::array<creal32_T, 2>& out);
 
 // Rows [first, last] (1-based, inclusive, clamped to the signal) of a
 // samples x antennas signal.

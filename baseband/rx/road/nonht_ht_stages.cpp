@@ -67,19 +67,16 @@ StageOutcome runNonHTData(ReceiveStep& step)
     if (!demandedWindowReady(h, c + 1, c + (symbols + 2) * step.symbol)) {
         return StageOutcome::NeedInput;
     }
-    readRotatedWindow(step, w.rotated);
-    // The three symbols after the L-SIG, then the window.
+    // The three symbols after the L-SIG, then the window, rotated straight
+    // into place below them.
     const std::int64_t s = h.symbolLength;
     copyRows(w.formatWindow, s + 1, w.formatWindow.size(0), w.dataField);
     const int head = w.dataField.size(0);
-    const int rows = head + w.rotated.size(0);
-    const int cols = w.rotated.size(1);
-    w.joined.set_size(rows, cols);
-    for (int a = 0; a < cols; ++a) {
+    readRotatedWindowAfter(step, head, w.joined);
+    const int rows = w.joined.size(0);
+    for (int a = 0; a < w.joined.size(1); ++a) {
         std::copy_n(w.dataField.data() + static_cast<std::ptrdiff_t>(a) * head, head,
                     w.joined.data() + static_cast<std::ptrdiff_t>(a) * rows);
-        std::copy_n(w.rotated.data() + static_cast<std::ptrdiff_t>(a) * w.rotated.size(0), w.rotated.size(0),
-                    w.joined.data() + static_cast<std::ptrdiff_t>(a) * rows + head);
     }
 
     DecodedPPDU& d = w.decoded;
