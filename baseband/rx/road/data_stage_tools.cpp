@@ -61,6 +61,20 @@ void copyRows(const coder::array<creal32_T, 2>& in, std::int64_t first, std::int
     }
 }
 
+const coder::array<creal32_T, 2>& rowsOf(const coder::array<creal32_T, 2>& in, std::int64_t first, std::int64_t last,
+                                         coder::array<creal32_T, 2>& view, coder::array<creal32_T, 2>& copy)
+{
+    if (in.size(1) != 1) {
+        copyRows(in, first, last, copy);
+        return copy;
+    }
+    const std::int64_t a = std::max<std::int64_t>(first, 1);
+    const std::int64_t b = std::min<std::int64_t>(last, in.size(0));
+    const int n = b >= a ? static_cast<int>(b - a + 1) : 0;
+    view.set(const_cast<creal32_T*>(in.data()) + (n > 0 ? a - 1 : 0), n, 1);
+    return view;
+}
+
 void zeroBasedIndices(const ZD::FieldRows& rows, coder::array<std::uint32_t, 2>& out)
 {
     out.set_size(rows.size(0), rows.size(1));

@@ -32,6 +32,10 @@ void readRotatedWindowAfter(ReceiveStep& step, int head, coder::array<creal32_T,
 // samples x antennas signal.
 void copyRows(const coder::array<creal32_T, 2>& in, std::int64_t first, std::int64_t last,
               coder::array<creal32_T, 2>& out);
+// The same rows as a view into `in` when it has one column (they are then
+// contiguous), else copied into `copy`; `view` is only ever a view.
+const coder::array<creal32_T, 2>& rowsOf(const coder::array<creal32_T, 2>& in, std::int64_t first, std::int64_t last,
+                                         coder::array<creal32_T, 2>& view, coder::array<creal32_T, 2>& copy);
 
 // Field rows made 0-based sample indices (starts and ends, column by column).
 void zeroBasedIndices(const ZD::FieldRows& rows, coder::array<std::uint32_t, 2>& out);

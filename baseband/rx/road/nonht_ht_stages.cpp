@@ -168,10 +168,11 @@ StageOutcome runHTData(ReceiveStep& step)
     } else {
         w.channelData = w.channel;
     }
-    copyRows(w.rotated, fieldFirst(f.data) - stfEnd, w.rotated.size(0), w.dataField);
+    const coder::array<creal32_T, 2>& data =
+        rowsOf(w.rotated, fieldFirst(f.data) - stfEnd, w.rotated.size(0), w.dataView, w.dataField);
     try {
-        trackingHTDataRecover(step.instance, w.dataField, w.channelData, h.htConfig, step.options.trackingConfig,
-                              w.psdu, w.equalised3, w.seed, w.phase, w.slope);
+        trackingHTDataRecover(step.instance, data, w.channelData, h.htConfig, step.options.trackingConfig, w.psdu,
+                              w.equalised3, w.seed, w.phase, w.slope);
     } catch (const std::invalid_argument&) {
         h.prepareForNewFrame();
         return StageOutcome::Continue;

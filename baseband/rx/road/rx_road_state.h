@@ -37,6 +37,7 @@ struct RxRoadWork {
     // Signalling and data stages.
     ZD::coder::array<creal32_T, 2> rotated;     // a window at the nominal rate, CFO removed
     ZD::coder::array<creal32_T, 2> dataField;   // rows of it a stage works on
+    ZD::coder::array<creal32_T, 2> dataView;    // the same rows seen in place (never owns)
     ZD::coder::array<creal32_T, 2> ltfField;    // its training rows, when a stage keeps both
     ZD::coder::array<creal32_T, 2> joined;
     ZD::coder::array<creal32_T, 2> sigSymbols;
