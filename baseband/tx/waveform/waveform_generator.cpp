@@ -21,6 +21,7 @@
 #include "baseband/tx/fields/vht_ltf.h"
 #include "baseband/tx/fields/vht_sig_a.h"
 #include "baseband/tx/fields/vht_sig_b.h"
+#include "baseband/tx/waveform/emptied_on_refusal.h"
 #include "baseband/tx/waveform/spatial_map.h"
 #include "baseband/tx/waveform/waveform_frame.h"
 #include "baseband/tx/waveform/window_waveform.h"
@@ -297,7 +298,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<double,
                            const wlanNonHTConfig& cfg, double idleTime, double scramblerInit,
                            coder::array<creal_T, 2>& waveform)
 {
-    waveform.set_size(0, 0);  // a refused request leaves no samples
+    const wlan::internal::EmptiedOnRefusal refused(waveform);
     coder::array<signed char, 1> inputBits;
     roundedBits(bits, inputBits);
     wlanWaveformGenerator(inst, inputBits, cfg, idleTime, scramblerInit, waveform);
@@ -307,7 +308,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
                            const wlanNonHTConfig& cfg, double idleTime, double scramblerInit,
                            coder::array<creal_T, 2>& waveform)
 {
-    waveform.set_size(0, 0);  // a refused request leaves no samples
+    const wlan::internal::EmptiedOnRefusal refused(waveform);
     const std::string_view modulation(cfg.Modulation.data(), cfg.Modulation.size());
     if (modulation == "DSSS") {
         dsssWaveform(inputBits, cfg, idleTime, waveform);
@@ -359,7 +360,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
 void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<double, 2>& bits, const wlanHTConfig& cfg,
                            double idleTime, double scramblerInit, coder::array<creal_T, 2>& waveform)
 {
-    waveform.set_size(0, 0);  // a refused request leaves no samples
+    const wlan::internal::EmptiedOnRefusal refused(waveform);
     coder::array<signed char, 1> inputBits;
     roundedBits(bits, inputBits);
     wlanWaveformGenerator(inst, inputBits, cfg, idleTime, scramblerInit, waveform);
@@ -369,7 +370,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
                            const wlanHTConfig& cfg, double idleTime, double scramblerInit,
                            coder::array<creal_T, 2>& waveform)
 {
-    waveform.set_size(0, 0);  // a refused request leaves no samples
+    const wlan::internal::EmptiedOnRefusal refused(waveform);
     if (!(cfg.MCS >= 0.0 && cfg.MCS <= 31.0) || cfg.MCS != std::floor(cfg.MCS)) {
         refuse("HT: MCS " + numberText(cfg.MCS) + " outside 0..31");
     }
@@ -426,7 +427,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
                            const wlanVHTConfig& cfg, double idleTime, double scramblerInit,
                            coder::array<creal_T, 2>& waveform)
 {
-    waveform.set_size(0, 0);  // a refused request leaves no samples
+    const wlan::internal::EmptiedOnRefusal refused(waveform);
     coder::array<double, 2> padBits, psduLength;
     double txTime = 0.0, ldpcExtra = 0.0;
     const double nsym = cfg.validateMCSLengthTxTime(padBits, psduLength, txTime, ldpcExtra);

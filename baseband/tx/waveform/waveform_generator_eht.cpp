@@ -16,6 +16,7 @@
 #include "baseband/tx/fields_eht/eht_sig.h"
 #include "baseband/tx/fields_eht/eht_stf.h"
 #include "baseband/tx/fields_eht/u_sig.h"
+#include "baseband/tx/waveform/emptied_on_refusal.h"
 #include "baseband/tx/waveform/he_eht_packet.h"
 
 namespace ZD {
@@ -88,7 +89,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
                            const c_wlanEHTMUConfig& cfg, double idleTime, double scramblerInit,
                            coder::array<creal_T, 2>& waveform)
 {
-    waveform.set_size(0, 0);  // a refused request leaves no samples
+    const wlan::internal::EmptiedOnRefusal refused(waveform);
     const char* format = "EHT MU";
     coder::array<double, 2> lengths;
     bool hasData = false;
@@ -103,7 +104,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
                            const d_wlanEHTMUConfig& cfg, double idleTime, double scramblerInit,
                            coder::array<creal_T, 2>& waveform)
 {
-    waveform.set_size(0, 0);  // a refused request leaves no samples
+    const wlan::internal::EmptiedOnRefusal refused(waveform);
     const char* format = "EHT SU";
     coder::array<double, 2> lengths;
     bool hasData = false;

@@ -20,6 +20,7 @@
 #include "baseband/tx/fields_he/sig_a_he.h"
 #include "baseband/tx/fields_he/sig_b_he.h"
 #include "baseband/tx/fields_he/stf_he.h"
+#include "baseband/tx/waveform/emptied_on_refusal.h"
 #include "baseband/tx/waveform/he_eht_packet.h"
 #include "baseband/tx/waveform/number_text.h"
 #include "baseband/tx/waveform/waveform_frame.h"
@@ -116,7 +117,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
                            const wlanHESUConfig& cfg, double idleTime, double scramblerInit,
                            coder::array<creal_T, 2>& waveform)
 {
-    waveform.set_size(0, 0);  // a refused request leaves no samples
+    const wlan::internal::EmptiedOnRefusal refused(waveform);
     const char* format = cfg.isExtendedRangeFormat() ? "HE extended-range SU" : "HE SU";
     checkedStreamCount(cfg.NumSpaceTimeStreams, format);
     requireSignalledOptions(format, cfg);
@@ -151,7 +152,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
                            const wlanHEMUConfig& cfg, double idleTime, double scramblerInit,
                            coder::array<creal_T, 2>& waveform)
 {
-    waveform.set_size(0, 0);  // a refused request leaves no samples
+    const wlan::internal::EmptiedOnRefusal refused(waveform);
     const char* format = "HE MU";
     checkedStreamCount(cfg.maxSpaceTimeStreamsPerRU(), "HE MU streams of an RU");
     requireRUSizes(cfg);
