@@ -140,7 +140,10 @@ std::vector<std::complex<double>> deliverTxRoadCall(const TxRoadCall& call, std:
         deliver(call.waveformInt16, *int16Out,
                 [](const cint16_T& s) { return std::complex<std::int16_t>(s.re, s.im); });
     }
-    std::vector<std::complex<double>> out;
-    deliver(call.waveform, out, [](const creal_T& s) { return std::complex<double>(s.re, s.im); });
-    return out;
+    // The returned vector is new on every call: built straight from the
+    // engine's array (one copy of the same two doubles per sample), so that it
+    // is not zeroed first.
+    static_assert(sizeof(creal_T) == sizeof(std::complex<double>) && alignof(creal_T) == alignof(std::complex<double>));
+    const auto* first = reinterpret_cast<const std::complex<double>*>(call.waveform.data());
+    return std::vector<std::complex<double>>(first, first + call.waveform.numel());
 }
