@@ -29,22 +29,20 @@ void fieldIndices(const ZD::wlanEHTRecoveryConfig& cfg, ExtendedFieldRanges& f)
                          f.ranges[2], f.ranges[3], f.ranges[4]);
 }
 
-// Demodulated, phase-corrected and equalised EHT-SIG data tones.
-void equaliseEHTSIG(ReceiveStep& step, const coder::array<creal32_T, 2>& samples, coder::array<creal32_T, 3>& out)
+// Demodulated, phase-corrected and equalised EHT-SIG data tones, into e.equalised.
+void equaliseEHTSIG(ReceiveStep& step, const coder::array<creal32_T, 2>& samples, EhtSignallingWork& e)
 {
     using namespace ZD::wlan::internal;
     RxStateHolder& h = step.holder;
-    coder::array<double, 1> dataBins, pilotBins, dataPositions, pilotPositions;
     double n = 0.0, cp = 0.0, scaling = 0.0, tones = 0.0;
-    hePreHEOFDMConfig(h.channelBandwidthText, dataBins, pilotBins, dataPositions, pilotPositions, n, cp, scaling,
-                          tones);
-    coder::array<creal32_T, 3> symbols, corrected, estimate, data, dataEstimate;
-    ZD::wlanEHTDemodulate(step.instance, samples, h.ehtConfig, symbols);
-    removeSubchannelRotations(h.preHEChannelEstimate, n, estimate);
-    ZD::wlanEHTTrackPilotError(symbols, estimate, h.ehtConfig, corrected);
-    pickRows(corrected, dataPositions, data);
-    pickRows(estimate, dataPositions, dataEstimate);
-    ZD::wlanEHTEqualize(data, dataEstimate, h.noiseVariance, h.ehtConfig, out);
+    hePreHEOFDMConfig(h.channelBandwidthText, e.dataBins, e.pilotBins, e.dataPositions, e.pilotPositions, n, cp,
+                      scaling, tones);
+    ZD::wlanEHTDemodulate(step.instance, samples, h.ehtConfig, e.symbols);
+    removeSubchannelRotations(h.preHEChannelEstimate, n, e.estimate);
+    ZD::wlanEHTTrackPilotError(e.symbols, e.estimate, h.ehtConfig, e.corrected);
+    pickRows(e.corrected, e.dataPositions, e.data);
+    pickRows(e.estimate, e.dataPositions, e.dataEstimate);
+    ZD::wlanEHTEqualize(e.data, e.dataEstimate, h.noiseVariance, h.ehtConfig, e.equalised);
 }
 
 bool anyFailed(const coder::array<bool, 3>& flags)
@@ -57,12 +55,13 @@ bool anyFailed(const coder::array<bool, 3>& flags)
 // being decoded), the others the configurations recovered for them in turn.
 // False when no field passed or the recovered configurations do not match
 // the passed fields one for one.
+// `unknown` is the caller's record the unknown configuration is built in.
 bool placeUsers(const coder::array<bool, 3>& failed, const coder::array<ZD::wlanEHTRecoveryConfig, 2>& passed,
-                const ZD::wlanEHTRecoveryConfig& common, coder::array<ZD::wlanEHTRecoveryConfig, 2>& placed)
+                const ZD::wlanEHTRecoveryConfig& common, ZD::wlanEHTRecoveryConfig& unknown,
+                coder::array<ZD::wlanEHTRecoveryConfig, 2>& placed)
 {
     const auto good = std::count(failed.begin(), failed.end(), false);
     if (good == 0 || good != passed.numel()) return false;
-    ZD::wlanEHTRecoveryConfig unknown;
     unknown.init(common.ChannelBandwidth);
     placed.set_size(1, failed.numel());
     int next = 0;
@@ -94,27 +93,33 @@ StageOutcome runEHTSIG(ReceiveStep& step)
     }
     readRotatedWindow(step, w.rotated);
     copyRows(w.rotated, 1, sigLength, w.sigSymbols);
-    coder::array<creal32_T, 3> equalised;
+    EhtSignallingWork& e = w.ehtSignalling;
     try {
-        equaliseEHTSIG(step, w.sigSymbols, equalised);
+        equaliseEHTSIG(step, w.sigSymbols, e);
     } catch (const std::invalid_argument&) {
         // A U-SIG whose bandwidth or streams do not fit the received field.
         skipPPDU(step);
         return StageOutcome::Continue;
     }
 
-    coder::array<signed char, 3> commonBits;
-    coder::array<signed char, 2> userBits;
-    coder::array<bool, 3> failed;
-    coder::array<ZD::wlanEHTRecoveryConfig, 2> users;
+    // What the last PPDU recovered must not stand in for fields this one
+    // leaves unread.
+    coder::array<signed char, 2>& userBits = e.userBits;
+    coder::array<bool, 3>& failed = e.failed;
+    coder::array<ZD::wlanEHTRecoveryConfig, 2>& users = e.users;
+    e.commonBits.set_size(0, 0, 0);
+    userBits.set_size(0, 0);
+    failed.set_size(0, 0, 0);
+    users.set_size(0, 0);
     if (step.options.useCombinedEHTSIGRecovery != 0) {
-        wlanEHTSIGBitRecover_mod(step.instance, equalised, h.noiseVariance, h.ehtConfig, commonBits, userBits, failed,
-                                 users);
+        wlanEHTSIGBitRecover_mod(step.instance, e.equalised, h.noiseVariance, h.ehtConfig, e.commonBits, userBits,
+                                 failed, users);
     } else {
-        ZD::wlanEHTSIGCommonBitRecover(step.instance, equalised, h.noiseVariance, h.ehtConfig, commonBits, failed);
+        ZD::wlanEHTSIGCommonBitRecover(step.instance, e.equalised, h.noiseVariance, h.ehtConfig, e.commonBits,
+                                       failed);
         if (!anyFailed(failed) && h.ehtConfig.get_PPDUType() != EHTPPDUType::NDP) {
-            coder::array<bool, 2> userFailed;
-            ZD::wlanEHTSIGUserBitRecover(step.instance, equalised, h.noiseVariance, h.ehtConfig, userBits,
+            coder::array<bool, 2>& userFailed = e.userFailed;
+            ZD::wlanEHTSIGUserBitRecover(step.instance, e.equalised, h.noiseVariance, h.ehtConfig, userBits,
                                          userFailed, users);
             failed.set_size(1, userFailed.numel(), 1);
             for (int i = 0; i < userFailed.numel(); ++i) failed[i] = userFailed[i];
@@ -124,7 +129,7 @@ StageOutcome runEHTSIG(ReceiveStep& step)
     // Nothing decodable: a failed common field (a sounding packet has no
     // more), or a data PPDU without a user whose field passed.
     if (failed.numel() == 0 || (sounding && anyFailed(failed)) ||
-        (!sounding && !placeUsers(failed, users, h.ehtConfig, h.ehtUserConfigs))) {
+        (!sounding && !placeUsers(failed, users, h.ehtConfig, e.unknown, h.ehtUserConfigs))) {
         skipPPDU(step);
         return StageOutcome::Continue;
     }
