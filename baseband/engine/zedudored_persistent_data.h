@@ -34,6 +34,8 @@ struct ZedudoredPersistentData : ZD::RandomNumberState,
     RoadStateSlot macFraming;
     // The buffers the data-field generators reuse from one PPDU to the next.
     RoadStateSlot txDataField;
+    // The PPDU generators' PSDU bits and data-field samples.
+    RoadStateSlot txGenerators;
 
     // The receive front end's stream state, format templates and fine-timing
     // references.
