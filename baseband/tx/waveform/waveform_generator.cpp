@@ -22,6 +22,7 @@
 #include "baseband/tx/fields/vht_sig_a.h"
 #include "baseband/tx/fields/vht_sig_b.h"
 #include "baseband/tx/waveform/emptied_on_refusal.h"
+#include "baseband/tx/waveform/generator_buffers.h"
 #include "baseband/tx/waveform/spatial_map.h"
 #include "baseband/tx/waveform/waveform_frame.h"
 #include "baseband/tx/waveform/window_waveform.h"
@@ -339,10 +340,11 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     const double packet = layout.total();
     const double idle = idleSamplesOfTime(sampleRate, idleTime, windowLengthOfRate(sampleRate));
 
-    coder::array<signed char, 1> psdu;
-    selectBits(inputBits, psduLength, psdu);
-    coder::array<creal_T, 2> lstf, lltf, lsig, data;
-    wlanNonHTData(inst, psdu, cfg, scramblerInit, data);
+    wlan::internal::GeneratorBuffers& kept = wlan::internal::generatorBuffers(inst);
+    coder::array<creal_T, 2>& data = kept.data;
+    selectBits(inputBits, psduLength, kept.psdu);
+    coder::array<creal_T, 2> lstf, lltf, lsig;
+    wlanNonHTData(inst, kept.psdu, cfg, scramblerInit, data);
     wlanLSTF(inst, cfg, lstf);
     wlanLLTF(inst, cfg, lltf);
     wlanLSIG(inst, cfg, lsig);
@@ -397,11 +399,14 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     const double packet = layout.total();
     const double idle = idleSamplesOfTime(sampleRate, idleTime, windowLengthOfRate(sampleRate));
 
-    coder::array<creal_T, 2> lstf, lltf, lsig, htsig, htstf, htltf, data;
+    wlan::internal::GeneratorBuffers& kept = wlan::internal::generatorBuffers(inst);
+    coder::array<creal_T, 2>& data = kept.data;
+    coder::array<creal_T, 2> lstf, lltf, lsig, htsig, htstf, htltf;
     if (cfg.PSDULength > 0.0) {
-        coder::array<signed char, 1> psdu;
-        selectBits(inputBits, psduLength, psdu);
-        wlanHTData(inst, psdu, cfg, scramblerInit, data);
+        selectBits(inputBits, psduLength, kept.psdu);
+        wlanHTData(inst, kept.psdu, cfg, scramblerInit, data);
+    } else {
+        data.set_size(0, 0);  // no data field
     }
     wlanLSTF(inst, cfg, lstf);
     wlanLLTF(inst, cfg, lltf);
@@ -473,7 +478,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
 
     bool anyData = false;
     for (int u = 0; u < cfg.APEPLength.numel(); ++u) anyData = anyData || cfg.APEPLength[u] > 0.0;
-    coder::array<creal_T, 2> lstf, lltf, lsig, vhtsiga, vhtstf, vhtltf, vhtsigb, data;
+    coder::array<creal_T, 2>& data = wlan::internal::generatorBuffers(inst).data;
+    coder::array<creal_T, 2> lstf, lltf, lsig, vhtsiga, vhtstf, vhtltf, vhtsigb;
     if (anyData) {
         if (psduLength.numel() < users) {
             refuse("VHT: PSDU lengths of " + std::to_string(psduLength.numel()) + " users for " +
@@ -485,6 +491,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
         coder::array<cell_wrap_10, 2> psdus;
         wlan::internal::selectUserPSDUBits(userBits, bitCounts, psdus);
         wlanVHTData(inst, psdus, cfg, scrambler, data);
+    } else {
+        data.set_size(0, 0);  // no data field
     }
     wlanLSTF(inst, cfg, lstf);
     wlanLLTF(inst, cfg, lltf);

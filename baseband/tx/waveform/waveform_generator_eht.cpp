@@ -17,6 +17,7 @@
 #include "baseband/tx/fields_eht/eht_stf.h"
 #include "baseband/tx/fields_eht/u_sig.h"
 #include "baseband/tx/waveform/emptied_on_refusal.h"
+#include "baseband/tx/waveform/generator_buffers.h"
 #include "baseband/tx/waveform/he_eht_packet.h"
 
 namespace ZD {
@@ -65,7 +66,8 @@ void ehtWaveform(const char* format, ZuvevuriruZedudored* inst, const Config& cf
     shape.extensionRows = wholeSamples(format, "the packet extension", k, t.DurationPacketExtension);
     const int chains = transmitChains(format, cfg.NumTransmitAntennas);
 
-    coder::array<creal_T, 2> lstf, lltf, lsig, usig, stf, ltf, sig, data;
+    coder::array<creal_T, 2> lstf, lltf, lsig, usig, stf, ltf, sig;
+    coder::array<creal_T, 2>& data = generatorBuffers(inst).data;  // read only when there is data
     ehtLSTF(inst, cfg, lstf);
     ehtLLTF(inst, cfg, lltf);
     ehtLSIG(inst, cfg, lsig);

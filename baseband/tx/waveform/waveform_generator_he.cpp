@@ -21,6 +21,7 @@
 #include "baseband/tx/fields_he/sig_b_he.h"
 #include "baseband/tx/fields_he/stf_he.h"
 #include "baseband/tx/waveform/emptied_on_refusal.h"
+#include "baseband/tx/waveform/generator_buffers.h"
 #include "baseband/tx/waveform/he_eht_packet.h"
 #include "baseband/tx/waveform/number_text.h"
 #include "baseband/tx/waveform/waveform_frame.h"
@@ -133,7 +134,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
 
     HeFields f;
     hePreambleFields(inst, cfg, f);
-    coder::array<creal_T, 2> data;
+    coder::array<creal_T, 2>& data = generatorBuffers(inst).data;  // read only when there is data
     if (hasData) {
         coder::array<cell_wrap_10, 2> psdus;
         selectSingleUserPSDUBits(bits, 8.0 * psduLength, psdus);
@@ -174,7 +175,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
 
     HeFields f;
     hePreambleFields(inst, cfg, f);
-    coder::array<creal_T, 2> data;
+    coder::array<creal_T, 2>& data = generatorBuffers(inst).data;  // read only when there is data
     if (hasData) heData(inst, psdus, cfg, scrambler, data);
     const std::array<const coder::array<creal_T, 2>*, 8> preamble{&f.lstf, &f.lltf, &f.lsig, &f.lsig,
                                                                    &f.siga, &f.sigb, &f.stf,  &f.ltf};
