@@ -64,36 +64,32 @@ float meanMagnitude(const coder::array<creal32_T, 3>& d, int firstRow, int rows)
 }
 
 // The L-SIG values followed by `more` of the SIG symbols, in column order.
-float evmOf(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 1>& lsig, const creal32_T* sig, int more)
+float evmOf(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 1>& lsig, const creal32_T* sig, int more,
+            coder::array<creal32_T, 1>& values)
 {
-    coder::array<creal32_T, 1> values;
     values.set_size(lsig.numel() + more);
     for (int i = 0; i < lsig.numel(); ++i) values[i] = lsig[i];
     for (int i = 0; i < more; ++i) values[lsig.numel() + i] = sig[i];
     return calculateEVM(instance, values, 1.0);
 }
 
-struct PreEHTTones {
-    coder::array<double, 1> bins, dataPositions, pilotPositions;
-};
-
-PreEHTTones preEHTTones(double n)
+// The 56-tone plan of `n` subchannels, built again only when `n` changes.
+void planPreEHTTones(double n, RepeatedLSIGWork& w)
 {
-    PreEHTTones t;
-    coder::array<double, 1> occupied, pilots;
-    preEHTToneIndices(n, occupied, pilots);
-    preEHTOccupiedIndices(occupied, pilots, t.dataPositions, t.pilotPositions);
-    t.bins.set_size(occupied.numel());
-    for (int i = 0; i < occupied.numel(); ++i) t.bins[i] = occupied[i] + 32.0 * n + 1.0;
-    return t;
+    if (w.toneSubchannels == n) return;
+    preEHTToneIndices(n, w.occupied, w.pilots);
+    preEHTOccupiedIndices(w.occupied, w.pilots, w.dataPositions, w.pilotPositions);
+    w.bins.set_size(w.occupied.numel());
+    for (int i = 0; i < w.occupied.numel(); ++i) w.bins[i] = w.occupied[i] + 32.0 * n + 1.0;
+    w.toneSubchannels = n;
 }
 
 // The L-LTF estimate with the subchannel rotations put back, scaled to the
 // 56-tone demodulation.
 void legacyEstimateOnPreEHTScale(const coder::array<creal32_T, 3>& chanEst, double n, int demodulatedRows,
-                                 const coder::array<double, 1>& legacyBins, coder::array<creal32_T, 3>& out)
+                                 const coder::array<double, 1>& legacyBins, coder::array<creal_T, 1>& rotation,
+                                 coder::array<creal32_T, 3>& out)
 {
-    coder::array<creal_T, 1> rotation;
     vhtCarrierRotations(n, rotation);
     const int rows = chanEst.size(0);
     const float scale = std::sqrt(static_cast<float>(rows) / static_cast<float>(demodulatedRows));
@@ -154,12 +150,13 @@ bool detectRepeatedLSIGFormat(ZuvevuriruZedudored* instance, const coder::array<
 {
     const double n = numSubchannels;
     const int symbolLength = static_cast<int>(80.0 * n);
-    const PreEHTTones tones = preEHTTones(n);
-
-    coder::array<creal32_T, 2> two;
-    coder::array<creal32_T, 3> d, corrected;
+    RepeatedLSIGWork& w = rxDemodState(instance).formatDetect.repeated;
+    planPreEHTTones(n, w);
+    coder::array<creal32_T, 2>& two = w.two;
+    coder::array<creal32_T, 3>& d = w.d;
+    coder::array<creal32_T, 3>& corrected = w.corrected;
     rowsOf(samples, 0, 2 * symbolLength, two);
-    ofdmDemodulate(instance, two, 64.0 * n, 16.0 * n, 56.0 * n, tones.bins, d);
+    ofdmDemodulate(instance, two, 64.0 * n, 16.0 * n, 56.0 * n, w.bins, d);
     const bool boosted = meanMagnitude(d, 0, 2) / meanMagnitude(d, 2, 3) > 1.25f;
     if (boosted) {
         const int columns = d.size(1) * d.size(2);
@@ -171,19 +168,26 @@ bool detectRepeatedLSIGFormat(ZuvevuriruZedudored* instance, const coder::array<
         }
     }
 
-    coder::array<creal32_T, 3> hl, hlPilots, dPilots;
-    legacyEstimateOnPreEHTScale(chanEst, n, d.size(0), legacyBins, hl);
-    pickRows(d, tones.pilotPositions, dPilots);
+    coder::array<creal32_T, 3>& hl = w.hl;
+    coder::array<creal32_T, 3>& hlPilots = w.hlPilots;
+    coder::array<creal32_T, 3>& dPilots = w.dPilots;
+    legacyEstimateOnPreEHTScale(chanEst, n, d.size(0), legacyBins, w.rotation, hl);
+    pickRows(d, w.pilotPositions, dPilots);
     pickRows(hl, legacyPilotPositions, hlPilots);
-    coder::array<double, 2> reference;
+    coder::array<double, 2>& reference = w.reference;
     nonHTPilots(2.0, 0.0, cbw, reference);
-    coder::array<float, 2> phases;
+    coder::array<float, 2>& phases = w.phases;
     c_commonPhaseErrorEstimate(dPilots, hlPilots, reference, phases);
     commonPhaseErrorCorrect(d, phases, corrected);
     preHEChannelEstimate(corrected, hl, n, out.preHEEstimate);
 
     // The L-SIG as the mean of the two copies.
-    coder::array<creal32_T, 3> mean, meanData, estData, estPilots, merged, mergedEst;
+    coder::array<creal32_T, 3>& mean = w.mean;
+    coder::array<creal32_T, 3>& meanData = w.meanData;
+    coder::array<creal32_T, 3>& estData = w.estData;
+    coder::array<creal32_T, 3>& estPilots = w.estPilots;
+    coder::array<creal32_T, 3>& merged = w.merged;
+    coder::array<creal32_T, 3>& mergedEst = w.mergedEst;
     const int rows = corrected.size(0), antennas = corrected.size(2);
     mean.set_size(rows, 1, antennas);
     for (int r = 0; r < antennas; ++r) {
@@ -192,14 +196,13 @@ bool detectRepeatedLSIGFormat(ZuvevuriruZedudored* instance, const coder::array<
             mean[k + rows * r] = {(u.re + v.re) / 2.0f, (u.im + v.im) / 2.0f};
         }
     }
-    pickRows(mean, tones.dataPositions, meanData);
-    pickRows(out.preHEEstimate, tones.dataPositions, estData);
-    pickRows(out.preHEEstimate, tones.pilotPositions, estPilots);
+    pickRows(mean, w.dataPositions, meanData);
+    pickRows(out.preHEEstimate, w.dataPositions, estData);
+    pickRows(out.preHEEstimate, w.pilotPositions, estPilots);
     mergeSubchannels(meanData, estData, n, merged, mergedEst);
-    coder::array<creal32_T, 1> lsig;
-    coder::array<float, 1> lsigCSI;
-    wlanEqualize(merged, mergedEst, noiseVar, lsig, lsigCSI);
-    coder::array<bool, 1> failedFlag;
+    coder::array<creal32_T, 1>& lsig = w.lsig;
+    wlanEqualize(merged, mergedEst, noiseVar, lsig, w.lsigCSI);
+    coder::array<bool, 1>& failedFlag = w.failedFlag;
     out.rateIndex = wlanLSIGBitRecover_mod(lsig, noiseVar, options, out.lsigBits, failedFlag, out.length);
     lsigFailed = failedFlag.numel() > 0 && failedFlag[0];
     const double remainder = std::fmod(out.length, 3.0);
@@ -207,24 +210,27 @@ bool detectRepeatedLSIGFormat(ZuvevuriruZedudored* instance, const coder::array<
     if (lsigFailed || out.rateIndex != 0.0) return false;
 
     // The third and fourth symbols: HE-SIG-A or U-SIG.
-    coder::array<creal32_T, 2> next;
-    coder::array<creal32_T, 3> e, ePilots, eCorrected, eData;
+    coder::array<creal32_T, 2>& next = w.next;
+    coder::array<creal32_T, 3>& e = w.e;
+    coder::array<creal32_T, 3>& ePilots = w.ePilots;
+    coder::array<creal32_T, 3>& eCorrected = w.eCorrected;
+    coder::array<creal32_T, 3>& eData = w.eData;
     rowsOf(samples, 2 * symbolLength, 2 * symbolLength, next);
-    ofdmDemodulate(instance, next, 64.0 * n, 16.0 * n, 56.0 * n, tones.bins, e);
-    pickRows(e, tones.pilotPositions, ePilots);
+    ofdmDemodulate(instance, next, 64.0 * n, 16.0 * n, 56.0 * n, w.bins, e);
+    pickRows(e, w.pilotPositions, ePilots);
     nonHTPilots(2.0, 2.0, cbw, reference);
     d_commonPhaseErrorEstimate(ePilots, estPilots, reference, phases);
     commonPhaseErrorCorrect(e, phases, eCorrected);
-    pickRows(eCorrected, tones.dataPositions, eData);
+    pickRows(eCorrected, w.dataPositions, eData);
 
     if (m == 1.0 || m == 2.0) {
         b_mergeSubchannels(eData, estData, n, merged, mergedEst);
         if (boosted) {
             for (creal32_T& v : merged) v = {v.re * kSqrt2, v.im * kSqrt2};
         }
-        coder::array<creal32_T, 2> sigA;
+        coder::array<creal32_T, 2>& sigA = w.sigA;
         wlanEqualize(merged, mergedEst, noiseVar, sigA);
-        coder::array<bool, 1> sigAFailed;
+        coder::array<bool, 1>& sigAFailed = w.sigAFailed;
         ZD::wlanHESIGABitRecover(sigA, noiseVar, out.sigBits, sigAFailed);
         out.sigFailed = sigAFailed.numel() > 0 && sigAFailed[0];
         const int sigRows = sigA.size(0);
@@ -242,16 +248,15 @@ bool detectRepeatedLSIGFormat(ZuvevuriruZedudored* instance, const coder::array<
         } else {
             ZD::config::assign(out.format, out.sigBits[0] == 1 ? "HE-SU" : "HE-TB");
         }
-        out.sigEVM = evmOf(instance, lsig, sigA.data(), sigRows);
+        out.sigEVM = evmOf(instance, lsig, sigA.data(), sigRows, w.evmValues);
         return true;
     }
 
-    coder::array<creal32_T, 3> usig;
-    coder::array<float, 2> csi;
+    coder::array<creal32_T, 3>& usig = w.usig;
     ehtMergeUSIGSubchannels(eData, estData, cbw, merged, mergedEst);
-    wlanEqualize(merged, mergedEst, noiseVar, usig, csi);
-    coder::array<signed char, 2> bits;
-    coder::array<bool, 2> crcFailed;
+    wlanEqualize(merged, mergedEst, noiseVar, usig, w.csi);
+    coder::array<signed char, 2>& bits = w.bits;
+    coder::array<bool, 2>& crcFailed = w.crcFailed;
     ehtUSIGBitRecover_mod(usig, noiseVar, options, bits, crcFailed);
     out.sigBits.set_size(bits.numel());
     for (int i = 0; i < bits.numel(); ++i) out.sigBits[i] = bits[i];
@@ -265,7 +270,7 @@ bool detectRepeatedLSIGFormat(ZuvevuriruZedudored* instance, const coder::array<
     ZD::config::assign(out.format,
                        out.ehtConfig.get_PPDUType() == ZD::wlan::type::EHTPPDUType::SU ? "EHT-SU" : "EHT-MU");
     out.ehtConfig.set_LSIGLength(out.length);
-    out.sigEVM = evmOf(instance, lsig, usig.data(), usig.numel());
+    out.sigEVM = evmOf(instance, lsig, usig.data(), usig.numel(), w.evmValues);
     return true;
 }
 

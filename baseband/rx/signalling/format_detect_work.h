@@ -9,6 +9,25 @@
 
 namespace ZD::wlan::internal {
 
+// The repeated-L-SIG branch: the pre-EHT tone plan of the last subchannel
+// count, the two L-SIG copies and the next two symbols on their way to the
+// HE-SIG-A or U-SIG bits.
+struct RepeatedLSIGWork {
+    double toneSubchannels = 0.0;  // 0: no tone plan built yet
+    coder::array<double, 1> occupied, pilots, bins, dataPositions, pilotPositions;
+    coder::array<creal_T, 1> rotation;
+    coder::array<double, 2> reference;
+    coder::array<creal32_T, 2> two, next, sigA;
+    coder::array<creal32_T, 3> d, corrected, hl, hlPilots, dPilots, mean, meanData, estData, estPilots, merged,
+        mergedEst, e, ePilots, eCorrected, eData, usig;
+    coder::array<float, 2> phases, csi;
+    coder::array<creal32_T, 1> lsig, evmValues;
+    coder::array<float, 1> lsigCSI;
+    coder::array<bool, 1> failedFlag, sigAFailed;
+    coder::array<signed char, 2> bits;
+    coder::array<bool, 2> crcFailed;
+};
+
 struct FormatDetectWork {
     // The first RU layout the EHT configuration starts from.
     coder::array<double, 2> ruSizes, ruIndices, allocation;
@@ -28,6 +47,7 @@ struct FormatDetectWork {
     // their cross-correlation and its magnitudes.
     coder::array<creal32_T, 1> oneSymbol, twoSymbols, correlation;
     coder::array<float, 1> magnitudes;
+    RepeatedLSIGWork repeated;
 };
 
 }  // namespace ZD::wlan::internal
