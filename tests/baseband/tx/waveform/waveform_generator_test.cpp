@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -299,6 +300,57 @@ TEST(WaveformGenerator, PrecodedConfigurationsMapEveryFieldWithTheSteeringMatrix
     // 44 us of preamble with two VHT-LTFs, then 4 us symbols of 1404 data bits.
     EXPECT_EQ(w.size(0), 80 * (44 + 4 * std::ceil((8.0 * 1000 + 22) / 1404.0)));
     for (int i = 0; i < w.numel(); ++i) ASSERT_TRUE(std::isfinite(w[i].re) && std::isfinite(w[i].im));
+}
+
+// The generators keep the data field's samples and the caller's waveform
+// buffer from one PPDU to the next: a warm engine and buffer, after PPDUs of
+// other formats and lengths, give the samples of a fresh engine and buffer to
+// the bit, and a null data packet carries no data field left from before.
+TEST(WaveformGenerator, AWarmEngineAndBufferGiveTheSamplesOfAFreshOne)
+{
+    ZD::wlanHTConfig ht;
+    ht.init();
+    ht.set_NumSpaceTimeStreams(2);
+    ht.set_NumTransmitAntennas(2);
+    ht.set_MCS(9);
+    ht.set_PSDULength(300);
+    ZD::wlanHTConfig ndp = ht;
+    ndp.set_PSDULength(0);
+    ZD::wlanNonHTConfig nonht;
+    nonht.init();
+    nonht.set_PSDULength(104);
+    ZD::wlanVHTConfig vht;
+    array<ZD::TextCell, 2> codings;
+    codings.set_size(1, 2);
+    codings[0].f1 = makeText("BCC");
+    codings[1].f1 = makeText("BCC");
+    vht.init(makeText("CBW20"), makeText("Long"), 2, 2, row({1, 1}), row({0, 3}), 5, codings, row({0, 1}),
+             makeText("Direct"));
+    vht.set_APEPLength(row({100, 200}));
+
+    enum class Kind { HT, NullDataHT, NonHT, VHT };
+    auto generate = [&](ZuvevuriruZedudored& engine, Kind kind, array<creal_T, 2>& w) {
+        switch (kind) {
+        case Kind::HT: ZD::wlanWaveformGenerator(&engine, bitsOf(2400), ht, 0.0, 93, w); break;
+        case Kind::NullDataHT: ZD::wlanWaveformGenerator(&engine, bitsOf(0), ndp, 0.0, 93, w); break;
+        case Kind::NonHT: ZD::wlanWaveformGenerator(&engine, bitsOf(832), nonht, 0.0, 93, w); break;
+        case Kind::VHT: ZD::wlanWaveformGenerator(&engine, userBits(500), vht, 0.0, 93, w); break;
+        }
+    };
+    ZuvevuriruZedudored warm;
+    array<creal_T, 2> kept;
+    for (Kind kind : {Kind::HT, Kind::NullDataHT, Kind::NonHT, Kind::VHT, Kind::HT, Kind::NonHT, Kind::NullDataHT}) {
+        generate(warm, kind, kept);
+        ZuvevuriruZedudored fresh;
+        array<creal_T, 2> expected;
+        generate(fresh, kind, expected);
+        ASSERT_EQ(kept.size(0), expected.size(0)) << static_cast<int>(kind);
+        ASSERT_EQ(kept.size(1), expected.size(1)) << static_cast<int>(kind);
+        for (int i = 0; i < kept.numel(); ++i) {
+            ASSERT_EQ(std::memcmp(&kept[i], &expected[i], sizeof(creal_T)), 0) << static_cast<int>(kind) << " " << i;
+        }
+        if (kind == Kind::NullDataHT) EXPECT_EQ(kept.size(0), 640 + 2 * 80);  // preamble and two HT-LTFs only
+    }
 }
 
 TEST(WaveformGenerator, HTExtensionStreamsAddTheirLTFs)
