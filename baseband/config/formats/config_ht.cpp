@@ -81,10 +81,7 @@ double HTConfig::validateMCSLengthTxTime(double& padBits, double& numSamples, do
             nsym = mSTBC * std::ceil(nbits / (mSTBC * ndbps));
             padBits = nsym * ndbps - nbits;
         } else {
-            coder::array<double, 2> payload, shortening, punctured, repeated;
-            double cbps, ncw, lldpc, avbits;
-            wlan::internal::getLDPCparameters(ndbps, rate, mSTBC, 8.0 * PSDULength + 16.0, payload, shortening,
-                                              punctured, repeated, cbps, ncw, lldpc, nsym, avbits);
+            nsym = wlan::internal::ldpcNumSymbols(ndbps, rate, mSTBC, 8.0 * PSDULength + 16.0);
         }
     }
     const double n = config::view(ChannelBandwidth) == "CBW40" ? 128.0 : 64.0;
