@@ -43,7 +43,8 @@ ResidualOffsets decodeUser(ReceiveStep& step, const ZD::wlanEHTRecoveryConfig& g
     double rate = 0, cp = 0, subchannels = 0, tones = 0;
     const double fft = ZD::wlanEHTOFDMInfo(step.instance, &g, w.active, w.bins, w.dataPositions, w.pilotPositions,
                                            rate, cp, subchannels, tones);
-    ZD::wlanEHTDemodulate(step.instance, w.ltfField, &g, w.ltfDemodulated);
+    ZD::wlanEHTDemodulate(step.instance, w.ltfField, &g, w.active, w.bins, w.dataPositions, w.pilotPositions,
+                          w.ltfDemodulated);
     user.csi.set_size(1, 1);
     const array<creal32_T, 3>& estimate = user.csi[0].f1;
     ZD::wlanEHTLTFChannelEstimate_mod(step.instance, w.ltfDemodulated, &g, user.csi[0].f1);

@@ -60,21 +60,37 @@ void preHEFieldDemodulate(ZuvevuriruZedudored* instance, const coder::array<crea
 }  // namespace wlan::internal
 
 void wlanEHTDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
+                       const wlanEHTRecoveryConfig& cfg, coder::array<double, 1>& active, coder::array<double, 1>& bins,
+                       coder::array<double, 1>& dataPositions, coder::array<double, 1>& pilotPositions,
+                       coder::array<creal32_T, 3>& out)
+{
+    double fs = 0.0, cp = 0.0, n = 0.0, tones = 0.0;
+    const double fft = wlanEHTOFDMInfo(instance, cfg, active, bins, dataPositions, pilotPositions, fs, cp, n, tones);
+    wlan::internal::preHEFieldDemodulate(instance, samples, fft, cp, n, tones, bins, out);
+}
+
+void wlanEHTDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
+                       const wlanEHTRecoveryConfig* cfg, coder::array<double, 1>& active, coder::array<double, 1>& bins,
+                       coder::array<double, 1>& dataPositions, coder::array<double, 1>& pilotPositions,
+                       coder::array<creal32_T, 3>& out)
+{
+    double fs = 0.0, cp = 0.0, n = 0.0, tones = 0.0;
+    const double fft = wlanEHTOFDMInfo(instance, cfg, active, bins, dataPositions, pilotPositions, fs, cp, n, tones);
+    wlan::internal::ehtLTFDemodulate(instance, samples, cfg->EHTLTFType, fft, cp, tones, bins, out);
+}
+
+void wlanEHTDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
                        const wlanEHTRecoveryConfig& cfg, coder::array<creal32_T, 3>& out)
 {
     coder::array<double, 1> active, bins, data, pilots;
-    double fs = 0.0, cp = 0.0, n = 0.0, tones = 0.0;
-    const double fft = wlanEHTOFDMInfo(instance, cfg, active, bins, data, pilots, fs, cp, n, tones);
-    wlan::internal::preHEFieldDemodulate(instance, samples, fft, cp, n, tones, bins, out);
+    wlanEHTDemodulate(instance, samples, cfg, active, bins, data, pilots, out);
 }
 
 void wlanEHTDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
                        const wlanEHTRecoveryConfig* cfg, coder::array<creal32_T, 3>& out)
 {
     coder::array<double, 1> active, bins, data, pilots;
-    double fs = 0.0, cp = 0.0, n = 0.0, tones = 0.0;
-    const double fft = wlanEHTOFDMInfo(instance, cfg, active, bins, data, pilots, fs, cp, n, tones);
-    wlan::internal::ehtLTFDemodulate(instance, samples, cfg->EHTLTFType, fft, cp, tones, bins, out);
+    wlanEHTDemodulate(instance, samples, cfg, active, bins, data, pilots, out);
 }
 
 }  // namespace ZD

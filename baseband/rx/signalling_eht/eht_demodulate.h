@@ -36,5 +36,15 @@ void wlanEHTDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32
 // EHT-LTF of the configuration's RU (RUSize / RUIndex rows), guard interval and LTF type.
 void wlanEHTDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
                        const wlanEHTRecoveryConfig* cfg, coder::array<creal32_T, 3>& out);
+// The same two with the field's OFDM layout (active tones, FFT bins, data and
+// pilot positions) written into the caller's arrays.
+void wlanEHTDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
+                       const wlanEHTRecoveryConfig& cfg, coder::array<double, 1>& active, coder::array<double, 1>& bins,
+                       coder::array<double, 1>& dataPositions, coder::array<double, 1>& pilotPositions,
+                       coder::array<creal32_T, 3>& out);
+void wlanEHTDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
+                       const wlanEHTRecoveryConfig* cfg, coder::array<double, 1>& active, coder::array<double, 1>& bins,
+                       coder::array<double, 1>& dataPositions, coder::array<double, 1>& pilotPositions,
+                       coder::array<creal32_T, 3>& out);
 
 }  // namespace ZD
