@@ -5,12 +5,16 @@
 #include "baseband/config/formats/recovery_config_eht.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/rx/signalling_eht/pilot_error_tracking_eht.h"
 
 struct EhtSignallingWork {
     // The pre-HE OFDM layout the EHT-SIG symbols are read with.
     ZD::coder::array<double, 1> dataBins, pilotBins, dataPositions, pilotPositions;
+    // The EHT-SIG demodulation's own layout arrays.
+    ZD::coder::array<double, 1> active, bins, tonePositions, pilotTones;
     // Demodulated, phase-corrected and equalised EHT-SIG symbols and the estimates they use.
     ZD::coder::array<creal32_T, 3> symbols, corrected, estimate, data, dataEstimate, equalised;
+    ZD::EhtPilotTrackingWork tracking;
     // What the EHT-SIG bit recovery gave.
     ZD::coder::array<signed char, 3> commonBits;
     ZD::coder::array<signed char, 2> userBits;

@@ -37,9 +37,10 @@ void equaliseEHTSIG(ReceiveStep& step, const coder::array<creal32_T, 2>& samples
     double n = 0.0, cp = 0.0, scaling = 0.0, tones = 0.0;
     hePreHEOFDMConfig(h.channelBandwidthText, e.dataBins, e.pilotBins, e.dataPositions, e.pilotPositions, n, cp,
                       scaling, tones);
-    ZD::wlanEHTDemodulate(step.instance, samples, h.ehtConfig, e.symbols);
+    ZD::wlanEHTDemodulate(step.instance, samples, h.ehtConfig, e.active, e.bins, e.tonePositions, e.pilotTones,
+                          e.symbols);
     removeSubchannelRotations(h.preHEChannelEstimate, n, e.estimate);
-    ZD::wlanEHTTrackPilotError(e.symbols, e.estimate, h.ehtConfig, e.corrected);
+    ZD::wlanEHTTrackPilotError(e.symbols, e.estimate, h.ehtConfig, e.tracking, e.corrected);
     pickRows(e.corrected, e.dataPositions, e.data);
     pickRows(e.estimate, e.dataPositions, e.dataEstimate);
     ZD::wlanEHTEqualize(e.data, e.dataEstimate, h.noiseVariance, h.ehtConfig, e.equalised);

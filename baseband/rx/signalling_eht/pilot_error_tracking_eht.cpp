@@ -24,13 +24,14 @@ constexpr double kPolarityOffset = 4.0;
 }  // namespace
 
 void wlanEHTTrackPilotError(const coder::array<creal32_T, 3>& symbols, const coder::array<creal32_T, 3>& estimate,
-                            const wlanEHTRecoveryConfig& cfg, coder::array<creal32_T, 3>& corrected)
+                            const wlanEHTRecoveryConfig& cfg, EhtPilotTrackingWork& work,
+                            coder::array<creal32_T, 3>& corrected)
 {
     using namespace wlan::internal;
-    coder::array<double, 1> dataBins, pilotBins, dataPositions, pilotPositions;
     double subchannels = 0, cp = 0, scaling = 0, tones = 0;
-    hePreHEOFDMConfig(cfg.ChannelBandwidth, dataBins, pilotBins, dataPositions, pilotPositions, subchannels, cp,
-                      scaling, tones);
+    hePreHEOFDMConfig(cfg.ChannelBandwidth, work.dataBins, work.pilotBins, work.dataPositions, work.pilotPositions,
+                      subchannels, cp, scaling, tones);
+    const coder::array<double, 1>& pilotPositions = work.pilotPositions;
     const int pilots = pilotPositions.numel();
     int lastPilot = 0;
     for (int k = 0; k < pilots; ++k) lastPilot = std::max(lastPilot, static_cast<int>(pilotPositions[k]));
@@ -41,21 +42,25 @@ void wlanEHTTrackPilotError(const coder::array<creal32_T, 3>& symbols, const cod
         refuse("an estimate of " + std::to_string(estimate.size(2)) + " antennas for symbols of " +
                std::to_string(symbols.size(2)));
     }
-    coder::array<creal32_T, 3> receivedPilots, pilotEstimate;
-    pickRows(symbols, pilotPositions, receivedPilots);
+    pickRows(symbols, pilotPositions, work.receivedPilots);
     if (estimate.size(0) == pilots) {
-        pilotEstimate = estimate;
+        work.pilotEstimate = estimate;
     } else if (estimate.size(0) >= lastPilot) {
-        pickRows(estimate, pilotPositions, pilotEstimate);
+        pickRows(estimate, pilotPositions, work.pilotEstimate);
     } else {
         refuse("an estimate of " + std::to_string(estimate.size(0)) + " subcarriers, pilots up to " +
                std::to_string(lastPilot));
     }
-    coder::array<double, 2> reference;
-    nonHTPilots(symbols.size(1), kPolarityOffset, cfg.ChannelBandwidth, reference);
-    coder::array<float, 2> phases;
-    c_commonPhaseErrorEstimate(receivedPilots, pilotEstimate, reference, phases);
-    commonPhaseErrorCorrect(symbols, phases, corrected);
+    nonHTPilots(symbols.size(1), kPolarityOffset, cfg.ChannelBandwidth, work.reference);
+    c_commonPhaseErrorEstimate(work.receivedPilots, work.pilotEstimate, work.reference, work.phases, work.expected);
+    commonPhaseErrorCorrect(symbols, work.phases, corrected);
+}
+
+void wlanEHTTrackPilotError(const coder::array<creal32_T, 3>& symbols, const coder::array<creal32_T, 3>& estimate,
+                            const wlanEHTRecoveryConfig& cfg, coder::array<creal32_T, 3>& corrected)
+{
+    EhtPilotTrackingWork work;
+    wlanEHTTrackPilotError(symbols, estimate, cfg, work, corrected);
 }
 
 }  // namespace ZD

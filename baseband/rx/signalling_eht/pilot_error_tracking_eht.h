@@ -12,6 +12,14 @@
 
 namespace ZD {
 
+// The arrays one tracking fills, kept by a caller that tracks PPDU after PPDU.
+struct EhtPilotTrackingWork {
+    coder::array<double, 1> dataBins, pilotBins, dataPositions, pilotPositions;
+    coder::array<creal32_T, 3> receivedPilots, pilotEstimate, expected;
+    coder::array<double, 2> reference;
+    coder::array<float, 2> phases;
+};
+
 // `symbols` [every pre-EHT subcarrier x N x R]; `estimate` the pre-EHT
 // channel estimate at the same subcarriers, or at the pilots only (as many
 // rows as pilots) [rows x streams x R]. `corrected` has the shape of
@@ -20,5 +28,9 @@ namespace ZD {
 // differ.
 void wlanEHTTrackPilotError(const coder::array<creal32_T, 3>& symbols, const coder::array<creal32_T, 3>& estimate,
                             const wlanEHTRecoveryConfig& cfg, coder::array<creal32_T, 3>& corrected);
+// The same with its arrays in the caller's work.
+void wlanEHTTrackPilotError(const coder::array<creal32_T, 3>& symbols, const coder::array<creal32_T, 3>& estimate,
+                            const wlanEHTRecoveryConfig& cfg, EhtPilotTrackingWork& work,
+                            coder::array<creal32_T, 3>& corrected);
 
 }  // namespace ZD
