@@ -106,6 +106,13 @@ void d_commonPhaseErrorEstimate(const coder::array<creal32_T, 3>& pilots, const 
                                 const coder::array<double, 2>& reference, coder::array<float, 2>& phases)
 {
     coder::array<creal32_T, 3> expected;
+    d_commonPhaseErrorEstimate(pilots, channel, reference, phases, expected);
+}
+
+void d_commonPhaseErrorEstimate(const coder::array<creal32_T, 3>& pilots, const coder::array<creal32_T, 3>& channel,
+                                const coder::array<double, 2>& reference, coder::array<float, 2>& phases,
+                                coder::array<creal32_T, 3>& expected)
+{
     b_rxPilotsEstimate(channel, reference, expected);
     arrayPhases(pilots, expected, phases);
 }

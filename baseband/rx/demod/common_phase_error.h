@@ -24,6 +24,10 @@ void c_commonPhaseErrorEstimate(const coder::array<creal32_T, 3>& pilots, const 
 // A one-stream channel (Nsp x 1 x Nr).
 void d_commonPhaseErrorEstimate(const coder::array<creal32_T, 3>& pilots, const coder::array<creal32_T, 3>& channel,
                                 const coder::array<double, 2>& reference, coder::array<float, 2>& phases);
+// The same with the expected pilots formed in the caller's array.
+void d_commonPhaseErrorEstimate(const coder::array<creal32_T, 3>& pilots, const coder::array<creal32_T, 3>& channel,
+                                const coder::array<double, 2>& reference, coder::array<float, 2>& phases,
+                                coder::array<creal32_T, 3>& expected);
 
 // out(k, n, r) = exp(-j phase(n)) X(k, n, r); a single phase serves every
 // symbol, a single symbol is rotated by each phase in turn.

@@ -69,10 +69,11 @@ void wlanEqualize(const coder::array<creal32_T, 3>& rx, const coder::array<creal
 void wlanEqualize(const coder::array<creal32_T, 3>& rx, const coder::array<creal32_T, 3>& chanEst, float noiseVar,
                   coder::array<creal32_T, 1>& eqSym, coder::array<float, 1>& csi)
 {
+    // One symbol: the flat result is the caller's column itself.
+    eqSym.set_size(rx.size(0));
     coder::array<creal32_T, 2> flat;
+    flat.set(eqSym.data(), rx.size(0), 1);
     combine(rx, chanEst, 1.0, noiseVar, flat, csi);
-    eqSym.set_size(flat.size(0));
-    for (int k = 0; k < flat.size(0); ++k) eqSym[k] = flat[k];
 }
 
 void wlanEqualize(const coder::array<creal32_T, 3>& rx, const coder::array<creal32_T, 3>& chanEst, float noiseVar,

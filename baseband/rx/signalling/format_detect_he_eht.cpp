@@ -177,7 +177,7 @@ bool detectRepeatedLSIGFormat(ZuvevuriruZedudored* instance, const coder::array<
     coder::array<double, 2>& reference = w.reference;
     nonHTPilots(2.0, 0.0, cbw, reference);
     coder::array<float, 2>& phases = w.phases;
-    c_commonPhaseErrorEstimate(dPilots, hlPilots, reference, phases);
+    c_commonPhaseErrorEstimate(dPilots, hlPilots, reference, phases, w.expected);
     commonPhaseErrorCorrect(d, phases, corrected);
     preHEChannelEstimate(corrected, hl, n, out.preHEEstimate);
 
@@ -219,7 +219,7 @@ bool detectRepeatedLSIGFormat(ZuvevuriruZedudored* instance, const coder::array<
     ofdmDemodulate(instance, next, 64.0 * n, 16.0 * n, 56.0 * n, w.bins, e);
     pickRows(e, w.pilotPositions, ePilots);
     nonHTPilots(2.0, 2.0, cbw, reference);
-    d_commonPhaseErrorEstimate(ePilots, estPilots, reference, phases);
+    d_commonPhaseErrorEstimate(ePilots, estPilots, reference, phases, w.expected);
     commonPhaseErrorCorrect(e, phases, eCorrected);
     pickRows(eCorrected, w.dataPositions, eData);
 

@@ -18,7 +18,7 @@ struct RepeatedLSIGWork {
     coder::array<creal_T, 1> rotation;
     coder::array<double, 2> reference;
     coder::array<creal32_T, 2> two, next, sigA;
-    coder::array<creal32_T, 3> d, corrected, hl, hlPilots, dPilots, mean, meanData, estData, estPilots, merged,
+    coder::array<creal32_T, 3> d, corrected, hl, hlPilots, dPilots, expected, mean, meanData, estData, estPilots, merged,
         mergedEst, e, ePilots, eCorrected, eData, usig;
     coder::array<float, 2> phases, csi;
     coder::array<creal32_T, 1> lsig, evmValues;
