@@ -1,10 +1,10 @@
 #include "baseband/rx/data_he_eht/data_equalise_he_eht.h"
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
-#include "baseband/config/formats/config_text.h"
 #include "baseband/rx/data/stbc_combine.h"
 #include "baseband/rx/equalise/equalize_front_ends.h"
 
@@ -42,10 +42,12 @@ void keepStreams(const coder::array<creal32_T, 3>& all, double first, double cou
     }
 }
 
-coder::array<char, 2> methodText(float noiseVar)
+// The method's name seen in the caller's characters.
+const coder::array<char, 2>& methodText(const char* name, char (&text)[4], coder::array<char, 2>& method)
 {
-    coder::array<char, 2> method;
-    config::assign(method, noiseVar == 0.0f ? "ZF" : "MMSE");
+    const std::size_t n = std::strlen(name);
+    std::memcpy(text, name, n);
+    method.set(text, 1, static_cast<int>(n));
     return method;
 }
 
@@ -58,10 +60,11 @@ bool textIs(const coder::array<char, 2>& t, const char* s)
 }  // namespace
 
 void heEqualizeCombine(const coder::array<creal32_T, 3>& demod, const coder::array<creal32_T, 3>& chanEst,
-                       float noiseVar, const wlanHERecoveryConfig* cfg, coder::array<creal32_T, 3>& eq)
+                       float noiseVar, const wlanHERecoveryConfig* cfg, HeEhtEqualiseWork& work,
+                       coder::array<creal32_T, 3>& eq)
 {
     checkShapes(demod, chanEst);
-    coder::array<float, 2> csi;
+    coder::array<float, 2>& csi = work.csi;
     const bool mu = textIs(cfg->PacketFormat, "HE-MU");
     if (cfg->STBC == 1.0) {
         const int nsts = chanEst.size(1);
@@ -71,12 +74,12 @@ void heEqualizeCombine(const coder::array<creal32_T, 3>& demod, const coder::arr
             refuse("STBC over streams from " + std::to_string(cfg->SpaceTimeStreamStartIndex) + " of an RU of " +
                    std::to_string(nsts));
         }
+        char text[4];
         coder::array<char, 2> mmse;
-        config::assign(mmse, "MMSE");
-        wlan::internal::stbcCombine(demod, chanEst, nsts / 2, mmse, noiseVar, eq, csi);
+        wlan::internal::stbcCombine(demod, chanEst, nsts / 2, methodText("MMSE", text, mmse), noiseVar, eq, csi);
         return;
     }
-    coder::array<creal32_T, 3> all;
+    coder::array<creal32_T, 3>& all = work.all;
     ofdmEqualize(demod, chanEst, noiseVar, all, csi);
     if (!mu) {
         eq = all;
@@ -85,14 +88,30 @@ void heEqualizeCombine(const coder::array<creal32_T, 3>& demod, const coder::arr
     keepStreams(all, cfg->SpaceTimeStreamStartIndex, cfg->NumSpaceTimeStreams, eq);
 }
 
+void heEqualizeCombine(const coder::array<creal32_T, 3>& demod, const coder::array<creal32_T, 3>& chanEst,
+                       float noiseVar, const wlanHERecoveryConfig* cfg, coder::array<creal32_T, 3>& eq)
+{
+    HeEhtEqualiseWork work;
+    heEqualizeCombine(demod, chanEst, noiseVar, cfg, work, eq);
+}
+
+void wlanEHTEqualize(const coder::array<creal32_T, 3>& demod, const coder::array<creal32_T, 3>& chanEst,
+                     float noiseVar, const wlanEHTRecoveryConfig* cfg, HeEhtEqualiseWork& work,
+                     coder::array<creal32_T, 3>& eq)
+{
+    checkShapes(demod, chanEst);
+    char text[4];
+    coder::array<char, 2> method;
+    wlan::internal::wlanEqualize(demod, chanEst, methodText(noiseVar == 0.0f ? "ZF" : "MMSE", text, method),
+                                 noiseVar, work.all, work.csi);
+    keepStreams(work.all, cfg->SpaceTimeStreamStartIndex, cfg->NumSpaceTimeStreams, eq);
+}
+
 void wlanEHTEqualize(const coder::array<creal32_T, 3>& demod, const coder::array<creal32_T, 3>& chanEst,
                      float noiseVar, const wlanEHTRecoveryConfig* cfg, coder::array<creal32_T, 3>& eq)
 {
-    checkShapes(demod, chanEst);
-    coder::array<creal32_T, 3> all;
-    coder::array<float, 2> csi;
-    wlan::internal::wlanEqualize(demod, chanEst, methodText(noiseVar), noiseVar, all, csi);
-    keepStreams(all, cfg->SpaceTimeStreamStartIndex, cfg->NumSpaceTimeStreams, eq);
+    HeEhtEqualiseWork work;
+    wlanEHTEqualize(demod, chanEst, noiseVar, cfg, work, eq);
 }
 
 }  // namespace ZD

@@ -12,6 +12,13 @@
 
 namespace ZD {
 
+// The equaliser's arrays over every stream of the RU, kept by a caller that
+// equalises PPDU after PPDU.
+struct HeEhtEqualiseWork {
+    coder::array<creal32_T, 3> all;
+    coder::array<float, 2> csi;
+};
+
 // HE-MU keeps the user's streams SpaceTimeStreamStartIndex ..
 // + NumSpaceTimeStreams - 1 of the RU (1-based); other formats keep every
 // stream. STBC (the value 1; unknown values are none) combines the streams
@@ -22,11 +29,17 @@ namespace ZD {
 // symbols', STBC with an odd stream count or an odd symbol count.
 void heEqualizeCombine(const coder::array<creal32_T, 3>& demod, const coder::array<creal32_T, 3>& chanEst,
                        float noiseVar, const wlanHERecoveryConfig* cfg, coder::array<creal32_T, 3>& eq);
+void heEqualizeCombine(const coder::array<creal32_T, 3>& demod, const coder::array<creal32_T, 3>& chanEst,
+                       float noiseVar, const wlanHERecoveryConfig* cfg, HeEhtEqualiseWork& work,
+                       coder::array<creal32_T, 3>& eq);
 
 // EHT data of one user: zero forcing for a noise variance of exactly 0, else
 // MMSE, over every stream of the RU, then the user's streams
 // SpaceTimeStreamStartIndex .. + NumSpaceTimeStreams - 1. Refusals as above.
 void wlanEHTEqualize(const coder::array<creal32_T, 3>& demod, const coder::array<creal32_T, 3>& chanEst,
                      float noiseVar, const wlanEHTRecoveryConfig* cfg, coder::array<creal32_T, 3>& eq);
+void wlanEHTEqualize(const coder::array<creal32_T, 3>& demod, const coder::array<creal32_T, 3>& chanEst,
+                     float noiseVar, const wlanEHTRecoveryConfig* cfg, HeEhtEqualiseWork& work,
+                     coder::array<creal32_T, 3>& eq);
 
 }  // namespace ZD
