@@ -8,6 +8,7 @@
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/rx/data_he_eht/data_equalise_he_eht.h"
 #include "baseband/rx/equalise/ht_ltf_channel_estimate.h"
 #include "baseband/rx/equalise/vht_ltf_channel_estimate.h"
 #include "baseband/rx/road/decoded_ppdu.h"
@@ -64,6 +65,7 @@ struct RxRoadWork {
     ZD::coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;
     ZD::coder::array<double, 2> psduLengths;  // the users' PSDU lengths of a VHT configuration
     EhtSignallingWork ehtSignalling;
+    ZD::HeEhtEqualiseWork heEhtEqualise;  // the HE/EHT data equaliser's arrays
     // What the data stages found in the current PPDU, and their scratch.
     DecodedPPDU decoded;
     std::vector<std::uint8_t> octets;
