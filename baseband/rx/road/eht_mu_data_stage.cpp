@@ -55,7 +55,7 @@ ResidualOffsets decodeUser(ReceiveStep& step, const ZD::wlanEHTRecoveryConfig& g
     // data field's numerology, like the single-user stage.
     const float noise = ehtTrackingOFDMDemodulate(step.instance, w.dataField, estimate, n, g,
                                                   step.options.trackingConfig, demodulated, w.phase, w.slope);
-    ZD::wlanEHTEqualize(demodulated, estimate, noise, &g, equalised);
+    ZD::wlanEHTEqualize(demodulated, estimate, noise, &g, w.heEhtEqualise, equalised);
     const int nd = w.dataPositions.numel();
     const int rows = equalised.size(0), nsym = equalised.size(1), nss = equalised.size(2);
     if (nsym != n || rows != w.active.numel() || w.phase.numel() < n || w.slope.numel() < n) {

@@ -49,7 +49,7 @@ void equaliseData(ReceiveStep& step, std::int64_t origin, double symbolLength, c
     coder::array<creal32_T, 3>& equalised = w.equalisedTones;
     const float noise = ehtTrackingOFDMDemodulate(step.instance, w.dataField, estimate, n, cfg,
                                                   step.options.trackingConfig, demodulated, w.phase, w.slope);
-    ZD::wlanEHTEqualize(demodulated, estimate, noise, &cfg, equalised);
+    ZD::wlanEHTEqualize(demodulated, estimate, noise, &cfg, w.heEhtEqualise, equalised);
     const int nd = w.dataPositions.numel();
     const int rows = equalised.size(0), nsym = equalised.size(1), nss = equalised.size(2);
     if (nsym != n || w.phase.numel() < n || w.slope.numel() < n) {

@@ -71,7 +71,7 @@ void decodeUser(ReceiveStep& step, const MUFieldRows& rows, const ZD::wlanHEReco
     copyRows(w.rotated, rows.dataFirst, rows.dataLast, w.dataField);
     demodulateWithPhaseTracking(step.instance, w.dataField, estimate, n, 0, &g, step.options.trackingConfig,
                                 w.channelData, w.phase, w.slope);
-    ZD::heEqualizeCombine(w.channelData, estimate, h.noiseVariance, &g, w.channel);
+    ZD::heEqualizeCombine(w.channelData, estimate, h.noiseVariance, &g, w.heEhtEqualise, w.channel);
     const int rowsPerSymbol = w.channel.size(0), nsym = w.channel.size(1), nss = w.channel.size(2);
     const int nd = w.dataPositions.numel();
     if (nsym != n || w.phase.numel() < n || w.slope.numel() < n) {

@@ -72,7 +72,7 @@ void equaliseSegments(ReceiveStep& step, std::int64_t origin, double symbolLengt
         const coder::array<creal32_T, 3>& estimate = user.csi[i].f1;
         const float noise = demodulateWithPhaseTracking(step.instance, w.dataField, estimate, n, offset, &cfg,
                                                         step.options.trackingConfig, demodulated, phase, slope);
-        ZD::heEqualizeCombine(demodulated, estimate, noise, &cfg, equalised);
+        ZD::heEqualizeCombine(demodulated, estimate, noise, &cfg, w.heEhtEqualise, equalised);
         if (i == 0) w.equalised3.set_size(nd, total, equalised.size(2));
         const int rows = equalised.size(0), nsym = equalised.size(1), nss = equalised.size(2);
         if (nsym != n || nss != w.equalised3.size(2) || phase.numel() < n || slope.numel() < n) {
