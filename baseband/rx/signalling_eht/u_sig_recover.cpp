@@ -19,6 +19,11 @@ void ehtMergeUSIGSubchannels(const coder::array<creal32_T, 3>& symbols, const co
     const int subblocks = (subchannels + 3) / 4;
     const int perSubblock = std::min(subchannels, 4);
     const int rows = symbols.size(0), nsym = symbols.size(1), nr = symbols.size(2);
+    if (subblocks == 1 && estimate.size(2) == nr) {
+        // One subblock: its merge is the whole result.
+        b_mergeSubchannels(symbols, estimate, perSubblock, mergedSymbols, mergedEstimate);
+        return;
+    }
     const int tones = rows / subchannels;
     const int blockRows = rows / subblocks;
     mergedSymbols.set_size(tones * subblocks, nsym, nr * perSubblock);
