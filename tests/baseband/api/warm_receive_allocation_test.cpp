@@ -89,10 +89,10 @@ TEST(WarmReceiveAllocations, SecondDecodeOfAStreamStaysWithinItsCeiling)
     const WarmCase cases[] = {
         {"NonHT 54 Mbit/s", 0, 7, 0, 20, 1500, 0},
         {"HT MCS7 BCC", 1, 7, 0, 20, 1500, 0},
-        {"HT MCS3 LDPC", 1, 3, 1, 20, 600, 8},
+        {"HT MCS3 LDPC", 1, 3, 1, 20, 600, 4},
         {"VHT MCS9 LDPC 80 MHz", 2, 9, 1, 80, 4000, 0},
         {"VHT MCS4 BCC 40 MHz", 2, 4, 0, 40, 700, 0},
-        {"HE SU MCS7 LDPC", 3, 7, 1, 20, 1000, 102},
+        {"HE SU MCS7 LDPC", 3, 7, 1, 20, 1000, 45},
     };
     for (const WarmCase& c : cases) {
         SCOPED_TRACE(c.name);
