@@ -1,7 +1,10 @@
 // What the PPDU generators of one engine keep between PPDUs: the PSDU bits
-// they select and the data field's samples. Kept at the size of the last PPDU,
+// they select, the data field's samples, and the legacy training fields of
+// the last configuration of each format. Kept at the size of the last PPDU,
 // so a warm generator of the same lengths neither allocates nor zeroes them.
 #pragma once
+
+#include <string>
 
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
@@ -10,9 +13,22 @@ class ZuvevuriruZedudored;
 
 namespace ZD::wlan::internal {
 
+// The L-STF and L-LTF depend only on the bandwidth, the transmit chains, the
+// legacy cyclic shift and (Non-HT) the inactive subchannels: built again only
+// when one of them changes (the shift compared by its bits).
+struct LegacyTrainingFields {
+    bool built = false;
+    std::string bandwidth;
+    double antennas = 0.0;
+    double cyclicShift = 0.0;
+    bool inactiveSubchannels = false;
+    coder::array<creal_T, 2> lstf, lltf;
+};
+
 struct GeneratorBuffers {
     coder::array<signed char, 1> psdu;  // Non-HT and HT
     coder::array<creal_T, 2> data;      // every data field writes all of its samples
+    LegacyTrainingFields nonHT, ht, vht;
 };
 
 // The engine's generator buffers (built on first use).

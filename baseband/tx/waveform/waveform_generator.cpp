@@ -1,6 +1,7 @@
 #include "baseband/tx/waveform/waveform_generator.h"
 
 #include "baseband/config/formats/channel_bandwidth.h"
+#include "baseband/config/formats/config_text.h"
 #include "baseband/config/parameters/carrier_rotations.h"
 #include "baseband/config/parameters/cyclic_shifts.h"
 #include "baseband/config/tones/ofdm_info_legacy.h"
@@ -30,6 +31,8 @@
 #include "baseband/tx/waveform/number_text.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -171,6 +174,30 @@ void sizedForPacket(coder::array<creal_T, 2>& waveform, double packet, double id
         creal_T* column = waveform.data() + static_cast<std::ptrdiff_t>(c) * total;
         std::fill(column + first, column + total, creal_T{0.0, 0.0});
     }
+}
+
+// The legacy training fields of the configuration, from `kept` when they were
+// built for the same bandwidth, chains, shift and inactive subchannels.
+template <class Config>
+const wlan::internal::LegacyTrainingFields& legacyTraining(ZuvevuriruZedudored* inst, const Config& cfg,
+                                                           double cyclicShift, bool inactiveSubchannels,
+                                                           wlan::internal::LegacyTrainingFields& kept)
+{
+    const std::string_view bandwidth = config::view(cfg.ChannelBandwidth);
+    const bool same = kept.built && kept.bandwidth == bandwidth && kept.antennas == cfg.NumTransmitAntennas &&
+                      std::bit_cast<std::uint64_t>(kept.cyclicShift) == std::bit_cast<std::uint64_t>(cyclicShift) &&
+                      kept.inactiveSubchannels == inactiveSubchannels;
+    if (!same) {
+        kept.built = false;
+        wlanLSTF(inst, cfg, kept.lstf);
+        wlanLLTF(inst, cfg, kept.lltf);
+        kept.bandwidth.assign(bandwidth);
+        kept.antennas = cfg.NumTransmitAntennas;
+        kept.cyclicShift = cyclicShift;
+        kept.inactiveSubchannels = inactiveSubchannels;
+        kept.built = true;
+    }
+    return kept;
 }
 
 // The bits of a double array (column-major), each rounded to 0 or 1.
@@ -343,16 +370,15 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     wlan::internal::GeneratorBuffers& kept = wlan::internal::generatorBuffers(inst);
     coder::array<creal_T, 2>& data = kept.data;
     selectBits(inputBits, psduLength, kept.psdu);
-    coder::array<creal_T, 2> lstf, lltf, lsig;
+    coder::array<creal_T, 2> lsig;
     wlanNonHTData(inst, kept.psdu, cfg, scramblerInit, data);
-    wlanLSTF(inst, cfg, lstf);
-    wlanLLTF(inst, cfg, lltf);
+    const auto& training = legacyTraining(inst, cfg, cfg.CyclicShifts, cfg.InactiveSubchannels, kept.nonHT);
     wlanLSIG(inst, cfg, lsig);
 
     sizedForPacket(waveform, packet, idle, numTx);
     PacketWriter writer("Non-HT", waveform, static_cast<int>(packet));
-    writer.append(lstf, "L-STF");
-    writer.append(lltf, "L-LTF");
+    writer.append(training.lstf, "L-STF");
+    writer.append(training.lltf, "L-LTF");
     writer.append(lsig, "L-SIG");
     writer.append(data, "data field");
     writer.finish();
@@ -401,15 +427,14 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
 
     wlan::internal::GeneratorBuffers& kept = wlan::internal::generatorBuffers(inst);
     coder::array<creal_T, 2>& data = kept.data;
-    coder::array<creal_T, 2> lstf, lltf, lsig, htsig, htstf, htltf;
+    coder::array<creal_T, 2> lsig, htsig, htstf, htltf;
     if (cfg.PSDULength > 0.0) {
         selectBits(inputBits, psduLength, kept.psdu);
         wlanHTData(inst, kept.psdu, cfg, scramblerInit, data);
     } else {
         data.set_size(0, 0);  // no data field
     }
-    wlanLSTF(inst, cfg, lstf);
-    wlanLLTF(inst, cfg, lltf);
+    const auto& training = legacyTraining(inst, cfg, cfg.PreHTCyclicShifts, false, kept.ht);
     wlanLSIG(inst, cfg, lsig);
     wlanHTSIG(inst, cfg, htsig);
     wlanHTSTF(inst, cfg, htstf);
@@ -417,8 +442,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
 
     sizedForPacket(waveform, packet, idle, numTx);
     PacketWriter writer("HT", waveform, static_cast<int>(packet));
-    writer.append(lstf, "L-STF");
-    writer.append(lltf, "L-LTF");
+    writer.append(training.lstf, "L-STF");
+    writer.append(training.lltf, "L-LTF");
     writer.append(lsig, "L-SIG");
     writer.append(htsig, "HT-SIG");
     writer.append(htstf, "HT-STF");
@@ -478,8 +503,9 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
 
     bool anyData = false;
     for (int u = 0; u < cfg.APEPLength.numel(); ++u) anyData = anyData || cfg.APEPLength[u] > 0.0;
-    coder::array<creal_T, 2>& data = wlan::internal::generatorBuffers(inst).data;
-    coder::array<creal_T, 2> lstf, lltf, lsig, vhtsiga, vhtstf, vhtltf, vhtsigb;
+    wlan::internal::GeneratorBuffers& kept = wlan::internal::generatorBuffers(inst);
+    coder::array<creal_T, 2>& data = kept.data;
+    coder::array<creal_T, 2> lsig, vhtsiga, vhtstf, vhtltf, vhtsigb;
     if (anyData) {
         if (psduLength.numel() < users) {
             refuse("VHT: PSDU lengths of " + std::to_string(psduLength.numel()) + " users for " +
@@ -494,8 +520,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     } else {
         data.set_size(0, 0);  // no data field
     }
-    wlanLSTF(inst, cfg, lstf);
-    wlanLLTF(inst, cfg, lltf);
+    const auto& training = legacyTraining(inst, cfg, cfg.PreVHTCyclicShifts, false, kept.vht);
     wlanLSIG(inst, cfg, lsig);
     wlanVHTSIGA(inst, cfg, vhtsiga);
     vhtSTF(inst, cfg, bandwidth, nsts, vhtstf);
@@ -504,8 +529,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
 
     sizedForPacket(waveform, packet, idle, numTx);
     PacketWriter writer("VHT", waveform, static_cast<int>(packet));
-    writer.append(lstf, "L-STF");
-    writer.append(lltf, "L-LTF");
+    writer.append(training.lstf, "L-STF");
+    writer.append(training.lltf, "L-LTF");
     writer.append(lsig, "L-SIG");
     writer.append(vhtsiga, "VHT-SIG-A");
     writer.append(vhtstf, "VHT-STF");

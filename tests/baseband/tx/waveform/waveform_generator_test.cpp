@@ -305,7 +305,9 @@ TEST(WaveformGenerator, PrecodedConfigurationsMapEveryFieldWithTheSteeringMatrix
 // The generators keep the data field's samples and the caller's waveform
 // buffer from one PPDU to the next: a warm engine and buffer, after PPDUs of
 // other formats and lengths, give the samples of a fresh engine and buffer to
-// the bit, and a null data packet carries no data field left from before.
+// the bit (the legacy training fields are built again when the chains or the
+// bandwidth change), and a null data packet carries no data field left from
+// before.
 TEST(WaveformGenerator, AWarmEngineAndBufferGiveTheSamplesOfAFreshOne)
 {
     ZD::wlanHTConfig ht;
@@ -319,6 +321,12 @@ TEST(WaveformGenerator, AWarmEngineAndBufferGiveTheSamplesOfAFreshOne)
     ZD::wlanNonHTConfig nonht;
     nonht.init();
     nonht.set_PSDULength(104);
+    // The legacy training fields change with the chains and the bandwidth.
+    ZD::wlanNonHTConfig twoChains = nonht;
+    twoChains.set_NumTransmitAntennas(2);
+    ZD::wlanNonHTConfig wide = twoChains;
+    array<char, 2> cbw40 = makeText("CBW40");
+    wide.set_ChannelBandwidth(cbw40);
     ZD::wlanVHTConfig vht;
     array<ZD::TextCell, 2> codings;
     codings.set_size(1, 2);
@@ -328,18 +336,21 @@ TEST(WaveformGenerator, AWarmEngineAndBufferGiveTheSamplesOfAFreshOne)
              makeText("Direct"));
     vht.set_APEPLength(row({100, 200}));
 
-    enum class Kind { HT, NullDataHT, NonHT, VHT };
+    enum class Kind { HT, NullDataHT, NonHT, NonHTTwoChains, NonHTWide, VHT };
     auto generate = [&](ZuvevuriruZedudored& engine, Kind kind, array<creal_T, 2>& w) {
         switch (kind) {
         case Kind::HT: ZD::wlanWaveformGenerator(&engine, bitsOf(2400), ht, 0.0, 93, w); break;
         case Kind::NullDataHT: ZD::wlanWaveformGenerator(&engine, bitsOf(0), ndp, 0.0, 93, w); break;
         case Kind::NonHT: ZD::wlanWaveformGenerator(&engine, bitsOf(832), nonht, 0.0, 93, w); break;
+        case Kind::NonHTTwoChains: ZD::wlanWaveformGenerator(&engine, bitsOf(832), twoChains, 0.0, 93, w); break;
+        case Kind::NonHTWide: ZD::wlanWaveformGenerator(&engine, bitsOf(832), wide, 0.0, 93, w); break;
         case Kind::VHT: ZD::wlanWaveformGenerator(&engine, userBits(500), vht, 0.0, 93, w); break;
         }
     };
     ZuvevuriruZedudored warm;
     array<creal_T, 2> kept;
-    for (Kind kind : {Kind::HT, Kind::NullDataHT, Kind::NonHT, Kind::VHT, Kind::HT, Kind::NonHT, Kind::NullDataHT}) {
+    for (Kind kind : {Kind::HT, Kind::NullDataHT, Kind::NonHT, Kind::NonHTTwoChains, Kind::NonHTWide, Kind::NonHT,
+                      Kind::VHT, Kind::HT, Kind::NonHT, Kind::NullDataHT}) {
         generate(warm, kind, kept);
         ZuvevuriruZedudored fresh;
         array<creal_T, 2> expected;
