@@ -63,7 +63,7 @@ void decodeUser(ReceiveStep& step, const MUFieldRows& rows, const ZD::wlanHEReco
 
     copyRows(w.rotated, rows.ltfFirst, rows.ltfLast, w.dataField);
     ZD::wlanHEDemodulate(step.instance, w.dataField, g.ChannelBandwidth, g.GuardInterval, g.HELTFType, ru,
-                         w.ltfDemodulated);
+                         w.active, w.bins, w.dataPositions, w.pilotPositions, w.ltfDemodulated);
     user.csi.set_size(1, 1);
     coder::array<creal32_T, 3>& estimate = user.csi[0].f1;
     ZD::heLTFChannelEstimate(step.instance, w.ltfDemodulated, &g, estimate);

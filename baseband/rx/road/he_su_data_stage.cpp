@@ -36,7 +36,7 @@ void estimateChannels(ReceiveStep& step, std::int64_t origin, const double ru[2]
     for (int k = 0; k < blocks; ++k) {
         copyRows(w.rotated, blockFirst(ltf, k) - origin, blockLast(ltf, k) - origin, w.dataField);
         ZD::wlanHEDemodulate(step.instance, w.dataField, cfg.ChannelBandwidth, cfg.GuardInterval, cfg.HELTFType, ru,
-                             w.ltfDemodulated);
+                             w.active, w.bins, w.dataPositions, w.pilotPositions, w.ltfDemodulated);
         ZD::heLTFChannelEstimate(step.instance, w.ltfDemodulated, &cfg, user.csi[k].f1);
     }
 }

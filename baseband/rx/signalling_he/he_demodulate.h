@@ -18,5 +18,12 @@ void wlanHEDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_
 void wlanHEDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
                       const coder::array<char, 2>& bandwidth, double guardInterval, double ltfType, const double ru[2],
                       coder::array<creal32_T, 3>& out);
+// The same with the RU's OFDM layout (active tones, FFT bins, data and pilot
+// positions) written into the caller's arrays.
+void wlanHEDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
+                      const coder::array<char, 2>& bandwidth, double guardInterval, double ltfType, const double ru[2],
+                      coder::array<double, 1>& active, coder::array<double, 1>& bins,
+                      coder::array<double, 1>& dataPositions, coder::array<double, 1>& pilotPositions,
+                      coder::array<creal32_T, 3>& out);
 
 }  // namespace ZD
