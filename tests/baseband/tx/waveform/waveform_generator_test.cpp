@@ -34,6 +34,20 @@ array<ZD::cell_wrap_10, 1> userBits(int n)
     return cells;
 }
 
+// Two BCC users of MCS 0 and 3 on 20 MHz, 100 and 200 octets, one stream each.
+ZD::wlanVHTConfig twoUserVHT()
+{
+    ZD::wlanVHTConfig cfg;
+    array<ZD::TextCell, 2> codings;
+    codings.set_size(1, 2);
+    codings[0].f1 = makeText("BCC");
+    codings[1].f1 = makeText("BCC");
+    cfg.init(makeText("CBW20"), makeText("Long"), 2, 2, row({1, 1}), row({0, 3}), 5, codings, row({0, 1}),
+             makeText("Direct"));
+    cfg.set_APEPLength(row({100, 200}));
+    return cfg;
+}
+
 // Modulation and code rate of MCS 0..9 (HT uses 0..7 per stream).
 constexpr double kBitsPerSubcarrier[10] = {1, 2, 2, 4, 4, 6, 6, 6, 8, 8};
 constexpr double kRate[10] = {0.5, 0.5, 0.75, 0.5, 0.75, 2.0 / 3.0, 0.75, 5.0 / 6.0, 0.75, 5.0 / 6.0};
@@ -246,14 +260,7 @@ TEST(WaveformGenerator, HTNullDataPacketAndTwoSampleIdleTail)
 TEST(WaveformGenerator, VHTMultiUserSharesOneBitVectorAmongItsUsers)
 {
     ZuvevuriruZedudored engine;
-    ZD::wlanVHTConfig cfg;
-    array<ZD::TextCell, 2> codings;
-    codings.set_size(1, 2);
-    codings[0].f1 = makeText("BCC");
-    codings[1].f1 = makeText("BCC");
-    cfg.init(makeText("CBW20"), makeText("Long"), 2, 2, row({1, 1}), row({0, 3}), 5, codings, row({0, 1}),
-             makeText("Direct"));
-    cfg.set_APEPLength(row({100, 200}));
+    const ZD::wlanVHTConfig cfg = twoUserVHT();
     array<creal_T, 2> w;
     ZD::wlanWaveformGenerator(&engine, userBits(500), cfg, 0.0, 93, w);
     // The longer user sets NSYM: MCS 0 carries 26 bits a symbol, MCS 3 104.
@@ -327,14 +334,7 @@ TEST(WaveformGenerator, AWarmEngineAndBufferGiveTheSamplesOfAFreshOne)
     ZD::wlanNonHTConfig wide = twoChains;
     array<char, 2> cbw40 = makeText("CBW40");
     wide.set_ChannelBandwidth(cbw40);
-    ZD::wlanVHTConfig vht;
-    array<ZD::TextCell, 2> codings;
-    codings.set_size(1, 2);
-    codings[0].f1 = makeText("BCC");
-    codings[1].f1 = makeText("BCC");
-    vht.init(makeText("CBW20"), makeText("Long"), 2, 2, row({1, 1}), row({0, 3}), 5, codings, row({0, 1}),
-             makeText("Direct"));
-    vht.set_APEPLength(row({100, 200}));
+    const ZD::wlanVHTConfig vht = twoUserVHT();
 
     enum class Kind { HT, NullDataHT, NonHT, NonHTTwoChains, NonHTWide, VHT };
     auto generate = [&](ZuvevuriruZedudored& engine, Kind kind, array<creal_T, 2>& w) {
