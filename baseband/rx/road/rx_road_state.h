@@ -13,6 +13,7 @@
 #include "baseband/rx/equalise/vht_ltf_channel_estimate.h"
 #include "baseband/rx/road/decoded_ppdu.h"
 #include "baseband/rx/road/eht_signalling_work.h"
+#include "baseband/rx/road/he_signalling_work.h"
 #include "baseband/rx/road/result_acceleration_cache.h"
 
 struct RxRoadWork {
@@ -64,6 +65,7 @@ struct RxRoadWork {
     ZD::coder::array<float, 1> evmColumn;
     ZD::coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;
     ZD::coder::array<double, 2> psduLengths;  // the users' PSDU lengths of a VHT configuration
+    HeSignallingWork heSignalling;
     EhtSignallingWork ehtSignalling;
     ZD::HeEhtEqualiseWork heEhtEqualise;  // the HE/EHT data equaliser's arrays
     // What the data stages found in the current PPDU, and their scratch.
