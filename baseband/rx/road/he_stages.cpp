@@ -4,6 +4,7 @@
 #include "baseband/config/formats/recovery_config_he.h"
 #include "baseband/rx/frontend/rx_accelerators.h"
 #include "baseband/rx/road/data_stage_tools.h"
+#include "baseband/rx/road/he_signalling_work.h"
 #include "baseband/rx/road/pre_he_estimate_derotate.h"
 #include "baseband/rx/signalling/sig_symbol_tools.h"
 #include "baseband/rx/signalling_he/he_demodulate.h"
@@ -38,16 +39,15 @@ void recoverExtendedRangeSIGA(ReceiveStep& step)
                 w.rotated[static_cast<int>(i + w.rotated.size(0) * r)];
         }
     }
-    coder::array<double, 1> positions;
-    const double n = getPreHEInformation(step.instance, h.channelBandwidthText, positions);
-    coder::array<creal32_T, 3> demodulated, tracked, trackedTones, estimateTones, equalised;
-    ZD::wlanHEDemodulate(step.instance, w.sigSymbols, h.channelBandwidthText, demodulated);
-    ZD::preHECommonPhaseErrorTracking(step.instance, demodulated, h.preHEChannelEstimate, h.channelBandwidthText,
-                                      tracked);
-    ZD::wlan::internal::pickRows(tracked, positions, trackedTones);
-    ZD::wlan::internal::pickRows(h.preHEChannelEstimate, positions, estimateTones);
-    ZD::preHESymbolEqualize(trackedTones, estimateTones, h.noiseVariance, n, equalised);
-    ZD::b_wlanHESIGABitRecover(equalised, h.noiseVariance, h.sigBits, h.sigFailure);
+    HeSignallingWork& e = w.heSignalling;
+    const double n = getPreHEInformation(step.instance, h.channelBandwidthText, e.positions);
+    ZD::wlanHEDemodulate(step.instance, w.sigSymbols, h.channelBandwidthText, e.demodulated);
+    ZD::preHECommonPhaseErrorTracking(step.instance, e.demodulated, h.preHEChannelEstimate, h.channelBandwidthText,
+                                      e.tracked);
+    ZD::wlan::internal::pickRows(e.tracked, e.positions, e.trackedTones);
+    ZD::wlan::internal::pickRows(h.preHEChannelEstimate, e.positions, e.estimateTones);
+    ZD::preHESymbolEqualize(e.trackedTones, e.estimateTones, h.noiseVariance, n, e.equalised);
+    ZD::b_wlanHESIGABitRecover(e.equalised, h.noiseVariance, h.sigBits, h.sigFailure);
 }
 
 bool anyFailed(const coder::array<bool, 1>& flags)
@@ -59,11 +59,11 @@ bool anyFailed(const coder::array<bool, 1>& flags)
 }
 
 // HE-SIG-A bits into `cfg` (initialised for the received bandwidth and the
-// L-SIG length); false when they do not describe a PPDU of that bandwidth.
+// L-SIG length) through the caller's `candidate`; false when they do not
+// describe a PPDU of that bandwidth.
 bool interpret(RxStateHolder& h, const coder::array<signed char, 1>& bits, bool multiUser,
-               ZD::wlanHERecoveryConfig& cfg)
+               ZD::wlanHERecoveryConfig& candidate, ZD::wlanHERecoveryConfig& cfg)
 {
-    ZD::wlanHERecoveryConfig candidate;
     if (multiUser) {
         candidate.b_init(h.channelBandwidthText, h.lsigLength);
     } else {
@@ -100,13 +100,14 @@ StageOutcome runHESIGA(ReceiveStep& step)
         skipPPDU(step);
         return StageOutcome::Continue;
     }
-    coder::array<signed char, 1> bits;
+    HeSignallingWork& e = step.work.heSignalling;
+    coder::array<signed char, 1>& bits = e.bits;
     bits.set_size(52);
     for (int i = 0; i < 52; ++i) bits[i] = h.sigBits[i];
     const bool multiUser = h.packetFormat == 4;
     ZD::wlanHERecoveryConfig& cfg = multiUser ? h.heMUConfig : h.heSUConfig;
     ExtendedFieldRanges& f = multiUser ? h.heMUFieldIndices : h.heSUFieldIndices;
-    if (!interpret(h, bits, multiUser, cfg)) {
+    if (!interpret(h, bits, multiUser, e.candidate, cfg)) {
         skipPPDU(step);
         return StageOutcome::Continue;
     }
@@ -148,11 +149,14 @@ StageOutcome runHESIGB(ReceiveStep& step)
     }
     readRotatedWindow(step, w.rotated);
     copyRows(w.rotated, 1, static_cast<std::int64_t>(symbols) * h.symbolLength, w.sigSymbols);
-    coder::array<creal32_T, 3> estimate;
+    HeSignallingWork& e = w.heSignalling;
+    coder::array<creal32_T, 3>& estimate = e.estimate;
     removeSubchannelRotations(h.preHEChannelEstimate, h.numSubchannels, estimate);
     if (h.heMUConfig.SIGBCompression == 0.0) {
-        ZD::wlanHERecoveryConfig updated = h.heMUConfig;
-        coder::array<char, 2> status;
+        ZD::wlanHERecoveryConfig& updated = e.updated;
+        updated = h.heMUConfig;
+        coder::array<char, 2>& status = e.status;
+        status.set_size(0, 0);
         heSIGBCommonFieldDecode(step.instance, w.sigSymbols, estimate, h.noiseVariance, updated, status);
         if (ZD::config::view(status) != "Success") {
             skipPPDU(step);
@@ -161,8 +165,11 @@ StageOutcome runHESIGB(ReceiveStep& step)
         h.heMUConfig = updated;
     }
     fieldIndices(h.heMUConfig, h.heMUFieldIndices);
-    coder::array<bool, 2> failed;
-    coder::array<ZD::wlanHERecoveryConfig, 2> users;
+    // What the last PPDU recovered must not stand in for fields this one leaves unread.
+    coder::array<bool, 2>& failed = e.failed;
+    coder::array<ZD::wlanHERecoveryConfig, 2>& users = e.users;
+    failed.set_size(0, 0);
+    users.set_size(0, 0);
     heSIGBUserFieldDecode(step.instance, w.sigSymbols, estimate, h.noiseVariance, h.heMUConfig, failed, users);
     bool anyDecodable = false;
     for (const bool f : failed) anyDecodable = anyDecodable || !f;
