@@ -46,10 +46,19 @@ constexpr SymbolIndices buildIndices()
 constexpr SymbolIndices kIndices = buildIndices();
 
 // The registers of the predecessors of the blocks q and q + 4 of next states
-// (states 16 q .. 16 q + 15): evens for the first, odds for the second.
+// (states 16 q .. 16 q + 15): with one word, evens for the first, odds for the
+// second.
 template <int Words>
 struct Predecessors {
-    __m512i lowEven, lowOdd, highEven, highOdd;
+    __m512i lowEven, lowOdd;
+};
+
+// With two words the predecessors' registers stay as loaded, and each lane's
+// winner is picked by one permute per word whose index (the even or the odd
+// predecessor) both words share.
+template <>
+struct Predecessors<2> {
+    __m512i lowA, lowB, highA, highB;
 };
 
 template <int Words>
@@ -58,17 +67,16 @@ inline __attribute__((always_inline)) Predecessors<Words> predecessorsOf(const S
     const __m512i even = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
     const __m512i odd = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
     Predecessors<Words> p;
-    const __m512i a = _mm512_load_si512(reg.low + 16 * q);
-    const __m512i b = _mm512_load_si512(reg.low + 16 * q + 8);
-    p.lowEven = _mm512_permutex2var_epi64(a, even, b);
-    p.lowOdd = _mm512_permutex2var_epi64(a, odd, b);
-    p.highEven = _mm512_setzero_si512();
-    p.highOdd = _mm512_setzero_si512();
     if constexpr (Words == 2) {
-        const __m512i c = _mm512_load_si512(reg.high + 16 * q);
-        const __m512i d = _mm512_load_si512(reg.high + 16 * q + 8);
-        p.highEven = _mm512_permutex2var_epi64(c, even, d);
-        p.highOdd = _mm512_permutex2var_epi64(c, odd, d);
+        p.lowA = _mm512_load_si512(reg.low + 16 * q);
+        p.lowB = _mm512_load_si512(reg.low + 16 * q + 8);
+        p.highA = _mm512_load_si512(reg.high + 16 * q);
+        p.highB = _mm512_load_si512(reg.high + 16 * q + 8);
+    } else {
+        const __m512i a = _mm512_load_si512(reg.low + 16 * q);
+        const __m512i b = _mm512_load_si512(reg.low + 16 * q + 8);
+        p.lowEven = _mm512_permutex2var_epi64(a, even, b);
+        p.lowOdd = _mm512_permutex2var_epi64(a, odd, b);
     }
     return p;
 }
@@ -80,11 +88,17 @@ template <int Words>
 inline __attribute__((always_inline)) void exchangeBlock(SurvivorRegisters& next, const Predecessors<Words>& p, int r,
                                                          __mmask8 takesSecond, __m512i atLow, __m512i atHigh)
 {
-    const __m512i low = _mm512_mask_blend_epi64(takesSecond, p.lowEven, p.lowOdd);
-    _mm512_store_si512(next.low + 8 * r, r < 4 ? _mm512_andnot_si512(atLow, low) : _mm512_or_si512(low, atLow));
     if constexpr (Words == 2) {
-        const __m512i high = _mm512_mask_blend_epi64(takesSecond, p.highEven, p.highOdd);
+        const __m512i even = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
+        const __m512i odd = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
+        const __m512i winner = _mm512_mask_blend_epi64(takesSecond, even, odd);
+        const __m512i low = _mm512_permutex2var_epi64(p.lowA, winner, p.lowB);
+        const __m512i high = _mm512_permutex2var_epi64(p.highA, winner, p.highB);
+        _mm512_store_si512(next.low + 8 * r, r < 4 ? _mm512_andnot_si512(atLow, low) : _mm512_or_si512(low, atLow));
         _mm512_store_si512(next.high + 8 * r, r < 4 ? _mm512_andnot_si512(atHigh, high) : _mm512_or_si512(high, atHigh));
+    } else {
+        const __m512i low = _mm512_mask_blend_epi64(takesSecond, p.lowEven, p.lowOdd);
+        _mm512_store_si512(next.low + 8 * r, r < 4 ? _mm512_andnot_si512(atLow, low) : _mm512_or_si512(low, atLow));
     }
 }
 
