@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace ZD::wlan::internal {
 
 namespace {
+
+constexpr int kSubchannelBins = 64;
+constexpr int kPilotBins[4] = {12, 26, 40, 54};
 
 double activeFromWidth(const coder::array<char, 2>& bandwidth, double perTwenty)
 {
@@ -30,37 +32,40 @@ double layout(const coder::array<char, 2>& bandwidth, double activeTones, coder:
     const int fft = static_cast<int>(n);
     const int subchannels = static_cast<int>(s);
     const double h = (n - activeTones - s) / s * 0.5;
-    std::vector<int> nullAndPilot;
-    std::vector<int> tmpl;
-    for (int b = 1; b <= static_cast<int>(std::ceil(h)); ++b) tmpl.push_back(b);
-    tmpl.push_back(33);
-    for (int b = 64 - static_cast<int>(std::floor(h)) + 1; b <= 64; ++b) tmpl.push_back(b);
-    for (int b : {12, 26, 40, 54}) tmpl.push_back(b);
-    for (int sub = 0; sub < subchannels; ++sub) {
-        for (int b : tmpl) nullAndPilot.push_back(b + 64 * sub);
+    // Every 64-bin subchannel nulls its lowest ceil(h) and highest floor(h)
+    // bins and its DC bin 33 and holds pilots at 12, 26, 40 and 54; the
+    // other bins carry data. The bins of one subchannel are 1..64, so a bin's
+    // role follows from its place in its subchannel (fft = 64 subchannels).
+    bool unused[kSubchannelBins + 1] = {};
+    bool pilot[kSubchannelBins + 1] = {};
+    for (int b = 1; b <= std::min(static_cast<int>(std::ceil(h)), kSubchannelBins); ++b) unused[b] = true;
+    unused[33] = true;
+    for (int b = std::max(64 - static_cast<int>(std::floor(h)) + 1, 1); b <= 64; ++b) unused[b] = true;
+    for (int b : kPilotBins) unused[b] = pilot[b] = true;
+    auto local = [](int bin) { return (bin - 1) % kSubchannelBins + 1; };
+    int dataCount = 0;
+    for (int b = 1; b <= fft; ++b) dataCount += unused[local(b)] ? 0 : 1;
+    dataBins.set_size(dataCount);
+    for (int b = 1, k = 0; b <= fft; ++b) {
+        if (!unused[local(b)]) dataBins[k++] = b;
     }
-    std::sort(nullAndPilot.begin(), nullAndPilot.end());
-    std::vector<int> data;
-    for (int b = 1; b <= fft; ++b) {
-        if (!std::binary_search(nullAndPilot.begin(), nullAndPilot.end(), b)) data.push_back(b);
-    }
-    dataBins.set_size(static_cast<int>(data.size()));
-    for (std::size_t i = 0; i < data.size(); ++i) dataBins[static_cast<int>(i)] = data[i];
     pilotBins.set_size(4 * subchannels);
     for (int sub = 0; sub < subchannels; ++sub) {
         int k = 0;
-        for (int b : {12, 26, 40, 54}) pilotBins[4 * sub + k++] = b + 64 * sub;
+        for (int b : kPilotBins) pilotBins[4 * sub + k++] = b + 64 * sub;
     }
     if (dataPositions != nullptr) {
-        // Positions within the ascending union of data and pilot bins.
-        std::vector<int> used(data);
-        for (int i = 0; i < pilotBins.numel(); ++i) used.push_back(static_cast<int>(pilotBins[i]));
-        std::sort(used.begin(), used.end());
-        auto position = [&](int bin) {
-            return static_cast<double>(std::lower_bound(used.begin(), used.end(), bin) - used.begin() + 1);
-        };
-        dataPositions->set_size(static_cast<int>(data.size()));
-        for (std::size_t i = 0; i < data.size(); ++i) (*dataPositions)[static_cast<int>(i)] = position(data[i]);
+        // Positions within the ascending union of data and pilot bins: a
+        // subchannel holds the same number of them below each of its bins.
+        double below[kSubchannelBins + 1] = {};
+        int used = 0;
+        for (int b = 1; b <= kSubchannelBins; ++b) {
+            used += !unused[b] || pilot[b] ? 1 : 0;
+            below[b] = used;
+        }
+        auto position = [&](int bin) { return below[local(bin)] + used * ((bin - 1) / kSubchannelBins); };
+        dataPositions->set_size(dataCount);
+        for (int i = 0; i < dataCount; ++i) (*dataPositions)[i] = position(static_cast<int>(dataBins[i]));
         pilotPositions->set_size(pilotBins.numel());
         for (int i = 0; i < pilotBins.numel(); ++i) (*pilotPositions)[i] = position(static_cast<int>(pilotBins[i]));
     }

@@ -251,6 +251,14 @@ TEST(PreHeOfdmConfig, LayoutsPerMember)
             EXPECT_EQ(values(pilotPos), (std::vector<double>{8, 22, 35, 49, 64, 78, 91, 105, 120, 134, 147, 161, 176,
                                                              190, 203, 217}));
             EXPECT_EQ(dataPos.numel(), 208);
+            // Each data tone's place among the occupied tones, lowest first.
+            std::vector<double> expected;
+            for (int i = 0; i < occupied.numel(); ++i) {
+                bool pilot = false;
+                for (double p : pilotSc) pilot = pilot || p == occupied[i];
+                if (!pilot) expected.push_back(i + 1);
+            }
+            EXPECT_EQ(values(dataPos), expected);
         }
     }
     // The centre of a 40 MHz channel is a guard tone of its subchannels.
