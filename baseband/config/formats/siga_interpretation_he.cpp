@@ -29,16 +29,15 @@ double paddingFactor(double value)
 
 bool interpretHESUSIGABits(const coder::array<signed char, 1>& bits, wlanHERecoveryConfig& cfg)
 {
-    const wlanHERecoveryConfig before = cfg;
-    auto fail = [&] {
-        cfg = before;
-        return true;
-    };
     const bool extendedRange = config::equals(cfg.PacketFormat, "HE-EXT-SU");
+    // Bits that do not describe a PPDU leave the configuration as it was:
+    // an MCS above 11, or an extended-range PPDU wider than its 106-tone RU
+    // or with more than two space-time streams.
+    const double mcs = field(bits, 3, 6);
+    const double streamBits = field(bits, 41, 41) != 0.0 ? field(bits, 23, 24) : field(bits, 23, 25);
+    if (mcs > 11.0 || (extendedRange && (field(bits, 19, 20) > 1.0 || streamBits + 1.0 > 2.0))) return true;
     cfg.PreHESpatialMapping = field(bits, 1, 1) == 0.0 ? 1.0 : 0.0;
     cfg.UplinkIndication = field(bits, 2, 2);
-    const double mcs = field(bits, 3, 6);
-    if (mcs > 11.0) return fail();
     cfg.MCS = mcs;
     cfg.DCM = field(bits, 7, 7);
     cfg.BSSColor = field(bits, 8, 13);
@@ -46,7 +45,6 @@ bool interpretHESUSIGABits(const coder::array<signed char, 1>& bits, wlanHERecov
     const double bandwidth = field(bits, 19, 20);
     bool upper106 = false;
     if (extendedRange) {
-        if (bandwidth > 1.0) return fail();
         upper106 = bandwidth == 1.0;
         config::assign(cfg.ChannelBandwidth, "CBW20");
     } else {
@@ -82,7 +80,6 @@ bool interpretHESUSIGABits(const coder::array<signed char, 1>& bits, wlanHERecov
         cfg.NumSpaceTimeStreams = field(bits, 23, 25) + 1.0;
         cfg.MidamblePeriodicity = -1.0;
     }
-    if (extendedRange && cfg.NumSpaceTimeStreams > 2.0) return fail();
     cfg.NumHELTFSymbols = numDataLTFSymbols(cfg.NumSpaceTimeStreams);
     cfg.TXOPDuration = field(bits, 26, 32);
     config::assign(cfg.ChannelCoding, field(bits, 33, 33) == 1.0 ? "LDPC" : "BCC");

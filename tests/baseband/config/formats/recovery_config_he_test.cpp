@@ -143,6 +143,22 @@ TEST(HERecoveryConfig, SUSIGASpecialValues)
     EXPECT_EQ(cfg.RUIndex, 2.0);
     f[{19, 20}] = 2;
     EXPECT_TRUE(ZD::wlan::internal::interpretHESUSIGABits(sigA(f), cfg));
+    // Refused bits leave the configuration as it was, also the fields read
+    // before the refused one: three streams in an extended-range PPDU.
+    ZD::wlanHERecoveryConfig refused = suReceiver(115);
+    refused.set_PacketFormat();
+    f = {{{0, 0}, 1}, {{2, 2}, 1}, {{3, 6}, 2}, {{8, 13}, 5}, {{23, 25}, 2}};
+    EXPECT_TRUE(ZD::wlan::internal::interpretHESUSIGABits(sigA(f), refused));
+    EXPECT_EQ(refused.UplinkIndication, -1.0);
+    EXPECT_EQ(refused.MCS, -1.0);
+    EXPECT_EQ(refused.BSSColor, -1.0);
+    EXPECT_EQ(refused.NumSpaceTimeStreams, -1.0);
+    EXPECT_EQ(str(refused.PacketFormat), "HE-EXT-SU");
+    // Two streams are accepted.
+    f[{23, 25}] = 1;
+    EXPECT_FALSE(ZD::wlan::internal::interpretHESUSIGABits(sigA(f), refused));
+    EXPECT_EQ(refused.NumSpaceTimeStreams, 2.0);
+    EXPECT_EQ(refused.BSSColor, 5.0);
 }
 
 TEST(HERecoveryConfig, MUSIGAFields)
