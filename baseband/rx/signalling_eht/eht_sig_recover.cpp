@@ -187,8 +187,6 @@ void wlanEHTSIGBitRecover_mod(ZuvevuriruZedudored* instance, const coder::array<
     writeUserBits(list, userBits);
     failed.set_size(1, list.size(), 1);
     for (int i = 0; i < list.size(); ++i) failed[i] = list.failed[static_cast<std::size_t>(i)];
-    if (usable && anyClear(list)) {
-        wlanEHTRecoveryConfig copy = cfg;
-        wlan::internal::interpretEHTSIGUserBits(instance, userBits, failed, copy, users);
-    }
+    // The interpretation reads the configuration and writes only the users.
+    if (usable && anyClear(list)) wlan::internal::interpretEHTSIGUserBits(instance, userBits, failed, cfg, users);
 }

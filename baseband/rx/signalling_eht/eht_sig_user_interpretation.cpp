@@ -59,7 +59,7 @@ struct Placement {
 };
 
 void interpret(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>& userBits, const bool* failed,
-               int numFlags, wlanEHTRecoveryConfig& cfg, coder::array<wlanEHTRecoveryConfig, 2>& users)
+               int numFlags, const wlanEHTRecoveryConfig& cfg, coder::array<wlanEHTRecoveryConfig, 2>& users)
 {
     users.set_size(0, 0);
     const EHTPPDUType type = cfg.get_PPDUType();
@@ -183,17 +183,18 @@ void interpret(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>
         const signed char* b = userBits.data() + userBits.size(0) * u;
         const Fields& f = parsed[static_cast<std::size_t>(u)];
         const int ru = place[static_cast<std::size_t>(u)].ru;
-        cfg.STAID = bitField(b, 0, 11);
-        cfg.MCS = f.mcs;
-        cfg.ChannelCoding =
+        wlanEHTRecoveryConfig& user = users[j++];
+        user = cfg;
+        user.STAID = bitField(b, 0, 11);
+        user.MCS = f.mcs;
+        user.ChannelCoding =
             f.coding != 0 ? wlan::type::RecoveredChannelCoding::LDPC : wlan::type::RecoveredChannelCoding::BCC;
-        cfg.NumSpaceTimeStreams = f.streams;
-        cfg.SpaceTimeStreamStartIndex = f.start;
-        cfg.RUTotalSpaceTimeStreams = f.total;
-        cfg.Beamforming = f.beamformed;
-        cfg.RUSize = allocation.RUSizes[ru].f1;
-        cfg.RUIndex = allocation.RUIndices[ru].f1;
-        users[j++] = cfg;
+        user.NumSpaceTimeStreams = f.streams;
+        user.SpaceTimeStreamStartIndex = f.start;
+        user.RUTotalSpaceTimeStreams = f.total;
+        user.Beamforming = f.beamformed;
+        user.RUSize = allocation.RUSizes[ru].f1;
+        user.RUIndex = allocation.RUIndices[ru].f1;
     }
 }
 

@@ -20,7 +20,8 @@ int ehtSpatialConfigurationStreams(int n, int v, int streams[8]);
 // output is [1 x K] for the K users whose flag is clear, or [0 x 0] when the
 // user fields cannot be used: a content channel without usable common
 // field, every flag set, user counts that do not fit the allocation, or a
-// passing user whose RU would carry no or more than eight streams.
+// passing user whose RU would carry no or more than eight streams. `cfg` is
+// read only: each user's configuration is a copy of it with the user's fields.
 void interpretEHTSIGUserBits(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>& userBits,
                              const coder::array<bool, 3>& failed, wlanEHTRecoveryConfig& cfg,
                              coder::array<wlanEHTRecoveryConfig, 2>& users);
