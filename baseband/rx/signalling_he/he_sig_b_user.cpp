@@ -108,9 +108,8 @@ void wlanHESIGBUserBitRecover(ZuvevuriruZedudored* instance, const coder::array<
     }
     users.set_size(0, 0);
     if (all) return;
-    wlanHERecoveryConfig copy = cfg;
     coder::array<bool, 2> decodable;
-    wlan::internal::interpretHEMUSIGBUserBits(userBits, unknown, failed, copy, users, decodable);
+    wlan::internal::interpretHEMUSIGBUserBits(userBits, unknown, failed, cfg, users, decodable);
     for (int i = 0; i < total; ++i) failed[i] = failed[i] || !decodable[i];
 }
 

@@ -44,7 +44,7 @@ int heSpatialConfigurationStreams(int numUsers, int f, int streams[8]);
 // decodable. Counts that do not fit the allocation make every field
 // undecodable; nothing is read outside the arrays.
 void interpretHEMUSIGBUserBits(const coder::array<signed char, 2>& userBits, const coder::array<bool, 2>& unknown,
-                               const coder::array<bool, 2>& failed, wlanHERecoveryConfig& cfg,
+                               const coder::array<bool, 2>& failed, const wlanHERecoveryConfig& cfg,
                                coder::array<wlanHERecoveryConfig, 2>& users, coder::array<bool, 2>& decodable);
 
 }  // namespace wlan::internal

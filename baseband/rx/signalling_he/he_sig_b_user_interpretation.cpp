@@ -71,7 +71,7 @@ struct Allocation {
 }  // namespace
 
 void interpretHEMUSIGBUserBits(const coder::array<signed char, 2>& userBits, const coder::array<bool, 2>& unknown,
-                               const coder::array<bool, 2>& failed, wlanHERecoveryConfig& cfg,
+                               const coder::array<bool, 2>& failed, const wlanHERecoveryConfig& cfg,
                                coder::array<wlanHERecoveryConfig, 2>& users, coder::array<bool, 2>& decodable)
 {
     const int n = userBits.size(1);
@@ -214,11 +214,11 @@ void interpretHEMUSIGBUserBits(const coder::array<signed char, 2>& userBits, con
     }
 
     users.set_size(1, n);
-    const wlanHERecoveryConfig common = cfg;
     int accepted = 0;
     for (int m = 0; m < n; ++m) {
         const std::size_t u = static_cast<std::size_t>(order[static_cast<std::size_t>(m)] - 1);
-        users[m] = common;
+        wlanHERecoveryConfig& user = users[m];
+        user = cfg;
         const bool compressedKeep = cfg.SIGBCompression != 0.0;
         if (!keep[u] || (!compressedKeep && failed[m])) continue;
         const signed char* b = userBits.data() + userBits.size(0) * m;
@@ -240,17 +240,16 @@ void interpretHEMUSIGBUserBits(const coder::array<signed char, 2>& userBits, con
         if (streams < 1.0 || total > 8.0) continue;
         const int ru = userRU[u];
         if (ru >= a.sizes.numel() || ru >= a.indices.numel()) continue;
-        cfg.STAID = bitField(b, 0, 11);
-        cfg.MCS = bitField(b, 15, 4);
-        cfg.DCM = b[19];
-        config::assign(cfg.ChannelCoding, b[20] == 1 ? "LDPC" : "BCC");
-        cfg.NumSpaceTimeStreams = streams;
-        cfg.SpaceTimeStreamStartIndex = start;
-        cfg.RUTotalSpaceTimeStreams = total;
-        cfg.Beamforming = beamformed;
-        cfg.RUSize = a.sizes[ru];
-        cfg.RUIndex = a.indices[ru];
-        users[m] = cfg;
+        user.STAID = bitField(b, 0, 11);
+        user.MCS = bitField(b, 15, 4);
+        user.DCM = b[19];
+        config::assign(user.ChannelCoding, b[20] == 1 ? "LDPC" : "BCC");
+        user.NumSpaceTimeStreams = streams;
+        user.SpaceTimeStreamStartIndex = start;
+        user.RUTotalSpaceTimeStreams = total;
+        user.Beamforming = beamformed;
+        user.RUSize = a.sizes[ru];
+        user.RUIndex = a.indices[ru];
         decodable[m] = true;
         ++accepted;
     }
