@@ -158,10 +158,7 @@ void wlanEHTSIGUserBitRecover(ZuvevuriruZedudored* instance, const coder::array<
     writeUserBits(list, userBits);
     failed.set_size(1, list.size());
     for (int i = 0; i < list.size(); ++i) failed[i] = list.failed[static_cast<std::size_t>(i)];
-    if (usable && anyClear(list)) {
-        wlanEHTRecoveryConfig copy = cfg;
-        wlan::internal::b_interpretEHTSIGUserBits(instance, userBits, failed, copy, users);
-    }
+    if (usable && anyClear(list)) wlan::internal::b_interpretEHTSIGUserBits(instance, userBits, failed, cfg, users);
 }
 
 }  // namespace ZD

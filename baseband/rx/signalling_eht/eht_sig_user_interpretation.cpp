@@ -201,14 +201,14 @@ void interpret(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>
 }  // namespace
 
 void interpretEHTSIGUserBits(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>& userBits,
-                             const coder::array<bool, 3>& failed, wlanEHTRecoveryConfig& cfg,
+                             const coder::array<bool, 3>& failed, const wlanEHTRecoveryConfig& cfg,
                              coder::array<wlanEHTRecoveryConfig, 2>& users)
 {
     interpret(instance, userBits, failed.data(), failed.numel(), cfg, users);
 }
 
 void b_interpretEHTSIGUserBits(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>& userBits,
-                               const coder::array<bool, 2>& failed, wlanEHTRecoveryConfig& cfg,
+                               const coder::array<bool, 2>& failed, const wlanEHTRecoveryConfig& cfg,
                                coder::array<wlanEHTRecoveryConfig, 2>& users)
 {
     interpret(instance, userBits, failed.data(), failed.numel(), cfg, users);

@@ -23,10 +23,10 @@ int ehtSpatialConfigurationStreams(int n, int v, int streams[8]);
 // passing user whose RU would carry no or more than eight streams. `cfg` is
 // read only: each user's configuration is a copy of it with the user's fields.
 void interpretEHTSIGUserBits(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>& userBits,
-                             const coder::array<bool, 3>& failed, wlanEHTRecoveryConfig& cfg,
+                             const coder::array<bool, 3>& failed, const wlanEHTRecoveryConfig& cfg,
                              coder::array<wlanEHTRecoveryConfig, 2>& users);
 void b_interpretEHTSIGUserBits(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>& userBits,
-                               const coder::array<bool, 2>& failed, wlanEHTRecoveryConfig& cfg,
+                               const coder::array<bool, 2>& failed, const wlanEHTRecoveryConfig& cfg,
                                coder::array<wlanEHTRecoveryConfig, 2>& users);
 
 }  // namespace ZD::wlan::internal
