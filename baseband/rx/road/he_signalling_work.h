@@ -6,6 +6,7 @@
 #include "baseband/config/formats/recovery_config_he.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/rx/signalling_he/he_sig_b_user.h"
 
 struct HeSignallingWork {
     // HE-SIG-A: the pre-HE data tone positions, the demodulated, tracked and
@@ -19,6 +20,7 @@ struct HeSignallingWork {
     ZD::coder::array<creal32_T, 3> estimate;
     ZD::wlanHERecoveryConfig updated;
     ZD::coder::array<char, 2> status;
+    HeSIGBUserWork userFields;
     ZD::coder::array<bool, 2> failed;
     ZD::coder::array<ZD::wlanHERecoveryConfig, 2> users;
 };

@@ -170,7 +170,8 @@ StageOutcome runHESIGB(ReceiveStep& step)
     coder::array<ZD::wlanHERecoveryConfig, 2>& users = e.users;
     failed.set_size(0, 0);
     users.set_size(0, 0);
-    heSIGBUserFieldDecode(step.instance, w.sigSymbols, estimate, h.noiseVariance, h.heMUConfig, failed, users);
+    heSIGBUserFieldDecode(step.instance, w.sigSymbols, estimate, h.noiseVariance, h.heMUConfig, e.userFields, failed,
+                          users);
     bool anyDecodable = false;
     for (const bool f : failed) anyDecodable = anyDecodable || !f;
     const std::int64_t last = fieldLast(h.heMUFieldIndices.ranges[3]);

@@ -11,15 +11,21 @@
 
 void heSIGBUserFieldDecode(ZuvevuriruZedudored* instance, const ZD::coder::array<creal32_T, 2>& samples,
                            const ZD::coder::array<creal32_T, 3>& preHEEstimate, float noiseVar,
+                           const ZD::wlanHERecoveryConfig& cfg, HeSIGBUserWork& work,
+                           ZD::coder::array<bool, 2>& failed, ZD::coder::array<ZD::wlanHERecoveryConfig, 2>& users)
+{
+    ZD::wlan::internal::heSIGBEqualize(instance, samples, preHEEstimate, noiseVar, cfg.ChannelBandwidth,
+                                       work.equalised, work.csi);
+    ZD::wlanHESIGBUserBitRecover(instance, work.equalised, noiseVar, work.csi, cfg, work.userBits, failed, users);
+}
+
+void heSIGBUserFieldDecode(ZuvevuriruZedudored* instance, const ZD::coder::array<creal32_T, 2>& samples,
+                           const ZD::coder::array<creal32_T, 3>& preHEEstimate, float noiseVar,
                            const ZD::wlanHERecoveryConfig& cfg, ZD::coder::array<bool, 2>& failed,
                            ZD::coder::array<ZD::wlanHERecoveryConfig, 2>& users)
 {
-    ZD::coder::array<creal32_T, 3> equalised;
-    ZD::coder::array<float, 2> csi;
-    ZD::wlan::internal::heSIGBEqualize(instance, samples, preHEEstimate, noiseVar, cfg.ChannelBandwidth, equalised,
-                                       csi);
-    ZD::coder::array<signed char, 2> userBits;
-    ZD::wlanHESIGBUserBitRecover(instance, equalised, noiseVar, csi, cfg, userBits, failed, users);
+    HeSIGBUserWork work;
+    heSIGBUserFieldDecode(instance, samples, preHEEstimate, noiseVar, cfg, work, failed, users);
 }
 
 namespace ZD {

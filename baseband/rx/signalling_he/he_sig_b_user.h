@@ -21,6 +21,19 @@ void heSIGBUserFieldDecode(ZuvevuriruZedudored* instance, const ZD::coder::array
                            const ZD::wlanHERecoveryConfig& cfg, ZD::coder::array<bool, 2>& failed,
                            ZD::coder::array<ZD::wlanHERecoveryConfig, 2>& users);
 
+// The arrays one user field decode fills, kept by a caller that decodes PPDU after PPDU.
+struct HeSIGBUserWork {
+    ZD::coder::array<creal32_T, 3> equalised;
+    ZD::coder::array<float, 2> csi;
+    ZD::coder::array<signed char, 2> userBits;
+};
+
+// The same with its arrays in the caller's work.
+void heSIGBUserFieldDecode(ZuvevuriruZedudored* instance, const ZD::coder::array<creal32_T, 2>& samples,
+                           const ZD::coder::array<creal32_T, 3>& preHEEstimate, float noiseVar,
+                           const ZD::wlanHERecoveryConfig& cfg, HeSIGBUserWork& work,
+                           ZD::coder::array<bool, 2>& failed, ZD::coder::array<ZD::wlanHERecoveryConfig, 2>& users);
+
 namespace ZD {
 
 // User bits [21 x N], flags [1 x N]. No symbol rows: [0 x 1], [0 x 1], [0 x 0].
