@@ -1,13 +1,16 @@
 // What a warm engine takes from the heap for a PPDU through the whole receive
 // road: once the engine has decoded a stream, decoding the same stream again
 // into the same results must make no more allocations than the case's
-// ceiling (the data recovery itself makes none). Non-HT, BCC-coded HT and VHT
-// PPDUs take nothing; the other ceilings count the per-call temporaries the
-// signalling, training and decoding stages of those formats still build; they
-// are lowered as those move into the receive state, down to zero. The PPDU's MPDU must come back
-// whole both times; its FCS is the 802.11 CRC-32 computed bit by bit.
+// ceiling (the data recovery itself makes none). The ceilings count the
+// per-call temporaries the stages still build; they are lowered as those move
+// into the receive state and its caches, down to zero. Every user's MPDU must
+// come back whole both times; its FCS is the 802.11 CRC-32 computed bit by
+// bit. The allocation codes are the standard's: HE 20 MHz code 15 is the RUs
+// 52 52 26 52 52 (five users), EHT code 0 nine 26-tone RUs, EHT code 64 one
+// 242-tone RU with one user.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <complex>
 #include <cstdint>
 #include <vector>
@@ -20,50 +23,80 @@
 namespace {
 
 using cf = std::complex<float>;
+using Mpdus = std::vector<std::vector<std::uint8_t>>;
 
 struct WarmCase {
     const char* name;
-    std::uint8_t format, mcs, coding;
+    std::uint8_t format;  // 0 Non-HT, 1 HT, 2 VHT, 3 HE SU, 4 HE MU, 5 EHT SU, 6 EHT MU
     std::uint16_t cbw;
-    int octets;
-    long ceiling;  // allocations a warm decode may still make
+    std::vector<std::uint8_t> allocation, mcs, coding, sts;  // per user
+    int antennas;
+    int octets;                // the first user's MPDU; user u sends 9 u octets more
+    std::uint8_t ldpcMethod;   // 2 layered belief propagation, 3 normalised min-sum
+    long ceiling;              // allocations a warm decode may still make
 };
 
-// One PPDU (the transmitter closes the MPDU with its FCS) between stretches of idle noise, samples x 1 antenna.
-std::vector<cf> stream(const WarmCase& c, const std::vector<std::uint8_t>& mpdu)
+// Each user's MPDU (without its FCS).
+std::vector<Mpdus> mpdus(const WarmCase& c)
 {
-    BasebandWrapper tx(0);
-    BasebandTxModulationParameters m = tx_test::params(c.format, c.mcs);
-    m.coding = {c.coding};
-    m.cbw = c.cbw;
-    m.samplingRate = c.cbw * 1e6;
-    std::vector<cf> ppdu;
-    tx.frame2BasebandSignal(std::vector<std::vector<std::vector<std::uint8_t>>>{{mpdu}}, m, &ppdu, nullptr);
-    rx_api_test::Stream s;
-    s.idle(16u * c.cbw);
-    for (cf& v : ppdu) v *= rx_api_test::kPeak;
-    s.ppdu(ppdu);
-    s.idle(400u * c.cbw);
-    return s.samples;
+    std::vector<Mpdus> users;
+    for (std::size_t u = 0; u < c.mcs.size(); ++u) {
+        users.push_back({tx_test::mpdu(c.octets + 9 * static_cast<int>(u), static_cast<std::uint8_t>(5 + 13 * u))});
+    }
+    return users;
 }
 
-// What decoding the stream to its end gave: the MPDUs of the decoded PPDUs
-// and the allocations made inside the engine's calls.
+// One PPDU between stretches of idle noise, samples x antennas in column-major
+// order (every antenna sees its own transmit chain).
+std::vector<cf> stream(const WarmCase& c, const std::vector<Mpdus>& users)
+{
+    BasebandWrapper tx(0);
+    BasebandTxModulationParameters m = tx_test::params(c.format, c.mcs[0]);
+    m.cbw = c.cbw;
+    m.samplingRate = c.cbw * 1e6;
+    m.mcs = c.mcs;
+    m.coding = c.coding;
+    m.numSTS = c.sts;
+    m.allocationIndex = c.allocation;
+    m.numTxAntennas = static_cast<std::uint8_t>(c.antennas);
+    std::vector<cf> ppdu;
+    tx.frame2BasebandSignal(users, m, &ppdu, nullptr);
+    const std::size_t n = ppdu.size() / static_cast<std::size_t>(c.antennas);
+    std::vector<cf> out;
+    for (int a = 0; a < c.antennas; ++a) {
+        std::vector<cf> chain(ppdu.begin() + static_cast<std::ptrdiff_t>(a * n),
+                              ppdu.begin() + static_cast<std::ptrdiff_t>((a + 1) * n));
+        for (cf& v : chain) v *= rx_api_test::kPeak;
+        rx_api_test::Stream s;
+        s.rng.seed(7 + static_cast<unsigned>(a));
+        s.idle(16u * c.cbw);
+        s.ppdu(chain);
+        s.idle(400u * c.cbw);
+        out.insert(out.end(), s.samples.begin(), s.samples.end());
+    }
+    return out;
+}
+
+// What decoding the stream to its end gave: every user's MPDUs of the decoded
+// PPDUs and the allocations made inside the engine's calls.
 struct Decoded {
-    std::vector<std::vector<std::uint8_t>> mpdus;
+    std::vector<Mpdus> users;
     long engineAllocations = 0;
 };
 
 // `first` is the hardware index of the stream's first sample.
-Decoded decode(ZuvevuriruZedudored& engine, std::vector<cf>& x, std::int64_t first, std::uint16_t cbw,
-               RxDecodingResults& r)
+Decoded decode(ZuvevuriruZedudored& engine, std::vector<cf>& x, int antennas, std::int64_t first,
+               const WarmCase& c, RxDecodingResults& r)
 {
+    BasebandRxDecodingParameters b = rx_api_test::rxParams(c.cbw, first);
+    b.ldpcDecodingMethod = c.ldpcMethod;
     RxDecodingParameters p;
-    buildRxDecodingParameters(rx_api_test::rxParams(cbw, first), p);
+    buildRxDecodingParameters(b, p);
+    const int rows = static_cast<int>(x.size()) / antennas;
     ZD::coder::array<creal32_T, 2> block;
-    block.set(reinterpret_cast<creal32_T*>(x.data()), static_cast<int>(x.size()), 1);
+    block.set(reinterpret_cast<creal32_T*>(x.data()), rows, antennas);
     ZD::coder::array<creal32_T, 2> none;
-    none.set_size(0, 1);
+    none.set_size(0, antennas);
     Decoded d;
     const ZD::coder::array<creal32_T, 2>* input = &block;
     for (;;) {
@@ -72,10 +105,14 @@ Decoded decode(ZuvevuriruZedudored& engine, std::vector<cf>& x, std::int64_t fir
             engine.PPDUSignal2Frame(*input, &p, &r);
             d.engineAllocations += count.value();
         }
-        if (r.decodingFinished != 0 && r.mpdus.numel() > 0) {
-            for (int j = 0; j < r.mpdus[0].f1.numel(); ++j) {
-                const auto& octets = r.mpdus[0].f1[j].f1;
-                d.mpdus.emplace_back(octets.begin(), octets.end());
+        if (r.decodingFinished != 0) {
+            for (int u = 0; u < r.mpdus.numel(); ++u) {
+                Mpdus user;
+                for (int j = 0; j < r.mpdus[u].f1.numel(); ++j) {
+                    const auto& octets = r.mpdus[u].f1[j].f1;
+                    user.emplace_back(octets.begin(), octets.end());
+                }
+                d.users.push_back(user);
             }
         }
         if (r.hasSignalsRemain == 0) break;
@@ -84,27 +121,45 @@ Decoded decode(ZuvevuriruZedudored& engine, std::vector<cf>& x, std::int64_t fir
     return d;
 }
 
+// The users' MPDUs sorted: the order of reported users follows the signalling's
+// content channels, which the MU receive tests check.
+std::vector<Mpdus> inAnyOrder(std::vector<Mpdus> users)
+{
+    std::sort(users.begin(), users.end());
+    return users;
+}
+
 TEST(WarmReceiveAllocations, SecondDecodeOfAStreamStaysWithinItsCeiling)
 {
     const WarmCase cases[] = {
-        {"NonHT 54 Mbit/s", 0, 7, 0, 20, 1500, 0},
-        {"HT MCS7 BCC", 1, 7, 0, 20, 1500, 0},
-        {"HT MCS3 LDPC", 1, 3, 1, 20, 600, 4},
-        {"VHT MCS9 LDPC 80 MHz", 2, 9, 1, 80, 4000, 0},
-        {"VHT MCS4 BCC 40 MHz", 2, 4, 0, 40, 700, 0},
-        {"HE SU MCS7 LDPC", 3, 7, 1, 20, 1000, 45},
+        {"NonHT 54 Mbit/s", 0, 20, {}, {7}, {0}, {1}, 1, 1500, 2, 0},
+        {"HT MCS7 BCC", 1, 20, {}, {7}, {0}, {1}, 1, 1500, 2, 0},
+        {"HT MCS3 LDPC", 1, 20, {}, {3}, {1}, {1}, 1, 600, 2, 4},
+        {"VHT MCS9 LDPC 80 MHz", 2, 80, {}, {9}, {1}, {1}, 1, 4000, 2, 0},
+        {"VHT MCS4 BCC 40 MHz", 2, 40, {}, {4}, {0}, {1}, 1, 700, 2, 0},
+        {"HE SU MCS7 LDPC 20 MHz", 3, 20, {}, {7}, {1}, {1}, 1, 1000, 2, 26},
+        {"HE SU MCS11 LDPC 80 MHz min-sum", 3, 80, {}, {11}, {1}, {1}, 1, 4000, 3, 26},
+        {"HE MU 52 52 26 52 52", 4, 20, {15}, {1, 2, 3, 4, 5}, {0, 1, 0, 1, 1}, {1, 1, 1, 1, 1}, 1, 60, 2, 229},
+        {"EHT SU MCS13 2x2 160 MHz min-sum", 5, 160, {}, {13}, {1}, {2}, 2, 8000, 3, 161},
+        {"EHT MU nine 26-tone users", 6, 20, {0}, {0, 1, 2, 3, 4, 5, 6, 7, 0}, std::vector<std::uint8_t>(9, 0),
+         std::vector<std::uint8_t>(9, 1), 1, 200, 2, 277},
+        {"EHT MU eight 242-tone users 160 MHz", 6, 160, {64, 64, 64, 64, 64, 64, 64, 64},
+         std::vector<std::uint8_t>(8, 9), std::vector<std::uint8_t>(8, 1), std::vector<std::uint8_t>(8, 1), 1, 400,
+         3, 330},
     };
     for (const WarmCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::uint8_t> mpdu = tx_test::mpdu(c.octets, 3);
-        const std::vector<std::uint8_t> sent = rx_api_test::withFCS(mpdu);
-        std::vector<cf> x = stream(c, mpdu);
+        const std::vector<Mpdus> users = mpdus(c);
+        std::vector<Mpdus> sent;
+        for (const Mpdus& u : users) sent.push_back({rx_api_test::withFCS(u[0])});
+        std::vector<cf> x = stream(c, users);
+        const std::int64_t rows = static_cast<std::int64_t>(x.size()) / c.antennas;
         ZuvevuriruZedudored engine;
         RxDecodingResults r;
-        const Decoded cold = decode(engine, x, 0, c.cbw, r);
-        EXPECT_EQ(cold.mpdus, std::vector<std::vector<std::uint8_t>>{sent});
-        const Decoded warm = decode(engine, x, static_cast<std::int64_t>(x.size()), c.cbw, r);
-        EXPECT_EQ(warm.mpdus, std::vector<std::vector<std::uint8_t>>{sent});
+        const Decoded cold = decode(engine, x, c.antennas, 0, c, r);
+        EXPECT_EQ(inAnyOrder(cold.users), inAnyOrder(sent));
+        const Decoded warm = decode(engine, x, c.antennas, rows, c, r);
+        EXPECT_EQ(inAnyOrder(warm.users), inAnyOrder(sent));
         EXPECT_LE(warm.engineAllocations, c.ceiling);
     }
 }
