@@ -4,6 +4,7 @@
 #include "baseband/config/formats/config_text.h"
 #include "baseband/config/formats/config_eht.h"
 #include "baseband/config/formats/recovery_config_eht.h"
+#include "baseband/config/ru/allocation_memo_eht.h"
 #include "baseband/config/ru/ru_allocation_eht.h"
 
 #include <algorithm>
@@ -101,6 +102,15 @@ void appendRange(std::vector<double>& list, double start, double end)
     for (double v = start; v <= end; v += 1.0) list.push_back(v);
 }
 
+// How many entries appendRange would add.
+double rangeLength(double start, double end)
+{
+    if (std::isnan(start) || std::isnan(end)) return 1.0;
+    double n = 0.0;
+    for (double v = start; v <= end; v += 1.0) n += 1.0;
+    return n;
+}
+
 void storeList(cell_wrap_7& cell, const std::vector<double>& values)
 {
     cell.f1.set_size(1, static_cast<int>(values.size()));
@@ -112,6 +122,12 @@ void appendCell(std::vector<double>& list, const coder::array<cell_wrap_7, 2>& c
     if (entry < 0 || entry >= cells.numel()) return;
     const coder::array<double, 2>& r = cells[entry].f1;
     list.insert(list.end(), r.begin(), r.end());
+}
+
+// The NaN-skipping maximum of the symbol counts so far.
+void keepLargest(double& largest, double v)
+{
+    if (!std::isnan(v) && (std::isnan(largest) || v > largest)) largest = v;
 }
 
 
@@ -128,7 +144,9 @@ struct SIGInputs {
     int numSubblocks;
 };
 
-void codingInfo(const SIGInputs& in, EhtSigCodingInfo& info, coder::array<cell_wrap_7, 2>& userLists)
+// `userLists`, when given, gets the user numbers of every subblock and content
+// channel; without it only their counts are computed.
+void codingInfo(const SIGInputs& in, EhtSigCodingInfo& info, coder::array<cell_wrap_7, 2>* userLists)
 {
     const double bandwidth = in.bandwidth;
     const double m = in.mode;
@@ -141,6 +159,8 @@ void codingInfo(const SIGInputs& in, EhtSigCodingInfo& info, coder::array<cell_w
     const coder::array<cell_wrap_7, 2>& lists = *in.lists;
     const bool sameContent = in.sameContent;
     const int numSubblocks = in.numSubblocks;
+    // One content channel at 20 MHz or with compression, two otherwise.
+    constexpr int kMaxChannels = 2;
     const int numChannels = static_cast<int>(k);
 
     info.CodeRate = rate;
@@ -159,7 +179,7 @@ void codingInfo(const SIGInputs& in, EhtSigCodingInfo& info, coder::array<cell_w
     info.OwnSubblockAllocation = !sameContent;
     info.AllocationSubfields = *in.subfields;
 
-    std::vector<double> subblockSymbols;
+    double largest = std::nan("");
     if (isNDP) {
         const double sym = std::ceil(commonBits / ndbps);
         info.NumBitsPerContentChannel.set_size(1, 1);
@@ -168,49 +188,56 @@ void codingInfo(const SIGInputs& in, EhtSigCodingInfo& info, coder::array<cell_w
         info.NumPaddingBitsPerContentChannel[0] = sym * ndbps - commonBits;
         info.NumUsersPerContentChannel.set_size(1, 1);
         info.NumUsersPerContentChannel[0] = 0.0;
-        userLists.set_size(1, 1);
-        storeList(userLists[0], {0.0});
+        if (userLists != nullptr) {
+            userLists->set_size(1, 1);
+            storeList((*userLists)[0], {0.0});
+        }
         info.AllocationSubfields.set_size(1, 1);
         info.AllocationSubfields[0] = std::nan("");
-        subblockSymbols.push_back(sym);
+        keepLargest(largest, sym);
     } else {
         const int s = std::max(numSubblocks, 0);
         info.NumBitsPerContentChannel.set_size(s, numChannels);
         info.NumPaddingBitsPerContentChannel.set_size(s, numChannels);
         info.NumUsersPerContentChannel.set_size(s, numChannels);
-        userLists.set_size(s, numChannels);
-        subblockSymbols.assign(s, 0.0);
-        std::vector<double> users(numChannels), bits(numChannels), pads(numChannels);
-        std::vector<std::vector<double>> channelLists(numChannels);
+        if (userLists != nullptr) userLists->set_size(s, numChannels);
+        double users[kMaxChannels], bits[kMaxChannels], pads[kMaxChannels];
+        std::vector<std::vector<double>> channelLists(userLists != nullptr ? numChannels : 0);
         for (int i = 0; i < s; ++i) {
             for (auto& l : channelLists) l.clear();
-            std::fill(users.begin(), users.end(), 0.0);
+            std::fill(users, users + numChannels, 0.0);
             if (m != 0.0) {
                 // Non-OFDMA: the users split over the content channels,
                 // content channel 1 taking the larger half.
-                std::vector<double> counts;
-                if (numChannels != 1) {
-                    const double total = u.numel() > 0 ? u[0] : 0.0;
-                    counts = {std::ceil(total / 2.0), total - std::ceil(total / 2.0)};
-                } else {
-                    counts.assign(u.begin(), u.end());
-                }
+                const double total = u.numel() > 0 ? u[0] : 0.0;
+                const int numCounts = numChannels != 1 ? 2 : u.numel();
                 double start = 1.0;
-                for (std::size_t e = 0; e < counts.size(); ++e) {
-                    const double end = start + counts[e] - 1.0;
-                    const std::size_t channel = e % 2;
-                    if (static_cast<int>(channel) < numChannels) appendRange(channelLists[channel], start, end);
-                    start += counts[e];
+                for (int e = 0; e < numCounts; ++e) {
+                    const double count = numChannels == 1 ? u[e]
+                                         : e == 0         ? std::ceil(total / 2.0)
+                                                          : total - std::ceil(total / 2.0);
+                    const double end = start + count - 1.0;
+                    const int channel = e % 2;
+                    if (channel < numChannels) {
+                        if (userLists != nullptr) {
+                            appendRange(channelLists[channel], start, end);
+                        } else {
+                            users[channel] += rangeLength(start, end);
+                        }
+                    }
+                    start += count;
                 }
-                for (int c = 0; c < numChannels; ++c) users[c] = static_cast<double>(channelLists[c].size());
+                if (userLists != nullptr) {
+                    for (int c = 0; c < numChannels; ++c) users[c] = static_cast<double>(channelLists[c].size());
+                }
             } else if (numChannels > 1) {
                 const int perSubblock = std::min(4, u.numel());
                 const int first = sameContent ? 0 : i * perSubblock;
                 const int count = sameContent ? u.numel() : perSubblock;
                 for (int j = 0; j < count && first + j < u.numel(); ++j) users[j % 2] += u[first + j];
-                if (sameContent) {
+                if (userLists != nullptr && sameContent) {
                     for (int j = 0; j < lists.numel(); ++j) appendCell(channelLists[j % 2], lists, j);
-                } else {
+                } else if (userLists != nullptr) {
                     const int pairs = bandwidth == 40.0 ? numChannels - 1 : numChannels;
                     for (int j = 0; j < pairs; ++j) {
                         appendCell(channelLists[0], lists, i * perSubblock + 2 * j);
@@ -219,21 +246,16 @@ void codingInfo(const SIGInputs& in, EhtSigCodingInfo& info, coder::array<cell_w
                 }
             } else {
                 users[0] = u.numel() > 0 ? u[0] : 0.0;
-                appendCell(channelLists[0], lists, 0);
+                if (userLists != nullptr) appendCell(channelLists[0], lists, 0);
             }
-            subblockSymbols[i] = ehtSIGBitsPerContentChannel(k, users.data(), commonBits, ndbps, m, bits.data(),
-                                                             pads.data());
+            keepLargest(largest, ehtSIGBitsPerContentChannel(k, users, commonBits, ndbps, m, bits, pads));
             for (int c = 0; c < numChannels; ++c) {
                 info.NumUsersPerContentChannel[i + s * c] = users[c];
                 info.NumBitsPerContentChannel[i + s * c] = bits[c];
                 info.NumPaddingBitsPerContentChannel[i + s * c] = pads[c];
-                storeList(userLists[i + s * c], channelLists[c]);
+                if (userLists != nullptr) storeList((*userLists)[i + s * c], channelLists[c]);
             }
         }
-    }
-    double largest = std::nan("");
-    for (double v : subblockSymbols) {
-        if (!std::isnan(v) && (std::isnan(largest) || v > largest)) largest = v;
     }
     info.NumEHTSIGSymbols = largest;
     info.NumTotalBits = largest * ndbps * k * numSubblocks;
@@ -254,22 +276,24 @@ void ehtSIGCodingInfoLocal(const EHTMUConfig& cfg, EhtSigCodingInfo& info, coder
     in.sameContent = cfg.AllocationInfo.CommonSubblockAllocation;
     in.subfields = &cfg.AllocationInfo.AllocationSubfields;
     in.numSubblocks = m == 0.0 ? static_cast<int>(std::ceil(cfg.AllocationIndex.size(1) / 4.0)) : 1;
-    codingInfo(in, info, userLists);
+    codingInfo(in, info, &userLists);
 }
 
 namespace {
 
-void receiverPass(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info,
-                  coder::array<cell_wrap_7, 2>& userLists)
+// `indices` stands for the configuration's allocation index matrix.
+void receiverPass(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg,
+                  const coder::array<double, 2>& indices, EhtSigCodingInfo& info,
+                  coder::array<cell_wrap_7, 2>* userLists)
 {
     const double m = cfg.CompressionMode;
     SIGInputs in;
     // OFDMA: the allocation as the engine holds it (codingInfo reads no other).
-    EhtAllocationSummary whole;
+    EhtAllocationSummary& whole = ehtAllocationMemo(engine).wholeBand;
     coder::array<double, 2> noSubfields;
     bool same = false;
     if (m == 0.0) {
-        const EhtAllocationSummary& allocation = ehtAllocationForSubblocks(engine, cfg.AllocationIndex, same);
+        const EhtAllocationSummary& allocation = ehtAllocationForSubblocks(engine, indices, same);
         in.users = &allocation.NumUsersPerSubchannel;
         in.lists = &allocation.UserNumbersPerSubchannel;
         in.subfields = &allocation.AllocationSubfields;
@@ -286,14 +310,34 @@ void receiverPass(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg,
     in.mode = m;
     in.isNDP = cfg.get_PPDUType() == wlan::type::EHTPPDUType::NDP;
     in.sameContent = same;
-    in.numSubblocks = m == 0.0 ? static_cast<int>(std::ceil(cfg.AllocationIndex.size(1) / 4.0)) : 1;
+    in.numSubblocks = m == 0.0 ? static_cast<int>(std::ceil(indices.size(1) / 4.0)) : 1;
     codingInfo(in, info, userLists);
     bool small = true;
-    for (double v : cfg.AllocationIndex) small = small && v <= 55.0;
+    for (double v : indices) small = small && v <= 55.0;
     info.OwnSubblockAllocation = m == 0.0 &&
                                  (config::equals(cfg.ChannelBandwidth, "CBW160") ||
                                   config::equals(cfg.ChannelBandwidth, "CBW320")) &&
                                  small && info.NumEHTSIGSymbols > cfg.NumEHTSIGSymbols;
+}
+
+// Returns whether the information was recomputed with every subblock's
+// allocation reduced to its own four subchannels (written to `reduced`), the
+// others read as 242-tone RUs without users.
+bool receiverInfo(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info,
+                  coder::array<cell_wrap_7, 2>* userLists, coder::array<double, 2>& reduced)
+{
+    receiverPass(engine, cfg, cfg.AllocationIndex, info, userLists);
+    if (!info.OwnSubblockAllocation) return false;
+    const int rows = cfg.AllocationIndex.size(0);
+    const int cols = cfg.AllocationIndex.size(1);
+    reduced.set_size(rows, cols);
+    for (int i = 0; i < reduced.numel(); ++i) reduced[i] = 28.0;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 4 * r; c < 4 * r + 4 && c < cols; ++c) reduced[r + rows * c] = cfg.AllocationIndex[r + rows * c];
+    }
+    receiverPass(engine, cfg, reduced, info, userLists);
+    info.OwnSubblockAllocation = true;
+    return true;
 }
 
 }  // namespace
@@ -301,27 +345,14 @@ void receiverPass(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg,
 void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info,
                       coder::array<cell_wrap_7, 2>& userLists)
 {
-    receiverPass(engine, cfg, info, userLists);
-    if (!info.OwnSubblockAllocation) return;
-    // Recompute with every subblock's allocation reduced to its own four
-    // subchannels, the others read as 242-tone RUs without users.
-    const int rows = cfg.AllocationIndex.size(0);
-    const int cols = cfg.AllocationIndex.size(1);
     coder::array<double, 2> reduced;
-    reduced.set_size(rows, cols);
-    for (int i = 0; i < reduced.numel(); ++i) reduced[i] = 28.0;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 4 * r; c < 4 * r + 4 && c < cols; ++c) reduced[r + rows * c] = cfg.AllocationIndex[r + rows * c];
-    }
-    cfg.AllocationIndex = reduced;
-    receiverPass(engine, cfg, info, userLists);
-    info.OwnSubblockAllocation = true;
+    if (receiverInfo(engine, cfg, info, &userLists, reduced)) cfg.AllocationIndex = reduced;
 }
 
-void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info)
+void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info)
 {
-    coder::array<cell_wrap_7, 2> lists;
-    ehtSIGCodingInfo(engine, cfg, info, lists);
+    coder::array<double, 2> reduced;
+    receiverInfo(engine, cfg, info, nullptr, reduced);
 }
 
 void ehtSIGCodingInfoLocal(const c_wlanEHTMUConfig* cfg, EhtSigCodingInfo& info, coder::array<cell_wrap_7, 2>& userLists)

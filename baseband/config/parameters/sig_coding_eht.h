@@ -69,9 +69,11 @@ void ehtSIGCodingInfoLocal(const d_wlanEHTMUConfig* cfg, EhtSigCodingInfo& info,
 // Receiver coding information from the recovered U-SIG and EHT-SIG common
 // field. When the signalled symbol count falls short of the computed one at
 // 160 or 320 MHz, every subblock's allocation is reduced to its own
-// subchannels in `cfg` and the information recomputed (callers pass a copy).
+// subchannels and the information recomputed; the form with user lists also
+// writes that reduced allocation into `cfg` (callers pass a copy), the form
+// without reads `cfg` only.
 void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info,
                       coder::array<cell_wrap_7, 2>& userLists);
-void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info);
+void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info);
 
 }  // namespace ZD::wlan::internal

@@ -12,6 +12,9 @@ struct EhtAllocationMemo {
     ZD::coder::array<double, 2> indices;
     ZD::EhtAllocationSummary summary{};
     double numUsers = 0.0;
+    // Scratch for the whole-band allocation of a non-OFDMA PPDU, rebuilt by
+    // each EHT-SIG coding information request that needs it.
+    ZD::EhtAllocationSummary wholeBand{};
 };
 
 namespace ZD::wlan::internal {

@@ -101,16 +101,14 @@ void interpretEHTSIGCommonBits(ZuvevuriruZedudored* instance, const coder::array
             }
         }
         cfg.AllocationIndex = allocation;
-        wlanEHTRecoveryConfig copy = cfg;
-        ehtSIGCodingInfo(instance, copy, info);
+        ehtSIGCodingInfo(instance, cfg, info);
         cfg.OwnSubblockAllocation = info.OwnSubblockAllocation ? 1.0 : 0.0;
         cfg.NumUsersPerContentChannel = info.NumUsersPerContentChannel;
         return;
     }
 
     cfg.NumNonOFDMAUsers = bitField(b, 17, 3) + 1.0;
-    wlanEHTRecoveryConfig copy = cfg;
-    ehtSIGCodingInfo(instance, copy, info);
+    ehtSIGCodingInfo(instance, cfg, info);
     const int n = info.NumUsersPerContentChannel.numel();
     cfg.NumUsersPerContentChannel.set_size(1, n);
     for (int k = 0; k < n; ++k) {

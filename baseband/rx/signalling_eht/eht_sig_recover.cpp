@@ -88,9 +88,8 @@ bool recoverUsers(ZuvevuriruZedudored* instance, EhtSigChannelReader& reader, co
         }
     }
 
-    wlanEHTRecoveryConfig copy = cfg;
     wlan::internal::EhtSigCodingInfo info;
-    wlan::internal::ehtSIGCodingInfo(instance, copy, info);
+    wlan::internal::ehtSIGCodingInfo(instance, cfg, info);
     const coder::array<double, 2>& counts = info.NumUsersPerContentChannel;
     const int nc = static_cast<int>(info.NumCommonFieldBits);
     for (int s = 0; s < layout.subblocks; ++s) {
