@@ -570,6 +570,18 @@ double e_ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<doubl
     return compute(engine, indices, true, info);
 }
 
+const EhtAllocationSummary& ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices)
+{
+    double numUsers = 0.0;
+    return held(engine, indices, false, numUsers);
+}
+
+const EhtAllocationSummary& e_ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices)
+{
+    double numUsers = 0.0;
+    return held(engine, indices, true, numUsers);
+}
+
 const EhtAllocationSummary& ehtAllocationForSubblocks(ZuvevuriruZedudored* engine,
                                                       const coder::array<double, 2>& indices, bool& common)
 {

@@ -41,6 +41,10 @@ double ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<double,
 // Also takes one row per 80 MHz subblock, each subchannel read from the row
 // of its own subblock.
 double e_ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices, EhtAllocationSummary& info);
+// The same summaries as the engine holds them, valid until the engine reads
+// another allocation.
+const EhtAllocationSummary& ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices);
+const EhtAllocationSummary& e_ehtAllocationInfo(ZuvevuriruZedudored* engine, const coder::array<double, 2>& indices);
 
 // The allocation as the receiver decoded it, one row per 80 MHz subblock:
 // equal rows are read as one allocation, otherwise every subchannel takes its

@@ -32,6 +32,11 @@ struct UserList {
         failed.push_back(fail);
     }
     int size() const { return static_cast<int>(failed.size()); }
+    void reserve(int users)
+    {
+        bits.reserve(static_cast<std::size_t>(kUserBits) * static_cast<std::size_t>(users));
+        failed.reserve(static_cast<std::size_t>(users));
+    }
 };
 
 // The user fields of one content channel: `count` users, the first inside the
@@ -92,6 +97,15 @@ bool recoverUsers(ZuvevuriruZedudored* instance, EhtSigChannelReader& reader, co
     wlan::internal::ehtSIGCodingInfo(instance, cfg, info);
     const coder::array<double, 2>& counts = info.NumUsersPerContentChannel;
     const int nc = static_cast<int>(info.NumCommonFieldBits);
+    // Room for every user field the counts announce (those that fit).
+    int announced = 0;
+    for (int s = 0; s < layout.subblocks && s < counts.size(0); ++s) {
+        for (int c = 0; c < layout.channels && c < counts.size(1); ++c) {
+            const double u = counts[s + counts.size(0) * c];
+            if (read[c] && u >= 0.0 && u <= 1024.0) announced += static_cast<int>(u);
+        }
+    }
+    list.reserve(announced);
     for (int s = 0; s < layout.subblocks; ++s) {
         for (int c = 0; c < layout.channels; ++c) {
             if (!read[c]) continue;

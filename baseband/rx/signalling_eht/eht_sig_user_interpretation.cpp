@@ -4,6 +4,7 @@
 
 #include "baseband/config/parameters/sig_coding_eht.h"
 #include "baseband/config/ru/allocation_info_eht.h"
+#include "baseband/config/ru/allocation_memo_eht.h"
 #include "baseband/config/ru/ru_allocation_eht.h"
 #include "baseband/rx/signalling/sig_symbol_tools.h"
 
@@ -79,7 +80,9 @@ void interpret(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>
     for (int u = 0; u < numUsers; ++u) anyClear = anyClear || !failed[u];
     if (!anyClear) return;
 
-    EhtAllocationSummary allocation;
+    // The allocation as the engine holds it; the coding information below
+    // may read another one, after which it is looked up again.
+    const EhtAllocationSummary* allocation = nullptr;
     std::vector<Placement> place(static_cast<std::size_t>(numUsers));
     if (type == EHTPPDUType::OFDMA) {
         const coder::array<double, 2>& a = cfg.AllocationIndex;
@@ -88,10 +91,9 @@ void interpret(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>
         for (int c = 0; c < a.size(1) && equalRows; ++c) {
             for (int r = 1; r < rows; ++r) equalRows = equalRows && a[r + rows * c] == a[rows * c];
         }
-        if (rows <= 1 || equalRows) {
-            e_ehtAllocationInfo(instance, a, allocation);
-        } else {
-            coder::array<double, 2> row;
+        coder::array<double, 2> row;
+        const bool asOne = rows <= 1 || equalRows;
+        if (!asOne) {
             row.set_size(1, 4 * rows);
             for (int k = 0; k < rows; ++k) {
                 for (int j = 0; j < 4; ++j) {
@@ -99,20 +101,22 @@ void interpret(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>
                     row[col] = col < a.size(1) ? a[k + rows * col] : -1.0;
                 }
             }
-            ehtAllocationInfo(instance, row, allocation);
         }
-        const int numRUs = static_cast<int>(allocation.NumRUs);
-        if (numRUs <= 0 || allocation.NumUsersPerRU.numel() < numRUs) return;
+        auto lookUp = [&] { return asOne ? &e_ehtAllocationInfo(instance, a) : &ehtAllocationInfo(instance, row); };
+        allocation = lookUp();
+        const int numRUs = static_cast<int>(allocation->NumRUs);
+        if (numRUs <= 0 || allocation->NumUsersPerRU.numel() < numRUs) return;
         std::vector<int> firstUser(static_cast<std::size_t>(numRUs));
         int total = 0;
         for (int r = 0; r < numRUs; ++r) {
             firstUser[static_cast<std::size_t>(r)] = total + 1;
-            total += static_cast<int>(allocation.NumUsersPerRU[r]);
+            total += static_cast<int>(allocation->NumUsersPerRU[r]);
         }
         wlanEHTRecoveryConfig copy = cfg;
         EhtSigCodingInfo info;
         coder::array<cell_wrap_7, 2> lists;
         ehtSIGCodingInfo(instance, copy, info, lists);
+        allocation = lookUp();
         std::vector<int> order;
         std::vector<bool> seen(static_cast<std::size_t>(total) + 1, false);
         const int subblocks = lists.size(0);
@@ -133,14 +137,16 @@ void interpret(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>
             const int q = order[static_cast<std::size_t>(u)];
             int r = 0;
             while (r + 1 < numRUs && firstUser[static_cast<std::size_t>(r + 1)] <= q) ++r;
-            place[static_cast<std::size_t>(u)] = {r, static_cast<int>(allocation.NumUsersPerRU[r]),
+            place[static_cast<std::size_t>(u)] = {r, static_cast<int>(allocation->NumUsersPerRU[r]),
                                                   q - firstUser[static_cast<std::size_t>(r)] + 1};
         }
     } else {
         const bool dup = type == EHTPPDUType::SU && bitField(userBits.data(), 11, 4) == 14.0;
+        EhtAllocationSummary& whole = ehtAllocationMemo(instance).wholeBand;
         b_ehtAllocationInfo(instance, cfg.ChannelBandwidth, cfg.NumNonOFDMAUsers, cfg.PuncturedChannelInfo, dup,
-                            allocation);
-        if (allocation.RUIndices.numel() < 1 || allocation.RUSizes.numel() < 1) return;
+                            whole);
+        allocation = &whole;
+        if (allocation->RUIndices.numel() < 1 || allocation->RUSizes.numel() < 1) return;
         for (int u = 0; u < numUsers; ++u) place[static_cast<std::size_t>(u)] = {0, numUsers, u + 1};
     }
 
@@ -193,8 +199,8 @@ void interpret(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>
         user.SpaceTimeStreamStartIndex = f.start;
         user.RUTotalSpaceTimeStreams = f.total;
         user.Beamforming = f.beamformed;
-        user.RUSize = allocation.RUSizes[ru].f1;
-        user.RUIndex = allocation.RUIndices[ru].f1;
+        user.RUSize = allocation->RUSizes[ru].f1;
+        user.RUIndex = allocation->RUIndices[ru].f1;
     }
 }
 
