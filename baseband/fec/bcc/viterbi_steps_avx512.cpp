@@ -223,24 +223,24 @@ public:
     }
 };
 
-// Eight 8-bit masks as one 64-bit word, mask j in bits 8 j .. 8 j + 7.
+// Eight 8-bit masks as one 64-bit word, mask j in bits 8 j .. 8 j + 7. Each
+// mask goes to a general register and the word is put together there: the
+// chain of mask unpacks it replaces competes with the step's vector work.
 inline std::uint64_t joined(const __mmask8 (&m)[8])
 {
-    const __mmask16 w0 = _mm512_kunpackb(m[1], m[0]);
-    const __mmask16 w1 = _mm512_kunpackb(m[3], m[2]);
-    const __mmask16 w2 = _mm512_kunpackb(m[5], m[4]);
-    const __mmask16 w3 = _mm512_kunpackb(m[7], m[6]);
-    const __mmask32 d0 = _mm512_kunpackw(w1, w0);
-    const __mmask32 d1 = _mm512_kunpackw(w3, w2);
-    return _cvtmask64_u64(_mm512_kunpackd(d1, d0));
+    std::uint64_t w = 0;
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) w |= static_cast<std::uint64_t>(_cvtmask8_u32(m[j])) << (8 * j);
+    return w;
 }
 
-// Four 16-bit masks as one 64-bit word, mask j in bits 16 j .. 16 j + 15.
+// Four 16-bit masks as one 64-bit word, mask j in bits 16 j .. 16 j + 15 (as above).
 inline std::uint64_t joined(const __mmask16 (&m)[4])
 {
-    const __mmask32 d0 = _mm512_kunpackw(m[1], m[0]);
-    const __mmask32 d1 = _mm512_kunpackw(m[3], m[2]);
-    return _cvtmask64_u64(_mm512_kunpackd(d1, d0));
+    std::uint64_t w = 0;
+#pragma GCC unroll 4
+    for (int j = 0; j < 4; ++j) w |= static_cast<std::uint64_t>(_cvtmask16_u32(m[j])) << (16 * j);
+    return w;
 }
 
 // Bookkeeping after a vector step whose registers and winners are written: the
