@@ -211,11 +211,17 @@ void hePilots(double ruSize, double numSTS, const coder::array<double, 2>& symbo
 void binary_expand_op_37(coder::array<double, 3>& out, const coder::array<signed char, 1>& polarity,
                          const coder::array<double, 2>& pattern, double numSTS)
 {
+    coder::array<double, 2> page;
+    binary_expand_op_37(out, polarity, pattern, numSTS, page);
+}
+
+void binary_expand_op_37(coder::array<double, 3>& out, const coder::array<signed char, 1>& polarity,
+                         const coder::array<double, 2>& pattern, double numSTS, coder::array<double, 2>& page)
+{
     const int np = pattern.size(0);
     const int c = pattern.size(1);
     const int l = polarity.numel();
     const int cols = c == 1 ? l : c;
-    coder::array<double, 2> page;
     page.set_size(np, cols);
     for (int j = 0; j < cols; ++j) {
         const double p = polarity[l == 1 ? 0 : j];

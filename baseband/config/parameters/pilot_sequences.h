@@ -27,3 +27,6 @@ void ru484Seq(const coder::array<double, 2>& symbolIndices, coder::array<double,
 // into every stream page; a single column or value is broadcast.
 void binary_expand_op_37(coder::array<double, 3>& out, const coder::array<signed char, 1>& polarity,
                          const coder::array<double, 2>& pattern, double numSTS);
+// The same with the product page built in the caller's `page`.
+void binary_expand_op_37(coder::array<double, 3>& out, const coder::array<signed char, 1>& polarity,
+                         const coder::array<double, 2>& pattern, double numSTS, coder::array<double, 2>& page);

@@ -57,6 +57,13 @@ int copiesOf484(double size) { return (size == 484.0 || size == 996.0) ? 1 : (si
 void ehtPilots(const coder::array<double, 2>& ruSizes, double numPages, const coder::array<double, 2>& symbolIndices,
                double polarityOffset, coder::array<double, 3>& pilots)
 {
+    EhtPilotWork work;
+    ehtPilots(ruSizes, numPages, symbolIndices, polarityOffset, pilots, work);
+}
+
+void ehtPilots(const coder::array<double, 2>& ruSizes, double numPages, const coder::array<double, 2>& symbolIndices,
+               double polarityOffset, coder::array<double, 3>& pilots, EhtPilotWork& work)
+{
     if (ruSizes.numel() == 0) {
         const int pages = numPages > 0.0 && std::isfinite(numPages) ? static_cast<int>(numPages) : 0;
         pilots.set_size(0, 0, pages);
@@ -76,12 +83,14 @@ void ehtPilots(const coder::array<double, 2>& ruSizes, double numPages, const co
             count += p.empty() ? 16 * copiesOf484(size) : static_cast<int>(p.size());
         }
     }
-    coder::array<double, 2> pattern;
+    coder::array<double, 2>& pattern = work.pattern;
     pattern.set_size(count, n);
     if (mru) {
         putPattern(kP6, symbolIndices, pattern, 0);
     } else {
-        coder::array<double, 2> block;
+        // The 484-tone rows, built once per call.
+        coder::array<double, 2>& block = work.block;
+        bool blockBuilt = false;
         int row = 0;
         for (double entry : ruSizes) {
             const double size = std::trunc(entry);
@@ -90,7 +99,10 @@ void ehtPilots(const coder::array<double, 2>& ruSizes, double numPages, const co
                 row = putPattern(p, symbolIndices, pattern, row);
                 continue;
             }
-            if (block.numel() == 0) ru484Seq(symbolIndices, block);
+            if (!blockBuilt) {
+                ru484Seq(symbolIndices, block);
+                blockBuilt = true;
+            }
             for (int c = 0; c < copiesOf484(size); ++c) {
                 for (int k = 0; k < 16; ++k, ++row) {
                     for (int j = 0; j < n; ++j) pattern.at(row, j) = block.at(k, j);
@@ -98,10 +110,10 @@ void ehtPilots(const coder::array<double, 2>& ruSizes, double numPages, const co
             }
         }
     }
-    coder::array<signed char, 1> polarity;
+    coder::array<signed char, 1>& polarity = work.polarity;
     polarity.set_size(n);
     for (int j = 0; j < n; ++j) polarity[j] = static_cast<signed char>(pilotPolarity(polarityOffset + symbolIndices[j]));
-    binary_expand_op_37(pilots, polarity, pattern, numPages);
+    binary_expand_op_37(pilots, polarity, pattern, numPages, work.page);
 }
 
 void ehtPreEHTCarrierRotations(const EHTMUConfig& cfg, coder::array<creal_T, 1>& rotation,

@@ -18,6 +18,13 @@ namespace ZD::wlan::internal {
 // the polarity p[(z + n) mod 127].
 void ehtPilots(const coder::array<double, 2>& ruSizes, double numPages, const coder::array<double, 2>& symbolIndices,
                double polarityOffset, coder::array<double, 3>& pilots);
+// What ehtPilots builds on the way, kept by a caller that asks again.
+struct EhtPilotWork {
+    coder::array<double, 2> pattern, block, page;
+    coder::array<signed char, 1> polarity;
+};
+void ehtPilots(const coder::array<double, 2>& ruSizes, double numPages, const coder::array<double, 2>& symbolIndices,
+               double polarityOffset, coder::array<double, 3>& pilots, EhtPilotWork& work);
 
 // 64 values per 20 MHz subchannel, silenced on punctured subchannels; the
 // punctured list comes back per 20 MHz (a per-40 MHz list of the non-OFDMA

@@ -65,7 +65,7 @@ float trackEht(ZuvevuriruZedudored* instance, const array<creal32_T, 2>& samples
     const double ruStreams =
         cfg.RUTotalSpaceTimeStreams >= 1 ? cfg.RUTotalSpaceTimeStreams : cfg.NumSpaceTimeStreams;
     ZD::wlan::internal::ehtPilots(cfg.RUSize, pilotStreams(ruStreams, channel), indices,
-                                  cfg.NumEHTSIGSymbols + 4, reference);
+                                  cfg.NumEHTSIGSymbols + 4, reference, g.w.ehtPilots);
     return track(instance, g, samples, channel, reference, numSymbols, options, subcarriers, phase, slope);
 }
 

@@ -9,6 +9,7 @@
 #include "baseband/config/formats/recovery_config_eht.h"
 #include "baseband/config/formats/recovery_config_he.h"
 #include "baseband/config/formats/recovery_config_tracking.h"
+#include "baseband/config/parameters/pilots_eht.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
@@ -24,6 +25,7 @@ struct HeEhtTrackingWork {
     coder::array<double, 2> symbols;
     coder::array<double, 3> reference;
     coder::array<creal32_T, 3> pilotTones;
+    EhtPilotWork ehtPilots;
 };
 
 }  // namespace ZD::wlan::internal
