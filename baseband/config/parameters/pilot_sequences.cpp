@@ -8,7 +8,6 @@
 #include <cmath>
 #include <span>
 #include <string_view>
-#include <vector>
 
 namespace ZD::wlan::internal {
 
@@ -177,13 +176,22 @@ void ru484Seq(const coder::array<double, 2>& symbolIndices, coder::array<double,
 void hePilots(double ruSize, double numSTS, const coder::array<double, 2>& symbolIndices, double offset,
               coder::array<double, 3>& pilots)
 {
+    PilotPatternWork work;
+    hePilots(ruSize, numSTS, symbolIndices, offset, pilots, work);
+}
+
+void hePilots(double ruSize, double numSTS, const coder::array<double, 2>& symbolIndices, double offset,
+              coder::array<double, 3>& pilots, PilotPatternWork& work)
+{
+    static constexpr double kRU26[] = {1, -1};
+    static constexpr double kRU52[] = {1, 1, 1, -1};
     const double size = std::trunc(ruSize);
     const int n = symbolIndices.numel();
-    coder::array<double, 2> pattern;
+    coder::array<double, 2>& pattern = work.pattern;
     if (size == 26.0 || size == 52.0 || size == 106.0 || size == 242.0) {
-        const std::vector<double> base = size == 26.0    ? std::vector<double>{1, -1}
-                                         : size == 242.0 ? std::vector<double>(kPsi8, kPsi8 + 8)
-                                                         : std::vector<double>{1, 1, 1, -1};
+        const std::span<const double> base = size == 26.0    ? std::span<const double>(kRU26)
+                                             : size == 242.0 ? std::span<const double>(kPsi8)
+                                                             : std::span<const double>(kRU52);
         const int np = static_cast<int>(base.size());
         pattern.set_size(np, n);
         for (int j = 0; j < n; ++j) {
@@ -192,7 +200,7 @@ void hePilots(double ruSize, double numSTS, const coder::array<double, 2>& symbo
             }
         }
     } else {
-        coder::array<double, 2> half;
+        coder::array<double, 2>& half = work.block;
         ru484Seq(symbolIndices, half);
         const int copies = (size == 484.0 || size == 996.0) ? 1 : 2;
         pattern.set_size(16 * copies, n);
@@ -200,10 +208,10 @@ void hePilots(double ruSize, double numSTS, const coder::array<double, 2>& symbo
             for (int k = 0; k < 16 * copies; ++k) pattern.at(k, j) = half.at(k % 16, j);
         }
     }
-    coder::array<signed char, 1> polarity;
+    coder::array<signed char, 1>& polarity = work.polarity;
     polarity.set_size(n);
     for (int j = 0; j < n; ++j) polarity[j] = static_cast<signed char>(pilotPolarity(offset + symbolIndices[j]));
-    binary_expand_op_37(pilots, polarity, pattern, numSTS);
+    binary_expand_op_37(pilots, polarity, pattern, numSTS, work.page);
 }
 
 }  // namespace ZD::wlan::internal

@@ -7,6 +7,14 @@
 
 namespace ZD::wlan::internal {
 
+// What the HE and EHT pilot routines build on the way, kept by a caller that
+// asks again: the per-symbol pattern, the 484-tone rows, the polarity and the
+// product page.
+struct PilotPatternWork {
+    coder::array<double, 2> pattern, block, page;
+    coder::array<signed char, 1> polarity;
+};
+
 // The pilot polarity sequence p0 ... p126.
 double pilotPolarity(double index);
 
@@ -19,6 +27,8 @@ void vhtPilots(const coder::array<double, 1>& symbolIndices, const coder::array<
                coder::array<double, 3>& pilots);
 void hePilots(double ruSize, double numSTS, const coder::array<double, 2>& symbolIndices, double offset,
               coder::array<double, 3>& pilots);
+void hePilots(double ruSize, double numSTS, const coder::array<double, 2>& symbolIndices, double offset,
+              coder::array<double, 3>& pilots, PilotPatternWork& work);
 void ru484Seq(const coder::array<double, 2>& symbolIndices, coder::array<double, 2>& pilots);
 
 }  // namespace ZD::wlan::internal

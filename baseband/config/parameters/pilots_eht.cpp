@@ -57,12 +57,12 @@ int copiesOf484(double size) { return (size == 484.0 || size == 996.0) ? 1 : (si
 void ehtPilots(const coder::array<double, 2>& ruSizes, double numPages, const coder::array<double, 2>& symbolIndices,
                double polarityOffset, coder::array<double, 3>& pilots)
 {
-    EhtPilotWork work;
+    PilotPatternWork work;
     ehtPilots(ruSizes, numPages, symbolIndices, polarityOffset, pilots, work);
 }
 
 void ehtPilots(const coder::array<double, 2>& ruSizes, double numPages, const coder::array<double, 2>& symbolIndices,
-               double polarityOffset, coder::array<double, 3>& pilots, EhtPilotWork& work)
+               double polarityOffset, coder::array<double, 3>& pilots, PilotPatternWork& work)
 {
     if (ruSizes.numel() == 0) {
         const int pages = numPages > 0.0 && std::isfinite(numPages) ? static_cast<int>(numPages) : 0;

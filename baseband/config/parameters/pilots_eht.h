@@ -2,6 +2,7 @@
 // the phase rotations of the pre-EHT fields per 20 MHz subchannel.
 #pragma once
 
+#include "baseband/config/parameters/pilot_sequences.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
@@ -18,13 +19,8 @@ namespace ZD::wlan::internal {
 // the polarity p[(z + n) mod 127].
 void ehtPilots(const coder::array<double, 2>& ruSizes, double numPages, const coder::array<double, 2>& symbolIndices,
                double polarityOffset, coder::array<double, 3>& pilots);
-// What ehtPilots builds on the way, kept by a caller that asks again.
-struct EhtPilotWork {
-    coder::array<double, 2> pattern, block, page;
-    coder::array<signed char, 1> polarity;
-};
 void ehtPilots(const coder::array<double, 2>& ruSizes, double numPages, const coder::array<double, 2>& symbolIndices,
-               double polarityOffset, coder::array<double, 3>& pilots, EhtPilotWork& work);
+               double polarityOffset, coder::array<double, 3>& pilots, PilotPatternWork& work);
 
 // 64 values per 20 MHz subchannel, silenced on punctured subchannels; the
 // punctured list comes back per 20 MHz (a per-40 MHz list of the non-OFDMA

@@ -65,7 +65,7 @@ float trackEht(ZuvevuriruZedudored* instance, const array<creal32_T, 2>& samples
     const double ruStreams =
         cfg.RUTotalSpaceTimeStreams >= 1 ? cfg.RUTotalSpaceTimeStreams : cfg.NumSpaceTimeStreams;
     ZD::wlan::internal::ehtPilots(cfg.RUSize, pilotStreams(ruStreams, channel), indices,
-                                  cfg.NumEHTSIGSymbols + 4, reference, g.w.ehtPilots);
+                                  cfg.NumEHTSIGSymbols + 4, reference, g.w.pilotPatterns);
     return track(instance, g, samples, channel, reference, numSymbols, options, subcarriers, phase, slope);
 }
 
@@ -90,7 +90,7 @@ float demodulateWithPhaseTracking(ZuvevuriruZedudored* instance, const array<cre
     symbolIndices(firstSymbol, numSymbols, indices);
     array<double, 3>& reference = g.w.reference;
     ZD::wlan::internal::hePilots(cfg->RUSize, pilotStreams(streams, channel), indices, sigaSymbols + 2 + sigbSymbols,
-                                 reference);
+                                 reference, g.w.pilotPatterns);
     return track(instance, g, samples, channel, reference, numSymbols, options, subcarriers, phase, slope);
 }
 

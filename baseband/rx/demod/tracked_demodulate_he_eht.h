@@ -25,7 +25,7 @@ struct HeEhtTrackingWork {
     coder::array<double, 2> symbols;
     coder::array<double, 3> reference;
     coder::array<creal32_T, 3> pilotTones;
-    EhtPilotWork ehtPilots;
+    PilotPatternWork pilotPatterns;
 };
 
 }  // namespace ZD::wlan::internal
