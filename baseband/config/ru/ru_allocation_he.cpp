@@ -1,7 +1,9 @@
 #include "baseband/config/ru/ru_allocation_he.h"
 
+#include <array>
 #include <cmath>
-#include <vector>
+#include <span>
+#include <stdexcept>
 
 namespace ZD::wlan::internal {
 
@@ -13,15 +15,44 @@ struct RUEntry {
     double users;
 };
 
+// RUs in a list of bounded length, kept on the stack.
+template <int Capacity>
+class RUList {
+public:
+    void push_back(const RUEntry& e)
+    {
+        if (count_ == Capacity) throw std::logic_error("RU list full");
+        entries_[static_cast<std::size_t>(count_++)] = e;
+    }
+    bool empty() const { return count_ == 0; }
+    std::size_t size() const { return static_cast<std::size_t>(count_); }
+    RUEntry& operator[](int i) { return entries_[static_cast<std::size_t>(i)]; }
+    const RUEntry& operator[](int i) const { return entries_[static_cast<std::size_t>(i)]; }
+    RUEntry* begin() { return entries_.data(); }
+    RUEntry* end() { return entries_.data() + count_; }
+    const RUEntry* begin() const { return entries_.data(); }
+    const RUEntry* end() const { return entries_.data() + count_; }
+
+private:
+    std::array<RUEntry, Capacity> entries_{};
+    int count_ = 0;
+};
+
+// A 20 MHz subchannel holds at most nine RUs (its 26-tone RUs); a channel at
+// most eight subchannels and its two centre 26-tone RUs.
+constexpr int kMaxSubchannels = 8;
+using SubchannelRUs = RUList<9>;
+using ChannelRUs = RUList<9 * kMaxSubchannels + 2>;
+
 // The RUs of one 20 MHz subchannel in frequency order.
 struct SubchannelLayout {
     double numRUs = 0.0;
-    std::vector<RUEntry> rus;  // never empty: a code without RU holds one zero entry
+    SubchannelRUs rus;  // never empty: a code without RU holds one zero entry
 };
 
 // Halves of a subchannel around its centre 26-tone RU: four 26-tone RUs, a
 // 52-tone RU on one side, two 52-tone RUs or one 106-tone RU.
-void appendHalf(std::vector<RUEntry>& rus, int pattern, bool upper, double users106)
+void appendHalf(SubchannelRUs& rus, int pattern, bool upper, double users106)
 {
     const double first26 = upper ? 6 : 1;
     const double first52 = upper ? 3 : 1;
@@ -129,12 +160,13 @@ void clearOutputs(coder::array<double, 2>& ruIndices, coder::array<double, 2>& r
 }
 
 // The allocation over the channel; false when the codes are inconsistent.
-bool allocate(const coder::array<double, 2>& codes, bool lowerCentre, bool upperCentre, std::vector<RUEntry>& out,
+bool allocate(const coder::array<double, 2>& codes, bool lowerCentre, bool upperCentre, ChannelRUs& out,
               double& numUsers)
 {
     const int n = codes.numel();
     if (n != 0 && n != 1 && n != 2 && n != 4 && n != 8) return false;
-    std::vector<Record> rec(n);
+    std::array<Record, kMaxSubchannels> records{};
+    const std::span<Record> rec(records.data(), static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
         rec[k].layout = lookUp(codes[k]);
         rec[k].numUsers = sumUsers(rec[k].layout);
@@ -145,7 +177,7 @@ bool allocate(const coder::array<double, 2>& codes, bool lowerCentre, bool upper
             if (codes[k] == 114.0 && codes[k + 1] == 114.0) rec[k].layout.numRUs = rec[k + 1].layout.numRUs = 0.0;
         }
     }
-    std::vector<bool> p484(n, false), p996(n, false), p1992(n, false);
+    std::array<bool, kMaxSubchannels> p484{}, p996{}, p1992{};
     for (int k = 1; k < n; k += 2) p484[k] = rec[k].firstSize() == 484.0;
     bool case1992 = false;
     if (n == 8) {
@@ -176,7 +208,7 @@ bool allocate(const coder::array<double, 2>& codes, bool lowerCentre, bool upper
     }
     // Wide RUs are signalled in each of their subchannels: merge them into the
     // group's first record. Every partner must close a group of its own size.
-    std::vector<bool> covered(n, false);
+    std::array<bool, kMaxSubchannels> covered{};
     auto merge = [&](int start, int count, double size) {
         if (rec[start].firstSize() != size) return false;
         double extra = 0.0;
@@ -227,7 +259,7 @@ double allocationInfo(const coder::array<double, 2>& codes, bool lowerCentre, bo
                       coder::array<double, 2>& ruIndices, coder::array<double, 2>& ruSizes,
                       coder::array<double, 2>& usersPerRU, double& numRUs)
 {
-    std::vector<RUEntry> rus;
+    ChannelRUs rus;
     double users = 0.0;
     clearOutputs(ruIndices, ruSizes, usersPerRU);
     numRUs = 0.0;
