@@ -6,7 +6,7 @@
 #include "baseband/config/tones/ofdm_info_he.h"
 #include "baseband/rx/demod/common_phase_error.h"
 #include "baseband/rx/signalling/sig_symbol_tools.h"
-#include "baseband/rx/signalling_he/he_demodulate.h"
+#include "baseband/rx/signalling_eht/eht_demodulate.h"
 #include "baseband/rx/signalling_he/pre_he_estimate.h"
 #include "baseband/rx/signalling_he/sig_content_channel_decode.h"
 
@@ -68,11 +68,22 @@ void heSIGBEqualize(ZuvevuriruZedudored* instance, const coder::array<creal32_T,
                     const coder::array<char, 2>& bandwidth, coder::array<creal32_T, 3>& equalised,
                     coder::array<float, 2>& csi)
 {
-    coder::array<creal32_T, 3> demodulated;
-    wlanHEDemodulate(instance, samples, bandwidth, demodulated);
-    coder::array<double, 1> active, bins, dataPositions, pilotPositions;
+    HeSIGBEqualiseWork work;
+    heSIGBEqualize(instance, samples, preHEEstimate, noiseVar, bandwidth, equalised, csi, work);
+}
+
+void heSIGBEqualize(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
+                    const coder::array<creal32_T, 3>& preHEEstimate, float noiseVar,
+                    const coder::array<char, 2>& bandwidth, coder::array<creal32_T, 3>& equalised,
+                    coder::array<float, 2>& csi, HeSIGBEqualiseWork& work)
+{
+    coder::array<creal32_T, 3>& demodulated = work.demodulated;
+    coder::array<double, 1>& dataPositions = work.dataPositions;
+    coder::array<double, 1>& pilotPositions = work.pilotPositions;
     double fs = 0.0, cp = 0.0, n = 0.0, tones = 0.0;
-    wlanHEOFDMInfo(instance, bandwidth, active, bins, dataPositions, pilotPositions, fs, cp, n, tones);
+    const double fft = wlanHEOFDMInfo(instance, bandwidth, work.active, work.bins, dataPositions, pilotPositions, fs,
+                                      cp, n, tones);
+    preHEFieldDemodulate(instance, samples, fft, cp, n, tones, work.bins, demodulated);
     if (preHEEstimate.size(0) != demodulated.size(0) || preHEEstimate.size(2) != demodulated.size(2) ||
         demodulated.size(0) != static_cast<int>(tones)) {
         // An estimate of another tone plan cannot equalise these symbols.
@@ -80,7 +91,10 @@ void heSIGBEqualize(ZuvevuriruZedudored* instance, const coder::array<creal32_T,
         csi.set_size(0, 1);
         return;
     }
-    coder::array<creal32_T, 3> data, pilots, dataEstimate, pilotEstimate;
+    coder::array<creal32_T, 3>& data = work.data;
+    coder::array<creal32_T, 3>& pilots = work.pilots;
+    coder::array<creal32_T, 3>& dataEstimate = work.dataEstimate;
+    coder::array<creal32_T, 3>& pilotEstimate = work.pilotEstimate;
     pickRows(demodulated, dataPositions, data);
     pickRows(demodulated, pilotPositions, pilots);
     pickRows(preHEEstimate, pilotPositions, pilotEstimate);

@@ -28,6 +28,15 @@ void heSIGBEqualize(ZuvevuriruZedudored* instance, const coder::array<creal32_T,
                     const coder::array<creal32_T, 3>& preHEEstimate, float noiseVar,
                     const coder::array<char, 2>& bandwidth, coder::array<creal32_T, 3>& equalised,
                     coder::array<float, 2>& csi);
+// Its intermediate arrays, kept by a caller that equalises again.
+struct HeSIGBEqualiseWork {
+    coder::array<creal32_T, 3> demodulated, data, pilots, dataEstimate, pilotEstimate;
+    coder::array<double, 1> active, bins, dataPositions, pilotPositions;
+};
+void heSIGBEqualize(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
+                    const coder::array<creal32_T, 3>& preHEEstimate, float noiseVar,
+                    const coder::array<char, 2>& bandwidth, coder::array<creal32_T, 3>& equalised,
+                    coder::array<float, 2>& csi, HeSIGBEqualiseWork& work);
 
 // Content channel `channel` (0-based; rows 52 channel .. 52 channel + 51 of
 // every symbol column, missing rows read as 0) decoded at the SIG-B rate.

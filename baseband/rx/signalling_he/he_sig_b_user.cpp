@@ -15,7 +15,7 @@ void heSIGBUserFieldDecode(ZuvevuriruZedudored* instance, const ZD::coder::array
                            ZD::coder::array<bool, 2>& failed, ZD::coder::array<ZD::wlanHERecoveryConfig, 2>& users)
 {
     ZD::wlan::internal::heSIGBEqualize(instance, samples, preHEEstimate, noiseVar, cfg.ChannelBandwidth,
-                                       work.equalised, work.csi);
+                                       work.equalised, work.csi, work.equalise);
     ZD::wlanHESIGBUserBitRecover(instance, work.equalised, noiseVar, work.csi, cfg, work.userBits, failed, users);
 }
 

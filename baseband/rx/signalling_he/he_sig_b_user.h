@@ -11,6 +11,7 @@
 #pragma once
 
 #include "baseband/config/formats/recovery_config_he.h"
+#include "baseband/rx/signalling_he/he_sig_b_symbols.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
@@ -26,6 +27,7 @@ struct HeSIGBUserWork {
     ZD::coder::array<creal32_T, 3> equalised;
     ZD::coder::array<float, 2> csi;
     ZD::coder::array<signed char, 2> userBits;
+    ZD::wlan::internal::HeSIGBEqualiseWork equalise;
 };
 
 // The same with its arrays in the caller's work.
