@@ -157,7 +157,8 @@ StageOutcome runHESIGB(ReceiveStep& step)
         updated = h.heMUConfig;
         coder::array<char, 2>& status = e.status;
         status.set_size(0, 0);
-        heSIGBCommonFieldDecode(step.instance, w.sigSymbols, estimate, h.noiseVariance, updated, status);
+        heSIGBCommonFieldDecode(step.instance, w.sigSymbols, estimate, h.noiseVariance, updated, status,
+                                e.userFields);
         if (ZD::config::view(status) != "Success") {
             skipPPDU(step);
             return StageOutcome::Continue;

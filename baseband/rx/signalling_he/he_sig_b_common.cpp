@@ -13,14 +13,19 @@
 
 void heSIGBCommonFieldDecode(ZuvevuriruZedudored* instance, const ZD::coder::array<creal32_T, 2>& samples,
                              const ZD::coder::array<creal32_T, 3>& preHEEstimate, float noiseVar,
+                             ZD::wlanHERecoveryConfig& cfg, ZD::coder::array<char, 2>& status, HeSIGBUserWork& work)
+{
+    ZD::wlan::internal::heSIGBEqualize(instance, samples, preHEEstimate, noiseVar, cfg.ChannelBandwidth,
+                                       work.equalised, work.csi, work.equalise);
+    ZD::wlanHESIGBCommonBitRecover(instance, work.equalised, noiseVar, work.csi, cfg, work.userBits, status);
+}
+
+void heSIGBCommonFieldDecode(ZuvevuriruZedudored* instance, const ZD::coder::array<creal32_T, 2>& samples,
+                             const ZD::coder::array<creal32_T, 3>& preHEEstimate, float noiseVar,
                              ZD::wlanHERecoveryConfig& cfg, ZD::coder::array<char, 2>& status)
 {
-    ZD::coder::array<creal32_T, 3> equalised;
-    ZD::coder::array<float, 2> csi;
-    ZD::wlan::internal::heSIGBEqualize(instance, samples, preHEEstimate, noiseVar, cfg.ChannelBandwidth, equalised,
-                                       csi);
-    ZD::coder::array<signed char, 2> commonBits;
-    ZD::wlanHESIGBCommonBitRecover(instance, equalised, noiseVar, csi, cfg, commonBits, status);
+    HeSIGBUserWork work;
+    heSIGBCommonFieldDecode(instance, samples, preHEEstimate, noiseVar, cfg, status, work);
 }
 
 namespace ZD {

@@ -6,6 +6,7 @@
 
 #include "baseband/config/formats/recovery_config_he.h"
 #include "baseband/numeric/coder_array.h"
+#include "baseband/rx/signalling_he/he_sig_b_user.h"
 #include "baseband/numeric/complex_types.h"
 
 class ZuvevuriruZedudored;
@@ -14,6 +15,11 @@ class ZuvevuriruZedudored;
 void heSIGBCommonFieldDecode(ZuvevuriruZedudored* instance, const ZD::coder::array<creal32_T, 2>& samples,
                              const ZD::coder::array<creal32_T, 3>& preHEEstimate, float noiseVar,
                              ZD::wlanHERecoveryConfig& cfg, ZD::coder::array<char, 2>& status);
+// The same with its symbols, CSI and bits in the caller's HE-SIG-B work (the
+// user field decode's, which the common field uses before it).
+void heSIGBCommonFieldDecode(ZuvevuriruZedudored* instance, const ZD::coder::array<creal32_T, 2>& samples,
+                             const ZD::coder::array<creal32_T, 3>& preHEEstimate, float noiseVar,
+                             ZD::wlanHERecoveryConfig& cfg, ZD::coder::array<char, 2>& status, HeSIGBUserWork& work);
 
 namespace ZD {
 
