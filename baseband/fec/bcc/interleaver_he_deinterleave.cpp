@@ -74,10 +74,18 @@ void heBCCDeinterleave(const coder::array<float, 1>& soft, double bitsPerSubcarr
 void heBCCDeinterleave(const coder::array<float, 3>& soft, double ruSize, double bitsPerSubcarrier, double n,
                        double dcm, double lastSymbolCodedBits, coder::array<float, 3>& out)
 {
+    interleave::InterleaverWorkspace ws;
+    heBCCDeinterleave(ws, soft, ruSize, bitsPerSubcarrier, n, dcm, lastSymbolCodedBits, out);
+}
+
+void heBCCDeinterleave(interleave::InterleaverWorkspace& ws, const coder::array<float, 3>& soft, double ruSize,
+                       double bitsPerSubcarrier, double n, double dcm, double lastSymbolCodedBits,
+                       coder::array<float, 3>& out)
+{
     double rows = 0.0;
     double rotation = 0.0;
     const double columns = b_heBCCInterleaveParameters(ruSize, bitsPerSubcarrier, dcm, rows, rotation);
-    bccDeinterleaveCore(soft, bitsPerSubcarrier, n, columns, rows, rotation, out);
+    bccDeinterleaveCore(ws, soft, bitsPerSubcarrier, n, columns, rows, rotation, out);
     if (he_interleave::padsSymbols(dcm != 0.0, bitsPerSubcarrier, ruSize) && out.size(1) == 1 &&
         isWholeBlockLength(n)) {
         removePadBits(out, static_cast<int>(n), lastSymbolCodedBits);
@@ -87,6 +95,14 @@ void heBCCDeinterleave(const coder::array<float, 3>& soft, double ruSize, double
 void b_heBCCDeinterleave(const coder::array<float, 3>& soft, const coder::array<double, 2>& ruSizes,
                          double bitsPerSubcarrier, double n, bool dcm, double lastSymbolCodedBits,
                          coder::array<float, 3>& out)
+{
+    interleave::InterleaverWorkspace ws;
+    b_heBCCDeinterleave(ws, soft, ruSizes, bitsPerSubcarrier, n, dcm, lastSymbolCodedBits, out);
+}
+
+void b_heBCCDeinterleave(interleave::InterleaverWorkspace& ws, const coder::array<float, 3>& soft,
+                         const coder::array<double, 2>& ruSizes, double bitsPerSubcarrier, double n, bool dcm,
+                         double lastSymbolCodedBits, coder::array<float, 3>& out)
 {
     static constexpr double kKeys[6] = {26, 52, 56, 78, 106, 132};
     double key = 242.0;  // the widest row
@@ -100,7 +116,7 @@ void b_heBCCDeinterleave(const coder::array<float, 3>& soft, const coder::array<
     double rows = 0.0;
     double rotation = 0.0;
     const double columns = heBCCInterleaveParameters(key, bitsPerSubcarrier, dcm, rows, rotation);
-    bccDeinterleaveCore(soft, bitsPerSubcarrier, n, columns, rows, rotation, out);
+    bccDeinterleaveCore(ws, soft, bitsPerSubcarrier, n, columns, rows, rotation, out);
     if (!dcm || bitsPerSubcarrier != 1.0 || out.size(1) != 1 || !isWholeBlockLength(n)) return;
     coder::array<bool, 2> flags;
     if (ruSizes.numel() == 3) {

@@ -2,6 +2,7 @@
 // of the pad bits that DCM with BPSK inserts.
 #pragma once
 
+#include "baseband/fec/bcc/interleaver_permutation.h"
 #include "baseband/numeric/coder_array.h"
 
 #include <array>
@@ -30,6 +31,14 @@ void heBCCDeinterleave(const coder::array<float, 3>& soft, double ruSize, double
 void b_heBCCDeinterleave(const coder::array<float, 3>& soft, const coder::array<double, 2>& ruSizes,
                          double bitsPerSubcarrier, double n, bool dcm, double lastSymbolCodedBits,
                          coder::array<float, 3>& out);
+// The two data forms with the position lists in the caller's workspace, kept
+// between users and PPDUs.
+void heBCCDeinterleave(interleave::InterleaverWorkspace& ws, const coder::array<float, 3>& soft, double ruSize,
+                       double bitsPerSubcarrier, double n, double dcm, double lastSymbolCodedBits,
+                       coder::array<float, 3>& out);
+void b_heBCCDeinterleave(interleave::InterleaverWorkspace& ws, const coder::array<float, 3>& soft,
+                         const coder::array<double, 2>& ruSizes, double bitsPerSubcarrier, double n, bool dcm,
+                         double lastSymbolCodedBits, coder::array<float, 3>& out);
 
 }  // namespace wlan::internal
 
