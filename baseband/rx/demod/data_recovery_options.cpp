@@ -19,13 +19,12 @@ double parseOptionalInputs(const coder::array<char, 2>& ldpcMethod, double minSu
     std::memcpy(trackingOption, "None", 4);
     config::assign(termination, earlyTermination ? "early" : "max");
 
-    coder::array<char, 2> match;
-    const int matches = ldpcMethod.numel() == 0 ? 0 : f_get_match(ldpcMethod, match);
+    // The completion is written straight into `method`; no match or several
+    // matches replace it afterwards.
+    const int matches = ldpcMethod.numel() == 0 ? 0 : f_get_match(ldpcMethod, method);
     if (matches == 0) {
         config::assign(method, "  ");
-    } else if (matches == 1) {
-        method = match;
-    } else {
+    } else if (matches > 1) {
         method = ldpcMethod;
     }
     const std::string_view chosen = config::view(method);
