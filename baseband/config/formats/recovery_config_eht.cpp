@@ -296,10 +296,10 @@ double wlanEHTRecoveryConfig::validateConfig(double& a, double& b, bool& invalid
 
 double wlanEHTRecoveryConfig::validateLength(double& txTime, double& packetExtension) const
 {
-    coder::array<char, 2> completed = ChannelBandwidth;
-    config::completeInPlace(completed, kBandwidths);
     double tpre, tpe, nsym, tsym;
     if (get_PPDUType() == wlan::type::EHTPPDUType::NDP) {
+        coder::array<char, 2> completed = ChannelBandwidth;
+        config::completeInPlace(completed, kBandwidths);
         const double g = GuardInterval == 0.8 ? 800.0 : (GuardInterval == 1.6 ? 1600.0 : 3200.0);
         tsym = 12800.0 + g;
         const double t = std::trunc(EHTLTFType);

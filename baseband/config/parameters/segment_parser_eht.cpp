@@ -2,16 +2,31 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <initializer_list>
 
 namespace ZD::wlan::internal {
 
 namespace {
 
-void store(coder::array<double, 2>& out, const std::vector<double>& v)
+// At most four 80 MHz subblocks (320 MHz), held on the stack.
+struct SegmentList {
+    double v[4] = {};
+    int n = 0;
+
+    SegmentList() = default;
+    SegmentList(std::initializer_list<double> values)
+    {
+        for (double x : values) v[n++] = x;
+    }
+    const double* begin() const { return v; }
+    const double* end() const { return v + n; }
+    void push(double x) { v[n++] = x; }
+};
+
+void store(coder::array<double, 2>& out, const SegmentList& list)
 {
-    out.set_size(1, static_cast<int>(v.size()));
-    for (std::size_t k = 0; k < v.size(); ++k) out[static_cast<int>(k)] = v[k];
+    out.set_size(1, list.n);
+    for (int k = 0; k < list.n; ++k) out[k] = list.v[k];
 }
 
 double dataTones(double segmentSize)
@@ -28,16 +43,18 @@ double ehtSegmentParserParameters(const coder::array<double, 2>& sizes, double n
 {
     const double s = std::max(1.0, nbpscs * 0.5);
     const double b = dcm ? nbpscs * 0.5 : nbpscs;
-    const std::vector<double> list(sizes.begin(), sizes.end());
-    const auto is = [&](std::initializer_list<double> p) { return std::equal(list.begin(), list.end(), p.begin(), p.end()); };
+    const int count = sizes.numel();
+    const auto is = [&](std::initializer_list<double> p) {
+        return std::equal(sizes.begin(), sizes.end(), p.begin(), p.end());
+    };
 
     // The segments: a 726-tone segment is a 242-tone and a 484-tone RU of one
     // 80 MHz subblock.
-    std::vector<double> segments;
+    SegmentList segments;
     bool found = true;
-    switch (list.size()) {
+    switch (count) {
     case 2:
-        segments = is({484, 996}) ? std::vector<double>{484, 996} : std::vector<double>{996, 484};
+        segments = is({484, 996}) ? SegmentList{484, 996} : SegmentList{996, 484};
         break;
     case 3:
         if (is({242, 484, 996}) || is({484, 242, 996})) {
@@ -45,7 +62,7 @@ double ehtSegmentParserParameters(const coder::array<double, 2>& sizes, double n
         } else if (is({996, 242, 484}) || is({996, 484, 242})) {
             segments = {996, 726};
         } else if (is({484, 996, 996}) || is({996, 484, 996}) || is({996, 996, 484})) {
-            segments = list;
+            segments = {sizes[0], sizes[1], sizes[2]};
         } else {
             segments = {996, 996, 996};
         }
@@ -53,11 +70,12 @@ double ehtSegmentParserParameters(const coder::array<double, 2>& sizes, double n
     case 4:
         found = is({484, 996, 996, 996}) || is({996, 484, 996, 996}) || is({996, 996, 484, 996}) ||
                 is({996, 996, 996, 484});
-        segments = list;
+        segments = {sizes[0], sizes[1], sizes[2], sizes[3]};
         break;
     default: {
-        const bool all1992 = !list.empty() && std::all_of(list.begin(), list.end(), [](double v) { return v == 1992.0; });
-        segments = all1992 ? std::vector<double>{996, 996} : std::vector<double>{996, 996, 996, 996};
+        const bool all1992 =
+            count > 0 && std::all_of(sizes.begin(), sizes.end(), [](double v) { return v == 1992.0; });
+        segments = all1992 ? SegmentList{996, 996} : SegmentList{996, 996, 996, 996};
     }
     }
     if (!found) {
@@ -71,24 +89,24 @@ double ehtSegmentParserParameters(const coder::array<double, 2>& sizes, double n
     }
 
     const bool mixed = std::any_of(segments.begin(), segments.end(), [](double v) { return v != 996.0; });
-    std::vector<double> r, flags, full, bits;
+    SegmentList r, flags, full, bits;
     double smaller = 0.0;
-    for (std::size_t k = 0; k < segments.size(); ++k) {
-        const double tones = dataTones(segments[k]);
+    for (int k = 0; k < segments.n; ++k) {
+        const double tones = dataTones(segments.v[k]);
         // Ratios in units of s: 1 per 484 tones, 2 per 996, 3 and 4 beside a 726.
         double ratio = 1.0;
         if (mixed) {
             const bool with726 = std::find(segments.begin(), segments.end(), 726.0) != segments.end();
-            ratio = segments[k] == 996.0 ? (with726 ? 4.0 : 2.0) : (segments[k] == 726.0 ? 3.0 : 1.0);
+            ratio = segments.v[k] == 996.0 ? (with726 ? 4.0 : 2.0) : (segments.v[k] == 726.0 ? 3.0 : 1.0);
         }
-        r.push_back(ratio * s);
-        flags.push_back(mixed && segments[k] == 996.0 ? 1.0 : 0.0);
-        if (segments[k] == 996.0) {
-            full.push_back(static_cast<double>(k + 1));
+        r.push(ratio * s);
+        flags.push(mixed && segments.v[k] == 996.0 ? 1.0 : 0.0);
+        if (segments.v[k] == 996.0) {
+            full.push(static_cast<double>(k + 1));
         } else {
             smaller = static_cast<double>(k + 1);
         }
-        bits.push_back(tones * b);
+        bits.push(tones * b);
     }
     store(segmentSizes, segments);
     store(ratios, r);
@@ -96,7 +114,14 @@ double ehtSegmentParserParameters(const coder::array<double, 2>& sizes, double n
     store(fullSegments, full);
     store(smallerSegment, {smaller});
     store(codedBits, bits);
-    return static_cast<double>(segments.size());
+    return static_cast<double>(segments.n);
+}
+
+double ehtSegmentParserParameters(const coder::array<double, 2>& sizes, double nbpscs, bool dcm,
+                                  EhtSegmentParserLists& lists)
+{
+    return ehtSegmentParserParameters(sizes, nbpscs, dcm, lists.segmentSizes, lists.ratios, lists.beside,
+                                      lists.fullSegments, lists.smallerSegment, lists.codedBits);
 }
 
 }  // namespace ZD::wlan::internal

@@ -17,4 +17,13 @@ double ehtSegmentParserParameters(const coder::array<double, 2>& sizes, double n
                                   coder::array<double, 2>& beside, coder::array<double, 2>& fullSegments,
                                   coder::array<double, 2>& smallerSegment, coder::array<double, 2>& codedBits);
 
+// The six output lists, kept by a caller that parses again and again: once
+// grown to four entries, a parse allocates nothing.
+struct EhtSegmentParserLists {
+    coder::array<double, 2> segmentSizes, ratios, beside, fullSegments, smallerSegment, codedBits;
+};
+
+double ehtSegmentParserParameters(const coder::array<double, 2>& sizes, double nbpscs, bool dcm,
+                                  EhtSegmentParserLists& lists);
+
 }  // namespace ZD::wlan::internal

@@ -7,6 +7,9 @@
 
 #include <limits>
 
+#include "baseband/config/parameters/segment_parser_eht.h"
+#include "baseband/fec/bcc/interleaver_permutation.h"
+#include "baseband/fec/ldpc/ldpc_he_parameters.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 #include "baseband/rx/data/data_recovery_work.h"
@@ -33,6 +36,17 @@ struct HeEhtBitRecoveryWork {
     coder::array<double, 1> toneMap;
     double toneMapRUSize = std::numeric_limits<double>::quiet_NaN();
     double toneMapDCM = std::numeric_limits<double>::quiet_NaN();
+    // The decoder's method and termination texts.
+    coder::array<char, 2> ldpcMethod, ldpcTermination;
+    // BCC: the deinterleaved soft bits and the position lists.
+    coder::array<float, 3> bccOrdered;
+    interleave::InterleaverWorkspace interleaver;
+    LdpcCodewordLayout ldpc;
+    // EHT: the RU sizes (halved under EHT DUP), their sum as a 1 x 1 row, the
+    // subblock composition and the LDPC tone mapping of the RU or subblock.
+    coder::array<double, 2> ruSizes, ruTotal;
+    EhtSegmentParserLists segmentLists;
+    coder::array<double, 1> ehtToneMap;
 };
 
 }  // namespace ZD::wlan::internal

@@ -71,18 +71,19 @@ using ZD::wlan::internal::ehtDescramble;
     throw std::invalid_argument("HE/EHT data recovery: " + reason);
 }
 
-// The decoder options of the receive parameters.
+// The decoder options of the receive parameters; the texts are the work's.
 struct DecoderOptions {
-    ZD::coder::array<char, 2> method, termination;
+    ZD::coder::array<char, 2>& method;
+    ZD::coder::array<char, 2>& termination;
     double minSumParameter = 1.0;
     double maxIterations = 0.0;
     bool hard = false;
 };
 
-DecoderOptions decoderOptions(const ZD::coder::array<char, 2>& ldpcMethod, double scaling, double offset,
-                              double maxIterations, bool earlyTermination, const char* decision)
+DecoderOptions decoderOptions(HeEhtBitRecoveryWork& w, const ZD::coder::array<char, 2>& ldpcMethod, double scaling,
+                              double offset, double maxIterations, bool earlyTermination, const char* decision)
 {
-    DecoderOptions o;
+    DecoderOptions o{w.ldpcMethod, w.ldpcTermination};
     char equalizer[4], tracking[5], option[4];
     double s = 0.0, f = 0.0, it = 0.0;
     bool flag = false;
@@ -133,7 +134,7 @@ struct TailCoding {
     bool bcc = true;
     double mSTBC = 1.0;
     double rate = 0.0, ncbps = 0.0, ndbps = 0.0, nbpscs = 0.0, ncbpsLast = 0.0, padBits = 0.0;
-    LdpcCodewordLayout ldpc;
+    LdpcCodewordLayout* ldpc = nullptr;  // the work's, for LDPC
 };
 
 // From the per-stream soft bits [L x Nss] to the decoded bits d (SERVICE first).
@@ -162,10 +163,10 @@ void decodeColumns(ZuvevuriruZedudored* instance, const ZD::coder::array<float, 
     }
     const std::string_view method(o.method.data(), static_cast<std::size_t>(o.method.numel()));
     const std::string_view termination(o.termination.data(), static_cast<std::size_t>(o.termination.numel()));
-    wlanLDPCDecode(instance->getStackData()->pd->ldpcCodec, coded.data(), coded.numel(),
-                   c.ldpc.PayloadBitsPerCodeword, c.ldpc.CodeRate, c.ldpc.NumCodewords, c.ldpc.CodewordLength,
-                   c.ldpc.ShorteningBitsPerCodeword, c.ldpc.PuncturedBitsPerCodeword, c.ldpc.RepeatedBitsPerCodeword,
-                   method, o.minSumParameter, o.maxIterations, termination, d);
+    const LdpcCodewordLayout& l = *c.ldpc;
+    wlanLDPCDecode(instance->getStackData()->pd->ldpcCodec, coded.data(), coded.numel(), l.PayloadBitsPerCodeword,
+                   l.CodeRate, l.NumCodewords, l.CodewordLength, l.ShorteningBitsPerCodeword,
+                   l.PuncturedBitsPerCodeword, l.RepeatedBitsPerCodeword, method, o.minSumParameter, o.maxIterations, termination, d);
 }
 
 // Bits 16 .. E - 1 of d, E = |d| - pad - tail; empty when E < 17.
@@ -188,7 +189,8 @@ int wlanHEDataBitRecover_mod(ZuvevuriruZedudored* instance, ZD::coder::array<cre
                              double offset, double maxIterations, bool earlyTermination, const char* decision,
                              ZD::coder::array<signed char, 1>& psdu)
 {
-    const DecoderOptions o = decoderOptions(ldpcMethod, scaling, offset, maxIterations, earlyTermination, decision);
+    HeEhtBitRecoveryWork& w = rxDemodState(instance).heEhtBits;
+    const DecoderOptions o = decoderOptions(w, ldpcMethod, scaling, offset, maxIterations, earlyTermination, decision);
     double txTime = 0.0, pe = 0.0;
     const int nsym = checkedSymbols(cfg.validateConfig(txTime, pe), symbols.size(1));
     const int nss = symbols.size(2);
@@ -203,7 +205,6 @@ int wlanHEDataBitRecover_mod(ZuvevuriruZedudored* instance, ZD::coder::array<cre
     const int segments = cfg.RUSize == 1992.0 ? 2 : 1;
     if (nsd % segments != 0) refuse(std::to_string(nsd) + " subcarriers in two segments");
     const int rows = nsd / segments;
-    HeEhtBitRecoveryWork& w = rxDemodState(instance).heEhtBits;
     ZD::coder::array<creal32_T, 4>& x = w.symbols;
     x.set_size(rows, nsym, nss, segments);
     for (int ss = 0; ss < nss; ++ss) {
@@ -235,10 +236,10 @@ int wlanHEDataBitRecover_mod(ZuvevuriruZedudored* instance, ZD::coder::array<cre
         bits, dcm, ZD::wlan::internal::isSoftDecision(decision), noiseVar, w.dcm,
         {values.data(), static_cast<std::size_t>(values.numel())});
     if (bcc) {
-        ZD::coder::array<float, 3> ordered;
-        heBCCDeinterleave(values, cfg.RUSize, k.NumBitsPerSubcarrier, k.NumCodedBitsPerSymbol / k.NumSpatialStreams,
-                          cfg.DCM, k.NumCodedBitsLastSymbol, ordered);
-        values = ordered;
+        heBCCDeinterleave(w.interleaver, values, cfg.RUSize, k.NumBitsPerSubcarrier,
+                          k.NumCodedBitsPerSymbol / k.NumSpatialStreams, cfg.DCM, k.NumCodedBitsLastSymbol,
+                          w.bccOrdered);
+        values = w.bccOrdered;
     }
     ZD::coder::array<float, 2>& merged = w.merged;
     if (segments == 2) {
@@ -258,7 +259,8 @@ int wlanHEDataBitRecover_mod(ZuvevuriruZedudored* instance, ZD::coder::array<cre
     if (!bcc) {
         b_heLDPCParameters(k.NumSymbolsInit, k.STBCFactor, k.CodeRate, k.NumCodedBitsPerSymbol,
                            k.NumDataBitsPerSymbol, k.NumCodedBitsPerShortSymbol, k.NumCodedBitsLastSymbolInit,
-                           k.NumDataBitsLastSymbolInit, k.PreFECPaddingFactorInit, k.LDPCExtraSymbolSegment, c.ldpc);
+                           k.NumDataBitsLastSymbolInit, k.PreFECPaddingFactorInit, k.LDPCExtraSymbolSegment, w.ldpc);
+        c.ldpc = &w.ldpc;
     }
     ZD::coder::array<signed char, 1>& d = w.decoded;
     decodeColumns(instance, merged, c, o, w, d);
@@ -295,7 +297,8 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
                               double maxIterations, bool earlyTermination, const char* decision,
                               ZD::coder::array<signed char, 1>& psdu)
 {
-    const DecoderOptions o = decoderOptions(ldpcMethod, scaling, offset, maxIterations, earlyTermination, decision);
+    HeEhtBitRecoveryWork& w = rxDemodState(instance).heEhtBits;
+    const DecoderOptions o = decoderOptions(w, ldpcMethod, scaling, offset, maxIterations, earlyTermination, decision);
     const bool ldpc = cfg->ChannelCoding == wlan::type::RecoveredChannelCoding::LDPC;
     const wlan::type::ChannelCoding coding = ldpc ? wlan::type::ChannelCoding::LDPC : wlan::type::ChannelCoding::BCC;
     const bool dcm = cfg->MCS == 14.0 || cfg->MCS == 15.0;
@@ -309,9 +312,9 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
     b_heRecoverCodingParameters(nsym, cfg->PreFECPaddingFactor, ruTotal, cfg->MCS, nss, coding, dcm,
                                 cfg->LDPCExtraSymbol, dup, k);
     // EHT DUP: the upper half repeats the lower with its first quarter negated.
-    ZD::coder::array<double, 2> ruSizes = cfg->RUSize;
+    ZD::coder::array<double, 2>& ruSizes = w.ruSizes;
+    ruSizes = cfg->RUSize;
     const int n = symbols.size(0);
-    HeEhtBitRecoveryWork& w = rxDemodState(instance).heEhtBits;
     // The symbols as recovered, or folded into w.folded.
     const ZD::coder::array<creal32_T, 3>* from = &symbols;
     if (dup != 0.0) {
@@ -336,11 +339,11 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
     double s = 0.0;
     for (double v : ruSizes) s += v;
     // Frequency subblocks: rows per subblock from its coded bits.
-    ZD::coder::array<double, 2> subSizes, ratios, beside, full, smaller, codedBits;
+    const ZD::coder::array<double, 2>& subSizes = w.segmentLists.segmentSizes;
+    const ZD::coder::array<double, 2>& codedBits = w.segmentLists.codedBits;
     int subblocks = 1;
     if (s >= 1480.0) {
-        subblocks = static_cast<int>(ehtSegmentParserParameters(ruSizes, k.NumBitsPerSubcarrier, dcm, subSizes, ratios,
-                                                                beside, full, smaller, codedBits));
+        subblocks = static_cast<int>(ehtSegmentParserParameters(ruSizes, k.NumBitsPerSubcarrier, dcm, w.segmentLists));
         if (subblocks < 1) refuse("RU sizes of no subblock composition");
     }
     ZD::coder::array<EhtSubblockSoftBits, 2>& soft = w.subblockSoft;
@@ -361,10 +364,9 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
         }
         first += rows;
         if (ldpc) {
-            ZD::coder::array<double, 1> map;
             const double size = subblocks > 1 ? subSizes[l] : s;
-            ehtLDPCToneMappingIndices(size, dcm, map);
-            toneDemap(block.data(), rows, nsym * nss, map, size, w.toneColumn);
+            ehtLDPCToneMappingIndices(size, dcm, w.ehtToneMap);
+            toneDemap(block.data(), rows, nsym * nss, w.ehtToneMap, size, w.toneColumn);
         }
         b_heConstellationDemap(instance, block, noiseVar, k.NumBitsPerSubcarrier, dcm, decision, soft[l].f1);
         soft[l].f1.set_size(soft[l].f1.size(0) * nsym, 1, nss);
@@ -372,18 +374,18 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
     ZD::coder::array<float, 2>& merged = w.merged;
     if (subblocks > 1) {
         for (int l = 0; l < subblocks; ++l) soft[l].f1.set_size(soft[l].f1.size(0) / nsym, nsym, nss);
-        ehtSegmentDeparseBits(soft, nsym, nss, k.NumBitsPerSubcarrier, ruSizes, dcm, merged);
+        ehtSegmentDeparseBits(soft, nsym, nss, k.NumBitsPerSubcarrier, ruSizes, dcm, w.segmentLists, merged);
     } else {
         ZD::coder::array<float, 3>& values = soft[0].f1;
         values.set_size(values.size(0), nss, 1);
         if (!ldpc) {
-            ZD::coder::array<float, 3> ordered;
-            ZD::coder::array<double, 2> total;
+            ZD::coder::array<double, 2>& total = w.ruTotal;
             total.set_size(1, 1);
             total[0] = s;
-            b_heBCCDeinterleave(values, total, k.NumBitsPerSubcarrier, k.NumCodedBitsPerSymbol / k.NumSpatialStreams,
-                                dcm, k.NumCodedBitsLastSymbol, ordered);
-            values = ordered;
+            b_heBCCDeinterleave(w.interleaver, values, total, k.NumBitsPerSubcarrier,
+                                k.NumCodedBitsPerSymbol / k.NumSpatialStreams, dcm, k.NumCodedBitsLastSymbol,
+                                w.bccOrdered);
+            values = w.bccOrdered;
         }
         merged.set_size(values.size(0), nss);
         std::copy(values.begin(), values.end(), merged.begin());
@@ -398,7 +400,8 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
     if (ldpc) {
         b_heLDPCParameters(k.NumSymbolsInit, k.CodeRate, k.NumCodedBitsPerSymbol, k.NumDataBitsPerSymbol,
                            k.NumCodedBitsPerShortSymbol, k.NumCodedBitsLastSymbolInit, k.NumDataBitsLastSymbolInit,
-                           k.PreFECPaddingFactorInit, k.LDPCExtraSymbolSegment, c.ldpc);
+                           k.PreFECPaddingFactorInit, k.LDPCExtraSymbolSegment, w.ldpc);
+        c.ldpc = &w.ldpc;
     }
     ZD::coder::array<signed char, 1>& d = w.decoded;
     decodeColumns(instance, merged, c, o, w, d);

@@ -53,7 +53,7 @@ void deparseEhtSubblock(std::span<const float> in, int nsym, int ncbpss, int nss
 
 void ehtSegmentDeparseBits(const coder::array<EhtSubblockSoftBits, 2>& subblocks, double nsym, double nss,
                            double nbpscs, const coder::array<double, 2>& ruSizes, bool dcm,
-                           coder::array<float, 2>& out)
+                           EhtSegmentParserLists& lists, coder::array<float, 2>& out)
 {
     const int symbols = wholeCount(nsym, "symbol count");
     const int streams = wholeCount(nss, "stream count");
@@ -62,14 +62,13 @@ void ehtSegmentDeparseBits(const coder::array<EhtSubblockSoftBits, 2>& subblocks
         std::end(kConstellationBits)) {
         refuse("NBPSCS " + std::to_string(nbpscs) + " is no constellation's bits per subcarrier");
     }
-    coder::array<double, 2> sizes, blockSizes, extraFlags, fullPositions, otherPositions, codedBits;
-    const double count = ehtSegmentParserParameters(ruSizes, nbpscs, dcm, sizes, blockSizes, extraFlags,
-                                                    fullPositions, otherPositions, codedBits);
+    const double count = ehtSegmentParserParameters(ruSizes, nbpscs, dcm, lists);
+    const coder::array<double, 2>& codedBits = lists.codedBits;
     if (count == 0.0) refuse("RU sizes of no composition of 80 MHz subblocks");
     int ncbpss = 0;
     for (int l = 0; l < codedBits.numel(); ++l) ncbpss += static_cast<int>(codedBits[l]);
     const double extraBits = 44.0 * (dcm ? nbpscs / 2.0 : nbpscs);
-    const EhtSubblockLayout layout = ehtSubblockLayout(blockSizes, extraFlags, codedBits, ncbpss, extraBits);
+    const EhtSubblockLayout layout = ehtSubblockLayout(lists.ratios, lists.beside, codedBits, ncbpss, extraBits);
     if (subblocks.numel() != layout.count) {
         refuse(std::to_string(subblocks.numel()) + " subblocks for a composition of " + std::to_string(layout.count));
     }
@@ -87,6 +86,14 @@ void ehtSegmentDeparseBits(const coder::array<EhtSubblockSoftBits, 2>& subblocks
         deparseEhtSubblock(std::span<const float>(in.data(), static_cast<std::size_t>(in.numel())), symbols, ncbpss,
                            streams, layout, l, merged);
     }
+}
+
+void ehtSegmentDeparseBits(const coder::array<EhtSubblockSoftBits, 2>& subblocks, double nsym, double nss,
+                           double nbpscs, const coder::array<double, 2>& ruSizes, bool dcm,
+                           coder::array<float, 2>& out)
+{
+    EhtSegmentParserLists lists;
+    ehtSegmentDeparseBits(subblocks, nsym, nss, nbpscs, ruSizes, dcm, lists, out);
 }
 
 }  // namespace ZD::wlan::internal

@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "baseband/config/parameters/segment_parser_eht.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/tx/data_eht/segment_parse_eht.h"
 
@@ -28,5 +29,10 @@ void deparseEhtSubblock(std::span<const float> in, int nsym, int ncbpss, int nss
 void ehtSegmentDeparseBits(const coder::array<EhtSubblockSoftBits, 2>& subblocks, double nsym, double nss,
                            double nbpscs, const coder::array<double, 2>& ruSizes, bool dcm,
                            coder::array<float, 2>& out);
+
+// The same with the segment parser's lists in the caller's `lists`.
+void ehtSegmentDeparseBits(const coder::array<EhtSubblockSoftBits, 2>& subblocks, double nsym, double nss,
+                           double nbpscs, const coder::array<double, 2>& ruSizes, bool dcm,
+                           EhtSegmentParserLists& lists, coder::array<float, 2>& out);
 
 }  // namespace ZD::wlan::internal
