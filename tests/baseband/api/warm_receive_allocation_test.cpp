@@ -140,12 +140,12 @@ TEST(WarmReceiveAllocations, SecondDecodeOfAStreamStaysWithinItsCeiling)
         {"HE SU MCS7 LDPC 20 MHz", 3, 20, {}, {7}, {1}, {1}, 1, 1000, 2, 22},
         {"HE SU MCS11 LDPC 80 MHz min-sum", 3, 80, {}, {11}, {1}, {1}, 1, 4000, 3, 22},
         {"HE MU 52 52 26 52 52", 4, 20, {15}, {1, 2, 3, 4, 5}, {0, 1, 0, 1, 1}, {1, 1, 1, 1, 1}, 1, 60, 2, 144},
-        {"EHT SU MCS13 2x2 160 MHz min-sum", 5, 160, {}, {13}, {1}, {2}, 2, 8000, 3, 92},
+        {"EHT SU MCS13 2x2 160 MHz min-sum", 5, 160, {}, {13}, {1}, {2}, 2, 8000, 3, 46},
         {"EHT MU nine 26-tone users", 6, 20, {0}, {0, 1, 2, 3, 4, 5, 6, 7, 0}, std::vector<std::uint8_t>(9, 0),
-         std::vector<std::uint8_t>(9, 1), 1, 200, 2, 181},
+         std::vector<std::uint8_t>(9, 1), 1, 200, 2, 108},
         {"EHT MU eight 242-tone users 160 MHz", 6, 160, {64, 64, 64, 64, 64, 64, 64, 64},
          std::vector<std::uint8_t>(8, 9), std::vector<std::uint8_t>(8, 1), std::vector<std::uint8_t>(8, 1), 1, 400,
-         3, 220},
+         3, 139},
     };
     for (const WarmCase& c : cases) {
         SCOPED_TRACE(c.name);
