@@ -44,6 +44,17 @@ void bccDecode(ViterbiMetric metric, std::span<const float> coded, const BccDeco
     viterbiDecode(metric, ViterbiStream{coded, pattern, setup.tracebackDepth}, workspace, bits.first(decided));
 }
 
+void bccDecodeHalfRate(ViterbiMetric metric, std::span<const float> coded, double tracebackDepth,
+                       std::span<signed char> bits)
+{
+    const std::size_t wanted = static_cast<std::size_t>(std::round(static_cast<double>(coded.size()) / 2.0));
+    const std::size_t kept = std::min(bits.size(), wanted);
+    std::fill(bits.begin() + static_cast<std::ptrdiff_t>(kept), bits.end(), static_cast<signed char>(0));
+    if (kept == 0) return;
+    ViterbiWorkspace workspace;
+    bccDecode(metric, coded, bccHalfRateSetup(tracebackDepth), workspace, bits.first(kept));
+}
+
 }  // namespace wlan::internal
 
 namespace {
@@ -59,13 +70,8 @@ std::span<const float> valuesOf(const coder::array<float, 1>& a)
 void decodeHalfRate(const coder::array<float, 1>& coded, double tb, coder::array<signed char, 1>& bits,
                     ViterbiMetric metric)
 {
-    const int count = coded.numel();
-    const int wanted = static_cast<int>(std::round(count / 2.0));
-    bits.set_size(wanted);
-    if (count == 0) return;
-    wlan::internal::ViterbiWorkspace workspace;
-    wlan::internal::bccDecode(metric, valuesOf(coded), wlan::internal::bccHalfRateSetup(tb), workspace,
-                              {bits.data(), static_cast<std::size_t>(wanted)});
+    bits.set_size(static_cast<int>(std::round(coded.numel() / 2.0)));
+    wlan::internal::bccDecodeHalfRate(metric, valuesOf(coded), tb, {bits.data(), static_cast<std::size_t>(bits.numel())});
 }
 
 void decodeSigBuffer(const coder::array<float, 1>& coded, signed char* bits, ViterbiMetric metric)

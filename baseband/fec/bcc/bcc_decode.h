@@ -30,6 +30,12 @@ BccDecodeSetup bccHalfRateSetup(double tracebackDepth);
 void bccDecode(ViterbiMetric metric, std::span<const float> coded, const BccDecodeSetup& setup,
                ViterbiWorkspace& workspace, std::span<signed char> bits);
 
+// Unpunctured rate 1/2 over all of `coded`, keeping the first
+// min(bits.size(), round(N / 2)) decoded bits; the rest of `bits` is 0. A span
+// of round(N / 2) bits is the whole decode; a shorter one needs no array.
+void bccDecodeHalfRate(ViterbiMetric metric, std::span<const float> coded, double tracebackDepth,
+                       std::span<signed char> bits);
+
 }  // namespace wlan::internal
 
 // Rate 1/2, traceback depth 24, round(N / 2) bits (L-SIG).

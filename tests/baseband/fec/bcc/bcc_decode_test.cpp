@@ -2,6 +2,7 @@
 #include "baseband/fec/bcc/bcc_encoder.h"
 #include "baseband/fec/bcc/viterbi_decoder.h"
 
+#include "../../support/allocation_count.h"
 #include "../fec_test_support.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,37 @@ TEST(BccDecode, FixedMembersMatchTheStreamDecoder)
         const std::vector<float> first96(in.begin(), in.begin() + 96);
         EXPECT_EQ(std::vector<signed char>(buffer, buffer + 48), viaStreamDecoder(first96, soft, 30, {1, 1}, 48));
         EXPECT_EQ(buffer[48], 77) << "exactly 48 bits are written";
+    }
+}
+
+// The 52-bit head of a depth-30 rate-1/2 decode (HE-SIG-A, U-SIG) written into
+// a caller's span: the first bits of the whole decode, zeros where the decode is
+// shorter, nothing past the span, and no array taken from the heap.
+TEST(BccDecode, HalfRateHeadIsTheStartOfTheWholeDecode)
+{
+    using ZD::wlan::internal::ViterbiMetric;
+    for (bool soft : {false, true}) {
+        for (int count : {0, 1, 51, 103, 104, 105, 300}) {
+            const std::vector<float> in = soft ? noisySoft(count, 60u + static_cast<std::uint32_t>(count))
+                                               : noisyHard(count, 60u + static_cast<std::uint32_t>(count));
+            coder::array<signed char, 1> whole;
+            if (soft) {
+                ZD::c_wlanBCCDecode(column(in), whole);
+            } else {
+                ZD::d_wlanBCCDecode(column(in), whole);
+            }
+            std::vector<signed char> expected(52, 0);
+            for (int i = 0; i < 52 && i < whole.numel(); ++i) expected[static_cast<std::size_t>(i)] = whole[i];
+            signed char head[53];
+            std::fill(head, head + 53, static_cast<signed char>(77));
+            const long allocations = zdtest::allocationsOf([&] {
+                ZD::wlan::internal::bccDecodeHalfRate(soft ? ViterbiMetric::soft : ViterbiMetric::hard, in, 30.0,
+                                                      {head, 52});
+            });
+            EXPECT_EQ(std::vector<signed char>(head, head + 52), expected) << soft << " " << count;
+            EXPECT_EQ(head[52], 77) << "exactly 52 bits are written";
+            EXPECT_EQ(allocations, 0) << soft << " " << count;
+        }
     }
 }
 
