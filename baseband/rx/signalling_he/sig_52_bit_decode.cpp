@@ -8,16 +8,16 @@ namespace ZD::wlan::internal {
 
 bool decodeSig52(const coder::array<float, 1>& coded, bool hard, signed char* bits)
 {
-    coder::array<signed char, 1> decoded;
+    const std::span<signed char> field(bits, kSig52Bits);
     if (hard) {
         coder::array<float, 1> zeroOne;
         zeroOne.set_size(coded.numel());
         for (int i = 0; i < coded.numel(); ++i) zeroOne[i] = coded[i] > 0.0f ? 1.0f : 0.0f;
-        d_wlanBCCDecode(zeroOne, decoded);
+        bccDecodeHalfRate(ViterbiMetric::hard, {zeroOne.data(), static_cast<std::size_t>(zeroOne.numel())}, 30.0,
+                          field);
     } else {
-        c_wlanBCCDecode(coded, decoded);
+        bccDecodeHalfRate(ViterbiMetric::soft, {coded.data(), static_cast<std::size_t>(coded.numel())}, 30.0, field);
     }
-    for (int i = 0; i < kSig52Bits; ++i) bits[i] = i < decoded.numel() ? decoded[i] : 0;
     return sigCheckFails(bits, 42, bits + 42);
 }
 
