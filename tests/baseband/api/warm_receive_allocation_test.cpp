@@ -134,7 +134,7 @@ TEST(WarmReceiveAllocations, SecondDecodeOfAStreamStaysWithinItsCeiling)
     const WarmCase cases[] = {
         {"NonHT 54 Mbit/s", 0, 20, {}, {7}, {0}, {1}, 1, 1500, 2, 0},
         {"HT MCS7 BCC", 1, 20, {}, {7}, {0}, {1}, 1, 1500, 2, 0},
-        {"HT MCS3 LDPC", 1, 20, {}, {3}, {1}, {1}, 1, 600, 2, 4},
+        {"HT MCS3 LDPC", 1, 20, {}, {3}, {1}, {1}, 1, 600, 2, 1},
         {"VHT MCS9 LDPC 80 MHz", 2, 80, {}, {9}, {1}, {1}, 1, 4000, 2, 0},
         {"VHT MCS4 BCC 40 MHz", 2, 40, {}, {4}, {0}, {1}, 1, 700, 2, 0},
         {"HE SU MCS7 LDPC 20 MHz", 3, 20, {}, {7}, {1}, {1}, 1, 1000, 2, 22},
