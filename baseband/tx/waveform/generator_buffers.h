@@ -1,11 +1,13 @@
 // What the PPDU generators of one engine keep between PPDUs: the PSDU bits
-// they select, the data field's samples, and the legacy training fields of
-// the last configuration of each format. Kept at the size of the last PPDU,
-// so a warm generator of the same lengths neither allocates nor zeroes them.
+// they select, the data field's samples, the legacy training fields of the
+// last configuration of each format, and the HE and EHT generators' own. Kept
+// at the size of the last PPDU, so a warm generator of the same lengths
+// neither allocates nor zeroes them.
 #pragma once
 
 #include <string>
 
+#include "baseband/engine/road_state_slot.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
@@ -29,6 +31,7 @@ struct GeneratorBuffers {
     coder::array<signed char, 1> psdu;  // Non-HT and HT
     coder::array<creal_T, 2> data;      // every data field writes all of its samples
     LegacyTrainingFields nonHT, ht, vht;
+    RoadStateSlot heEht;  // the HE and EHT generators' preamble fields
 };
 
 // The engine's generator buffers (built on first use).
