@@ -6,11 +6,11 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 
 #include "baseband/config/formats/channel_bandwidth.h"
 #include "baseband/config/parameters/timing_he.h"
 #include "baseband/config/parameters/txtime_he.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/tx/data_he/he_data.h"
 #include "baseband/tx/fields_eht/l_ltf_he.h"
 #include "baseband/tx/fields_he/he_field_checks.h"
@@ -23,6 +23,7 @@
 #include "baseband/tx/waveform/emptied_on_refusal.h"
 #include "baseband/tx/waveform/generator_buffers.h"
 #include "baseband/tx/waveform/he_eht_packet.h"
+#include "baseband/tx/waveform/waveform_generator_he_preamble.h"
 #include "baseband/tx/waveform/number_text.h"
 #include "baseband/tx/waveform/waveform_frame.h"
 
@@ -32,13 +33,12 @@ namespace {
 
 using namespace wlan::internal;
 
-struct HeFields {
+struct HeMUFields {
     coder::array<creal_T, 2> lstf, lltf, lsig, siga, sigb, stf, ltf;
 };
 
-// The preamble fields in the order the generators call them.
-template <typename Config>
-void hePreambleFields(ZuvevuriruZedudored* inst, const Config& cfg, HeFields& f)
+// The HE MU preamble fields in the order the generator calls them.
+void heMUPreambleFields(ZuvevuriruZedudored* inst, const wlanHEMUConfig& cfg, HeMUFields& f)
 {
     heLSTF(inst, cfg, f.lstf);
     heLLTF(inst, cfg, f.lltf);
@@ -46,7 +46,7 @@ void hePreambleFields(ZuvevuriruZedudored* inst, const Config& cfg, HeFields& f)
     heSIGA(inst, cfg, f.siga);
     heSTF(inst, cfg, f.stf);
     heLTF(inst, cfg, f.ltf);
-    if constexpr (std::is_same_v<Config, wlanHEMUConfig>) heSIGB(inst, cfg, f.sigb);
+    heSIGB(inst, cfg, f.sigb);
 }
 
 // The packet's sample counts from its timing; midambles only with data.
@@ -132,9 +132,10 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     const double packet = hePacketSamplesPerSymbol(cfg, lists.lengths, lists.prefixes, lists.appended, timing);
     const HeEhtPacketShape shape = heShape(format, cfg, packet, timing, nsym, hasData);
 
-    HeFields f;
-    hePreambleFields(inst, cfg, f);
-    coder::array<creal_T, 2>& data = generatorBuffers(inst).data;  // read only when there is data
+    GeneratorBuffers& buffers = generatorBuffers(inst);
+    HeSUPreamble& f = buffers.heEht.get<HeEhtPreambles>().heSU;
+    updateHeSUPreamble(*inst->getStackData()->pd, cfg, f);
+    coder::array<creal_T, 2>& data = buffers.data;  // read only when there is data
     if (hasData) {
         coder::array<cell_wrap_10, 2> psdus;
         selectSingleUserPSDUBits(bits, 8.0 * psduLength, psdus);
@@ -173,8 +174,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     coder::array<double, 2> scrambler;
     if (hasData) userPSDUs(format, bits, static_cast<int>(numUsers), psduLengths, scramblerInit, psdus, scrambler);
 
-    HeFields f;
-    hePreambleFields(inst, cfg, f);
+    HeMUFields f;
+    heMUPreambleFields(inst, cfg, f);
     coder::array<creal_T, 2>& data = generatorBuffers(inst).data;  // read only when there is data
     if (hasData) heData(inst, psdus, cfg, scrambler, data);
     const std::array<const coder::array<creal_T, 2>*, 8> preamble{&f.lstf, &f.lltf, &f.lsig, &f.lsig,
