@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace ZD {
@@ -11,7 +12,7 @@ namespace {
 
 // 1-based interval low with x[low] <= v < x[low + 1] (v = x[n] gives n - 1),
 // without ever forming the sum of two indices.
-int intervalOf(const std::vector<double>& x, double v)
+int intervalOf(std::span<const double> x, double v)
 {
     const int n = static_cast<int>(x.size());
     int low = 1;
@@ -45,13 +46,22 @@ void interpolate(const double* xs, int n, const T* ys, long long columns, const 
     const T nan = std::numeric_limits<T>::quiet_NaN();
     std::fill(yq, yq + q * columns, extrapolate ? T(0) : nan);
     if (q == 0) return;
-    std::vector<double> x(xs, xs + n);
-    std::vector<T> y(ys, ys + n * columns);
-    if (x[0] > x[1]) {
-        std::reverse(x.begin(), x.end());
-        if (columns > 0 && n > 1) {
-            for (long long c = 0; c < columns; ++c) std::reverse(y.begin() + c * n, y.begin() + (c + 1) * n);
+    // Descending abscissae are read from reversed copies; ascending ones in place.
+    std::span<const double> x(xs, static_cast<std::size_t>(n));
+    std::span<const T> y(ys, static_cast<std::size_t>(n * columns));
+    std::vector<double> reversedX;
+    std::vector<T> reversedY;
+    if (n > 1 && x[0] > x[1]) {
+        reversedX.assign(xs, xs + n);
+        reversedY.assign(ys, ys + n * columns);
+        std::reverse(reversedX.begin(), reversedX.end());
+        if (columns > 0) {
+            for (long long c = 0; c < columns; ++c) {
+                std::reverse(reversedY.begin() + c * n, reversedY.begin() + (c + 1) * n);
+            }
         }
+        x = reversedX;
+        y = reversedY;
     }
     for (int j = 0; j < q; ++j) {
         const double v = xq[j];
