@@ -1,7 +1,7 @@
 #include "baseband/config/parameters/cyclic_shifts.h"
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace ZD::wlan::internal {
 
@@ -17,29 +17,41 @@ Column columnOf(double bandwidthMHz)
     return Column::Wide;
 }
 
+// Shifts in ns of one table row, with room for the extra shift of one more
+// chain; held on the stack.
+struct ShiftRow {
+    double ns[kMaxShiftedChains] = {};
+    int n = 0;
+
+    ShiftRow() = default;
+    ShiftRow(const double* values, int count) : n(count) { std::copy(values, values + count, ns); }
+    void push(double v) { ns[n++] = v; }
+};
+
 // Shifts in ns for `n` chains or streams; empty when the table has no row.
-std::vector<double> tableRow(int n, Column column, bool perStream)
+ShiftRow tableRow(int n, Column column, bool perStream)
 {
-    if (n == 1) return {0};
+    static constexpr double kZero[1] = {0};
+    if (n == 1) return ShiftRow(kZero, 1);
     if (column != Column::Wide) {
         if (n < 2 || n > 4) return {};
-        const std::vector<double> row = column == Column::OneMHz ? std::vector<double>{0, -4000, -1000, -5000}
-                                                                 : std::vector<double>{0, -4000, -2000, -6000};
-        return std::vector<double>(row.begin(), row.begin() + n);
+        static constexpr double kOneMHz[4] = {0, -4000, -1000, -5000};
+        static constexpr double kNarrow[4] = {0, -4000, -2000, -6000};
+        return ShiftRow(column == Column::OneMHz ? kOneMHz : kNarrow, n);
     }
     if (n < 2 || n > 8) return {};
     if (perStream) {
-        const std::vector<double> row{0, -400, -200, -600, -350, -650, -100, -750};
-        return std::vector<double>(row.begin(), row.begin() + n);
+        static constexpr double kStreams[8] = {0, -400, -200, -600, -350, -650, -100, -750};
+        return ShiftRow(kStreams, n);
     }
-    static const std::vector<double> kChains[7] = {{0, -200},
-                                                   {0, -100, -200},
-                                                   {0, -50, -100, -150},
-                                                   {0, -175, -25, -50, -75},
-                                                   {0, -200, -25, -150, -175, -125},
-                                                   {0, -200, -150, -25, -175, -75, -50},
-                                                   {0, -175, -150, -125, -25, -100, -50, -200}};
-    return kChains[n - 2];
+    static constexpr double kChains[7][8] = {{0, -200},
+                                             {0, -100, -200},
+                                             {0, -50, -100, -150},
+                                             {0, -175, -25, -50, -75},
+                                             {0, -200, -25, -150, -175, -125},
+                                             {0, -200, -150, -25, -175, -75, -50},
+                                             {0, -175, -150, -125, -25, -100, -50, -200}};
+    return ShiftRow(kChains[n - 2], n);
 }
 
 int wholeCount(double n)
@@ -47,10 +59,10 @@ int wholeCount(double n)
     return n >= 1.0 && std::isfinite(n) ? static_cast<int>(n) : 0;
 }
 
-void toSamples(const std::vector<double>& ns, double bandwidthMHz, coder::array<double, 1>& shifts)
+void toSamples(const ShiftRow& row, double bandwidthMHz, coder::array<double, 1>& shifts)
 {
-    shifts.set_size(static_cast<int>(ns.size()));
-    for (std::size_t i = 0; i < ns.size(); ++i) shifts[static_cast<int>(i)] = ns[i] * bandwidthMHz * 0.001;
+    shifts.set_size(row.n);
+    for (int i = 0; i < row.n; ++i) shifts[i] = row.ns[i] * bandwidthMHz * 0.001;
 }
 
 // A table row for up to `limit` chains, then the extra shift for one more.
@@ -58,16 +70,16 @@ void withExtra(double bandwidthMHz, double numChains, double extraShift, int lim
 {
     const int n = wholeCount(numChains);
     const Column column = columnOf(bandwidthMHz);
-    std::vector<double> ns;
+    ShiftRow row;
     if (n <= limit) {
-        ns = tableRow(n, column, false);
+        row = tableRow(n, column, false);
     } else if (n == limit + 1) {
-        ns = tableRow(limit, column, false);
-        if (!ns.empty()) ns.push_back(extraShift);
+        row = tableRow(limit, column, false);
+        if (row.n > 0) row.push(extraShift);
     }
     // More chains than distinct shifts exist: the request is refused (no list).
-    if (static_cast<int>(ns.size()) != n) ns.clear();
-    toSamples(ns, bandwidthMHz, shifts);
+    if (row.n != n) row.n = 0;
+    toSamples(row, bandwidthMHz, shifts);
 }
 
 }  // namespace
