@@ -60,19 +60,24 @@ void demapColumn(const coder::array<creal32_T, 3>& demod, int antenna, int first
 void mimoChannelEstimate(const coder::array<creal32_T, 3>& demod, const coder::array<double, 1>& ltf,
                          double numSTS, coder::array<creal32_T, 3>& estimate)
 {
+    MimoEstimateWork w;
+    mimoChannelEstimate(w, demod, ltf, numSTS, estimate);
+}
+
+void mimoChannelEstimate(MimoEstimateWork& w, const coder::array<creal32_T, 3>& demod,
+                         const coder::array<double, 1>& ltf, double numSTS, coder::array<creal32_T, 3>& estimate)
+{
     const int nst = demod.size(0);
     const int nltf = demod.size(1);
     const int nr = demod.size(2);
     const int streams = numSTS >= 1.0 ? static_cast<int>(numSTS) : 0;
     estimate.set_size(nst, streams, nr);
     if (estimate.numel() == 0) return;
-    coder::array<creal_T, 2> p, d;
-    mappingMatrix(nltf, p);
-    demappingMatrix(p, nltf, streams, d);
-    coder::array<double, 1> den;
-    demappingDenominators(ltf, nullptr, nltf, den);
+    mappingMatrix(nltf, w.p);
+    demappingMatrix(w.p, nltf, streams, w.d);
+    demappingDenominators(ltf, nullptr, nltf, w.den);
     for (int r = 0; r < nr; ++r) {
-        for (int s = 0; s < streams; ++s) demapColumn(demod, r, 0, d, s, den, s, estimate);
+        for (int s = 0; s < streams; ++s) demapColumn(demod, r, 0, w.d, s, w.den, s, estimate);
     }
 }
 

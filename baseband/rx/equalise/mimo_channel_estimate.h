@@ -11,6 +11,14 @@ namespace ZD::wlan::internal {
 // A one-entry LTF vector divides every subcarrier.
 void mimoChannelEstimate(const coder::array<creal32_T, 3>& demod, const coder::array<double, 1>& ltf,
                          double numSTS, coder::array<creal32_T, 3>& estimate);
+// The P matrix, its de-mapping matrix and the denominators of one estimate,
+// kept by a caller that estimates again and again.
+struct MimoEstimateWork {
+    coder::array<creal_T, 2> p, d;
+    coder::array<double, 1> den;
+};
+void mimoChannelEstimate(MimoEstimateWork& w, const coder::array<creal32_T, 3>& demod,
+                         const coder::array<double, 1>& ltf, double numSTS, coder::array<creal32_T, 3>& estimate);
 // Column s times exp(-i 2 pi k cyclicShift(s) / N).
 void cyclicShiftChannelEstimate(const coder::array<creal32_T, 3>& in, const coder::array<double, 1>& cyclicShift,
                                 double fftLength, const coder::array<double, 1>& subcarriers,
