@@ -7,6 +7,7 @@
 #include "baseband/config/parameters/timing_eht.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace ZD {
 
@@ -126,13 +127,11 @@ void wlanEHTRecoveryConfig::set_RUIndex(const coder::array<double, 2>& value)
 bool wlanEHTRecoveryConfig::interpretUSIGBits(const coder::array<signed char, 2>& bits,
                                               const coder::array<bool, 2>& crcFailed)
 {
-    const wlanEHTRecoveryConfig saved = *this;
-    if (interpret(bits, crcFailed)) return false;
-    *this = saved;
-    return true;
+    return !interpret(bits, crcFailed);
 }
 
-// Returns true when every field was written; on false the caller restores.
+// Bits that describe no PPDU are refused before any field is written; then
+// every field is written and true returned.
 bool wlanEHTRecoveryConfig::interpret(const coder::array<signed char, 2>& bits,
                                       const coder::array<bool, 2>& crcFailed)
 {
@@ -149,53 +148,64 @@ bool wlanEHTRecoveryConfig::interpret(const coder::array<signed char, 2>& bits,
         for (int i = 0; i < count; ++i) v += bit(col, first + i) * std::ldexp(1.0, i);
         return v;
     };
+    constexpr int kAllowed[8] = {0b0011, 0b0111, 0b1001, 0b1011, 0b1100, 0b1101, 0b1110, 0b1111};
+    // The 4-bit puncturing pattern of column c (first bit most significant),
+    // and whether it is one of the allowed ones.
+    const auto pattern = [&](int c) {
+        int p = 0;
+        for (int i = 0; i < 4; ++i) p = p * 2 + static_cast<int>(bit(c, 29 + i));
+        return p;
+    };
+    const auto allowed = [&](int p) {
+        bool found = false;
+        for (int a : kAllowed) found = found || a == p;
+        return found;
+    };
 
     const double ul = bit(col, 6);
     const double cm = bit(col, 26) + 2.0 * bit(col, 27);
     if ((ul == 1.0 && cm != 1.0) || cm == 3.0) return false;
     if (field(0, 3) != 0.0) return false;
-
     const double bw = field(3, 3);
-    constexpr const char* kTexts[6] = {"CBW20", "CBW40", "CBW80", "CBW160", "CBW320", "CBW320"};
     if (bw >= 6.0) return false;
-    coder::array<char, 2> text = config::makeText(kTexts[static_cast<int>(bw)]);
-    set_ChannelBandwidth(text);
+    if (bit(col, 25) == 0.0 || bit(col, 28) == 0.0) return false;
+    constexpr std::string_view kTexts[6] = {"CBW20", "CBW40", "CBW80", "CBW160", "CBW320", "CBW320"};
+    const std::string_view width = kTexts[static_cast<int>(bw)];
+    const double r = field(29, 5);
+    if (cm != 0.0) {
+        // Only the punctured-channel values with a row of the non-OFDMA
+        // puncturing table are usable; the others are reserved.
+        char chars[6];
+        width.copy(chars, width.size());
+        coder::array<char, 2> text;
+        text.set(chars, 1, static_cast<int>(width.size()));
+        if (r >= static_cast<double>(wlan::internal::ehtPuncturingRowCount(text))) return false;
+    } else {
+        bool any = false;
+        for (int c = 0; c < columns; ++c) any = any || (!crcFailed[c] && allowed(pattern(c)));
+        if (!any) return false;
+    }
+
+    // The width is one of the completed bandwidth texts as it stands.
+    config::assign(ChannelBandwidth, width);
     if (bw == 4.0) Channelization = 1.0;
     if (bw == 5.0) Channelization = 2.0;
-
     UplinkIndication = ul;
     BSSColor = field(7, 6);
     const double txop = field(13, 7);
     TXOPDuration = txop == 127.0 ? -1.0 : (std::fmod(txop, 2.0) == 0.0 ? 4.0 * txop : 64.0 * (txop - 1.0) + 512.0);
-
-    if (bit(col, 25) == 0.0) return false;
     CompressionMode = cm;
-    if (bit(col, 28) == 0.0) return false;
-
     if (cm != 0.0) {
-        // Only the punctured-channel values with a row of the non-OFDMA
-        // puncturing table are usable; the others are reserved.
-        const double r = field(29, 5);
-        if (r >= static_cast<double>(wlan::internal::ehtPuncturingRowCount(ChannelBandwidth))) return false;
         PuncturedChannelInfo = r;
     } else {
-        constexpr int kAllowed[8] = {0b0011, 0b0111, 0b1001, 0b1011, 0b1100, 0b1101, 0b1110, 0b1111};
         PuncturedChannelBitmap.set_size(columns, 4);
-        bool any = false;
         for (int c = 0; c < columns; ++c) {
-            int pattern = 0;
-            for (int i = 0; i < 4; ++i) pattern = pattern * 2 + static_cast<int>(bit(c, 29 + i));
-            bool allowed = false;
-            for (int a : kAllowed) allowed = allowed || a == pattern;
-            any = any || (allowed && !crcFailed[c]);
+            const bool usable = allowed(pattern(c));
             for (int i = 0; i < 4; ++i) {
-                PuncturedChannelBitmap[c + columns * i] =
-                    crcFailed[c] ? 0.0 : (allowed ? bit(c, 29 + i) : -1.0);
+                PuncturedChannelBitmap[c + columns * i] = crcFailed[c] ? 0.0 : (usable ? bit(c, 29 + i) : -1.0);
             }
         }
-        if (!any) return false;
     }
-
     const double u = bit(col, 35) + 2.0 * bit(col, 36);
     EHTSIGMCS = u == 0.0 ? 0.0 : (u == 1.0 ? 1.0 : (u == 2.0 ? 3.0 : 15.0));
     NumEHTSIGSymbols = field(37, 5) + 1.0;

@@ -1,6 +1,7 @@
 #include "baseband/rx/data_he_eht/ltf_channel_estimate_he_eht.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -99,7 +100,7 @@ void estimate(const coder::array<creal32_T, 3>& demod, const LtfGeometry& g, int
     HeEhtLtfWork& w = g.w;
     coder::array<creal32_T, 3>& raw = w.raw;
     if (nsts == 1) {
-        wlan::internal::mimoChannelEstimate(demod, g.ltf, 1, raw);
+        wlan::internal::mimoChannelEstimate(w.mimo, demod, g.ltf, 1, raw);
         if (g.spacing > 1.0) {
             wlan::internal::heInterpolateChannelEstimate(raw, g.fftLength, g.spacing, g.bins, out, w.interpolation);
         } else {
@@ -120,7 +121,7 @@ void estimate(const coder::array<creal32_T, 3>& demod, const LtfGeometry& g, int
     gatherRows(demod, positions, y);
     gather(g.ltf, positions, ltf);
     gather(g.subcarriers, positions, subcarriers);
-    wlan::internal::mimoChannelEstimate(y, ltf, nsts, raw);
+    wlan::internal::mimoChannelEstimate(w.mimo, y, ltf, nsts, raw);
     coder::array<double, 1>& shifts = w.shifts;
     coder::array<double, 1>& negated = w.negated;
     wlan::internal::b_getCyclicShiftVal(nsts, g.bandwidthMHz, shifts);
@@ -132,6 +133,21 @@ void estimate(const coder::array<creal32_T, 3>& demod, const LtfGeometry& g, int
     wlan::internal::heInterpolateChannelEstimate(unshifted, g.fftLength, g.spacing, g.bins, positions, interpolated,
                                                  w.interpolation);
     wlan::internal::cyclicShiftChannelEstimate(interpolated, shifts, g.fftLength, g.subcarriers, out);
+}
+
+// The HE or EHT LTF sequence of the bandwidth and LTF type into the work,
+// unless it already holds that one.
+void keptSequence(HeEhtLtfWork& w, bool eht, double bandwidthMHz, double ltfType)
+{
+    HeEhtLtfWork::SequenceKey& key = w.sequenceKey;
+    if (key.eht == eht && key.bandwidthMHz == bandwidthMHz && key.ltfType == ltfType) return;
+    key.bandwidthMHz = std::numeric_limits<double>::quiet_NaN();
+    if (eht) {
+        wlan::internal::ehtLTFSequence(bandwidthMHz, ltfType, w.sequence, w.indices);
+    } else {
+        wlan::internal::heLTFSequence(bandwidthMHz, ltfType, w.sequence, w.indices);
+    }
+    key = {eht, bandwidthMHz, ltfType};
 }
 
 bool textIs(const coder::array<char, 2>& t, const char* s)
@@ -159,10 +175,8 @@ void heLTFChannelEstimate(ZuvevuriruZedudored* instance, const coder::array<crea
                                  g.dataPositions, pilots, sampleRate, cp, subchannels, active);
     g.bandwidthMHz = wlan::internal::cbwStr2Num(cfg->ChannelBandwidth);
     g.spacing = spacingOf(cfg->HELTFType);
-    coder::array<double, 1>& sequence = g.w.sequence;
-    coder::array<double, 1>& indices = g.w.indices;
-    wlan::internal::heLTFSequence(g.bandwidthMHz, cfg->HELTFType, sequence, indices);
-    ltfValuesOf(sequence, indices, g.subcarriers, g.ltf);
+    keptSequence(g.w, false, g.bandwidthMHz, cfg->HELTFType);
+    ltfValuesOf(g.w.sequence, g.w.indices, g.subcarriers, g.ltf);
     estimate(demod, g, nsts, false, estimateOut);
     if (textIs(cfg->PacketFormat, "HE-EXT-SU")) {
         constexpr float kHalfRoot = 0.70710677f;
@@ -181,10 +195,8 @@ void wlanEHTLTFChannelEstimate_mod(ZuvevuriruZedudored* instance, const coder::a
                                   subchannels, active);
     g.bandwidthMHz = wlan::internal::cbwStr2Num(cfg->ChannelBandwidth);
     g.spacing = spacingOf(cfg->EHTLTFType);
-    coder::array<double, 1>& sequence = g.w.sequence;
-    coder::array<double, 1>& indices = g.w.indices;
-    wlan::internal::ehtLTFSequence(g.bandwidthMHz, cfg->EHTLTFType, sequence, indices);
-    ltfValuesOf(sequence, indices, g.subcarriers, g.ltf);
+    keptSequence(g.w, true, g.bandwidthMHz, cfg->EHTLTFType);
+    ltfValuesOf(g.w.sequence, g.w.indices, g.subcarriers, g.ltf);
     estimate(demod, g, nsts, std::trunc(cfg->EHTLTFType) == 1.0, estimateOut);
 }
 

@@ -8,12 +8,15 @@
 // with a 1x or 2x LTF is interpolated the same way.
 #pragma once
 
+#include <limits>
+
 #include "baseband/config/formats/recovery_config_eht.h"
 #include "baseband/config/formats/recovery_config_he.h"
 #include "baseband/numeric/cell_types.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 #include "baseband/rx/data_he_eht/ltf_estimate_interpolate.h"
+#include "baseband/rx/equalise/mimo_channel_estimate.h"
 
 class ZuvevuriruZedudored;
 
@@ -27,6 +30,17 @@ struct HeEhtLtfWork {
     coder::array<double, 1> positions, rowLtf, rowSubcarriers, shifts, negated;
     coder::array<creal32_T, 3> raw, rows, unshifted, interpolated;
     wlan::internal::LtfInterpolationWork interpolation;
+    wlan::internal::MimoEstimateWork mimo;
+    // The LTF sequence and its subcarriers are those of this key, built again
+    // only when it changes.
+    struct SequenceKey {
+        bool eht = false;
+        double bandwidthMHz = std::numeric_limits<double>::quiet_NaN();
+        double ltfType = std::numeric_limits<double>::quiet_NaN();
+    } sequenceKey;
+    // The EHT-LTF demodulation: the field's whole symbols and their FFT bins.
+    coder::array<creal32_T, 2> ltfSamples;
+    coder::array<creal32_T, 3> ltfBins;
 };
 
 // HE-SU and HE-EXT-SU estimate NumSpaceTimeStreams streams, HE-MU the RU's

@@ -4,6 +4,7 @@
 
 #include "baseband/config/tones/ofdm_info_eht_config.h"
 #include "baseband/rx/frontend/field_demodulate.h"
+#include "baseband/rx/demod/rx_demod_state.h"
 #include "baseband/rx/frontend/ofdm_demodulate.h"
 
 namespace ZD {
@@ -24,13 +25,14 @@ void ehtLTFDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_
     const int tones = static_cast<int>(numTones);
     out.set_size(tones, numSymbols, antennas);
     if (numSymbols == 0 || tones == 0) return;
-    coder::array<creal32_T, 2> whole;
+    HeEhtLtfWork& w = rxDemodState(instance).heEhtLtf;
+    coder::array<creal32_T, 2>& whole = w.ltfSamples;
     whole.set_size(numSymbols * symbolLength, antennas);
     for (int r = 0; r < antennas; ++r) {
         for (int i = 0; i < numSymbols * symbolLength; ++i)
             whole[i + whole.size(0) * r] = samples[i + samples.size(0) * r];
     }
-    coder::array<creal32_T, 3> bins;
+    coder::array<creal32_T, 3>& bins = w.ltfBins;
     comm::internal::ofdm::demodulate(instance, whole, antennas, shortLength, numSymbols, std::round(0.75 * cp), cp,
                                      bins);
     const float scale = static_cast<float>(std::sqrt(numTones / k) / shortLength);
