@@ -92,12 +92,21 @@ void decodeBccEncoders(const coder::array<float, 2>& encoders, double rate, bool
     const BccDecodeSetup setup = bccDecodeSetup(rate);
     const int wanted = static_cast<int>(std::round(rows * rate));
     const int kept = std::max(0, wanted - tailBits);
-    work.column.resize(static_cast<std::size_t>(wanted));
     bits.set_size(kept * nes);
+    signed char* out = bits.data();
+    if (nes == 1) {
+        // The decoder keeps the first decisions of a shorter span: the tail
+        // bits are never written.
+        bccDecode(metric, {coded, static_cast<std::size_t>(rows)}, setup, work.viterbi,
+                  {out, static_cast<std::size_t>(kept)});
+        return;
+    }
+    work.column.resize(static_cast<std::size_t>(wanted));
+    const signed char* column = work.column.data();
     for (int e = 0; e < nes; ++e) {
         bccDecode(metric, {coded + static_cast<std::size_t>(e) * rows, static_cast<std::size_t>(rows)}, setup,
                   work.viterbi, work.column);
-        for (int k = 0; k < kept; ++k) bits[k * nes + e] = work.column[static_cast<std::size_t>(k)];
+        for (int k = 0; k < kept; ++k) out[k * nes + e] = column[k];
     }
 }
 

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
+#include "baseband/fec/bcc/bcc_decode.h"
 #include "baseband/fec/bcc/bcc_encoder.h"
 #include "baseband/rx/signalling/sig_symbol_tools.h"
 
@@ -60,6 +63,37 @@ TEST(DataBitDecode, EncodersMergeBitByBitWithoutTheirTails)
         ZD::wlan::internal::decodeBccEncoders(coded, 0.5, hardDecoder, 6, work, bits);
         ASSERT_EQ(bits.numel(), 40);
         EXPECT_EQ(std::vector<signed char>(bits.begin(), bits.end()), message) << hardDecoder;
+    }
+}
+
+// One encoder is decoded straight into the bits: on noisy values (where the
+// decisions near the end depend on the whole stream) the bits are those of
+// the whole-stream decoder without the tail, at every rate, and none when the
+// tail takes every bit.
+TEST(DataBitDecode, OneEncoderKeepsTheWholeStreamDecisionsWithoutItsTail)
+{
+    struct Case {
+        double rate;
+        int rows, tailBits;
+    };
+    const Case cases[] = {{0.5, 216, 6}, {0.75, 288, 6}, {5.0 / 6.0, 312, 6}, {2.0 / 3.0, 12, 0}, {0.5, 8, 6}};
+    std::mt19937 rng(11);
+    std::normal_distribution<float> noise(0.0f, 1.2f);
+    ZD::wlan::internal::BccDecodeWork work;
+    for (const Case& c : cases) {
+        array<float, 2> coded;
+        coded.set_size(c.rows, 1);
+        array<float, 1> column;
+        column.set_size(c.rows);
+        for (int k = 0; k < c.rows; ++k) column[k] = coded[k] = (rng() & 1 ? 1.0f : -1.0f) + noise(rng);
+        array<signed char, 1> whole;
+        ZD::b_wlanBCCDecode(column, c.rate, whole);
+        const int kept = std::max(0, whole.numel() - c.tailBits);
+        array<signed char, 1> bits;
+        ZD::wlan::internal::decodeBccEncoders(coded, c.rate, false, c.tailBits, work, bits);
+        EXPECT_EQ(std::vector<signed char>(bits.begin(), bits.end()),
+                  std::vector<signed char>(whole.begin(), whole.begin() + kept))
+            << c.rate << " " << c.rows;
     }
 }
 
