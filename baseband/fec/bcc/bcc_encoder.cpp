@@ -30,6 +30,23 @@ const BccPuncturing& bccPuncturing(double rate)
     return fiveSixths;
 }
 
+BccGeneratorTaps bccGeneratorTaps()
+{
+    static const BccGeneratorTaps taps = [] {
+        BccGeneratorTaps t;
+        int s = 0;
+        for (int d = 0; d < 7; ++d) {
+            const int idx = (d == 0 ? 64 : 0) + s;
+            const int symbol = bccTrellis[static_cast<std::size_t>(idx)];
+            s = bccTrellis[static_cast<std::size_t>(128 + idx)];
+            t.first |= static_cast<unsigned>((symbol >> 1) & 1) << d;
+            t.second |= static_cast<unsigned>(symbol & 1) << d;
+        }
+        return t;
+    }();
+    return taps;
+}
+
 double bccEncodeParameters(double rate, coder::array<double, 1>& pattern)
 {
     double unused = 0.0;
@@ -104,8 +121,7 @@ int puncturedSpan(int n, int p)
 // The standard patterns (and no puncturing) for whole words of message bits
 // from state 0. The code is linear and its register holds the last six
 // inputs, so the two coded streams are the message words XORed with their
-// shifts at the generators' taps (bit d of a tap word: the input d bits back),
-// found once from the trellis' response to one 1. The words are then taken in
+// shifts at the generators' taps (bccGeneratorTaps). The words are then taken in
 // steps of L message bits that cover whole pattern periods (so every step
 // begins at phase 0 and keeps the same count K): for the L A bits (bits 0 to
 // L-1) and L B bits (bits L to 2L-1) of a step, its kept bits as one byte each.
@@ -120,14 +136,9 @@ struct WordSteps {
 WordSteps buildWordSteps(const double* pattern, int p, int stepBits)
 {
     WordSteps t;
-    int s = 0;
-    for (int d = 0; d < 7; ++d) {
-        const int idx = (d == 0 ? 64 : 0) + s;
-        const int symbol = bccTrellis[static_cast<std::size_t>(idx)];
-        s = bccTrellis[static_cast<std::size_t>(128 + idx)];
-        t.tapsA |= static_cast<unsigned>((symbol >> 1) & 1) << d;
-        t.tapsB |= static_cast<unsigned>(symbol & 1) << d;
-    }
+    const wlan::internal::BccGeneratorTaps taps = wlan::internal::bccGeneratorTaps();
+    t.tapsA = taps.first;
+    t.tapsB = taps.second;
     t.stepBits = stepBits;
     const int entries = 1 << (2 * stepBits);
     t.bytes.assign(static_cast<std::size_t>(entries), 0);

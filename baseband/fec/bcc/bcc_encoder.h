@@ -18,6 +18,15 @@ struct BccPuncturing {
 };
 const BccPuncturing& bccPuncturing(double rate);
 
+// The generators as taps on the register: bit d of a tap word is the input d
+// bits back (bit 0 the current input), one word per coded bit of a step
+// (first and second). Found once from the trellis' response to one 1.
+struct BccGeneratorTaps {
+    unsigned first = 0;
+    unsigned second = 0;
+};
+BccGeneratorTaps bccGeneratorTaps();
+
 // Writes the puncturing pattern of a code rate (empty at exactly 1/2, 1110 at
 // exactly 2/3, 111001 at exactly 3/4, 1110011001 for every other value) and
 // returns the rate unchanged.

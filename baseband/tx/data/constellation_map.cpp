@@ -182,6 +182,14 @@ std::span<const double> qamLabelTable(int nbpscs)
     return std::span<const double>(t.data(), t.size());
 }
 
+std::span<const creal_T> pointsByLabel(int nbpscs)
+{
+    static const creal_T bpsk[2] = {{-1.0, 0.0}, {1.0, 0.0}};
+    if (nbpscs == 1) return std::span<const creal_T>(bpsk, 2);
+    const std::vector<creal_T>& t = qamTables().pointByLabel[orderIndex(nbpscs)];
+    return std::span<const creal_T>(t.data(), t.size());
+}
+
 void mapConstellation(std::span<const signed char> bits, int nbpscs, std::span<creal_T> points)
 {
     const std::size_t count = bits.size() / static_cast<std::size_t>(nbpscs);

@@ -19,6 +19,10 @@ namespace wlan::internal {
 // Nbpscs 2, 4, 6, 8, 10 and 12. Built once; never changes.
 std::span<const double> qamLabelTable(int nbpscs);
 
+// The point that carries each label of nbpscs bits (1: BPSK, -1 and +1; 2 to
+// 12 as mapConstellation maps them): 2^nbpscs points, built once.
+std::span<const creal_T> pointsByLabel(int nbpscs);
+
 // Maps bits.size() / nbpscs groups into `points` (nbpscs 1: 2b - 1). A bit is
 // 1 when non-zero. Allocates nothing.
 void mapConstellation(std::span<const signed char> bits, int nbpscs, std::span<creal_T> points);

@@ -10,6 +10,7 @@
 #include "baseband/fec/ldpc/ldpc_codec_cache.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/tx/data/bcc_symbol_points.h"
 #include "baseband/tx/data/post_fec_padding.h"
 #include "baseband/tx/data/scramble.h"
 
@@ -38,6 +39,7 @@ struct DataFieldScratch {
     coder::array<signed char, 2> interleaved;
     coder::array<signed char, 3> interleavedSegments;
     InterleaverPositionCache interleaverPositions;
+    BccSymbolPointTables bccSymbolPoints;
     coder::array<creal_T, 3> points;
     coder::array<creal_T, 3> joined;
     coder::array<creal_T, 3> spaceTimeStreams;

@@ -15,6 +15,7 @@
 #include "baseband/fec/bcc/interleaver_bcc.h"
 #include "baseband/fec/bcc/interleaver_geometry.h"
 #include "baseband/fec/ldpc/ldpc_ppdu_coding.h"
+#include "baseband/tx/data/bcc_symbol_points.h"
 #include "baseband/tx/data/constellation_map.h"
 #include "baseband/tx/data/data_field_common.h"
 #include "baseband/tx/data/ofdm_modulate.h"
@@ -39,6 +40,16 @@ void parseEncoders(const coder::array<signed char, 1>& bits, int nes, coder::arr
     }
     for (int e = 0; e < nes; ++e) {
         for (int r = 0; r < n; ++r) out.at(r, e) = bits[r * nes + e];
+    }
+}
+
+// The coded bits of every stream must fill the field's symbols.
+void requireSymbolBits(const coder::array<signed char, 2>& streamBits, int nsym, int ncbpss)
+{
+    if (streamBits.size(0) != nsym * ncbpss) {
+        throw std::logic_error("HT data field coded into " + std::to_string(streamBits.size(0)) +
+                               " bits per stream where " + std::to_string(nsym) + " symbols take " +
+                               std::to_string(nsym * ncbpss));
     }
 }
 
@@ -85,17 +96,39 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
                  std::span<signed char>(w.scrambled.data(), length));
 
     const int ncbpss = static_cast<int>(ncbps) / nss;
-    struct {
-        double bits = 0.0, columns = 0.0, rows = 0.0, rotation = 0.0;
-    } interleaver;  // the BCC interleaver's geometry
+    const int perSymbol = static_cast<int>(nsd);
+    w.points.set_size(perSymbol, nsym, nss);
+    const std::span<creal_T> points(w.points.data(), w.points.numel());
+    bool mapped = false;
     if (bcc) {
         for (int i = 0; i < tail; ++i) w.scrambled[16 + psduBits + i] = 0;
-        parseEncoders(w.scrambled, nes, w.encoderInput);
-        wlanBCCEncode(w.encoderInput, rate, w.coded);
-        wlanStreamParse(w.coded, nss, ncbps, nbpscs, w.parsed);
         const double bits = validateInterleaveInputs(ncbpss, cbw);
-        interleaver.columns = interleaveParameters(bits, cbw, nss, interleaver.rows, interleaver.rotation);
-        interleaver.bits = bits;
+        double rows, rotation;
+        const double columns = interleaveParameters(bits, cbw, nss, rows, rotation);
+        const std::span<const int> sources =
+            bccInterleaverSources(w.interleaverPositions, bits, ncbpss, columns, rows, rotation, nss);
+        // One encoder and one stream of whole symbols take their points from
+        // the scrambled bits through the symbol tables. Otherwise the points
+        // read the parsed bits through the interleaver's positions, and a
+        // geometry that does not fit takes the interleaved copy.
+        if (nes == 1 && nss == 1 && length == nsym * static_cast<int>(ndbps) &&
+            prepareBccSymbolPoints(w.bccSymbolPoints, rate, static_cast<int>(ndbps), ncbpss,
+                                   static_cast<int>(nbpscs), sources)) {
+            mapBccSymbols(w.bccSymbolPoints, std::span<const signed char>(w.scrambled.data(), length), nsym, points);
+            mapped = true;
+        } else {
+            parseEncoders(w.scrambled, nes, w.encoderInput);
+            wlanBCCEncode(w.encoderInput, rate, w.coded);
+            wlanStreamParse(w.coded, nss, ncbps, nbpscs, w.parsed);
+            requireSymbolBits(w.parsed, nsym, ncbpss);
+            mapped = mapInterleavedConstellation(std::span<const signed char>(w.parsed.data(), w.parsed.numel()),
+                                                 w.parsed.size(0), w.parsed.size(1), sources,
+                                                 static_cast<int>(nbpscs), points);
+            if (!mapped) {
+                bccInterleaveCore(w.interleaverPositions, w.parsed, bits, ncbpss, columns, rows, rotation,
+                                  w.interleaved);
+            }
+        }
     } else {
         double cbps, ncw, lldpc, nsymLdpc, avbits;
         getLDPCparameters(ndbps, rate, mSTBC, psduBits + 16.0, w.ldpcPayload, w.ldpcShortening,
@@ -103,31 +136,7 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
         wlanLDPCEncode(ctx.ldpc, w.scrambled, w.ldpcPayload, rate, ncw, lldpc, w.ldpcShortening,
                        w.ldpcPunctured, w.ldpcRepeated, avbits, w.ldpcCoded);
         wlanStreamParse(w.ldpcCoded, nss, ncbps, nbpscs, w.interleaved);
-    }
-    const coder::array<signed char, 2>& streamBits = bcc ? w.parsed : w.interleaved;
-    if (streamBits.size(0) != nsym * ncbpss) {
-        throw std::logic_error("HT data field coded into " + std::to_string(streamBits.size(0)) +
-                               " bits per stream where " + std::to_string(nsym) + " symbols take " +
-                               std::to_string(nsym * ncbpss));
-    }
-
-    const int perSymbol = static_cast<int>(nsd);
-    w.points.set_size(perSymbol, nsym, nss);
-    const std::span<creal_T> points(w.points.data(), w.points.numel());
-    // BCC points read the parsed bits through the interleaver's positions; a
-    // geometry that does not fit takes the interleaved copy.
-    bool mapped = false;
-    if (bcc) {
-        const std::span<const int> sources =
-            bccInterleaverSources(w.interleaverPositions, interleaver.bits, ncbpss, interleaver.columns,
-                                  interleaver.rows, interleaver.rotation, w.parsed.size(1));
-        mapped = mapInterleavedConstellation(std::span<const signed char>(w.parsed.data(), w.parsed.numel()),
-                                             w.parsed.size(0), w.parsed.size(1), sources, static_cast<int>(nbpscs),
-                                             points);
-        if (!mapped) {
-            bccInterleaveCore(w.interleaverPositions, w.parsed, interleaver.bits, ncbpss, interleaver.columns,
-                              interleaver.rows, interleaver.rotation, w.interleaved);
-        }
+        requireSymbolBits(w.interleaved, nsym, ncbpss);
     }
     if (!mapped) {
         mapConstellation(std::span<const signed char>(w.interleaved.data(), w.interleaved.numel()),

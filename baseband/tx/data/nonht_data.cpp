@@ -14,6 +14,7 @@
 #include "baseband/config/tones/ofdm_info_legacy.h"
 #include "baseband/fec/bcc/bcc_encoder.h"
 #include "baseband/fec/bcc/interleaver_bcc.h"
+#include "baseband/tx/data/bcc_symbol_points.h"
 #include "baseband/tx/data/constellation_map.h"
 #include "baseband/tx/data/data_field_common.h"
 #include "baseband/tx/data/ofdm_modulate.h"
@@ -102,24 +103,32 @@ void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<sig
     for (int i = 0; i < 6; ++i) w.scrambled[16 + psduBits + i] = 0;
 
     // BCC, then the interleaver of one 20 MHz symbol: 16 columns, no rotation.
-    coder::array<signed char, 2> encoderInput;  // a view of the scrambled bits
-    encoderInput.set(w.scrambled.data(), length, 1);
-    wlanBCCEncode(encoderInput, rate, w.coded);
     const int symbolBits = static_cast<int>(ncbps);
     const int perSymbol = static_cast<int>(nsd);
     w.points.set_size(perSymbol, nsym, 1);
-    // The points read the coded bits through the interleaver's positions;
-    // a geometry that does not fit takes the interleaved copy.
-    const int mappedBits = std::min(w.coded.numel(), symbolBits * nsym);
+    const std::span<creal_T> points(w.points.data(), w.points.numel());
     const std::span<const int> sources =
         bccInterleaverSources(w.interleaverPositions, nbpsc, ncbps, 16.0, ncbps / 16.0, 0.0, 1);
-    if (!mapInterleavedConstellation(std::span<const signed char>(w.coded.data(), w.coded.numel()), mappedBits, 1,
-                                     sources, static_cast<int>(nbpsc),
-                                     std::span<creal_T>(w.points.data(), w.points.numel()))) {
-        bccInterleaveCore(w.interleaverPositions, w.coded, nbpsc, ncbps, 16.0, ncbps / 16.0, 0.0, w.interleaved);
-        mapConstellation(std::span<const signed char>(w.interleaved.data(),
-                                                      static_cast<std::size_t>(symbolBits) * nsym),
-                         static_cast<int>(nbpsc), std::span<creal_T>(w.points.data(), w.points.numel()));
+    // Whole symbols take their points from the scrambled bits through the
+    // symbol tables; otherwise the points read the coded bits through the
+    // interleaver's positions, and a geometry that does not fit takes the
+    // interleaved copy.
+    if (length == nsym * static_cast<int>(ndbps) &&
+        prepareBccSymbolPoints(w.bccSymbolPoints, rate, static_cast<int>(ndbps), symbolBits, static_cast<int>(nbpsc),
+                               sources)) {
+        mapBccSymbols(w.bccSymbolPoints, std::span<const signed char>(w.scrambled.data(), length), nsym, points);
+    } else {
+        coder::array<signed char, 2> encoderInput;  // a view of the scrambled bits
+        encoderInput.set(w.scrambled.data(), length, 1);
+        wlanBCCEncode(encoderInput, rate, w.coded);
+        const int mappedBits = std::min(w.coded.numel(), symbolBits * nsym);
+        if (!mapInterleavedConstellation(std::span<const signed char>(w.coded.data(), w.coded.numel()), mappedBits,
+                                         1, sources, static_cast<int>(nbpsc), points)) {
+            bccInterleaveCore(w.interleaverPositions, w.coded, nbpsc, ncbps, 16.0, ncbps / 16.0, 0.0, w.interleaved);
+            mapConstellation(std::span<const signed char>(w.interleaved.data(),
+                                                          static_cast<std::size_t>(symbolBits) * nsym),
+                             static_cast<int>(nbpsc), points);
+        }
     }
 
     // Every subchannel carries the same data and pilots, rotated by its factor.

@@ -10,6 +10,7 @@
 
 #include "baseband/config/formats/config_text.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/fec/bcc/bcc_encoder.h"
 #include "baseband/fec/bcc/interleaver_bcc.h"
 #include "tests/baseband/tx/data/annex_g_tables.h"
 #include "tests/baseband/tx/data/data_field_test_support.h"
@@ -59,11 +60,16 @@ TEST_F(NonHTDataTest, WorkedExampleStagesMatchTheStandardsTables)
     EXPECT_EQ(slice(scratch.dataBits, 864 - 144, 144), annex_g::readBitTable("G14.txt"));
     EXPECT_EQ(slice(scratch.scrambled, 0, 144), annex_g::readBitTable("G16.txt"));
     EXPECT_EQ(slice(scratch.scrambled, 864 - 144, 144), annex_g::readBitTable("G17.txt"));
-    EXPECT_EQ(slice(scratch.coded, 0, 192), annex_g::readBitTable("G18.txt"));
-    // The points read the coded bits through the interleaver's positions
-    // (G.22 below checks them); those positions applied to the coded bits give G.21.
+    // The points come from the scrambled bits through the symbol tables
+    // (G.22 below checks them); the rate-3/4 code of those bits gives G.18,
+    // and the interleaver's positions applied to it G.21.
+    array<signed char, 2> scrambled;
+    scrambled.set(scratch.scrambled.data(), scratch.scrambled.size(0), 1);
+    array<signed char, 2> coded;
+    ZD::wlanBCCEncode(scrambled, 0.75, coded);
+    EXPECT_EQ(slice(coded, 0, 192), annex_g::readBitTable("G18.txt"));
     array<signed char, 2> interleaved;
-    ZD::wlan::internal::bccInterleaveCore(scratch.interleaverPositions, scratch.coded, 4.0, 192.0, 16.0, 12.0, 0.0,
+    ZD::wlan::internal::bccInterleaveCore(scratch.interleaverPositions, coded, 4.0, 192.0, 16.0, 12.0, 0.0,
                                           interleaved);
     EXPECT_EQ(slice(interleaved, 0, 192), annex_g::readBitTable("G21.txt"));
 

@@ -1,0 +1,203 @@
+#include "baseband/tx/data/bcc_symbol_points.h"
+
+#include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "baseband/fec/bcc/bcc_encoder.h"
+#include "baseband/numeric/byte_flags.h"
+#include "baseband/tx/data/constellation_map.h"
+
+namespace ZD::wlan::internal {
+
+namespace {
+
+constexpr int kChunkBits = 4;              // message bits a row stands for
+constexpr int kChunkValues = 1 << kChunkBits;
+constexpr int kBlockWords = 8;             // rows are whole 64-byte blocks
+constexpr int kLeadBytes = 8;              // zero bytes before the packed message
+constexpr int kTailBytes = 8;              // room to read a chunk past the end
+constexpr int kMostRowWords = 8 * kBlockWords;  // 512 labels
+constexpr std::size_t kMostRowBytes = std::size_t{1} << 20;
+
+bool sameGeometry(const BccSymbolPointTables& t, const BccPuncturing& p, int ndbps, int ncbps, int nbpscs,
+                  std::span<const int> sources)
+{
+    return t.patternLength == p.length && std::equal(p.pattern, p.pattern + p.length, t.pattern) &&
+           t.ndbps == ndbps && t.ncbps == ncbps && t.nbpscs == nbpscs &&
+           std::equal(sources.begin(), sources.end(), t.sources.begin(), t.sources.end());
+}
+
+// The message bits, first in bit 0 of the first byte, behind the lead bytes.
+void packMessage(std::span<const signed char> message, std::vector<std::uint8_t>& packed)
+{
+    const std::size_t n = message.size();
+    packed.assign(kLeadBytes + (n + 7) / 8 + kTailBytes, 0);
+    std::uint8_t* out = packed.data() + kLeadBytes;
+    const signed char* in = message.data();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        const unsigned ones = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))) & 0xFFFFu;
+        out[i / 8] = static_cast<std::uint8_t>(ones);
+        out[i / 8 + 1] = static_cast<std::uint8_t>(ones >> 8);
+    }
+#endif
+    for (; i + 8 <= n; i += 8) out[i / 8] = static_cast<std::uint8_t>(numeric::eightBitsFirstLow(in + i));
+    for (; i < n; ++i) out[i / 8] |= static_cast<std::uint8_t>((in[i] != 0 ? 1U : 0U) << (i % 8));
+}
+
+// The chunk of the packed message from bit position `at` (lead included).
+unsigned chunkAt(const std::uint8_t* packed, std::size_t at)
+{
+    std::uint16_t two;
+    std::memcpy(&two, packed + at / 8, 2);
+    return (static_cast<unsigned>(two) >> (at % 8)) & (kChunkValues - 1U);
+}
+
+}  // namespace
+
+bool prepareBccSymbolPoints(BccSymbolPointTables& t, double rate, int ndbps, int ncbps, int nbpscs,
+                            std::span<const int> sources)
+{
+    const BccPuncturing& puncturing = bccPuncturing(rate);
+    if (ndbps <= 0 || ncbps <= 0 || nbpscs < 1 || nbpscs > 8 || ncbps % nbpscs != 0 ||
+        sources.size() != static_cast<std::size_t>(ncbps)) {
+        return false;
+    }
+    if (sameGeometry(t, puncturing, ndbps, ncbps, nbpscs, sources)) return true;
+
+    // The kept place of every coded bit of a symbol (A1 B1 A2 B2 ...), or -1.
+    const int p = puncturing.length;
+    const int coded = 2 * ndbps;
+    if (p >= 2 && coded % p != 0) return false;
+    std::vector<int> kept(static_cast<std::size_t>(coded), -1);
+    int count = 0;
+    for (int c = 0; c < coded; ++c) {
+        if (p < 2 || puncturing.pattern[c % p] != 0.0) kept[static_cast<std::size_t>(c)] = count++;
+    }
+    if (count != ncbps) return false;
+    // The interleaved place of every kept bit.
+    std::vector<int> dest(static_cast<std::size_t>(ncbps), -1);
+    for (int k = 0; k < ncbps; ++k) {
+        const int from = sources[static_cast<std::size_t>(k)];
+        if (from < 0 || from >= ncbps || dest[static_cast<std::size_t>(from)] >= 0) return false;
+        dest[static_cast<std::size_t>(from)] = k;
+    }
+    const int labels = ncbps / nbpscs;
+    const int rowWords = kBlockWords * ((labels + 8 * kBlockWords - 1) / (8 * kBlockWords));
+    const int window = ndbps + 6;  // the six bits before the symbol, then its own
+    const int chunks = (window + kChunkBits - 1) / kChunkBits;
+    const std::size_t rowCount = static_cast<std::size_t>(chunks) * kChunkValues;
+    if (rowWords > kMostRowWords || rowCount * static_cast<std::size_t>(rowWords) * 8 > kMostRowBytes) return false;
+
+    // The labels one window bit gives: every coded bit it reaches, at its
+    // label's bit (first bit of a label most significant).
+    const BccGeneratorTaps taps = bccGeneratorTaps();
+    std::vector<std::uint64_t> single(static_cast<std::size_t>(chunks) * kChunkBits * static_cast<std::size_t>(rowWords),
+                                      0);
+    for (int b = 0; b < window; ++b) {
+        auto* row = reinterpret_cast<std::uint8_t*>(single.data() + static_cast<std::size_t>(b) * rowWords);
+        for (int d = 0; d <= 6; ++d) {
+            const int i = b - 6 + d;  // the message bit whose coded bits take b at tap d
+            if (i < 0 || i >= ndbps) continue;
+            for (int half = 0; half < 2; ++half) {
+                const unsigned tap = half == 0 ? taps.first : taps.second;
+                const int place = kept[static_cast<std::size_t>(2 * i + half)];
+                if (((tap >> d) & 1U) == 0 || place < 0) continue;
+                const int k = dest[static_cast<std::size_t>(place)];
+                row[k / nbpscs] ^= static_cast<std::uint8_t>(1U << (nbpscs - 1 - k % nbpscs));
+            }
+        }
+    }
+    // Row (q, v): the XOR of the single-bit rows of v's bits, each from the
+    // row of v without its lowest bit.
+    t.rows.assign(rowCount * static_cast<std::size_t>(rowWords), 0);
+    for (int q = 0; q < chunks; ++q) {
+        std::uint64_t* base = t.rows.data() + static_cast<std::size_t>(q) * kChunkValues * rowWords;
+        for (int v = 1; v < kChunkValues; ++v) {
+            const int low = __builtin_ctz(static_cast<unsigned>(v));
+            const std::uint64_t* rest = base + static_cast<std::size_t>(v & (v - 1)) * rowWords;
+            const std::uint64_t* bit = single.data() + static_cast<std::size_t>(kChunkBits * q + low) * rowWords;
+            std::uint64_t* row = base + static_cast<std::size_t>(v) * rowWords;
+            for (int w = 0; w < rowWords; ++w) row[w] = rest[w] ^ bit[w];
+        }
+    }
+    t.patternLength = p;
+    std::copy(puncturing.pattern, puncturing.pattern + p, t.pattern);
+    t.ndbps = ndbps;
+    t.ncbps = ncbps;
+    t.nbpscs = nbpscs;
+    t.sources.assign(sources.begin(), sources.end());
+    t.chunks = chunks;
+    t.rowWords = rowWords;
+    return true;
+}
+
+namespace {
+
+// The labels of symbol s into `labels`: the XOR of its chunks' rows, W words
+// each (W fixed when compiled, so the sum stays in registers).
+template <int W>
+void symbolLabels(const BccSymbolPointTables& t, std::size_t start, std::uint64_t* labels)
+{
+    const std::uint64_t* rows = t.rows.data();
+    const std::uint8_t* packed = t.packed.data();
+#if defined(__SSE2__)
+    __m128i acc[W / 2];
+    for (int w = 0; w < W / 2; ++w) acc[w] = _mm_setzero_si128();
+    for (int q = 0; q < t.chunks; ++q, rows += kChunkValues * W) {
+        const auto* row = reinterpret_cast<const __m128i*>(rows + chunkAt(packed, start + kChunkBits * q) * W);
+#pragma GCC unroll 32
+        for (int w = 0; w < W / 2; ++w) acc[w] = _mm_xor_si128(acc[w], _mm_loadu_si128(row + w));
+    }
+    for (int w = 0; w < W / 2; ++w) _mm_storeu_si128(reinterpret_cast<__m128i*>(labels) + w, acc[w]);
+#else
+    std::uint64_t acc[W] = {};
+    for (int q = 0; q < t.chunks; ++q, rows += kChunkValues * W) {
+        const std::uint64_t* row = rows + chunkAt(packed, start + kChunkBits * q) * W;
+#pragma GCC unroll 64
+        for (int w = 0; w < W; ++w) acc[w] ^= row[w];
+    }
+    std::copy(acc, acc + W, labels);
+#endif
+}
+
+template <int W>
+void mapSymbols(const BccSymbolPointTables& t, int nsym, const creal_T* byLabel, creal_T* out)
+{
+    const int labels = t.ncbps / t.nbpscs;
+    std::uint64_t words[W];
+    const auto* label = reinterpret_cast<const std::uint8_t*>(words);
+    for (int s = 0; s < nsym; ++s) {
+        symbolLabels<W>(t, 8 * kLeadBytes + static_cast<std::size_t>(s) * t.ndbps - 6, words);
+        for (int p = 0; p < labels; ++p) *out++ = byLabel[label[p]];
+    }
+}
+
+}  // namespace
+
+void mapBccSymbols(BccSymbolPointTables& t, std::span<const signed char> message, int nsym,
+                   std::span<creal_T> points)
+{
+    packMessage(message, t.packed);
+    const creal_T* byLabel = pointsByLabel(t.nbpscs).data();
+    static_assert(kMostRowWords == 8 * kBlockWords);
+    switch (t.rowWords / kBlockWords) {
+        case 1: return mapSymbols<1 * kBlockWords>(t, nsym, byLabel, points.data());
+        case 2: return mapSymbols<2 * kBlockWords>(t, nsym, byLabel, points.data());
+        case 3: return mapSymbols<3 * kBlockWords>(t, nsym, byLabel, points.data());
+        case 4: return mapSymbols<4 * kBlockWords>(t, nsym, byLabel, points.data());
+        case 5: return mapSymbols<5 * kBlockWords>(t, nsym, byLabel, points.data());
+        case 6: return mapSymbols<6 * kBlockWords>(t, nsym, byLabel, points.data());
+        case 7: return mapSymbols<7 * kBlockWords>(t, nsym, byLabel, points.data());
+        default: return mapSymbols<8 * kBlockWords>(t, nsym, byLabel, points.data());
+    }
+}
+
+}  // namespace ZD::wlan::internal

@@ -1,0 +1,51 @@
+// Constellation points of whole OFDM symbols of one BCC-coded stream straight
+// from its scrambled message bits. The coded bits of a symbol depend only on
+// its own message bits and the six before them, and encoding, puncturing and
+// block interleaving are all linear over those bits: the labels of a symbol
+// are the XOR of one table row per four of them. The rows are built once per
+// geometry and kept by the caller.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "baseband/numeric/complex_types.h"
+
+namespace ZD::wlan::internal {
+
+struct BccSymbolPointTables {
+    // The geometry the rows were built for.
+    int patternLength = -1;
+    double pattern[10] = {};
+    int ndbps = 0;
+    int ncbps = 0;
+    int nbpscs = 0;
+    std::vector<int> sources;
+
+    int chunks = 0;    // runs of four message bits a symbol's labels depend on
+    int rowWords = 0;  // 64-bit words of a row: one byte per label, whole 64-byte blocks
+    // Row (chunk q, value v of its four bits, first in bit 0) at
+    // (q * 16 + v) * rowWords: the labels those bits give, the label of point
+    // p in byte p.
+    std::vector<std::uint64_t> rows;
+    std::vector<std::uint8_t> packed;  // the message as bits, first in bit 0, behind eight zero bytes
+};
+
+// Builds (or keeps) the rows of the code rate, data and coded bits per
+// symbol, bits per point and interleaver source positions (output position
+// k of a symbol's block takes its coded bit sources[k]). Returns false, and
+// builds nothing, for a geometry this form does not take: sources not a
+// permutation of the ncbps coded bits, a symbol that is not whole puncturing
+// periods, more than 8 bits per point or rows past the size limit.
+bool prepareBccSymbolPoints(BccSymbolPointTables& t, double rate, int ndbps, int ncbps, int nbpscs,
+                            std::span<const int> sources);
+
+// The points of `nsym` symbols, ncbps / nbpscs after one another per symbol,
+// of the message (nsym * ndbps bits from state 0, one element each, any
+// non-zero value a 1): what encoding at the rate, interleaving the symbols'
+// blocks and mapping their bits give. The tables must be prepared.
+void mapBccSymbols(BccSymbolPointTables& t, std::span<const signed char> message, int nsym,
+                   std::span<creal_T> points);
+
+}  // namespace ZD::wlan::internal

@@ -1,0 +1,132 @@
+#include "baseband/tx/data/bcc_symbol_points.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "baseband/fec/bcc/bcc_encoder.h"
+#include "baseband/fec/bcc/interleaver_bcc.h"
+#include "baseband/fec/bcc/interleaver_geometry.h"
+#include "baseband/tx/data/constellation_map.h"
+
+namespace {
+
+using ZD::coder::array;
+namespace wi = ZD::wlan::internal;
+
+struct Geometry {
+    const char* name;
+    double rate;
+    int nbpscs;
+    int ncbps;
+    const char* bandwidth;  // HT geometry of the bandwidth; null: the Non-HT one (16 columns)
+};
+
+// Every Non-HT rate and the single-stream HT modulations and rates at 20 and
+// 40 MHz, each on the geometry its field uses.
+const Geometry kGeometries[] = {
+    {"NonHT_6", 0.5, 1, 48, nullptr},          {"NonHT_9", 0.75, 1, 48, nullptr},
+    {"NonHT_12", 0.5, 2, 96, nullptr},         {"NonHT_18", 0.75, 2, 96, nullptr},
+    {"NonHT_24", 0.5, 4, 192, nullptr},        {"NonHT_36", 0.75, 4, 192, nullptr},
+    {"NonHT_48", 2.0 / 3.0, 6, 288, nullptr},  {"NonHT_54", 0.75, 6, 288, nullptr},
+    {"HT20_MCS0", 0.5, 1, 52, "CBW20"},        {"HT20_MCS4", 0.75, 4, 208, "CBW20"},
+    {"HT20_MCS5", 2.0 / 3.0, 6, 312, "CBW20"}, {"HT20_MCS7", 5.0 / 6.0, 6, 312, "CBW20"},
+    {"HT40_MCS0", 0.5, 1, 108, "CBW40"},       {"HT40_MCS2", 0.75, 2, 216, "CBW40"},
+};
+
+struct Interleaver {
+    double columns, rows, rotation;
+};
+
+Interleaver interleaverOf(const Geometry& g)
+{
+    if (!g.bandwidth) return {16.0, g.ncbps / 16.0, 0.0};
+    Interleaver i{};
+    const double bits = ZD::wlan::internal::validateInterleaveInputs(g.ncbps, g.bandwidth);
+    i.columns = ZD::wlan::internal::interleaveParameters(bits, g.bandwidth, 1.0, i.rows, i.rotation);
+    return i;
+}
+
+// The points as the separate stages give them: encode, interleave, map.
+std::vector<creal_T> stagedPoints(const std::vector<signed char>& message, const Geometry& g, const Interleaver& i)
+{
+    array<signed char, 2> bits;
+    bits.set_size(static_cast<int>(message.size()), 1);
+    std::memcpy(bits.data(), message.data(), message.size());
+    array<signed char, 2> coded, interleaved;
+    ZD::wlanBCCEncode(bits, g.rate, coded);
+    wi::bccInterleaveCore(coded, g.nbpscs, g.ncbps, i.columns, i.rows, i.rotation, interleaved);
+    std::vector<creal_T> points(static_cast<std::size_t>(interleaved.numel() / g.nbpscs));
+    wi::mapConstellation(std::span<const signed char>(interleaved.data(), interleaved.numel()), g.nbpscs, points);
+    return points;
+}
+
+bool sameBits(const creal_T& a, const creal_T& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(BccSymbolPoints, EveryGeometryGivesWhatEncodingInterleavingAndMappingGive)
+{
+    std::mt19937 random(5);
+    wi::BccSymbolPointTables tables;  // one set, rebuilt as the geometry changes
+    for (const Geometry& g : kGeometries) {
+        const Interleaver i = interleaverOf(g);
+        wi::InterleaverPositionCache cache;
+        const std::span<const int> sources =
+            wi::bccInterleaverSources(cache, g.nbpscs, g.ncbps, i.columns, i.rows, i.rotation, 1);
+        const int ndbps = static_cast<int>(g.ncbps * g.rate + 0.5);
+        ASSERT_TRUE(wi::prepareBccSymbolPoints(tables, g.rate, ndbps, g.ncbps, g.nbpscs, sources)) << g.name;
+        // Non-zero values other than 1 count as 1; the last symbols carry a
+        // run of ones that crosses their boundaries.
+        const int nsym = 7;
+        std::vector<signed char> message(static_cast<std::size_t>(nsym * ndbps));
+        for (signed char& b : message) b = static_cast<signed char>(random() % 3 == 0 ? 0 : 1 + random() % 100);
+        for (int k = 4 * ndbps - 9; k < 4 * ndbps + 9; ++k) message[static_cast<std::size_t>(k)] = 1;
+        const std::vector<creal_T> expected = stagedPoints(message, g, i);
+        ASSERT_EQ(expected.size(), static_cast<std::size_t>(nsym * g.ncbps / g.nbpscs)) << g.name;
+        std::vector<creal_T> points(expected.size());
+        wi::mapBccSymbols(tables, message, nsym, points);
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            ASSERT_TRUE(sameBits(points[k], expected[k])) << g.name << " point " << k;
+        }
+    }
+}
+
+TEST(BccSymbolPoints, GeometriesOutsideTheFormAreDeclined)
+{
+    wi::BccSymbolPointTables tables;
+    std::vector<int> identity(288);
+    for (int k = 0; k < 288; ++k) identity[static_cast<std::size_t>(k)] = k;
+    std::vector<int> repeated = identity;
+    repeated[5] = 4;
+    const std::vector<int> shortList(identity.begin(), identity.begin() + 200);
+    std::vector<int> outOfRange = identity;
+    outOfRange[7] = 288;
+    std::vector<int> wide(1024);  // 1024 BPSK points a symbol
+    for (int k = 0; k < 1024; ++k) wide[static_cast<std::size_t>(k)] = k;
+    struct Case {
+        const char* why;
+        double rate;
+        int ndbps, ncbps, nbpscs;
+        const std::vector<int>* sources;
+    };
+    const Case cases[] = {
+        {"sources repeat a place", 0.75, 216, 288, 6, &repeated},
+        {"sources out of range", 0.75, 216, 288, 6, &outOfRange},
+        {"sources not one per coded bit", 0.75, 216, 288, 6, &shortList},
+        {"symbol not whole puncturing periods", 5.0 / 6.0, 243, 288, 6, &identity},
+        {"kept bits not the coded bits", 0.75, 210, 288, 6, &identity},
+        {"more than eight bits per point", 0.75, 216, 288, 12, &identity},
+        {"points not whole", 0.75, 216, 288, 5, &identity},
+        {"rows past the size limit", 0.5, 512, 1024, 1, &wide},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(wi::prepareBccSymbolPoints(tables, c.rate, c.ndbps, c.ncbps, c.nbpscs, *c.sources)) << c.why;
+    }
+    // A declined geometry leaves the rows of the last one standing.
+    ASSERT_TRUE(wi::prepareBccSymbolPoints(tables, 0.75, 216, 288, 6, identity));
+    EXPECT_FALSE(wi::prepareBccSymbolPoints(tables, 0.75, 216, 288, 6, repeated));
+    EXPECT_EQ(tables.sources, identity);
+}
+
+}  // namespace
