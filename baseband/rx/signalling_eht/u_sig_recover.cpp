@@ -13,6 +13,14 @@ void ehtMergeUSIGSubchannels(const coder::array<creal32_T, 3>& symbols, const co
                              const coder::array<char, 2>& bandwidth, coder::array<creal32_T, 3>& mergedSymbols,
                              coder::array<creal32_T, 3>& mergedEstimate)
 {
+    UsigRecoveryWork w;
+    ehtMergeUSIGSubchannels(w, symbols, estimate, bandwidth, mergedSymbols, mergedEstimate);
+}
+
+void ehtMergeUSIGSubchannels(UsigRecoveryWork& w, const coder::array<creal32_T, 3>& symbols,
+                             const coder::array<creal32_T, 3>& estimate, const coder::array<char, 2>& bandwidth,
+                             coder::array<creal32_T, 3>& mergedSymbols, coder::array<creal32_T, 3>& mergedEstimate)
+{
     double n = 1.0;
     cbw2nfft(bandwidth, n);
     const int subchannels = static_cast<int>(n);
@@ -28,7 +36,10 @@ void ehtMergeUSIGSubchannels(const coder::array<creal32_T, 3>& symbols, const co
     const int blockRows = rows / subblocks;
     mergedSymbols.set_size(tones * subblocks, nsym, nr * perSubblock);
     mergedEstimate.set_size(tones * subblocks, estimate.size(1), nr * perSubblock);
-    coder::array<creal32_T, 3> blockSymbols, blockEstimate, outSymbols, outEstimate;
+    coder::array<creal32_T, 3>& blockSymbols = w.blockSymbols;
+    coder::array<creal32_T, 3>& blockEstimate = w.blockEstimate;
+    coder::array<creal32_T, 3>& outSymbols = w.outSymbols;
+    coder::array<creal32_T, 3>& outEstimate = w.outEstimate;
     auto cut = [blockRows](const coder::array<creal32_T, 3>& in, int b, coder::array<creal32_T, 3>& out) {
         out.set_size(blockRows, in.size(1), in.size(2));
         for (int c = 0; c < in.size(1) * in.size(2); ++c) {
@@ -55,6 +66,14 @@ void ehtUSIGBitRecover_mod(const coder::array<creal32_T, 3>& symbols, float nois
                            const trackingRecoveryConfig& options, coder::array<signed char, 2>& bits,
                            coder::array<bool, 2>& failed)
 {
+    ZD::wlan::internal::UsigRecoveryWork w;
+    ehtUSIGBitRecover_mod(w, symbols, noiseVar, options, bits, failed);
+}
+
+void ehtUSIGBitRecover_mod(ZD::wlan::internal::UsigRecoveryWork& w, const coder::array<creal32_T, 3>& symbols,
+                           float noiseVar, const trackingRecoveryConfig& options, coder::array<signed char, 2>& bits,
+                           coder::array<bool, 2>& failed)
+{
     using namespace ZD::wlan::internal;
     const int rows = symbols.size(0);
     const int columns = symbols.size(1) * symbols.size(2);
@@ -63,7 +82,7 @@ void ehtUSIGBitRecover_mod(const coder::array<creal32_T, 3>& symbols, float nois
     const bool hard = first == 'h' || first == 'H';
     bits.set_size(kSig52Bits, subblocks);
     failed.set_size(1, subblocks);
-    coder::array<float, 1> coded;
+    coder::array<float, 1>& coded = w.coded;
     coded.set_size(kSig52Bits * columns);
     float tone[kSig52Bits];
     creal32_T y[kSig52Bits];

@@ -9,11 +9,22 @@
 
 namespace ZD::wlan::internal {
 
+// The arrays of one U-SIG recovery, kept by a caller that recovers again and
+// again: one subblock's symbols and estimate before and after their merge, and
+// the deinterleaved coded values of one subblock.
+struct UsigRecoveryWork {
+    coder::array<creal32_T, 3> blockSymbols, blockEstimate, outSymbols, outEstimate;
+    coder::array<float, 1> coded;
+};
+
 // [52 N x S x R] symbols and [52 N x 1 x R] estimate into [52 B x S x R P] and
 // [52 B x 1 x R P], B = ceil(N / 4) subblocks of P = min(N, 4) subchannels.
 void ehtMergeUSIGSubchannels(const coder::array<creal32_T, 3>& symbols, const coder::array<creal32_T, 3>& estimate,
                              const coder::array<char, 2>& bandwidth, coder::array<creal32_T, 3>& mergedSymbols,
                              coder::array<creal32_T, 3>& mergedEstimate);
+void ehtMergeUSIGSubchannels(UsigRecoveryWork& w, const coder::array<creal32_T, 3>& symbols,
+                             const coder::array<creal32_T, 3>& estimate, const coder::array<char, 2>& bandwidth,
+                             coder::array<creal32_T, 3>& mergedSymbols, coder::array<creal32_T, 3>& mergedEstimate);
 
 }  // namespace ZD::wlan::internal
 
@@ -22,4 +33,7 @@ void ehtMergeUSIGSubchannels(const coder::array<creal32_T, 3>& symbols, const co
 // options chooses hard decoding when it begins with h or H, else soft.
 void ehtUSIGBitRecover_mod(const coder::array<creal32_T, 3>& symbols, float noiseVar,
                            const trackingRecoveryConfig& options, coder::array<signed char, 2>& bits,
+                           coder::array<bool, 2>& failed);
+void ehtUSIGBitRecover_mod(ZD::wlan::internal::UsigRecoveryWork& w, const coder::array<creal32_T, 3>& symbols,
+                           float noiseVar, const trackingRecoveryConfig& options, coder::array<signed char, 2>& bits,
                            coder::array<bool, 2>& failed);
