@@ -253,11 +253,11 @@ bool detectRepeatedLSIGFormat(ZuvevuriruZedudored* instance, const coder::array<
     }
 
     coder::array<creal32_T, 3>& usig = w.usig;
-    ehtMergeUSIGSubchannels(eData, estData, cbw, merged, mergedEst);
+    ehtMergeUSIGSubchannels(w.usigRecovery, eData, estData, cbw, merged, mergedEst);
     wlanEqualize(merged, mergedEst, noiseVar, usig, w.csi);
     coder::array<signed char, 2>& bits = w.bits;
     coder::array<bool, 2>& crcFailed = w.crcFailed;
-    ehtUSIGBitRecover_mod(usig, noiseVar, options, bits, crcFailed);
+    ehtUSIGBitRecover_mod(w.usigRecovery, usig, noiseVar, options, bits, crcFailed);
     out.sigBits.set_size(bits.numel());
     for (int i = 0; i < bits.numel(); ++i) out.sigBits[i] = bits[i];
     for (const bool f : crcFailed) {

@@ -6,6 +6,7 @@
 
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/rx/signalling_eht/u_sig_recover.h"
 
 namespace ZD::wlan::internal {
 
@@ -26,6 +27,7 @@ struct RepeatedLSIGWork {
     coder::array<bool, 1> failedFlag, sigAFailed;
     coder::array<signed char, 2> bits;
     coder::array<bool, 2> crcFailed;
+    UsigRecoveryWork usigRecovery;
 };
 
 struct FormatDetectWork {
