@@ -146,7 +146,8 @@ struct SIGInputs {
 
 // `userLists`, when given, gets the user numbers of every subblock and content
 // channel; without it only their counts are computed.
-void codingInfo(const SIGInputs& in, EhtSigCodingInfo& info, coder::array<cell_wrap_7, 2>* userLists)
+void codingInfo(const SIGInputs& in, EhtSigCodingInfo& info, coder::array<cell_wrap_7, 2>* userLists,
+                std::vector<std::vector<double>>& channelLists)
 {
     const double bandwidth = in.bandwidth;
     const double m = in.mode;
@@ -202,7 +203,10 @@ void codingInfo(const SIGInputs& in, EhtSigCodingInfo& info, coder::array<cell_w
         info.NumUsersPerContentChannel.set_size(s, numChannels);
         if (userLists != nullptr) userLists->set_size(s, numChannels);
         double users[kMaxChannels], bits[kMaxChannels], pads[kMaxChannels];
-        std::vector<std::vector<double>> channelLists(userLists != nullptr ? numChannels : 0);
+        // The lists are only grown, so that their room is kept between calls.
+        if (userLists != nullptr && channelLists.size() < static_cast<std::size_t>(numChannels)) {
+            channelLists.resize(static_cast<std::size_t>(numChannels));
+        }
         for (int i = 0; i < s; ++i) {
             for (auto& l : channelLists) l.clear();
             std::fill(users, users + numChannels, 0.0);
@@ -276,7 +280,8 @@ void ehtSIGCodingInfoLocal(const EHTMUConfig& cfg, EhtSigCodingInfo& info, coder
     in.sameContent = cfg.AllocationInfo.CommonSubblockAllocation;
     in.subfields = &cfg.AllocationInfo.AllocationSubfields;
     in.numSubblocks = m == 0.0 ? static_cast<int>(std::ceil(cfg.AllocationIndex.size(1) / 4.0)) : 1;
-    codingInfo(in, info, &userLists);
+    std::vector<std::vector<double>> channelLists;
+    codingInfo(in, info, &userLists, channelLists);
 }
 
 namespace {
@@ -284,7 +289,7 @@ namespace {
 // `indices` stands for the configuration's allocation index matrix.
 void receiverPass(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg,
                   const coder::array<double, 2>& indices, EhtSigCodingInfo& info,
-                  coder::array<cell_wrap_7, 2>* userLists)
+                  coder::array<cell_wrap_7, 2>* userLists, EhtSigCodingWork& work)
 {
     const double m = cfg.CompressionMode;
     SIGInputs in;
@@ -311,7 +316,7 @@ void receiverPass(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg,
     in.isNDP = cfg.get_PPDUType() == wlan::type::EHTPPDUType::NDP;
     in.sameContent = same;
     in.numSubblocks = m == 0.0 ? static_cast<int>(std::ceil(indices.size(1) / 4.0)) : 1;
-    codingInfo(in, info, userLists);
+    codingInfo(in, info, userLists, work.channelLists);
     bool small = true;
     for (double v : indices) small = small && v <= 55.0;
     info.OwnSubblockAllocation = m == 0.0 &&
@@ -324,9 +329,10 @@ void receiverPass(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg,
 // allocation reduced to its own four subchannels (written to `reduced`), the
 // others read as 242-tone RUs without users.
 bool receiverInfo(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info,
-                  coder::array<cell_wrap_7, 2>* userLists, coder::array<double, 2>& reduced)
+                  coder::array<cell_wrap_7, 2>* userLists, EhtSigCodingWork& work)
 {
-    receiverPass(engine, cfg, cfg.AllocationIndex, info, userLists);
+    coder::array<double, 2>& reduced = work.reduced;
+    receiverPass(engine, cfg, cfg.AllocationIndex, info, userLists, work);
     if (!info.OwnSubblockAllocation) return false;
     const int rows = cfg.AllocationIndex.size(0);
     const int cols = cfg.AllocationIndex.size(1);
@@ -335,7 +341,7 @@ bool receiverInfo(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg,
     for (int r = 0; r < rows; ++r) {
         for (int c = 4 * r; c < 4 * r + 4 && c < cols; ++c) reduced[r + rows * c] = cfg.AllocationIndex[r + rows * c];
     }
-    receiverPass(engine, cfg, reduced, info, userLists);
+    receiverPass(engine, cfg, reduced, info, userLists, work);
     info.OwnSubblockAllocation = true;
     return true;
 }
@@ -343,16 +349,28 @@ bool receiverInfo(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg,
 }  // namespace
 
 void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info,
+                      coder::array<cell_wrap_7, 2>& userLists, EhtSigCodingWork& work)
+{
+    if (receiverInfo(engine, cfg, info, &userLists, work)) cfg.AllocationIndex = work.reduced;
+}
+
+void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info,
+                      EhtSigCodingWork& work)
+{
+    receiverInfo(engine, cfg, info, nullptr, work);
+}
+
+void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info,
                       coder::array<cell_wrap_7, 2>& userLists)
 {
-    coder::array<double, 2> reduced;
-    if (receiverInfo(engine, cfg, info, &userLists, reduced)) cfg.AllocationIndex = reduced;
+    EhtSigCodingWork work;
+    ehtSIGCodingInfo(engine, cfg, info, userLists, work);
 }
 
 void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info)
 {
-    coder::array<double, 2> reduced;
-    receiverInfo(engine, cfg, info, nullptr, reduced);
+    EhtSigCodingWork work;
+    ehtSIGCodingInfo(engine, cfg, info, work);
 }
 
 void ehtSIGCodingInfoLocal(const c_wlanEHTMUConfig* cfg, EhtSigCodingInfo& info, coder::array<cell_wrap_7, 2>& userLists)

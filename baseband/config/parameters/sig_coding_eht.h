@@ -3,6 +3,8 @@
 // channel and subblock, bits, padding and the number of EHT-SIG symbols).
 #pragma once
 
+#include <vector>
+
 #include "baseband/numeric/cell_types.h"
 #include "baseband/numeric/coder_array.h"
 
@@ -75,5 +77,17 @@ void ehtSIGCodingInfoLocal(const d_wlanEHTMUConfig* cfg, EhtSigCodingInfo& info,
 void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info,
                       coder::array<cell_wrap_7, 2>& userLists);
 void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info);
+
+// What a receiver's coding information request works in, kept by a caller that
+// asks again and again: the reduced allocation and each content channel's
+// user numbers while they are gathered.
+struct EhtSigCodingWork {
+    coder::array<double, 2> reduced;
+    std::vector<std::vector<double>> channelLists;
+};
+void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info,
+                      coder::array<cell_wrap_7, 2>& userLists, EhtSigCodingWork& work);
+void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info,
+                      EhtSigCodingWork& work);
 
 }  // namespace ZD::wlan::internal
