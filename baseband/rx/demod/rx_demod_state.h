@@ -1,7 +1,8 @@
 // What the demodulation and demapping of one engine keep between calls: the
 // approximate-LLR tables, the EVM reference constellations, the tracked
 // demodulator's work arrays and those of the format detection and the
-// data-field and two-symbol SIG recoveries above it, and the SFO line fit.
+// data-field, two-symbol SIG and EHT-SIG recoveries above it, and the SFO
+// line fit.
 // The engine holds it type-erased; it is created on first use.
 #pragma once
 
@@ -16,6 +17,7 @@
 #include "baseband/rx/demod/tracked_ofdm_demodulate.h"
 #include "baseband/rx/signalling/format_detect_work.h"
 #include "baseband/rx/signalling/two_symbol_sig_work.h"
+#include "baseband/rx/signalling_eht/eht_sig_work.h"
 
 struct RxDemodState {
     ZD::comm::internal::qam::ApproxLlrCache approxLlr;
@@ -28,6 +30,7 @@ struct RxDemodState {
     ZD::wlan::internal::TwoSymbolSigWork twoSymbolSig;
     ZD::wlan::internal::FormatDetectWork formatDetect;
     ZD::wlan::internal::SfoFitWork sfoFit;
+    ZD::wlan::internal::EhtSigRecoveryWork ehtSig;
 };
 
 inline RxDemodState& rxDemodState(ZuvevuriruZedudored* instance)
