@@ -4,6 +4,7 @@
 
 #include "baseband/config/formats/channel_bandwidth.h"
 #include "baseband/config/parameters/sig_coding_eht.h"
+#include "baseband/rx/demod/rx_demod_state.h"
 #include "baseband/rx/signalling/sig_symbol_tools.h"
 
 namespace ZD::wlan::internal {
@@ -84,12 +85,13 @@ void interpretEHTSIGCommonBits(ZuvevuriruZedudored* instance, const coder::array
     cfg.PreFECPaddingFactor = p == 0.0 ? 4.0 : p;
     cfg.PEDisambiguity = b[12];
 
-    EhtSigCodingInfo info;
+    EhtSigRecoveryWork& w = rxDemodState(instance).ehtSig;
+    EhtSigCodingInfo& info = w.commonInfo;
     if (type == EHTPPDUType::OFDMA) {
         const int channels = commonBits.size(1);
         const int subblocks = commonBits.size(2);
         const int groups = (l1 + l2) / 9;
-        coder::array<double, 2> allocation;
+        coder::array<double, 2>& allocation = w.allocation;
         allocation.set_size(subblocks, channels * groups);
         for (int s = 0; s < subblocks; ++s) {
             for (int c = 0; c < channels; ++c) {
@@ -101,14 +103,14 @@ void interpretEHTSIGCommonBits(ZuvevuriruZedudored* instance, const coder::array
             }
         }
         cfg.AllocationIndex = allocation;
-        ehtSIGCodingInfo(instance, cfg, info);
+        ehtSIGCodingInfo(instance, cfg, info, w.commonCoding);
         cfg.OwnSubblockAllocation = info.OwnSubblockAllocation ? 1.0 : 0.0;
         cfg.NumUsersPerContentChannel = info.NumUsersPerContentChannel;
         return;
     }
 
     cfg.NumNonOFDMAUsers = bitField(b, 17, 3) + 1.0;
-    ehtSIGCodingInfo(instance, cfg, info);
+    ehtSIGCodingInfo(instance, cfg, info, w.commonCoding);
     const int n = info.NumUsersPerContentChannel.numel();
     cfg.NumUsersPerContentChannel.set_size(1, n);
     for (int k = 0; k < n; ++k) {

@@ -5,6 +5,7 @@
 #include "baseband/config/formats/channel_bandwidth.h"
 #include "baseband/config/parameters/sig_coding_eht.h"
 #include "baseband/config/ru/ru_allocation_eht.h"
+#include "baseband/rx/demod/rx_demod_state.h"
 #include "baseband/rx/signalling_he/sig_content_channel_decode.h"
 
 namespace ZD::wlan::internal {
@@ -45,8 +46,11 @@ EhtSigChannelReader::EhtSigChannelReader(ZuvevuriruZedudored* instance, const co
       noiseVar_(noiseVar),
       layout_(layout),
       mcs_(mcs),
-      decoded_(static_cast<std::size_t>(layout.subblocks * layout.channels))
+      decoded_(rxDemodState(instance).ehtSig.decoded),
+      tones_(rxDemodState(instance).ehtSig.tones)
 {
+    decoded_.resize(static_cast<std::size_t>(layout.subblocks * layout.channels));
+    for (EhtSigDecodedChannel& entry : decoded_) entry.NumDecodedBits = 0.0;
 }
 
 const coder::array<signed char, 1>& EhtSigChannelReader::bits(int subblock, int channel)
@@ -57,7 +61,7 @@ const coder::array<signed char, 1>& EhtSigChannelReader::bits(int subblock, int 
         const int rows = symbols_.size(0);
         const int columns = symbols_.size(1) * symbols_.size(2);
         const int first = subblock * layout_.subblockRows + 52 * channel;
-        coder::array<creal32_T, 2> tones;
+        coder::array<creal32_T, 2>& tones = tones_;
         tones.set_size(52, columns);
         for (int c = 0; c < columns; ++c) {
             for (int k = 0; k < 52; ++k) {

@@ -10,6 +10,7 @@
 #include "baseband/config/formats/recovery_config_eht.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/rx/signalling_eht/eht_sig_work.h"
 
 class ZuvevuriruZedudored;
 
@@ -36,13 +37,8 @@ struct EhtSigLayout {
 // The layout of `cfg` for `toneRows` equalised data tones.
 EhtSigLayout ehtSIGLayout(const wlanEHTRecoveryConfig& cfg, int toneRows);
 
-// One content channel's decoded bits; NumDecodedBits 0 until it is decoded.
-struct EhtSigDecodedChannel {
-    coder::array<signed char, 1> DecodedBits;
-    double NumDecodedBits = 0.0;
-};
-
-// Decodes content channel c of subblock s (0-based) on first request.
+// Decodes content channel c of subblock s (0-based) on first request, into
+// the channel list the engine keeps (one reader at a time).
 class EhtSigChannelReader {
 public:
     EhtSigChannelReader(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols, float noiseVar,
@@ -55,7 +51,8 @@ private:
     float noiseVar_;
     EhtSigLayout layout_;
     double mcs_;
-    std::vector<EhtSigDecodedChannel> decoded_;
+    std::vector<EhtSigDecodedChannel>& decoded_;
+    coder::array<creal32_T, 2>& tones_;
 };
 
 }  // namespace ZD::wlan::internal

@@ -1,8 +1,10 @@
 #include "baseband/rx/signalling_eht/eht_sig_recover.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "baseband/config/parameters/sig_coding_eht.h"
+#include "baseband/rx/demod/rx_demod_state.h"
 #include "baseband/rx/signalling_eht/eht_sig_common_interpretation.h"
 #include "baseband/rx/signalling_eht/eht_sig_common_recover.h"
 #include "baseband/rx/signalling_eht/eht_sig_content_channels.h"
@@ -19,9 +21,16 @@ using wlan::type::EHTPPDUType;
 
 constexpr int kUserBits = 22;
 
+// The user fields read so far, in the lists the engine keeps.
 struct UserList {
-    std::vector<signed char> bits;  // 22 per user
-    std::vector<bool> failed;
+    std::vector<signed char>& bits;  // 22 per user
+    std::vector<bool>& failed;
+
+    explicit UserList(wlan::internal::EhtSigRecoveryWork& w) : bits(w.userBits), failed(w.userFailed)
+    {
+        bits.clear();
+        failed.clear();
+    }
 
     void add(const coder::array<signed char, 1>& w, int first, bool fail)
     {
@@ -93,8 +102,9 @@ bool recoverUsers(ZuvevuriruZedudored* instance, EhtSigChannelReader& reader, co
         }
     }
 
-    wlan::internal::EhtSigCodingInfo info;
-    wlan::internal::ehtSIGCodingInfo(instance, cfg, info);
+    wlan::internal::EhtSigRecoveryWork& w = rxDemodState(instance).ehtSig;
+    wlan::internal::EhtSigCodingInfo& info = w.usersInfo;
+    wlan::internal::ehtSIGCodingInfo(instance, cfg, info, w.usersCoding);
     const coder::array<double, 2>& counts = info.NumUsersPerContentChannel;
     const int nc = static_cast<int>(info.NumCommonFieldBits);
     // Room for every user field the counts announce (those that fit).
@@ -135,10 +145,14 @@ bool recoverUsers(ZuvevuriruZedudored* instance, EhtSigChannelReader& reader, co
                 best = s;
             }
         }
-        UserList kept;
-        kept.bits.assign(list.bits.begin() + kUserBits * best * k, list.bits.begin() + kUserBits * (best + 1) * k);
-        kept.failed.assign(list.failed.begin() + best * k, list.failed.begin() + (best + 1) * k);
-        list = kept;
+        // The best subblock's users moved to the front, the others dropped.
+        if (best > 0) {
+            std::copy(list.bits.begin() + kUserBits * best * k, list.bits.begin() + kUserBits * (best + 1) * k,
+                      list.bits.begin());
+            std::copy(list.failed.begin() + best * k, list.failed.begin() + (best + 1) * k, list.failed.begin());
+        }
+        list.bits.resize(static_cast<std::size_t>(kUserBits) * static_cast<std::size_t>(k));
+        list.failed.resize(static_cast<std::size_t>(k));
     }
     return true;
 }
@@ -165,7 +179,7 @@ void wlanEHTSIGUserBitRecover(ZuvevuriruZedudored* instance, const coder::array<
 {
     const EhtSigLayout layout = wlan::internal::ehtSIGLayout(cfg, symbols.size(0));
     EhtSigChannelReader reader(instance, symbols, noiseVar, layout, cfg.EHTSIGMCS);
-    UserList list;
+    UserList list(rxDemodState(instance).ehtSig);
     users.set_size(0, 0);
     const bool usable = recoverUsers(instance, reader, layout, cfg, list);
     writeUserBits(list, userBits);
@@ -192,7 +206,7 @@ void wlanEHTSIGBitRecover_mod(ZuvevuriruZedudored* instance, const coder::array<
     for (bool f : failed) {
         if (f) return;
     }
-    UserList list;
+    UserList list(rxDemodState(instance).ehtSig);
     const bool usable = recoverUsers(instance, reader, layout, cfg, list);
     writeUserBits(list, userBits);
     failed.set_size(1, list.size(), 1);

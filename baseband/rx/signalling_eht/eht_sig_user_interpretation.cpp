@@ -6,6 +6,7 @@
 #include "baseband/config/ru/allocation_info_eht.h"
 #include "baseband/config/ru/allocation_memo_eht.h"
 #include "baseband/config/ru/ru_allocation_eht.h"
+#include "baseband/rx/demod/rx_demod_state.h"
 #include "baseband/rx/signalling/sig_symbol_tools.h"
 
 namespace ZD::wlan::internal {
@@ -53,16 +54,11 @@ namespace {
 
 using wlan::type::EHTPPDUType;
 
-struct Placement {
-    int ru;        // 0-based RU of the user
-    int users;     // users of that RU
-    int position;  // 1-based position in the RU
-};
-
 void interpret(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>& userBits, const bool* failed,
                int numFlags, const wlanEHTRecoveryConfig& cfg, coder::array<wlanEHTRecoveryConfig, 2>& users)
 {
     users.set_size(0, 0);
+    EhtSigRecoveryWork& w = rxDemodState(instance).ehtSig;
     const EHTPPDUType type = cfg.get_PPDUType();
     const coder::array<double, 2>& perChannel = cfg.NumUsersPerContentChannel;
     if (type == EHTPPDUType::OFDMA) {
@@ -83,7 +79,8 @@ void interpret(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>
     // The allocation as the engine holds it; the coding information below
     // may read another one, after which it is looked up again.
     const EhtAllocationSummary* allocation = nullptr;
-    std::vector<Placement> place(static_cast<std::size_t>(numUsers));
+    std::vector<EhtSigUserPlacement>& place = w.place;
+    place.assign(static_cast<std::size_t>(numUsers), EhtSigUserPlacement{});
     if (type == EHTPPDUType::OFDMA) {
         const coder::array<double, 2>& a = cfg.AllocationIndex;
         const int rows = a.size(0);
@@ -91,7 +88,7 @@ void interpret(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>
         for (int c = 0; c < a.size(1) && equalRows; ++c) {
             for (int r = 1; r < rows; ++r) equalRows = equalRows && a[r + rows * c] == a[rows * c];
         }
-        coder::array<double, 2> row;
+        coder::array<double, 2>& row = w.allocationRow;
         const bool asOne = rows <= 1 || equalRows;
         if (!asOne) {
             row.set_size(1, 4 * rows);
@@ -106,19 +103,22 @@ void interpret(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>
         allocation = lookUp();
         const int numRUs = static_cast<int>(allocation->NumRUs);
         if (numRUs <= 0 || allocation->NumUsersPerRU.numel() < numRUs) return;
-        std::vector<int> firstUser(static_cast<std::size_t>(numRUs));
+        std::vector<int>& firstUser = w.firstUser;
+        firstUser.assign(static_cast<std::size_t>(numRUs), 0);
         int total = 0;
         for (int r = 0; r < numRUs; ++r) {
             firstUser[static_cast<std::size_t>(r)] = total + 1;
             total += static_cast<int>(allocation->NumUsersPerRU[r]);
         }
-        wlanEHTRecoveryConfig copy = cfg;
-        EhtSigCodingInfo info;
-        coder::array<cell_wrap_7, 2> lists;
-        ehtSIGCodingInfo(instance, copy, info, lists);
+        // The coding information may reduce the allocation of its copy.
+        w.config = cfg;
+        coder::array<cell_wrap_7, 2>& lists = w.userLists;
+        ehtSIGCodingInfo(instance, w.config, w.interpretationInfo, lists, w.interpretationCoding);
         allocation = lookUp();
-        std::vector<int> order;
-        std::vector<bool> seen(static_cast<std::size_t>(total) + 1, false);
+        std::vector<int>& order = w.order;
+        order.clear();
+        std::vector<bool>& seen = w.seen;
+        seen.assign(static_cast<std::size_t>(total) + 1, false);
         const int subblocks = lists.size(0);
         for (int s = 0; s < subblocks; ++s) {
             for (int c = 0; c < lists.size(1); ++c) {
@@ -152,13 +152,12 @@ void interpret(ZuvevuriruZedudored* instance, const coder::array<signed char, 2>
 
     int k = 0;
     for (int u = 0; u < numUsers; ++u) k += failed[u] ? 0 : 1;
-    struct Fields {
-        double mcs, coding, streams, start, total, beamformed;
-    };
-    std::vector<Fields> parsed(static_cast<std::size_t>(numUsers));
+    using Fields = EhtSigUserFields;
+    std::vector<Fields>& parsed = w.parsed;
+    parsed.assign(static_cast<std::size_t>(numUsers), Fields{});
     for (int u = 0; u < numUsers; ++u) {
         const signed char* b = userBits.data() + userBits.size(0) * u;
-        const Placement& p = place[static_cast<std::size_t>(u)];
+        const EhtSigUserPlacement& p = place[static_cast<std::size_t>(u)];
         Fields f{bitField(b, 11, 4), 0.0, 0.0, 1.0, 0.0, 0.0};
         const bool muMIMO = type == EHTPPDUType::OFDMA ? p.users > 1 : numUsers >= 2;
         if (muMIMO) {
