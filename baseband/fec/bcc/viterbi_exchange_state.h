@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace ZD::wlan::internal::viterbi {
 
@@ -182,6 +183,33 @@ public:
         position_ = writeAt_;
     }
 
+    // The depths the next `count` steps put out (depth - 1 down to depth -
+    // count now) as bits of each register word, and those bits of the first
+    // state's register (the first step's in bit count - 1); none (false) when
+    // the depth is shorter than the steps.
+    bool outWindow(int count, std::uint64_t (&mask)[Words], std::uint64_t& firstBits) const
+    {
+        if (depth_ < count) return false;
+        using Wide = unsigned __int128;
+        const int p = position_;
+        const SurvivorRegisters& r = st_.registers[current_];
+        const Wide window = ((Wide{1} << count) - 1) << (depth_ - count);
+        if constexpr (Words == 1) {
+            const auto w = static_cast<std::uint64_t>(window);
+            mask[0] = p == 0 ? w : ((w << p) | (w >> (64 - p)));
+            const std::uint64_t first = p == 0 ? r.low[0] : ((r.low[0] >> p) | (r.low[0] << (64 - p)));
+            firstBits = first >> (depth_ - count);
+        } else {
+            const Wide at = p == 0 ? window : ((window << p) | (window >> (128 - p)));
+            mask[0] = static_cast<std::uint64_t>(at);
+            mask[1] = static_cast<std::uint64_t>(at >> 64);
+            const Wide both = (Wide{r.high[0]} << 64) | r.low[0];
+            const Wide first = p == 0 ? both : ((both >> p) | (both << (128 - p)));
+            firstBits = static_cast<std::uint64_t>(first >> (depth_ - count));
+        }
+        return true;
+    }
+
     unsigned bit(unsigned int best) const
     {
         const int at = position_ + depth_ < kWidth ? position_ + depth_ : position_ + depth_ - kWidth;
@@ -219,6 +247,15 @@ public:
     void endStep() { current_ ^= 1; }
     unsigned bit(unsigned int best) const { return (sets_[current_][best] >> shift_) & 1U; }
 
+    // As RotatingRegisterSets::outWindow, for the one 32-bit word.
+    bool outWindow(int count, std::uint32_t& mask, std::uint64_t& firstBits) const
+    {
+        if (shift_ < count) return false;
+        mask = static_cast<std::uint32_t>(((std::uint64_t{1} << count) - 1) << (shift_ - count));
+        firstBits = sets_[current_][0] >> (shift_ - count);
+        return true;
+    }
+
 protected:
     ExchangeState<M>& st_;
     int shift_;
@@ -227,6 +264,53 @@ protected:
     std::uint32_t* next_ = nullptr;
     alignas(64) std::uint32_t sets_[2][kStates];
 };
+
+// Steps of a run that go without their best states when every state's
+// register holds the same bits at the depths they put out: those bits are the
+// steps' decisions whichever state is best (each register a step later is a
+// register of the step before, one bit further on). The vector forms check the
+// registers before each such block of steps.
+inline constexpr int kAgreedSteps = 8;
+
+// The last state whose renormalised metric is 0, which is the last at the
+// smallest metric of the step (a difference of finite values is 0 exactly
+// when they are equal): the best state of a step that went without it.
+template <class M>
+inline unsigned int lastAtZero(const M* pathMetrics)
+{
+    unsigned int best = 0;
+    for (int ns = 0; ns < kStates; ++ns) best = pathMetrics[ns] == 0 ? static_cast<unsigned int>(ns) : best;
+    return best;
+}
+
+// Runs the `steps` steps of a run whose candidates stay below the preset in
+// blocks of kAgreedSteps: step(ranked, k) takes step k, with its best state
+// when `ranked` holds (a std::bool_constant), without it in a block whose
+// bits the registers agree on (regs.agreedBits puts them out). Returns whether
+// the last step found its best state.
+template <class Registers, class Step>
+inline __attribute__((always_inline)) bool runInAgreedBlocks(Registers& regs, int steps, unsigned char* bits,
+                                                             Step&& step)
+{
+    bool ranked = true;
+    for (int k = 0; k < steps;) {
+        const int block = steps - k < kAgreedSteps ? steps - k : kAgreedSteps;
+        ranked = !(block == kAgreedSteps && regs.agreedBits(block, bits + k));
+        const int end = k + block;
+        if (ranked) {
+            for (; k < end; ++k) step(std::true_type{}, k);
+        } else {
+            for (; k < end; ++k) step(std::false_type{}, k);
+        }
+    }
+    return ranked;
+}
+
+// The `count` bits of outWindow to bits[0 .. count), the first step's first.
+inline void putAgreedBits(std::uint64_t firstBits, int count, unsigned char* bits)
+{
+    for (int i = 0; i < count; ++i) bits[i] = static_cast<unsigned char>((firstBits >> (count - 1 - i)) & 1U);
+}
 
 // The survivor columns of a run of vector steps and the best state of its last
 // step, kept out of the state (which the stores of the winners' bytes may
@@ -243,10 +327,16 @@ public:
     std::uint64_t& entry() const { return second_[column_]; }
 
     // Every state reached; on to the next column.
-    void advance(unsigned int best)
+    void advance()
     {
         reached_[column_] = ~std::uint64_t{0};
         column_ = (column_ == depth_) ? 0 : column_ + 1;
+    }
+
+    // The same, with the step's best state.
+    void advance(unsigned int best)
+    {
+        advance();
         best_ = best;
     }
 

@@ -136,6 +136,19 @@ inline bool anyNonFinite(__m256d v)
     return _mm256_movemask_pd(_mm256_cmp_pd(_mm256_sub_pd(v, v), _mm256_setzero_pd(), _CMP_NEQ_UQ)) != 0;
 }
 
+// True when every 64-bit word of `count` vectors from `words` holds the bits of
+// `value` under the mask.
+inline bool sameUnder(const void* words, int count, std::uint64_t value, std::uint64_t mask)
+{
+    const __m256i first = _mm256_set1_epi64x(static_cast<long long>(value));
+    __m256i differ = _mm256_setzero_si256();
+    for (int v = 0; v < count; ++v) {
+        const __m256i w = _mm256_load_si256(static_cast<const __m256i*>(words) + v);
+        differ = _mm256_or_si256(differ, _mm256_xor_si256(w, first));
+    }
+    return _mm256_testz_si256(differ, _mm256_set1_epi64x(static_cast<long long>(mask))) != 0;
+}
+
 // The two ways the vector steps keep the registers. Both take, for g = 0 .. 3,
 // the next states 8 g .. 8 g + 7 (input bit 0) and 8 g + 32 .. 8 g + 39 (input
 // bit 1) from their predecessors 16 g .. 16 g + 15, the second predecessor
@@ -165,6 +178,23 @@ public:
         exchangeBlock<Words>(*this->next_, p1, 2 * g + 1, u0High, atLow_, atHigh_);
         exchangeBlock<Words>(*this->next_, p0, 2 * g + 8, u1Low, atLow_, atHigh_);
         exchangeBlock<Words>(*this->next_, p1, 2 * g + 9, u1High, atLow_, atHigh_);
+    }
+
+    // When every state's register holds the same bits at the depths the next
+    // `count` steps put out, writes those bits to bits[0 .. count) and returns
+    // true.
+    bool agreedBits(int count, unsigned char* bits) const
+    {
+        std::uint64_t mask[Words];
+        std::uint64_t firstBits;
+        if (!this->outWindow(count, mask, firstBits)) return false;
+        const SurvivorRegisters& r = this->st_.registers[this->current_];
+        if (mask[0] != 0 && !sameUnder(r.low, kStates / 4, r.low[0], mask[0])) return false;
+        if constexpr (Words == 2) {
+            if (mask[1] != 0 && !sameUnder(r.high, kStates / 4, r.high[0], mask[1])) return false;
+        }
+        putAgreedBits(firstBits, count, bits);
+        return true;
     }
 
     // The registers rotated back by the position: the decision d steps back,
@@ -237,6 +267,19 @@ public:
         _mm256_store_si256(reinterpret_cast<__m256i*>(this->next_ + 8 * g), zero);
         _mm256_store_si256(reinterpret_cast<__m256i*>(this->next_ + 8 * g + 32),
                            _mm256_or_si256(one, _mm256_set1_epi32(1)));
+    }
+
+    // As WideRegisters::agreedBits, the 32-bit registers taken in pairs.
+    bool agreedBits(int count, unsigned char* bits) const
+    {
+        std::uint32_t mask;
+        std::uint64_t firstBits;
+        if (!this->outWindow(count, mask, firstBits)) return false;
+        const std::uint32_t* r = this->sets_[this->current_];
+        constexpr std::uint64_t kBoth = 0x100000001ULL;
+        if (!sameUnder(r, kStates / 8, std::uint64_t{r[0]} * kBoth, std::uint64_t{mask} * kBoth)) return false;
+        putAgreedBits(firstBits, count, bits);
+        return true;
     }
 
     // The 64-bit lanes of the halves, all-ones or zero, as 32-bit lanes.
@@ -317,24 +360,34 @@ inline __attribute__((always_inline)) std::uint64_t softButterflies(const double
 
 // The end of a soft step: the best state (the last at the smallest metric), the
 // metrics less the smallest in the even / odd order of the next butterflies.
-template <class Registers>
+// Without the best state (Ranked false) only the metrics, the column and the
+// registers move on: the step's bit is known from before (agreedBits).
+template <bool Ranked, class Registers>
 inline __attribute__((always_inline)) void softRenormalise(const __m256d (&fresh)[16], __m256d smallest,
                                                            std::uint64_t second, __m256d (&pmEven)[8],
                                                            __m256d (&pmOdd)[8], RunColumns<double>& columns,
                                                            Registers& regs, unsigned char& bit)
 {
     std::uint64_t atSmallest = 0;
+    if constexpr (Ranked) {
 #pragma GCC unroll 16
-    for (int j = 0; j < 16; ++j) {
-        atSmallest |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_cmp_pd(fresh[j], smallest, _CMP_EQ_OQ)))
-                      << (4 * j);
+        for (int j = 0; j < 16; ++j) {
+            atSmallest |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_cmp_pd(fresh[j], smallest, _CMP_EQ_OQ)))
+                          << (4 * j);
+        }
     }
 #pragma GCC unroll 8
     for (int q = 0; q < 8; ++q) {
         pmEven[q] = _mm256_sub_pd(evens(fresh[2 * q], fresh[2 * q + 1]), smallest);
         pmOdd[q] = _mm256_sub_pd(odds(fresh[2 * q], fresh[2 * q + 1]), smallest);
     }
-    finishStep(columns, regs, second, atSmallest, bit);
+    if constexpr (Ranked) {
+        finishStep(columns, regs, second, atSmallest, bit);
+    } else {
+        columns.entry() = second;
+        columns.advance();
+        regs.endStep();
+    }
 }
 
 // One soft step that leaves a step whose candidates reach the preset (returns
@@ -365,7 +418,7 @@ inline __attribute__((always_inline)) bool checkedSoftStep(const double* bm, __m
         return false;
     }
     const __m256d smallest = smallestOf(_mm256_min_pd(_mm256_min_pd(low[0], low[1]), _mm256_min_pd(low[2], low[3])));
-    softRenormalise(fresh, smallest, second, pmEven, pmOdd, columns, regs, bit);
+    softRenormalise<true>(fresh, smallest, second, pmEven, pmOdd, columns, regs, bit);
     return true;
 }
 
@@ -403,7 +456,7 @@ inline __attribute__((always_inline)) __m256d smallestFromClasses(const double* 
 
 // One soft step of a run whose candidates all stay below the preset, with the
 // class minima of the path metrics before it (put back for the next step).
-template <class Registers>
+template <bool Ranked, class Registers>
 inline __attribute__((always_inline)) void boundedSoftStep(const double* bm, __m256d (&pmEven)[8], __m256d (&pmOdd)[8],
                                                            __m256d& classes, RunColumns<double>& columns,
                                                            Registers& regs, unsigned char& bit)
@@ -413,7 +466,7 @@ inline __attribute__((always_inline)) void boundedSoftStep(const double* bm, __m
     __m256d fresh[16];
     const std::uint64_t second = softButterflies(bm, pmEven, pmOdd, regs, fresh);
     classes = _mm256_sub_pd(classMinima(fresh), smallest);
-    softRenormalise(fresh, smallest, second, pmEven, pmOdd, columns, regs, bit);
+    softRenormalise<Ranked>(fresh, smallest, second, pmEven, pmOdd, columns, regs, bit);
 }
 
 // The vector step takes a step only when no candidate is NaN and the smaller
@@ -461,12 +514,16 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
     Registers regs(st);
     RunColumns<double> columns(st);
     int k = 0;
+    bool ranked = true;  // the last step found its best state
     if (candidatesStayBelow(SoftMetric::preset, _mm256_cvtsd_f64(smallestOf(pathLow)),
                             _mm256_cvtsd_f64(largestOf(pathHigh)),
                             finite == 0 ? 0.0 : _mm256_cvtsd_f64(smallestOf(branchLow)),
                             _mm256_cvtsd_f64(largestOf(branchHigh)), finite)) {
         __m256d classes = classMinima(inOrder);
-        for (; k < finite; ++k) boundedSoftStep(bm + 4 * k, pmEven, pmOdd, classes, columns, regs, bits[k]);
+        ranked = runInAgreedBlocks(regs, finite, bits, [&](auto withBest, int step) {
+            boundedSoftStep<withBest>(bm + 4 * step, pmEven, pmOdd, classes, columns, regs, bits[step]);
+        });
+        k = finite;
     } else {
         for (; k < finite; ++k) {
             if (!checkedSoftStep(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k])) break;
@@ -481,6 +538,7 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
         _mm256_store_pd(st.pathMetrics + 8 * q, _mm256_permute2f128_pd(lo, hi, 0x20));
         _mm256_store_pd(st.pathMetrics + 8 * q + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
     }
+    if (!ranked) st.lastBest = lastAtZero(st.pathMetrics);
     return k;
 }
 

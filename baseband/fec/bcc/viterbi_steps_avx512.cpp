@@ -139,6 +139,34 @@ public:
                  static_cast<__mmask8>(u1), static_cast<__mmask8>(_kshiftri_mask16(u1, 8)));
     }
 
+    // When every state's register holds the same bits at the depths the next
+    // `count` steps put out, writes those bits to bits[0 .. count) and returns
+    // true.
+    bool agreedBits(int count, unsigned char* bits) const
+    {
+        std::uint64_t mask[Words];
+        std::uint64_t firstBits;
+        if (!this->outWindow(count, mask, firstBits)) return false;
+        const SurvivorRegisters& r = this->st_.registers[this->current_];
+#pragma GCC unroll 2
+        for (int word = 0; word < Words; ++word) {
+            if (mask[word] == 0) continue;
+            const std::uint64_t* words = word == 0 ? r.low : r.high;
+            const __m512i first = _mm512_set1_epi64(static_cast<long long>(words[0]));
+            __m512i differ = _mm512_setzero_si512();
+#pragma GCC unroll 8
+            for (int v = 0; v < 8; ++v) {
+                // differ | (word ^ first)
+                differ = _mm512_ternarylogic_epi64(differ, _mm512_load_si512(words + 8 * v), first, 0xF6);
+            }
+            if (_mm512_test_epi64_mask(differ, _mm512_set1_epi64(static_cast<long long>(mask[word]))) != 0) {
+                return false;
+            }
+        }
+        putAgreedBits(firstBits, count, bits);
+        return true;
+    }
+
     // The registers rotated back by the position: the decision d steps back,
     // at (position + d) modulo the width, to bit d.
     void finish()
@@ -211,6 +239,22 @@ public:
         exchange(g, _mm512_kunpackb(u0High, u0Low), _mm512_kunpackb(u1High, u1Low));
     }
 
+    // As WideRegisters::agreedBits.
+    bool agreedBits(int count, unsigned char* bits) const
+    {
+        std::uint32_t mask;
+        std::uint64_t firstBits;
+        if (!this->outWindow(count, mask, firstBits)) return false;
+        const std::uint32_t* r = this->sets_[this->current_];
+        const __m512i first = _mm512_set1_epi32(static_cast<int>(r[0]));
+        __m512i differ = _mm512_setzero_si512();
+#pragma GCC unroll 4
+        for (int v = 0; v < 4; ++v) differ = _mm512_ternarylogic_epi32(differ, _mm512_load_si512(r + 16 * v), first, 0xF6);
+        if (_mm512_test_epi32_mask(differ, _mm512_set1_epi32(static_cast<int>(mask))) != 0) return false;
+        putAgreedBits(firstBits, count, bits);
+        return true;
+    }
+
     void finish()
     {
         SurvivorRegisters& r = this->st_.registers[this->st_.current];
@@ -277,7 +321,7 @@ inline __attribute__((always_inline)) void softButterflies(const double* bm, con
     __m512d symbol[4];
 #pragma GCC unroll 4
     for (int q = 0; q < 4; ++q) symbol[q] = _mm512_permutexvar_pd(_mm512_load_si512(kIndices.first64 + 8 * q), metrics);
-    __mmask8 winners[8];
+    __mmask8* const winners = reinterpret_cast<__mmask8*>(&column);
 #pragma GCC unroll 2
     for (int g = 0; g < 2; ++g) {
         __mmask8 takesSecond[2][2];
@@ -293,17 +337,18 @@ inline __attribute__((always_inline)) void softButterflies(const double* bm, con
                 const __m512d c1 = _mm512_add_pd(u == 0 ? bSecond : bFirst, pmOdd[q]);
                 fresh[j] = _mm512_min_pd(c1, c0);
                 takesSecond[h][u] = _mm512_cmp_pd_mask(c1, c0, _CMP_LT_OQ);
-                winners[j] = takesSecond[h][u];
+                _store_mask8(winners + j, takesSecond[h][u]);
             }
         }
         regs.exchange(g, takesSecond[0][0], takesSecond[1][0], takesSecond[0][1], takesSecond[1][1]);
     }
-    column = joined(winners);
 }
 
 // The end of a soft step: the best state (the last at the smallest metric), the
 // metrics less the smallest in the even / odd order of the next butterflies.
-template <class Registers>
+// Without the best state (Ranked false) only the metrics, the column and the
+// registers move on: the step's bit is known from before (agreedBits).
+template <bool Ranked, class Registers>
 inline __attribute__((always_inline)) void softRenormalise(const __m512d (&fresh)[8], __m512d smallest,
                                                            __m512d (&pmEven)[4], __m512d (&pmOdd)[4],
                                                            RunColumns<double>& columns, Registers& regs,
@@ -312,14 +357,21 @@ inline __attribute__((always_inline)) void softRenormalise(const __m512d (&fresh
     const __m512i even = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
     const __m512i odd = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
     __mmask8 atSmallest[8];
+    if constexpr (Ranked) {
 #pragma GCC unroll 8
-    for (int j = 0; j < 8; ++j) atSmallest[j] = _mm512_cmp_pd_mask(fresh[j], smallest, _CMP_EQ_OQ);
+        for (int j = 0; j < 8; ++j) atSmallest[j] = _mm512_cmp_pd_mask(fresh[j], smallest, _CMP_EQ_OQ);
+    }
 #pragma GCC unroll 4
     for (int q = 0; q < 4; ++q) {
         pmEven[q] = _mm512_sub_pd(_mm512_permutex2var_pd(fresh[2 * q], even, fresh[2 * q + 1]), smallest);
         pmOdd[q] = _mm512_sub_pd(_mm512_permutex2var_pd(fresh[2 * q], odd, fresh[2 * q + 1]), smallest);
     }
-    finishStep(columns, regs, joined(atSmallest), bit);
+    if constexpr (Ranked) {
+        finishStep(columns, regs, joined(atSmallest), bit);
+    } else {
+        columns.advance();
+        regs.endStep();
+    }
 }
 
 // One soft step that leaves a step whose candidates reach the preset (returns
@@ -348,7 +400,7 @@ inline __attribute__((always_inline)) bool checkedSoftStep(const double* bm, __m
     const __m512d halves = _mm512_min_pd(low, _mm512_shuffle_f64x2(low, low, _MM_SHUFFLE(1, 0, 3, 2)));
     const __m512d quarters = _mm512_min_pd(halves, _mm512_shuffle_f64x2(halves, halves, _MM_SHUFFLE(2, 3, 0, 1)));
     const __m512d smallest = _mm512_min_pd(quarters, _mm512_permute_pd(quarters, 0x55));
-    softRenormalise(fresh, smallest, pmEven, pmOdd, columns, regs, bit);
+    softRenormalise<true>(fresh, smallest, pmEven, pmOdd, columns, regs, bit);
     return true;
 }
 
@@ -406,7 +458,7 @@ inline __attribute__((always_inline)) __m512d smallestFromClasses(const double* 
 
 // One soft step of a run whose candidates all stay below the preset, with the
 // class minima of the path metrics before it (put back for the next step).
-template <class Registers>
+template <bool Ranked, class Registers>
 inline __attribute__((always_inline)) void boundedSoftStep(const double* bm, __m512d (&pmEven)[4], __m512d (&pmOdd)[4],
                                                            __m256d& classes, RunColumns<double>& columns,
                                                            Registers& regs, unsigned char& bit)
@@ -417,7 +469,7 @@ inline __attribute__((always_inline)) void boundedSoftStep(const double* bm, __m
     softButterflies(bm, pmEven, pmOdd, columns.entry(), regs, fresh);
     // Subtraction of one value is monotone too: the class minima less the smallest.
     classes = _mm256_sub_pd(classMinima(fresh), _mm512_castpd512_pd256(smallest));
-    softRenormalise(fresh, smallest, pmEven, pmOdd, columns, regs, bit);
+    softRenormalise<Ranked>(fresh, smallest, pmEven, pmOdd, columns, regs, bit);
 }
 
 // The vector step takes a step only when no candidate is NaN and the smaller
@@ -469,12 +521,16 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
     Registers regs(st);
     RunColumns<double> columns(st);
     int k = 0;
+    bool ranked = true;  // the last step found its best state
     const double branchSmallest = smallestOf(_mm512_zextpd256_pd512(branchLow));
     if (candidatesStayBelow(SoftMetric::preset, smallestOf(pathLow), largestOf(pathHigh),
                             finite == 0 ? 0.0 : branchSmallest, largestOf(_mm512_zextpd256_pd512(branchHigh)),
                             finite)) {
         __m256d classes = classMinima(inOrder);
-        for (; k < finite; ++k) boundedSoftStep(bm + 4 * k, pmEven, pmOdd, classes, columns, regs, bits[k]);
+        ranked = runInAgreedBlocks(regs, finite, bits, [&](auto withBest, int step) {
+            boundedSoftStep<withBest>(bm + 4 * step, pmEven, pmOdd, classes, columns, regs, bits[step]);
+        });
+        k = finite;
     } else {
         for (; k < finite; ++k) {
             if (!checkedSoftStep(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k])) break;
@@ -489,6 +545,7 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
         _mm512_store_pd(st.pathMetrics + 16 * q, _mm512_permutex2var_pd(pmEven[q], low, pmOdd[q]));
         _mm512_store_pd(st.pathMetrics + 16 * q + 8, _mm512_permutex2var_pd(pmEven[q], high, pmOdd[q]));
     }
+    if (!ranked) st.lastBest = lastAtZero(st.pathMetrics);
     return k;
 }
 

@@ -51,9 +51,11 @@ const Rate kRates[] = {
     {"r56", {1, 1, 1, 0, 0, 1, 1, 0, 0, 1}},
 };
 
-// 32-bit registers of the vector kernels, one-word registers, two-word registers
-// and the traceback beyond them.
-const double kDepths[] = {0, 1, 24, 30, 31, 32, 45, 60, 63, 64, 90, 127, 128, 150};
+// 32-bit registers of the vector kernels (down to depths as short as the
+// blocks of steps the registers' agreement on the bits put out lets go without
+// their best states), one-word registers, two-word registers and the traceback
+// beyond them.
+const double kDepths[] = {0, 1, 7, 8, 9, 24, 30, 31, 32, 45, 60, 63, 64, 90, 127, 128, 150};
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
