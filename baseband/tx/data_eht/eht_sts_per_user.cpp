@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "baseband/config/parameters/ldpc_tone_mapping.h"
 #include "baseband/fec/bcc/interleaver_he.h"
 #include "baseband/tx/data/constellation_map_he.h"
 #include "baseband/tx/data/data_field_common.h"
@@ -98,8 +97,8 @@ void ehtSTSPerUser(HeEhtDataContext& ctx, const coder::array<signed char, 1>& ps
         std::copy(bits.begin(), bits.end(), e.subblockBitCube.begin());
         b_heConstellationMap(e.subblockBitCube, user.BitsPerSubcarrier, user.DCM, e.subblockPoints);
         if (!coding.bcc) {
-            ehtLDPCToneMappingIndices(ruSize, user.DCM, w.toneMap);
-            applyCheckedToneMapping(w.toneMap, ruSize, e.subblockPoints, e.subblockMapped);
+            applyCheckedToneMapping(ehtLdpcToneMap(e.toneMap, ruSize, user.DCM), ruSize, e.subblockPoints,
+                                    e.subblockMapped);
         }
     };
     coder::array<creal_T, 3>* joined = &e.subblockPoints;

@@ -17,6 +17,7 @@
 #include "baseband/tx/data_he/he_sts_per_user.h"
 #include "baseband/tx/data_he_eht/ru_data_placement.h"
 #include "baseband/tx/data_he_eht/user_coding_he_eht.h"
+#include "baseband/tx/fields_he/configuration_match_he.h"
 #include "baseband/tx/fields_he/he_field_checks.h"
 
 namespace ZD::wlan::internal {
@@ -158,6 +159,28 @@ void ruToneRows(const HeTrainingPlan& plan, const HeTrainingRU& ru, HeEhtDataScr
     }
 }
 
+// The RU of an HE SU data field, its data and pilot rows in w, from the plan
+// kept for the configuration's training values when they are unchanged.
+const HeTrainingPlan& heSUDataPlan(const wlanHESUConfig& cfg, HeEhtDataScratch& w)
+{
+    HeSUDataPlan& kept = w.heSUPlan;
+    if (kept.built && sameHeSUTraining(kept.builtFor, cfg)) {
+        w.dataRows = kept.dataRows;
+        w.pilotRows = kept.pilotRows;
+    } else {
+        kept.built = false;
+        heTrainingPlan(cfg, 1.0, kept.plan);
+        ruToneRows(kept.plan, kept.plan.rus[0], w);
+        kept.dataRows = w.dataRows;
+        kept.pilotRows = w.pilotRows;
+        kept.builtFor = cfg;
+        kept.built = true;
+    }
+    // The mapping text is read where the configuration holds it.
+    kept.plan.rus[0].mappingType = &cfg.SpatialMapping;
+    return kept.plan;
+}
+
 void startSymbolIndices(int nsym, HeEhtDataScratch& w)
 {
     w.symbolIndices.set_size(1, nsym);
@@ -169,7 +192,7 @@ void putUser(HeEhtDataContext& ctx, const coder::array<signed char, 1>& psdu, co
              const HeCodingParameters& user, double userStreams, double pilotOffset, int offset)
 {
     HeEhtDataScratch& w = ctx.scratch;
-    heSTSPerUser(ctx.data, psdu, w.scramblerColumns, w.padBits, ru.ruSize, user, w.userPoints);
+    heSTSPerUser(ctx.data, psdu, w.scramblerColumns, w.padBits, ru.ruSize, user, w.toneMap, w.userPoints);
     if (w.userPoints.size(2) != userStreams) {
         throw std::invalid_argument("HE user of " + describeValue(userStreams) + " space-time streams codes into " +
                                     std::to_string(w.userPoints.size(2)));
@@ -206,12 +229,10 @@ void heData(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& psdus, c
     const int nsym = dataSymbols(nsymValue, ("HE SU data field of APEPLength " + describeValue(cfg.APEPLength)).c_str());
     checkUser(psdus, 1, user, cfg.PostFECPaddingSource, cfg.PostFECPaddingBits);
     singleUserScramblerColumns(scramblerInit, w.scramblerColumns);
-    heTrainingPlan(cfg, 1.0, w.hePlan);
-    const HeTrainingPlan& plan = w.hePlan;
+    const HeTrainingPlan& plan = heSUDataPlan(cfg, w);
     const HeTrainingRU& ru = plan.rus[0];
 
     padBitsOf(ctx, cfg.PostFECPaddingSource, cfg.PostFECPaddingSeed, cfg.PostFECPaddingBits, user, w.padBits);
-    ruToneRows(plan, ru, w);
     startSymbolIndices(nsym, w);
     startRuStreams(w.dataRows.size(0), w.pilotRows.size(0), nsym, ru.streams, w);
     putUser(ctx, psdus[0].f1, ru, user, ru.streams, cfg.isExtendedRangeFormat() ? 6.0 : 4.0, 0);

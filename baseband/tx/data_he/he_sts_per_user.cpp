@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "baseband/config/parameters/ldpc_tone_mapping.h"
 #include "baseband/fec/bcc/interleaver_he.h"
 #include "baseband/tx/data/constellation_map_he.h"
 #include "baseband/tx/data/data_field_common.h"
@@ -49,7 +48,7 @@ ScramblerState heScramblerState(const coder::array<unsigned char, 2>& init)
 
 void heSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& psduBits,
                   const coder::array<unsigned char, 2>& scramblerInit, const coder::array<signed char, 2>& padBits,
-                  double ruSize, const HeCodingParameters& user, coder::array<creal_T, 3>& sts)
+                  double ruSize, const HeCodingParameters& user, LdpcToneMap& toneMap, coder::array<creal_T, 3>& sts)
 {
     DataFieldScratch& w = ctx.scratch;
     const UserCoding coding = userCoding(user);
@@ -93,8 +92,7 @@ void heSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& psd
 
     b_heConstellationMap(*bits, user.BitsPerSubcarrier, user.DCM, w.points);
     if (!bcc) {
-        heLDPCToneMappingIndices(ruSize, user.DCM, w.toneMap);
-        applyCheckedToneMapping(w.toneMap, ruSize, w.points, w.joined);
+        applyCheckedToneMapping(heLdpcToneMap(toneMap, ruSize, user.DCM), ruSize, w.points, w.joined);
     }
     coder::array<creal_T, 3>* joined = &w.points;
     if (segments == 2) {
@@ -109,6 +107,14 @@ void heSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& psd
     } else {
         takePoints(*joined, sts);
     }
+}
+
+void heSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& psduBits,
+                  const coder::array<unsigned char, 2>& scramblerInit, const coder::array<signed char, 2>& padBits,
+                  double ruSize, const HeCodingParameters& user, coder::array<creal_T, 3>& sts)
+{
+    LdpcToneMap toneMap;
+    heSTSPerUser(ctx, psduBits, scramblerInit, padBits, ruSize, user, toneMap, sts);
 }
 
 void heSTSPerUser(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& psduBits,

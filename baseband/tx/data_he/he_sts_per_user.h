@@ -9,6 +9,7 @@
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 #include "baseband/tx/data/data_field_context.h"
+#include "baseband/tx/data_he_eht/user_coding_he_eht.h"
 
 class ZuvevuriruZedudored;
 
@@ -23,6 +24,10 @@ namespace ZD::wlan::internal {
 // 2x996-tone RU, a PSDU whose coded and padded bits (with the interleaver's
 // zero bit per symbol under DCM BPSK) do not fill NSYM symbols of NCBPS bits,
 // and an LDPC tone mapping that does not cover the RU's points.
+// toneMap: the LDPC tone mapping kept from the last user.
+void heSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& psduBits,
+                  const coder::array<unsigned char, 2>& scramblerInit, const coder::array<signed char, 2>& padBits,
+                  double ruSize, const HeCodingParameters& user, LdpcToneMap& toneMap, coder::array<creal_T, 3>& sts);
 void heSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& psduBits,
                   const coder::array<unsigned char, 2>& scramblerInit, const coder::array<signed char, 2>& padBits,
                   double ruSize, const HeCodingParameters& user, coder::array<creal_T, 3>& sts);

@@ -5,6 +5,7 @@
 // the buffers these fields reuse from one PPDU to the next.
 #pragma once
 
+#include "baseband/config/formats/config_hesu.h"
 #include "baseband/config/parameters/coding_parameters_eht.h"
 #include "baseband/config/parameters/coding_parameters_he.h"
 #include "baseband/dsp/random_numbers.h"
@@ -13,6 +14,7 @@
 #include "baseband/tx/data/data_field_context.h"
 #include "baseband/tx/data/post_fec_padding.h"
 #include "baseband/tx/data_eht/segment_parse_eht.h"
+#include "baseband/tx/data_he_eht/user_coding_he_eht.h"
 #include "baseband/tx/fields_eht/eht_training_rus.h"
 #include "baseband/tx/fields_he/he_training_rus.h"
 
@@ -20,8 +22,18 @@ class ZuvevuriruZedudored;
 
 namespace ZD::wlan::internal {
 
+// The HE SU data field's RU and the rows of its data and pilot tones, kept
+// with the configuration they were built for (its training values decide).
+struct HeSUDataPlan {
+    bool built = false;
+    wlanHESUConfig builtFor;
+    HeTrainingPlan plan;
+    coder::array<int, 1> dataRows, pilotRows;
+};
+
 struct HeEhtDataScratch {
     // The RUs of the field and the placement of one RU.
+    HeSUDataPlan heSUPlan;
     HeTrainingPlan hePlan;
     EhtTrainingPlan ehtPlan;
     HeRUPlacementScratch placement;
@@ -44,6 +56,7 @@ struct HeEhtDataScratch {
     coder::array<double, 3> userPilots;
     coder::array<double, 2> symbolIndices;
     coder::array<double, 2> ruSizes;
+    LdpcToneMap toneMap;
 
     // The coding records of the users.
     coder::array<HeCodingParameters, 1> heUsers;

@@ -1,10 +1,13 @@
 #include "baseband/tx/data_he_eht/user_coding_he_eht.h"
 
+#include <bit>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "baseband/config/formats/config_text.h"
+#include "baseband/config/parameters/ldpc_tone_mapping.h"
 #include "baseband/fec/bcc/bcc_encoder.h"
 #include "baseband/fec/ldpc/ldpc_he_parameters.h"
 #include "baseband/fec/ldpc/ldpc_ppdu_coding.h"
@@ -87,6 +90,35 @@ void encodePadAndParse(DataFieldContext& ctx, const UserCoding& c, const coder::
     }
     postFECPadding(coded, padBits, c.numSymbols, c.mSTBC, c.rate, c.ncbps, c.ndbps, codingText(c.bcc), w.dataBits);
     wlanStreamParse(w.dataBits, c.nss, c.ncbps, c.nbpscs, w.parsed);
+}
+
+namespace {
+
+template <typename Build>
+const coder::array<double, 1>& keptToneMap(LdpcToneMap& kept, LdpcToneMap::Rule rule, double ruSize, bool dcm,
+                                           Build build)
+{
+    if (kept.rule != rule || std::bit_cast<std::uint64_t>(kept.ruSize) != std::bit_cast<std::uint64_t>(ruSize) ||
+        kept.dcm != dcm) {
+        kept.rule = LdpcToneMap::Rule::None;
+        build(ruSize, dcm, kept.positions);
+        kept.rule = rule;
+        kept.ruSize = ruSize;
+        kept.dcm = dcm;
+    }
+    return kept.positions;
+}
+
+}  // namespace
+
+const coder::array<double, 1>& heLdpcToneMap(LdpcToneMap& kept, double ruSize, bool dcm)
+{
+    return keptToneMap(kept, LdpcToneMap::Rule::HE, ruSize, dcm, heLDPCToneMappingIndices);
+}
+
+const coder::array<double, 1>& ehtLdpcToneMap(LdpcToneMap& kept, double ruSize, bool dcm)
+{
+    return keptToneMap(kept, LdpcToneMap::Rule::EHT, ruSize, dcm, ehtLDPCToneMappingIndices);
 }
 
 void applyCheckedToneMapping(const coder::array<double, 1>& map, double ruSize, coder::array<creal_T, 3>& points,

@@ -45,6 +45,20 @@ UserCoding userCoding(const EhtCodingParameters& record);
 // the streams: ctx.scratch.parsed, [NSYM NCBPSS x NSS].
 void encodePadAndParse(DataFieldContext& ctx, const UserCoding& coding, const coder::array<signed char, 2>& padBits);
 
+// The LDPC tone mapping positions of the RU last mapped, built again only
+// when the format's rule, the RU size or DCM changes.
+struct LdpcToneMap {
+    enum class Rule { None, HE, EHT };
+    Rule rule = Rule::None;
+    double ruSize = 0.0;
+    bool dcm = false;
+    coder::array<double, 1> positions;
+};
+
+// The positions of the HE or EHT rule for an RU of `ruSize` tones.
+const coder::array<double, 1>& heLdpcToneMap(LdpcToneMap& kept, double ruSize, bool dcm);
+const coder::array<double, 1>& ehtLdpcToneMap(LdpcToneMap& kept, double ruSize, bool dcm);
+
 // LDPC tone mapping of the points of an RU (or of one segment or subblock)
 // of `ruSize` tones: point k of every column moves to row map[k] - 1.
 // Refused with std::invalid_argument naming the RU unless the map gives one

@@ -1,8 +1,7 @@
 // The HE SU preamble fields of the last configuration, kept between PPDUs by
 // the generator: the training fields (L-STF, L-LTF, HE-STF, HE-LTF) are built
 // again only when a value they read changes, the signal fields (L-SIG,
-// HE-SIG-A) whenever any value of the configuration changes. Values are
-// compared by their bits, arrays by their sizes and elements.
+// HE-SIG-A) whenever any value of the configuration changes.
 #pragma once
 
 #include "baseband/config/formats/config_hesu.h"
@@ -25,13 +24,6 @@ struct HeSUPreamble {
 struct HeEhtPreambles {
     HeSUPreamble heSU;
 };
-
-// The training fields depend on every value but the data field's rate,
-// coding, length (only whether it is zero), padding and HE-SIG-A's
-// informational fields.
-bool sameHeSUTraining(const wlanHESUConfig& a, const wlanHESUConfig& b);
-// Every value alike.
-bool sameHeSUConfiguration(const wlanHESUConfig& a, const wlanHESUConfig& b);
 
 // `kept` brought up to date for cfg: a field that throws leaves its group
 // marked unbuilt.

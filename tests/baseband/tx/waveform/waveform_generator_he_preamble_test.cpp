@@ -3,7 +3,6 @@
 // in one value (a value of the training fields, of the signal fields only, or
 // of the data field only) gives the samples of a fresh engine to the bit.
 #include "baseband/tx/waveform/waveform_generator_he.h"
-#include "baseband/tx/waveform/waveform_generator_he_preamble.h"
 
 #include "baseband/config/formats/config_text.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
@@ -21,7 +20,6 @@ namespace {
 
 using ZD::coder::array;
 using ZD::config::makeText;
-namespace wi = ZD::wlan::internal;
 using txtest::row;
 
 ZD::wlanHESUConfig heSU(const char* cbw, double mcs, double streams, double gi, double ltf, double apep)
@@ -147,58 +145,6 @@ TEST(HESUKeptPreamble, ARefusalBetweenPPDUsLeavesTheNextOneAsAFreshEngineMakesIt
     ZD::wlanWaveformGenerator(&fresh, bits, good, 0.0, 93, expected);
     ASSERT_EQ(w.numel(), expected.numel());
     EXPECT_EQ(std::memcmp(w.data(), expected.data(), sizeof(creal_T) * static_cast<std::size_t>(w.numel())), 0);
-}
-
-// Every value of the configuration is compared: the signal fields' test
-// sees each one, the training fields' only those its fields read.
-TEST(HESUKeptPreamble, TheComparisonsSeeTheValuesTheirFieldsRead)
-{
-    const ZD::wlanHESUConfig base = heSU("CBW80", 11, 1, 0.8, 2, 700);
-    struct Case {
-        const char* value;
-        std::function<void(ZD::wlanHESUConfig&)> apply;
-        bool training;  // read by the training fields
-    };
-    const std::vector<Case> cases = {
-        {"ChannelBandwidth", [](auto& c) { ZD::config::assign(c.ChannelBandwidth, "CBW40"); }, true},
-        {"ExtendedRange", [](auto& c) { c.ExtendedRange = true; }, true},
-        {"Upper106ToneRU", [](auto& c) { c.Upper106ToneRU = true; }, true},
-        {"InactiveSubchannels", [](auto& c) { c.InactiveSubchannels = true; }, true},
-        {"NumTransmitAntennas", [](auto& c) { c.NumTransmitAntennas = 2; }, true},
-        {"PreHECyclicShifts", [](auto& c) { c.PreHECyclicShifts = -100; }, true},
-        {"NumSpaceTimeStreams", [](auto& c) { c.NumSpaceTimeStreams = 2; }, true},
-        {"SpatialMapping", [](auto& c) { ZD::config::assign(c.SpatialMapping, "Custom"); }, true},
-        {"SpatialMappingMatrix", [](auto& c) { c.SpatialMappingMatrix[0] = {0.5, 0.5}; }, true},
-        {"Beamforming", [](auto& c) { c.Beamforming = !c.Beamforming; }, true},
-        {"PreHESpatialMapping", [](auto& c) { c.PreHESpatialMapping = true; }, true},
-        {"STBC", [](auto& c) { c.STBC = true; }, true},
-        {"GuardInterval", [](auto& c) { c.GuardInterval = 1.6; }, true},
-        {"HELTFType", [](auto& c) { c.HELTFType = 4; }, true},
-        {"HighDoppler", [](auto& c) { c.HighDoppler = true; }, true},
-        {"MidamblePeriodicity", [](auto& c) { c.MidamblePeriodicity = 20; }, true},
-        {"APEPLength to zero", [](auto& c) { c.APEPLength = 0; }, true},
-        {"APEPLength", [](auto& c) { c.APEPLength = 701; }, false},
-        {"MCS", [](auto& c) { c.MCS = 3; }, false},
-        {"DCM", [](auto& c) { c.DCM = true; }, false},
-        {"ChannelCoding", [](auto& c) { ZD::config::assign(c.ChannelCoding, "BCC"); }, false},
-        {"UplinkIndication", [](auto& c) { c.UplinkIndication = true; }, false},
-        {"BSSColor", [](auto& c) { c.BSSColor = 5; }, false},
-        {"SpatialReuse", [](auto& c) { c.SpatialReuse = 3; }, false},
-        {"TXOPDuration", [](auto& c) { c.TXOPDuration = 100; }, false},
-        {"NominalPacketPadding", [](auto& c) { c.NominalPacketPadding = 8; }, false},
-        {"PostFECPaddingSource", [](auto& c) { ZD::config::assign(c.PostFECPaddingSource, "User-defined"); }, false},
-        {"PostFECPaddingSeed", [](auto& c) { c.PostFECPaddingSeed = 2; }, false},
-        {"PostFECPaddingBits", [](auto& c) { c.PostFECPaddingBits.set_size(1, 3); }, false},
-    };
-    EXPECT_TRUE(wi::sameHeSUConfiguration(base, base));
-    EXPECT_TRUE(wi::sameHeSUTraining(base, base));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
-        ZD::wlanHESUConfig changed = base;
-        c.apply(changed);
-        EXPECT_FALSE(wi::sameHeSUConfiguration(base, changed));
-        EXPECT_EQ(wi::sameHeSUTraining(base, changed), !c.training);
-    }
 }
 
 }  // namespace
