@@ -134,18 +134,18 @@ TEST(WarmReceiveAllocations, SecondDecodeOfAStreamStaysWithinItsCeiling)
     const WarmCase cases[] = {
         {"NonHT 54 Mbit/s", 0, 20, {}, {7}, {0}, {1}, 1, 1500, 2, 0},
         {"HT MCS7 BCC", 1, 20, {}, {7}, {0}, {1}, 1, 1500, 2, 0},
-        {"HT MCS3 LDPC", 1, 20, {}, {3}, {1}, {1}, 1, 600, 2, 1},
+        {"HT MCS3 LDPC", 1, 20, {}, {3}, {1}, {1}, 1, 600, 2, 0},
         {"VHT MCS9 LDPC 80 MHz", 2, 80, {}, {9}, {1}, {1}, 1, 4000, 2, 0},
         {"VHT MCS4 BCC 40 MHz", 2, 40, {}, {4}, {0}, {1}, 1, 700, 2, 0},
         {"HE SU MCS7 LDPC 20 MHz", 3, 20, {}, {7}, {1}, {1}, 1, 1000, 2, 22},
         {"HE SU MCS11 LDPC 80 MHz min-sum", 3, 80, {}, {11}, {1}, {1}, 1, 4000, 3, 22},
         {"HE MU 52 52 26 52 52", 4, 20, {15}, {1, 2, 3, 4, 5}, {0, 1, 0, 1, 1}, {1, 1, 1, 1, 1}, 1, 60, 2, 144},
-        {"EHT SU MCS13 2x2 160 MHz min-sum", 5, 160, {}, {13}, {1}, {2}, 2, 8000, 3, 46},
+        {"EHT SU MCS13 2x2 160 MHz min-sum", 5, 160, {}, {13}, {1}, {2}, 2, 8000, 3, 8},
         {"EHT MU nine 26-tone users", 6, 20, {0}, {0, 1, 2, 3, 4, 5, 6, 7, 0}, std::vector<std::uint8_t>(9, 0),
-         std::vector<std::uint8_t>(9, 1), 1, 200, 2, 108},
+         std::vector<std::uint8_t>(9, 1), 1, 200, 2, 8},
         {"EHT MU eight 242-tone users 160 MHz", 6, 160, {64, 64, 64, 64, 64, 64, 64, 64},
          std::vector<std::uint8_t>(8, 9), std::vector<std::uint8_t>(8, 1), std::vector<std::uint8_t>(8, 1), 1, 400,
-         3, 139},
+         3, 20},
     };
     for (const WarmCase& c : cases) {
         SCOPED_TRACE(c.name);
