@@ -33,13 +33,15 @@ void cutSymbol(const coder::array<creal32_T, 2>& samples, int numAntennas, long 
 {
     const long long rows = samples.size(0);
     block.set_size(symbolLength, numAntennas);
+    // Rows j of the symbol with 0 <= start + j < rows are read, in one run.
+    const long long first = std::clamp(-start, 0LL, static_cast<long long>(symbolLength));
+    const long long end = std::clamp(rows - start, first, static_cast<long long>(symbolLength));
     for (int r = 0; r < numAntennas; ++r) {
         const creal32_T* column = samples.data() + static_cast<std::size_t>(rows) * r;
         creal32_T* out = block.data() + static_cast<std::size_t>(symbolLength) * r;
-        for (int j = 0; j < symbolLength; ++j) {
-            const long long at = start + j;
-            out[j] = at >= 0 && at < rows ? column[at] : creal32_T{0.0F, 0.0F};
-        }
+        std::fill(out, out + first, creal32_T{0.0F, 0.0F});
+        if (end > first) std::copy(column + start + first, column + start + end, out + first);
+        std::fill(out + end, out + symbolLength, creal32_T{0.0F, 0.0F});
     }
 }
 

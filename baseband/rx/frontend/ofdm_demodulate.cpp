@@ -19,21 +19,27 @@ FftPlanState& plansOf(ZuvevuriruZedudored* instance) { return *instance->getStac
 // The window starts o samples into the symbol and is rotated so that position
 // L (the first after the prefix) comes first: positions L .. o + N - 1, then
 // o .. L - 1.
+// `count` samples from linear position `at` on; those at or past `available`
+// read as zero.
+void copyRun(const creal32_T* samples, long long available, long long at, int count, creal32_T* out)
+{
+    const long long inside = std::clamp(available - at, 0LL, static_cast<long long>(count));
+    if (inside > 0) std::copy(samples + at, samples + at + inside, out);
+    std::fill(out + inside, out + count, creal32_T{0.0F, 0.0F});
+}
+
 void gatherSymbols(const coder::array<creal32_T, 2>& samples, int n, int l, int o, int symbols, int groups,
                    long long groupStride, coder::array<creal32_T, 3>& block)
 {
     block.set_size(n, symbols, groups);
-    const int available = samples.numel();
-    const int head = std::max(o + n - l, 0);
+    const long long available = samples.numel();
+    const int head = std::min(std::max(o + n - l, 0), n);
     for (int r = 0; r < groups; ++r) {
         for (int s = 0; s < symbols; ++s) {
             const long long start = r * groupStride + static_cast<long long>(s) * (n + l);
             creal32_T* out = block.data() + static_cast<std::size_t>(r * symbols + s) * n;
-            for (int i = 0; i < n; ++i) {
-                const int position = i < head ? l + i : o + (i - head);
-                const long long at = start + position;
-                out[i] = at < available ? samples[static_cast<int>(at)] : creal32_T{0.0F, 0.0F};
-            }
+            copyRun(samples.data(), available, start + l, head, out);
+            copyRun(samples.data(), available, start + o, n - head, out + head);
         }
     }
 }

@@ -114,4 +114,29 @@ TEST(OfdmDemodulateTest, AntennasAndTheSingleSymbolForm)
     EXPECT_EQ(single.size(2), 0);
 }
 
+// Windows that run past the samples read zeros there: asking for more
+// symbols than a block holds, ending inside the prefix or inside the window,
+// at every sampling offset, gives the bins of the block padded with zeros.
+TEST(OfdmDemodulateTest, WindowsPastTheBlockReadZeros)
+{
+    ZuvevuriruZedudored engine;
+    std::vector<cf> noise;
+    for (int i = 0; i < 3 * 80; ++i) noise.emplace_back(std::sin(0.7F * i), std::cos(1.3F * i + 0.2F * (i % 5)));
+    for (int samples : {80, 90, 150, 200}) {
+        for (double offset : {16.0, 12.0, 4.0, 0.0}) {
+            std::vector<cf> shortBlock(noise.begin(), noise.begin() + samples);
+            std::vector<cf> padded = shortBlock;
+            padded.resize(noise.size(), cf(0.0F, 0.0F));
+            coder::array<creal32_T, 3> fromShort, fromPadded;
+            ZD::comm::internal::ofdm::demodulate(&engine, toArray(shortBlock), 1, 64, 3, offset, 16, fromShort);
+            ZD::comm::internal::ofdm::demodulate(&engine, toArray(padded), 1, 64, 3, offset, 16, fromPadded);
+            ASSERT_EQ(fromShort.numel(), 3 * 64);
+            for (int i = 0; i < fromShort.numel(); ++i) {
+                ASSERT_EQ(fromShort[i].re, fromPadded[i].re) << samples << " " << offset << " " << i;
+                ASSERT_EQ(fromShort[i].im, fromPadded[i].im) << samples << " " << offset << " " << i;
+            }
+        }
+    }
+}
+
 }  // namespace
