@@ -38,6 +38,28 @@ struct StackText {
     StackText& operator=(const StackText&) = delete;
 };
 
+// A copy of a configuration with its texts and rows on the caller's stack
+// while they fit (a longer one moves to the heap): what refused HE-SIG-A bits
+// put back.
+struct StackCopy {
+    char texts[4][16];
+    double rows[2][16];
+    wlanHERecoveryConfig value;
+
+    explicit StackCopy(const wlanHERecoveryConfig& from)
+    {
+        value.PacketFormat.set(texts[0], 1, 16);
+        value.ChannelBandwidth.set(texts[1], 1, 16);
+        value.PreamblePuncturing.set(texts[2], 1, 16);
+        value.ChannelCoding.set(texts[3], 1, 16);
+        value.AllocationIndex.set(rows[0], 1, 16);
+        value.NumUsersPerContentChannel.set(rows[1], 1, 16);
+        value = from;
+    }
+    StackCopy(const StackCopy&) = delete;
+    StackCopy& operator=(const StackCopy&) = delete;
+};
+
 std::string_view viewOf(const coder::array<char, 2>& t)
 {
     return {t.data(), static_cast<std::size_t>(t.numel())};
@@ -120,7 +142,7 @@ void wlanHERecoveryConfig::set_PreamblePuncturing(coder::array<char, 2>& value)
 
 bool wlanHERecoveryConfig::interpretHESIGABits(const coder::array<signed char, 1>& bits)
 {
-    const wlanHERecoveryConfig before = *this;
+    const StackCopy before(*this);
     bool failed = false;
     double txTime, pe;
     if (config::equals(PacketFormat, "HE-MU")) {
@@ -144,7 +166,7 @@ bool wlanHERecoveryConfig::interpretHESIGABits(const coder::array<signed char, 1
     } else {
         return true;  // no HE-SIG-A layout for this format
     }
-    if (failed) *this = before;
+    if (failed) *this = before.value;
     return failed;
 }
 

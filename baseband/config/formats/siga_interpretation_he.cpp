@@ -111,14 +111,18 @@ bool interpretHESUSIGABits(const coder::array<signed char, 1>& bits, wlanHERecov
 
 bool interpretHEMUSIGABits(const coder::array<signed char, 1>& bits, wlanHERecoveryConfig& cfg)
 {
-    const wlanHERecoveryConfig before = cfg;
-    auto fail = [&] {
-        cfg = before;
-        return true;
-    };
-    cfg.UplinkIndication = field(bits, 0, 0);
+    // Bits that do not describe a PPDU leave the configuration as it was: a
+    // SIG-B MCS above 5, more than eight users of a compressed SIG-B, or a
+    // reserved HE-LTF symbol count.
     const double sigbMCS = field(bits, 1, 3);
-    if (sigbMCS >= 6.0) return fail();
+    const double compression = field(bits, 22, 22);
+    const double v = field(bits, 18, 21);
+    const double highDoppler = field(bits, 25, 25);
+    const double ltfs = highDoppler != 0.0 ? field(bits, 34, 35) : field(bits, 34, 36);
+    if (sigbMCS >= 6.0 || (compression != 0.0 && v + 1.0 > 8.0) || ltfs > (highDoppler != 0.0 ? 2.0 : 4.0)) {
+        return true;
+    }
+    cfg.UplinkIndication = field(bits, 0, 0);
     cfg.SIGBMCS = sigbMCS;
     cfg.SIGBDCM = field(bits, 4, 4);
     cfg.BSSColor = field(bits, 5, 10);
@@ -126,16 +130,12 @@ bool interpretHEMUSIGABits(const coder::array<signed char, 1>& bits, wlanHERecov
     constexpr const char* kWidths[8] = {"CBW20", "CBW40", "CBW80", "CBW160", "CBW80", "CBW80", "CBW160", "CBW160"};
     constexpr const char* kPuncturing[8] = {"None", "None", "None", "None", "Mode-1", "Mode-2", "Mode-3", "Mode-4"};
     const int bw = static_cast<int>(field(bits, 15, 17));
-    coder::array<char, 2> width = config::makeText(kWidths[bw]);
-    coder::array<char, 2> puncturing = config::makeText(kPuncturing[bw]);
-    cfg.set_ChannelBandwidth(width);
-    cfg.set_PreamblePuncturing(puncturing);
-    cfg.SIGBCompression = field(bits, 22, 22);
-    const double v = field(bits, 18, 21);
+    config::assign(cfg.ChannelBandwidth, kWidths[bw]);
+    config::assign(cfg.PreamblePuncturing, kPuncturing[bw]);
+    cfg.SIGBCompression = compression;
     const int subchannels = bw == 0 ? 1 : bw == 1 ? 2 : (bw == 2 || bw == 4 || bw == 5) ? 4 : 8;
     if (cfg.SIGBCompression != 0.0) {
         const double users = v + 1.0;
-        if (users > 8.0) return fail();
         cfg.NumSIGBSymbols = -1.0;
         const double base = subchannels == 1 ? 191.0 : subchannels == 2 ? 199.0 : subchannels == 4 ? 207.0 : 215.0;
         cfg.AllocationIndex.set_size(1, 1);
@@ -161,19 +161,13 @@ bool interpretHEMUSIGABits(const coder::array<signed char, 1>& bits, wlanHERecov
     const int giLtf = static_cast<int>(field(bits, 23, 24));
     cfg.GuardInterval = kGI[giLtf];
     cfg.HELTFType = kLTF[giLtf];
-    cfg.HighDoppler = field(bits, 25, 25);
+    cfg.HighDoppler = highDoppler;
     cfg.TXOPDuration = field(bits, 26, 32);
+    constexpr double kLTFs[5] = {1, 2, 4, 6, 8};
+    cfg.NumHELTFSymbols = kLTFs[static_cast<int>(ltfs)];
     if (cfg.HighDoppler != 0.0) {
-        const double n = field(bits, 34, 35);
-        if (n > 2.0) return fail();
-        constexpr double kLTFs[3] = {1, 2, 4};
-        cfg.NumHELTFSymbols = kLTFs[static_cast<int>(n)];
         cfg.MidamblePeriodicity = field(bits, 36, 36) == 1.0 ? 20.0 : 10.0;
     } else {
-        const double n = field(bits, 34, 36);
-        if (n > 4.0) return fail();
-        constexpr double kLTFs[5] = {1, 2, 4, 6, 8};
-        cfg.NumHELTFSymbols = kLTFs[static_cast<int>(n)];
         cfg.MidamblePeriodicity = -1.0;
     }
     cfg.LDPCExtraSymbol = field(bits, 37, 37);

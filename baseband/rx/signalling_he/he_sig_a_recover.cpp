@@ -21,7 +21,10 @@ void recover(const creal32_T* symbols, int rows, int columns, float noiseVar, co
     const float scale = -4.0f / std::max(noiseVar, 1e-10f);
     const bool extendedRange = columns == 4;
     const int codedBlocks = extendedRange ? 2 : columns;
+    // Two coded blocks on the stack (every HE-SIG-A); more move to the heap.
+    float stackBlocks[2 * kSig52Bits];
     coder::array<float, 1> coded;
+    coded.set(stackBlocks, 2 * kSig52Bits);
     coded.set_size(kSig52Bits * codedBlocks);
     for (float& v : coded) v = 0.0f;
     float tone[kSig52Bits];

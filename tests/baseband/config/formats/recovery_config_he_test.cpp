@@ -1,9 +1,11 @@
 #include "baseband/config/formats/recovery_config_he.h"
 #include "../config_test_util.h"
+#include "tests/baseband/support/allocation_count.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 using namespace zdtest;
 
@@ -192,6 +194,87 @@ TEST(HERecoveryConfig, MUSIGAFields)
     f = {{{1, 3}, 5}, {{4, 4}, 1}};
     EXPECT_TRUE(mu.interpretHESIGABits(sigA(f)));
     EXPECT_EQ(mu.SIGBMCS, -1.0);
+}
+
+// Every field of a configuration, as text, to compare two of them whole.
+std::string fieldsOf(const ZD::wlanHERecoveryConfig& c)
+{
+    std::string s = str(c.PacketFormat) + "|" + str(c.ChannelBandwidth) + "|" + str(c.PreamblePuncturing) + "|" +
+                    str(c.ChannelCoding);
+    for (double v : c.AllocationIndex) s += " a" + std::to_string(v);
+    for (double v : c.NumUsersPerContentChannel) s += " u" + std::to_string(v);
+    for (double v : {c.LSIGLength, c.SIGBCompression, c.SIGBMCS, c.SIGBDCM, c.NumSIGBSymbols, c.STBC,
+                     c.LDPCExtraSymbol, c.PreFECPaddingFactor, c.PEDisambiguity, c.GuardInterval, c.HELTFType,
+                     c.NumHELTFSymbols, c.UplinkIndication, c.BSSColor, c.SpatialReuse, c.TXOPDuration,
+                     c.HighDoppler, c.MidamblePeriodicity, c.LowerCenter26ToneRU, c.UpperCenter26ToneRU,
+                     c.RUTotalSpaceTimeStreams, c.RUSize, c.RUIndex, c.STAID, c.MCS, c.DCM, c.Beamforming,
+                     c.PreHESpatialMapping, c.NumSpaceTimeStreams, c.SpaceTimeStreamStartIndex}) {
+        s += " " + std::to_string(v);
+    }
+    return s;
+}
+
+// Refused HE-SIG-A bits, whichever check refuses them, leave every field as it
+// was, also texts and rows longer than any the interpretation writes; with
+// texts and rows of the receiver's sizes, interpreting takes nothing from the
+// heap, refused or not.
+TEST(HERecoveryConfig, RefusedSIGABitsLeaveEveryFieldAsItWas)
+{
+    using Fields = std::map<std::pair<int, int>, int>;
+    struct Refused {
+        const char* why;
+        bool multiUser;
+        double lsigLength;
+        Fields bits;
+    };
+    const Refused refused[] = {
+        {"MU: SIG-B MCS 6", true, 500, {{{1, 3}, 6}, {{0, 0}, 1}, {{5, 10}, 9}}},
+        {"MU: compressed SIG-B with nine users", true, 500, {{{22, 22}, 1}, {{18, 21}, 8}, {{15, 17}, 2}}},
+        {"MU: Doppler with HE-LTF symbols value 3", true, 500, {{{25, 25}, 1}, {{34, 35}, 3}, {{15, 17}, 6}}},
+        {"MU: HE-LTF symbols value 5", true, 500, {{{34, 36}, 5}, {{15, 17}, 1}}},
+        {"MU: SIG-B MCS 5 with DCM (length check)", true, 500, {{{1, 3}, 5}, {{4, 4}, 1}, {{15, 17}, 3}}},
+        {"SU: MCS 12", false, 115, {{{0, 0}, 1}, {{3, 6}, 12}, {{19, 20}, 2}}},
+        {"SU: L-SIG too short (length check)", false, 1, {{{0, 0}, 1}, {{19, 20}, 3}, {{33, 33}, 1}}},
+        {"SU: BCC with MCS 11", false, 115, {{{0, 0}, 1}, {{3, 6}, 11}, {{19, 20}, 1}}},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.why);
+        ZD::wlanHERecoveryConfig cfg;
+        if (r.multiUser) {
+            cfg.b_init(text("CBW20"), r.lsigLength);
+        } else {
+            cfg.init(text("CBW20"), r.lsigLength);
+        }
+        coder::array<char, 2> puncturing = text("Mode-1");
+        cfg.set_PreamblePuncturing(puncturing);
+        ZD::config::assign(cfg.ChannelCoding, "a coding text of more than sixteen characters");
+        cfg.AllocationIndex.set_size(1, 20);
+        for (int i = 0; i < 20; ++i) cfg.AllocationIndex[i] = 100 + i;
+        cfg.NumUsersPerContentChannel = row({3, 4});
+        cfg.BSSColor = 17;
+        cfg.STAID = 5;
+        const std::string before = fieldsOf(cfg);
+        EXPECT_TRUE(cfg.interpretHESIGABits(sigA(r.bits)));
+        EXPECT_EQ(fieldsOf(cfg), before);
+        // Texts and rows of the sizes the receiver holds are put back in place.
+        ZD::wlanHERecoveryConfig plain;
+        if (r.multiUser) {
+            plain.b_init(text("CBW20"), r.lsigLength);
+        } else {
+            plain.init(text("CBW20"), r.lsigLength);
+        }
+        const coder::array<signed char, 1> bits = sigA(r.bits);
+        EXPECT_TRUE(plain.interpretHESIGABits(bits));
+        EXPECT_EQ(zdtest::allocationsOf([&] { EXPECT_TRUE(plain.interpretHESIGABits(bits)); }), 0);
+    }
+    // Accepted bits written into a configuration that has held them before.
+    ZD::wlanHERecoveryConfig mu;
+    mu.b_init(text("CBW80"), 500);
+    const coder::array<signed char, 1> bits = sigA({{{15, 17}, 2}, {{18, 21}, 5}, {{22, 22}, 1}});
+    ASSERT_FALSE(mu.interpretHESIGABits(bits));
+    mu.b_init(text("CBW80"), 500);
+    EXPECT_EQ(zdtest::allocationsOf([&] { EXPECT_FALSE(mu.interpretHESIGABits(bits)); }), 0);
+    EXPECT_EQ(values(mu.NumUsersPerContentChannel), (std::vector<double>{3, 3}));
 }
 
 TEST(HERecoveryConfig, SIGBLength)
