@@ -38,12 +38,12 @@ void removePadBits(coder::array<float, 3>& data, int n, double lastSymbolCodedBi
 }
 
 // Deinterleaving of single-stream blocks without rotation.
-void deinterleaveBlocks(const coder::array<float, 1>& soft, double b, double n, double columns, double rows,
-                        coder::array<float, 1>& out)
+void deinterleaveBlocks(interleave::InterleaverWorkspace& ws, const coder::array<float, 1>& soft, double b, double n,
+                        double columns, double rows, coder::array<float, 1>& out)
 {
     const interleave::Geometry g = interleave::makeGeometry(b, n, columns, rows, 0.0);
     out.set_size(soft.numel());
-    interleave::permuteBlocks(soft.data(), out.data(), soft.numel(), 1, 1, g, true);
+    interleave::permuteBlocks(ws, soft.data(), out.data(), soft.numel(), 1, 1, g, true);
 }
 
 bool isWholeBlockLength(double n) { return n >= 1.0 && n == std::floor(n) && n < 1.0e8; }
@@ -65,10 +65,17 @@ void heBCCDeinterleave(const coder::array<float, 1>& soft, coder::array<float, 1
 void heBCCDeinterleave(const coder::array<float, 1>& soft, double bitsPerSubcarrier, double n, double dcm,
                        coder::array<float, 1>& out)
 {
+    interleave::InterleaverWorkspace ws;
+    heBCCDeinterleave(ws, soft, bitsPerSubcarrier, n, dcm, out);
+}
+
+void heBCCDeinterleave(interleave::InterleaverWorkspace& ws, const coder::array<float, 1>& soft,
+                       double bitsPerSubcarrier, double n, double dcm, coder::array<float, 1>& out)
+{
     double rows = 0.0;
     double rotation = 0.0;
     const double columns = b_heBCCInterleaveParameters(56.0, bitsPerSubcarrier, dcm, rows, rotation);
-    deinterleaveBlocks(soft, bitsPerSubcarrier, n, columns, rows, out);
+    deinterleaveBlocks(ws, soft, bitsPerSubcarrier, n, columns, rows, out);
 }
 
 void heBCCDeinterleave(const coder::array<float, 3>& soft, double ruSize, double bitsPerSubcarrier, double n,

@@ -23,6 +23,9 @@ void heBCCDeinterleave(const coder::array<float, 1>& soft, coder::array<float, 1
 // One content channel of HE-SIG-B / EHT-SIG (13 columns, one stream).
 void heBCCDeinterleave(const coder::array<float, 1>& soft, double bitsPerSubcarrier, double n, double dcm,
                        coder::array<float, 1>& out);
+// The same with the position list in the caller's workspace.
+void heBCCDeinterleave(interleave::InterleaverWorkspace& ws, const coder::array<float, 1>& soft,
+                       double bitsPerSubcarrier, double n, double dcm, coder::array<float, 1>& out);
 // HE data of one user: (N x S) x streams x segments; pad bits removed under DCM with BPSK.
 void heBCCDeinterleave(const coder::array<float, 3>& soft, double ruSize, double bitsPerSubcarrier, double n,
                        double dcm, double lastSymbolCodedBits, coder::array<float, 3>& out);
