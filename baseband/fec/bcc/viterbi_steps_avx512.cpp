@@ -429,38 +429,37 @@ constexpr bool symbolClassesFollowStateBits()
 static_assert(symbolClassesFollowStateBits());
 
 // Of metrics in state order (vector j = states 8 j .. 8 j + 7): the smallest of
-// the class with equal coded bits in lanes 0, 1, the smallest of the other in
-// lanes 2, 3. Lanes 0, 1, 4, 5 of vectors 0 .. 3 and lanes 2, 3, 6, 7 of vectors
-// 4 .. 7 hold the first class. Past the first minima the vectors are folded at
-// half width, which costs half as much.
-inline __attribute__((always_inline)) __m256d classMinima(const __m512d (&v)[8])
+// the class with equal coded bits in lanes 0, 1, 4, 5, the smallest of the
+// other in lanes 2, 3, 6, 7. Lanes 0, 1, 4, 5 of vectors 0 .. 3 and lanes 2, 3,
+// 6, 7 of vectors 4 .. 7 hold the first class. The folds stay within halves of
+// 256 bits where they can and leave both halves alike, so that the step after
+// needs no broadcast.
+inline __attribute__((always_inline)) __m512d classMinima(const __m512d (&v)[8])
 {
     const __m512d low = _mm512_min_pd(_mm512_min_pd(v[0], v[1]), _mm512_min_pd(v[2], v[3]));
     const __m512d high = _mm512_min_pd(_mm512_min_pd(v[4], v[5]), _mm512_min_pd(v[6], v[7]));
-    // Classes of the lanes: low equal equal other other, high the reverse.
-    const __m256d lowFolded = _mm256_min_pd(_mm512_castpd512_pd256(low), _mm512_extractf64x4_pd(low, 1));
-    const __m256d highFolded = _mm256_min_pd(_mm512_castpd512_pd256(high), _mm512_extractf64x4_pd(high, 1));
-    const __m256d classes = _mm256_min_pd(lowFolded, _mm256_permute4x64_pd(highFolded, _MM_SHUFFLE(1, 0, 3, 2)));
-    return _mm256_min_pd(classes, _mm256_permute_pd(classes, 0x5));
+    // Classes of the lanes: low equal equal other other (twice), high the reverse.
+    const __m512d classes = _mm512_min_pd(low, _mm512_permutex_pd(high, _MM_SHUFFLE(1, 0, 3, 2)));
+    const __m512d halves = _mm512_min_pd(classes, _mm512_shuffle_f64x2(classes, classes, _MM_SHUFFLE(1, 0, 3, 2)));
+    return _mm512_min_pd(halves, _mm512_permute_pd(halves, 0x55));
 }
 
 // The step's smallest metric in every lane from its branch metrics and the
 // class minima of the path metrics.
-inline __attribute__((always_inline)) __m512d smallestFromClasses(const double* bm, __m256d classes)
+inline __attribute__((always_inline)) __m512d smallestFromClasses(const double* bm, __m512d classes)
 {
-    const __m256d metrics = _mm256_loadu_pd(bm);
-    const __m256d first = _mm256_permute4x64_pd(metrics, _MM_SHUFFLE(1, 1, 0, 0));
-    const __m256d second = _mm256_permute4x64_pd(metrics, _MM_SHUFFLE(2, 2, 3, 3));
-    const __m256d sums = _mm256_add_pd(_mm256_min_pd(first, second), classes);
-    const __m256d smallest = _mm256_min_pd(sums, _mm256_permute4x64_pd(sums, _MM_SHUFFLE(1, 0, 3, 2)));
-    return _mm512_broadcastsd_pd(_mm256_castpd256_pd128(smallest));
+    const __m512d metrics = _mm512_broadcast_f64x4(_mm256_loadu_pd(bm));
+    const __m512d first = _mm512_permutex_pd(metrics, _MM_SHUFFLE(1, 1, 0, 0));
+    const __m512d second = _mm512_permutex_pd(metrics, _MM_SHUFFLE(2, 2, 3, 3));
+    const __m512d sums = _mm512_add_pd(_mm512_min_pd(first, second), classes);
+    return _mm512_min_pd(sums, _mm512_permutex_pd(sums, _MM_SHUFFLE(1, 0, 3, 2)));
 }
 
 // One soft step of a run whose candidates all stay below the preset, with the
 // class minima of the path metrics before it (put back for the next step).
 template <bool Ranked, class Registers>
 inline __attribute__((always_inline)) void boundedSoftStep(const double* bm, __m512d (&pmEven)[4], __m512d (&pmOdd)[4],
-                                                           __m256d& classes, RunColumns<double>& columns,
+                                                           __m512d& classes, RunColumns<double>& columns,
                                                            Registers& regs, unsigned char& bit)
 {
     const __m512d smallest = smallestFromClasses(bm, classes);
@@ -468,7 +467,7 @@ inline __attribute__((always_inline)) void boundedSoftStep(const double* bm, __m
     __m512d fresh[8];
     softButterflies(bm, pmEven, pmOdd, columns.entry(), regs, fresh);
     // Subtraction of one value is monotone too: the class minima less the smallest.
-    classes = _mm256_sub_pd(classMinima(fresh), _mm512_castpd512_pd256(smallest));
+    classes = _mm512_sub_pd(classMinima(fresh), smallest);
     softRenormalise<Ranked>(fresh, smallest, pmEven, pmOdd, columns, regs, bit);
 }
 
@@ -526,7 +525,7 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
     if (candidatesStayBelow(SoftMetric::preset, smallestOf(pathLow), largestOf(pathHigh),
                             finite == 0 ? 0.0 : branchSmallest, largestOf(_mm512_zextpd256_pd512(branchHigh)),
                             finite)) {
-        __m256d classes = classMinima(inOrder);
+        __m512d classes = classMinima(inOrder);
         ranked = runInAgreedBlocks(regs, finite, bits, [&](auto withBest, int step) {
             boundedSoftStep<withBest>(bm + 4 * step, pmEven, pmOdd, classes, columns, regs, bits[step]);
         });
