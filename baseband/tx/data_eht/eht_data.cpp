@@ -15,6 +15,7 @@
 #include "baseband/tx/data/post_fec_padding.h"
 #include "baseband/tx/data_eht/eht_sts_per_user.h"
 #include "baseband/tx/data_eht/scramble_eht.h"
+#include "baseband/tx/data_he_eht/post_fec_padding_kept_he_eht.h"
 #include "baseband/tx/data_he_eht/ru_data_placement.h"
 #include "baseband/tx/data_he_eht/user_coding_he_eht.h"
 #include "baseband/tx/fields_eht/eht_field_checks.h"
@@ -59,9 +60,9 @@ void checkUser(const coder::array<cell_wrap_10, 2>& psdus, const coder::array<do
     }
 }
 
-// The user's NPAD,post-FEC pad bits: its list repeated, the generator seeded
-// with its seed, or the global stream.
-void padBitsOf(HeEhtDataContext& ctx, const b_wlanEHTUser& u, const EhtCodingParameters& record)
+// The NPAD,post-FEC pad bits of user number m: its list repeated, the
+// generator seeded with its seed, or the global stream.
+void padBitsOf(HeEhtDataContext& ctx, int m, const b_wlanEHTUser& u, const EhtCodingParameters& record)
 {
     HeEhtDataScratch& w = ctx.scratch;
     if (u.PostFECPaddingSource == kUserDefinedSource) {
@@ -71,9 +72,9 @@ void padBitsOf(HeEhtDataContext& ctx, const b_wlanEHTUser& u, const EhtCodingPar
     } else {
         static const coder::array<char, 2> seeded = config::makeText("mt19937ar with seed");
         static const coder::array<char, 2> global = config::makeText("Global stream");
-        randomPostFECPadding(ctx.padding, ctx.globalStream, record.NumPostFECPadBits, 1.0,
-                             u.PostFECPaddingSource == kSeededSource ? seeded : global, u.PostFECPaddingSeed,
-                             w.padBits);
+        keptRandomPostFECPadding(w.seededPadding, m - 1, ctx.padding, ctx.globalStream, record.NumPostFECPadBits, 1.0,
+                                 u.PostFECPaddingSource == kSeededSource ? seeded : global, u.PostFECPaddingSeed,
+                                 w.padBits);
     }
     w.padColumn.set_size(w.padBits.numel());
     std::copy(w.padBits.begin(), w.padBits.end(), w.padColumn.begin());
@@ -148,7 +149,7 @@ void ehtDataField(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& ps
             // A user without data keeps its streams, empty.
             if (u.effectiveAPEPLength() != 0.0) {
                 const EhtCodingParameters& record = w.ehtUsers[m - 1];
-                padBitsOf(ctx, u, record);
+                padBitsOf(ctx, m, u, record);
                 w.ruSizes = source.Size;
                 ehtSTSPerUser(ctx, psdus[m - 1].f1, scramblerStateOf(scramblerInit, m), w.padColumn, w.ruSizes,
                               record, w.userPoints);

@@ -15,6 +15,7 @@
 #include "baseband/tx/data/data_field_common.h"
 #include "baseband/tx/data/post_fec_padding.h"
 #include "baseband/tx/data_he/he_sts_per_user.h"
+#include "baseband/tx/data_he_eht/post_fec_padding_kept_he_eht.h"
 #include "baseband/tx/data_he_eht/ru_data_placement.h"
 #include "baseband/tx/data_he_eht/user_coding_he_eht.h"
 #include "baseband/tx/fields_he/configuration_match_he.h"
@@ -79,9 +80,9 @@ void multiUserScramblerColumn(const coder::array<double, 2>& init, int m, coder:
     putScramblerColumn(scramblerValue(init[k == 1 ? 0 : m - 1]), 0, column);
 }
 
-// The pad bits of a user: the "User-defined" list repeated, or the padding
-// generator with the source text and seed.
-void padBitsOf(HeEhtDataContext& ctx, const coder::array<char, 2>& source, double seed,
+// The pad bits of user number m: the "User-defined" list repeated, or the
+// padding generator with the source text and seed.
+void padBitsOf(HeEhtDataContext& ctx, int m, const coder::array<char, 2>& source, double seed,
                const coder::array<signed char, 2>& list, const HeCodingParameters& user,
                coder::array<signed char, 2>& padBits)
 {
@@ -90,8 +91,8 @@ void padBitsOf(HeEhtDataContext& ctx, const coder::array<char, 2>& source, doubl
                                   user.NumPostFECPadBits, user.STBCFactor, padBits);
         return;
     }
-    randomPostFECPadding(ctx.padding, ctx.globalStream, user.NumPostFECPadBits, user.STBCFactor, source, seed,
-                         padBits);
+    keptRandomPostFECPadding(ctx.scratch.seededPadding, m - 1, ctx.padding, ctx.globalStream, user.NumPostFECPadBits,
+                             user.STBCFactor, source, seed, padBits);
 }
 
 // Everything about a user that can be refused before generation: its coding
@@ -232,7 +233,7 @@ void heData(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& psdus, c
     const HeTrainingPlan& plan = heSUDataPlan(cfg, w);
     const HeTrainingRU& ru = plan.rus[0];
 
-    padBitsOf(ctx, cfg.PostFECPaddingSource, cfg.PostFECPaddingSeed, cfg.PostFECPaddingBits, user, w.padBits);
+    padBitsOf(ctx, 1, cfg.PostFECPaddingSource, cfg.PostFECPaddingSeed, cfg.PostFECPaddingBits, user, w.padBits);
     startSymbolIndices(nsym, w);
     startRuStreams(w.dataRows.size(0), w.pilotRows.size(0), nsym, ru.streams, w);
     putUser(ctx, psdus[0].f1, ru, user, ru.streams, cfg.isExtendedRangeFormat() ? 6.0 : 4.0, 0);
@@ -311,7 +312,7 @@ void heData(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& psdus, c
             if (u.effectiveAPEPLength() != 0.0) {
                 const HeCodingParameters& user = w.heUsers[m - 1];
                 multiUserScramblerColumn(scramblerInit, m, w.scramblerColumns);
-                padBitsOf(ctx, u.PostFECPaddingSource, u.PostFECPaddingSeed, u.PostFECPaddingBits, user, w.padBits);
+                padBitsOf(ctx, m, u.PostFECPaddingSource, u.PostFECPaddingSeed, u.PostFECPaddingBits, user, w.padBits);
                 putUser(ctx, psdus[m - 1].f1, ru, user, u.NumSpaceTimeStreams, pilotOffset, offset);
             }
             offset += static_cast<int>(u.NumSpaceTimeStreams);
