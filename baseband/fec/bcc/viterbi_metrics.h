@@ -68,17 +68,12 @@ public:
             // from the period's first one (an absent position reads that one).
             int i = 0;
             for (; i < positions && index_ != 0; ++i) present[i] = next(values[i] = 0.0f) ? 1 : 0;
-            for (; i + patternLength_ <= positions; i += patternLength_) {
-                for (int k = 0; k < patternLength_; ++k) {
-                    // The value's bits under a mask, not a select the compiler
-                    // would turn into a branch on the pattern.
-                    std::uint32_t bits;
-                    std::memcpy(&bits, coded_ + used_ + offset_[k], sizeof bits);
-                    bits &= keep_[k];
-                    std::memcpy(values + i + k, &bits, sizeof bits);
-                    present[i + k] = sent_[k];
-                }
-                used_ += sentPerPeriod_;
+            // The periods of the standard patterns at a length the compiler knows.
+            switch (patternLength_) {
+                case 4: i = wholePeriods<4>(i, positions, values, present); break;
+                case 6: i = wholePeriods<6>(i, positions, values, present); break;
+                case 10: i = wholePeriods<10>(i, positions, values, present); break;
+                default: i = wholePeriods<0>(i, positions, values, present); break;
             }
             for (; i < positions; ++i) present[i] = next(values[i] = 0.0f) ? 1 : 0;
             return;
@@ -90,6 +85,39 @@ public:
     }
 
 private:
+    // Whole periods of a tabled pattern from position i (at the period's start)
+    // on, of length Length (0: the pattern's own); returns the position after
+    // them. The table is read into locals first, which the stores of values
+    // and flags cannot alias.
+    template <int Length>
+    int wholePeriods(int i, int positions, float* values, std::int32_t* present)
+    {
+        const int length = Length > 0 ? Length : patternLength_;
+        std::int32_t sent[kTabledPeriod];
+        std::uint32_t keep[kTabledPeriod];
+        int offset[kTabledPeriod];
+        for (int k = 0; k < length; ++k) {
+            sent[k] = sent_[k];
+            keep[k] = keep_[k];
+            offset[k] = offset_[k];
+        }
+        const float* from = coded_ + used_;
+        for (; i + length <= positions; i += length) {
+            for (int k = 0; k < length; ++k) {
+                // The value's bits under a mask, not a select the compiler
+                // would turn into a branch on the pattern.
+                std::uint32_t bits;
+                std::memcpy(&bits, from + offset[k], sizeof bits);
+                bits &= keep[k];
+                std::memcpy(values + i + k, &bits, sizeof bits);
+                present[i + k] = sent[k];
+            }
+            from += sentPerPeriod_;
+        }
+        used_ = static_cast<int>(from - coded_);
+        return i;
+    }
+
     const float* coded_;
     int count_;
     const double* pattern_;

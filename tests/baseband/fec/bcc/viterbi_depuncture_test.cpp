@@ -34,7 +34,11 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const WalkCase kWalks[] = {
     {"everySent", {1, 1}},
     {"twoThirds", {1, 1, 1, 0}},
+    {"threeQuarters", {1, 1, 1, 0, 0, 1}},
     {"fiveSixths", {1, 1, 1, 0, 0, 1, 1, 0, 0, 1}},
+    // Lengths of the standard patterns with other entries.
+    {"sixWithGapAndNaN", {0, 1, kNaN, 0, 1, 1}},
+    {"fourMostlyGaps", {0, 0, 0, 1}},
     {"leadingGaps", {0, 0, 1}},
     {"nothingSent", {0, 0}},
     {"sixteenWithNaN", {1, 0, kNaN, 1, 1, 0, 0, 1, 0, 1, 1, 1, 0, kNaN, 0, 1}},
