@@ -48,7 +48,10 @@ struct InterleaverWorkspace {
     Geometry geometry;
     int streams = 0;
     bool inverse = false;
-    std::vector<int> positions;  // N per stream
+    // N per stream; then, when every list is a permutation of 0 .. N - 1,
+    // for each stream's block the input position every output position takes.
+    std::vector<int> positions;
+    bool permutations = false;
     std::vector<std::byte> copy;
 
     // The position lists of `streams` streams for g, made only when they differ
@@ -61,7 +64,8 @@ struct InterleaverWorkspace {
                           (geometry.rotationStep == g.rotationStep ||
                            (geometry.rotationStep != geometry.rotationStep && g.rotationStep != g.rotationStep));
         if (!same) {
-            positions.resize(static_cast<std::size_t>(g.n) * static_cast<std::size_t>(streamCount));
+            const std::size_t listed = static_cast<std::size_t>(g.n) * static_cast<std::size_t>(streamCount);
+            positions.resize(2 * listed);
             for (int m = 0; m < streamCount; ++m) {
                 int* dest = positions.data() + static_cast<std::size_t>(m) * static_cast<std::size_t>(g.n);
                 const int j = streamRotation(m + 1, streamCount);
@@ -74,8 +78,28 @@ struct InterleaverWorkspace {
             geometry = g;
             streams = streamCount;
             inverse = inverseOrder;
+            invert(listed);
         }
         return positions.data();
+    }
+
+    // The sources of the blocks, kept after the position lists.
+    const int* sources() const { return positions.data() + positions.size() / 2; }
+
+    // The sources of the first `listed` positions, if each block's list is a
+    // permutation.
+    void invert(std::size_t listed)
+    {
+        const std::size_t n = static_cast<std::size_t>(geometry.n);
+        int* from = positions.data() + listed;
+        std::fill(from, from + listed, -1);
+        permutations = true;
+        for (std::size_t at = 0; at < listed && permutations; ++at) {
+            const std::size_t block = at - at % n;
+            const int d = positions[at];
+            permutations = d >= 0 && static_cast<std::size_t>(d) < n && from[block + static_cast<std::size_t>(d)] < 0;
+            if (permutations) from[block + static_cast<std::size_t>(d)] = static_cast<int>(at - block);
+        }
     }
 };
 
@@ -103,6 +127,7 @@ void permuteBlocks(InterleaverWorkspace& ws, const T* in, T* out, int rows, int 
     const int* all = ws.positionsFor(g, streams, inverse);
     for (int m = 0; m < streams; ++m) {
         const int* dest = all + static_cast<std::size_t>(m) * static_cast<std::size_t>(g.n);
+        const int* from = ws.sources() + static_cast<std::size_t>(m) * static_cast<std::size_t>(g.n);
         for (int seg = 0; seg < segments; ++seg) {
             const long long column = static_cast<long long>(rows) * (m + static_cast<long long>(streams) * seg);
             // Each whole block is a permutation of itself: only the rows past
@@ -111,7 +136,12 @@ void permuteBlocks(InterleaverWorkspace& ws, const T* in, T* out, int rows, int 
             for (int t = 0; t < symbols; ++t) {
                 const T* src = in + column + static_cast<long long>(t) * g.n;
                 T* dst = out + column + static_cast<long long>(t) * g.n;
-                for (int k = 0; k < g.n; ++k) dst[dest[k]] = src[k];
+                // Reading each output's source writes the block in order.
+                if (ws.permutations) {
+                    for (int k = 0; k < g.n; ++k) dst[k] = src[from[k]];
+                } else {
+                    for (int k = 0; k < g.n; ++k) dst[dest[k]] = src[k];
+                }
             }
         }
     }
