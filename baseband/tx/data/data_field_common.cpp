@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "baseband/tx/fields/cyclic_shift.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -71,9 +73,38 @@ int idleRows(int rows, std::span<const int> a, std::span<const int> b, int* idle
     return count;
 }
 
+namespace {
+
+// The rows of one symbol of one stream, each value times the row's phase
+// when there is one (Phased fixed when compiled).
+template <bool Phased>
+void fillColumn(creal_T* column, const creal_T* data, int nsd, const double* pilots, const int* dataRows,
+                int dataTones, const int* pilotRows, int nsp, const int* idle, int idleCount,
+                const creal_T* rotation, const creal_T* phase)
+{
+    constexpr creal_T zero{0.0, 0.0};
+    for (int i = 0; i < idleCount; ++i) {
+        column[idle[i]] = Phased ? complexProduct(phase[idle[i]], zero) : zero;
+    }
+    for (int d = 0, point = 0; d < dataTones; ++d) {
+        const int row = dataRows[d];
+        const creal_T v = complexProduct(data[point], rotation[row]);
+        if (++point == nsd) point = 0;  // d mod nsd
+        column[row] = Phased ? complexProduct(phase[row], v) : v;
+    }
+    for (int p = 0; p < nsp; ++p) {
+        const int row = pilotRows[p];
+        const creal_T v{pilots[p] * rotation[row].re, pilots[p] * rotation[row].im};
+        column[row] = Phased ? complexProduct(phase[row], v) : v;
+    }
+}
+
+}  // namespace
+
 void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
                   const coder::array<int, 1>& dataRows, const coder::array<int, 1>& pilotRows,
-                  const coder::array<creal_T, 1>& rowRotation, int rows, coder::array<creal_T, 3>& grid)
+                  const coder::array<creal_T, 1>& rowRotation, int rows, coder::array<creal_T, 3>& grid,
+                  const creal_T* rowPhase)
 {
     const int nsym = points.size(1);
     const int streams = points.size(2);
@@ -87,25 +118,24 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
     const int idleCount = idleRows(rows, std::span<const int>(dataRows.data(), static_cast<std::size_t>(dataTones)),
                                    std::span<const int>(pilotRows.data(), static_cast<std::size_t>(nsp)), idle);
     if (idleCount < 0) {
-        for (creal_T& v : grid) v = creal_T{0.0, 0.0};
+        for (int s = 0; s < streams; ++s) {
+            for (int n = 0; n < nsym; ++n) {
+                creal_T* column = &grid.at(0, n, s);
+                for (int r = 0; r < rows; ++r) {
+                    column[r] = rowPhase ? complexProduct(rowPhase[static_cast<long long>(s) * rows + r],
+                                                          creal_T{0.0, 0.0})
+                                         : creal_T{0.0, 0.0};
+                }
+            }
+        }
     }
     for (int s = 0; s < streams; ++s) {
+        const creal_T* phase = rowPhase ? rowPhase + static_cast<long long>(s) * rows : nullptr;
         for (int n = 0; n < nsym; ++n) {
-            creal_T* column = &grid.at(0, n, s);
-            for (int i = 0; i < idleCount; ++i) column[idle[i]] = creal_T{0.0, 0.0};
-            const creal_T* data = &points.at(0, n, s);
-            for (int d = 0, point = 0; d < dataTones; ++d) {
-                const int row = dataRows[d];
-                const creal_T v = data[point];
-                if (++point == nsd) point = 0;  // d mod nsd
-                const creal_T r = rowRotation[row];
-                column[row] = creal_T{v.re * r.re - v.im * r.im, v.re * r.im + v.im * r.re};
-            }
-            for (int p = 0; p < nsp; ++p) {
-                const int row = pilotRows[p];
-                const double v = pilots[(static_cast<long long>(s) * nsym + n) * nsp + p];
-                column[row] = creal_T{v * rowRotation[row].re, v * rowRotation[row].im};
-            }
+            const double* symbolPilots = pilots + (static_cast<long long>(s) * nsym + n) * nsp;
+            const auto fill = phase ? &fillColumn<true> : &fillColumn<false>;
+            fill(&grid.at(0, n, s), &points.at(0, n, s), nsd, symbolPilots, dataRows.data(), dataTones,
+                 pilotRows.data(), nsp, idle, std::max(idleCount, 0), rowRotation.data(), phase);
         }
     }
 }

@@ -43,8 +43,12 @@ void toneRows(const coder::array<double, 1>& positions, const coder::array<doubl
 inline constexpr int kMostListedRows = 4096;
 int idleRows(int rows, std::span<const int> a, std::span<const int> b, int* idle);
 
+// With `rowPhase` (rows x streams, column-major), every value of row r of
+// stream s is then multiplied by rowPhase[s * rows + r] (complexProduct, the
+// factor first), idle rows included: the grid comes out cyclically shifted.
 void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
                   const coder::array<int, 1>& dataRows, const coder::array<int, 1>& pilotRows,
-                  const coder::array<creal_T, 1>& rowRotation, int rows, coder::array<creal_T, 3>& grid);
+                  const coder::array<creal_T, 1>& rowRotation, int rows, coder::array<creal_T, 3>& grid,
+                  const creal_T* rowPhase = nullptr);
 
 }  // namespace ZD::wlan::internal

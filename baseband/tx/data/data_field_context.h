@@ -56,6 +56,7 @@ struct DataFieldScratch {
     coder::array<creal_T, 1> rotation;
     coder::array<bool, 2> inactive;
     coder::array<double, 1> shifts, subcarriers, toneMap;
+    coder::array<creal_T, 1> shiftPhases;  // one stream's cyclic-shift factor per row
     coder::array<int, 1> dataRows, pilotRows, fftRows;
     coder::array<creal_T, 1> toneRotation;
     coder::array<double, 2> ldpcPayload, ldpcShortening, ldpcPunctured, ldpcRepeated;

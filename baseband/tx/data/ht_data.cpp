@@ -156,10 +156,17 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
     vhtCarrierRotations(subchannels, w.rotation);
     toneRows(w.dataPositions, &w.bins, w.dataRows);
     toneRows(w.pilotPositions, &w.bins, w.pilotRows);
-    fillDataGrid(*streams, w.pilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.grid);
-
     b_getCyclicShiftVal(nsts, 20.0 * subchannels, w.shifts);
-    b_cyclicShift(w.grid, w.shifts, nfft, w.shifted);
+    // One space-time stream's grid is shifted as it is filled.
+    if (nsts == 1 && w.shifts.size(0) >= 1) {
+        w.shiftPhases.set_size(nfft);
+        cyclicShiftFactors(w.shifts[0], nfft, nfft, w.shiftPhases.data());
+        fillDataGrid(*streams, w.pilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.shifted,
+                     w.shiftPhases.data());
+    } else {
+        fillDataGrid(*streams, w.pilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.grid);
+        b_cyclicShift(w.grid, w.shifts, nfft, w.shifted);
+    }
     b_spatialMap(w.shifted, cfg.SpatialMapping, ntx, cfg.SpatialMappingMatrix);
     modulateScaled(ctx.plans, w.shifted, cpLength, nfft / std::sqrt(tones * nsts), y);
 }

@@ -51,11 +51,6 @@ creal_T rampFactor(double shift, double k, double fftLength)
     return {std::cos(angle), std::sin(angle)};
 }
 
-creal_T multiply(creal_T a, creal_T b)
-{
-    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
-}
-
 // Shifts `pages` pages of `symbols` columns of `rows` rows. A one-row grid or
 // a one-entry number list is broadcast against the other.
 void shiftGrid(const coder::array<creal_T, 3>& x, int rows, int symbols, int pages,
@@ -96,9 +91,9 @@ void shiftGrid(const coder::array<creal_T, 3>& x, int rows, int symbols, int pag
                 creal_T* out = dst + col * outRows + first;
                 const creal_T* from = src + col * rows;
                 if (broadcastRows) {
-                    for (int i = 0; i < count; ++i) out[i] = multiply(phi[i], from[0]);
+                    for (int i = 0; i < count; ++i) out[i] = complexProduct(phi[i], from[0]);
                 } else {
-                    for (int i = 0; i < count; ++i) out[i] = multiply(phi[i], from[first + i]);
+                    for (int i = 0; i < count; ++i) out[i] = complexProduct(phi[i], from[first + i]);
                 }
             }
         }
@@ -129,6 +124,12 @@ void b_cyclicShift(const coder::array<creal_T, 3>& x, const coder::array<double,
                    coder::array<creal_T, 3>& y)
 {
     shiftGrid(x, x.size(0), x.size(1), x.size(2), shifts, fftLength, defaultNumbers(fftLength), y);
+}
+
+void cyclicShiftFactors(double shift, double fftLength, int rows, creal_T* phase)
+{
+    const SubcarrierNumbers k = defaultNumbers(fftLength);
+    for (int i = 0; i < rows; ++i) phase[i] = rampFactor(shift, k[k.count == 1 ? 0 : i], fftLength);
 }
 
 void c_cyclicShift(const coder::array<creal_T, 3>& x, const coder::array<double, 1>& shifts, double fftLength,

@@ -19,6 +19,16 @@ void cyclicShift(const coder::array<creal_T, 3>& x, const coder::array<double, 1
 // Default subcarrier numbers; any number of symbols.
 void b_cyclicShift(const coder::array<creal_T, 3>& x, const coder::array<double, 1>& shifts, double fftLength,
                    coder::array<creal_T, 3>& y);
+// The factors of rows 0 .. rows-1 for a shift of `shift` samples (default
+// subcarrier numbers) into `phase`: b_cyclicShift gives complexProduct(phase[i], v)
+// for the value v of row i.
+void cyclicShiftFactors(double shift, double fftLength, int rows, creal_T* phase);
+// The product of two values as the shift takes it: {a.re b.re - a.im b.im, a.re b.im + a.im b.re}.
+inline creal_T complexProduct(creal_T a, creal_T b)
+{
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+
 // Default subcarrier numbers; exactly two symbols.
 void c_cyclicShift(const coder::array<creal_T, 3>& x, const coder::array<double, 1>& shifts, double fftLength,
                    coder::array<creal_T, 3>& y);

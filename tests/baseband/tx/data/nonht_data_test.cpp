@@ -73,11 +73,12 @@ TEST_F(NonHTDataTest, WorkedExampleStagesMatchTheStandardsTables)
                                           interleaved);
     EXPECT_EQ(slice(interleaved, 0, 192), annex_g::readBitTable("G21.txt"));
 
-    // G.22 lists the first symbol in FFT order (bin 0, +1 .. +31, -32 .. -1).
+    // G.22 lists the first symbol in FFT order (bin 0, +1 .. +31, -32 .. -1);
+    // one chain's grid is shifted by 0 samples as it is filled.
     const std::vector<cd> g22 = annex_g::readComplexTable("G22.txt");
     ASSERT_EQ(g22.size(), 64u);
     for (int bin = 0; bin < 64; ++bin) {
-        const creal_T v = scratch.grid.at((bin + 32) % 64, 0, 0);
+        const creal_T v = scratch.shifted.at((bin + 32) % 64, 0, 0);
         EXPECT_NEAR(v.re, g22[bin].real(), 0.0011) << bin;
         EXPECT_NEAR(v.im, g22[bin].imag(), 0.0011) << bin;
     }
