@@ -1,19 +1,12 @@
 #include "baseband/tx/data_he_eht/post_fec_padding_kept_he_eht.h"
 
-#include <bit>
-#include <cstdint>
 #include <stdexcept>
 #include <string>
 
 #include "baseband/config/formats/config_text.h"
+#include "baseband/tx/fields_he/same_bits.h"
 
 namespace ZD::wlan::internal {
-
-namespace {
-
-bool same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
-
-}  // namespace
 
 void keptRandomPostFECPadding(KeptSeededPadding& kept, int user, PostFecPaddingGenerator& g,
                               ZD::RandomNumberState& globalStream, double npad, double mSTBC,
@@ -26,7 +19,7 @@ void keptRandomPostFECPadding(KeptSeededPadding& kept, int user, PostFecPaddingG
     if (user < 0) throw std::invalid_argument("post-FEC padding of user number " + std::to_string(user));
     if (static_cast<std::size_t>(user) >= kept.users.size()) kept.users.resize(static_cast<std::size_t>(user) + 1);
     KeptSeededPadding::Draw& draw = kept.users[static_cast<std::size_t>(user)];
-    if (draw.valid && same(draw.seed, seed) && same(draw.npad, npad) && same(draw.mSTBC, mSTBC)) {
+    if (draw.valid && sameBits(draw.seed, seed) && sameBits(draw.npad, npad) && sameBits(draw.mSTBC, mSTBC)) {
         padBits = draw.bits;
         return;
     }

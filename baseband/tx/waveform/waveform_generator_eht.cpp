@@ -9,16 +9,10 @@
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/tx/data_eht/eht_data.h"
 #include "baseband/tx/fields_eht/eht_field_checks.h"
-#include "baseband/tx/fields_eht/eht_l_ltf.h"
-#include "baseband/tx/fields_eht/eht_l_sig.h"
-#include "baseband/tx/fields_eht/eht_l_stf.h"
-#include "baseband/tx/fields_eht/eht_ltf.h"
-#include "baseband/tx/fields_eht/eht_sig.h"
-#include "baseband/tx/fields_eht/eht_stf.h"
-#include "baseband/tx/fields_eht/u_sig.h"
 #include "baseband/tx/waveform/emptied_on_refusal.h"
 #include "baseband/tx/waveform/generator_buffers.h"
 #include "baseband/tx/waveform/he_eht_packet.h"
+#include "baseband/tx/waveform/waveform_generator_he_eht_preambles.h"
 
 namespace ZD {
 
@@ -51,7 +45,7 @@ int numUsersOf(const EHTMUConfig& cfg)
 template <typename Config>
 void ehtWaveform(const char* format, ZuvevuriruZedudored* inst, const Config& cfg,
                  const coder::array<cell_wrap_10, 2>* psdus, const coder::array<double, 2>& scrambler,
-                 double idleTime, coder::array<creal_T, 2>& waveform)
+                 double idleTime, EhtPreamble& f, coder::array<creal_T, 2>& waveform)
 {
     HeEhtSymbolLists lists;
     EhtTimingParameters t;
@@ -66,22 +60,12 @@ void ehtWaveform(const char* format, ZuvevuriruZedudored* inst, const Config& cf
     shape.extensionRows = wholeSamples(format, "the packet extension", k, t.DurationPacketExtension);
     const int chains = transmitChains(format, cfg.NumTransmitAntennas);
 
-    coder::array<creal_T, 2> lstf, lltf, lsig, usig, stf, ltf, sig;
     coder::array<creal_T, 2>& data = generatorBuffers(inst).data;  // read only when there is data
-    ehtLSTF(inst, cfg, lstf);
-    ehtLLTF(inst, cfg, lltf);
-    ehtLSIG(inst, cfg, lsig);
-    ehtUSIG(inst, cfg, usig);
-    // One training plan for both training fields.
-    EhtTrainingPlan training;
-    ehtTrainingPlan(cfg, training);
-    ehtSTF(*inst->getStackData()->pd, training, stf);
-    ehtLTF(*inst->getStackData()->pd, cfg, training, ltf);
-    ehtSIG(inst, cfg, sig);
+    updateEhtPreamble(inst, cfg, f);
     if (psdus != nullptr) ehtData(inst, *psdus, cfg, scrambler, data);
-    const std::array<const coder::array<creal_T, 2>*, 8> preamble{&lstf, &lltf, &lsig, &lsig,
-                                                                   &usig, &sig,  &stf,  &ltf};
-    buildHeEhtWaveform(format, preamble, ltf, psdus != nullptr ? &data : nullptr, shape, lists, bandwidth * 1e6,
+    const std::array<const coder::array<creal_T, 2>*, 8> preamble{&f.lstf, &f.lltf, &f.lsig, &f.lsig,
+                                                                   &f.usig, &f.sig,  &f.stf,  &f.ltf};
+    buildHeEhtWaveform(format, preamble, f.ltf, psdus != nullptr ? &data : nullptr, shape, lists, bandwidth * 1e6,
                        idleTime, chains, waveform);
 }
 
@@ -99,7 +83,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     coder::array<cell_wrap_10, 2> psdus;
     coder::array<double, 2> scrambler;
     if (hasData) userPSDUs(format, bits, numUsersOf(cfg), lengths, scramblerInit, psdus, scrambler);
-    ehtWaveform(format, inst, cfg, hasData ? &psdus : nullptr, scrambler, idleTime, waveform);
+    ehtWaveform(format, inst, cfg, hasData ? &psdus : nullptr, scrambler, idleTime, keptPreambles(inst).ehtMU,
+                waveform);
 }
 
 void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& bits,
@@ -120,7 +105,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
         given[0].f1 = bits;
         userPSDUs(format, given, numUsersOf(cfg), lengths, scramblerInit, psdus, scrambler);
     }
-    ehtWaveform(format, inst, cfg, hasData ? &psdus : nullptr, scrambler, idleTime, waveform);
+    ehtWaveform(format, inst, cfg, hasData ? &psdus : nullptr, scrambler, idleTime, keptPreambles(inst).ehtSU,
+                waveform);
 }
 
 }  // namespace ZD

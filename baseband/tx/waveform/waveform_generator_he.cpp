@@ -23,7 +23,7 @@
 #include "baseband/tx/waveform/emptied_on_refusal.h"
 #include "baseband/tx/waveform/generator_buffers.h"
 #include "baseband/tx/waveform/he_eht_packet.h"
-#include "baseband/tx/waveform/waveform_generator_he_preamble.h"
+#include "baseband/tx/waveform/waveform_generator_he_eht_preambles.h"
 #include "baseband/tx/waveform/number_text.h"
 #include "baseband/tx/waveform/waveform_frame.h"
 
@@ -132,10 +132,9 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     const double packet = hePacketSamplesPerSymbol(cfg, lists.lengths, lists.prefixes, lists.appended, timing);
     const HeEhtPacketShape shape = heShape(format, cfg, packet, timing, nsym, hasData);
 
-    GeneratorBuffers& buffers = generatorBuffers(inst);
-    HeSUPreamble& f = buffers.heEht.get<HeEhtPreambles>().heSU;
+    HeSUPreamble& f = keptPreambles(inst).heSU;
     updateHeSUPreamble(*inst->getStackData()->pd, cfg, f);
-    coder::array<creal_T, 2>& data = buffers.data;  // read only when there is data
+    coder::array<creal_T, 2>& data = generatorBuffers(inst).data;  // read only when there is data
     if (hasData) {
         coder::array<cell_wrap_10, 2> psdus;
         selectSingleUserPSDUBits(bits, 8.0 * psduLength, psdus);

@@ -20,11 +20,6 @@ struct HeSUPreamble {
     wlanHESUConfig signalFor;    // the one of the signal fields
 };
 
-// What the HE and EHT generators of one engine keep of their preambles.
-struct HeEhtPreambles {
-    HeSUPreamble heSU;
-};
-
 // `kept` brought up to date for cfg: a field that throws leaves its group
 // marked unbuilt.
 void updateHeSUPreamble(coder::internal::fft::fftw::FftPlanState& plans, const wlanHESUConfig& cfg,
