@@ -7,6 +7,12 @@
 void removeSubchannelRotations(const coder::array<creal32_T, 3>& estimate, double n, coder::array<creal32_T, 3>& out)
 {
     coder::array<creal_T, 1> rotation;
+    removeSubchannelRotations(estimate, n, rotation, out);
+}
+
+void removeSubchannelRotations(const coder::array<creal32_T, 3>& estimate, double n,
+                               coder::array<creal_T, 1>& rotation, coder::array<creal32_T, 3>& out)
+{
     ZD::wlan::internal::vhtCarrierRotations(n, rotation);
     const int rows = estimate.size(0);
     const int last = rotation.numel() / 64 - 1;

@@ -9,3 +9,6 @@
 
 // 56 rows per 20 MHz subchannel, lowest subchannel first, of `n` subchannels.
 void removeSubchannelRotations(const coder::array<creal32_T, 3>& estimate, double n, coder::array<creal32_T, 3>& out);
+// The same with the rotations built in the caller's `rotation`.
+void removeSubchannelRotations(const coder::array<creal32_T, 3>& estimate, double n,
+                               coder::array<creal_T, 1>& rotation, coder::array<creal32_T, 3>& out);
