@@ -15,6 +15,9 @@ struct EhtAllocationMemo {
     // Scratch for the whole-band allocation of a non-OFDMA PPDU, rebuilt by
     // each EHT-SIG coding information request that needs it.
     ZD::EhtAllocationSummary wholeBand{};
+    // Scratch for the row of each subblock's own subchannels that a
+    // per-subblock allocation is looked up by.
+    ZD::coder::array<double, 2> ownSubchannels;
 };
 
 namespace ZD::wlan::internal {

@@ -598,7 +598,7 @@ const EhtAllocationSummary& ehtAllocationForSubblocks(ZuvevuriruZedudored* engin
     }
     // Each subblock's own four subchannels from its own row; a matrix too
     // narrow for that gives a short row, which the look-up rejects.
-    coder::array<double, 2> own;
+    coder::array<double, 2>& own = ehtAllocationMemo(engine).ownSubchannels;
     const int columns = std::min(indices.size(1), 4 * q);
     own.set_size(1, columns);
     for (int k = 0; k < columns; ++k) own[k] = indices[std::min(k / 4, q - 1) + q * k];
