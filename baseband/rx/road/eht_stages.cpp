@@ -39,11 +39,11 @@ void equaliseEHTSIG(ReceiveStep& step, const coder::array<creal32_T, 2>& samples
                       scaling, tones);
     ZD::wlanEHTDemodulate(step.instance, samples, h.ehtConfig, e.active, e.bins, e.tonePositions, e.pilotTones,
                           e.symbols);
-    removeSubchannelRotations(h.preHEChannelEstimate, n, e.estimate);
+    removeSubchannelRotations(h.preHEChannelEstimate, n, e.rotation, e.estimate);
     ZD::wlanEHTTrackPilotError(e.symbols, e.estimate, h.ehtConfig, e.tracking, e.corrected);
     pickRows(e.corrected, e.dataPositions, e.data);
     pickRows(e.estimate, e.dataPositions, e.dataEstimate);
-    ZD::wlanEHTEqualize(e.data, e.dataEstimate, h.noiseVariance, h.ehtConfig, e.equalised);
+    ZD::wlanEHTEqualize(e.equalise, e.data, e.dataEstimate, h.noiseVariance, h.ehtConfig, e.equalised);
 }
 
 bool anyFailed(const coder::array<bool, 3>& flags)

@@ -39,6 +39,14 @@ void groupCopies(const coder::array<creal32_T, 3>& x, int blocks, int width, cod
 void wlanEHTEqualize(const coder::array<creal32_T, 3>& symbols, const coder::array<creal32_T, 3>& estimate,
                      float noiseVar, const wlanEHTRecoveryConfig& cfg, coder::array<creal32_T, 3>& equalised)
 {
+    EhtSigEqualiseWork w;
+    wlanEHTEqualize(w, symbols, estimate, noiseVar, cfg, equalised);
+}
+
+void wlanEHTEqualize(EhtSigEqualiseWork& w, const coder::array<creal32_T, 3>& symbols,
+                     const coder::array<creal32_T, 3>& estimate, float noiseVar, const wlanEHTRecoveryConfig& cfg,
+                     coder::array<creal32_T, 3>& equalised)
+{
     double subchannels = 1.0;
     wlan::internal::cbw2nfft(cfg.ChannelBandwidth, subchannels);
     const int m = std::max(1, static_cast<int>(subchannels));
@@ -47,13 +55,10 @@ void wlanEHTEqualize(const coder::array<creal32_T, 3>& symbols, const coder::arr
     const double mode = cfg.CompressionMode;
     const int blocks = mode == 0.0 ? (m + 3) / 4 : 1;
     const int width = (mode == 0.0 || mode == 2.0) ? std::min(rows, 2 * perSubchannel) : perSubchannel;
-    coder::array<creal32_T, 3> x, h;
-    groupCopies(symbols, blocks, width, x);
-    groupCopies(estimate, blocks, width, h);
-    coder::array<char, 2> method;
-    config::assign(method, noiseVar == 0.0F ? "ZF" : "MMSE");
-    coder::array<float, 2> csi;
-    wlan::internal::wlanEqualize(x, h, method, noiseVar, equalised, csi);
+    groupCopies(symbols, blocks, width, w.symbolCopies);
+    groupCopies(estimate, blocks, width, w.estimateCopies);
+    config::assign(w.method, noiseVar == 0.0F ? "ZF" : "MMSE");
+    wlan::internal::wlanEqualize(w.symbolCopies, w.estimateCopies, w.method, noiseVar, equalised, w.csi);
 }
 
 }  // namespace ZD

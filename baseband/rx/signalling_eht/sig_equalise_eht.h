@@ -19,4 +19,15 @@ namespace ZD {
 void wlanEHTEqualize(const coder::array<creal32_T, 3>& symbols, const coder::array<creal32_T, 3>& estimate,
                      float noiseVar, const wlanEHTRecoveryConfig& cfg, coder::array<creal32_T, 3>& equalised);
 
+// The symbols' and estimate's copies as branches, the method text and the CSI
+// of one equalisation, kept by a caller that equalises again and again.
+struct EhtSigEqualiseWork {
+    coder::array<creal32_T, 3> symbolCopies, estimateCopies;
+    coder::array<char, 2> method;
+    coder::array<float, 2> csi;
+};
+void wlanEHTEqualize(EhtSigEqualiseWork& w, const coder::array<creal32_T, 3>& symbols,
+                     const coder::array<creal32_T, 3>& estimate, float noiseVar, const wlanEHTRecoveryConfig& cfg,
+                     coder::array<creal32_T, 3>& equalised);
+
 }  // namespace ZD
