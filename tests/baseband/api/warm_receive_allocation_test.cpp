@@ -7,7 +7,9 @@
 // come back whole both times; its FCS is the 802.11 CRC-32 computed bit by
 // bit. The allocation codes are the standard's: HE 20 MHz code 15 is the RUs
 // 52 52 26 52 52 (five users), EHT code 0 nine 26-tone RUs, EHT code 64 one
-// 242-tone RU with one user.
+// 242-tone RU with one user. An engine that goes from one format and
+// layout to the next must give each PPDU what a fresh engine gives it, to
+// the bit: nothing it keeps from one PPDU may leak into the next.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,9 +80,11 @@ std::vector<cf> stream(const WarmCase& c, const std::vector<Mpdus>& users)
 }
 
 // What decoding the stream to its end gave: every user's MPDUs of the decoded
-// PPDUs and the allocations made inside the engine's calls.
+// PPDUs, their channel estimates and EVM values in the order reported, and the
+// allocations made inside the engine's calls.
 struct Decoded {
     std::vector<Mpdus> users;
+    std::vector<float> csi, evm;
     long engineAllocations = 0;
 };
 
@@ -114,6 +118,15 @@ Decoded decode(ZuvevuriruZedudored& engine, std::vector<cf>& x, int antennas, st
                 }
                 d.users.push_back(user);
             }
+            for (int u = 0; u < r.csi.numel(); ++u) {
+                for (const auto& block : r.csi[u].f1) {
+                    for (const creal32_T& v : block.f1) {
+                        d.csi.push_back(v.re);
+                        d.csi.push_back(v.im);
+                    }
+                }
+            }
+            d.evm.insert(d.evm.end(), r.evm.begin(), r.evm.end());
         }
         if (r.hasSignalsRemain == 0) break;
         input = &none;
@@ -129,9 +142,11 @@ std::vector<Mpdus> inAnyOrder(std::vector<Mpdus> users)
     return users;
 }
 
-TEST(WarmReceiveAllocations, SecondDecodeOfAStreamStaysWithinItsCeiling)
+// One PPDU of every format, the EHT ones in several layouts, with the
+// allocations a warm decode of each may still make.
+const std::vector<WarmCase>& warmCases()
 {
-    const WarmCase cases[] = {
+    static const std::vector<WarmCase> cases = {
         {"NonHT 54 Mbit/s", 0, 20, {}, {7}, {0}, {1}, 1, 1500, 2, 0},
         {"HT MCS7 BCC", 1, 20, {}, {7}, {0}, {1}, 1, 1500, 2, 0},
         {"HT MCS3 LDPC", 1, 20, {}, {3}, {1}, {1}, 1, 600, 2, 0},
@@ -140,14 +155,19 @@ TEST(WarmReceiveAllocations, SecondDecodeOfAStreamStaysWithinItsCeiling)
         {"HE SU MCS7 LDPC 20 MHz", 3, 20, {}, {7}, {1}, {1}, 1, 1000, 2, 22},
         {"HE SU MCS11 LDPC 80 MHz min-sum", 3, 80, {}, {11}, {1}, {1}, 1, 4000, 3, 22},
         {"HE MU 52 52 26 52 52", 4, 20, {15}, {1, 2, 3, 4, 5}, {0, 1, 0, 1, 1}, {1, 1, 1, 1, 1}, 1, 60, 2, 144},
-        {"EHT SU MCS13 2x2 160 MHz min-sum", 5, 160, {}, {13}, {1}, {2}, 2, 8000, 3, 8},
+        {"EHT SU MCS13 2x2 160 MHz min-sum", 5, 160, {}, {13}, {1}, {2}, 2, 8000, 3, 3},
         {"EHT MU nine 26-tone users", 6, 20, {0}, {0, 1, 2, 3, 4, 5, 6, 7, 0}, std::vector<std::uint8_t>(9, 0),
-         std::vector<std::uint8_t>(9, 1), 1, 200, 2, 8},
+         std::vector<std::uint8_t>(9, 1), 1, 200, 2, 3},
         {"EHT MU eight 242-tone users 160 MHz", 6, 160, {64, 64, 64, 64, 64, 64, 64, 64},
          std::vector<std::uint8_t>(8, 9), std::vector<std::uint8_t>(8, 1), std::vector<std::uint8_t>(8, 1), 1, 400,
-         3, 20},
+         3, 12},
     };
-    for (const WarmCase& c : cases) {
+    return cases;
+}
+
+TEST(WarmReceiveAllocations, SecondDecodeOfAStreamStaysWithinItsCeiling)
+{
+    for (const WarmCase& c : warmCases()) {
         SCOPED_TRACE(c.name);
         const std::vector<Mpdus> users = mpdus(c);
         std::vector<Mpdus> sent;
@@ -161,6 +181,36 @@ TEST(WarmReceiveAllocations, SecondDecodeOfAStreamStaysWithinItsCeiling)
         const Decoded warm = decode(engine, x, c.antennas, rows, c, r);
         EXPECT_EQ(inAnyOrder(warm.users), inAnyOrder(sent));
         EXPECT_LE(warm.engineAllocations, c.ceiling);
+    }
+}
+
+TEST(WarmReceive, AnEngineGivesEachPPDUInTurnWhatAFreshEngineGives)
+{
+    // The cases in order, then in reverse: each follows both its neighbours.
+    const std::vector<WarmCase>& cases = warmCases();
+    std::vector<std::size_t> order;
+    for (std::size_t k = 0; k < cases.size(); ++k) order.push_back(k);
+    for (std::size_t k = cases.size(); k-- > 0;) order.push_back(k);
+    ZuvevuriruZedudored kept;
+    RxDecodingResults keptResults;
+    std::int64_t first = 0;
+    for (const std::size_t k : order) {
+        const WarmCase& c = cases[k];
+        SCOPED_TRACE(c.name);
+        const std::vector<Mpdus> users = mpdus(c);
+        std::vector<Mpdus> sent;
+        for (const Mpdus& u : users) sent.push_back({rx_api_test::withFCS(u[0])});
+        std::vector<cf> x = stream(c, users);
+        ZuvevuriruZedudored fresh;
+        RxDecodingResults freshResults;
+        const Decoded reference = decode(fresh, x, c.antennas, 0, c, freshResults);
+        const Decoded got = decode(kept, x, c.antennas, first, c, keptResults);
+        first += static_cast<std::int64_t>(x.size()) / c.antennas;
+        EXPECT_EQ(inAnyOrder(got.users), inAnyOrder(sent));
+        EXPECT_EQ(got.users, reference.users);
+        EXPECT_FALSE(reference.csi.empty());
+        EXPECT_EQ(got.csi, reference.csi);
+        EXPECT_EQ(got.evm, reference.evm);
     }
 }
 
