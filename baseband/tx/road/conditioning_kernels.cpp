@@ -17,6 +17,15 @@ std::int16_t partToInt16(double part)
     return static_cast<std::int16_t>(whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0));
 }
 
+double peakSquaredTail(const double* w, std::ptrdiff_t from, std::ptrdiff_t n, double peakSquared)
+{
+    for (std::ptrdiff_t i = from; i < n; ++i) {
+        const double m = w[2 * i] * w[2 * i] + w[2 * i + 1] * w[2 * i + 1];
+        if (m > peakSquared) peakSquared = m;  // a sample that is not a number takes no part
+    }
+    return peakSquared;
+}
+
 bool dividePart(double& part, double divisor, std::int16_t* int16)
 {
     part /= divisor;
@@ -63,6 +72,28 @@ __m128d notFinite(__m128d x)
 
 #endif
 
+double peakSquaredGeneric(const double* w, std::ptrdiff_t n)
+{
+    double peakSquared = 0.0;
+    std::ptrdiff_t i = 0;
+#if defined(__SSE2__)
+    // Two samples at a time, each lane keeping its own peak: max(m, peak)
+    // keeps the peak when m is not a number, as the comparison below does.
+    __m128d peakLanes = _mm_setzero_pd();
+    for (; i + 2 <= n; i += 2) {
+        const __m128d first = _mm_loadu_pd(w + 2 * i);
+        const __m128d second = _mm_loadu_pd(w + 2 * i + 2);
+        const __m128d a = _mm_mul_pd(first, first);
+        const __m128d b = _mm_mul_pd(second, second);
+        const __m128d m = _mm_add_pd(_mm_unpacklo_pd(a, b), _mm_unpackhi_pd(a, b));
+        peakLanes = _mm_max_pd(m, peakLanes);
+    }
+    const double lanes[2] = {_mm_cvtsd_f64(peakLanes), _mm_cvtsd_f64(_mm_unpackhi_pd(peakLanes, peakLanes))};
+    peakSquared = lanes[1] > lanes[0] ? lanes[1] : lanes[0];
+#endif
+    return peakSquaredTail(w, i, n, peakSquared);
+}
+
 bool dividePartsGeneric(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16)
 {
     std::ptrdiff_t i = 0;
@@ -91,6 +122,15 @@ void partsToInt16Generic(const double* w, std::int16_t* o, std::ptrdiff_t parts)
     for (; i + 4 <= parts; i += 4) storeFour(_mm_loadu_pd(w + i), _mm_loadu_pd(w + i + 2), o + i);
 #endif
     for (; i < parts; ++i) o[i] = partToInt16(w[i]);
+}
+
+const numeric::KernelRegistry<PeakSquaredKernel, 2>& peakSquaredKernels()
+{
+    static const auto registry = numeric::makeKernelRegistry<PeakSquaredKernel>({
+        {"generic", numeric::InstructionSet::generic, &peakSquaredGeneric},
+        {"avx2", numeric::InstructionSet::avx2, &peakSquaredAvx2},
+    });
+    return registry;
 }
 
 const numeric::KernelRegistry<DividePartsKernel, 2>& dividePartsKernels()

@@ -20,6 +20,14 @@ using DividePartsKernel = bool(double* parts, std::ptrdiff_t n, double divisor, 
 // truncated towards zero, then halves moved away from it. Parts are finite.
 using PartsToInt16Kernel = void(const double* parts, std::int16_t* out, std::ptrdiff_t n);
 
+// The largest re^2 + im^2 of the n samples (pairs of parts), 0 for none; a
+// sample whose square is not a number takes no part. The largest of a set
+// is the same in any order, so every form gives the same value.
+using PeakSquaredKernel = double(const double* parts, std::ptrdiff_t samples);
+
+double peakSquaredGeneric(const double* parts, std::ptrdiff_t samples);
+double peakSquaredAvx2(const double* parts, std::ptrdiff_t samples);
+
 bool dividePartsGeneric(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16);
 bool dividePartsAvx2(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16);
 void partsToInt16Generic(const double* parts, std::int16_t* out, std::ptrdiff_t n);
@@ -27,10 +35,13 @@ void partsToInt16Avx2(const double* parts, std::int16_t* out, std::ptrdiff_t n);
 
 // One part as partsToInt16 converts it (the tails of the vector loops).
 std::int16_t partToInt16(double part);
+// The peak of samples from .. n-1 and `peakSquared` (the tails of the peak kernels).
+double peakSquaredTail(const double* parts, std::ptrdiff_t from, std::ptrdiff_t n, double peakSquared);
 // One part of the divide kernels' tails: divided in place, converted when
 // `int16` is not null (0 when the quotient is not finite); returns whether it is finite.
 bool dividePart(double& part, double divisor, std::int16_t* int16);
 
+const numeric::KernelRegistry<PeakSquaredKernel, 2>& peakSquaredKernels();
 const numeric::KernelRegistry<DividePartsKernel, 2>& dividePartsKernels();
 const numeric::KernelRegistry<PartsToInt16Kernel, 2>& partsToInt16Kernels();
 

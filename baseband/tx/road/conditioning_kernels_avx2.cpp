@@ -38,6 +38,29 @@ __m256d notFinite(__m256d x)
 
 }  // namespace
 
+double peakSquaredAvx2(const double* w, std::ptrdiff_t n)
+{
+    // Four samples a step in each of two sets of lanes: the squares of two
+    // samples' parts summed pairwise (re^2 + im^2), max(m, peak) keeping the
+    // peak when m is not a number.
+    std::ptrdiff_t i = 0;
+    __m256d peakA = _mm256_setzero_pd();
+    __m256d peakB = _mm256_setzero_pd();
+    for (; i + 8 <= n; i += 8) {
+        const __m256d a = _mm256_loadu_pd(w + 2 * i);
+        const __m256d b = _mm256_loadu_pd(w + 2 * i + 4);
+        const __m256d c = _mm256_loadu_pd(w + 2 * i + 8);
+        const __m256d d = _mm256_loadu_pd(w + 2 * i + 12);
+        peakA = _mm256_max_pd(_mm256_hadd_pd(_mm256_mul_pd(a, a), _mm256_mul_pd(b, b)), peakA);
+        peakB = _mm256_max_pd(_mm256_hadd_pd(_mm256_mul_pd(c, c), _mm256_mul_pd(d, d)), peakB);
+    }
+    double lanes[4];
+    _mm256_storeu_pd(lanes, _mm256_max_pd(peakA, peakB));
+    double peakSquared = 0.0;
+    for (const double lane : lanes) peakSquared = lane > peakSquared ? lane : peakSquared;
+    return peakSquaredTail(w, i, n, peakSquared);
+}
+
 bool dividePartsAvx2(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16)
 {
     std::ptrdiff_t i = 0;
@@ -70,6 +93,8 @@ void partsToInt16Avx2(const double* w, std::int16_t* o, std::ptrdiff_t parts)
 }
 
 #else
+
+double peakSquaredAvx2(const double* w, std::ptrdiff_t n) { return peakSquaredGeneric(w, n); }
 
 bool dividePartsAvx2(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16)
 {

@@ -24,6 +24,7 @@ using ZD::coder::array;
 // Both kinds of sample are pairs of parts: the kernels run over all parts.
 static_assert(sizeof(creal_T) == 2 * sizeof(double) && sizeof(cint16_T) == 2 * sizeof(std::int16_t));
 using ZD::wlan::internal::DividePartsKernel;
+using ZD::wlan::internal::PeakSquaredKernel;
 using ZD::wlan::internal::PartsToInt16Kernel;
 
 // A test whether a value is not 0 that a not-a-number value passes.
@@ -88,28 +89,8 @@ bool scalePower(const TxParameters& p, array<creal_T, 2>& W, array<cint16_T, 2>*
         }
         return false;
     }
-    double peakSquared = 0.0;
-    int i = 0;
-#if defined(__SSE2__)
-    // A sample at a time in vector form: max(m, peak) keeps the peak when m
-    // is not a number, as the comparison below does.
-    // Two samples at a time, each lane keeping its own peak.
-    __m128d peakLanes = _mm_setzero_pd();
-    for (; i + 2 <= n; i += 2) {
-        const __m128d first = _mm_loadu_pd(&w[i].re);
-        const __m128d second = _mm_loadu_pd(&w[i + 1].re);
-        const __m128d a = _mm_mul_pd(first, first);
-        const __m128d b = _mm_mul_pd(second, second);
-        const __m128d m = _mm_add_pd(_mm_unpacklo_pd(a, b), _mm_unpackhi_pd(a, b));
-        peakLanes = _mm_max_pd(m, peakLanes);
-    }
-    const double lanes[2] = {_mm_cvtsd_f64(peakLanes), _mm_cvtsd_f64(_mm_unpackhi_pd(peakLanes, peakLanes))};
-    peakSquared = lanes[1] > lanes[0] ? lanes[1] : lanes[0];
-#endif
-    for (; i < n; ++i) {
-        const double m = w[i].re * w[i].re + w[i].im * w[i].im;
-        if (m > peakSquared) peakSquared = m;  // a sample that is not a number takes no part
-    }
+    static PeakSquaredKernel* const peakOf = ZD::wlan::internal::peakSquaredKernels().best().function;
+    const double peakSquared = peakOf(reinterpret_cast<const double*>(w), n);
     const double peak = std::sqrt(peakSquared);
     // Dividing a zero part by the peak leaves it as it is, so both parts are
     // divided; a peak of 0 (all samples 0) gives parts that are not numbers,

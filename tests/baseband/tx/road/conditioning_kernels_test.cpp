@@ -93,4 +93,33 @@ TEST(ConditioningKernels, DividingReportsAQuotientThatIsNotFinite)
     }
 }
 
+// The peak of the squared samples, with a sample that is not a number (or
+// whose square is not) in each place of the vector lanes and of the tail:
+// what a plain comparison over every sample gives, and an empty run gives 0.
+TEST(ConditioningKernels, PeakIsTheLargestSquareOfTheNumbersWherePlaced)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (std::size_t samples : {0u, 1u, 5u, 8u, 9u, 17u, 500u}) {
+        const std::vector<double> clean = testParts(2 * samples);
+        for (std::size_t bad = 0; bad <= samples; ++bad) {
+            for (const double value : {nan, inf}) {
+                std::vector<double> parts = clean;
+                if (bad < samples) parts[2 * bad + 1] = value;  // bad == samples: none
+                double expected = 0.0;
+                for (std::size_t i = 0; i < samples; ++i) {
+                    const double m = parts[2 * i] * parts[2 * i] + parts[2 * i + 1] * parts[2 * i + 1];
+                    if (m > expected) expected = m;
+                }
+                if (value == inf && bad < samples) EXPECT_EQ(expected, inf);
+                for (const auto& k : peakSquaredKernels().available()) {
+                    SCOPED_TRACE(::testing::Message() << k.name << " samples " << samples << " at " << bad);
+                    const double got = k.function(parts.data(), static_cast<std::ptrdiff_t>(samples));
+                    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << got << " " << expected;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
