@@ -150,12 +150,15 @@ void wlanLDPCEncode(LdpcCodecCache& cache, const coder::array<signed char, 1>& d
             out = std::copy(info, info + c.payload, out);
             out = std::copy(parity, parity + std::max(0, mParity - c.punctured), out);
         } else {
-            // Payload and parity, repeated from the first payload bit on.
-            const int span = c.payload + mParity;
-            const int length = std::max(0, plan.length() - c.shortening + c.repeated);
-            for (int i = 0; i < length; ++i) {
-                const int b = i % span;
-                *out++ = b < c.payload ? info[b] : parity[b - c.payload];
+            // Payload and parity, repeated from the first payload bit on: a
+            // pass over both per period of payload + parity bits.
+            int left = std::max(0, plan.length() - c.shortening + c.repeated);
+            while (left > 0) {
+                const int fromInfo = std::min(left, c.payload);
+                out = std::copy(info, info + fromInfo, out);
+                const int fromParity = std::min(left - fromInfo, mParity);
+                out = std::copy(parity, parity + fromParity, out);
+                left -= fromInfo + fromParity;
             }
         }
     }

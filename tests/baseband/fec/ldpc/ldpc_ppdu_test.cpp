@@ -210,6 +210,31 @@ TEST(LdpcPpdu, RepetitionCopiesTheStartOfTheCodeword)
     EXPECT_EQ(decode(cache, noiseless(coded), p, "norm-min-sum"), data);
 }
 
+// Repetition longer than the payload and parity goes round them again, as
+// often as it takes: bit i of a codeword is bit i mod (payload + parity).
+TEST(LdpcPpdu, RepetitionBeyondAWholeCodewordGoesRoundItAgain)
+{
+    for (int repeated : {1, 623, 624, 625, 700, 1248, 1400}) {
+        SCOPED_TRACE(repeated);
+        LdpcCodecCache cache;
+        ZD::LdpcCodewordLayout p;
+        p.PayloadBitsPerCodeword = row({300, 300});
+        p.ShorteningBitsPerCodeword = row({24, 24});
+        p.PuncturedBitsPerCodeword = row({0, 0});
+        p.RepeatedBitsPerCodeword = row({0, static_cast<double>(repeated)});
+        p.CodeRate = 0.5;
+        p.NumCodewords = 2;
+        p.CodewordLength = 648;
+        p.AvailableBits = 2 * (648 - 24) + repeated;
+        const auto data = randomBits(600, 9);
+        const auto coded = encode(cache, asArray(data), p);
+        ASSERT_EQ(coded.numel(), 1248 + repeated);
+        const signed char* second = coded.data() + 624;
+        for (int i = 0; i < 300; ++i) ASSERT_EQ(second[i], data[static_cast<std::size_t>(300 + i)]);
+        for (int i = 624; i < 624 + repeated; ++i) ASSERT_EQ(second[i], second[i % 624]) << i;
+    }
+}
+
 TEST(LdpcPpdu, RefusesParametersThatBreakTheContract)
 {
     LdpcCodecCache cache;
