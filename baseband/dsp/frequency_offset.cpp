@@ -8,7 +8,7 @@
 namespace ZD {
 
 void frequencyOffset(const creal32_T* x, std::ptrdiff_t xStride, int rows, int cols, double fs, float df,
-                     creal32_T* y, std::ptrdiff_t yStride)
+                     creal32_T* y, std::ptrdiff_t yStride, std::int64_t firstRow)
 {
     const float rate = static_cast<float>(fs);
     const float omega = df * 6.2831855F;
@@ -22,7 +22,7 @@ void frequencyOffset(const creal32_T* x, std::ptrdiff_t xStride, int rows, int c
     for (int first = 0; first < rows; first += kRun) {
         const int count = std::min(kRun, rows - first);
         for (int i = 0; i < count; ++i) {
-            const float t = static_cast<float>(first + i) / rate;
+            const float t = static_cast<float>(firstRow + first + i) / rate;
             re[i] = t * dfZero - omegaZero;
             im[i] = t * omega + t * 0.0F;
         }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
@@ -10,9 +11,11 @@
 namespace ZD {
 
 // The kernel: `rows` samples of `cols` columns, column c of x at x + c xStride
-// and of y at y + c yStride (y may be x).
+// and of y at y + c yStride (y may be x). The rows are samples firstRow,
+// firstRow + 1, ... of the shifted stretch, so that its pieces can be shifted
+// apart.
 void frequencyOffset(const creal32_T* x, std::ptrdiff_t xStride, int rows, int cols, double fs, float df,
-                     creal32_T* y, std::ptrdiff_t yStride);
+                     creal32_T* y, std::ptrdiff_t yStride, std::int64_t firstRow = 0);
 void frequencyOffset(const coder::array<creal32_T, 2>& x, double fs, float df,
                      coder::array<creal32_T, 2>& y);
 // The offset is rounded to single precision first.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "baseband/dsp/frequency_offset.h"
 #include "baseband/dsp/resample_cached_filters.h"
 #include "baseband/dsp/upfirdn.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
@@ -231,6 +232,42 @@ void getResampledFilledSymbolBuffer(ZuvevuriruZedudored* instance, RxStateHolder
                                     bool bypassFilter, bool merge, coder::array<creal32_T, 2>& out)
 {
     getResampledFilledSymbolBuffer(filtersOf(instance), holder, rateRatio, bypassFilter, merge, out);
+}
+
+void getShiftedFilledSymbolBuffer(ResampleFilterState& filters, RxStateHolder& holder, double rateRatio,
+                                  bool bypassFilter, bool merge, double fs, float df, int head,
+                                  coder::array<creal32_T, 2>& window, coder::array<creal32_T, 2>& out)
+{
+    const std::int64_t first = holder.demandStart;
+    const std::int64_t last = holder.demandEnd;
+    const std::int64_t count = std::max<std::int64_t>(last - first + 1, 0);
+    const std::int64_t oldest = std::max<std::int64_t>(holder.numSamplesAppended - holder.historyLength + 1, 1);
+    const bool asStored = merge || rateRatio == 1.0;
+    const int cols = antennaColumns(holder);
+    if (asStored && count > 0 && first >= oldest && last <= holder.numSamplesAppended) {
+        out.set_size(head + static_cast<int>(count), cols);
+        const creal32_T* history = holder.historyBuffer.data();
+        const std::int64_t length = holder.historyLength;
+        forEachHistoryPiece(holder, first, last, [&](std::int64_t row, std::int64_t from, std::int64_t rows) {
+            ZD::frequencyOffset(history + (from - 1), length, static_cast<int>(rows), cols, fs, df,
+                                out.data() + head + row, head + count, row);
+        });
+        holder.consumedIndex = holder.demandEnd;
+        holder.demandEnd = -1;
+        return;
+    }
+    getResampledFilledSymbolBuffer(filters, holder, rateRatio, bypassFilter, merge, window);
+    const int rows = window.size(0);
+    out.set_size(head + rows, window.size(1));
+    ZD::frequencyOffset(window.data(), rows, rows, window.size(1), fs, df, out.data() + head, head + rows);
+}
+
+void getShiftedFilledSymbolBuffer(ZuvevuriruZedudored* instance, RxStateHolder& holder, double rateRatio,
+                                  bool bypassFilter, bool merge, double fs, float df, int head,
+                                  coder::array<creal32_T, 2>& window, coder::array<creal32_T, 2>& out)
+{
+    getShiftedFilledSymbolBuffer(filtersOf(instance), holder, rateRatio, bypassFilter, merge, fs, df, head, window,
+                                 out);
 }
 
 bool isDemandInputLengthReset(const RxStateHolder& holder) { return holder.demandEnd == -1; }

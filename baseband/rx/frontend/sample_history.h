@@ -50,6 +50,18 @@ void getResampledFilledSymbolBuffer(ResampleFilterState& filters, RxStateHolder&
 void getResampledFilledSymbolBuffer(ZuvevuriruZedudored* instance, RxStateHolder& holder, double rateRatio,
                                     bool bypassFilter, bool merge, coder::array<creal32_T, 2>& out);
 
+// The window of getResampledFilledSymbolBuffer shifted by df at rate fs (as
+// frequencyOffset would shift it) into rows head .. of out, which is sized
+// head + window rows x antennas. A window that needs no resampling and lies
+// wholly in the history is shifted in place from it; any other goes through
+// `window`. The window is consumed.
+void getShiftedFilledSymbolBuffer(ResampleFilterState& filters, RxStateHolder& holder, double rateRatio,
+                                  bool bypassFilter, bool merge, double fs, float df, int head,
+                                  coder::array<creal32_T, 2>& window, coder::array<creal32_T, 2>& out);
+void getShiftedFilledSymbolBuffer(ZuvevuriruZedudored* instance, RxStateHolder& holder, double rateRatio,
+                                  bool bypassFilter, bool merge, double fs, float df, int head,
+                                  coder::array<creal32_T, 2>& window, coder::array<creal32_T, 2>& out);
+
 bool isDemandInputLengthReset(const RxStateHolder& holder);
 bool isSymbolBufferFilled(const RxStateHolder& holder);
 bool checkHasInputSignalsRemain(const RxStateHolder& holder);

@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "baseband/config/tones/ofdm_info_legacy.h"
-#include "baseband/dsp/frequency_offset.h"
 #include "baseband/rx/frontend/sample_history.h"
 
 std::int64_t fieldLast(const ZD::FieldRows& rows) { return rows.numel() == 0 ? 0 : rows[rows.numel() - 1]; }
@@ -36,14 +35,9 @@ void readRotatedWindow(ReceiveStep& step, coder::array<creal32_T, 2>& out) { rea
 void readRotatedWindowAfter(ReceiveStep& step, int head, coder::array<creal32_T, 2>& out)
 {
     RxStateHolder& h = step.holder;
-    coder::array<creal32_T, 2>& window = step.work.window;
-    getResampledFilledSymbolBuffer(step.instance, h, step.options.resampleRatio, step.options.bypassFIR != 0,
-                                   step.merge, window);
-    const int rows = window.size(0);
-    const int cols = window.size(1);
-    out.set_size(head + rows, cols);
-    ZD::frequencyOffset(window.data(), rows, rows, cols, static_cast<double>(h.channelBandwidth) * 1e6,
-                        static_cast<float>(-h.cfo), out.data() + head, head + rows);
+    getShiftedFilledSymbolBuffer(step.instance, h, step.options.resampleRatio, step.options.bypassFIR != 0,
+                                 step.merge, static_cast<double>(h.channelBandwidth) * 1e6,
+                                 static_cast<float>(-h.cfo), head, step.work.window, out);
 }
 
 void copyRows(const coder::array<creal32_T, 2>& in, std::int64_t first, std::int64_t last,

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 
+#include "baseband/dsp/frequency_offset.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/rx/frontend/fast_copy.h"
 #include "baseband/rx/frontend/rx_accelerators.h"
@@ -180,6 +181,62 @@ TEST_F(SampleHistoryTest, WindowLevelInPlaceIsTheCopiedWindowsLevel)
         expectSameLevel(last - length(rng) + 1, last);
         expectSameLevel(newest - 1100, newest);  // older than the history holds
     }
+}
+
+// The frequency-shifted window read in place from the history is the shift of
+// the copied window bit for bit (a negative zero included): windows across the
+// wrap, after a head of rows the caller fills, and windows that go through the
+// copy (before the first sample, beyond the newest, or resampled).
+TEST_F(SampleHistoryTest, ShiftedWindowInPlaceIsTheShiftedCopy)
+{
+    std::mt19937 rng(9);
+    std::normal_distribution<float> noise(0.0F, 3.0F);
+    const auto appendNoise = [&](int rows) {
+        coder::array<creal32_T, 2> block;
+        block.set_size(rows, 2);
+        for (int i = 0; i < block.numel(); ++i) block[i] = {noise(rng) * 1e3F, noise(rng)};
+        block[0] = {0.0F, 0.0F};
+        ASSERT_TRUE(appendSignal2HistoryCache(&engine, holder, block, 2000.0, false));
+    };
+    const auto expectSameShift = [&](std::int64_t first, std::int64_t last, int head, double ratio) {
+        const float df = 1234.5F;
+        holder.demandStart = first;
+        holder.demandEnd = last;
+        coder::array<creal32_T, 2> copied;
+        getResampledFilledSymbolBuffer(&engine, holder, ratio, false, false, copied);
+        coder::array<creal32_T, 2> expected;
+        expected.set_size(head + copied.size(0), copied.size(1));
+        ZD::frequencyOffset(copied.data(), copied.size(0), copied.size(0), copied.size(1), 20e6, df,
+                            expected.data() + head, expected.size(0));
+        holder.demandStart = first;
+        holder.demandEnd = last;
+        coder::array<creal32_T, 2> window, shifted;
+        getShiftedFilledSymbolBuffer(&engine, holder, ratio, false, false, 20e6, df, head, window, shifted);
+        ASSERT_EQ(shifted.size(0), expected.size(0));
+        ASSERT_EQ(shifted.size(1), expected.size(1));
+        for (int c = 0; c < shifted.size(1); ++c) {
+            for (int r = head; r < shifted.size(0); ++r) {
+                const creal32_T a = shifted[c * shifted.size(0) + r], b = expected[c * expected.size(0) + r];
+                ASSERT_TRUE(std::memcmp(&a, &b, sizeof a) == 0)
+                    << "window " << first << ".." << last << " head " << head << " ratio " << ratio << " row " << r
+                    << " column " << c;
+            }
+        }
+        EXPECT_EQ(holder.consumedIndex, last);
+        EXPECT_EQ(holder.demandEnd, -1);
+    };
+    appendNoise(700);
+    expectSameShift(-20, 310, 0, 1.0);
+    expectSameShift(1, 700, 80, 1.0);
+    std::uniform_int_distribution<int> length(1, 700);
+    for (int trial = 0; trial < 40; ++trial) {
+        appendNoise(1 + length(rng) / 2);
+        const std::int64_t newest = holder.numSamplesAppended;
+        const std::int64_t last = newest - length(rng) / 4 + (trial % 3 == 0 ? 3 : 0);
+        expectSameShift(last - length(rng) + 1, last, trial % 2 == 0 ? 0 : 160, 1.0);
+        expectSameShift(newest - 1100, newest, 0, 1.0);  // older than the history holds
+    }
+    expectSameShift(holder.numSamplesAppended - 400, holder.numSamplesAppended, 16, 0.5);
 }
 
 TEST_F(SampleHistoryTest, HardwarePacketStart)
