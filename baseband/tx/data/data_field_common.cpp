@@ -75,18 +75,68 @@ int idleRows(int rows, std::span<const int> a, std::span<const int> b, int* idle
 
 namespace {
 
+// The factors of the data tones of one stream, one array per part: the
+// rotation of each tone's row and, for a shifted grid, the row's phase.
+constexpr int kMostFactoredTones = 512;
+struct ToneFactors {
+    double rotationRe[kMostFactoredTones];
+    double rotationIm[kMostFactoredTones];
+    double phaseRe[kMostFactoredTones];
+    double phaseIm[kMostFactoredTones];
+};
+
+#if defined(__SSE2__)
+// Data tones d and d + 1 at a time, in lanes as the scalar loop multiplies
+// them (nsd even: a pair never straddles the end of the points). Returns the
+// tones done.
+template <bool Phased>
+int fillDataPairs(creal_T* column, const creal_T* data, int nsd, const int* dataRows, int dataTones,
+                  const ToneFactors& f)
+{
+    int d = 0;
+    for (int point = 0; d + 2 <= dataTones; d += 2) {
+        const __m128d first = _mm_loadu_pd(&data[point].re);
+        const __m128d second = _mm_loadu_pd(&data[point + 1].re);
+        point += 2;
+        if (point == nsd) point = 0;
+        const __m128d re = _mm_unpacklo_pd(first, second);
+        const __m128d im = _mm_unpackhi_pd(first, second);
+        const __m128d rotationRe = _mm_loadu_pd(f.rotationRe + d);
+        const __m128d rotationIm = _mm_loadu_pd(f.rotationIm + d);
+        __m128d outRe = _mm_sub_pd(_mm_mul_pd(re, rotationRe), _mm_mul_pd(im, rotationIm));
+        __m128d outIm = _mm_add_pd(_mm_mul_pd(re, rotationIm), _mm_mul_pd(im, rotationRe));
+        if constexpr (Phased) {
+            const __m128d phaseRe = _mm_loadu_pd(f.phaseRe + d);
+            const __m128d phaseIm = _mm_loadu_pd(f.phaseIm + d);
+            const __m128d shiftedRe = _mm_sub_pd(_mm_mul_pd(phaseRe, outRe), _mm_mul_pd(phaseIm, outIm));
+            const __m128d shiftedIm = _mm_add_pd(_mm_mul_pd(phaseRe, outIm), _mm_mul_pd(phaseIm, outRe));
+            outRe = shiftedRe;
+            outIm = shiftedIm;
+        }
+        _mm_storeu_pd(&column[dataRows[d]].re, _mm_unpacklo_pd(outRe, outIm));
+        _mm_storeu_pd(&column[dataRows[d + 1]].re, _mm_unpackhi_pd(outRe, outIm));
+    }
+    return d;
+}
+#endif
+
 // The rows of one symbol of one stream, each value times the row's phase
-// when there is one (Phased fixed when compiled).
+// when there is one (Phased fixed when compiled); with `factors`, the data
+// tones in pairs.
 template <bool Phased>
 void fillColumn(creal_T* column, const creal_T* data, int nsd, const double* pilots, const int* dataRows,
                 int dataTones, const int* pilotRows, int nsp, const int* idle, int idleCount,
-                const creal_T* rotation, const creal_T* phase)
+                const creal_T* rotation, const creal_T* phase, const ToneFactors* factors)
 {
     constexpr creal_T zero{0.0, 0.0};
     for (int i = 0; i < idleCount; ++i) {
         column[idle[i]] = Phased ? complexProduct(phase[idle[i]], zero) : zero;
     }
-    for (int d = 0, point = 0; d < dataTones; ++d) {
+    int d = 0;
+#if defined(__SSE2__)
+    if (factors) d = fillDataPairs<Phased>(column, data, nsd, dataRows, dataTones, *factors);
+#endif
+    for (int point = d > 0 ? d % nsd : 0; d < dataTones; ++d) {
         const int row = dataRows[d];
         const creal_T v = complexProduct(data[point], rotation[row]);
         if (++point == nsd) point = 0;  // d mod nsd
@@ -129,13 +179,25 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
             }
         }
     }
+    // The data tones' factors, for pairs of tones (an even point count).
+    ToneFactors factors;
+    const bool paired = nsd > 0 && nsd % 2 == 0 && dataTones <= kMostFactoredTones;
+    for (int d = 0; paired && d < dataTones; ++d) {
+        factors.rotationRe[d] = rowRotation[dataRows[d]].re;
+        factors.rotationIm[d] = rowRotation[dataRows[d]].im;
+    }
     for (int s = 0; s < streams; ++s) {
         const creal_T* phase = rowPhase ? rowPhase + static_cast<long long>(s) * rows : nullptr;
+        for (int d = 0; paired && phase && d < dataTones; ++d) {
+            factors.phaseRe[d] = phase[dataRows[d]].re;
+            factors.phaseIm[d] = phase[dataRows[d]].im;
+        }
+        const auto fill = phase ? &fillColumn<true> : &fillColumn<false>;
         for (int n = 0; n < nsym; ++n) {
             const double* symbolPilots = pilots + (static_cast<long long>(s) * nsym + n) * nsp;
-            const auto fill = phase ? &fillColumn<true> : &fillColumn<false>;
             fill(&grid.at(0, n, s), &points.at(0, n, s), nsd, symbolPilots, dataRows.data(), dataTones,
-                 pilotRows.data(), nsp, idle, std::max(idleCount, 0), rowRotation.data(), phase);
+                 pilotRows.data(), nsp, idle, std::max(idleCount, 0), rowRotation.data(), phase,
+                 paired ? &factors : nullptr);
         }
     }
 }
