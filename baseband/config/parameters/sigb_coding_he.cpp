@@ -7,53 +7,47 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace ZD::wlan::internal {
 
 namespace {
 
-void toRow(const std::vector<double>& v, coder::array<double, 2>& row)
-{
-    row.set_size(1, static_cast<int>(v.size()));
-    for (std::size_t i = 0; i < v.size(); ++i) row[static_cast<int>(i)] = v[i];
-}
-
-// Users of each RU allocation subfield, then spread over the content channels.
+// Users of each RU allocation subfield, numbered in order and spread over the
+// content channels: even subfields (0-based) to the first, odd ones to the
+// second, then the centre 26-tone RUs. Written straight into the rows.
 void numberUsers(double bandwidthMHz, bool compression, double totalUsers, const coder::array<double, 2>& codes,
                  const bool centre[2], coder::array<double, 2>& cc1, coder::array<double, 2>& cc2)
 {
-    std::vector<double> perSubfield;
-    if (compression) {
-        if (std::trunc(bandwidthMHz) == 20.0) {
-            perSubfield = {totalUsers};
-        } else {
-            const double first = std::ceil(totalUsers / 2.0);
-            perSubfield = {first, totalUsers - first};
+    const double first = std::ceil(totalUsers / 2.0);
+    const bool oneSubfield = std::trunc(bandwidthMHz) == 20.0;
+    const int subfields = compression ? (oneSubfield ? 1 : 2) : codes.numel();
+    auto usersOf = [&](int k) {
+        if (compression) return oneSubfield ? totalUsers : (k == 0 ? first : totalUsers - first);
+        return heRUAllocationUsers(codes[k]);
+    };
+    // Two passes over the subfields: the row lengths, then the user numbers.
+    for (int pass = 0; pass < 2; ++pass) {
+        int counts[2] = {0, 0};
+        double next = 1.0;
+        for (int k = 0; k < subfields; ++k) {
+            coder::array<double, 2>& channel = (k % 2 == 0) ? cc1 : cc2;
+            const double users = usersOf(k);
+            for (double u = next; u <= next + users - 1.0; u += 1.0) {
+                if (pass == 1) channel[counts[k % 2]] = u;
+                ++counts[k % 2];
+            }
+            next += users;
         }
-    } else {
-        for (int k = 0; k < codes.numel(); ++k) {
-            coder::array<double, 2> sizes, indices, users;
-            double n = 0.0;
-            heRUAllocationLUT(codes[k], sizes, indices, users, n);
-            perSubfield.push_back(n);
+        const double last = next - 1.0;
+        const bool upperInSecond = centre[1] && (!centre[0] || bandwidthMHz != 80.0);
+        if (pass == 0) {
+            cc1.set_size(1, counts[0] + (centre[0] ? 1 : 0));
+            cc2.set_size(1, counts[1] + (upperInSecond ? 1 : 0));
+            continue;
         }
+        if (centre[0]) cc1[counts[0]] = last + 1.0;
+        if (upperInSecond) cc2[counts[1]] = centre[0] ? last + 2.0 : last + 1.0;
     }
-    std::vector<double> one, two;
-    double first = 1.0;
-    for (std::size_t k = 0; k < perSubfield.size(); ++k) {
-        std::vector<double>& channel = (k % 2 == 0) ? one : two;
-        for (double u = first; u <= first + perSubfield[k] - 1.0; u += 1.0) channel.push_back(u);
-        first += perSubfield[k];
-    }
-    const double last = first - 1.0;
-    if (centre[0]) one.push_back(last + 1.0);
-    if (centre[1]) {
-        if (!centre[0]) two.push_back(last + 1.0);
-        else if (bandwidthMHz != 80.0) two.push_back(last + 2.0);
-    }
-    toRow(one, cc1);
-    toRow(two, cc2);
 }
 
 double codingInfo(const HEMUConfig& cfg, double templateUsers, coder::array<double, 2>& usersPerCC,
@@ -83,9 +77,7 @@ double codingInfo(const HEMUConfig& cfg, double templateUsers, coder::array<doub
     numCC = std::trunc(bw) == 20.0 ? 1.0 : 2.0;
     double total = templateUsers;
     if (compression && std::isnan(total)) {
-        coder::array<double, 2> i2, s2, u2;
-        double r2;
-        total = b_heAllocationInfo(cfg.AllocationIndex, i2, s2, u2, r2);
+        total = heAllocationUsers(cfg.AllocationIndex);
     }
     numberUsers(bw, compression, total, cfg.AllocationIndex, centre, cc1, cc2);
     usersPerCC.set_size(1, static_cast<int>(numCC));
@@ -161,9 +153,7 @@ void heSIGBUsersPerChannel(double bandwidthMHz, double sigbCompression, const co
                            const bool centre26InContentChannel[2], coder::array<double, 2>& contentChannel1Users,
                            coder::array<double, 2>& contentChannel2Users)
 {
-    coder::array<double, 2> indices, sizes, users;
-    double numRUs;
-    const double total = b_heAllocationInfo(codes, indices, sizes, users, numRUs);
+    const double total = heAllocationUsers(codes);
     numberUsers(bandwidthMHz, sigbCompression != 0.0, total, codes, centre26InContentChannel, contentChannel1Users,
                 contentChannel2Users);
 }
@@ -186,9 +176,7 @@ double b_heSIGBCodingInfo(const b_wlanHEMUConfig* cfg, coder::array<double, 2>& 
                           bool& sigbCompression, double& numContentChannels, double& numSIGBSymbols)
 {
     // The template holds one code: its users come from the code itself.
-    coder::array<double, 2> sizes, indices, users;
-    double templateUsers = 0.0;
-    if (cfg->AllocationIndex.numel() > 0) heRUAllocationLUT(cfg->AllocationIndex[0], sizes, indices, users, templateUsers);
+    const double templateUsers = cfg->AllocationIndex.numel() > 0 ? heRUAllocationUsers(cfg->AllocationIndex[0]) : 0.0;
     return codingInfo(*cfg, templateUsers, usersPerContentChannel, contentChannel1Users, contentChannel2Users,
                       centre26InContentChannel, nbpscs, ncbps, nsd, ndbps, nss, sigbDCM, sigbCompression,
                       numContentChannels, numSIGBSymbols);

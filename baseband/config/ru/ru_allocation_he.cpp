@@ -296,6 +296,15 @@ double heRUAllocationLUT(double code, coder::array<double, 2>& ruSizes, coder::a
     return l.numRUs;
 }
 
+double heRUAllocationUsers(double code) { return sumUsers(lookUp(code)); }
+
+double heAllocationUsers(const coder::array<double, 2>& codes)
+{
+    ChannelRUs rus;
+    double users = 0.0;
+    return allocate(codes, false, false, rus, users) ? users : 0.0;
+}
+
 double b_heAllocationInfo(const coder::array<double, 2>& codes, coder::array<double, 2>& ruIndices,
                           coder::array<double, 2>& ruSizes, coder::array<double, 2>& usersPerRU, double& numRUs)
 {

@@ -12,6 +12,9 @@ namespace ZD::wlan::internal {
 double heRUAllocationLUT(double code, coder::array<double, 2>& ruSizes, coder::array<double, 2>& ruIndices,
                          coder::array<double, 2>& usersPerRU, double& numUsers);
 
+// The users of one code, as heRUAllocationLUT writes them, without its rows.
+double heRUAllocationUsers(double code);
+
 // All codes of a PPDU: RU indices over the channel, sizes, users per RU and
 // the number of RUs; returns the number of users. An allocation whose codes
 // do not fit together (a wide RU beside codes of another size in its partner
@@ -19,6 +22,8 @@ double heRUAllocationLUT(double code, coder::array<double, 2>& ruSizes, coder::a
 // yields no RU and no user.
 double b_heAllocationInfo(const coder::array<double, 2>& codes, coder::array<double, 2>& ruIndices,
                           coder::array<double, 2>& ruSizes, coder::array<double, 2>& usersPerRU, double& numRUs);
+// The users b_heAllocationInfo returns, without its rows.
+double heAllocationUsers(const coder::array<double, 2>& codes);
 double c_heAllocationInfo(const coder::array<double, 2>& codes, const coder::array<bool, 2>& centre26,
                           coder::array<double, 2>& ruIndices, coder::array<double, 2>& ruSizes,
                           coder::array<double, 2>& usersPerRU, double& numRUs);

@@ -97,6 +97,7 @@ TEST(HERUAllocationLUT, EveryCodeMatchesTheRUAllocationTable)
             double sum = 0;
             for (double u : expectedUsers) sum += u;
             EXPECT_EQ(numUsers, sum) << code;
+            EXPECT_EQ(ZD::wlan::internal::heRUAllocationUsers(code), sum) << code;
         }
     }
     EXPECT_EQ(covered, 224);
@@ -110,6 +111,7 @@ TEST(HERUAllocationLUT, ValuesWithoutARowHaveNoRU)
         EXPECT_EQ(ZD::wlan::internal::heRUAllocationLUT(code, sizes, indices, users, numUsers), 0.0) << code;
         EXPECT_EQ(values(sizes), std::vector<double>{0});
         EXPECT_EQ(numUsers, 0.0);
+        EXPECT_EQ(ZD::wlan::internal::heRUAllocationUsers(code), 0.0) << code;
     }
     coder::array<double, 2> sizes, indices, users;
     double numUsers;
@@ -188,6 +190,9 @@ TEST(HEAllocationInfo, RUsOverTheWholeChannel)
         EXPECT_EQ(values(users), c.users) << c.codes[0] << " x" << c.codes.size();
         EXPECT_EQ(numUsers, c.numUsers);
         EXPECT_EQ(numRUs, static_cast<double>(c.indices.size()));
+        // The count without rows: the users of the RUs, the centre ones aside.
+        const double centreUsers = (c.lower ? 1.0 : 0.0) + (c.upper ? 1.0 : 0.0);
+        EXPECT_EQ(ZD::wlan::internal::heAllocationUsers(codeRow(c.codes)), c.numUsers - centreUsers);
     }
 }
 
@@ -209,6 +214,7 @@ TEST(HEAllocationInfo, InconsistentAllocationsAreInvalid)
         EXPECT_EQ(ZD::wlan::internal::b_heAllocationInfo(codeRow(codes), indices, sizes, users, numRUs), 0.0);
         EXPECT_EQ(numRUs, 0.0);
         EXPECT_EQ(indices.numel(), 0);
+        EXPECT_EQ(ZD::wlan::internal::heAllocationUsers(codeRow(codes)), 0.0);
     }
 }
 
