@@ -58,7 +58,11 @@ void placeRu(ZuvevuriruZedudored* engine, double bandwidth, double ruSize, doubl
 void legacyTones(double n, bool preHeSignal, coder::array<double, 1>& active, coder::array<double, 1>& dataPositions,
                  coder::array<double, 1>& pilotPositions)
 {
+    // Four pilots of every subchannel of a tone plan up to 16 subchannels on
+    // the stack; more move to the heap.
+    double pilotStore[64];
     coder::array<double, 1> pilots;
+    pilots.set(pilotStore, 64);
     if (preHeSignal) {
         wi::preEHTToneIndices(n, active, pilots);
     } else {
