@@ -15,8 +15,10 @@ struct HeSignallingWork {
     ZD::coder::array<creal32_T, 3> demodulated, tracked, trackedTones, estimateTones, equalised;
     ZD::coder::array<signed char, 1> bits;
     ZD::wlanHERecoveryConfig candidate;
-    // HE-SIG-B: the derotated estimate, the configuration the common field
-    // updates and its status, the users and their flags.
+    // HE-SIG-B: the subchannel rotations and the estimate they are removed
+    // from, the configuration the common field updates and its status, the
+    // users and their flags.
+    ZD::coder::array<creal_T, 1> rotation;
     ZD::coder::array<creal32_T, 3> estimate;
     ZD::wlanHERecoveryConfig updated;
     ZD::coder::array<char, 2> status;

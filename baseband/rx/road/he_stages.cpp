@@ -151,7 +151,7 @@ StageOutcome runHESIGB(ReceiveStep& step)
     copyRows(w.rotated, 1, static_cast<std::int64_t>(symbols) * h.symbolLength, w.sigSymbols);
     HeSignallingWork& e = w.heSignalling;
     coder::array<creal32_T, 3>& estimate = e.estimate;
-    removeSubchannelRotations(h.preHEChannelEstimate, h.numSubchannels, estimate);
+    removeSubchannelRotations(h.preHEChannelEstimate, h.numSubchannels, e.rotation, estimate);
     if (h.heMUConfig.SIGBCompression == 0.0) {
         ZD::wlanHERecoveryConfig& updated = e.updated;
         updated = h.heMUConfig;

@@ -17,7 +17,8 @@ void heSIGBCommonFieldDecode(ZuvevuriruZedudored* instance, const ZD::coder::arr
 {
     ZD::wlan::internal::heSIGBEqualize(instance, samples, preHEEstimate, noiseVar, cfg.ChannelBandwidth,
                                        work.equalised, work.csi, work.equalise);
-    ZD::wlanHESIGBCommonBitRecover(instance, work.equalised, noiseVar, work.csi, cfg, work.userBits, status);
+    ZD::wlanHESIGBCommonBitRecover(instance, work.equalised, noiseVar, work.csi, cfg, work.userBits, status,
+                                   work.bits);
 }
 
 void heSIGBCommonFieldDecode(ZuvevuriruZedudored* instance, const ZD::coder::array<creal32_T, 2>& samples,
@@ -66,6 +67,15 @@ void wlanHESIGBCommonBitRecover(ZuvevuriruZedudored* instance, const coder::arra
                                 float noiseVar, const coder::array<float, 2>& csi, wlanHERecoveryConfig& cfg,
                                 coder::array<signed char, 2>& commonBits, coder::array<char, 2>& status)
 {
+    wlan::internal::HeSIGBUserBitsWork work;
+    wlanHESIGBCommonBitRecover(instance, symbols, noiseVar, csi, cfg, commonBits, status, work);
+}
+
+void wlanHESIGBCommonBitRecover(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols,
+                                float noiseVar, const coder::array<float, 2>& csi, wlanHERecoveryConfig& cfg,
+                                coder::array<signed char, 2>& commonBits, coder::array<char, 2>& status,
+                                wlan::internal::HeSIGBUserBitsWork& work)
+{
     if (symbols.size(0) == 0 || !isHEBandwidth(cfg.ChannelBandwidth)) {
         commonBits.set_size(0, 1);
         config::assign(status, "AllContentChannelCRCFail");
@@ -73,13 +83,13 @@ void wlanHESIGBCommonBitRecover(ZuvevuriruZedudored* instance, const coder::arra
     }
     const CommonGeometry g = commonGeometry(cfg);
     commonBits.set_size(g.bits, g.channels);
-    coder::array<bool, 2> failed;
+    coder::array<bool, 2>& failed = work.commonFailed;
     failed.set_size(1, g.channels);
     const int covered = 8 * g.subfields + (g.centre ? 1 : 0);
-    coder::array<signed char, 1> decoded;
+    coder::array<signed char, 1>& decoded = work.decoded;
     for (int c = 0; c < g.channels; ++c) {
         wlan::internal::heSIGBDecodeContentChannel(instance, symbols, csi, noiseVar, cfg.SIGBMCS, cfg.SIGBDCM, c,
-                                                   decoded);
+                                                   decoded, work.channel);
         signed char* column = commonBits.data() + g.bits * c;
         for (int i = 0; i < g.bits; ++i) column[i] = i < decoded.numel() ? decoded[i] : 0;
         failed[c] = wlan::internal::sigBlockFails(decoded, 0, covered);
@@ -181,12 +191,7 @@ void interpretHEMUSIGBCommonBits(const coder::array<signed char, 2>& commonBits,
             all115 = all115 && codes[c][j] == 115.0;
         }
         if (!all114 && !all115) {
-            for (int j = 0; j < g.subfields; ++j) {
-                coder::array<double, 2> sizes, indices, perRU;
-                double fields = 0.0;
-                heRUAllocationLUT(codes[c][j], sizes, indices, perRU, fields);
-                users += fields;
-            }
+            for (int j = 0; j < g.subfields; ++j) users += heRUAllocationUsers(codes[c][j]);
         }
         cfg.NumUsersPerContentChannel[c] = users;
     }

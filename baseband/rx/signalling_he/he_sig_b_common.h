@@ -30,6 +30,11 @@ namespace ZD {
 void wlanHESIGBCommonBitRecover(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols,
                                 float noiseVar, const coder::array<float, 2>& csi, wlanHERecoveryConfig& cfg,
                                 coder::array<signed char, 2>& commonBits, coder::array<char, 2>& status);
+// The same in the caller's work.
+void wlanHESIGBCommonBitRecover(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols,
+                                float noiseVar, const coder::array<float, 2>& csi, wlanHERecoveryConfig& cfg,
+                                coder::array<signed char, 2>& commonBits, coder::array<char, 2>& status,
+                                wlan::internal::HeSIGBUserBitsWork& work);
 
 namespace wlan::internal {
 

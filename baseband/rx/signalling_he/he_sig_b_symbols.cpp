@@ -15,16 +15,28 @@ using ZD::coder::array;
 void heCPECorrection(array<creal32_T, 3>& x, const array<creal32_T, 3>& pilots,
                      const array<creal32_T, 3>& pilotEstimate, const array<char, 2>& bandwidth)
 {
+    HeCPEWork work;
+    heCPECorrection(x, pilots, pilotEstimate, bandwidth, work);
+}
+
+void heCPECorrection(array<creal32_T, 3>& x, const array<creal32_T, 3>& pilots,
+                     const array<creal32_T, 3>& pilotEstimate, const array<char, 2>& bandwidth, HeCPEWork& work)
+{
     using namespace ZD::wlan::internal;
-    array<double, 2> reference;
-    nonHTPilots(pilots.size(1), 4.0, bandwidth, reference);
-    array<float, 2> phases;
-    c_commonPhaseErrorEstimate(pilots, pilotEstimate, reference, phases);
-    const array<creal32_T, 3> in = x;
-    commonPhaseErrorCorrect(in, phases, x);
+    nonHTPilots(pilots.size(1), 4.0, bandwidth, work.reference);
+    c_commonPhaseErrorEstimate(pilots, pilotEstimate, work.reference, work.phases, work.expected);
+    commonPhaseErrorCorrect(x, work.phases, work.corrected);
+    x = work.corrected;
 }
 
 void heSIGBMergeSubchannels(array<creal32_T, 3>& x, array<creal32_T, 3>& dataEstimate, const array<char, 2>& bandwidth)
+{
+    array<creal32_T, 3> merged, flat;
+    heSIGBMergeSubchannels(x, dataEstimate, bandwidth, merged, flat);
+}
+
+void heSIGBMergeSubchannels(array<creal32_T, 3>& x, array<creal32_T, 3>& dataEstimate, const array<char, 2>& bandwidth,
+                            array<creal32_T, 3>& merged, array<creal32_T, 3>& flat)
 {
     if (!ZD::config::equals(bandwidth, "CBW80") && !ZD::config::equals(bandwidth, "CBW160")) return;
     const int rows = x.size(0);
@@ -44,11 +56,9 @@ void heSIGBMergeSubchannels(array<creal32_T, 3>& x, array<creal32_T, 3>& dataEst
             }
         }
     };
-    array<creal32_T, 3> merged;
     regroup(x, merged);
     x = merged;
     // The estimate's streams and antennas both become branches (one column).
-    array<creal32_T, 3> flat;
     flat.set_size(dataEstimate.size(0), 1, dataEstimate.size(1) * dataEstimate.size(2));
     for (int s = 0; s < dataEstimate.size(1); ++s) {
         for (int r = 0; r < dataEstimate.size(2); ++r) {
@@ -98,9 +108,9 @@ void heSIGBEqualize(ZuvevuriruZedudored* instance, const coder::array<creal32_T,
     pickRows(demodulated, dataPositions, data);
     pickRows(demodulated, pilotPositions, pilots);
     pickRows(preHEEstimate, pilotPositions, pilotEstimate);
-    heCPECorrection(data, pilots, pilotEstimate, bandwidth);
+    heCPECorrection(data, pilots, pilotEstimate, bandwidth, work.phase);
     pickRows(preHEEstimate, dataPositions, dataEstimate);
-    heSIGBMergeSubchannels(data, dataEstimate, bandwidth);
+    heSIGBMergeSubchannels(data, dataEstimate, bandwidth, work.merged, work.flat);
     preHESymbolEqualize(data, dataEstimate, noiseVar, equalised, csi);
 }
 
@@ -108,11 +118,19 @@ void heSIGBDecodeContentChannel(ZuvevuriruZedudored* instance, const coder::arra
                                 const coder::array<float, 2>& csi, float noiseVar, double sigbMCS, double sigbDCM,
                                 int channel, coder::array<signed char, 1>& bits)
 {
+    SIGContentChannelWork work;
+    heSIGBDecodeContentChannel(instance, symbols, csi, noiseVar, sigbMCS, sigbDCM, channel, bits, work);
+}
+
+void heSIGBDecodeContentChannel(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols,
+                                const coder::array<float, 2>& csi, float noiseVar, double sigbMCS, double sigbDCM,
+                                int channel, coder::array<signed char, 1>& bits, SIGContentChannelWork& work)
+{
     double nbpscs, ncbps, nsd, ndbps, nss;
     const double rate = b_heSIGBRateTable(sigbMCS, sigbDCM, nbpscs, ncbps, nsd, ndbps, nss);
     const int rows = symbols.size(0), columns = symbols.size(1) * symbols.size(2);
-    coder::array<creal32_T, 2> block;
-    coder::array<float, 2> weights;
+    coder::array<creal32_T, 2>& block = work.block;
+    coder::array<float, 2>& weights = work.weights;
     block.set_size(52, columns);
     weights.set_size(52, 1);
     for (int k = 0; k < 52; ++k) {
@@ -120,7 +138,7 @@ void heSIGBDecodeContentChannel(ZuvevuriruZedudored* instance, const coder::arra
         for (int s = 0; s < columns; ++s) block[k + 52 * s] = row < rows ? symbols[row + rows * s] : creal32_T{};
         weights[k] = row < csi.size(0) ? csi[row] : 0.0f;
     }
-    heSIGBDecode(instance, block, weights, noiseVar, rate, nbpscs, ncbps, nsd, sigbMCS, sigbDCM, bits);
+    heSIGBDecode(instance, block, weights, noiseVar, rate, nbpscs, ncbps, sigbMCS, sigbDCM, bits, work);
 }
 
 }  // namespace ZD::wlan::internal

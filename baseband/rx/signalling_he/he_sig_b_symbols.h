@@ -7,6 +7,7 @@
 
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/rx/signalling_he/sig_content_channel_decode.h"
 
 class ZuvevuriruZedudored;
 
@@ -15,10 +16,25 @@ class ZuvevuriruZedudored;
 // polarity index 4 + s.
 void heCPECorrection(ZD::coder::array<creal32_T, 3>& x, const ZD::coder::array<creal32_T, 3>& pilots,
                      const ZD::coder::array<creal32_T, 3>& pilotEstimate, const ZD::coder::array<char, 2>& bandwidth);
+// The reference pilots, phases, expected pilots and corrected symbols of the
+// correction, kept by a caller that corrects field after field.
+struct HeCPEWork {
+    ZD::coder::array<double, 2> reference;
+    ZD::coder::array<float, 2> phases;
+    ZD::coder::array<creal32_T, 3> expected, corrected;
+};
+void heCPECorrection(ZD::coder::array<creal32_T, 3>& x, const ZD::coder::array<creal32_T, 3>& pilots,
+                     const ZD::coder::array<creal32_T, 3>& pilotEstimate, const ZD::coder::array<char, 2>& bandwidth,
+                     HeCPEWork& work);
 // "CBW80" and "CBW160" only: X [S x N x R] -> [L x N x G R], Hd likewise,
 // L = 104 rows (112 when the rows are not data tones only), G = S / L.
 void heSIGBMergeSubchannels(ZD::coder::array<creal32_T, 3>& x, ZD::coder::array<creal32_T, 3>& dataEstimate,
                             const ZD::coder::array<char, 2>& bandwidth);
+// The same with the regrouped symbols and the flattened estimate in the
+// caller's arrays.
+void heSIGBMergeSubchannels(ZD::coder::array<creal32_T, 3>& x, ZD::coder::array<creal32_T, 3>& dataEstimate,
+                            const ZD::coder::array<char, 2>& bandwidth, ZD::coder::array<creal32_T, 3>& merged,
+                            ZD::coder::array<creal32_T, 3>& flat);
 
 namespace ZD::wlan::internal {
 
@@ -30,8 +46,9 @@ void heSIGBEqualize(ZuvevuriruZedudored* instance, const coder::array<creal32_T,
                     coder::array<float, 2>& csi);
 // Its intermediate arrays, kept by a caller that equalises again.
 struct HeSIGBEqualiseWork {
-    coder::array<creal32_T, 3> demodulated, data, pilots, dataEstimate, pilotEstimate;
+    coder::array<creal32_T, 3> demodulated, data, pilots, dataEstimate, pilotEstimate, merged, flat;
     coder::array<double, 1> active, bins, dataPositions, pilotPositions;
+    HeCPEWork phase;
 };
 void heSIGBEqualize(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
                     const coder::array<creal32_T, 3>& preHEEstimate, float noiseVar,
@@ -43,5 +60,9 @@ void heSIGBEqualize(ZuvevuriruZedudored* instance, const coder::array<creal32_T,
 void heSIGBDecodeContentChannel(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols,
                                 const coder::array<float, 2>& csi, float noiseVar, double sigbMCS, double sigbDCM,
                                 int channel, coder::array<signed char, 1>& bits);
+// The same in the caller's work.
+void heSIGBDecodeContentChannel(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols,
+                                const coder::array<float, 2>& csi, float noiseVar, double sigbMCS, double sigbDCM,
+                                int channel, coder::array<signed char, 1>& bits, SIGContentChannelWork& work);
 
 }  // namespace ZD::wlan::internal

@@ -15,6 +15,8 @@
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
+#include <vector>
+
 class ZuvevuriruZedudored;
 
 void heSIGBUserFieldDecode(ZuvevuriruZedudored* instance, const ZD::coder::array<creal32_T, 2>& samples,
@@ -22,12 +24,42 @@ void heSIGBUserFieldDecode(ZuvevuriruZedudored* instance, const ZD::coder::array
                            const ZD::wlanHERecoveryConfig& cfg, ZD::coder::array<bool, 2>& failed,
                            ZD::coder::array<ZD::wlanHERecoveryConfig, 2>& users);
 
+namespace ZD::wlan::internal {
+
+// What the interpretation of the user fields works in: the RUs of the
+// allocation, the working codes and centre 26-tone RU flags, the user numbers
+// of each content channel, and per user field its RU, the users of that RU,
+// its place there, the SIG-B order of the numbers and whether it is kept and
+// MU-MIMO.
+struct HeSIGBInterpretWork {
+    coder::array<double, 2> indices, sizes, usersPerRU, working, list1, list2;
+    coder::array<bool, 2> centre;
+    std::vector<int> userRU, usersInRU, positionInRU, firstUser, order;
+    std::vector<unsigned char> keep, muMIMO;
+};
+
+// What the bit recovery of the common and user fields works in: the content
+// channel decode, its bits, the common field's check flags, the unknown-count
+// and decodable flags, the user fields' bits and check outcomes gathered over
+// the channels, and the interpretation's work.
+struct HeSIGBUserBitsWork {
+    SIGContentChannelWork channel;
+    coder::array<signed char, 1> decoded;
+    coder::array<bool, 2> commonFailed, unknown, decodable;
+    std::vector<signed char> fieldBits;
+    std::vector<unsigned char> fieldFailed;
+    HeSIGBInterpretWork interpret;
+};
+
+}  // namespace ZD::wlan::internal
+
 // The arrays one user field decode fills, kept by a caller that decodes PPDU after PPDU.
 struct HeSIGBUserWork {
     ZD::coder::array<creal32_T, 3> equalised;
     ZD::coder::array<float, 2> csi;
     ZD::coder::array<signed char, 2> userBits;
     ZD::wlan::internal::HeSIGBEqualiseWork equalise;
+    ZD::wlan::internal::HeSIGBUserBitsWork bits;
 };
 
 // The same with its arrays in the caller's work.
@@ -45,6 +77,11 @@ void wlanHESIGBUserBitRecover(ZuvevuriruZedudored* instance, const coder::array<
                               const coder::array<float, 2>& csi, const wlanHERecoveryConfig& cfg,
                               coder::array<signed char, 2>& userBits, coder::array<bool, 2>& failed,
                               coder::array<wlanHERecoveryConfig, 2>& users);
+// The same in the caller's work.
+void wlanHESIGBUserBitRecover(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols, float noiseVar,
+                              const coder::array<float, 2>& csi, const wlanHERecoveryConfig& cfg,
+                              coder::array<signed char, 2>& userBits, coder::array<bool, 2>& failed,
+                              coder::array<wlanHERecoveryConfig, 2>& users, wlan::internal::HeSIGBUserBitsWork& work);
 
 namespace wlan::internal {
 
@@ -61,6 +98,11 @@ int heSpatialConfigurationStreams(int numUsers, int f, int streams[8]);
 void interpretHEMUSIGBUserBits(const coder::array<signed char, 2>& userBits, const coder::array<bool, 2>& unknown,
                                const coder::array<bool, 2>& failed, const wlanHERecoveryConfig& cfg,
                                coder::array<wlanHERecoveryConfig, 2>& users, coder::array<bool, 2>& decodable);
+// The same in the caller's work.
+void interpretHEMUSIGBUserBits(const coder::array<signed char, 2>& userBits, const coder::array<bool, 2>& unknown,
+                               const coder::array<bool, 2>& failed, const wlanHERecoveryConfig& cfg,
+                               coder::array<wlanHERecoveryConfig, 2>& users, coder::array<bool, 2>& decodable,
+                               HeSIGBInterpretWork& work);
 
 }  // namespace wlan::internal
 

@@ -63,16 +63,20 @@ double substitute(double code)
     return 113.0;
 }
 
-struct Allocation {
-    coder::array<double, 2> indices, sizes, usersPerRU;
-    int numRUs = 0;
-};
-
 }  // namespace
 
 void interpretHEMUSIGBUserBits(const coder::array<signed char, 2>& userBits, const coder::array<bool, 2>& unknown,
                                const coder::array<bool, 2>& failed, const wlanHERecoveryConfig& cfg,
                                coder::array<wlanHERecoveryConfig, 2>& users, coder::array<bool, 2>& decodable)
+{
+    HeSIGBInterpretWork work;
+    interpretHEMUSIGBUserBits(userBits, unknown, failed, cfg, users, decodable, work);
+}
+
+void interpretHEMUSIGBUserBits(const coder::array<signed char, 2>& userBits, const coder::array<bool, 2>& unknown,
+                               const coder::array<bool, 2>& failed, const wlanHERecoveryConfig& cfg,
+                               coder::array<wlanHERecoveryConfig, 2>& users, coder::array<bool, 2>& decodable,
+                               HeSIGBInterpretWork& work)
 {
     const int n = userBits.size(1);
     decodable.set_size(1, n);
@@ -85,24 +89,34 @@ void interpretHEMUSIGBUserBits(const coder::array<signed char, 2>& userBits, con
     const bool unknown2 = unknown.numel() > 1 && unknown[1];
     const bool someUnknown = unknown1 || unknown2;
 
-    std::vector<bool> keep(static_cast<std::size_t>(n), true);
-    std::vector<int> userRU(static_cast<std::size_t>(n), 0);  // 0-based RU of user number u
-    std::vector<int> usersInRU(static_cast<std::size_t>(n), 0);
-    std::vector<int> positionInRU(static_cast<std::size_t>(n), 0);
-    std::vector<bool> muMIMO(static_cast<std::size_t>(n), false);
-    Allocation a;
-    coder::array<double, 2> list1, list2;
+    const std::size_t fields = static_cast<std::size_t>(n);
+    std::vector<unsigned char>& keep = work.keep;
+    std::vector<int>& userRU = work.userRU;  // 0-based RU of user number u
+    std::vector<int>& usersInRU = work.usersInRU;
+    std::vector<int>& positionInRU = work.positionInRU;
+    std::vector<unsigned char>& muMIMO = work.muMIMO;
+    keep.assign(fields, 1);
+    userRU.assign(fields, 0);
+    usersInRU.assign(fields, 0);
+    positionInRU.assign(fields, 0);
+    muMIMO.assign(fields, 0);
+    coder::array<double, 2>& ruIndices = work.indices;
+    coder::array<double, 2>& ruSizes = work.sizes;
+    coder::array<double, 2>& usersPerRU = work.usersPerRU;
+    int numRUs = 0;
+    coder::array<double, 2>& list1 = work.list1;
+    coder::array<double, 2>& list2 = work.list2;
 
     if (cfg.SIGBCompression != 0.0) {
         if (cfg.AllocationIndex.numel() != 1) return;
         for (int u = 0; u < n; ++u) {
             usersInRU[static_cast<std::size_t>(u)] = n;
             positionInRU[static_cast<std::size_t>(u)] = u + 1;
-            muMIMO[static_cast<std::size_t>(u)] = n >= 2;
+            muMIMO[static_cast<std::size_t>(u)] = n >= 2 ? 1 : 0;
         }
-        double numRUs = 0.0;
-        b_heAllocationInfo(cfg.AllocationIndex, a.indices, a.sizes, a.usersPerRU, numRUs);
-        a.numRUs = static_cast<int>(numRUs);
+        double rus = 0.0;
+        b_heAllocationInfo(cfg.AllocationIndex, ruIndices, ruSizes, usersPerRU, rus);
+        numRUs = static_cast<int>(rus);
         bool allFailed = true;
         for (bool f : failed) allFailed = allFailed && f;
         if (allFailed) return;
@@ -112,53 +126,59 @@ void interpretHEMUSIGBUserBits(const coder::array<signed char, 2>& userBits, con
         const coder::array<double, 2>& codes = cfg.AllocationIndex;
         if (codes.numel() != q || (q != 1 && q != 2 && q != 4 && q != 8)) return;
         const double lower = cfg.LowerCenter26ToneRU, upper = cfg.UpperCenter26ToneRU;
-        std::vector<double> centreValues;
-        coder::array<double, 2> working = codes;
+        // The centre 26-tone RU values of the channel (at most two).
+        double centreValues[2] = {0.0, 0.0};
+        int centreCount = 1;
+        coder::array<double, 2>& working = work.working;
+        working = codes;
         if (someUnknown) {
             if (q == 1 || (unknown1 && unknown2)) return;
             const int known = unknown1 ? 1 : 0;  // 0-based position of the first known code
-            std::vector<double> knownCodes;
-            for (int i = known; i < q; i += 2) knownCodes.push_back(codes[i]);
-            if (q == 2) {
-                centreValues = {0.0};
-            } else if (q == 4) {
-                centreValues = {unknown2 ? lower : 0.0};
-            } else {
-                centreValues = unknown2 ? std::vector<double>{lower, 0.0} : std::vector<double>{0.0, upper};
+            // At most four known codes: one of every two of at most eight.
+            double knownCodes[4];
+            int knownCount = 0;
+            for (int i = known; i < q; i += 2) knownCodes[knownCount++] = codes[i];
+            if (q == 4) {
+                centreValues[0] = unknown2 ? lower : 0.0;
+            } else if (q == 8) {
+                centreCount = 2;
+                centreValues[0] = unknown2 ? lower : 0.0;
+                centreValues[1] = unknown2 ? 0.0 : upper;
             }
             if (q == 4) {
-                for (double& v : knownCodes) v = v == 114.0 ? 113.0 : v;
+                for (int i = 0; i < knownCount; ++i) knownCodes[i] = knownCodes[i] == 114.0 ? 113.0 : knownCodes[i];
             }
             for (double& v : working) v = 113.0;
-            for (std::size_t i = 0; i < knownCodes.size(); ++i) {
-                working[known + 2 * static_cast<int>(i)] = knownCodes[i];
-                working[(1 - known) + 2 * static_cast<int>(i)] = substitute(knownCodes[i]);
+            for (int i = 0; i < knownCount; ++i) {
+                working[known + 2 * i] = knownCodes[i];
+                working[(1 - known) + 2 * i] = substitute(knownCodes[i]);
             }
         } else if (q == 8) {
-            centreValues = {lower, upper};
+            centreCount = 2;
+            centreValues[0] = lower;
+            centreValues[1] = upper;
         } else if (q == 4) {
-            centreValues = {lower};
-        } else {
-            centreValues = {0.0};
+            centreValues[0] = lower;
         }
-        coder::array<bool, 2> centre;
-        centre.set_size(1, static_cast<int>(centreValues.size()));
-        for (int i = 0; i < centre.numel(); ++i) centre[i] = centreValues[static_cast<std::size_t>(i)] != 0.0;
-        double numRUs = 0.0;
-        c_heAllocationInfo(working, centre, a.indices, a.sizes, a.usersPerRU, numRUs);
-        a.numRUs = static_cast<int>(numRUs);
-        if (a.numRUs < 1 || a.usersPerRU.numel() < a.numRUs) return;
-        std::vector<int> firstUser(static_cast<std::size_t>(a.numRUs));
+        coder::array<bool, 2>& centre = work.centre;
+        centre.set_size(1, centreCount);
+        for (int i = 0; i < centreCount; ++i) centre[i] = centreValues[i] != 0.0;
+        double rus = 0.0;
+        c_heAllocationInfo(working, centre, ruIndices, ruSizes, usersPerRU, rus);
+        numRUs = static_cast<int>(rus);
+        if (numRUs < 1 || usersPerRU.numel() < numRUs) return;
+        std::vector<int>& firstUser = work.firstUser;
+        firstUser.assign(static_cast<std::size_t>(numRUs), 0);
         int t = 1;
-        for (int r = 0; r < a.numRUs; ++r) {
+        for (int r = 0; r < numRUs; ++r) {
             firstUser[static_cast<std::size_t>(r)] = t;
-            t += static_cast<int>(a.usersPerRU[r]);
+            t += static_cast<int>(usersPerRU[r]);
         }
         for (int u = 1; u <= n; ++u) {
             int ru = 0;
-            for (int r = 0; r < a.numRUs; ++r) ru = firstUser[static_cast<std::size_t>(r)] <= u ? r : ru;
+            for (int r = 0; r < numRUs; ++r) ru = firstUser[static_cast<std::size_t>(r)] <= u ? r : ru;
             userRU[static_cast<std::size_t>(u - 1)] = ru;
-            usersInRU[static_cast<std::size_t>(u - 1)] = static_cast<int>(a.usersPerRU[ru]);
+            usersInRU[static_cast<std::size_t>(u - 1)] = static_cast<int>(usersPerRU[ru]);
         }
         bool listCentre[2] = {false, false};
         if (q == 4) {
@@ -180,9 +200,9 @@ void interpretHEMUSIGBUserBits(const coder::array<signed char, 2>& userBits, con
             return false;
         };
         int first = 1;
-        for (int m = 0; m < a.numRUs; ++m) {
-            const int count = static_cast<int>(a.usersPerRU[m]);
-            if (someUnknown && a.sizes[m] > 242.0) {
+        for (int m = 0; m < numRUs; ++m) {
+            const int count = static_cast<int>(usersPerRU[m]);
+            if (someUnknown && ruSizes[m] > 242.0) {
                 int inRU = 0;
                 bool all1 = true, all2 = true;
                 for (int u = 1; u <= n; ++u) {
@@ -193,7 +213,7 @@ void interpretHEMUSIGBUserBits(const coder::array<signed char, 2>& userBits, con
                     all2 = all2 && inList(list2, u);
                 }
                 if (!((all1 || all2) && inRU >= 8)) {
-                    for (int u = first; u < first + count && u <= n; ++u) keep[static_cast<std::size_t>(u - 1)] = false;
+                    for (int u = first; u < first + count && u <= n; ++u) keep[static_cast<std::size_t>(u - 1)] = 0;
                 }
             }
             for (int i = 0; i < count; ++i) {
@@ -201,11 +221,12 @@ void interpretHEMUSIGBUserBits(const coder::array<signed char, 2>& userBits, con
             }
             if (count >= 1) first += count;
         }
-        for (int u = 0; u < n; ++u) muMIMO[static_cast<std::size_t>(u)] = usersInRU[static_cast<std::size_t>(u)] > 1;
+        for (int u = 0; u < n; ++u) muMIMO[static_cast<std::size_t>(u)] = usersInRU[static_cast<std::size_t>(u)] > 1 ? 1 : 0;
     }
 
     // SIG-B position m carries user number order[m]; every number must be a user field.
-    std::vector<int> order;
+    std::vector<int>& order = work.order;
+    order.clear();
     for (double v : list1) order.push_back(static_cast<int>(v));
     for (double v : list2) order.push_back(static_cast<int>(v));
     if (static_cast<int>(order.size()) != n) return;
@@ -239,7 +260,7 @@ void interpretHEMUSIGBUserBits(const coder::array<signed char, 2>& userBits, con
         // An RU carries at most eight space-time streams.
         if (streams < 1.0 || total > 8.0) continue;
         const int ru = userRU[u];
-        if (ru >= a.sizes.numel() || ru >= a.indices.numel()) continue;
+        if (ru >= ruSizes.numel() || ru >= ruIndices.numel()) continue;
         user.STAID = bitField(b, 0, 11);
         user.MCS = bitField(b, 15, 4);
         user.DCM = b[19];
@@ -248,8 +269,8 @@ void interpretHEMUSIGBUserBits(const coder::array<signed char, 2>& userBits, con
         user.SpaceTimeStreamStartIndex = start;
         user.RUTotalSpaceTimeStreams = total;
         user.Beamforming = beamformed;
-        user.RUSize = a.sizes[ru];
-        user.RUIndex = a.indices[ru];
+        user.RUSize = ruSizes[ru];
+        user.RUIndex = ruIndices[ru];
         decodable[m] = true;
         ++accepted;
     }

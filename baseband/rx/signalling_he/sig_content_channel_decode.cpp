@@ -53,14 +53,14 @@ struct ChannelRate {
 };
 
 void decode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& symbols, const float* weights,
-            float noiseVar, const ChannelRate& r, coder::array<signed char, 1>& bits)
+            float noiseVar, const ChannelRate& r, coder::array<signed char, 1>& bits, SIGContentChannelWork& work)
 {
     const int rows = symbols.size(0);
     const int columns = symbols.size(1);
     const int nb = r.bitsPerSubcarrier;
     const int dataTones = r.dcm ? kHalf : kTones;
     const int perSymbol = nb * dataTones;
-    coder::array<float, 1> soft;
+    coder::array<float, 1>& soft = work.soft;
     soft.set_size(perSymbol * columns);
     creal32_T tones[kTones];
     float first[kTones * 12];
@@ -90,8 +90,8 @@ void decode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& sym
             }
         }
     }
-    coder::array<float, 1> ordered;
-    heBCCDeinterleave(soft, nb, r.codedBitsPerSymbol, r.dcm ? 1.0 : 0.0, ordered);
+    coder::array<float, 1>& ordered = work.ordered;
+    heBCCDeinterleave(work.interleaver, soft, nb, r.codedBitsPerSymbol, r.dcm ? 1.0 : 0.0, ordered);
     const int n = ordered.numel();
     if (n == 0) {
         bits.set_size(0);
@@ -104,8 +104,7 @@ void decode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& sym
     setup.tracebackDepth = std::min(setup.tracebackDepth, std::floor(n / meanKept / 2.0));
     const int wanted = static_cast<int>(std::round(n * r.rate));
     bits.set_size(wanted);
-    ViterbiWorkspace workspace;
-    bccDecode(ViterbiMetric::soft, {ordered.data(), static_cast<std::size_t>(n)}, setup, workspace,
+    bccDecode(ViterbiMetric::soft, {ordered.data(), static_cast<std::size_t>(n)}, setup, work.viterbi,
               {bits.data(), static_cast<std::size_t>(wanted)});
 }
 
@@ -113,11 +112,21 @@ void decode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& sym
 
 void heSIGBDecode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& symbols,
                   const coder::array<float, 2>& csi, float noiseVar, double rate, double bitsPerSubcarrier,
-                  double codedBitsPerSymbol, double, double, double dcm, coder::array<signed char, 1>& bits)
+                  double codedBitsPerSymbol, double, double mcs, double dcm, coder::array<signed char, 1>& bits)
+{
+    SIGContentChannelWork work;
+    heSIGBDecode(instance, symbols, csi, noiseVar, rate, bitsPerSubcarrier, codedBitsPerSymbol, mcs, dcm, bits, work);
+}
+
+void heSIGBDecode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& symbols,
+                  const coder::array<float, 2>& csi, float noiseVar, double rate, double bitsPerSubcarrier,
+                  double codedBitsPerSymbol, double, double dcm, coder::array<signed char, 1>& bits,
+                  SIGContentChannelWork& work)
 {
     const float* weights = csi.size(0) >= kTones && csi.size(1) >= 1 ? csi.data() : nullptr;
     decode(instance, symbols, weights, noiseVar,
-           {rate, static_cast<int>(bitsPerSubcarrier), static_cast<int>(codedBitsPerSymbol), dcm != 0.0}, bits);
+           {rate, static_cast<int>(bitsPerSubcarrier), static_cast<int>(codedBitsPerSymbol), dcm != 0.0}, bits,
+           work);
 }
 
 void heSIGBDecode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& symbols, const double csi[52],
@@ -126,8 +135,10 @@ void heSIGBDecode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2
 {
     float weights[kTones];
     for (int k = 0; k < kTones; ++k) weights[k] = static_cast<float>(csi[k]);
+    SIGContentChannelWork work;
     decode(instance, symbols, weights, noiseVar,
-           {0.5, static_cast<int>(bitsPerSubcarrier), static_cast<int>(codedBitsPerSymbol), mcs == 15.0}, bits);
+           {0.5, static_cast<int>(bitsPerSubcarrier), static_cast<int>(codedBitsPerSymbol), mcs == 15.0}, bits,
+           work);
 }
 
 }  // namespace ZD::wlan::internal

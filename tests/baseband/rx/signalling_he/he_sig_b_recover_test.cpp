@@ -27,6 +27,7 @@
 #include "baseband/tx/fields_he/sig_a_he.h"
 #include "baseband/tx/fields_he/sig_b_he.h"
 #include "tests/baseband/config/config_test_util.h"
+#include "tests/baseband/support/allocation_count.h"
 #include "tests/baseband/rx/signalling_he/sig_loop_support.h"
 #include "tests/baseband/rx/signalling_he/he_mu_recovery_config.h"
 #include "tests/baseband/rx/signalling_he/sig_reference_coding.h"
@@ -366,6 +367,7 @@ TEST_P(HESIGBLoop, RecoversCommonFieldAndUsers)
     cfg.b_init(tx.ChannelBandwidth, wi::heLSIGLength(tx, txTime));
     ASSERT_FALSE(cfg.interpretHESIGABits(r.sigaBits));
     const array<creal32_T, 2> sigb = sig_loop::received(air.sigb, c.noiseVar, rng);
+    const ZD::wlanHERecoveryConfig afterSIGA = cfg;
     if (cfg.SIGBCompression == 0.0) {
         array<char, 2> status;
         heSIGBCommonFieldDecode(&engine, sigb, r.preHEEstimate, r.noiseVar, cfg, status);
@@ -391,6 +393,36 @@ TEST_P(HESIGBLoop, RecoversCommonFieldAndUsers)
         const ZD::wlanHEMURU& ru = tx.RU[static_cast<int>(tx.User[u].RUNumber) - 1];
         EXPECT_EQ(users[m].RUSize, ru.Size);
         EXPECT_EQ(users[m].RUIndex, ru.Index);
+    }
+
+    // The forms that work in a kept HE-SIG-B work give the same users, and
+    // once warm take nothing from the heap.
+    HeSIGBUserWork work;
+    ZD::wlanHERecoveryConfig kept;
+    array<char, 2> status;
+    array<bool, 2> keptFailed;
+    array<ZD::wlanHERecoveryConfig, 2> keptUsers;
+    auto decodeInWork = [&] {
+        kept = afterSIGA;
+        if (kept.SIGBCompression == 0.0) {
+            heSIGBCommonFieldDecode(&engine, sigb, r.preHEEstimate, r.noiseVar, kept, status, work);
+        }
+        heSIGBUserFieldDecode(&engine, sigb, r.preHEEstimate, r.noiseVar, kept, work, keptFailed, keptUsers);
+    };
+    decodeInWork();
+    EXPECT_EQ(zdtest::allocationsOf(decodeInWork), 0);
+    ASSERT_EQ(keptUsers.numel(), users.numel());
+    ASSERT_EQ(keptFailed.numel(), failed.numel());
+    for (int m = 0; m < users.numel(); ++m) {
+        SCOPED_TRACE(m);
+        EXPECT_EQ(keptFailed[m], failed[m]);
+        EXPECT_EQ(keptUsers[m].STAID, users[m].STAID);
+        EXPECT_EQ(keptUsers[m].MCS, users[m].MCS);
+        EXPECT_EQ(keptUsers[m].NumSpaceTimeStreams, users[m].NumSpaceTimeStreams);
+        EXPECT_EQ(keptUsers[m].SpaceTimeStreamStartIndex, users[m].SpaceTimeStreamStartIndex);
+        EXPECT_EQ(keptUsers[m].RUSize, users[m].RUSize);
+        EXPECT_EQ(keptUsers[m].RUIndex, users[m].RUIndex);
+        EXPECT_TRUE(ZD::config::view(keptUsers[m].ChannelCoding) == ZD::config::view(users[m].ChannelCoding));
     }
 }
 
