@@ -133,11 +133,12 @@ const numeric::KernelRegistry<PeakSquaredKernel, 2>& peakSquaredKernels()
     return registry;
 }
 
-const numeric::KernelRegistry<DividePartsKernel, 2>& dividePartsKernels()
+const numeric::KernelRegistry<DividePartsKernel, 3>& dividePartsKernels()
 {
     static const auto registry = numeric::makeKernelRegistry<DividePartsKernel>({
         {"generic", numeric::InstructionSet::generic, &dividePartsGeneric},
         {"avx2", numeric::InstructionSet::avx2, &dividePartsAvx2},
+        {"avx512", numeric::InstructionSet::avx512, &dividePartsAvx512},
     });
     return registry;
 }

@@ -1,6 +1,7 @@
 // The per-part steps of the conditioning chain that run over the whole
-// waveform, in one generic and one AVX2 form each (same arithmetic, so the
-// same results to the bit); the road takes the best form the processor runs.
+// waveform, in one generic and one AVX2 form each and the division also in
+// an AVX-512 form (same arithmetic, so the same results to the bit); the road
+// takes the best form the processor runs.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +31,7 @@ double peakSquaredAvx2(const double* parts, std::ptrdiff_t samples);
 
 bool dividePartsGeneric(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16);
 bool dividePartsAvx2(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16);
+bool dividePartsAvx512(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16);
 void partsToInt16Generic(const double* parts, std::int16_t* out, std::ptrdiff_t n);
 void partsToInt16Avx2(const double* parts, std::int16_t* out, std::ptrdiff_t n);
 
@@ -42,7 +44,7 @@ double peakSquaredTail(const double* parts, std::ptrdiff_t from, std::ptrdiff_t 
 bool dividePart(double& part, double divisor, std::int16_t* int16);
 
 const numeric::KernelRegistry<PeakSquaredKernel, 2>& peakSquaredKernels();
-const numeric::KernelRegistry<DividePartsKernel, 2>& dividePartsKernels();
+const numeric::KernelRegistry<DividePartsKernel, 3>& dividePartsKernels();
 const numeric::KernelRegistry<PartsToInt16Kernel, 2>& partsToInt16Kernels();
 
 }  // namespace ZD::wlan::internal

@@ -32,7 +32,7 @@ std::vector<double> testParts(std::size_t n)
 
 TEST(ConditioningKernels, EveryFormMatchesTheGenericForm)
 {
-    for (std::size_t n : {0u, 1u, 3u, 7u, 8u, 9u, 15u, 1001u}) {
+    for (std::size_t n : {0u, 1u, 3u, 7u, 8u, 9u, 15u, 16u, 17u, 33u, 1001u}) {
         SCOPED_TRACE(n);
         const std::vector<double> parts = testParts(n);
         std::vector<std::int16_t> expected(n);
@@ -71,7 +71,7 @@ TEST(ConditioningKernels, DividingReportsAQuotientThatIsNotFinite)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (std::size_t n : {1u, 5u, 8u, 11u}) {
+    for (std::size_t n : {1u, 5u, 8u, 11u, 16u, 21u, 35u}) {
         for (std::size_t at = 0; at < n; ++at) {
             for (const double bad : {inf, -inf, nan}) {
                 for (const auto& k : dividePartsKernels().available()) {

@@ -1,0 +1,89 @@
+// The AVX-512 form of the division by the peak: the generic form's arithmetic
+// in eight lanes (no fused operations), so every result is the same to the
+// bit. A division of eight lanes takes the divider about as long as one of
+// four, so the waveform is divided in about half the time.
+#include "baseband/tx/road/conditioning_kernels.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512dq,avx512vl")
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))), apply_to = function)
+#endif
+// The compiler's own AVX-512 intrinsics start from deliberately undefined
+// vectors, which its uninitialised-use analysis reports at every use.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+namespace ZD::wlan::internal {
+
+#if defined(__x86_64__) || defined(__i386__)
+
+namespace {
+
+// Eight parts step for step as partToInt16 (and as the AVX2 form's four), as
+// eight int16 (saturated as the packing of the other forms saturates).
+__m128i roundedEight(__m512d x)
+{
+    const __m512d v = _mm512_min_pd(_mm512_max_pd(_mm512_mul_pd(x, _mm512_set1_pd(32767.0)), _mm512_set1_pd(-32768.0)),
+                                    _mm512_set1_pd(32767.0));
+    const __m512d whole = _mm512_cvtepi32_pd(_mm512_cvttpd_epi32(v));
+    const __m512d fraction = _mm512_sub_pd(v, whole);
+    const __m512d one = _mm512_set1_pd(1.0);
+    const __m512d up = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(fraction, _mm512_set1_pd(0.5), _CMP_GE_OQ), one);
+    const __m512d down = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(fraction, _mm512_set1_pd(-0.5), _CMP_LE_OQ), one);
+    return _mm256_cvtsepi32_epi16(_mm512_cvttpd_epi32(_mm512_sub_pd(_mm512_add_pd(whole, up), down)));
+}
+
+// The lanes of x whose x - x is not a number: those that are not finite.
+__mmask8 notFinite(__m512d x)
+{
+    const __m512d d = _mm512_sub_pd(x, x);
+    return _mm512_cmp_pd_mask(d, d, _CMP_UNORD_Q);
+}
+
+}  // namespace
+
+bool dividePartsAvx512(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16)
+{
+    std::ptrdiff_t i = 0;
+    const __m512d d = _mm512_set1_pd(divisor);
+    __mmask8 bad = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m512d first = _mm512_div_pd(_mm512_loadu_pd(parts + i), d);
+        const __m512d second = _mm512_div_pd(_mm512_loadu_pd(parts + i + 8), d);
+        _mm512_storeu_pd(parts + i, first);
+        _mm512_storeu_pd(parts + i + 8, second);
+        bad = static_cast<__mmask8>(bad | notFinite(first) | notFinite(second));
+        if (int16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(int16 + i), roundedEight(first));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(int16 + i + 8), roundedEight(second));
+        }
+    }
+    bool finite = bad == 0;
+    for (; i < n; ++i) finite &= dividePart(parts[i], divisor, int16 ? int16 + i : nullptr);
+    return finite;
+}
+
+#else
+
+bool dividePartsAvx512(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16)
+{
+    return dividePartsGeneric(parts, n, divisor, int16);
+}
+
+#endif
+
+}  // namespace ZD::wlan::internal
+
+#if defined(__x86_64__) || defined(__i386__)
+#pragma GCC diagnostic pop
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
+#pragma GCC pop_options
+#endif
