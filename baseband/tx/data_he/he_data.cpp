@@ -188,9 +188,9 @@ void startSymbolIndices(int nsym, HeEhtDataScratch& w)
     for (int n = 0; n < nsym; ++n) w.symbolIndices[n] = n;
 }
 
-// The user's chain output on its streams of the RU, with its pilots.
-void putUser(HeEhtDataContext& ctx, const coder::array<signed char, 1>& psdu, const HeTrainingRU& ru,
-             const HeCodingParameters& user, double userStreams, double pilotOffset, int offset)
+// The user's chain output and pilots in w.userPoints and w.userPilots.
+void codeUser(HeEhtDataContext& ctx, const coder::array<signed char, 1>& psdu, const HeTrainingRU& ru,
+              const HeCodingParameters& user, double userStreams, double pilotOffset)
 {
     HeEhtDataScratch& w = ctx.scratch;
     heSTSPerUser(ctx.data, psdu, w.scramblerColumns, w.padBits, ru.ruSize, user, w.toneMap, w.userPoints);
@@ -199,7 +199,6 @@ void putUser(HeEhtDataContext& ctx, const coder::array<signed char, 1>& psdu, co
                                     std::to_string(w.userPoints.size(2)));
     }
     hePilots(ru.ruSize, userStreams, w.symbolIndices, pilotOffset, w.userPilots);
-    putUserStreams(offset, w);
 }
 
 double ruTones(double ruSize)
@@ -235,8 +234,8 @@ void heData(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& psdus, c
 
     padBitsOf(ctx, 1, cfg.PostFECPaddingSource, cfg.PostFECPaddingSeed, cfg.PostFECPaddingBits, user, w.padBits);
     startSymbolIndices(nsym, w);
-    startRuStreams(w.dataRows.size(0), w.pilotRows.size(0), nsym, ru.streams, w);
-    putUser(ctx, psdus[0].f1, ru, user, ru.streams, cfg.isExtendedRangeFormat() ? 6.0 : 4.0, 0);
+    codeUser(ctx, psdus[0].f1, ru, user, ru.streams, cfg.isExtendedRangeFormat() ? 6.0 : 4.0);
+    takeOnlyUserStreams(w.dataRows.size(0), w.pilotRows.size(0), nsym, ru.streams, w);
 
     startChannelGrid(plan.fftLength, nsym, plan.chains, w);
     placeRuStreams(plan, ru, 1.0 / std::sqrt(static_cast<double>(ru.streams)), w);
@@ -313,7 +312,8 @@ void heData(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& psdus, c
                 const HeCodingParameters& user = w.heUsers[m - 1];
                 multiUserScramblerColumn(scramblerInit, m, w.scramblerColumns);
                 padBitsOf(ctx, m, u.PostFECPaddingSource, u.PostFECPaddingSeed, u.PostFECPaddingBits, user, w.padBits);
-                putUser(ctx, psdus[m - 1].f1, ru, user, u.NumSpaceTimeStreams, pilotOffset, offset);
+                codeUser(ctx, psdus[m - 1].f1, ru, user, u.NumSpaceTimeStreams, pilotOffset);
+                putUserStreams(offset, w);
             }
             offset += static_cast<int>(u.NumSpaceTimeStreams);
         });

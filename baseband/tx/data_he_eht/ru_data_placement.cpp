@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "baseband/tx/data/data_field_common.h"
 #include "baseband/tx/data/ofdm_modulate.h"
@@ -18,28 +19,50 @@ void startRuStreams(int nsd, int nsp, int nsym, int nsts, HeEhtDataScratch& w)
     for (double& v : w.ruPilots) v = 0.0;
 }
 
+namespace {
+
+// The user's points x and pilots p fit an RU of nsd data and nsp pilot tones
+// in nsym symbols on its streams offset .. offset + streams - 1 of nsts.
+void checkUserStreams(int offset, int nsd, int nsp, int nsym, int nsts, const coder::array<creal_T, 3>& x,
+                      const coder::array<double, 3>& p)
+{
+    const int streams = x.size(2);
+    if (x.size(0) != nsd || x.size(1) != nsym || p.size(0) != nsp || p.size(1) != nsym || p.size(2) != streams) {
+        throw std::invalid_argument("user of " + std::to_string(x.size(0)) + " points and " +
+                                    std::to_string(p.size(0)) + " pilots in " + std::to_string(x.size(1)) +
+                                    " symbols on an RU of " + std::to_string(nsd) + " data and " +
+                                    std::to_string(nsp) + " pilot tones in " + std::to_string(nsym) + " symbols");
+    }
+    if (offset + streams > nsts) {
+        throw std::invalid_argument("user streams " + std::to_string(offset + 1) + " to " +
+                                    std::to_string(offset + streams) + " beyond the " + std::to_string(nsts) +
+                                    " space-time streams of its RU");
+    }
+}
+
+}  // namespace
+
 void putUserStreams(int offset, HeEhtDataScratch& w)
 {
     const coder::array<creal_T, 3>& x = w.userPoints;
     const coder::array<double, 3>& p = w.userPilots;
-    const int streams = x.size(2);
-    if (x.size(0) != w.ruPoints.size(0) || x.size(1) != w.ruPoints.size(1) || p.size(0) != w.ruPilots.size(0) ||
-        p.size(1) != w.ruPilots.size(1) || p.size(2) != streams) {
-        throw std::invalid_argument("user of " + std::to_string(x.size(0)) + " points and " +
-                                    std::to_string(p.size(0)) + " pilots in " + std::to_string(x.size(1)) +
-                                    " symbols on an RU of " + std::to_string(w.ruPoints.size(0)) +
-                                    " data and " + std::to_string(w.ruPilots.size(0)) + " pilot tones in " +
-                                    std::to_string(w.ruPoints.size(1)) + " symbols");
-    }
-    if (offset + streams > w.ruPoints.size(2)) {
-        throw std::invalid_argument("user streams " + std::to_string(offset + 1) + " to " +
-                                    std::to_string(offset + streams) + " beyond the " +
-                                    std::to_string(w.ruPoints.size(2)) + " space-time streams of its RU");
-    }
+    checkUserStreams(offset, w.ruPoints.size(0), w.ruPilots.size(0), w.ruPoints.size(1), w.ruPoints.size(2), x, p);
     const long long dataPage = static_cast<long long>(x.size(0)) * x.size(1);
     const long long pilotPage = static_cast<long long>(p.size(0)) * p.size(1);
     std::copy(x.begin(), x.end(), w.ruPoints.data() + offset * dataPage);
     std::copy(p.begin(), p.end(), w.ruPilots.data() + offset * pilotPage);
+}
+
+void takeOnlyUserStreams(int nsd, int nsp, int nsym, int nsts, HeEhtDataScratch& w)
+{
+    checkUserStreams(0, nsd, nsp, nsym, nsts, w.userPoints, w.userPilots);
+    if (w.userPoints.size(2) != nsts || !w.userPoints.is_owner() || !w.userPilots.is_owner()) {
+        startRuStreams(nsd, nsp, nsym, nsts, w);
+        putUserStreams(0, w);
+        return;
+    }
+    std::swap(w.userPoints, w.ruPoints);
+    std::swap(w.userPilots, w.ruPilots);
 }
 
 void placeRuStreams(const HeTrainingPlan& plan, const HeTrainingRU& ru, double scale, HeEhtDataScratch& w)

@@ -21,6 +21,10 @@ void startRuStreams(int nsd, int nsp, int nsym, int nsts, HeEhtDataScratch& w);
 // the counts: shapes other than the RU's tones and symbols, and streams
 // beyond the RU's.
 void putUserStreams(int offset, HeEhtDataScratch& w);
+// The same for the one user of an RU of nsd data and nsp pilot tones in nsym
+// symbols on nsts streams: a user on every stream hands its points and
+// pilots over by exchanging arrays, so neither is zeroed nor copied.
+void takeOnlyUserStreams(int nsd, int nsp, int nsym, int nsts, HeEhtDataScratch& w);
 
 // The RU grid of ru.subcarriers rows: the stream points on w.dataRows and
 // the pilots on w.pilotRows (0-based rows in the RU's tone order), then

@@ -12,6 +12,7 @@
 #include "baseband/tx/fields/sig_field_coding.h"
 #include "baseband/tx/fields_he/he_field_checks.h"
 #include "baseband/tx/waveform/spatial_map.h"
+#include "baseband/tx/waveform/spatial_map_kernel.h"
 
 namespace ZD::wlan::internal {
 
@@ -110,8 +111,14 @@ void placeHeTrainingRU(const HeTrainingPlan& plan, const HeTrainingRU& ru, const
     for (int s = 0; s < ru.streams; ++s) streamNumbers[s] = s + 1.0;
     coder::array<creal_T, 3>& shifted = scratch.shifted;
     heCyclicShift(x, plan.bandwidthMHz, ru.subcarriers, streamNumbers, shifted);
-    coder::array<creal_T, 3>& mapped = scratch.mapped;
-    b_spatialMap(shifted, *ru.mappingType, plan.chains, ru.matrix(), ru.matrixRows, mapped);
+    // Direct mapping leaves the streams as they are: placed from the shifted
+    // grid itself.
+    const coder::array<creal_T, 3>* mappedGrid = &shifted;
+    if (spatialMappingKindOf(*ru.mappingType) != SpatialMappingKind::Direct) {
+        b_spatialMap(shifted, *ru.mappingType, plan.chains, ru.matrix(), ru.matrixRows, scratch.mapped);
+        mappedGrid = &scratch.mapped;
+    }
+    const coder::array<creal_T, 3>& mapped = *mappedGrid;
     const int symbols = x.size(1);
     const int tones = ru.subcarriers.size(0);
     if (tones == 0) return;
