@@ -18,6 +18,7 @@
 #include "baseband/tx/data_he_eht/post_fec_padding_kept_he_eht.h"
 #include "baseband/tx/data_he_eht/ru_data_placement.h"
 #include "baseband/tx/data_he_eht/user_coding_he_eht.h"
+#include "baseband/tx/fields_eht/configuration_match_eht.h"
 #include "baseband/tx/fields_eht/eht_field_checks.h"
 
 namespace ZD::wlan::internal {
@@ -80,6 +81,25 @@ void padBitsOf(HeEhtDataContext& ctx, int m, const b_wlanEHTUser& u, const EhtCo
     std::copy(w.padBits.begin(), w.padBits.end(), w.padColumn.begin());
 }
 
+// The RUs of the data field, kept with the configuration they were built
+// for; each RU's mapping matrix is read where the configuration holds it.
+const EhtTrainingPlan& ehtDataPlan(const EHTMUConfig& cfg, const coder::array<double, 2>& ruNumbers,
+                                   HeEhtDataScratch& w)
+{
+    if (w.ehtPlanBuilt && sameEhtConfiguration(w.ehtPlanFor, cfg)) {
+        for (std::size_t r = 0; r < w.ehtPlan.plan.rus.size(); ++r) {
+            w.ehtPlan.plan.rus[r].mappingMatrix =
+                &cfg.RU[static_cast<int>(ruNumbers[static_cast<int>(r)]) - 1].SpatialMappingMatrix;
+        }
+        return w.ehtPlan;
+    }
+    w.ehtPlanBuilt = false;
+    ehtTrainingPlan(cfg, w.ehtPlan);
+    w.ehtPlanFor = cfg;
+    w.ehtPlanBuilt = true;
+    return w.ehtPlan;
+}
+
 void ehtDataField(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& psdus, const EHTMUConfig& cfg,
                   const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y)
 {
@@ -101,8 +121,7 @@ void ehtDataField(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& ps
     coder::array<double, 2> usersPerRU, streams, boosts, numbers;
     double numRUs = 0.0;
     cfg.ruInfo(indices, sizes, usersPerRU, streams, boosts, numbers, numRUs);
-    ehtTrainingPlan(cfg, w.ehtPlan);
-    const HeTrainingPlan& plan = w.ehtPlan.plan;
+    const HeTrainingPlan& plan = ehtDataPlan(cfg, numbers, w).plan;
     const int count = static_cast<int>(plan.rus.size());
 
     // Every refusal before any generation.

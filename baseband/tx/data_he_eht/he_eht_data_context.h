@@ -5,6 +5,7 @@
 // the buffers these fields reuse from one PPDU to the next.
 #pragma once
 
+#include "baseband/config/formats/config_eht.h"
 #include "baseband/config/formats/config_hesu.h"
 #include "baseband/config/parameters/coding_parameters_eht.h"
 #include "baseband/config/parameters/coding_parameters_he.h"
@@ -37,6 +38,8 @@ struct HeEhtDataScratch {
     HeSUDataPlan heSUPlan;
     HeTrainingPlan hePlan;
     EhtTrainingPlan ehtPlan;
+    bool ehtPlanBuilt = false;
+    EHTMUConfig ehtPlanFor;  // the configuration ehtPlan was built for
     HeRUPlacementScratch placement;
     coder::array<creal_T, 3> fftGrid;
 
