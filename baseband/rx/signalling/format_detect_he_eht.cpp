@@ -229,7 +229,8 @@ bool detectRepeatedLSIGFormat(ZuvevuriruZedudored* instance, const coder::array<
             for (creal32_T& v : merged) v = {v.re * kSqrt2, v.im * kSqrt2};
         }
         coder::array<creal32_T, 2>& sigA = w.sigA;
-        wlanEqualize(merged, mergedEst, noiseVar, sigA);
+        // Its CSI goes unread like the L-SIG's: both land in the kept sink.
+        wlanEqualize(merged, mergedEst, noiseVar, sigA, w.lsigCSI);
         coder::array<bool, 1>& sigAFailed = w.sigAFailed;
         ZD::wlanHESIGABitRecover(sigA, noiseVar, out.sigBits, sigAFailed);
         out.sigFailed = sigAFailed.numel() > 0 && sigAFailed[0];
