@@ -69,16 +69,18 @@ void heSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& psd
                  std::span<signed char>(w.scrambled.data(), w.scrambled.numel()));
 
     encodePadAndParse(ctx, coding, padBits);
-    // One or two segments, interleaved with BCC.
+    // One or two segments, interleaved with BCC; one segment is the parsed
+    // bits themselves, seen as [bits x streams x 1].
+    coder::array<signed char, 3> oneSegment;
+    coder::array<signed char, 3>* bits = &w.segments;
     if (segments == 2) {
         segmentParseBitsCore(w.parsed, user.CodedBitsPerSymbol, user.BitsPerSubcarrier, w.segments);
     } else {
-        w.segments.set_size(w.parsed.size(0), streams, 1);
-        std::copy(w.parsed.begin(), w.parsed.end(), w.segments.begin());
+        oneSegment.set(w.parsed.data(), w.parsed.size(0), w.parsed.size(1), 1);
+        bits = &oneSegment;
     }
-    coder::array<signed char, 3>* bits = &w.segments;
     if (bcc) {
-        heBCCInterleave(w.segments, ruSize, user.BitsPerSubcarrier, user.CodedBitsPerSymbol / streams, user.DCM,
+        heBCCInterleave(*bits, ruSize, user.BitsPerSubcarrier, user.CodedBitsPerSymbol / streams, user.DCM,
                         user.CodedBitsLastSymbol, w.interleavedSegments);
         bits = &w.interleavedSegments;
     }
