@@ -1,5 +1,7 @@
 #include "baseband/tx/data/bcc_symbol_points.h"
 
+#include "baseband/tx/data/bcc_symbol_points_kernels.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -13,14 +15,10 @@
 
 namespace ZD::wlan::internal {
 
+using namespace bcc_symbol_points;
+
 namespace {
 
-constexpr int kChunkBits = 4;              // message bits a row stands for
-constexpr int kChunkValues = 1 << kChunkBits;
-constexpr int kBlockWords = 8;             // rows are whole 64-byte blocks
-constexpr int kLeadBytes = 8;              // zero bytes before the packed message
-constexpr int kTailBytes = 8;              // room to read a chunk past the end
-constexpr int kMostRowWords = 8 * kBlockWords;  // 512 labels
 constexpr std::size_t kMostRowBytes = std::size_t{1} << 20;
 
 bool sameGeometry(const BccSymbolPointTables& t, const BccPuncturing& p, int ndbps, int ncbps, int nbpscs,
@@ -50,14 +48,6 @@ void packMessage(std::span<const signed char> message, std::vector<std::uint8_t>
 #endif
     for (; i + 8 <= n; i += 8) out[i / 8] = static_cast<std::uint8_t>(numeric::eightBitsFirstLow(in + i));
     for (; i < n; ++i) out[i / 8] |= static_cast<std::uint8_t>((in[i] != 0 ? 1U : 0U) << (i % 8));
-}
-
-// The chunk of the packed message from bit position `at` (lead included).
-unsigned chunkAt(const std::uint8_t* packed, std::size_t at)
-{
-    std::uint16_t two;
-    std::memcpy(&two, packed + at / 8, 2);
-    return (static_cast<unsigned>(two) >> (at % 8)) & (kChunkValues - 1U);
 }
 
 }  // namespace
@@ -139,65 +129,62 @@ bool prepareBccSymbolPoints(BccSymbolPointTables& t, double rate, int ndbps, int
     return true;
 }
 
+namespace bcc_symbol_points {
+
 namespace {
 
-// The labels of symbol s into `labels`: the XOR of its chunks' rows, W words
-// each (W fixed when compiled, so the sum stays in registers).
-template <int W>
-void symbolLabels(const BccSymbolPointTables& t, std::size_t start, std::uint64_t* labels)
-{
-    const std::uint64_t* rows = t.rows.data();
-    const std::uint8_t* packed = t.packed.data();
+// A 16-byte half of a block in one register (one word each without SSE2).
+struct GenericSum {
+    template <int W>
+    static void labels(const BccSymbolPointTables& t, std::size_t start, std::uint64_t* out)
+    {
 #if defined(__SSE2__)
-    __m128i acc[W / 2];
-    for (int w = 0; w < W / 2; ++w) acc[w] = _mm_setzero_si128();
-    for (int q = 0; q < t.chunks; ++q, rows += kChunkValues * W) {
-        const auto* row = reinterpret_cast<const __m128i*>(rows + chunkAt(packed, start + kChunkBits * q) * W);
+        __m128i acc[W / 2];
+        for (int w = 0; w < W / 2; ++w) acc[w] = _mm_setzero_si128();
+        RowWalk<W> walk(t, start);
+        for (int q = 0; q < walk.count(); ++q) {
+            const auto* row = reinterpret_cast<const __m128i*>(walk.next());
 #pragma GCC unroll 32
-        for (int w = 0; w < W / 2; ++w) acc[w] = _mm_xor_si128(acc[w], _mm_loadu_si128(row + w));
-    }
-    for (int w = 0; w < W / 2; ++w) _mm_storeu_si128(reinterpret_cast<__m128i*>(labels) + w, acc[w]);
+            for (int w = 0; w < W / 2; ++w) acc[w] = _mm_xor_si128(acc[w], _mm_loadu_si128(row + w));
+        }
+        for (int w = 0; w < W / 2; ++w) _mm_storeu_si128(reinterpret_cast<__m128i*>(out) + w, acc[w]);
 #else
-    std::uint64_t acc[W] = {};
-    for (int q = 0; q < t.chunks; ++q, rows += kChunkValues * W) {
-        const std::uint64_t* row = rows + chunkAt(packed, start + kChunkBits * q) * W;
+        std::uint64_t acc[W] = {};
+        RowWalk<W> walk(t, start);
+        for (int q = 0; q < walk.count(); ++q) {
+            const std::uint64_t* row = walk.next();
 #pragma GCC unroll 64
-        for (int w = 0; w < W; ++w) acc[w] ^= row[w];
-    }
-    std::copy(acc, acc + W, labels);
+            for (int w = 0; w < W; ++w) acc[w] ^= row[w];
+        }
+        std::copy(acc, acc + W, out);
 #endif
-}
-
-template <int W>
-void mapSymbols(const BccSymbolPointTables& t, int nsym, const creal_T* byLabel, creal_T* out)
-{
-    const int labels = t.ncbps / t.nbpscs;
-    std::uint64_t words[W];
-    const auto* label = reinterpret_cast<const std::uint8_t*>(words);
-    for (int s = 0; s < nsym; ++s) {
-        symbolLabels<W>(t, 8 * kLeadBytes + static_cast<std::size_t>(s) * t.ndbps - 6, words);
-        for (int p = 0; p < labels; ++p) *out++ = byLabel[label[p]];
     }
-}
+};
 
 }  // namespace
 
-void mapBccSymbols(BccSymbolPointTables& t, std::span<const signed char> message, int nsym,
-                   std::span<creal_T> points)
+void mapSymbolsGeneric(const BccSymbolPointTables& t, int nsym, const creal_T* byLabel, creal_T* out)
 {
+    mapSymbolsWith<GenericSum>(t, nsym, byLabel, out);
+}
+
+}  // namespace bcc_symbol_points
+
+const numeric::KernelRegistry<BccSymbolMapKernel, 2>& bccSymbolMapKernels()
+{
+    static const auto registry = numeric::makeKernelRegistry<BccSymbolMapKernel>({
+        {"generic", numeric::InstructionSet::generic, &bcc_symbol_points::mapSymbolsGeneric},
+        {"avx512", numeric::InstructionSet::avx512, &bcc_symbol_points::mapSymbolsAvx512},
+    });
+    return registry;
+}
+
+void mapBccSymbols(BccSymbolPointTables& t, std::span<const signed char> message, int nsym,
+                   std::span<creal_T> points, BccSymbolMapKernel* kernel)
+{
+    static BccSymbolMapKernel* const best = bccSymbolMapKernels().best().function;
     packMessage(message, t.packed);
-    const creal_T* byLabel = pointsByLabel(t.nbpscs).data();
-    static_assert(kMostRowWords == 8 * kBlockWords);
-    switch (t.rowWords / kBlockWords) {
-        case 1: return mapSymbols<1 * kBlockWords>(t, nsym, byLabel, points.data());
-        case 2: return mapSymbols<2 * kBlockWords>(t, nsym, byLabel, points.data());
-        case 3: return mapSymbols<3 * kBlockWords>(t, nsym, byLabel, points.data());
-        case 4: return mapSymbols<4 * kBlockWords>(t, nsym, byLabel, points.data());
-        case 5: return mapSymbols<5 * kBlockWords>(t, nsym, byLabel, points.data());
-        case 6: return mapSymbols<6 * kBlockWords>(t, nsym, byLabel, points.data());
-        case 7: return mapSymbols<7 * kBlockWords>(t, nsym, byLabel, points.data());
-        default: return mapSymbols<8 * kBlockWords>(t, nsym, byLabel, points.data());
-    }
+    (kernel ? kernel : best)(t, nsym, pointsByLabel(t.nbpscs).data(), points.data());
 }
 
 }  // namespace ZD::wlan::internal

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "baseband/numeric/complex_types.h"
+#include "baseband/numeric/kernel_registry.h"
 
 namespace ZD::wlan::internal {
 
@@ -41,11 +42,17 @@ struct BccSymbolPointTables {
 bool prepareBccSymbolPoints(BccSymbolPointTables& t, double rate, int ndbps, int ncbps, int nbpscs,
                             std::span<const int> sources);
 
+// The symbols' points from the tables and the packed message: the sums of
+// the rows in one form per instruction set (the same points from each).
+using BccSymbolMapKernel = void(const BccSymbolPointTables& t, int nsym, const creal_T* byLabel, creal_T* points);
+const numeric::KernelRegistry<BccSymbolMapKernel, 2>& bccSymbolMapKernels();
+
 // The points of `nsym` symbols, ncbps / nbpscs after one another per symbol,
 // of the message (nsym * ndbps bits from state 0, one element each, any
 // non-zero value a 1): what encoding at the rate, interleaving the symbols'
-// blocks and mapping their bits give. The tables must be prepared.
+// blocks and mapping their bits give. The tables must be prepared. The
+// best kernel the processor runs unless one is named.
 void mapBccSymbols(BccSymbolPointTables& t, std::span<const signed char> message, int nsym,
-                   std::span<creal_T> points);
+                   std::span<creal_T> points, BccSymbolMapKernel* kernel = nullptr);
 
 }  // namespace ZD::wlan::internal

@@ -84,10 +84,15 @@ TEST(BccSymbolPoints, EveryGeometryGivesWhatEncodingInterleavingAndMappingGive)
         for (int k = 4 * ndbps - 9; k < 4 * ndbps + 9; ++k) message[static_cast<std::size_t>(k)] = 1;
         const std::vector<creal_T> expected = stagedPoints(message, g, i);
         ASSERT_EQ(expected.size(), static_cast<std::size_t>(nsym * g.ncbps / g.nbpscs)) << g.name;
-        std::vector<creal_T> points(expected.size());
-        wi::mapBccSymbols(tables, message, nsym, points);
-        for (std::size_t k = 0; k < points.size(); ++k) {
-            ASSERT_TRUE(sameBits(points[k], expected[k])) << g.name << " point " << k;
+        // Every form the processor runs, and the one chosen for it.
+        std::vector<wi::BccSymbolMapKernel*> kernels = {nullptr};
+        for (const auto& k : wi::bccSymbolMapKernels().available()) kernels.push_back(k.function);
+        for (wi::BccSymbolMapKernel* kernel : kernels) {
+            std::vector<creal_T> points(expected.size());
+            wi::mapBccSymbols(tables, message, nsym, points, kernel);
+            for (std::size_t k = 0; k < points.size(); ++k) {
+                ASSERT_TRUE(sameBits(points[k], expected[k])) << g.name << " point " << k;
+            }
         }
     }
 }
