@@ -54,7 +54,7 @@ void ehtSTSPerUser(HeEhtDataContext& ctx, const coder::array<signed char, 1>& ps
     // SERVICE field, PSDU and pre-FEC PHY pad bits, scrambled.
     serviceAndPsduBits(psduBits, 16 + psduBits.size(0) + static_cast<int>(user.NumPHYPadBits), w.dataBits);
     w.scrambled.set_size(w.dataBits.size(0));
-    ehtScrambleBits(std::span<const signed char>(w.dataBits.data(), w.dataBits.numel()), state,
+    ehtScrambleBits(std::span<const signed char>(w.dataBits.data(), w.dataBits.numel()), state, e.scramblerSequence,
                     std::span<signed char>(w.scrambled.data(), w.scrambled.numel()));
 
     coder::array<signed char, 2>& pad = e.padBits;

@@ -5,6 +5,7 @@
 // into cell 0. Scrambling twice with the same state gives the bits back.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -18,5 +19,16 @@ std::uint16_t ehtScramblerState(double initialState);
 // y(k) = (x(k) != 0) XOR sequence bit k. x and y have the same length and may
 // be the same memory.
 void ehtScrambleBits(std::span<const signed char> x, std::uint16_t state, std::span<signed char> y);
+
+// One period of the sequence of the last initial state, kept by a caller that
+// scrambles PPDU after PPDU.
+struct EhtScramblerSequence {
+    std::uint16_t state = 0;  // none yet: 0 is no initial state
+    std::array<signed char, 2047> bits{};
+};
+
+// The same, the sequence taken from `kept` when it is that of `state`.
+void ehtScrambleBits(std::span<const signed char> x, std::uint16_t state, EhtScramblerSequence& kept,
+                     std::span<signed char> y);
 
 }  // namespace ZD::wlan::internal

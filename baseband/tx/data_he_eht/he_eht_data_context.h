@@ -14,6 +14,7 @@
 #include "baseband/numeric/complex_types.h"
 #include "baseband/tx/data/data_field_context.h"
 #include "baseband/tx/data/post_fec_padding.h"
+#include "baseband/tx/data_eht/scramble_eht.h"
 #include "baseband/tx/data_eht/segment_parse_eht.h"
 #include "baseband/tx/data_he_eht/post_fec_padding_kept_he_eht.h"
 #include "baseband/tx/data_he_eht/user_coding_he_eht.h"
@@ -55,6 +56,7 @@ struct HeEhtDataScratch {
     // One user: its pad bits, scrambler columns, points and pilots.
     coder::array<signed char, 2> padBits;
     KeptSeededPadding seededPadding;
+    EhtScramblerSequence scramblerSequence;
     coder::array<signed char, 1> padColumn;
     coder::array<unsigned char, 2> scramblerColumns;
     coder::array<creal_T, 3> userPoints;

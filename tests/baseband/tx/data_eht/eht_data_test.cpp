@@ -68,6 +68,30 @@ TEST(EhtScrambler, SequencesOfTheStandardsExamples)
     }
 }
 
+// The kept sequence gives the bits of the stateless form through a run of
+// states and lengths (shorter and longer than a period, the state changing
+// and coming back), the first bits of state 1 the standard's example.
+TEST(EhtScrambler, AKeptSequenceScramblesAsAFreshOne)
+{
+    struct Run {
+        std::uint16_t state;
+        std::size_t bits;
+    };
+    ZD::wlan::internal::EhtScramblerSequence kept;
+    for (const Run& r : {Run{1, 24}, Run{1, 5000}, Run{2047, 10}, Run{2047, 4094}, Run{93, 2047}, Run{1, 2048},
+                         Run{93, 1}, Run{93, 0}}) {
+        SCOPED_TRACE(std::to_string(r.state) + " " + std::to_string(r.bits));
+        std::vector<signed char> x(r.bits), fresh(r.bits), again(r.bits);
+        for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<signed char>((i * 13 / 7) % 3);
+        ZD::wlan::internal::ehtScrambleBits(x, r.state, fresh);
+        ZD::wlan::internal::ehtScrambleBits(x, r.state, kept, again);
+        ASSERT_EQ(again, fresh);
+    }
+    std::vector<signed char> zeros(24, 0), seq(24);
+    ZD::wlan::internal::ehtScrambleBits(zeros, 1, kept, seq);
+    EXPECT_EQ(bitText(seq, 24), "000000001010000001000100");
+}
+
 class EhtDataField : public ::testing::Test {
 protected:
     ZuvevuriruZedudored engine;
