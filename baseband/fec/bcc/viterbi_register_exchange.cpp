@@ -157,22 +157,25 @@ struct RoutinesOf<viterbi::SoftMetric> {
     static viterbi::SoftBranchMetrics metrics(const viterbi::StepRoutines& r) { return r.softMetrics; }
     static viterbi::SoftSteps steps(const viterbi::StepRoutines& r) { return r.softSteps; }
     static constexpr viterbi::SoftSteps generic = viterbi::genericSoftSteps;
+    // Trellis steps whose branch metrics are gathered before the step
+    // routines run: soft metrics keep any run far below their preset.
+    static constexpr int run = 256;
 };
 template <>
 struct RoutinesOf<viterbi::HardMetric> {
     static viterbi::HardBranchMetrics metrics(const viterbi::StepRoutines& r) { return r.hardMetrics; }
     static viterbi::HardSteps steps(const viterbi::StepRoutines& r) { return r.hardSteps; }
     static constexpr viterbi::HardSteps generic = viterbi::genericHardSteps;
+    // Short runs keep the bound on their candidates within reach of the preset.
+    static constexpr int run = 64;
 };
-
-// Trellis steps whose branch metrics are gathered before the step routines run.
-constexpr int kRun = 64;
 
 template <class Kind, class Out>
 void decodeRegisterExchange(const ViterbiStream& s, int depth, const viterbi::StepRoutines& routines,
                             viterbi::DecisionSink<Out> decoded)
 {
     using M = typename Kind::Metric;
+    constexpr int kRun = RoutinesOf<Kind>::run;
     const int count = static_cast<int>(s.coded.size());
     const int patternLength = static_cast<int>(s.pattern.size());
     const int total = viterbiStepCount(count, s.pattern.data(), patternLength);
