@@ -8,7 +8,7 @@
 namespace ZD {
 
 void frequencyOffset(const creal32_T* x, std::ptrdiff_t xStride, int rows, int cols, double fs, float df,
-                     creal32_T* y, std::ptrdiff_t yStride, std::int64_t firstRow)
+                     creal32_T* y, std::ptrdiff_t yStride, int firstRow)
 {
     const float rate = static_cast<float>(fs);
     const float omega = df * 6.2831855F;

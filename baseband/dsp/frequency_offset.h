@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
@@ -15,7 +14,7 @@ namespace ZD {
 // firstRow + 1, ... of the shifted stretch, so that its pieces can be shifted
 // apart.
 void frequencyOffset(const creal32_T* x, std::ptrdiff_t xStride, int rows, int cols, double fs, float df,
-                     creal32_T* y, std::ptrdiff_t yStride, std::int64_t firstRow = 0);
+                     creal32_T* y, std::ptrdiff_t yStride, int firstRow = 0);
 void frequencyOffset(const coder::array<creal32_T, 2>& x, double fs, float df,
                      coder::array<creal32_T, 2>& y);
 // The offset is rounded to single precision first.

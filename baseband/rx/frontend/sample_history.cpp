@@ -250,7 +250,7 @@ void getShiftedFilledSymbolBuffer(ResampleFilterState& filters, RxStateHolder& h
         const std::int64_t length = holder.historyLength;
         forEachHistoryPiece(holder, first, last, [&](std::int64_t row, std::int64_t from, std::int64_t rows) {
             ZD::frequencyOffset(history + (from - 1), length, static_cast<int>(rows), cols, fs, df,
-                                out.data() + head + row, head + count, row);
+                                out.data() + head + row, head + count, static_cast<int>(row));
         });
         holder.consumedIndex = holder.demandEnd;
         holder.demandEnd = -1;
