@@ -73,9 +73,18 @@ void recoverUserBits(ZuvevuriruZedudored* instance, const coder::array<creal32_T
 
     coder::array<float, 3> perSegment;
     perSegment.set(values.data(), nbpscs * nsdSeg * nsym, nss, nseg);
+    // One stream, one segment and one encoder: the segment and stream
+    // deparsers would hand the bits on as they are, so they are read in place.
+    const bool asTheyAre = nss == 1 && segmentCount == 1 && static_cast<int>(coding.nes) == 1 &&
+                           static_cast<int>(coding.ncbps) >= 1 && nbpscs >= 1 && perSegment.size(0) > 0;
     coder::array<float, 3>& joined = work.joined;
+    const coder::array<float, 3>* field = &joined;
     if (coding.ldpc) {
-        joined = perSegment;
+        if (asTheyAre) {
+            field = &perSegment;
+        } else {
+            joined = perSegment;
+        }
     } else {
         wlanBCCDeinterleave(work.bcc.deinterleaver, perSegment, coding.ncbps / nss / nseg, bandwidth, joined);
     }
@@ -86,9 +95,10 @@ void recoverUserBits(ZuvevuriruZedudored* instance, const coder::array<creal32_T
     }
 
     coder::array<float, 2> streamColumns;
-    streamColumns.set(joined.data(), joined.size(0), joined.size(1));
-    coder::array<float, 2>& encoders = work.encoders;
-    wlanStreamDeparse(streamColumns, coding.nes, coding.ncbps, coding.nbpscs, encoders);
+    streamColumns.set(const_cast<float*>(field->data()), field->size(0), field->size(1));
+    coder::array<float, 2>& deparsed = work.encoders;
+    if (!asTheyAre) wlanStreamDeparse(streamColumns, coding.nes, coding.ncbps, coding.nbpscs, deparsed);
+    const coder::array<float, 2>& encoders = asTheyAre ? streamColumns : deparsed;
 
     if (coding.ldpc) {
         decodeLdpcField(instance, std::span<const float>(encoders.data(), encoders.numel()), ldpcLayout, ldpcMethod,
