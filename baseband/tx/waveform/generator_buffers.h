@@ -1,6 +1,7 @@
 // What the PPDU generators of one engine keep between PPDUs: the PSDU bits
 // they select, the data field's samples, the legacy training fields of the
-// last configuration of each format, and the HE and EHT generators' own. Kept
+// last configuration of each format, the HT training fields of the last HT
+// configuration, and the HE and EHT generators' own. Kept
 // at the size of the last PPDU, so a warm generator of the same lengths
 // neither allocates nor zeroes them.
 #pragma once
@@ -27,10 +28,25 @@ struct LegacyTrainingFields {
     coder::array<creal_T, 2> lstf, lltf;
 };
 
+// The HT-STF and HT-LTF depend only on the bandwidth, the space-time,
+// extension and transmit streams, the spatial mapping and its matrix: built
+// again only when one of them changes (numbers compared by their bits).
+struct HTTrainingFields {
+    bool built = false;
+    std::string bandwidth;
+    double spaceTimeStreams = 0.0;
+    double extensionStreams = 0.0;
+    double antennas = 0.0;
+    std::string mapping;
+    coder::array<creal_T, 3> matrix;
+    coder::array<creal_T, 2> htstf, htltf;
+};
+
 struct GeneratorBuffers {
     coder::array<signed char, 1> psdu;  // Non-HT and HT
     coder::array<creal_T, 2> data;      // every data field writes all of its samples
     LegacyTrainingFields nonHT, ht, vht;
+    HTTrainingFields htTraining;
     RoadStateSlot heEht;  // the HE and EHT generators' preamble fields
 };
 

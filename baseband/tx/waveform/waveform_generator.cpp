@@ -34,6 +34,7 @@
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -176,6 +177,14 @@ void sizedForPacket(coder::array<creal_T, 2>& waveform, double packet, double id
     }
 }
 
+bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+bool sameMatrix(const coder::array<creal_T, 3>& a, const coder::array<creal_T, 3>& b)
+{
+    return a.size(0) == b.size(0) && a.size(1) == b.size(1) && a.size(2) == b.size(2) &&
+           (a.numel() == 0 || std::memcmp(a.data(), b.data(), sizeof(creal_T) * static_cast<std::size_t>(a.numel())) == 0);
+}
+
 // The legacy training fields of the configuration, from `kept` when they were
 // built for the same bandwidth, chains, shift and inactive subchannels.
 template <class Config>
@@ -185,7 +194,7 @@ const wlan::internal::LegacyTrainingFields& legacyTraining(ZuvevuriruZedudored* 
 {
     const std::string_view bandwidth = config::view(cfg.ChannelBandwidth);
     const bool same = kept.built && kept.bandwidth == bandwidth && kept.antennas == cfg.NumTransmitAntennas &&
-                      std::bit_cast<std::uint64_t>(kept.cyclicShift) == std::bit_cast<std::uint64_t>(cyclicShift) &&
+                      sameBits(kept.cyclicShift, cyclicShift) &&
                       kept.inactiveSubchannels == inactiveSubchannels;
     if (!same) {
         kept.built = false;
@@ -195,6 +204,32 @@ const wlan::internal::LegacyTrainingFields& legacyTraining(ZuvevuriruZedudored* 
         kept.antennas = cfg.NumTransmitAntennas;
         kept.cyclicShift = cyclicShift;
         kept.inactiveSubchannels = inactiveSubchannels;
+        kept.built = true;
+    }
+    return kept;
+}
+
+// The HT-STF and HT-LTF of the configuration, kept from the last PPDU when
+// nothing they depend on has changed.
+const wlan::internal::HTTrainingFields& htTraining(ZuvevuriruZedudored* inst, const wlanHTConfig& cfg,
+                                                   wlan::internal::HTTrainingFields& kept)
+{
+    const std::string_view bandwidth = config::view(cfg.ChannelBandwidth);
+    const std::string_view mapping = config::view(cfg.SpatialMapping);
+    const double extension = cfg.effectiveExtensionStreams();
+    const bool same = kept.built && kept.bandwidth == bandwidth && sameBits(kept.spaceTimeStreams, cfg.NumSpaceTimeStreams) &&
+                      sameBits(kept.extensionStreams, extension) && sameBits(kept.antennas, cfg.NumTransmitAntennas) &&
+                      kept.mapping == mapping && sameMatrix(kept.matrix, cfg.SpatialMappingMatrix);
+    if (!same) {
+        kept.built = false;
+        wlanHTSTF(inst, cfg, kept.htstf);
+        wlanHTLTF(inst, cfg, kept.htltf);
+        kept.bandwidth.assign(bandwidth);
+        kept.spaceTimeStreams = cfg.NumSpaceTimeStreams;
+        kept.extensionStreams = extension;
+        kept.antennas = cfg.NumTransmitAntennas;
+        kept.mapping.assign(mapping);
+        kept.matrix = cfg.SpatialMappingMatrix;
         kept.built = true;
     }
     return kept;
@@ -427,7 +462,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
 
     wlan::internal::GeneratorBuffers& kept = wlan::internal::generatorBuffers(inst);
     coder::array<creal_T, 2>& data = kept.data;
-    coder::array<creal_T, 2> lsig, htsig, htstf, htltf;
+    coder::array<creal_T, 2> lsig, htsig;
     if (cfg.PSDULength > 0.0) {
         selectBits(inputBits, psduLength, kept.psdu);
         wlanHTData(inst, kept.psdu, cfg, scramblerInit, data);
@@ -437,8 +472,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     const auto& training = legacyTraining(inst, cfg, cfg.PreHTCyclicShifts, false, kept.ht);
     wlanLSIG(inst, cfg, lsig);
     wlanHTSIG(inst, cfg, htsig);
-    wlanHTSTF(inst, cfg, htstf);
-    wlanHTLTF(inst, cfg, htltf);
+    const auto& htFields = htTraining(inst, cfg, kept.htTraining);
 
     sizedForPacket(waveform, packet, idle, numTx);
     PacketWriter writer("HT", waveform, static_cast<int>(packet));
@@ -446,8 +480,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     writer.append(training.lltf, "L-LTF");
     writer.append(lsig, "L-SIG");
     writer.append(htsig, "HT-SIG");
-    writer.append(htstf, "HT-STF");
-    writer.append(htltf, "HT-LTF");
+    writer.append(htFields.htstf, "HT-STF");
+    writer.append(htFields.htltf, "HT-LTF");
     writer.append(data, "data field");
     writer.finish();
     finishWaveform(waveform, layout, sampleRate, idle);

@@ -313,7 +313,8 @@ TEST(WaveformGenerator, PrecodedConfigurationsMapEveryFieldWithTheSteeringMatrix
 // buffer from one PPDU to the next: a warm engine and buffer, after PPDUs of
 // other formats and lengths, give the samples of a fresh engine and buffer to
 // the bit (the legacy training fields are built again when the chains or the
-// bandwidth change), and a null data packet carries no data field left from
+// bandwidth change, the HT training fields when the mapping, its matrix, the
+// streams or the bandwidth do), and a null data packet carries no data field left from
 // before.
 TEST(WaveformGenerator, AWarmEngineAndBufferGiveTheSamplesOfAFreshOne)
 {
@@ -335,8 +336,26 @@ TEST(WaveformGenerator, AWarmEngineAndBufferGiveTheSamplesOfAFreshOne)
     array<char, 2> cbw40 = makeText("CBW40");
     wide.set_ChannelBandwidth(cbw40);
     const ZD::wlanVHTConfig vht = twoUserVHT();
+    // The HT training fields change with the mapping, its matrix (same
+    // shape, one value apart), the streams and the bandwidth.
+    ZD::wlanHTConfig fourier = ht;
+    ZD::config::assign(fourier.SpatialMapping, "Fourier");
+    ZD::wlanHTConfig custom = ht;
+    ZD::config::assign(custom.SpatialMapping, "Custom");
+    custom.SpatialMappingMatrix.set_size(2, 2, 1);
+    const creal_T matrix[4] = {{0.8, 0.1}, {0.2, -0.3}, {-0.4, 0.5}, {0.6, 0.0}};
+    for (int i = 0; i < 4; ++i) custom.SpatialMappingMatrix[i] = matrix[i];
+    ZD::wlanHTConfig otherMatrix = custom;
+    otherMatrix.SpatialMappingMatrix[3] = {0.6, 1e-9};
+    ZD::wlanHTConfig oneStream = ht;
+    oneStream.set_NumSpaceTimeStreams(1);
+    oneStream.set_NumTransmitAntennas(1);
+    oneStream.set_MCS(3);
+    ZD::wlanHTConfig htWide = ht;
+    htWide.set_ChannelBandwidth(cbw40);
 
-    enum class Kind { HT, NullDataHT, NonHT, NonHTTwoChains, NonHTWide, VHT };
+    enum class Kind { HT, NullDataHT, NonHT, NonHTTwoChains, NonHTWide, VHT, HTFourier, HTCustom, HTOtherMatrix,
+                      HTOneStream, HTWide };
     auto generate = [&](ZuvevuriruZedudored& engine, Kind kind, array<creal_T, 2>& w) {
         switch (kind) {
         case Kind::HT: ZD::wlanWaveformGenerator(&engine, bitsOf(2400), ht, 0.0, 93, w); break;
@@ -345,12 +364,18 @@ TEST(WaveformGenerator, AWarmEngineAndBufferGiveTheSamplesOfAFreshOne)
         case Kind::NonHTTwoChains: ZD::wlanWaveformGenerator(&engine, bitsOf(832), twoChains, 0.0, 93, w); break;
         case Kind::NonHTWide: ZD::wlanWaveformGenerator(&engine, bitsOf(832), wide, 0.0, 93, w); break;
         case Kind::VHT: ZD::wlanWaveformGenerator(&engine, userBits(500), vht, 0.0, 93, w); break;
+        case Kind::HTFourier: ZD::wlanWaveformGenerator(&engine, bitsOf(2400), fourier, 0.0, 93, w); break;
+        case Kind::HTCustom: ZD::wlanWaveformGenerator(&engine, bitsOf(2400), custom, 0.0, 93, w); break;
+        case Kind::HTOtherMatrix: ZD::wlanWaveformGenerator(&engine, bitsOf(2400), otherMatrix, 0.0, 93, w); break;
+        case Kind::HTOneStream: ZD::wlanWaveformGenerator(&engine, bitsOf(2400), oneStream, 0.0, 93, w); break;
+        case Kind::HTWide: ZD::wlanWaveformGenerator(&engine, bitsOf(2400), htWide, 0.0, 93, w); break;
         }
     };
     ZuvevuriruZedudored warm;
     array<creal_T, 2> kept;
     for (Kind kind : {Kind::HT, Kind::NullDataHT, Kind::NonHT, Kind::NonHTTwoChains, Kind::NonHTWide, Kind::NonHT,
-                      Kind::VHT, Kind::HT, Kind::NonHT, Kind::NullDataHT}) {
+                      Kind::VHT, Kind::HT, Kind::NonHT, Kind::NullDataHT, Kind::HTFourier, Kind::HTCustom,
+                      Kind::HTOtherMatrix, Kind::HTCustom, Kind::HTOneStream, Kind::HTWide, Kind::HT}) {
         generate(warm, kind, kept);
         ZuvevuriruZedudored fresh;
         array<creal_T, 2> expected;
