@@ -176,7 +176,13 @@ void buildHeEhtWaveform(const char* format, std::span<const coder::array<creal_T
                                     " samples is too long");
     }
     out.set_size(static_cast<int>(total), chains);
-    std::fill(out.data(), out.data() + out.numel(), creal_T{0.0, 0.0});
+    // The packet rows are all written (or the packet refused); only the idle
+    // rows behind them are cleared.
+    const int rows = out.size(0);
+    for (int c = 0; c < chains; ++c) {
+        creal_T* column = out.data() + static_cast<std::ptrdiff_t>(c) * rows;
+        std::fill(column + std::min(shape.packetRows, rows), column + rows, creal_T{0.0, 0.0});
+    }
     writePacket(format, preamble, ltf, data, shape, out);
     windowWaveform(out, lists.lengths, lists.prefixes, lists.appended, windowLength, idle);
 }
