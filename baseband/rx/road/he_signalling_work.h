@@ -7,12 +7,19 @@
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 #include "baseband/rx/signalling_he/he_sig_b_user.h"
+#include "baseband/rx/signalling_he/pre_he_estimate.h"
 
 struct HeSignallingWork {
     // HE-SIG-A: the pre-HE data tone positions, the demodulated, tracked and
-    // equalised symbols, the SIG-A bits and the configuration they are read into.
+    // equalised symbols with the layout, tracking and equaliser arrays of an
+    // extended-range HE-SIG-A, the SIG-A bits and the configuration they are
+    // read into.
     ZD::coder::array<double, 1> positions;
     ZD::coder::array<creal32_T, 3> demodulated, tracked, trackedTones, estimateTones, equalised;
+    ZD::coder::array<double, 1> active, bins, dataPositions, pilotPositions;
+    ZD::PreHETrackingWork tracking;
+    ZD::coder::array<creal32_T, 3> merged, mergedEstimate;
+    ZD::coder::array<float, 2> csi;
     ZD::coder::array<signed char, 1> bits;
     ZD::wlanHERecoveryConfig candidate;
     // HE-SIG-B: the subchannel rotations and the estimate they are removed

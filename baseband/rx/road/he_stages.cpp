@@ -41,12 +41,14 @@ void recoverExtendedRangeSIGA(ReceiveStep& step)
     }
     HeSignallingWork& e = w.heSignalling;
     const double n = getPreHEInformation(step.instance, h.channelBandwidthText, e.positions);
-    ZD::wlanHEDemodulate(step.instance, w.sigSymbols, h.channelBandwidthText, e.demodulated);
+    ZD::wlanHEDemodulate(step.instance, w.sigSymbols, h.channelBandwidthText, e.active, e.bins, e.dataPositions,
+                         e.pilotPositions, e.demodulated);
     ZD::preHECommonPhaseErrorTracking(step.instance, e.demodulated, h.preHEChannelEstimate, h.channelBandwidthText,
-                                      e.tracked);
+                                      e.tracked, e.tracking);
     ZD::wlan::internal::pickRows(e.tracked, e.positions, e.trackedTones);
     ZD::wlan::internal::pickRows(h.preHEChannelEstimate, e.positions, e.estimateTones);
-    ZD::preHESymbolEqualize(e.trackedTones, e.estimateTones, h.noiseVariance, n, e.equalised);
+    ZD::preHESymbolEqualize(e.trackedTones, e.estimateTones, h.noiseVariance, n, e.equalised, e.merged,
+                            e.mergedEstimate, e.csi);
     ZD::b_wlanHESIGABitRecover(e.equalised, h.noiseVariance, h.sigBits, h.sigFailure);
 }
 

@@ -9,8 +9,17 @@ void wlanHEDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_
                       const coder::array<char, 2>& bandwidth, coder::array<creal32_T, 3>& out)
 {
     coder::array<double, 1> active, bins, data, pilots;
+    wlanHEDemodulate(instance, samples, bandwidth, active, bins, data, pilots, out);
+}
+
+void wlanHEDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
+                      const coder::array<char, 2>& bandwidth, coder::array<double, 1>& active,
+                      coder::array<double, 1>& bins, coder::array<double, 1>& dataPositions,
+                      coder::array<double, 1>& pilotPositions, coder::array<creal32_T, 3>& out)
+{
     double fs = 0.0, cp = 0.0, n = 0.0, tones = 0.0;
-    const double fft = wlanHEOFDMInfo(instance, bandwidth, active, bins, data, pilots, fs, cp, n, tones);
+    const double fft =
+        wlanHEOFDMInfo(instance, bandwidth, active, bins, dataPositions, pilotPositions, fs, cp, n, tones);
     wlan::internal::preHEFieldDemodulate(instance, samples, fft, cp, n, tones, bins, out);
 }
 

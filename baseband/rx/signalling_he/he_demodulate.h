@@ -14,6 +14,11 @@ namespace ZD {
 // [56 N x floor(Ns / 80 N) x R]; a trailing partial symbol is ignored.
 void wlanHEDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
                       const coder::array<char, 2>& bandwidth, coder::array<creal32_T, 3>& out);
+// The same with the pre-HE OFDM layout written into the caller's arrays.
+void wlanHEDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
+                      const coder::array<char, 2>& bandwidth, coder::array<double, 1>& active,
+                      coder::array<double, 1>& bins, coder::array<double, 1>& dataPositions,
+                      coder::array<double, 1>& pilotPositions, coder::array<creal32_T, 3>& out);
 // The RU's tones of every HE-LTF symbol (256 N / k + CP samples).
 void wlanHEDemodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
                       const coder::array<char, 2>& bandwidth, double guardInterval, double ltfType, const double ru[2],

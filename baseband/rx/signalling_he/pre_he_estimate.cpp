@@ -44,34 +44,47 @@ void preHEChannelEstimate(const coder::array<creal32_T, 3>& symbols, const coder
 
 }  // namespace wlan::internal
 
-void preHECommonPhaseErrorTracking(ZuvevuriruZedudored*, const coder::array<creal32_T, 3>& symbols,
+void preHECommonPhaseErrorTracking(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols,
                                    const coder::array<creal32_T, 3>& estimate, const coder::array<char, 2>& bandwidth,
                                    coder::array<creal32_T, 3>& out)
 {
+    PreHETrackingWork work;
+    preHECommonPhaseErrorTracking(instance, symbols, estimate, bandwidth, out, work);
+}
+
+void preHECommonPhaseErrorTracking(ZuvevuriruZedudored*, const coder::array<creal32_T, 3>& symbols,
+                                   const coder::array<creal32_T, 3>& estimate, const coder::array<char, 2>& bandwidth,
+                                   coder::array<creal32_T, 3>& out, PreHETrackingWork& work)
+{
     using namespace wlan::internal;
-    coder::array<double, 1> dataBins, pilotBins, dataPositions, pilotPositions;
     double n = 0.0, cp = 0.0, scaling = 0.0, tones = 0.0;
-    hePreHEOFDMConfig(bandwidth, dataBins, pilotBins, dataPositions, pilotPositions, n, cp, scaling, tones);
-    coder::array<creal32_T, 3> pilots, pilotEstimate;
-    pickRows(symbols, pilotPositions, pilots);
-    if (estimate.size(0) == pilotPositions.numel()) {
-        pilotEstimate = estimate;
+    hePreHEOFDMConfig(bandwidth, work.dataBins, work.pilotBins, work.dataPositions, work.pilotPositions, n, cp,
+                      scaling, tones);
+    pickRows(symbols, work.pilotPositions, work.pilots);
+    if (estimate.size(0) == work.pilotPositions.numel()) {
+        work.pilotEstimate = estimate;
     } else {
-        pickRows(estimate, pilotPositions, pilotEstimate);
+        pickRows(estimate, work.pilotPositions, work.pilotEstimate);
     }
-    coder::array<double, 2> reference;
-    nonHTPilots(symbols.size(1), 2.0, bandwidth, reference);
-    coder::array<float, 2> phases;
-    c_commonPhaseErrorEstimate(pilots, pilotEstimate, reference, phases);
-    commonPhaseErrorCorrect(symbols, phases, out);
+    nonHTPilots(symbols.size(1), 2.0, bandwidth, work.reference);
+    c_commonPhaseErrorEstimate(work.pilots, work.pilotEstimate, work.reference, work.phases, work.expected);
+    commonPhaseErrorCorrect(symbols, work.phases, out);
 }
 
 void preHESymbolEqualize(const coder::array<creal32_T, 3>& symbols, const coder::array<creal32_T, 3>& estimate,
                          float noiseVar, double numSubchannels, coder::array<creal32_T, 3>& out)
 {
     coder::array<creal32_T, 3> merged, mergedEstimate;
-    wlan::internal::c_mergeSubchannels(symbols, estimate, numSubchannels, merged, mergedEstimate);
     coder::array<float, 2> csi;
+    preHESymbolEqualize(symbols, estimate, noiseVar, numSubchannels, out, merged, mergedEstimate, csi);
+}
+
+void preHESymbolEqualize(const coder::array<creal32_T, 3>& symbols, const coder::array<creal32_T, 3>& estimate,
+                         float noiseVar, double numSubchannels, coder::array<creal32_T, 3>& out,
+                         coder::array<creal32_T, 3>& merged, coder::array<creal32_T, 3>& mergedEstimate,
+                         coder::array<float, 2>& csi)
+{
+    wlan::internal::c_mergeSubchannels(symbols, estimate, numSubchannels, merged, mergedEstimate);
     ofdmEqualize(merged, mergedEstimate, noiseVar, out, csi);
 }
 

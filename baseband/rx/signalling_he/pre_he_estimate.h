@@ -26,10 +26,26 @@ void preHEChannelEstimate(const coder::array<creal32_T, 3>& symbols, const coder
 void preHECommonPhaseErrorTracking(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols,
                                    const coder::array<creal32_T, 3>& estimate, const coder::array<char, 2>& bandwidth,
                                    coder::array<creal32_T, 3>& out);
+// What the tracking works in: the pre-HE tone plan, the pilots and their
+// estimate, the reference and expected pilots and the phases.
+struct PreHETrackingWork {
+    coder::array<double, 1> dataBins, pilotBins, dataPositions, pilotPositions;
+    coder::array<creal32_T, 3> pilots, pilotEstimate, expected;
+    coder::array<double, 2> reference;
+    coder::array<float, 2> phases;
+};
+void preHECommonPhaseErrorTracking(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols,
+                                   const coder::array<creal32_T, 3>& estimate, const coder::array<char, 2>& bandwidth,
+                                   coder::array<creal32_T, 3>& out, PreHETrackingWork& work);
 
 // The N subchannel blocks of the rows as branches, one stream: [T / N x S x 1].
 void preHESymbolEqualize(const coder::array<creal32_T, 3>& symbols, const coder::array<creal32_T, 3>& estimate,
                          float noiseVar, double numSubchannels, coder::array<creal32_T, 3>& out);
+// The same with the merged branches and the channel state in the caller's arrays.
+void preHESymbolEqualize(const coder::array<creal32_T, 3>& symbols, const coder::array<creal32_T, 3>& estimate,
+                         float noiseVar, double numSubchannels, coder::array<creal32_T, 3>& out,
+                         coder::array<creal32_T, 3>& merged, coder::array<creal32_T, 3>& mergedEstimate,
+                         coder::array<float, 2>& csi);
 // As they are, with the channel state of every row: [T x S x 1], [T x 1].
 void preHESymbolEqualize(const coder::array<creal32_T, 3>& symbols, const coder::array<creal32_T, 3>& estimate,
                          float noiseVar, coder::array<creal32_T, 3>& out, coder::array<float, 2>& csi);
