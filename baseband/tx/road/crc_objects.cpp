@@ -1,7 +1,9 @@
 #include "baseband/tx/road/crc_objects.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "baseband/fec/bcc/crc8_sig.h"
@@ -99,6 +101,20 @@ std::uint32_t frameCheckSequence(std::span<const double> bits)
     return ~reg;
 }
 
+namespace {
+
+// Eight octets through the reflected register.
+std::uint32_t eightOctets(std::uint32_t reg, const std::uint8_t* o)
+{
+    const auto& t = kFcsSlices;
+    const std::uint32_t low =
+        reg ^ (std::uint32_t{o[0]} | std::uint32_t{o[1]} << 8 | std::uint32_t{o[2]} << 16 | std::uint32_t{o[3]} << 24);
+    return t[7][low & 0xFFu] ^ t[6][(low >> 8) & 0xFFu] ^ t[5][(low >> 16) & 0xFFu] ^ t[4][low >> 24] ^ t[3][o[4]] ^
+           t[2][o[5]] ^ t[1][o[6]] ^ t[0][o[7]];
+}
+
+}  // namespace
+
 std::uint32_t frameCheckSequence(std::span<const std::uint8_t> octets)
 {
     // As above, an octet's eight bits least significant first: in the
@@ -106,24 +122,33 @@ std::uint32_t frameCheckSequence(std::span<const std::uint8_t> octets)
     std::uint32_t reg = 0xFFFFFFFFu;
     const std::uint8_t* o = octets.data();
     std::size_t left = octets.size();
-    const auto& t = kFcsSlices;
-    for (; left >= 8; left -= 8, o += 8) {
-        const std::uint32_t low = reg ^ (std::uint32_t{o[0]} | std::uint32_t{o[1]} << 8 | std::uint32_t{o[2]} << 16 |
-                                         std::uint32_t{o[3]} << 24);
-        reg = t[7][low & 0xFFu] ^ t[6][(low >> 8) & 0xFFu] ^ t[5][(low >> 16) & 0xFFu] ^ t[4][low >> 24] ^
-              t[3][o[4]] ^ t[2][o[5]] ^ t[1][o[6]] ^ t[0][o[7]];
-    }
-    for (; left > 0; --left, ++o) reg = (reg >> 8) ^ t[0][(reg ^ *o) & 0xFFu];
+    for (; left >= 8; left -= 8, o += 8) reg = eightOctets(reg, o);
+    for (; left > 0; --left, ++o) reg = (reg >> 8) ^ kFcsSlices[0][(reg ^ *o) & 0xFFu];
     return reversedWord(~reg);
 }
 
 std::uint32_t frameCheckSequence(std::span<const signed char> bits)
 {
-    // Eight bits make the octet placed on top of the register, the first bit
-    // on its top; the bits that fill no octet are shifted in one by one.
-    std::uint32_t reg = 0xFFFFFFFFu;
+    // Each run of 64 bits becomes eight octets, bit j of octet k the lowest bit
+    // of element 8 k + j, for the reflected register's eight-octet step. The
+    // rest goes through the direct register: eight bits make the octet placed
+    // on its top, the first bit on top; the bits that fill no octet are shifted
+    // in one by one.
+    static_assert(std::endian::native == std::endian::little, "eight elements are read as one little-endian word");
+    std::uint32_t reflected = 0xFFFFFFFFu;
+    const std::size_t runs = bits.size() / 64 * 64;
+    for (std::size_t i = 0; i < runs; i += 64) {
+        std::uint8_t octets[8];
+        for (std::size_t k = 0; k < 8; ++k) {
+            std::uint64_t word;
+            std::memcpy(&word, bits.data() + i + 8 * k, 8);
+            octets[k] = static_cast<std::uint8_t>(((word & 0x0101010101010101ULL) * 0x0102040810204080ULL) >> 56);
+        }
+        reflected = eightOctets(reflected, octets);
+    }
+    std::uint32_t reg = reversedWord(reflected);
     const std::size_t whole = bits.size() - bits.size() % 8;
-    for (std::size_t i = 0; i < whole; i += 8) {
+    for (std::size_t i = runs; i < whole; i += 8) {
         std::uint32_t top = 0;
         for (std::size_t j = 0; j < 8; ++j) top = (top << 1) | static_cast<std::uint32_t>(bits[i + j] & 1);
         reg = (reg << 8) ^ kFcsOctetSteps[(reg >> 24) ^ top];
