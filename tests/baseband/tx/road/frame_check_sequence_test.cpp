@@ -1,5 +1,7 @@
 #include "baseband/tx/road/frame_check_sequence.h"
 
+#include "baseband/tx/road/crc_objects.h"
+
 #include <gtest/gtest.h>
 
 #include "framing_test_support.h"
@@ -128,6 +130,25 @@ TEST(FrameCheckSequence, Int8CheckTakesBitCountsThatFillNoOctet)
         EXPECT_EQ(checkFCS(&engine, asInt8), 0) << n << " bits";
         asInt8[n / 2] = static_cast<signed char>(1 - asInt8[n / 2]);
         EXPECT_EQ(checkFCS(&engine, asInt8), -1) << n << " bits";
+    }
+}
+
+// The int8 bit form against the bit-serial form of the same bits: lengths
+// around its 64-bit runs, octets and single bits, with elements whose upper
+// bits are set (only the lowest bit counts).
+TEST(FrameCheckSequence, Int8BitFormGivesTheBitSerialFcs)
+{
+    for (const int n : {0, 1, 7, 8, 9, 63, 64, 65, 71, 72, 127, 128, 129, 200, 12032}) {
+        std::vector<double> serial(static_cast<std::size_t>(n));
+        std::vector<signed char> int8(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const int bit = (i * 7 + i / 3 + i / 64) % 2;
+            serial[static_cast<std::size_t>(i)] = bit;
+            int8[static_cast<std::size_t>(i)] = static_cast<signed char>(bit + 2 * ((i * 29) % 128 - 64));
+        }
+        EXPECT_EQ(ZD::commcodegen::frameCheckSequence(std::span<const signed char>(int8)),
+                  ZD::commcodegen::frameCheckSequence(std::span<const double>(serial)))
+            << n << " bits";
     }
 }
 
