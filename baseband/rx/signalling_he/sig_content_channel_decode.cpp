@@ -130,12 +130,20 @@ void heSIGBDecode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2
 }
 
 void heSIGBDecode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& symbols, const double csi[52],
+                  float noiseVar, double bitsPerSubcarrier, double codedBitsPerSymbol, double dataSubcarriers,
+                  double mcs, coder::array<signed char, 1>& bits)
+{
+    SIGContentChannelWork work;
+    heSIGBDecode(instance, symbols, csi, noiseVar, bitsPerSubcarrier, codedBitsPerSymbol, dataSubcarriers, mcs, bits,
+                 work);
+}
+
+void heSIGBDecode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& symbols, const double csi[52],
                   float noiseVar, double bitsPerSubcarrier, double codedBitsPerSymbol, double, double mcs,
-                  coder::array<signed char, 1>& bits)
+                  coder::array<signed char, 1>& bits, SIGContentChannelWork& work)
 {
     float weights[kTones];
     for (int k = 0; k < kTones; ++k) weights[k] = static_cast<float>(csi[k]);
-    SIGContentChannelWork work;
     decode(instance, symbols, weights, noiseVar,
            {0.5, static_cast<int>(bitsPerSubcarrier), static_cast<int>(codedBitsPerSymbol), mcs == 15.0}, bits,
            work);

@@ -41,5 +41,8 @@ void heSIGBDecode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2
 void heSIGBDecode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& symbols, const double csi[52],
                   float noiseVar, double bitsPerSubcarrier, double codedBitsPerSymbol, double dataSubcarriers,
                   double mcs, coder::array<signed char, 1>& bits);
+void heSIGBDecode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& symbols, const double csi[52],
+                  float noiseVar, double bitsPerSubcarrier, double codedBitsPerSymbol, double dataSubcarriers,
+                  double mcs, coder::array<signed char, 1>& bits, SIGContentChannelWork& work);
 
 }  // namespace ZD::wlan::internal
