@@ -47,7 +47,8 @@ EhtSigChannelReader::EhtSigChannelReader(ZuvevuriruZedudored* instance, const co
       layout_(layout),
       mcs_(mcs),
       decoded_(rxDemodState(instance).ehtSig.decoded),
-      tones_(rxDemodState(instance).ehtSig.tones)
+      tones_(rxDemodState(instance).ehtSig.tones),
+      decodeWork_(rxDemodState(instance).ehtSig.channelDecode)
 {
     decoded_.resize(static_cast<std::size_t>(layout.subblocks * layout.channels));
     for (EhtSigDecodedChannel& entry : decoded_) entry.NumDecodedBits = 0.0;
@@ -72,7 +73,7 @@ const coder::array<signed char, 1>& EhtSigChannelReader::bits(int subblock, int 
         double unit[52];
         for (double& w : unit) w = 1.0;
         heSIGBDecode(instance_, tones, unit, noiseVar_, layout_.bitsPerSubcarrier, layout_.codedBitsPerSymbol,
-                     layout_.dataSubcarriers, mcs_, entry.DecodedBits);
+                     layout_.dataSubcarriers, mcs_, entry.DecodedBits, decodeWork_);
         entry.NumDecodedBits = entry.DecodedBits.numel();
     }
     return entry.DecodedBits;

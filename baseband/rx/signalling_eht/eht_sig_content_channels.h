@@ -53,6 +53,7 @@ private:
     double mcs_;
     std::vector<EhtSigDecodedChannel>& decoded_;
     coder::array<creal32_T, 2>& tones_;
+    SIGContentChannelWork& decodeWork_;
 };
 
 }  // namespace ZD::wlan::internal

@@ -12,6 +12,7 @@
 #include "baseband/numeric/cell_types.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/rx/signalling_he/sig_content_channel_decode.h"
 
 namespace ZD::wlan::internal {
 
@@ -35,9 +36,11 @@ struct EhtSigUserFields {
 };
 
 struct EhtSigRecoveryWork {
-    // The content channel reader: every channel's bits and one channel's tones.
+    // The content channel reader: every channel's bits, one channel's tones and
+    // the decode's work.
     std::vector<EhtSigDecodedChannel> decoded;
     coder::array<creal32_T, 2> tones;
+    SIGContentChannelWork channelDecode;
     // The common field's interpretation.
     EhtSigCodingInfo commonInfo;
     EhtSigCodingWork commonCoding;
