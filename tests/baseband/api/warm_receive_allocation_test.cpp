@@ -7,7 +7,9 @@
 // come back whole both times; its FCS is the 802.11 CRC-32 computed bit by
 // bit. The allocation codes are the standard's: HE 20 MHz code 15 is the RUs
 // 52 52 26 52 52 (five users), EHT code 0 nine 26-tone RUs, EHT code 64 one
-// 242-tone RU with one user. An engine that goes from one format and
+// 242-tone RU with one user, EHT code 65 one 242-tone RU with two users, and
+// at 80 MHz the codes 64 28 96 29 a 242-tone RU and a 484+242-tone MRU.
+// An engine that goes from one format and
 // layout to the next must give each PPDU what a fresh engine gives it, to
 // the bit: nothing it keeps from one PPDU may leak into the next.
 #include <gtest/gtest.h>
@@ -155,12 +157,16 @@ const std::vector<WarmCase>& warmCases()
         {"HE SU MCS7 LDPC 20 MHz", 3, 20, {}, {7}, {1}, {1}, 1, 1000, 2, 0},
         {"HE SU MCS11 LDPC 80 MHz min-sum", 3, 80, {}, {11}, {1}, {1}, 1, 4000, 3, 0},
         {"HE MU 52 52 26 52 52", 4, 20, {15}, {1, 2, 3, 4, 5}, {0, 1, 0, 1, 1}, {1, 1, 1, 1, 1}, 1, 60, 2, 0},
-        {"EHT SU MCS13 2x2 160 MHz min-sum", 5, 160, {}, {13}, {1}, {2}, 2, 8000, 3, 3},
+        {"EHT SU MCS13 2x2 160 MHz min-sum", 5, 160, {}, {13}, {1}, {2}, 2, 8000, 3, 0},
         {"EHT MU nine 26-tone users", 6, 20, {0}, {0, 1, 2, 3, 4, 5, 6, 7, 0}, std::vector<std::uint8_t>(9, 0),
-         std::vector<std::uint8_t>(9, 1), 1, 200, 2, 3},
+         std::vector<std::uint8_t>(9, 1), 1, 200, 2, 0},
         {"EHT MU eight 242-tone users 160 MHz", 6, 160, {64, 64, 64, 64, 64, 64, 64, 64},
          std::vector<std::uint8_t>(8, 9), std::vector<std::uint8_t>(8, 1), std::vector<std::uint8_t>(8, 1), 1, 400,
-         3, 12},
+         3, 0},
+        {"EHT SU MCS0 BCC 20 MHz", 5, 20, {}, {0}, {0}, {1}, 1, 300, 2, 0},
+        {"EHT MU 242-tone RU and 484+242-tone MRU 80 MHz", 6, 80, {64, 28, 96, 29}, {5, 8}, {1, 1}, {1, 1}, 1, 300, 2,
+         0},
+        {"EHT MU two users sharing a 242-tone RU 2x2", 6, 20, {65}, {4, 2}, {1, 1}, {1, 1}, 2, 300, 2, 0},
     };
     return cases;
 }
