@@ -29,8 +29,9 @@ struct LegacyTrainingFields {
 };
 
 // The HT-STF and HT-LTF depend only on the bandwidth, the space-time,
-// extension and transmit streams, the spatial mapping and its matrix: built
-// again only when one of them changes (numbers compared by their bits).
+// extension and transmit streams, the spatial mapping and (custom mappings
+// and extension streams) its matrix: built again only when one of them
+// changes (numbers compared by their bits).
 struct HTTrainingFields {
     bool built = false;
     std::string bandwidth;
@@ -38,7 +39,8 @@ struct HTTrainingFields {
     double extensionStreams = 0.0;
     double antennas = 0.0;
     std::string mapping;
-    coder::array<creal_T, 3> matrix;
+    bool readsMatrix = false;
+    coder::array<creal_T, 3> matrix;  // when read
     coder::array<creal_T, 2> htstf, htltf;
 };
 

@@ -217,9 +217,13 @@ const wlan::internal::HTTrainingFields& htTraining(ZuvevuriruZedudored* inst, co
     const std::string_view bandwidth = config::view(cfg.ChannelBandwidth);
     const std::string_view mapping = config::view(cfg.SpatialMapping);
     const double extension = cfg.effectiveExtensionStreams();
+    // The matrix is read by a custom mapping and by the extension streams' mapping only.
+    const bool readsMatrix =
+        !(mapping == "Direct" || mapping == "Hadamard" || mapping == "Fourier") || !(extension == 0.0);
     const bool same = kept.built && kept.bandwidth == bandwidth && sameBits(kept.spaceTimeStreams, cfg.NumSpaceTimeStreams) &&
                       sameBits(kept.extensionStreams, extension) && sameBits(kept.antennas, cfg.NumTransmitAntennas) &&
-                      kept.mapping == mapping && sameMatrix(kept.matrix, cfg.SpatialMappingMatrix);
+                      kept.mapping == mapping && kept.readsMatrix == readsMatrix &&
+                      (!readsMatrix || sameMatrix(kept.matrix, cfg.SpatialMappingMatrix));
     if (!same) {
         kept.built = false;
         wlanHTSTF(inst, cfg, kept.htstf);
@@ -229,7 +233,8 @@ const wlan::internal::HTTrainingFields& htTraining(ZuvevuriruZedudored* inst, co
         kept.extensionStreams = extension;
         kept.antennas = cfg.NumTransmitAntennas;
         kept.mapping.assign(mapping);
-        kept.matrix = cfg.SpatialMappingMatrix;
+        kept.readsMatrix = readsMatrix;
+        if (readsMatrix) kept.matrix = cfg.SpatialMappingMatrix;
         kept.built = true;
     }
     return kept;

@@ -347,6 +347,8 @@ TEST(WaveformGenerator, AWarmEngineAndBufferGiveTheSamplesOfAFreshOne)
     for (int i = 0; i < 4; ++i) custom.SpatialMappingMatrix[i] = matrix[i];
     ZD::wlanHTConfig otherMatrix = custom;
     otherMatrix.SpatialMappingMatrix[3] = {0.6, 1e-9};
+    ZD::wlanHTConfig directOtherMatrix = ht;  // a matrix the direct mapping does not read
+    directOtherMatrix.SpatialMappingMatrix = custom.SpatialMappingMatrix;
     ZD::wlanHTConfig oneStream = ht;
     oneStream.set_NumSpaceTimeStreams(1);
     oneStream.set_NumTransmitAntennas(1);
@@ -355,7 +357,7 @@ TEST(WaveformGenerator, AWarmEngineAndBufferGiveTheSamplesOfAFreshOne)
     htWide.set_ChannelBandwidth(cbw40);
 
     enum class Kind { HT, NullDataHT, NonHT, NonHTTwoChains, NonHTWide, VHT, HTFourier, HTCustom, HTOtherMatrix,
-                      HTOneStream, HTWide };
+                      HTDirectOtherMatrix, HTOneStream, HTWide };
     auto generate = [&](ZuvevuriruZedudored& engine, Kind kind, array<creal_T, 2>& w) {
         switch (kind) {
         case Kind::HT: ZD::wlanWaveformGenerator(&engine, bitsOf(2400), ht, 0.0, 93, w); break;
@@ -367,6 +369,9 @@ TEST(WaveformGenerator, AWarmEngineAndBufferGiveTheSamplesOfAFreshOne)
         case Kind::HTFourier: ZD::wlanWaveformGenerator(&engine, bitsOf(2400), fourier, 0.0, 93, w); break;
         case Kind::HTCustom: ZD::wlanWaveformGenerator(&engine, bitsOf(2400), custom, 0.0, 93, w); break;
         case Kind::HTOtherMatrix: ZD::wlanWaveformGenerator(&engine, bitsOf(2400), otherMatrix, 0.0, 93, w); break;
+        case Kind::HTDirectOtherMatrix:
+            ZD::wlanWaveformGenerator(&engine, bitsOf(2400), directOtherMatrix, 0.0, 93, w);
+            break;
         case Kind::HTOneStream: ZD::wlanWaveformGenerator(&engine, bitsOf(2400), oneStream, 0.0, 93, w); break;
         case Kind::HTWide: ZD::wlanWaveformGenerator(&engine, bitsOf(2400), htWide, 0.0, 93, w); break;
         }
@@ -375,7 +380,8 @@ TEST(WaveformGenerator, AWarmEngineAndBufferGiveTheSamplesOfAFreshOne)
     array<creal_T, 2> kept;
     for (Kind kind : {Kind::HT, Kind::NullDataHT, Kind::NonHT, Kind::NonHTTwoChains, Kind::NonHTWide, Kind::NonHT,
                       Kind::VHT, Kind::HT, Kind::NonHT, Kind::NullDataHT, Kind::HTFourier, Kind::HTCustom,
-                      Kind::HTOtherMatrix, Kind::HTCustom, Kind::HTOneStream, Kind::HTWide, Kind::HT}) {
+                      Kind::HTOtherMatrix, Kind::HTCustom, Kind::HT, Kind::HTDirectOtherMatrix, Kind::HTOneStream,
+                      Kind::HTWide, Kind::HT}) {
         generate(warm, kind, kept);
         ZuvevuriruZedudored fresh;
         array<creal_T, 2> expected;
