@@ -132,6 +132,11 @@ void cyclicShiftFactors(double shift, double fftLength, int rows, creal_T* phase
     for (int i = 0; i < rows; ++i) phase[i] = rampFactor(shift, k[k.count == 1 ? 0 : i], fftLength);
 }
 
+void cyclicShiftFactors(double shift, double fftLength, const double* subcarriers, int rows, creal_T* phase)
+{
+    for (int i = 0; i < rows; ++i) phase[i] = rampFactor(shift, subcarriers[i], fftLength);
+}
+
 void c_cyclicShift(const coder::array<creal_T, 3>& x, const coder::array<double, 1>& shifts, double fftLength,
                    coder::array<creal_T, 3>& y)
 {

@@ -23,6 +23,9 @@ void b_cyclicShift(const coder::array<creal_T, 3>& x, const coder::array<double,
 // subcarrier numbers) into `phase`: b_cyclicShift gives complexProduct(phase[i], v)
 // for the value v of row i.
 void cyclicShiftFactors(double shift, double fftLength, int rows, creal_T* phase);
+// The same for the explicit subcarrier numbers subcarriers[0 .. rows-1]: the
+// explicit form of cyclicShift gives complexProduct(phase[i], v).
+void cyclicShiftFactors(double shift, double fftLength, const double* subcarriers, int rows, creal_T* phase);
 // The product of two values as the shift takes it: {a.re b.re - a.im b.im, a.re b.im + a.im b.re}.
 inline creal_T complexProduct(creal_T a, creal_T b)
 {
