@@ -6,6 +6,7 @@
 
 #include "baseband/config/parameters/cyclic_shifts.h"
 #include "baseband/tx/fields/cyclic_shift.h"
+#include "baseband/tx/fields_he/same_bits.h"
 #include "baseband/tx/waveform/number_text.h"
 
 namespace ZD::wlan::internal {
@@ -32,10 +33,9 @@ bool isWholeIn(double v, double lo, double hi)
     return v >= lo && v <= hi && v == std::floor(v);
 }
 
-}  // namespace
-
-void heCyclicShift(const coder::array<creal_T, 3>& x, double bandwidthMHz, const coder::array<double, 1>& k,
-                   const coder::array<double, 1>& streamNumbers, coder::array<creal_T, 3>& y)
+// The FFT length and the shift of every page from the table of the stream count.
+double streamShifts(const coder::array<creal_T, 3>& x, double bandwidthMHz,
+                    const coder::array<double, 1>& streamNumbers, coder::array<double, 1>& shifts)
 {
     const double fftLength = heFftLength(bandwidthMHz);
     const int pages = streamNumbers.size(0);
@@ -47,7 +47,6 @@ void heCyclicShift(const coder::array<creal_T, 3>& x, double bandwidthMHz, const
     if (!isWholeIn(count, 1.0, kMaxStreams)) refuse("stream count " + numberText(count) + " outside 1..8");
     coder::array<double, 1> table;
     b_getCyclicShiftVal(count, bandwidthMHz, table);
-    coder::array<double, 1> shifts;
     shifts.set_size(pages);
     for (int s = 0; s < pages; ++s) {
         const double n = streamNumbers[s];
@@ -56,7 +55,52 @@ void heCyclicShift(const coder::array<creal_T, 3>& x, double bandwidthMHz, const
         }
         shifts[s] = table[static_cast<int>(n) - 1];
     }
+    return fftLength;
+}
+
+}  // namespace
+
+void heCyclicShift(const coder::array<creal_T, 3>& x, double bandwidthMHz, const coder::array<double, 1>& k,
+                   const coder::array<double, 1>& streamNumbers, coder::array<creal_T, 3>& y)
+{
+    coder::array<double, 1> shifts;
+    const double fftLength = streamShifts(x, bandwidthMHz, streamNumbers, shifts);
     cyclicShift(x, shifts, fftLength, k, y);
+}
+
+void heCyclicShift(const coder::array<creal_T, 3>& x, double bandwidthMHz, const coder::array<double, 1>& k,
+                   const coder::array<double, 1>& streamNumbers, HeShiftFactors& kept, coder::array<creal_T, 3>& y)
+{
+    const int rows = x.size(0);
+    if (k.size(0) != rows) {
+        heCyclicShift(x, bandwidthMHz, k, streamNumbers, y);
+        return;
+    }
+    coder::array<double, 1> shifts;
+    const double fftLength = streamShifts(x, bandwidthMHz, streamNumbers, shifts);
+    const int pages = shifts.size(0);
+    if (!sameBits(kept.fftLength, fftLength) || !sameBits(kept.shifts, shifts) || !sameBits(kept.subcarriers, k)) {
+        kept.shifts.set_size(0);  // unusable until every factor is in
+        kept.factors.set_size(rows, pages);
+        for (int p = 0; p < pages; ++p) {
+            cyclicShiftFactors(shifts[p], fftLength, k.data(), rows, kept.factors.data() + static_cast<long long>(p) * rows);
+        }
+        kept.fftLength = fftLength;
+        kept.subcarriers = k;
+        kept.shifts = shifts;
+    }
+    const int symbols = x.size(1);
+    if (&x != &y) y.set_size(rows, symbols, pages);
+    const creal_T* factors = kept.factors.data();
+    for (int p = 0; p < pages; ++p) {
+        const creal_T* phase = factors + static_cast<long long>(p) * rows;
+        for (int s = 0; s < symbols; ++s) {
+            const long long column = (static_cast<long long>(p) * symbols + s) * rows;
+            const creal_T* from = x.data() + column;
+            creal_T* to = y.data() + column;
+            for (int i = 0; i < rows; ++i) to[i] = complexProduct(phase[i], from[i]);
+        }
+    }
 }
 
 }  // namespace ZD::wlan::internal

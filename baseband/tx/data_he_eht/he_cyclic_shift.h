@@ -19,4 +19,19 @@ namespace ZD::wlan::internal {
 void heCyclicShift(const coder::array<creal_T, 3>& x, double bandwidthMHz, const coder::array<double, 1>& k,
                    const coder::array<double, 1>& streamNumbers, coder::array<creal_T, 3>& y);
 
+// The factors of the last shifts, FFT length and subcarrier numbers, kept by
+// a caller that shifts the same RU PPDU after PPDU.
+struct HeShiftFactors {
+    double fftLength = 0.0;
+    coder::array<double, 1> shifts;       // per page
+    coder::array<double, 1> subcarriers;  // one per row
+    coder::array<creal_T, 2> factors;     // [rows x pages]
+};
+
+// The same with one subcarrier number per row, the factors taken from `kept`
+// when they are those of this shift (values compared by their bits); x and y
+// may be the same array.
+void heCyclicShift(const coder::array<creal_T, 3>& x, double bandwidthMHz, const coder::array<double, 1>& k,
+                   const coder::array<double, 1>& streamNumbers, HeShiftFactors& kept, coder::array<creal_T, 3>& y);
+
 }  // namespace ZD::wlan::internal

@@ -110,7 +110,7 @@ void placeHeTrainingRU(const HeTrainingPlan& plan, const HeTrainingRU& ru, const
     streamNumbers.set_size(ru.streams);
     for (int s = 0; s < ru.streams; ++s) streamNumbers[s] = s + 1.0;
     coder::array<creal_T, 3>& shifted = scratch.shifted;
-    heCyclicShift(x, plan.bandwidthMHz, ru.subcarriers, streamNumbers, shifted);
+    heCyclicShift(x, plan.bandwidthMHz, ru.subcarriers, streamNumbers, scratch.shiftFactors, shifted);
     // Direct mapping leaves the streams as they are: placed from the shifted
     // grid itself.
     const coder::array<creal_T, 3>* mappedGrid = &shifted;

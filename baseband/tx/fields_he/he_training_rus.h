@@ -11,6 +11,7 @@
 #include "baseband/config/formats/config_hemu.h"
 #include "baseband/config/formats/config_hesu.h"
 #include "baseband/numeric/coder_array.h"
+#include "baseband/tx/data_he_eht/he_cyclic_shift.h"
 #include "baseband/numeric/complex_types.h"
 
 namespace ZD::wlan::internal {
@@ -45,6 +46,7 @@ void heTrainingPlan(const wlanHESUConfig& cfg, double gain, HeTrainingPlan& plan
 // PPDU so that the buffers are reused.
 struct HeRUPlacementScratch {
     coder::array<double, 1> streamNumbers;
+    HeShiftFactors shiftFactors;  // of the RU placed last
     coder::array<creal_T, 3> shifted;
     coder::array<creal_T, 3> mapped;
 };

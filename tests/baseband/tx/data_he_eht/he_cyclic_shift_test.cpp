@@ -141,3 +141,50 @@ TEST(HeCyclicShift, RefusesWhatWouldIndexOutsideTheShiftTable)
 }
 
 }  // namespace
+
+namespace {
+
+// The kept factors give the products of the stateless form to the bit
+// through a run of calls whose streams, bandwidth and subcarriers change and
+// come back, in place as well; the refusals stay those of the stateless form.
+TEST(HeCyclicShiftKept, KeptFactorsShiftAsAFreshCall)
+{
+    struct Call {
+        double bandwidth;
+        std::vector<double> streams;
+        std::vector<double> subcarriers;
+        int symbols;
+    };
+    const std::vector<Call> run = {
+        {20, {1, 2}, {-122, -5, 7, 100}, 3},  {20, {1, 2}, {-122, -5, 7, 100}, 1},
+        {20, {1, 2}, {-122, -5, 7, 101}, 2},  {80, {1, 2}, {-122, -5, 7, 101}, 2},
+        {80, {1, 2, 3, 4}, {-500, -3, 3, 500}, 2}, {80, {3, 4}, {-500, -3, 3, 500}, 2},
+        {20, {1, 2}, {-122, -5, 7, 100}, 3},
+    };
+    ZD::wlan::internal::HeShiftFactors kept;
+    for (std::size_t c = 0; c < run.size(); ++c) {
+        SCOPED_TRACE("call " + std::to_string(c));
+        const Call& call = run[c];
+        const int rows = static_cast<int>(call.subcarriers.size());
+        const int pages = static_cast<int>(call.streams.size());
+        coder::array<creal_T, 3> x;
+        x.set_size(rows, call.symbols, pages);
+        for (int i = 0; i < x.numel(); ++i) x[i] = {0.25 * i - 1.5, 1.0 / (i + 1.0)};
+        coder::array<creal_T, 3> fresh, kepty;
+        heCyclicShift(x, call.bandwidth, column(call.subcarriers), column(call.streams), fresh);
+        heCyclicShift(x, call.bandwidth, column(call.subcarriers), column(call.streams), kept, kepty);
+        ASSERT_EQ(kepty.numel(), fresh.numel());
+        for (int i = 0; i < fresh.numel(); ++i) {
+            ASSERT_EQ(kepty[i].re, fresh[i].re) << i;
+            ASSERT_EQ(kepty[i].im, fresh[i].im) << i;
+        }
+        coder::array<creal_T, 3> inPlace = x;
+        heCyclicShift(inPlace, call.bandwidth, column(call.subcarriers), column(call.streams), kept, inPlace);
+        for (int i = 0; i < fresh.numel(); ++i) ASSERT_EQ(inPlace[i].re, fresh[i].re) << i;
+    }
+    coder::array<creal_T, 3> y;
+    EXPECT_THROW(heCyclicShift(grid(4, 2), 30, column({1, 2, 3, 4}), column({1, 2}), kept, y), std::invalid_argument);
+    EXPECT_THROW(heCyclicShift(grid(4, 2), 20, column({1, 2, 3, 4}), column({1, 9}), kept, y), std::invalid_argument);
+}
+
+}  // namespace
