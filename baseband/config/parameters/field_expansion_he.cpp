@@ -5,7 +5,6 @@
 #include "baseband/config/formats/config_hesu.h"
 
 #include <cmath>
-#include <vector>
 
 namespace ZD::wlan::internal {
 
@@ -13,19 +12,20 @@ void heMidambleDataRows(coder::array<double, 2>& rows, double x, const coder::ar
                         const coder::array<double, 2>& offsets, double fullPieceLength, double numFullPieces,
                         double numDataSymbols, double midamblePeriodicity, double samplesPerSymbol)
 {
+    // The pieces' lengths: `full` whole pieces, then the rest of the symbols.
     const int full = numFullPieces > 0.0 && std::isfinite(numFullPieces) ? static_cast<int>(numFullPieces) : 0;
-    std::vector<double> lengths(static_cast<std::size_t>(full), fullPieceLength);
-    lengths.push_back((numDataSymbols - numFullPieces * midamblePeriodicity) * samplesPerSymbol);
+    const double lastLength = (numDataSymbols - numFullPieces * midamblePeriodicity) * samplesPerSymbol;
+    auto lengthOf = [&](int j) { return j < full ? fullPieceLength : lastLength; };
     const int n = starts.numel();
     rows.set_size(n, 2);
     const int numOffsets = offsets.numel();
-    const int numLengths = static_cast<int>(lengths.size());
+    const int numLengths = full + 1;
     for (int i = 0; i < n; ++i) {
         // A list of one entry serves every row; a longer list must cover them all.
         const bool haveOffset = numOffsets == 1 || i < numOffsets;
         const bool haveLength = numLengths == 1 || i < numLengths;
         const double offset = haveOffset ? offsets[numOffsets == 1 ? 0 : i] : std::nan("");
-        const double length = haveLength ? lengths[static_cast<std::size_t>(numLengths == 1 ? 0 : i)] : std::nan("");
+        const double length = haveLength ? lengthOf(numLengths == 1 ? 0 : i) : std::nan("");
         rows.at(i, 0) = x + starts[i] + 1.0;
         rows.at(i, 1) = x + offset + length;
     }

@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <span>
 #include <stdexcept>
-#include <vector>
 
 namespace ZD {
 
@@ -173,20 +172,33 @@ void heTail(Layout& l, HEChain& chain, const wlan::internal::HeTimingParameters&
         } else {
             const double g = p * s.periodicity;
             const double period = g + ltfLength;
-            coder::array<double, 2> offsets;
-            offsets.set_size(1, static_cast<int>(nma) + 1);
-            for (int i = 0; i <= static_cast<int>(nma); ++i) offsets[i] = i * period;
-            coder::array<double, 2> rows;
+            const int pieces = static_cast<int>(nma) + 1;
+            // The lists on the stack up to kStackPieces data pieces (more than
+            // the longest PPDU at the shortest period has); longer ones move
+            // to the heap.
+            constexpr int kStackPieces = 64;
+            double offsetStore[kStackPieces], rowStore[2 * kStackPieces];
+            Range dataStore[kStackPieces], ltfStore[kStackPieces];
+            coder::array<double, 2> offsets, rows;
+            coder::array<Range, 1> dataRows, ltfRows;
+            offsets.set(offsetStore, 1, kStackPieces);
+            rows.set(rowStore, kStackPieces, 2);
+            dataRows.set(dataStore, kStackPieces);
+            ltfRows.set(ltfStore, kStackPieces);
+            offsets.set_size(1, pieces);
+            for (int i = 0; i < pieces; ++i) offsets[i] = i * period;
             wlan::internal::heMidambleDataRows(rows, k, offsets, offsets, g, nma, s.nsym, s.periodicity, p);
-            std::vector<Range> dataRows, ltfRows{first};
-            for (int i = 0; i < rows.size(0); ++i) dataRows.push_back({rows.at(i, 0), rows.at(i, 1)});
-            for (int i = 0; i < static_cast<int>(nma); ++i) {
+            dataRows.set_size(rows.size(0));
+            for (int i = 0; i < rows.size(0); ++i) dataRows[i] = {rows.at(i, 0), rows.at(i, 1)};
+            ltfRows.set_size(pieces);
+            ltfRows[0] = first;
+            for (int i = 0; i + 1 < pieces; ++i) {
                 const double start = k + g + i * period;
-                ltfRows.push_back({start + 1, start + ltfLength});
+                ltfRows[i + 1] = {start + 1, start + ltfLength};
             }
-            l.rows(heltf, ltfRows);
-            l.rows(data, dataRows);
-            last = dataRows.back().end;
+            l.rows(heltf, {ltfRows.data(), static_cast<std::size_t>(ltfRows.numel())});
+            l.rows(data, {dataRows.data(), static_cast<std::size_t>(dataRows.numel())});
+            last = dataRows[dataRows.numel() - 1].end;
         }
     }
     if (s.packetExtension > 0.0) {

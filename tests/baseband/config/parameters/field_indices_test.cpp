@@ -8,6 +8,7 @@
 #include "baseband/config/formats/config_nonht.h"
 #include "baseband/config/formats/config_vht.h"
 #include "../config_test_util.h"
+#include "tests/baseband/support/allocation_count.h"
 
 #include <gtest/gtest.h>
 
@@ -263,6 +264,62 @@ TEST(FieldIndices, HESUExampleWithMidambles)
     ZD::wlanFieldIndices(cfg, lstf, lltf, lsig, rlsig, siga, stf, ltf, data, pe);
     EXPECT_EQ(rowsOf(data), (Ranges{{1041, 4240}, {4561, 7760}, {8081, 9680}}));
     EXPECT_EQ(rowsOf(ltf), (Ranges{{721, 1040}, {4241, 4560}, {7761, 8080}}));
+}
+
+// A long high-Doppler PPDU: 999 data symbols with a midamble every 10 give
+// 100 data pieces, more than the layout keeps on its stack. The pieces of 10
+// symbols (3200 samples) and the last of 9 alternate with the HE-LTF symbols
+// (320 samples each) and tile the field.
+TEST(FieldIndices, HESUManyMidamblesTileTheField)
+{
+    ZD::wlanHESUConfig cfg;
+    cfg.init();
+    cfg.HighDoppler = true;
+    cfg.APEPLength = 14600;  // (8 * 14600 + 16) / 117 -> 999 symbols
+    double txTime, nsym, a;
+    bool extra;
+    ZD::wlan::internal::hePLMETxTimePrimative(cfg, txTime, nsym, a, extra);
+    ASSERT_EQ(nsym, 999.0);
+    ZD::FieldPair lstf, lltf, lsig, rlsig, siga, stf;
+    ZD::FieldRows ltf, data, pe;
+    ZD::wlanFieldIndices(cfg, lstf, lltf, lsig, rlsig, siga, stf, ltf, data, pe);
+    const Ranges d = rowsOf(data), l = rowsOf(ltf);
+    ASSERT_EQ(d.size(), 100u);
+    ASSERT_EQ(l.size(), 100u);
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        EXPECT_EQ(l[i].second - l[i].first + 1, 320.0) << i;
+        EXPECT_EQ(d[i].second - d[i].first + 1, i + 1 < d.size() ? 3200.0 : 2880.0) << i;
+    }
+    EXPECT_EQ(l[0], (std::pair<double, double>{721, 1040}));
+    expectContiguous({pairOf(lstf), pairOf(lltf), pairOf(lsig), pairOf(rlsig), pairOf(siga), pairOf(stf), l, d,
+                      rowsOf(pe)});
+}
+
+// The receiver lays out a high-Doppler PPDU with midambles in the rows it
+// holds: once they have held the layout, laying it out again takes nothing
+// from the heap.
+TEST(HERecoveryConfig, WarmMidambleLayoutTakesNothingFromTheHeap)
+{
+    ZD::wlanHERecoveryConfig rx;
+    rx.init(text("CBW20"), 1500);
+    rx.GuardInterval = 3.2;
+    rx.HELTFType = 4;
+    rx.NumHELTFSymbols = 1;
+    rx.PEDisambiguity = 0;
+    rx.LDPCExtraSymbol = 0;
+    rx.PreFECPaddingFactor = 4;
+    rx.HighDoppler = 1;
+    rx.MidamblePeriodicity = 10;
+    ZD::FieldPair lstf, lltf, lsig, rlsig, siga;
+    ZD::FieldRows sigb, stf, ltf, data, pe;
+    ZD::wlanFieldIndices(rx, lstf, lltf, lsig, rlsig, siga, sigb, stf, ltf, data, pe);
+    ASSERT_GT(data.size(0), 2);
+    ASSERT_EQ(ltf.size(0), data.size(0));
+    const Ranges before = rowsOf(data);
+    EXPECT_EQ(zdtest::allocationsOf(
+                  [&] { ZD::wlanFieldIndices(rx, lstf, lltf, lsig, rlsig, siga, sigb, stf, ltf, data, pe); }),
+              0);
+    EXPECT_EQ(rowsOf(data), before);
 }
 
 TEST(FieldIndices, HEMUTemplateChain)
