@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "baseband/engine/road_state_slot.h"
 #include "baseband/numeric/coder_array.h"
@@ -44,11 +45,19 @@ struct HTTrainingFields {
     coder::array<creal_T, 2> htstf, htltf;
 };
 
+// The per-symbol lengths and prefixes (samples) of the last packet and the
+// lists the window takes.
+struct SymbolLists {
+    std::vector<double> lengths, prefixes;
+    coder::array<double, 2> lengthList, prefixList, appendedList;
+};
+
 struct GeneratorBuffers {
     coder::array<signed char, 1> psdu;  // Non-HT and HT
     coder::array<creal_T, 2> data;      // every data field writes all of its samples
     LegacyTrainingFields nonHT, ht, vht;
     HTTrainingFields htTraining;
+    SymbolLists layout;
     RoadStateSlot heEht;  // the HE and EHT generators' preamble fields
 };
 

@@ -72,52 +72,59 @@ void requireLSIGReach(const char* format, double txTimeMicroseconds)
     }
 }
 
-// The per-symbol lists, built entry by entry from durations in nanoseconds.
+// The per-symbol lists, built entry by entry from durations in nanoseconds
+// into lists kept between PPDUs (emptied first).
 class SymbolLayout {
 public:
-    explicit SymbolLayout(double samplesPerNanosecond) : k_(samplesPerNanosecond) {}
+    SymbolLayout(double samplesPerNanosecond, wlan::internal::SymbolLists& lists) : k_(samplesPerNanosecond), lists_(lists)
+    {
+        lists_.lengths.clear();
+        lists_.prefixes.clear();
+    }
 
     void add(double durationNs, double prefixNs, int count = 1)
     {
         // Room for a run of entries taken at once (the data symbols come as
         // one run), not grown entry by entry.
-        const std::size_t wanted = lengths_.size() + static_cast<std::size_t>(std::max(count, 0));
-        if (wanted > lengths_.capacity()) {
-            const std::size_t room = std::max(wanted, 2 * lengths_.capacity());
-            lengths_.reserve(room);
-            prefixes_.reserve(room);
+        std::vector<double>& lengths = lists_.lengths;
+        std::vector<double>& prefixes = lists_.prefixes;
+        const std::size_t wanted = lengths.size() + static_cast<std::size_t>(std::max(count, 0));
+        if (wanted > lengths.capacity()) {
+            const std::size_t room = std::max(wanted, 2 * lengths.capacity());
+            lengths.reserve(room);
+            prefixes.reserve(room);
         }
         for (int i = 0; i < count; ++i) {
-            lengths_.push_back(durationNs * k_);
-            prefixes_.push_back(prefixNs * k_);
+            lengths.push_back(durationNs * k_);
+            prefixes.push_back(prefixNs * k_);
         }
     }
 
     double total() const
     {
         double s = 0.0;
-        for (double l : lengths_) s += l;
+        for (double l : lists_.lengths) s += l;
         return s;
     }
 
-    void toLists(coder::array<double, 2>& lengths, coder::array<double, 2>& prefixes,
-                 coder::array<double, 2>& appended) const
+    // The lists as the window takes them, in the kept arrays.
+    wlan::internal::SymbolLists& toLists() const
     {
-        const int n = static_cast<int>(lengths_.size());
-        lengths.set_size(1, n);
-        prefixes.set_size(1, n);
-        appended.set_size(1, n);
+        const int n = static_cast<int>(lists_.lengths.size());
+        lists_.lengthList.set_size(1, n);
+        lists_.prefixList.set_size(1, n);
+        lists_.appendedList.set_size(1, n);
         for (int i = 0; i < n; ++i) {
-            lengths[i] = lengths_[static_cast<std::size_t>(i)];
-            prefixes[i] = prefixes_[static_cast<std::size_t>(i)];
-            appended[i] = 0.0;
+            lists_.lengthList[i] = lists_.lengths[static_cast<std::size_t>(i)];
+            lists_.prefixList[i] = lists_.prefixes[static_cast<std::size_t>(i)];
+            lists_.appendedList[i] = 0.0;
         }
+        return lists_;
     }
 
 private:
     double k_;
-    std::vector<double> lengths_;
-    std::vector<double> prefixes_;
+    wlan::internal::SymbolLists& lists_;
 };
 
 // Writes fields one after another into the packet rows of the output; a
@@ -284,9 +291,9 @@ void selectBits(const coder::array<signed char, 1>& in, double octets, coder::ar
 
 void finishWaveform(coder::array<creal_T, 2>& waveform, const SymbolLayout& layout, double sampleRate, double idle)
 {
-    coder::array<double, 2> lengths, prefixes, appended;
-    layout.toLists(lengths, prefixes, appended);
-    wlan::internal::windowWaveform(waveform, lengths, prefixes, appended, windowLengthOfRate(sampleRate), idle);
+    wlan::internal::SymbolLists& lists = layout.toLists();
+    wlan::internal::windowWaveform(waveform, lists.lengthList, lists.prefixList, lists.appendedList,
+                                   windowLengthOfRate(sampleRate), idle);
 }
 
 void dsssWaveform(const coder::array<signed char, 1>& bits, const wlanNonHTConfig& cfg, double idleTime,
@@ -399,7 +406,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
                                                                           cfg.NumTransmitAntennas);
     const double t = bandwidth < 20.0 ? 3200.0 * 20.0 / bandwidth : 3200.0;
     const double sampleRate = bandwidth * 1e6;
-    SymbolLayout layout(bandwidth * 0.001);
+    wlan::internal::GeneratorBuffers& kept = wlan::internal::generatorBuffers(inst);
+    SymbolLayout layout(bandwidth * 0.001, kept.layout);
     layout.add(10.0 * t * 0.25, 0.0);
     layout.add(2.0 * t + t * 0.5, t * 0.5);
     layout.add(t + t * 0.25, t * 0.25);
@@ -407,7 +415,6 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     const double packet = layout.total();
     const double idle = idleSamplesOfTime(sampleRate, idleTime, windowLengthOfRate(sampleRate));
 
-    wlan::internal::GeneratorBuffers& kept = wlan::internal::generatorBuffers(inst);
     coder::array<creal_T, 2>& data = kept.data;
     selectBits(inputBits, psduLength, kept.psdu);
     coder::array<creal_T, 2> lsig;
@@ -454,7 +461,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     }
     const bool shortGuard = isShortGuard(cfg.GuardInterval);
     const double sampleRate = bandwidth * 1e6;
-    SymbolLayout layout(bandwidth * 0.001);
+    wlan::internal::GeneratorBuffers& kept = wlan::internal::generatorBuffers(inst);
+    SymbolLayout layout(bandwidth * 0.001, kept.layout);
     layout.add(8000.0, 0.0);
     layout.add(8000.0, 1600.0);
     layout.add(4000.0, 800.0);
@@ -465,7 +473,6 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     const double packet = layout.total();
     const double idle = idleSamplesOfTime(sampleRate, idleTime, windowLengthOfRate(sampleRate));
 
-    wlan::internal::GeneratorBuffers& kept = wlan::internal::generatorBuffers(inst);
     coder::array<creal_T, 2>& data = kept.data;
     coder::array<creal_T, 2> lsig, htsig;
     if (cfg.PSDULength > 0.0) {
@@ -528,7 +535,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     static constexpr int kLTFs[8] = {1, 2, 4, 4, 6, 6, 8, 8};
     const bool shortGuard = isShortGuard(cfg.GuardInterval);
     const double sampleRate = bandwidth * 1e6;
-    SymbolLayout layout(bandwidth * 0.001);
+    wlan::internal::GeneratorBuffers& kept = wlan::internal::generatorBuffers(inst);
+    SymbolLayout layout(bandwidth * 0.001, kept.layout);
     layout.add(8000.0, 0.0);
     layout.add(8000.0, 1600.0);
     layout.add(4000.0, 800.0);
@@ -542,7 +550,6 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
 
     bool anyData = false;
     for (int u = 0; u < cfg.APEPLength.numel(); ++u) anyData = anyData || cfg.APEPLength[u] > 0.0;
-    wlan::internal::GeneratorBuffers& kept = wlan::internal::generatorBuffers(inst);
     coder::array<creal_T, 2>& data = kept.data;
     coder::array<creal_T, 2> lsig, vhtsiga, vhtstf, vhtltf, vhtsigb;
     if (anyData) {
