@@ -6,7 +6,8 @@
 // into the receive state and its caches, down to zero. Every user's MPDU must
 // come back whole both times; its FCS is the 802.11 CRC-32 computed bit by
 // bit. The allocation codes are the standard's: HE 20 MHz code 15 is the RUs
-// 52 52 26 52 52 (five users), EHT code 0 nine 26-tone RUs, EHT code 64 one
+// 52 52 26 52 52 (five users), HE code 192 one 242-tone RU with one user
+// (one per 20 MHz at 80 MHz), EHT code 0 nine 26-tone RUs, EHT code 64 one
 // 242-tone RU with one user, EHT code 65 one 242-tone RU with two users, and
 // at 80 MHz the codes 64 28 96 29 a 242-tone RU and a 484+242-tone MRU.
 // An engine that goes from one format and
@@ -38,6 +39,8 @@ struct WarmCase {
     int octets;                // the first user's MPDU; user u sends 9 u octets more
     std::uint8_t ldpcMethod;   // 2 layered belief propagation, 3 normalised min-sum
     long ceiling;              // allocations a warm decode may still make
+    bool extendedRange = false;  // HE SU only
+    bool highDoppler = false;    // HE only: a midamble every 10 data symbols
 };
 
 // Each user's MPDU (without its FCS).
@@ -63,6 +66,8 @@ std::vector<cf> stream(const WarmCase& c, const std::vector<Mpdus>& users)
     m.numSTS = c.sts;
     m.allocationIndex = c.allocation;
     m.numTxAntennas = static_cast<std::uint8_t>(c.antennas);
+    m.txHEExtendedRange = c.extendedRange ? 1 : 0;
+    m.heHighDoppler = c.highDoppler ? 1 : 0;
     std::vector<cf> ppdu;
     tx.frame2BasebandSignal(users, m, &ppdu, nullptr);
     const std::size_t n = ppdu.size() / static_cast<std::size_t>(c.antennas);
@@ -157,6 +162,10 @@ const std::vector<WarmCase>& warmCases()
         {"HE SU MCS7 LDPC 20 MHz", 3, 20, {}, {7}, {1}, {1}, 1, 1000, 2, 0},
         {"HE SU MCS11 LDPC 80 MHz min-sum", 3, 80, {}, {11}, {1}, {1}, 1, 4000, 3, 0},
         {"HE MU 52 52 26 52 52", 4, 20, {15}, {1, 2, 3, 4, 5}, {0, 1, 0, 1, 1}, {1, 1, 1, 1, 1}, 1, 60, 2, 0},
+        {"HE extended-range SU MCS0 BCC", 3, 20, {}, {0}, {0}, {1}, 1, 300, 2, 0, true},
+        {"HE SU MCS3 LDPC with midambles", 3, 20, {}, {3}, {1}, {1}, 1, 3000, 2, 0, false, true},
+        {"HE MU 80 MHz four 242-tone users", 4, 80, {192, 192, 192, 192}, {3, 4, 5, 6}, {1, 1, 0, 1}, {1, 1, 1, 1}, 1,
+         300, 2, 0},
         {"EHT SU MCS13 2x2 160 MHz min-sum", 5, 160, {}, {13}, {1}, {2}, 2, 8000, 3, 0},
         {"EHT MU nine 26-tone users", 6, 20, {0}, {0, 1, 2, 3, 4, 5, 6, 7, 0}, std::vector<std::uint8_t>(9, 0),
          std::vector<std::uint8_t>(9, 1), 1, 200, 2, 0},
