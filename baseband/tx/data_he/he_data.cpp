@@ -172,6 +172,7 @@ const HeTrainingPlan& heSUDataPlan(const wlanHESUConfig& cfg, HeEhtDataScratch& 
         kept.built = false;
         heTrainingPlan(cfg, 1.0, kept.plan);
         ruToneRows(kept.plan, kept.plan.rus[0], w);
+        idleGridRows(kept.plan, kept.idleRows);
         kept.dataRows = w.dataRows;
         kept.pilotRows = w.pilotRows;
         kept.builtFor = cfg;
@@ -237,7 +238,7 @@ void heData(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& psdus, c
     codeUser(ctx, psdus[0].f1, ru, user, ru.streams, cfg.isExtendedRangeFormat() ? 6.0 : 4.0);
     takeOnlyUserStreams(w.dataRows.size(0), w.pilotRows.size(0), nsym, ru.streams, w);
 
-    startChannelGrid(plan.fftLength, nsym, plan.chains, w);
+    startChannelGridOutside(plan.fftLength, nsym, plan.chains, w.heSUPlan.idleRows, w);
     placeRuStreams(plan, ru, 1.0 / std::sqrt(static_cast<double>(ru.streams)), w);
     coder::array<double, 2> one, tones;
     one.set_size(1, 1);

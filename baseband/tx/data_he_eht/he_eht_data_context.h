@@ -25,13 +25,15 @@ class ZuvevuriruZedudored;
 
 namespace ZD::wlan::internal {
 
-// The HE SU data field's RU and the rows of its data and pilot tones, kept
-// with the configuration they were built for (its training values decide).
+// The HE SU data field's RU, the rows of its data and pilot tones and the
+// channel grid's rows outside it, kept with the configuration they were
+// built for (its training values decide).
 struct HeSUDataPlan {
     bool built = false;
     wlanHESUConfig builtFor;
     HeTrainingPlan plan;
     coder::array<int, 1> dataRows, pilotRows;
+    coder::array<int, 1> idleRows;  // of the channel grid, outside the RU
 };
 
 struct HeEhtDataScratch {

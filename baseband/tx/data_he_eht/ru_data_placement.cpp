@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "baseband/tx/data/data_field_common.h"
 #include "baseband/tx/data/ofdm_modulate.h"
@@ -120,6 +121,39 @@ void startChannelGrid(int nfft, int nsym, int chains, HeEhtDataScratch& w)
 {
     w.fftGrid.set_size(nfft, nsym, chains);
     for (creal_T& v : w.fftGrid) v = creal_T{0.0, 0.0};
+}
+
+void idleGridRows(const HeTrainingPlan& plan, coder::array<int, 1>& rows)
+{
+    const int nfft = plan.fftLength;
+    std::vector<bool> placed(static_cast<std::size_t>(nfft > 0 ? nfft : 0), false);
+    for (const HeTrainingRU& ru : plan.rus) {
+        for (int j = 0; j < ru.subcarriers.numel(); ++j) {
+            const double k = ru.subcarriers[j] + nfft / 2;
+            if (!(k >= 0.0 && k < nfft)) {
+                throw std::invalid_argument("RU subcarrier " + describeValue(ru.subcarriers[j]) +
+                                            " outside the grid of " + std::to_string(nfft) + " rows");
+            }
+            placed[static_cast<std::size_t>(k)] = true;
+        }
+    }
+    int idle = 0;
+    for (bool p : placed) idle += p ? 0 : 1;
+    rows.set_size(idle);
+    for (int r = 0, i = 0; r < nfft; ++r) {
+        if (!placed[static_cast<std::size_t>(r)]) rows[i++] = r;
+    }
+}
+
+void startChannelGridOutside(int nfft, int nsym, int chains, const coder::array<int, 1>& idleRows,
+                             HeEhtDataScratch& w)
+{
+    w.fftGrid.set_size(nfft, nsym, chains);
+    const long long columns = static_cast<long long>(nsym) * chains;
+    for (long long c = 0; c < columns; ++c) {
+        creal_T* column = w.fftGrid.data() + c * nfft;
+        for (int r : idleRows) column[r] = creal_T{0.0, 0.0};
+    }
 }
 
 void modulateChannelGrid(HeEhtDataContext& ctx, double cp, double factor, coder::array<creal_T, 2>& y)

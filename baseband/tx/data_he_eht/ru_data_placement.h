@@ -46,6 +46,14 @@ double heEhtCyclicPrefix(double bandwidthMHz, double guardInterval);
 
 // w.fftGrid as [nfft x nsym x chains] of zeros.
 void startChannelGrid(int nfft, int nsym, int chains, HeEhtDataScratch& w);
+// The rows of a grid of the plan's FFT length that none of its RUs places
+// (0-based, rising). Refused with std::invalid_argument naming the value: an
+// RU subcarrier outside the grid.
+void idleGridRows(const HeTrainingPlan& plan, coder::array<int, 1>& rows);
+// w.fftGrid as [nfft x nsym x chains] with zeros on the idle rows only, for a
+// caller that places RUs over every other row.
+void startChannelGridOutside(int nfft, int nsym, int chains, const coder::array<int, 1>& idleRows,
+                             HeEhtDataScratch& w);
 
 // OFDM modulation of w.fftGrid with `cp` samples of prefix, every sample
 // multiplied by `factor`.
