@@ -7,7 +7,8 @@
 // come back whole both times; its FCS is the 802.11 CRC-32 computed bit by
 // bit. The allocation codes are the standard's: HE 20 MHz code 15 is the RUs
 // 52 52 26 52 52 (five users), HE code 192 one 242-tone RU with one user
-// (one per 20 MHz at 80 MHz), EHT code 0 nine 26-tone RUs, EHT code 64 one
+// (one per 20 MHz at 80 MHz), code 96 two 106-tone RUs, code 194 one
+// 242-tone RU shared by three users, EHT code 0 nine 26-tone RUs, EHT code 64 one
 // 242-tone RU with one user, EHT code 65 one 242-tone RU with two users, and
 // at 80 MHz the codes 64 28 96 29 a 242-tone RU and a 484+242-tone MRU.
 // An engine that goes from one format and
@@ -166,6 +167,8 @@ const std::vector<WarmCase>& warmCases()
         {"HE SU MCS3 LDPC with midambles", 3, 20, {}, {3}, {1}, {1}, 1, 3000, 2, 0, false, true},
         {"HE MU 80 MHz four 242-tone users", 4, 80, {192, 192, 192, 192}, {3, 4, 5, 6}, {1, 1, 0, 1}, {1, 1, 1, 1}, 1,
          300, 2, 0},
+        {"HE MU 40 MHz 242 + 106 + 106", 4, 40, {192, 96}, {5, 2, 8}, {0, 1, 0}, {1, 1, 1}, 1, 200, 2, 0},
+        {"HE MU compressed full-band MU-MIMO 3x3", 4, 20, {194}, {2, 4, 1}, {1, 0, 1}, {1, 1, 1}, 3, 200, 2, 0},
         {"EHT SU MCS13 2x2 160 MHz min-sum", 5, 160, {}, {13}, {1}, {2}, 2, 8000, 3, 0},
         {"EHT MU nine 26-tone users", 6, 20, {0}, {0, 1, 2, 3, 4, 5, 6, 7, 0}, std::vector<std::uint8_t>(9, 0),
          std::vector<std::uint8_t>(9, 1), 1, 200, 2, 0},
