@@ -34,8 +34,8 @@ void wlanHTSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConf
     bits[31] = is(cfg.GuardInterval, "Short") ? 1 : 0;
     wlan::internal::putBits(bits, 32, cfg.effectiveExtensionStreams(), 2);
 
-    wlan::internal::LegacySigGeometry g;
-    wlan::internal::legacySigGeometry(cfg.ChannelBandwidth, g);
+    wlan::internal::LegacySigGeometry own;
+    const wlan::internal::LegacySigGeometry& g = wlan::internal::legacySigGeometry(cfg.ChannelBandwidth, own);
     const int chains = wlan::internal::transmitChains(cfg.NumTransmitAntennas);
     coder::array<double, 1> shifts;
     wlan::internal::b_getCyclicShiftSamples(20.0 * g.numSubchannels, chains, cfg.PreHTCyclicShifts, shifts);

@@ -61,8 +61,8 @@ void legacySignal(coder::internal::fft::fftw::FftPlanState& plans, const Config&
     std::array<creal_T, 2 * kInfoBits> values{};
     for (std::size_t i = 0; i < values.size(); ++i) values[i] = {2.0 * interleaved[i] - 1.0, 0.0};
 
-    wlan::internal::LegacySigGeometry g;
-    wlan::internal::legacySigGeometry(cfg.ChannelBandwidth, g);
+    wlan::internal::LegacySigGeometry own;
+    const wlan::internal::LegacySigGeometry& g = wlan::internal::legacySigGeometry(cfg.ChannelBandwidth, own);
     coder::array<creal_T, 1> symbol;
     symbol.set_size(static_cast<int>(g.fftLength));
     wlan::internal::placeSigSymbol(g, values, symbol.data());

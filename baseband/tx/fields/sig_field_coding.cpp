@@ -1,10 +1,13 @@
 #include "baseband/tx/fields/sig_field_coding.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
+#include "baseband/config/formats/config_text.h"
 #include "baseband/config/parameters/carrier_rotations.h"
 #include "baseband/config/tones/ofdm_info_legacy.h"
 #include "baseband/fec/bcc/crc8_sig.h"
@@ -62,16 +65,44 @@ void encodeSigBits(std::span<const signed char> info, std::span<signed char> int
     }
 }
 
-void legacySigGeometry(const coder::array<char, 2>& bandwidth, LegacySigGeometry& g)
+namespace {
+
+void workOut(const coder::array<char, 2>& bandwidth, LegacySigGeometry& g)
 {
     g.fftLength = vhtOFDMInfo(bandwidth, g.active, g.bins, g.binsCopy, g.dataPositions, g.pilotPositions, g.sampleRate,
                               g.cpLength, g.numSubchannels, g.numTones);
 }
 
-void legacySigGeometry(const char bandwidth[5], LegacySigGeometry& g)
+constexpr std::array<std::string_view, 4> kKnownBandwidths = {"CBW20", "CBW40", "CBW80", "CBW160"};
+
+// The plans of the known texts, built once.
+const std::array<LegacySigGeometry, 4>& knownGeometries()
 {
-    g.fftLength = vhtOFDMInfo(bandwidth, g.active, g.bins, g.binsCopy, g.dataPositions, g.pilotPositions, g.sampleRate,
-                              g.cpLength, g.numSubchannels, g.numTones);
+    static const std::array<LegacySigGeometry, 4> known = [] {
+        std::array<LegacySigGeometry, 4> g;
+        for (std::size_t i = 0; i < kKnownBandwidths.size(); ++i) workOut(config::makeText(kKnownBandwidths[i]), g[i]);
+        return g;
+    }();
+    return known;
+}
+
+}  // namespace
+
+const LegacySigGeometry& legacySigGeometry(const coder::array<char, 2>& bandwidth, LegacySigGeometry& own)
+{
+    const std::string_view text = config::view(bandwidth);
+    for (std::size_t i = 0; i < kKnownBandwidths.size(); ++i) {
+        if (text == kKnownBandwidths[i]) return knownGeometries()[i];
+    }
+    workOut(bandwidth, own);
+    return own;
+}
+
+const LegacySigGeometry& legacySigGeometry(const char bandwidth[5], LegacySigGeometry& own)
+{
+    own.fftLength = vhtOFDMInfo(bandwidth, own.active, own.bins, own.binsCopy, own.dataPositions, own.pilotPositions,
+                                own.sampleRate, own.cpLength, own.numSubchannels, own.numTones);
+    return own;
 }
 
 void placeSigSymbol(const LegacySigGeometry& g, std::span<const creal_T> values, creal_T* column)

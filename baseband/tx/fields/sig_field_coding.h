@@ -38,11 +38,14 @@ struct LegacySigGeometry {
     double numTones = 0.0;
     double fftLength = 0.0;
 };
-void legacySigGeometry(const coder::array<char, 2>& bandwidth, LegacySigGeometry& g);
-void legacySigGeometry(const char bandwidth[5], LegacySigGeometry& g);
-inline void legacySigGeometry(const std::array<char, 5>& bandwidth, LegacySigGeometry& g)
+// The plan of "CBW20", "CBW40", "CBW80" and "CBW160" is built once and never
+// changes (the reference returned); any other text is worked out into `own`.
+const LegacySigGeometry& legacySigGeometry(const coder::array<char, 2>& bandwidth, LegacySigGeometry& own);
+// Worked out into `own` for every text.
+const LegacySigGeometry& legacySigGeometry(const char bandwidth[5], LegacySigGeometry& own);
+inline const LegacySigGeometry& legacySigGeometry(const std::array<char, 5>& bandwidth, LegacySigGeometry& own)
 {
-    legacySigGeometry(bandwidth.data(), g);
+    return legacySigGeometry(bandwidth.data(), own);
 }
 
 // Writes one symbol into the FFT-length column: the 48 values on the data

@@ -111,8 +111,8 @@ void wlanVHTSIGA(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTC
         a2[8] = 1;
     }
 
-    wlan::internal::LegacySigGeometry g;
-    wlan::internal::legacySigGeometry(cfg.ChannelBandwidth, g);
+    wlan::internal::LegacySigGeometry own;
+    const wlan::internal::LegacySigGeometry& g = wlan::internal::legacySigGeometry(cfg.ChannelBandwidth, own);
     const int chains = wlan::internal::transmitChains(cfg.NumTransmitAntennas);
     coder::array<double, 1> shifts;
     wlan::internal::getCyclicShiftSamples(20.0 * g.numSubchannels, chains, cfg.PreVHTCyclicShifts, shifts);

@@ -1,0 +1,56 @@
+#include "baseband/tx/fields/sig_field_coding.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "baseband/config/formats/config_text.h"
+#include "baseband/config/tones/ofdm_info_legacy.h"
+
+namespace {
+
+namespace wi = ZD::wlan::internal;
+
+std::vector<double> valuesOf(const ZD::coder::array<double, 1>& a) { return {a.data(), a.data() + a.numel()}; }
+
+// The SIG plan of every bandwidth the legacy fields know is built once and
+// is what the tone plan gives; another text is worked out into the caller's
+// geometry every time.
+TEST(LegacySigGeometry, KnownBandwidthsAreBuiltOnceAsThePlanGivesThem)
+{
+    for (const char* text : {"CBW20", "CBW40", "CBW80", "CBW160"}) {
+        SCOPED_TRACE(text);
+        const ZD::config::Text bandwidth = ZD::config::makeText(text);
+        wi::LegacySigGeometry own;
+        const wi::LegacySigGeometry& g = wi::legacySigGeometry(bandwidth, own);
+        EXPECT_NE(&g, &own);
+        wi::LegacySigGeometry again;
+        EXPECT_EQ(&wi::legacySigGeometry(bandwidth, again), &g);
+
+        wi::LegacySigGeometry e;
+        e.fftLength = wi::vhtOFDMInfo(bandwidth, e.active, e.bins, e.binsCopy, e.dataPositions, e.pilotPositions,
+                                      e.sampleRate, e.cpLength, e.numSubchannels, e.numTones);
+        EXPECT_EQ(g.fftLength, e.fftLength);
+        EXPECT_EQ(g.sampleRate, e.sampleRate);
+        EXPECT_EQ(g.cpLength, e.cpLength);
+        EXPECT_EQ(g.numSubchannels, e.numSubchannels);
+        EXPECT_EQ(g.numTones, e.numTones);
+        EXPECT_EQ(valuesOf(g.active), valuesOf(e.active));
+        EXPECT_EQ(valuesOf(g.bins), valuesOf(e.bins));
+        EXPECT_EQ(valuesOf(g.dataPositions), valuesOf(e.dataPositions));
+        EXPECT_EQ(valuesOf(g.pilotPositions), valuesOf(e.pilotPositions));
+        EXPECT_EQ(g.dataPositions.numel(), 48 * static_cast<int>(g.numSubchannels));
+    }
+    // Other texts are worked out into the caller's geometry: CBW320 with its
+    // sixteen subchannels, a lower-case text (matched exactly) with one.
+    for (const auto& [text, subchannels] : {std::pair{"CBW320", 16.0}, std::pair{"cbw20", 1.0}}) {
+        wi::LegacySigGeometry own;
+        const wi::LegacySigGeometry& g = wi::legacySigGeometry(ZD::config::makeText(text), own);
+        EXPECT_EQ(&g, &own) << text;
+        EXPECT_EQ(own.numSubchannels, subchannels) << text;
+        EXPECT_EQ(own.dataPositions.numel(), 48 * static_cast<int>(subchannels)) << text;
+    }
+}
+
+}  // namespace
