@@ -135,19 +135,20 @@ void estimate(const coder::array<creal32_T, 3>& demod, const LtfGeometry& g, int
     wlan::internal::cyclicShiftChannelEstimate(interpolated, shifts, g.fftLength, g.subcarriers, out);
 }
 
-// The HE or EHT LTF sequence of the bandwidth and LTF type into the work,
-// unless it already holds that one.
-void keptSequence(HeEhtLtfWork& w, bool eht, double bandwidthMHz, double ltfType)
+// The HE or EHT LTF sequence of the bandwidth and LTF type, kept in the work.
+const HeEhtLtfWork::KeptSequence& keptSequence(HeEhtLtfWork& w, bool eht, double bandwidthMHz, double ltfType)
 {
-    HeEhtLtfWork::SequenceKey& key = w.sequenceKey;
-    if (key.eht == eht && key.bandwidthMHz == bandwidthMHz && key.ltfType == ltfType) return;
-    key.bandwidthMHz = std::numeric_limits<double>::quiet_NaN();
+    HeEhtLtfWork::KeptSequence& kept = eht ? w.ehtSequence : w.heSequence;
+    if (kept.bandwidthMHz == bandwidthMHz && kept.ltfType == ltfType) return kept;
+    kept.bandwidthMHz = std::numeric_limits<double>::quiet_NaN();
     if (eht) {
-        wlan::internal::ehtLTFSequence(bandwidthMHz, ltfType, w.sequence, w.indices);
+        wlan::internal::ehtLTFSequence(bandwidthMHz, ltfType, kept.values, kept.subcarriers);
     } else {
-        wlan::internal::heLTFSequence(bandwidthMHz, ltfType, w.sequence, w.indices);
+        wlan::internal::heLTFSequence(bandwidthMHz, ltfType, kept.values, kept.subcarriers);
     }
-    key = {eht, bandwidthMHz, ltfType};
+    kept.bandwidthMHz = bandwidthMHz;
+    kept.ltfType = ltfType;
+    return kept;
 }
 
 bool textIs(const coder::array<char, 2>& t, const char* s)
@@ -175,8 +176,8 @@ void heLTFChannelEstimate(ZuvevuriruZedudored* instance, const coder::array<crea
                                  g.dataPositions, pilots, sampleRate, cp, subchannels, active);
     g.bandwidthMHz = wlan::internal::cbwStr2Num(cfg->ChannelBandwidth);
     g.spacing = spacingOf(cfg->HELTFType);
-    keptSequence(g.w, false, g.bandwidthMHz, cfg->HELTFType);
-    ltfValuesOf(g.w.sequence, g.w.indices, g.subcarriers, g.ltf);
+    const HeEhtLtfWork::KeptSequence& sequence = keptSequence(g.w, false, g.bandwidthMHz, cfg->HELTFType);
+    ltfValuesOf(sequence.values, sequence.subcarriers, g.subcarriers, g.ltf);
     estimate(demod, g, nsts, false, estimateOut);
     if (textIs(cfg->PacketFormat, "HE-EXT-SU")) {
         constexpr float kHalfRoot = 0.70710677f;
@@ -195,8 +196,8 @@ void wlanEHTLTFChannelEstimate_mod(ZuvevuriruZedudored* instance, const coder::a
                                   subchannels, active);
     g.bandwidthMHz = wlan::internal::cbwStr2Num(cfg->ChannelBandwidth);
     g.spacing = spacingOf(cfg->EHTLTFType);
-    keptSequence(g.w, true, g.bandwidthMHz, cfg->EHTLTFType);
-    ltfValuesOf(g.w.sequence, g.w.indices, g.subcarriers, g.ltf);
+    const HeEhtLtfWork::KeptSequence& sequence = keptSequence(g.w, true, g.bandwidthMHz, cfg->EHTLTFType);
+    ltfValuesOf(sequence.values, sequence.subcarriers, g.subcarriers, g.ltf);
     estimate(demod, g, nsts, std::trunc(cfg->EHTLTFType) == 1.0, estimateOut);
 }
 

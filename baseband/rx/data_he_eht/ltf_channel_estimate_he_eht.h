@@ -26,18 +26,19 @@ namespace ZD {
 // calls: the RU's geometry and LTF values, the rows with streams and their
 // values, the raw, unshifted and interpolated estimates.
 struct HeEhtLtfWork {
-    coder::array<double, 1> subcarriers, bins, dataPositions, ltf, pilots, sequence, indices;
+    coder::array<double, 1> subcarriers, bins, dataPositions, ltf, pilots;
     coder::array<double, 1> positions, rowLtf, rowSubcarriers, shifts, negated;
     coder::array<creal32_T, 3> raw, rows, unshifted, interpolated;
     wlan::internal::LtfInterpolationWork interpolation;
     wlan::internal::MimoEstimateWork mimo;
-    // The LTF sequence and its subcarriers are those of this key, built again
-    // only when it changes.
-    struct SequenceKey {
-        bool eht = false;
+    // The HE and the EHT LTF sequence with their subcarriers, each that of
+    // the bandwidth and LTF type it was built for and built again only when
+    // either changes.
+    struct KeptSequence {
         double bandwidthMHz = std::numeric_limits<double>::quiet_NaN();
         double ltfType = std::numeric_limits<double>::quiet_NaN();
-    } sequenceKey;
+        coder::array<double, 1> values, subcarriers;
+    } heSequence, ehtSequence;
     // The EHT-LTF demodulation: the field's whole symbols and their FFT bins.
     coder::array<creal32_T, 2> ltfSamples;
     coder::array<creal32_T, 3> ltfBins;
