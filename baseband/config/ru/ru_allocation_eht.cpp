@@ -489,20 +489,33 @@ bool sameMatrix(const coder::array<double, 2>& a, const coder::array<double, 2>&
 
 // The summary is a function of the matrix and the way its rows are read
 // alone, and fills every field: a repeated request is answered from the
-// engine's memo, which holds it until the next request of another allocation.
+// engine's memo, which holds it until requests of other allocations push it
+// out. A new allocation replaces the entry used longest ago, never the one
+// the last request returned.
 const EhtAllocationSummary& held(ZuvevuriruZedudored* engine, const coder::array<double, 2>& input, bool perSubblock,
                                  double& numUsers)
 {
     EhtAllocationMemo& memo = ehtAllocationMemo(engine);
-    if (!(memo.filled && memo.perSubblock == perSubblock && sameMatrix(memo.indices, input))) {
-        memo.filled = false;
-        memo.indices = input;
-        memo.numUsers = computeAfresh(engine, input, perSubblock, memo.summary);
-        memo.perSubblock = perSubblock;
-        memo.filled = true;
+    EhtAllocationMemo::Entry* entry = nullptr;
+    EhtAllocationMemo::Entry* oldest = &memo.entries[0];
+    for (EhtAllocationMemo::Entry& e : memo.entries) {
+        if (e.filled && e.perSubblock == perSubblock && sameMatrix(e.indices, input)) {
+            entry = &e;
+            break;
+        }
+        if (!e.filled || (oldest->filled && e.lastUse < oldest->lastUse)) oldest = &e;
     }
-    numUsers = memo.numUsers;
-    return memo.summary;
+    if (entry == nullptr) {
+        entry = oldest;
+        entry->filled = false;
+        entry->indices = input;
+        entry->numUsers = computeAfresh(engine, input, perSubblock, entry->summary);
+        entry->perSubblock = perSubblock;
+        entry->filled = true;
+    }
+    entry->lastUse = ++memo.uses;
+    numUsers = entry->numUsers;
+    return entry->summary;
 }
 
 double compute(ZuvevuriruZedudored* engine, const coder::array<double, 2>& input, bool perSubblock,

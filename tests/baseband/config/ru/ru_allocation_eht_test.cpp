@@ -161,6 +161,34 @@ TEST(EHTAllocationInfo, IndexRows)
     EXPECT_EQ(values(info.RUIndices[35].f1), std::vector<double>{37});
 }
 
+TEST(EHTAllocationInfo, AllocationsTakingTurnsOnOneEngineEachKeepTheirSummary)
+{
+    // Six allocations, more than the engine keeps, in turns with repeats: the
+    // summary each look-up returns is the one a fresh engine computes.
+    const std::vector<std::vector<double>> allocations = {
+        {0}, {15}, {73, 74}, {104, 26, 105, 104}, {64, 64, 64, 64, 80, 80, 80, 80}, {0, 0, 0, 0}};
+    const int turns[] = {0, 1, 0, 2, 3, 4, 5, 0, 5, 1, 4, 2, 2, 3, 0, 1, 5, 4};
+    ZuvevuriruZedudored kept;
+    for (const int t : turns) {
+        SCOPED_TRACE(t);
+        const std::vector<double>& a = allocations[static_cast<std::size_t>(t)];
+        coder::array<double, 2> idx;
+        idx.set_size(1, static_cast<int>(a.size()));
+        for (std::size_t k = 0; k < a.size(); ++k) idx[static_cast<int>(k)] = a[k];
+        ZuvevuriruZedudored fresh;
+        const ZD::EhtAllocationSummary& want = wi::ehtAllocationInfo(&fresh, idx);
+        const ZD::EhtAllocationSummary& got = wi::ehtAllocationInfo(&kept, idx);
+        EXPECT_EQ(got.NumUsers, want.NumUsers);
+        EXPECT_EQ(got.NumRUs, want.NumRUs);
+        EXPECT_EQ(lists(got.RUSizes), lists(want.RUSizes));
+        EXPECT_EQ(lists(got.RUIndices), lists(want.RUIndices));
+        EXPECT_EQ(lists(got.UserNumbersPerSubchannel), lists(want.UserNumbersPerSubchannel));
+        EXPECT_EQ(values(got.NumUsersPerRU), values(want.NumUsersPerRU));
+        EXPECT_EQ(values(got.PuncturedSubchannels), values(want.PuncturedSubchannels));
+        EXPECT_EQ(values(got.ZeroUserAllocationIndices), values(want.ZeroUserAllocationIndices));
+    }
+}
+
 TEST(EHTAllocationInfo, MalformedAllocationsAreRejected)
 {
     ZuvevuriruZedudored engine;
