@@ -24,30 +24,35 @@ DecisionChoice decisionChoice(const char decision[4])
 
 namespace {
 
-// Every run of `bits` values (Bits of them when Bits is not 0) times its
-// subcarrier's CSI, each value first made +-1 from a 0/1 bit when hardBits.
-template <int Bits, bool HardBits>
+// Every run of `bits` values times its subcarrier's CSI, each value first
+// made +-1 from a 0/1 bit when HardBits. The weights of a stretch of
+// subcarriers are spread out once, a value each, and every symbol's stretch is
+// then weighted value by value.
+template <bool HardBits>
 void weightRuns(float* __restrict v, const float* __restrict csi, int bits, int nsd, int nsym, int groups)
 {
-    const int run = Bits != 0 ? Bits : bits;
+    constexpr int kStretch = 1024;  // values of spread weights
+    float spread[kStretch];
+    if (bits > kStretch) {
+        for (long long k = 0; k < static_cast<long long>(groups) * nsym * nsd; ++k) {
+            const float weight = csi[k % nsd + k / (static_cast<long long>(nsym) * nsd) * nsd];
+            for (int b = 0; b < bits; ++b, ++v) *v = (HardBits ? 1.0f - 2.0f * *v : *v) * weight;
+        }
+        return;
+    }
+    const int perStretch = kStretch / bits;
     for (int g = 0; g < groups; ++g) {
         const float* c = csi + static_cast<long long>(g) * nsd;
-        for (int n = 0; n < nsym; ++n) {
-            for (int k = 0; k < nsd; ++k, v += run) {
-                const float weight = c[k];
-                for (int b = 0; b < run; ++b) v[b] = (HardBits ? 1.0f - 2.0f * v[b] : v[b]) * weight;
+        float* group = v + static_cast<long long>(g) * nsym * nsd * bits;
+        for (int first = 0; first < nsd; first += perStretch) {
+            const int count = std::min(perStretch, nsd - first);
+            const int values = count * bits;
+            for (int k = 0; k < count; ++k) std::fill_n(spread + k * bits, bits, c[first + k]);
+            for (int n = 0; n < nsym; ++n) {
+                float* x = group + (static_cast<long long>(n) * nsd + first) * bits;
+                for (int i = 0; i < values; ++i) x[i] = (HardBits ? 1.0f - 2.0f * x[i] : x[i]) * spread[i];
             }
         }
-    }
-}
-
-template <int Bits>
-void weightRuns(float* v, const float* csi, int bits, int nsd, int nsym, int groups, bool hardBits)
-{
-    if (hardBits) {
-        weightRuns<Bits, true>(v, csi, bits, nsd, nsym, groups);
-    } else {
-        weightRuns<Bits, false>(v, csi, bits, nsd, nsym, groups);
     }
 }
 
@@ -61,15 +66,11 @@ void weightByCsi(std::span<float> values, std::span<const float> csi, int nbpscs
         throw std::invalid_argument("CSI weighting of " + std::to_string(values.size()) + " values and " +
                                     std::to_string(csi.size()) + " CSI entries for " + std::to_string(count));
     }
-    // The bit count of the common constellations is fixed at compile time, so
-    // that each subcarrier's run of values is one unrolled block.
-    switch (nbpscs) {
-    case 1: weightRuns<1>(values.data(), csi.data(), 1, nsd, nsym, groups, hardBits); break;
-    case 2: weightRuns<2>(values.data(), csi.data(), 2, nsd, nsym, groups, hardBits); break;
-    case 4: weightRuns<4>(values.data(), csi.data(), 4, nsd, nsym, groups, hardBits); break;
-    case 6: weightRuns<6>(values.data(), csi.data(), 6, nsd, nsym, groups, hardBits); break;
-    case 8: weightRuns<8>(values.data(), csi.data(), 8, nsd, nsym, groups, hardBits); break;
-    default: weightRuns<0>(values.data(), csi.data(), nbpscs, nsd, nsym, groups, hardBits); break;
+    if (nbpscs < 1 || nsd < 1 || nsym < 1 || groups < 1) return;
+    if (hardBits) {
+        weightRuns<true>(values.data(), csi.data(), nbpscs, nsd, nsym, groups);
+    } else {
+        weightRuns<false>(values.data(), csi.data(), nbpscs, nsd, nsym, groups);
     }
 }
 

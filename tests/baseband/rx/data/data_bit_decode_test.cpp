@@ -41,6 +41,38 @@ TEST(DataBitDecode, HardBitsBecomeSignedValuesWeightedByCsi)
     EXPECT_FALSE(ZD::wlan::internal::decisionChoice(other).hardDecoder);
 }
 
+// Each value takes its own subcarrier's weight (of its own group) at every
+// constellation size, with subcarrier counts that fill several stretches of
+// spread weights and one that fills none exactly, and runs longer than a
+// stretch.
+TEST(DataBitDecode, EveryValueTakesItsSubcarriersWeight)
+{
+    struct Case {
+        int bits, nsd, nsym, groups;
+    };
+    const Case cases[] = {{1, 48, 3, 1}, {6, 52, 2, 2}, {8, 234, 3, 2}, {10, 980, 2, 1}, {12, 996, 2, 2}, {4, 1, 5, 3}, {1100, 2, 2, 2}};
+    std::mt19937 rng(21);
+    std::normal_distribution<float> g(0.0f, 2.0f);
+    for (const Case& c : cases) {
+        for (bool hard : {false, true}) {
+            const std::size_t count = static_cast<std::size_t>(c.bits) * c.nsd * c.nsym * c.groups;
+            std::vector<float> values(count);
+            for (float& v : values) v = hard ? static_cast<float>(rng() & 1) : g(rng);
+            std::vector<float> csi(static_cast<std::size_t>(c.nsd) * c.groups);
+            for (float& w : csi) w = std::abs(g(rng));
+            std::vector<float> expected(count);
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t subcarrier = i / c.bits % c.nsd;
+                const std::size_t group = i / (static_cast<std::size_t>(c.bits) * c.nsd * c.nsym);
+                const float v = hard ? 1.0f - 2.0f * values[i] : values[i];
+                expected[i] = v * csi[group * c.nsd + subcarrier];
+            }
+            ZD::wlan::internal::weightByCsi(values, csi, c.bits, c.nsd, c.nsym, c.groups, hard);
+            EXPECT_EQ(values, expected) << c.bits << " bits, " << c.nsd << " subcarriers, hard " << hard;
+        }
+    }
+}
+
 TEST(DataBitDecode, EncodersMergeBitByBitWithoutTheirTails)
 {
     // Two encoders, each 20 message bits and 6 zero tail bits, rate 1/2.
