@@ -106,6 +106,10 @@ void clampMinSumLlrs(float* llr, int n);
 bool parityFails(const float* llr, const DecoderTables& t, double* parity);
 
 // The check-node rules on one layer of degree d (exposed for their tests).
+// The tanh rule takes tanh(v/2) as +-1 from this magnitude of v/2 on, where
+// std::tanh(float) itself gives exactly +-1 for every argument (its test walks
+// them all), and calls it only below.
+constexpr float kTanhIsOne = 0x1.205968p+3f;
 void tanhCheckRule(const float* v, float* m, float* scratch, int d);
 void minSumCheckRule(const float* v, float* m, int d, float offset);
 // minSumCheckRule, then every message multiplied by scale (none when it is 1).

@@ -15,6 +15,17 @@ namespace {
 
 constexpr float kSaturatedMessage = 38.14f;
 
+inline std::uint32_t signBit(float x)
+{
+    return std::bit_cast<std::uint32_t>(x) & 0x80000000u;
+}
+
+// magnitude with its sign bit flipped when `sign` holds the sign bit (no branch).
+inline float flipSign(float magnitude, std::uint32_t sign)
+{
+    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(magnitude) ^ sign);
+}
+
 inline float signOf(float x)
 {
     if (x > 0.0f) return 1.0f;
@@ -77,6 +88,18 @@ void clampMinSumLlrs(float* llr, int n)
 
 void tanhCheckRule(const float* v, float* m, float* scratch, int d)
 {
+    // Every tanh +-1 (no zero, no NaN): the product is +-1, the sign-bit parity,
+    // and each edge hears the saturated message with the sign of the others.
+    bool allCertain = true;
+    std::uint32_t parity = 0;
+    for (int k = 0; k < d; ++k) {
+        allCertain &= std::fabs(0.5f * v[k]) >= kTanhIsOne;
+        parity ^= signBit(v[k]);
+    }
+    if (allCertain) {
+        for (int k = 0; k < d; ++k) m[k] = flipSign(kSaturatedMessage, parity ^ signBit(v[k]));
+        return;
+    }
     int zeros = 0;
     int zeroAt = -1;
     for (int k = 0; k < d && zeros < 2; ++k) {
@@ -90,7 +113,13 @@ void tanhCheckRule(const float* v, float* m, float* scratch, int d)
         return;
     }
     float* th = scratch;
-    for (int k = 0; k < d; ++k) th[k] = std::tanh(0.5f * v[k]);
+    bool anyCertain = false;
+    for (int k = 0; k < d; ++k) {
+        const float half = 0.5f * v[k];
+        const bool certain = std::fabs(half) >= kTanhIsOne;
+        th[k] = certain ? std::copysign(1.0f, half) : std::tanh(half);
+        anyCertain |= certain;
+    }
     if (zeros == 1) {
         th[zeroAt] = 1.0f;
         float product = 1.0f;
@@ -101,7 +130,16 @@ void tanhCheckRule(const float* v, float* m, float* scratch, int d)
     }
     float product = 1.0f;
     for (int k = 0; k < d; ++k) product *= th[k];
-    for (int k = 0; k < d; ++k) m[k] = twiceAtanh(product / th[k]);
+    if (!anyCertain || std::isnan(product)) {
+        for (int k = 0; k < d; ++k) m[k] = twiceAtanh(product / th[k]);
+        return;
+    }
+    // Dividing by a tanh of +-1 is exact and the message odd in the quotient:
+    // those edges all hear the message of |product|, each with the quotient's sign.
+    const float shared = twiceAtanh(std::fabs(product));
+    const std::uint32_t productSign = signBit(product);
+    for (int k = 0; k < d; ++k)
+        m[k] = std::fabs(th[k]) == 1.0f ? flipSign(shared, productSign ^ signBit(th[k])) : twiceAtanh(product / th[k]);
 }
 
 namespace {
@@ -161,17 +199,6 @@ void minSumExact(const float* v, float* m, int d, float offset)
         std::fill(m, m + d, 0.0f);
         m[at] = signs * min2;
     }
-}
-
-inline std::uint32_t signBit(float x)
-{
-    return std::bit_cast<std::uint32_t>(x) & 0x80000000u;
-}
-
-// magnitude with its sign bit flipped when `sign` holds the sign bit (no branch).
-inline float flipSign(float magnitude, std::uint32_t sign)
-{
-    return std::bit_cast<float>(std::bit_cast<std::uint32_t>(magnitude) ^ sign);
 }
 
 // Min-sum over |v| with both magnitudes reduced by `offset` (0 for none).

@@ -1,0 +1,137 @@
+// The tanh check rule's shortcuts against the rule as it reads: tanh(v/2) of
+// every edge from the library, the product over all edges, and to each edge
+// 2 atanh(product / its tanh) (zeros and saturation as the decoder treats them).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "baseband/fec/ldpc/ldpc_decoders.h"
+#include "baseband/numeric/scalar_math.h"
+
+namespace {
+
+namespace ldpc = ZD::comm::internal::ldpc;
+
+float twiceAtanh(float x)
+{
+    ZD::coder::internal::scalar::b_atanh(&x);
+    const float m = 2.0f * x;
+    if (m == INFINITY) return 38.14f;
+    if (m == -INFINITY) return -38.14f;
+    return m;
+}
+
+std::vector<float> ruleAsItReads(const std::vector<float>& v)
+{
+    const int d = static_cast<int>(v.size());
+    std::vector<float> m(v.size(), 0.0f);
+    const int zeros = static_cast<int>(std::count(v.begin(), v.end(), 0.0f));
+    if (zeros >= 2) return m;
+    std::vector<float> th(v.size());
+    for (int k = 0; k < d; ++k) th[k] = std::tanh(0.5f * v[k]);
+    float product = 1.0f;
+    if (zeros == 1) {
+        const int at = static_cast<int>(std::find(v.begin(), v.end(), 0.0f) - v.begin());
+        for (int k = 0; k < d; ++k) product *= k == at ? 1.0f : th[k];
+        m[at] = twiceAtanh(product);
+        return m;
+    }
+    for (int k = 0; k < d; ++k) product *= th[k];
+    for (int k = 0; k < d; ++k) m[k] = twiceAtanh(product / th[k]);
+    return m;
+}
+
+std::vector<std::uint32_t> bitsOf(const std::vector<float>& x)
+{
+    std::vector<std::uint32_t> b(x.size());
+    std::transform(x.begin(), x.end(), b.begin(), [](float f) { return std::bit_cast<std::uint32_t>(f); });
+    return b;
+}
+
+// Every float from the threshold up to infinity, either sign: the library's
+// tanh is exactly +-1 there, so the rule may take it as such without the call.
+TEST(LdpcTanhRule, LibraryTanhIsOneFromTheThresholdOn)
+{
+    const std::uint32_t from = std::bit_cast<std::uint32_t>(ldpc::kTanhIsOne);
+    const std::uint32_t to = std::bit_cast<std::uint32_t>(std::numeric_limits<float>::infinity());
+    std::uint64_t wrong = 0;
+    float firstWrong = 0.0f;
+    for (std::uint32_t u = from; u <= to; ++u) {
+        const float x = std::bit_cast<float>(u);
+        if (std::tanh(x) != 1.0f || std::tanh(-x) != -1.0f) {
+            if (wrong++ == 0) firstWrong = x;
+        }
+    }
+    EXPECT_EQ(wrong, 0u) << "first at " << firstWrong;
+    // The threshold sits in the float range where the library reaches 1 (near 9.01).
+    EXPECT_LT(std::tanh(8.9f), 1.0f);
+}
+
+// Layers of every mix: saturated edges (at, just above and below the
+// threshold of v/2), infinities, NaN, zeros of either sign, denormals, and
+// plain values; the shortcuts must give the same bits on each.
+TEST(LdpcTanhRule, SameBitsAsTheRuleAsItReads)
+{
+    const float t2 = 2.0f * ldpc::kTanhIsOne;
+    const float special[] = {t2,
+                             -t2,
+                             std::nextafter(t2, 0.0f),
+                             -std::nextafter(t2, 0.0f),
+                             std::nextafter(t2, INFINITY),
+                             40.0f,
+                             -75.5f,
+                             1e30f,
+                             -3.4e38f,
+                             INFINITY,
+                             -INFINITY,
+                             NAN,
+                             0.0f,
+                             -0.0f,
+                             1e-45f,
+                             -3e-39f,
+                             1e-7f};
+    struct Mix {
+        const char* name;
+        double specialShare;  // chance of an edge taking a special value
+        double certainShare;  // chance of a value beyond the threshold of v/2
+    };
+    const Mix mixes[] = {
+        {"plain values", 0.0, 0.0},     {"mostly certain", 0.0, 0.9}, {"all certain", 0.0, 1.0},
+        {"half certain", 0.0, 0.5},     {"a few specials", 0.05, 0.3}, {"many specials", 0.4, 0.3},
+        {"specials only", 1.0, 0.0},
+    };
+    std::mt19937 rng(97);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::normal_distribution<float> plain(1.5f, 6.0f);
+    for (const Mix& mix : mixes) {
+        int mismatches = 0;
+        for (int trial = 0; trial < 3000; ++trial) {
+            const int d = 1 + static_cast<int>(rng() % 24);
+            std::vector<float> v(static_cast<std::size_t>(d));
+            for (float& x : v) {
+                if (unit(rng) < mix.specialShare) {
+                    x = special[rng() % std::size(special)];
+                } else if (unit(rng) < mix.certainShare) {
+                    x = (rng() & 1u ? 1.0f : -1.0f) * (t2 + 40.0f * unit(rng));
+                } else {
+                    x = plain(rng);
+                }
+            }
+            std::vector<float> m(v.size());
+            std::vector<float> scratch(v.size());
+            ldpc::tanhCheckRule(v.data(), m.data(), scratch.data(), d);
+            if (bitsOf(m) != bitsOf(ruleAsItReads(v)) && mismatches++ == 0) {
+                ADD_FAILURE() << mix.name << ": first differing layer at trial " << trial;
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << mix.name;
+    }
+}
+
+}  // namespace
