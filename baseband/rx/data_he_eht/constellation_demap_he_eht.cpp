@@ -75,10 +75,10 @@ void demapArray(ZuvevuriruZedudored* instance, const coder::array<creal32_T, N>&
     for (int d = 0; d < N; ++d) dims[static_cast<std::size_t>(d)] = symbols.size(d);
     dims[0] = heDemapRowsOut(rows, bits, dcm);
     std::apply([&out](auto... e) { out.set_size(e...); }, dims);
-    DcmDemapWorkspace work;
-    demapHeEhtColumns(rxDemodState(instance).approxLlr,
-                      {symbols.data(), static_cast<std::size_t>(symbols.numel())}, rows, columns, bits, dcm,
-                      isSoftDecision(decision), noiseVar, work, {out.data(), static_cast<std::size_t>(out.numel())});
+    RxDemodState& state = rxDemodState(instance);
+    demapHeEhtColumns(state.approxLlr, {symbols.data(), static_cast<std::size_t>(symbols.numel())}, rows, columns,
+                      bits, dcm, isSoftDecision(decision), noiseVar, state.heEhtBits.dcm,
+                      {out.data(), static_cast<std::size_t>(out.numel())});
 }
 
 }  // namespace
