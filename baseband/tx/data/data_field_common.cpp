@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "baseband/numeric/kernel_registry.h"
+#include "baseband/tx/data/data_grid_tones.h"
 #include "baseband/tx/fields/cyclic_shift.h"
 
 #if defined(__SSE2__)
@@ -75,26 +77,16 @@ int idleRows(int rows, std::span<const int> a, std::span<const int> b, int* idle
 
 namespace {
 
-// The factors of the data tones of one stream, one array per part: the
-// rotation of each tone's row and, for a shifted grid, the row's phase.
-constexpr int kMostFactoredTones = 512;
-struct ToneFactors {
-    double rotationRe[kMostFactoredTones];
-    double rotationIm[kMostFactoredTones];
-    double phaseRe[kMostFactoredTones];
-    double phaseIm[kMostFactoredTones];
-};
-
 #if defined(__SSE2__)
-// Data tones d and d + 1 at a time, in lanes as the scalar loop multiplies
-// them (nsd even: a pair never straddles the end of the points). Returns the
-// tones done.
+// Data tones d and d + 1 at a time from tone `first` (even), in lanes as the
+// scalar loop multiplies them (nsd even: a pair never straddles the end of
+// the points). Returns the tones done.
 template <bool Phased>
 int fillDataPairs(creal_T* column, const creal_T* data, int nsd, const int* dataRows, int dataTones,
-                  const ToneFactors& f)
+                  const ToneFactors& f, int first)
 {
-    int d = 0;
-    for (int point = 0; d + 2 <= dataTones; d += 2) {
+    int d = first;
+    for (int point = first % nsd; d + 2 <= dataTones; d += 2) {
         const __m128d first = _mm_loadu_pd(&data[point].re);
         const __m128d second = _mm_loadu_pd(&data[point + 1].re);
         point += 2;
@@ -122,19 +114,20 @@ int fillDataPairs(creal_T* column, const creal_T* data, int nsd, const int* data
 
 // The rows of one symbol of one stream, each value times the row's phase
 // when there is one (Phased fixed when compiled); with `factors`, the data
-// tones in pairs.
+// tones four (`quads`) or two at a time.
 template <bool Phased>
 void fillColumn(creal_T* column, const creal_T* data, int nsd, const double* pilots, const int* dataRows,
                 int dataTones, const int* pilotRows, int nsp, const int* idle, int idleCount,
-                const creal_T* rotation, const creal_T* phase, const ToneFactors* factors)
+                const creal_T* rotation, const creal_T* phase, const ToneFactors* factors, bool quads)
 {
     constexpr creal_T zero{0.0, 0.0};
     for (int i = 0; i < idleCount; ++i) {
         column[idle[i]] = Phased ? complexProduct(phase[idle[i]], zero) : zero;
     }
     int d = 0;
+    if (factors && quads) d = fillDataQuadsAvx512(column, data, nsd, dataRows, dataTones, *factors, Phased);
 #if defined(__SSE2__)
-    if (factors) d = fillDataPairs<Phased>(column, data, nsd, dataRows, dataTones, *factors);
+    if (factors) d = fillDataPairs<Phased>(column, data, nsd, dataRows, dataTones, *factors, d);
 #endif
     for (int point = d > 0 ? d % nsd : 0; d < dataTones; ++d) {
         const int row = dataRows[d];
@@ -182,6 +175,8 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
     // The data tones' factors, for pairs of tones (an even point count).
     ToneFactors factors;
     const bool paired = nsd > 0 && nsd % 2 == 0 && dataTones <= kMostFactoredTones;
+    static const bool avx512 = numeric::processorSupports(numeric::InstructionSet::avx512);
+    const bool quads = paired && avx512 && nsd % 4 == 0;
     for (int d = 0; paired && d < dataTones; ++d) {
         factors.rotationRe[d] = rowRotation[dataRows[d]].re;
         factors.rotationIm[d] = rowRotation[dataRows[d]].im;
@@ -197,7 +192,7 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
             const double* symbolPilots = pilots + (static_cast<long long>(s) * nsym + n) * nsp;
             fill(&grid.at(0, n, s), &points.at(0, n, s), nsd, symbolPilots, dataRows.data(), dataTones,
                  pilotRows.data(), nsp, idle, std::max(idleCount, 0), rowRotation.data(), phase,
-                 paired ? &factors : nullptr);
+                 paired ? &factors : nullptr, quads);
         }
     }
 }

@@ -1,10 +1,16 @@
 // The rows a data grid leaves idle: those neither list names, in rising
-// order; a grid too tall for the list is reported as such.
+// order; a grid too tall for the list is reported as such. The grid itself:
+// every value as the products of its point, rotation and phase give it.
 #include "baseband/tx/data/data_field_common.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <random>
 #include <vector>
+
+#include "baseband/tx/fields/cyclic_shift.h"
 
 namespace {
 
@@ -37,6 +43,75 @@ TEST(IdleRows, RowsNeitherListNames)
         EXPECT_EQ(std::vector<int>(idle.begin(), idle.begin() + count), c.idle) << c.rows << " rows";
     }
     EXPECT_EQ(idleRows(kMostListedRows + 1, {}, {}, idle.data()), -1);
+}
+
+// Grids of point counts that are multiples of four, of two only and odd,
+// data tones that repeat the points (duplicated subchannels), with and
+// without phases, against the products written out value by value; the
+// vector forms of the data tones must give the same bits.
+TEST(FillDataGrid, EveryValueIsItsPointTimesRotationThenPhase)
+{
+    using ZD::wlan::internal::complexProduct;
+    struct Case {
+        int rows, nsd, dataTones, pilots, streams;
+        bool phased;
+    };
+    const Case cases[] = {
+        {64, 48, 48, 4, 1, true},  {64, 52, 52, 4, 1, true},    {128, 48, 96, 8, 1, false},
+        {64, 50, 50, 4, 2, true},  {64, 51, 51, 4, 1, true},    {128, 54, 108, 6, 2, false},
+        {64, 6, 6, 2, 1, true},    {256, 234, 234, 8, 1, true},
+    };
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> u(-1.5, 1.5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.rows << " rows " << c.nsd << " points " << c.dataTones << " tones");
+        const int nsym = 3;
+        ZD::coder::array<creal_T, 3> points;
+        points.set_size(c.nsd, nsym, c.streams);
+        for (creal_T& v : points) v = {u(random), u(random)};
+        points[1] = {-0.0, 0.5};  // a signed zero in the lanes
+        // Rows: data tones then pilots on distinct rows in a shuffled order.
+        std::vector<int> order(static_cast<std::size_t>(c.rows));
+        for (int r = 0; r < c.rows; ++r) order[static_cast<std::size_t>(r)] = r;
+        std::shuffle(order.begin(), order.end(), random);
+        ZD::coder::array<int, 1> dataRows, pilotRows;
+        dataRows.set_size(c.dataTones);
+        pilotRows.set_size(c.pilots);
+        for (int d = 0; d < c.dataTones; ++d) dataRows[d] = order[static_cast<std::size_t>(d)];
+        for (int p = 0; p < c.pilots; ++p) pilotRows[p] = order[static_cast<std::size_t>(c.dataTones + p)];
+        ZD::coder::array<creal_T, 1> rotation;
+        rotation.set_size(c.rows);
+        for (creal_T& v : rotation) v = {u(random), u(random)};
+        std::vector<creal_T> phase(static_cast<std::size_t>(c.rows * c.streams));
+        for (creal_T& v : phase) v = {u(random), u(random)};
+        std::vector<double> pilots(static_cast<std::size_t>(c.pilots * nsym * c.streams));
+        for (double& v : pilots) v = u(random);
+
+        ZD::coder::array<creal_T, 3> grid;
+        ZD::wlan::internal::fillDataGrid(points, pilots.data(), dataRows, pilotRows, rotation, c.rows, grid,
+                                         c.phased ? phase.data() : nullptr);
+        ASSERT_EQ(grid.numel(), c.rows * nsym * c.streams);
+        for (int s = 0; s < c.streams; ++s) {
+            for (int n = 0; n < nsym; ++n) {
+                std::vector<creal_T> expected(static_cast<std::size_t>(c.rows), creal_T{0.0, 0.0});
+                for (int d = 0; d < c.dataTones; ++d) {
+                    const int row = dataRows[d];
+                    expected[static_cast<std::size_t>(row)] = complexProduct(points.at(d % c.nsd, n, s), rotation[row]);
+                }
+                for (int p = 0; p < c.pilots; ++p) {
+                    const int row = pilotRows[p];
+                    const double v = pilots[static_cast<std::size_t>((s * nsym + n) * c.pilots + p)];
+                    expected[static_cast<std::size_t>(row)] = {v * rotation[row].re, v * rotation[row].im};
+                }
+                for (int r = 0; r < c.rows; ++r) {
+                    creal_T e = expected[static_cast<std::size_t>(r)];
+                    if (c.phased) e = complexProduct(phase[static_cast<std::size_t>(s * c.rows + r)], e);
+                    const creal_T got = grid.at(r, n, s);
+                    ASSERT_EQ(std::memcmp(&got, &e, sizeof e), 0) << "row " << r << " symbol " << n << " stream " << s;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

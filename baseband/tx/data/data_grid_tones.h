@@ -1,0 +1,28 @@
+// The data tones of a grid column with their per-tone factors in vector
+// lanes: the kernels under fillDataGrid. Every lane does the scalar
+// products' multiplications and additions in their order, so the values are
+// those of the scalar loop to the bit.
+#pragma once
+
+#include "baseband/numeric/complex_types.h"
+
+namespace ZD::wlan::internal {
+
+// The factors of the data tones of one stream, one array per part: the
+// rotation of each tone's row and, for a shifted grid, the row's phase.
+inline constexpr int kMostFactoredTones = 512;
+struct ToneFactors {
+    double rotationRe[kMostFactoredTones];
+    double rotationIm[kMostFactoredTones];
+    double phaseRe[kMostFactoredTones];
+    double phaseIm[kMostFactoredTones];
+};
+
+// Data tones four at a time from tone 0 (nsd a multiple of 4: four tones
+// never straddle the end of the points), each point times its rotation and,
+// when `phased`, then times its phase, into its row of the column. Returns
+// the tones done.
+int fillDataQuadsAvx512(creal_T* column, const creal_T* data, int nsd, const int* dataRows, int dataTones,
+                        const ToneFactors& f, bool phased);
+
+}  // namespace ZD::wlan::internal

@@ -1,0 +1,69 @@
+#include "baseband/tx/data/data_grid_tones.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512dq,avx512vl")
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))), apply_to = function)
+#endif
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+namespace ZD::wlan::internal {
+
+#if defined(__x86_64__) || defined(__i386__)
+
+namespace {
+
+// Four samples a, each times the factor of its lane (parts in `re` and `im`,
+// one per sample): {a.re f.re - a.im f.im, a.re f.im + a.im f.re}, the
+// imaginary part's two products added in the other order (the same sum).
+__m512d times(__m512d a, __m256d re, __m256d im)
+{
+    const __m512i pairs = _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0);
+    const __m512d fRe = _mm512_permutexvar_pd(pairs, _mm512_castpd256_pd512(re));
+    const __m512d fIm = _mm512_permutexvar_pd(pairs, _mm512_castpd256_pd512(im));
+    const __m512d direct = _mm512_mul_pd(a, fRe);                             // a.re f.re, a.im f.re
+    const __m512d crossed = _mm512_mul_pd(_mm512_permute_pd(a, 0x55), fIm);  // a.im f.im, a.re f.im
+    return _mm512_mask_blend_pd(0xAA, _mm512_sub_pd(direct, crossed), _mm512_add_pd(direct, crossed));
+}
+
+}  // namespace
+
+int fillDataQuadsAvx512(creal_T* column, const creal_T* data, int nsd, const int* dataRows, int dataTones,
+                        const ToneFactors& f, bool phased)
+{
+    int d = 0;
+    for (int point = 0; d + 4 <= dataTones; d += 4) {
+        __m512d v = times(_mm512_loadu_pd(&data[point].re), _mm256_loadu_pd(f.rotationRe + d),
+                          _mm256_loadu_pd(f.rotationIm + d));
+        point += 4;
+        if (point == nsd) point = 0;
+        if (phased) v = times(v, _mm256_loadu_pd(f.phaseRe + d), _mm256_loadu_pd(f.phaseIm + d));
+        _mm_storeu_pd(&column[dataRows[d]].re, _mm512_castpd512_pd128(v));
+        _mm_storeu_pd(&column[dataRows[d + 1]].re, _mm512_extractf64x2_pd(v, 1));
+        _mm_storeu_pd(&column[dataRows[d + 2]].re, _mm512_extractf64x2_pd(v, 2));
+        _mm_storeu_pd(&column[dataRows[d + 3]].re, _mm512_extractf64x2_pd(v, 3));
+    }
+    return d;
+}
+
+#else
+
+int fillDataQuadsAvx512(creal_T*, const creal_T*, int, const int*, int, const ToneFactors&, bool) { return 0; }
+
+#endif
+
+}  // namespace ZD::wlan::internal
+
+#if defined(__x86_64__) || defined(__i386__)
+#pragma GCC diagnostic pop
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
+#pragma GCC pop_options
+#endif
