@@ -42,9 +42,39 @@ inline float twiceAtanh(float x)
     return m;
 }
 
+// An edge whose tanh(v/2) is +-1 without the library call, and its message when
+// every edge of its check is such.
+inline bool certainEdge(float v)
+{
+    return std::fabs(0.5f * v) >= kTanhIsOne;
+}
+
+inline float certainLayerMessage(std::uint32_t signParity, float v)
+{
+    return flipSign(kSaturatedMessage, signParity ^ signBit(v));
+}
+
+// A check's new messages m stored and added back to its LLRs, less the old ones (v).
+inline void storeLayer(float* llr, const int* columns, float* stored, const float* v, const float* m, int d)
+{
+    for (int k = 0; k < d; ++k) {
+        stored[k] = m[k];
+        llr[columns[k]] = m[k] + v[k];
+    }
+}
+
+// One check's layer: v = the LLRs less the check's stored messages, then the rule.
 template <class Rule>
+inline void ruleLayer(float* llr, const int* columns, float* stored, float* v, float* m, int d, Rule rule)
+{
+    for (int k = 0; k < d; ++k) v[k] = llr[columns[k]] - stored[k];
+    rule(v, m, d);
+    storeLayer(llr, columns, stored, v, m, d);
+}
+
+template <class Layer>
 double runLayered(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
-                  DecoderWorkspace& ws, Rule rule)
+                  DecoderWorkspace& ws, Layer layer)
 {
     ws.reserve(t);
     float* __restrict messages = ws.messages.data();
@@ -58,13 +88,7 @@ double runLayered(float* llr, int maxIterations, const DecoderTables& t, bool ea
             const int d = std::max(t.checkDegree[i], 0);
             const int first = t.checkStart[i];
             const int* columns = t.edgeColumn + first;
-            float* stored = messages + first;
-            for (int k = 0; k < d; ++k) v[k] = llr[columns[k]] - stored[k];
-            rule(v, m, d);
-            for (int k = 0; k < d; ++k) {
-                stored[k] = m[k];
-                llr[columns[k]] = m[k] + v[k];
-            }
+            layer(llr, columns, messages + first, v, m, d);
         }
         iterations += 1.0;
         if (early && !parityFails(llr, t, parity)) break;
@@ -93,11 +117,11 @@ void tanhCheckRule(const float* v, float* m, float* scratch, int d)
     bool allCertain = true;
     std::uint32_t parity = 0;
     for (int k = 0; k < d; ++k) {
-        allCertain &= std::fabs(0.5f * v[k]) >= kTanhIsOne;
+        allCertain &= certainEdge(v[k]);
         parity ^= signBit(v[k]);
     }
     if (allCertain) {
-        for (int k = 0; k < d; ++k) m[k] = flipSign(kSaturatedMessage, parity ^ signBit(v[k]));
+        for (int k = 0; k < d; ++k) m[k] = certainLayerMessage(parity, v[k]);
         return;
     }
     int zeros = 0;
@@ -260,8 +284,29 @@ double layeredBP(float* llr, int maxIterations, const DecoderTables& t, bool ear
 {
     ws.reserve(t);
     float* scratch = ws.layerScratch.data();
-    return runLayered(llr, maxIterations, t, early, parity, ws,
-                      [scratch](const float* v, float* m, int d) { tanhCheckRule(v, m, scratch, d); });
+    // A layer of certain edges alone (most of them once a codeword has settled)
+    // is told apart while its values are gathered and finished in one more pass.
+    const auto layer = [scratch](float* llr, const int* columns, float* stored, float* v, float* m, int d) {
+        bool allCertain = true;
+        std::uint32_t signParity = 0;
+        for (int k = 0; k < d; ++k) {
+            const float x = llr[columns[k]] - stored[k];
+            v[k] = x;
+            allCertain &= certainEdge(x);
+            signParity ^= signBit(x);
+        }
+        if (allCertain) {
+            for (int k = 0; k < d; ++k) {
+                const float message = certainLayerMessage(signParity, v[k]);
+                stored[k] = message;
+                llr[columns[k]] = message + v[k];
+            }
+            return;
+        }
+        tanhCheckRule(v, m, scratch, d);
+        storeLayer(llr, columns, stored, v, m, d);
+    };
+    return runLayered(llr, maxIterations, t, early, parity, ws, layer);
 }
 
 double layeredMinSumGeneric(float* llr, int maxIterations, const DecoderTables& t, bool early, float scale,
@@ -270,11 +315,18 @@ double layeredMinSumGeneric(float* llr, int maxIterations, const DecoderTables& 
     clampMinSumLlrs(llr, t.n);
     if (scale == 1.0f) {
         return runLayered(llr, maxIterations, t, early, parity, ws,
-                          [offset](const float* v, float* m, int d) { minSumCheckRule(v, m, d, offset); });
+                          [offset](float* l, const int* columns, float* stored, float* v, float* m, int d) {
+                              ruleLayer(l, columns, stored, v, m, d, [offset](const float* vk, float* mk, int dk) {
+                                  minSumCheckRule(vk, mk, dk, offset);
+                              });
+                          });
     }
-    return runLayered(llr, maxIterations, t, early, parity, ws, [scale, offset](const float* v, float* m, int d) {
-        scaledMinSumCheckRule(v, m, d, scale, offset);
-    });
+    return runLayered(llr, maxIterations, t, early, parity, ws,
+                      [scale, offset](float* l, const int* columns, float* stored, float* v, float* m, int d) {
+                          ruleLayer(l, columns, stored, v, m, d, [scale, offset](const float* vk, float* mk, int dk) {
+                              scaledMinSumCheckRule(vk, mk, dk, scale, offset);
+                          });
+                      });
 }
 
 double layeredNormMinSum(float* llr, int maxIterations, const DecoderTables& t, bool early, float scale,
