@@ -8,14 +8,10 @@
 
 namespace ZD::detail {
 
+// The quotient by a divisor with a nonzero imaginary part.
 template <typename C, typename T>
-C complex_divide(C y, C z)
+C complex_divide_by_complex(C y, C z)
 {
-    if (z.im == T(0)) {
-        if (y.im == T(0)) return {y.re / z.re, T(0)};
-        if (y.re == T(0)) return {T(0), y.im / z.re};
-        return {y.re / z.re, y.im / z.re};
-    }
     if (z.re == T(0)) {
         if (y.re == T(0)) return {y.im / z.im, T(0)};
         if (y.im == T(0)) return {T(0), -(y.re / z.im)};
@@ -36,6 +32,18 @@ C complex_divide(C y, C z)
     const T s = z.re / z.im;
     const T d = z.im + s * z.re;
     return {(s * y.re + y.im) / d, (s * y.im - y.re) / d};
+}
+
+// A real divisor (the common case of the rotations and scalings) stays inline.
+template <typename C, typename T>
+inline C complex_divide(C y, C z)
+{
+    if (z.im == T(0)) {
+        if (y.im == T(0)) return {y.re / z.re, T(0)};
+        if (y.re == T(0)) return {T(0), y.im / z.re};
+        return {y.re / z.re, y.im / z.re};
+    }
+    return complex_divide_by_complex<C, T>(y, z);
 }
 
 inline creal32_T divide(creal32_T y, creal32_T z) { return complex_divide<creal32_T, float>(y, z); }
