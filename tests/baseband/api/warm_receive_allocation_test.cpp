@@ -8,7 +8,8 @@
 // bit. The allocation codes are the standard's: HE 20 MHz code 15 is the RUs
 // 52 52 26 52 52 (five users), HE code 192 one 242-tone RU with one user
 // (one per 20 MHz at 80 MHz), code 96 two 106-tone RUs, code 194 one
-// 242-tone RU shared by three users, EHT code 0 nine 26-tone RUs, EHT code 64 one
+// 242-tone RU shared by three users, EHT code 0 nine 26-tone RUs, EHT code 15
+// (like HE code 15) the RUs 52 52 26 52 52, EHT code 64 one
 // 242-tone RU with one user, EHT code 65 one 242-tone RU with two users, and
 // at 80 MHz the codes 64 28 96 29 a 242-tone RU and a 484+242-tone MRU.
 // An engine that goes from one format and
@@ -177,6 +178,8 @@ const std::vector<WarmCase>& warmCases()
          std::vector<std::uint8_t>(8, 9), std::vector<std::uint8_t>(8, 1), std::vector<std::uint8_t>(8, 1), 1, 400,
          3, 0},
         {"EHT SU MCS0 BCC 20 MHz", 5, 20, {}, {0}, {0}, {1}, 1, 300, 2, 0},
+        {"EHT SU MCS15 (DCM BPSK) LDPC 20 MHz", 5, 20, {}, {15}, {1}, {1}, 1, 100, 2, 0},
+        {"EHT MU 52 52 26 52 52", 6, 20, {15}, {3, 5, 1, 7, 9}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, 1, 200, 2, 0},
         {"EHT MU 242-tone RU and 484+242-tone MRU 80 MHz", 6, 80, {64, 28, 96, 29}, {5, 8}, {1, 1}, {1, 1}, 1, 300, 2,
          0},
         {"EHT MU two users sharing a 242-tone RU 2x2", 6, 20, {65}, {4, 2}, {1, 1}, {1, 1}, 2, 300, 2, 0},
@@ -230,6 +233,31 @@ TEST(WarmReceive, AnEngineGivesEachPPDUInTurnWhatAFreshEngineGives)
         EXPECT_FALSE(reference.csi.empty());
         EXPECT_EQ(got.csi, reference.csi);
         EXPECT_EQ(got.evm, reference.evm);
+    }
+}
+
+TEST(WarmReceiveAllocations, PPDUsTakingTurnsAtOneConfigurationAllocateNothingOnceEachWasSeen)
+{
+    // Every 20 MHz single-antenna case in turn, twice: the second round finds
+    // each format's and layout's arrays, allocations and sequences kept.
+    std::vector<const WarmCase*> turn;
+    for (const WarmCase& c : warmCases()) {
+        if (c.cbw == 20 && c.antennas == 1) turn.push_back(&c);
+    }
+    ASSERT_GE(turn.size(), 6U);
+    std::vector<std::vector<cf>> streams;
+    for (const WarmCase* c : turn) streams.push_back(stream(*c, mpdus(*c)));
+    ZuvevuriruZedudored engine;
+    RxDecodingResults r;
+    std::int64_t first = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t k = 0; k < turn.size(); ++k) {
+            SCOPED_TRACE(turn[k]->name);
+            const Decoded d = decode(engine, streams[k], 1, first, *turn[k], r);
+            first += static_cast<std::int64_t>(streams[k].size());
+            EXPECT_EQ(d.users.size(), turn[k]->mcs.size());
+            if (round == 1) EXPECT_EQ(d.engineAllocations, 0);
+        }
     }
 }
 
