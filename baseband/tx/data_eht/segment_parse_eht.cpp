@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -34,6 +35,30 @@ void copyBlocks(const signed char* src, int stride, int block, int count, signed
 {
     for (int done = 0; done < count; done += block, src += stride) {
         std::copy_n(src, std::min(block, count - done), dst + done);
+    }
+}
+
+// The same for blocks of B bits, B known here: whole blocks copied as moves
+// of B bytes rather than calls.
+template <int B>
+void copyFixedBlocks(const signed char* src, int stride, int count, signed char* dst)
+{
+    int done = 0;
+    for (; done + B <= count; done += B, src += stride) std::memcpy(dst + done, src, B);
+    if (done < count) std::copy_n(src, count - done, dst + done);
+}
+
+// The block sizes of the constellations (half their bits, at least one).
+void copyRounds(const signed char* src, int stride, int block, int count, signed char* dst)
+{
+    switch (block) {
+        case 1: return copyFixedBlocks<1>(src, stride, count, dst);
+        case 2: return copyFixedBlocks<2>(src, stride, count, dst);
+        case 3: return copyFixedBlocks<3>(src, stride, count, dst);
+        case 4: return copyFixedBlocks<4>(src, stride, count, dst);
+        case 5: return copyFixedBlocks<5>(src, stride, count, dst);
+        case 6: return copyFixedBlocks<6>(src, stride, count, dst);
+        default: return copyBlocks(src, stride, block, count, dst);
     }
 }
 
@@ -128,8 +153,8 @@ void parseEhtSubblock(std::span<const signed char> bits, int nsym, int ncbpss, i
         for (int sym = 0; sym < nsym; ++sym) {
             const signed char* in = bits.data() + ss * inRows + static_cast<long long>(sym) * ncbpss;
             signed char* dst = out.data() + ss * outRows + static_cast<long long>(sym) * n;
-            copyBlocks(in + layout.roundOffset[l], layout.roundBits, block, regular, dst);
-            copyBlocks(in + layout.extraOffset[l], layout.extraRoundBits, block, n - regular, dst + regular);
+            copyRounds(in + layout.roundOffset[l], layout.roundBits, block, regular, dst);
+            copyRounds(in + layout.extraOffset[l], layout.extraRoundBits, block, n - regular, dst + regular);
         }
     }
 }
