@@ -13,6 +13,8 @@
 
 #include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/numeric/kernel_registry.h"
+#include "baseband/tx/data/ofdm_symbol_scaling.h"
 
 namespace ZD::wlan::internal {
 
@@ -43,6 +45,11 @@ void scaleSymbol(creal_T* s, int n, const double* gain)
         // reciprocal, which is much cheaper; other lengths divide.
         const bool powerOfTwo = (n & (n - 1)) == 0;
         const double reciprocal = 1.0 / dn;
+        static const bool avx512 = numeric::processorSupports(numeric::InstructionSet::avx512);
+        if (avx512 && n % 4 == 0) {
+            scaleEvenSymbolAvx512(s, n, powerOfTwo ? reciprocal : dn, powerOfTwo, gain);
+            return;
+        }
 #if defined(__SSE2__)
         // A sample (both parts) per vector: negation flips the sign bit and
         // a zero, of either sign, becomes +0, as in the loop below.

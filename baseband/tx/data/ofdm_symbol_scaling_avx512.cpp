@@ -1,0 +1,52 @@
+#include "baseband/tx/data/ofdm_symbol_scaling.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+
+#pragma GCC push_options
+#pragma GCC target("avx512f,avx512bw,avx512dq,avx512vl")
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))), apply_to = function)
+#endif
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+namespace ZD::wlan::internal {
+
+#if defined(__x86_64__) || defined(__i386__)
+
+void scaleEvenSymbolAvx512(creal_T* s, int n, double factor, bool multiply, const double* gain)
+{
+    const __m512d f = _mm512_set1_pd(factor);
+    // The sign of the parts of samples 1 and 3 of every four.
+    const __m512d oddSigns = _mm512_set_pd(-0.0, -0.0, 0.0, 0.0, -0.0, -0.0, 0.0, 0.0);
+    const __m512d zero = _mm512_setzero_pd();
+    const __m512d g = _mm512_set1_pd(gain ? *gain : 1.0);
+    for (int i = 0; i < n; i += 4) {
+        double* at = &s[i].re;
+        const __m512d v = _mm512_loadu_pd(at);
+        const __m512d scaled = _mm512_xor_pd(multiply ? _mm512_mul_pd(v, f) : _mm512_div_pd(v, f), oddSigns);
+        // A zero of either sign becomes +0.
+        __m512d out = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(scaled, zero, _CMP_NEQ_UQ), scaled);
+        if (gain) out = _mm512_mul_pd(out, g);
+        _mm512_storeu_pd(at, out);
+    }
+}
+
+#else
+
+void scaleEvenSymbolAvx512(creal_T*, int, double, bool, const double*) {}
+
+#endif
+
+}  // namespace ZD::wlan::internal
+
+#if defined(__x86_64__) || defined(__i386__)
+#pragma GCC diagnostic pop
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
+#pragma GCC pop_options
+#endif
