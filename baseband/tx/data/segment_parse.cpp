@@ -1,6 +1,7 @@
 #include "baseband/tx/data/segment_parse.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "baseband/numeric/option_words.h"
@@ -8,6 +9,35 @@
 namespace ZD {
 
 namespace wlan::internal {
+
+namespace {
+
+// Blocks b = 0 .. f-1 of `unit` bits, every other one from `in` (block b at
+// 2 unit b), into `out` one after another; units up to six (the
+// constellations' halves) as fixed-size moves.
+template <int Unit>
+void dealFixedBlocks(const signed char* in, int f, signed char* out)
+{
+    for (int b = 0; b < f; ++b) std::memcpy(out + Unit * b, in + 2 * Unit * b, Unit);
+}
+
+void dealBlocks(const signed char* in, int unit, int f, signed char* out)
+{
+    switch (unit) {
+        case 1: return dealFixedBlocks<1>(in, f, out);
+        case 2: return dealFixedBlocks<2>(in, f, out);
+        case 3: return dealFixedBlocks<3>(in, f, out);
+        case 4: return dealFixedBlocks<4>(in, f, out);
+        case 5: return dealFixedBlocks<5>(in, f, out);
+        case 6: return dealFixedBlocks<6>(in, f, out);
+        default:
+            for (int b = 0; b < f; ++b) {
+                for (int t = 0; t < unit; ++t) out[unit * b + t] = in[2 * unit * b + t];
+            }
+    }
+}
+
+}  // namespace
 
 void parseSegments(std::span<const signed char> bits, int nsym, int ncbpss, int nss, int unit,
                    int residueUnit, std::span<signed char> segments)
@@ -25,12 +55,7 @@ void parseSegments(std::span<const signed char> bits, int nsym, int ncbpss, int 
                                segments.data() + (static_cast<long long>(nss) + c) * outRows};
         for (int i = 0; i < nsym; ++i) {
             const signed char* in = x + static_cast<long long>(i) * ncbpss;
-            for (int l = 0; l < 2; ++l) {
-                signed char* out = seg[l] + static_cast<long long>(i) * half;
-                for (int b = 0; b < f; ++b) {
-                    for (int t = 0; t < unit; ++t) out[unit * b + t] = in[2 * unit * b + l * unit + t];
-                }
-            }
+            for (int l = 0; l < 2; ++l) dealBlocks(in + l * unit, unit, f, seg[l] + static_cast<long long>(i) * half);
         }
         if (residue == 0 || share == 0) continue;
         for (int l = 0; l < 2; ++l) {
