@@ -110,6 +110,8 @@ bool parityFails(const float* llr, const DecoderTables& t, double* parity);
 // std::tanh(float) itself gives exactly +-1 for every argument (its test walks
 // them all), and calls it only below.
 constexpr float kTanhIsOne = 0x1.205968p+3f;
+// The message 2 atanh(+-1) = +-infinity is replaced by.
+constexpr float kSaturatedTanhMessage = 38.14f;
 void tanhCheckRule(const float* v, float* m, float* scratch, int d);
 void minSumCheckRule(const float* v, float* m, int d, float offset);
 // minSumCheckRule, then every message multiplied by scale (none when it is 1).

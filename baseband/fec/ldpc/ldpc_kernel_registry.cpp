@@ -34,6 +34,15 @@ const LdpcMinSumRegistry& ldpcMinSumRegistry()
     return registry;
 }
 
+const CertainLayerRegistry& certainLayerRegistry()
+{
+    static const CertainLayerRegistry registry = numeric::makeKernelRegistry<CertainLayerKernel>({
+        {"generic", numeric::InstructionSet::generic, certainLayerGeneric},
+        {"avx512", numeric::InstructionSet::avx512, certainLayerAvx512},
+    });
+    return registry;
+}
+
 const LdpcMinSumKernels& ldpcMinSumKernels()
 {
     static const LdpcMinSumKernels& chosen = ldpcMinSumRegistry().best().function();

@@ -29,6 +29,19 @@ const LdpcMinSumRegistry& ldpcMinSumRegistry();
 // The best set this processor runs, chosen on first use.
 const LdpcMinSumKernels& ldpcMinSumKernels();
 
+// A layer of layered belief propagation whose edges may all be certain (their
+// tanh(v/2) +-1 without the library call, see kTanhIsOne): the check's values v
+// (its LLRs less its stored messages) are always written; when every edge is
+// certain, its saturated messages (the sign of the other edges' product) are
+// stored and added back to the LLRs and the result is true; otherwise nothing
+// else is written.
+using CertainLayerKernel = bool(float* llr, const int* columns, float* stored, float* v, int d);
+using CertainLayerRegistry = numeric::KernelRegistry<CertainLayerKernel, 2>;
+
+const CertainLayerRegistry& certainLayerRegistry();
+bool certainLayerGeneric(float* llr, const int* columns, float* stored, float* v, int d);
+bool certainLayerAvx512(float* llr, const int* columns, float* stored, float* v, int d);
+
 // The sets of each instruction set (ldpc_kernels_*.cpp).
 const LdpcMinSumKernels& genericMinSumKernels();
 const LdpcMinSumKernels& avx2MinSumKernels();

@@ -1,7 +1,10 @@
-// The layered min-sum kernels on sixteen-float vectors (AVX-512).
+// The layered min-sum kernels and the certain layer of belief propagation on
+// sixteen-float vectors (AVX-512).
 #include <immintrin.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "baseband/fec/ldpc/ldpc_decoders.h"
@@ -125,6 +128,37 @@ void across(const float* llr, int codewords, int maxIterations, const DecoderTab
 }
 
 }  // namespace
+
+bool certainLayerAvx512(float* llr, const int* columns, float* stored, float* v, int d)
+{
+    const __m512 half = _mm512_set1_ps(0.5f);
+    const __m512 threshold = _mm512_set1_ps(kTanhIsOne);
+    bool allCertain = true;
+    unsigned signParity = 0;
+    for (int k = 0; k < d; k += 16) {
+        const __mmask16 lanes = d - k >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (d - k)) - 1u);
+        const __m512i at = _mm512_maskz_loadu_epi32(lanes, columns + k);
+        const __m512 x = _mm512_sub_ps(_mm512_mask_i32gather_ps(_mm512_setzero_ps(), lanes, at, llr, 4),
+                                       _mm512_maskz_loadu_ps(lanes, stored + k));
+        _mm512_mask_storeu_ps(v + k, lanes, x);
+        // Ordered comparison: NaN is never certain.
+        allCertain &= _mm512_mask_cmp_ps_mask(lanes, _mm512_abs_ps(_mm512_mul_ps(half, x)), threshold, _CMP_GE_OQ) ==
+                      lanes;
+        signParity ^= static_cast<unsigned>(__builtin_popcount(Avx512::signBits(x) & lanes));
+    }
+    if (!allCertain) return false;
+    const __m512i message = _mm512_set1_epi32(static_cast<int>(std::bit_cast<std::uint32_t>(kSaturatedTanhMessage) |
+                                                                (signParity & 1u ? 0x80000000u : 0u)));
+    const __m512i signOnly = _mm512_set1_epi32(static_cast<int>(0x80000000u));
+    for (int k = 0; k < d; k += 16) {
+        const __mmask16 lanes = d - k >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (d - k)) - 1u);
+        const __m512 x = _mm512_maskz_loadu_ps(lanes, v + k);
+        const __m512 m = _mm512_castsi512_ps(_mm512_xor_si512(message, _mm512_and_si512(_mm512_castps_si512(x), signOnly)));
+        _mm512_mask_storeu_ps(stored + k, lanes, m);
+        _mm512_mask_i32scatter_ps(llr, lanes, _mm512_maskz_loadu_epi32(lanes, columns + k), _mm512_add_ps(m, x), 4);
+    }
+    return true;
+}
 
 #if defined(__clang__)
 #pragma clang attribute pop

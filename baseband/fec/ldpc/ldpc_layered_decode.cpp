@@ -13,8 +13,6 @@
 namespace ZD::comm::internal::ldpc {
 namespace {
 
-constexpr float kSaturatedMessage = 38.14f;
-
 inline std::uint32_t signBit(float x)
 {
     return std::bit_cast<std::uint32_t>(x) & 0x80000000u;
@@ -37,8 +35,8 @@ inline float twiceAtanh(float x)
 {
     ZD::coder::internal::scalar::b_atanh(&x);
     const float m = 2.0f * x;
-    if (m == INFINITY) return kSaturatedMessage;
-    if (m == -INFINITY) return -kSaturatedMessage;
+    if (m == INFINITY) return kSaturatedTanhMessage;
+    if (m == -INFINITY) return -kSaturatedTanhMessage;
     return m;
 }
 
@@ -51,7 +49,7 @@ inline bool certainEdge(float v)
 
 inline float certainLayerMessage(std::uint32_t signParity, float v)
 {
-    return flipSign(kSaturatedMessage, signParity ^ signBit(v));
+    return flipSign(kSaturatedTanhMessage, signParity ^ signBit(v));
 }
 
 // A check's new messages m stored and added back to its LLRs, less the old ones (v).
@@ -164,6 +162,25 @@ void tanhCheckRule(const float* v, float* m, float* scratch, int d)
     const std::uint32_t productSign = signBit(product);
     for (int k = 0; k < d; ++k)
         m[k] = std::fabs(th[k]) == 1.0f ? flipSign(shared, productSign ^ signBit(th[k])) : twiceAtanh(product / th[k]);
+}
+
+bool certainLayerGeneric(float* llr, const int* columns, float* stored, float* v, int d)
+{
+    bool allCertain = true;
+    std::uint32_t signParity = 0;
+    for (int k = 0; k < d; ++k) {
+        const float x = llr[columns[k]] - stored[k];
+        v[k] = x;
+        allCertain &= certainEdge(x);
+        signParity ^= signBit(x);
+    }
+    if (!allCertain) return false;
+    for (int k = 0; k < d; ++k) {
+        const float message = certainLayerMessage(signParity, v[k]);
+        stored[k] = message;
+        llr[columns[k]] = message + v[k];
+    }
+    return true;
 }
 
 namespace {
@@ -284,25 +301,9 @@ double layeredBP(float* llr, int maxIterations, const DecoderTables& t, bool ear
 {
     ws.reserve(t);
     float* scratch = ws.layerScratch.data();
-    // A layer of certain edges alone (most of them once a codeword has settled)
-    // is told apart while its values are gathered and finished in one more pass.
+    static CertainLayerKernel* const certainLayer = certainLayerRegistry().best().function;
     const auto layer = [scratch](float* llr, const int* columns, float* stored, float* v, float* m, int d) {
-        bool allCertain = true;
-        std::uint32_t signParity = 0;
-        for (int k = 0; k < d; ++k) {
-            const float x = llr[columns[k]] - stored[k];
-            v[k] = x;
-            allCertain &= certainEdge(x);
-            signParity ^= signBit(x);
-        }
-        if (allCertain) {
-            for (int k = 0; k < d; ++k) {
-                const float message = certainLayerMessage(signParity, v[k]);
-                stored[k] = message;
-                llr[columns[k]] = message + v[k];
-            }
-            return;
-        }
+        if (certainLayer(llr, columns, stored, v, d)) return;
         tanhCheckRule(v, m, scratch, d);
         storeLayer(llr, columns, stored, v, m, d);
     };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "baseband/fec/ldpc/ldpc_decoders.h"
+#include "baseband/fec/ldpc/ldpc_kernel_registry.h"
 #include "baseband/numeric/scalar_math.h"
 
 namespace {
@@ -132,6 +133,71 @@ TEST(LdpcTanhRule, SameBitsAsTheRuleAsItReads)
         }
         EXPECT_EQ(mismatches, 0) << mix.name;
     }
+}
+
+// The certain-layer kernels against the generic one on the same layers: the
+// values written, the messages stored, the LLRs and the answer all the same.
+// Degrees up to 40 take several vectors and a partial one; the layers mix
+// certain edges with ones at and just below the threshold, NaN and infinities.
+TEST(LdpcTanhRule, CertainLayerKernelsAgree)
+{
+    const float t2 = 2.0f * ldpc::kTanhIsOne;
+    const float edgeValues[] = {t2, -t2, std::nextafter(t2, 0.0f), -std::nextafter(t2, 0.0f), 20.0f, -55.0f,
+                                1e30f, INFINITY, -INFINITY, NAN, 0.0f, 3.0f};
+    constexpr int kN = 96;
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (const auto& kernel : ldpc::certainLayerRegistry().available()) {
+        int certainLayers = 0;
+        for (int trial = 0; trial < 4000; ++trial) {
+            const int d = 1 + static_cast<int>(rng() % 40);
+            std::vector<int> columns(kN);
+            for (int j = 0; j < kN; ++j) columns[j] = j;
+            std::shuffle(columns.begin(), columns.end(), rng);
+            columns.resize(static_cast<std::size_t>(d));
+            std::vector<float> llr(kN);
+            std::vector<float> stored(static_cast<std::size_t>(d));
+            const bool settled = trial % 2 == 0;  // every edge certain unless a special value lands
+            for (float& x : llr) x = (rng() & 1u ? 1.0f : -1.0f) * (settled ? t2 + 10.0f + 50.0f * unit(rng) : 30.0f * unit(rng));
+            for (float& x : stored) x = (rng() & 1u ? 1.0f : -1.0f) * 10.0f * unit(rng);
+            if (trial % 3 == 0) llr[columns[rng() % d]] = edgeValues[rng() % std::size(edgeValues)];
+            std::vector<float> llrGeneric = llr, storedGeneric = stored, vGeneric(stored.size(), -1.0f);
+            std::vector<float> vKernel(stored.size(), -1.0f);
+            const bool generic =
+                ldpc::certainLayerGeneric(llrGeneric.data(), columns.data(), storedGeneric.data(), vGeneric.data(), d);
+            const bool vector = kernel.function(llr.data(), columns.data(), stored.data(), vKernel.data(), d);
+            certainLayers += generic ? 1 : 0;
+            ASSERT_EQ(vector, generic) << kernel.name << " trial " << trial;
+            ASSERT_EQ(bitsOf(vKernel), bitsOf(vGeneric)) << kernel.name << " trial " << trial;
+            ASSERT_EQ(bitsOf(stored), bitsOf(storedGeneric)) << kernel.name << " trial " << trial;
+            ASSERT_EQ(bitsOf(llr), bitsOf(llrGeneric)) << kernel.name << " trial " << trial;
+        }
+        // Both outcomes are exercised.
+        EXPECT_GT(certainLayers, 1000) << kernel.name;
+        EXPECT_LT(certainLayers, 3000) << kernel.name;
+    }
+}
+
+// A certain layer's messages are what the rule gives on its values.
+TEST(LdpcTanhRule, CertainLayerStoresTheRulesMessages)
+{
+    const std::vector<int> columns = {4, 0, 2};
+    std::vector<float> llr = {30.0f, 7.0f, -25.0f, 1.0f, -40.0f};
+    std::vector<float> stored = {2.0f, -1.0f, 5.0f};
+    std::vector<float> v(3);
+    ASSERT_TRUE(ldpc::certainLayerGeneric(llr.data(), columns.data(), stored.data(), v.data(), 3));
+    EXPECT_EQ(v, (std::vector<float>{-42.0f, 31.0f, -30.0f}));
+    const std::vector<float> expected = ruleAsItReads(v);
+    EXPECT_EQ(expected, (std::vector<float>{-38.14f, 38.14f, -38.14f}));
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(llr, (std::vector<float>{31.0f + 38.14f, 7.0f, -30.0f - 38.14f, 1.0f, -42.0f - 38.14f}));
+    // One edge below the threshold: nothing but the values is written.
+    std::vector<float> llr2 = {30.0f, 7.0f, -25.0f, 1.0f, -15.0f};
+    std::vector<float> stored2 = {2.0f, -1.0f, 5.0f};
+    EXPECT_FALSE(ldpc::certainLayerGeneric(llr2.data(), columns.data(), stored2.data(), v.data(), 3));
+    EXPECT_EQ(v, (std::vector<float>{-17.0f, 31.0f, -30.0f}));
+    EXPECT_EQ(llr2, (std::vector<float>{30.0f, 7.0f, -25.0f, 1.0f, -15.0f}));
+    EXPECT_EQ(stored2, (std::vector<float>{2.0f, -1.0f, 5.0f}));
 }
 
 }  // namespace
