@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "baseband/fec/ldpc/ldpc_decoders.h"
@@ -61,15 +63,29 @@ TEST(LdpcTanhRule, LibraryTanhIsOneFromTheThresholdOn)
 {
     const std::uint32_t from = std::bit_cast<std::uint32_t>(ldpc::kTanhIsOne);
     const std::uint32_t to = std::bit_cast<std::uint32_t>(std::numeric_limits<float>::infinity());
-    std::uint64_t wrong = 0;
-    float firstWrong = 0.0f;
-    for (std::uint32_t u = from; u <= to; ++u) {
-        const float x = std::bit_cast<float>(u);
-        if (std::tanh(x) != 1.0f || std::tanh(-x) != -1.0f) {
-            if (wrong++ == 0) firstWrong = x;
-        }
+    // About 10^9 arguments of either sign, in four parts side by side.
+    constexpr int kParts = 4;
+    struct Part {
+        std::uint64_t wrong = 0;
+        float firstWrong = 0.0f;
+    };
+    std::array<Part, kParts> parts{};
+    std::vector<std::thread> threads;
+    const std::uint32_t step = (to - from) / kParts + 1;
+    for (int p = 0; p < kParts; ++p) {
+        threads.emplace_back([&parts, p, from, to, step] {
+            const std::uint32_t begin = from + static_cast<std::uint32_t>(p) * step;
+            const std::uint32_t end = std::min<std::uint64_t>(std::uint64_t{begin} + step - 1, to);
+            for (std::uint32_t u = begin; u <= end; ++u) {
+                const float x = std::bit_cast<float>(u);
+                if (std::tanh(x) != 1.0f || std::tanh(-x) != -1.0f) {
+                    if (parts[p].wrong++ == 0) parts[p].firstWrong = x;
+                }
+            }
+        });
     }
-    EXPECT_EQ(wrong, 0u) << "first at " << firstWrong;
+    for (std::thread& t : threads) t.join();
+    for (const Part& part : parts) EXPECT_EQ(part.wrong, 0u) << "first at " << part.firstWrong;
     // The threshold sits in the float range where the library reaches 1 (near 9.01).
     EXPECT_LT(std::tanh(8.9f), 1.0f);
 }
