@@ -268,9 +268,8 @@ StageOutcome runFormatDetection(ReceiveStep& step)
     if (!demandedWindowReady(h, c, c + 4 * step.symbol - 1)) {
         return StageOutcome::NeedInput;
     }
-    getResampledFilledSymbolBuffer(step.instance, h, step.options.resampleRatio, step.options.bypassFIR != 0,
-                                   step.merge, w.window);
-    ZD::frequencyOffset(w.window, nominalRate(h), -h.cfo, w.formatWindow);
+    getShiftedFilledSymbolBuffer(step.instance, h, step.options.resampleRatio, step.options.bypassFIR != 0,
+                                 step.merge, nominalRate(h), -h.cfo, 0, w.window, w.formatWindow);
     w.bandwidthText = h.channelBandwidthText;
     bool sigFailed = false;
     h.formatDetectionFailure =
