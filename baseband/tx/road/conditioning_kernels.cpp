@@ -124,11 +124,12 @@ void partsToInt16Generic(const double* w, std::int16_t* o, std::ptrdiff_t parts)
     for (; i < parts; ++i) o[i] = partToInt16(w[i]);
 }
 
-const numeric::KernelRegistry<PeakSquaredKernel, 2>& peakSquaredKernels()
+const numeric::KernelRegistry<PeakSquaredKernel, 3>& peakSquaredKernels()
 {
     static const auto registry = numeric::makeKernelRegistry<PeakSquaredKernel>({
         {"generic", numeric::InstructionSet::generic, &peakSquaredGeneric},
         {"avx2", numeric::InstructionSet::avx2, &peakSquaredAvx2},
+        {"avx512", numeric::InstructionSet::avx512, &peakSquaredAvx512},
     });
     return registry;
 }

@@ -1,7 +1,7 @@
 // The per-part steps of the conditioning chain that run over the whole
-// waveform, in one generic and one AVX2 form each and the division also in
-// an AVX-512 form (same arithmetic, so the same results to the bit); the road
-// takes the best form the processor runs.
+// waveform, in one generic and one AVX2 form each, the peak and the division
+// also in an AVX-512 form (same arithmetic, so the same results to the bit);
+// the road takes the best form the processor runs.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +28,7 @@ using PeakSquaredKernel = double(const double* parts, std::ptrdiff_t samples);
 
 double peakSquaredGeneric(const double* parts, std::ptrdiff_t samples);
 double peakSquaredAvx2(const double* parts, std::ptrdiff_t samples);
+double peakSquaredAvx512(const double* parts, std::ptrdiff_t samples);
 
 bool dividePartsGeneric(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16);
 bool dividePartsAvx2(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16);
@@ -43,7 +44,7 @@ double peakSquaredTail(const double* parts, std::ptrdiff_t from, std::ptrdiff_t 
 // `int16` is not null (0 when the quotient is not finite); returns whether it is finite.
 bool dividePart(double& part, double divisor, std::int16_t* int16);
 
-const numeric::KernelRegistry<PeakSquaredKernel, 2>& peakSquaredKernels();
+const numeric::KernelRegistry<PeakSquaredKernel, 3>& peakSquaredKernels();
 const numeric::KernelRegistry<DividePartsKernel, 3>& dividePartsKernels();
 const numeric::KernelRegistry<PartsToInt16Kernel, 2>& partsToInt16Kernels();
 

@@ -1,7 +1,7 @@
-// The AVX-512 form of the division by the peak: the generic form's arithmetic
-// in eight lanes (no fused operations), so every result is the same to the
-// bit. A division of eight lanes takes the divider about as long as one of
-// four, so the waveform is divided in about half the time.
+// The AVX-512 forms of the peak and of the division by it: the generic
+// forms' arithmetic in eight lanes (no fused operations), so every result is
+// the same to the bit. A division of eight lanes takes the divider about as
+// long as one of four, so the waveform is divided in about half the time.
 #include "baseband/tx/road/conditioning_kernels.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -48,6 +48,29 @@ __mmask8 notFinite(__m512d x)
 
 }  // namespace
 
+double peakSquaredAvx512(const double* w, std::ptrdiff_t n)
+{
+    // Four samples a register: each part's square plus that of the other
+    // part of its sample (re^2 + im^2 in the lane of re, the same sum in the
+    // lane of im), max(m, peak) keeping the peak when m is not a number.
+    std::ptrdiff_t i = 0;
+    __m512d peakA = _mm512_setzero_pd();
+    __m512d peakB = _mm512_setzero_pd();
+    for (; i + 8 <= n; i += 8) {
+        const __m512d a = _mm512_loadu_pd(w + 2 * i);
+        const __m512d b = _mm512_loadu_pd(w + 2 * i + 8);
+        const __m512d sa = _mm512_mul_pd(a, a);
+        const __m512d sb = _mm512_mul_pd(b, b);
+        peakA = _mm512_max_pd(_mm512_add_pd(sa, _mm512_permute_pd(sa, 0x55)), peakA);
+        peakB = _mm512_max_pd(_mm512_add_pd(sb, _mm512_permute_pd(sb, 0x55)), peakB);
+    }
+    double lanes[8];
+    _mm512_storeu_pd(lanes, _mm512_max_pd(peakA, peakB));
+    double peakSquared = 0.0;
+    for (const double lane : lanes) peakSquared = lane > peakSquared ? lane : peakSquared;
+    return peakSquaredTail(w, i, n, peakSquared);
+}
+
 bool dividePartsAvx512(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16)
 {
     std::ptrdiff_t i = 0;
@@ -70,6 +93,8 @@ bool dividePartsAvx512(double* parts, std::ptrdiff_t n, double divisor, std::int
 }
 
 #else
+
+double peakSquaredAvx512(const double* w, std::ptrdiff_t n) { return peakSquaredGeneric(w, n); }
 
 bool dividePartsAvx512(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16)
 {
