@@ -42,9 +42,10 @@ double floodingBP(const float* channel, float* posterior, int maxIterations, con
             int zeros = 0;
             int zeroEdge = -1;
             for (int e = first; e < last; ++e) {
-                const float message = toCheck[e];
-                if (message != 0.0f || std::isnan(message)) {
-                    const float th = std::tanh(0.5f * message);
+                // A message whose half rounds to zero counts as zero (its tanh is 0).
+                const float half = 0.5f * toCheck[e];
+                if (half != 0.0f || std::isnan(half)) {
+                    const float th = std::tanh(half);
                     toCheck[e] = th;
                     product *= th;
                 } else {

@@ -124,8 +124,10 @@ void tanhCheckRule(const float* v, float* m, float* scratch, int d)
     }
     int zeros = 0;
     int zeroAt = -1;
+    // An edge whose half rounds to zero (the smallest denormals) has a tanh of 0
+    // like an exact zero and is treated as one: dividing by it would give NaN.
     for (int k = 0; k < d && zeros < 2; ++k) {
-        if (v[k] == 0.0f) {
+        if (0.5f * v[k] == 0.0f) {
             if (zeros == 0) zeroAt = k;
             ++zeros;
         }

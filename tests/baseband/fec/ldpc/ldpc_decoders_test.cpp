@@ -69,6 +69,9 @@ TEST(LdpcCheckRules, TanhRule)
     EXPECT_EQ(oneZero[0], 0.0f);
     EXPECT_EQ(oneZero[2], 0.0f);
     EXPECT_LT(oneZero[1], 0.0f);
+    // The smallest denormal halves to zero: it is a zero, not a divisor giving NaN.
+    EXPECT_EQ(tanhRule({3, 1e-45f, -2}), oneZero);
+    EXPECT_EQ(tanhRule({1e-45f, -1e-45f, 3}), (std::vector<float>{0, 0, 0}));
 }
 
 // A small code: H = [1 1 1] (one check of degree 3).
@@ -102,6 +105,14 @@ TEST(LdpcFloodingBP, OneIterationOnOneCheck)
     const double it = ldpc::BPDecode(llr, 1, 3, 1, 3, c.nodeTable, c.edgeTable, 0, posterior, parity);
     EXPECT_EQ(it, 1.0);
     for (float p : posterior) EXPECT_NEAR(p, 2.0f + 1.3250f, 1e-4f);
+
+    // An LLR whose half rounds to zero is a zero message: the edge hears the
+    // others and the others hear nothing, never NaN.
+    llr[1] = 1e-45f;
+    ldpc::BPDecode(llr, 1, 3, 1, 3, c.nodeTable, c.edgeTable, 0, posterior, parity);
+    EXPECT_EQ(posterior[0], 2.0f);
+    EXPECT_NEAR(posterior[1], 1.3250f, 1e-4f);
+    EXPECT_EQ(posterior[2], 2.0f);
 }
 
 TEST(LdpcDecoders, NoIterationGivesTheChannelDecisions)

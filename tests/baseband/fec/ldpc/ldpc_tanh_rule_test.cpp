@@ -34,13 +34,15 @@ std::vector<float> ruleAsItReads(const std::vector<float>& v)
 {
     const int d = static_cast<int>(v.size());
     std::vector<float> m(v.size(), 0.0f);
-    const int zeros = static_cast<int>(std::count(v.begin(), v.end(), 0.0f));
+    // An edge counts as zero when its half does (the smallest denormals too).
+    const auto isZero = [](float x) { return 0.5f * x == 0.0f; };
+    const int zeros = static_cast<int>(std::count_if(v.begin(), v.end(), isZero));
     if (zeros >= 2) return m;
     std::vector<float> th(v.size());
     for (int k = 0; k < d; ++k) th[k] = std::tanh(0.5f * v[k]);
     float product = 1.0f;
     if (zeros == 1) {
-        const int at = static_cast<int>(std::find(v.begin(), v.end(), 0.0f) - v.begin());
+        const int at = static_cast<int>(std::find_if(v.begin(), v.end(), isZero) - v.begin());
         for (int k = 0; k < d; ++k) product *= k == at ? 1.0f : th[k];
         m[at] = twiceAtanh(product);
         return m;
