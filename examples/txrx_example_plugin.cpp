@@ -56,7 +56,7 @@ public:
         std::snprintf(line, sizeof line,
                       "[%s] received %s MCS %u CBW %u, CFO %.0f Hz, RSS %.1f dBm, %u CSI tones, %zu MPDU octets",
                       nic->getReferredInterfaceName().c_str(), PacketFormat2String(basic.packetFormat).c_str(),
-                      unsigned{basic.mcs}, unsigned(basic.cbw), cfo, double{basic.rss}, unsigned{tones}, octets);
+                      unsigned{basic.mcs}, unsigned(basic.cbw), cfo, double{basic.rss}, static_cast<unsigned>(tones), octets);
         std::lock_guard lock(outputMutex);
         std::cout << line << std::endl;
     }

@@ -13,7 +13,7 @@ void wlanHTSTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConf
     const int streams = wlan::internal::streamCount(cfg.NumSpaceTimeStreams, 1, 4, "HT-STF: space-time streams");
     coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;
     double sampleRate = 0.0, cpLength = 0.0, subchannels = 0.0, tones = 0.0;
-    const double n = wlan::internal::b_vhtOFDMInfo(cfg.ChannelBandwidth.data(), active, bins, binsCopy, dataPositions,
+    wlan::internal::b_vhtOFDMInfo(cfg.ChannelBandwidth.data(), active, bins, binsCopy, dataPositions,
                                                    pilotPositions, sampleRate, cpLength, subchannels, tones);
     coder::array<creal_T, 1> pattern;
     wlan::internal::repeatPerSubchannel(wlan::internal::kLegacySTFPattern, static_cast<int>(subchannels), pattern);

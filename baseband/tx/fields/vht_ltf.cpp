@@ -11,7 +11,7 @@ void wlanVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTCo
     const int streams = wlan::internal::vhtStreamTotal(cfg, "VHT-LTF");
     coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;
     double sampleRate = 0.0, cpLength = 0.0, subchannels = 0.0, tones = 0.0;
-    const double n = wlan::internal::b_vhtOFDMInfo(cfg.ChannelBandwidth, active, bins, binsCopy, dataPositions,
+    wlan::internal::b_vhtOFDMInfo(cfg.ChannelBandwidth, active, bins, binsCopy, dataPositions,
                                                    pilotPositions, sampleRate, cpLength, subchannels, tones);
     coder::array<double, 1> sequence;
     coder::array<creal_T, 2> p;

@@ -256,7 +256,9 @@ TEST(WarmReceiveAllocations, PPDUsTakingTurnsAtOneConfigurationAllocateNothingOn
             const Decoded d = decode(engine, streams[k], 1, first, *turn[k], r);
             first += static_cast<std::int64_t>(streams[k].size());
             EXPECT_EQ(d.users.size(), turn[k]->mcs.size());
-            if (round == 1) EXPECT_EQ(d.engineAllocations, 0);
+            if (round == 1) {
+                EXPECT_EQ(d.engineAllocations, 0);
+            }
         }
     }
 }

@@ -123,7 +123,9 @@ TEST(FormatDetectHEEHT, EveryFormatNoiseFreeWithItsLSIG)
         EXPECT_EQ(d.format, c.format) << c.name;
         EXPECT_FALSE(d.failed) << c.name;
         // Extended range sends four HE-SIG-A symbols; detection reads two.
-        if (std::string(c.format) != "HE-EXT-SU") EXPECT_FALSE(d.sigFailed) << c.name;
+        if (std::string(c.format) != "HE-EXT-SU") {
+            EXPECT_FALSE(d.sigFailed) << c.name;
+        }
         EXPECT_EQ(d.rate, 0.0) << c.name;
         const double length = expectedLength(x, c.subchannels, c.m);
         EXPECT_EQ(d.length, length) << c.name;

@@ -86,14 +86,6 @@ coder::array<creal32_T, 2> encode(const Bits& bits)
     return y;
 }
 
-coder::array<signed char, 1> column(const Bits& b)
-{
-    coder::array<signed char, 1> a;
-    a.set_size(static_cast<int>(b.size()));
-    for (int i = 0; i < a.numel(); ++i) a[i] = b[static_cast<std::size_t>(i)];
-    return a;
-}
-
 TEST(HESIGABitRecover, HandEncodedSUFieldDecodesAndInterprets)
 {
     const Bits bits = suBits();

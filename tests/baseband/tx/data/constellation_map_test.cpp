@@ -54,7 +54,9 @@ TEST(ConstellationMapTest, EveryLabelOfEveryOrderLandsOnItsGrayLevels)
     for (const auto& [nbpscs, c] : kScale) {
         const int half = nbpscs / 2;
         const std::vector<std::string> axis = half <= 4 ? kAxisLabels.at(half) : reflected(half);
-        if (half <= 4) EXPECT_EQ(axis, reflected(half));
+        if (half <= 4) {
+            EXPECT_EQ(axis, reflected(half));
+        }
         const int side = static_cast<int>(axis.size());
         std::string bits;
         for (int i = 0; i < side; ++i) {

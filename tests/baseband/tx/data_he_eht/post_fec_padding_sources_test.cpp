@@ -154,7 +154,9 @@ TEST(PostFecPaddingSources, SeededGeneratorAndUserListOfHeAndEhtDataFields)
             const Padded p = c.run();
             ASSERT_GE(p.count, 16);
             EXPECT_EQ(p.bits.substr(0, std::string(c.first).size()), c.first);
-            if (std::string(c.first) == kList101) EXPECT_EQ(p.bits, repeated("101", p.count));
+            if (std::string(c.first) == kList101) {
+                EXPECT_EQ(p.bits, repeated("101", p.count));
+            }
         }
     }
 }

@@ -208,7 +208,9 @@ TEST(EHTTrainingFields, Refusals)
     cases.push_back({"no RU with a user", idle, true});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.stf) EXPECT_THROW(wi::ehtSTF(&engine, c.cfg, y), std::invalid_argument);
+        if (c.stf) {
+            EXPECT_THROW(wi::ehtSTF(&engine, c.cfg, y), std::invalid_argument);
+        }
         EXPECT_THROW(wi::ehtLTF(&engine, c.cfg, y), std::invalid_argument);
     }
 }

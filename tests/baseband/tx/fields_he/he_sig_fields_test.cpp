@@ -136,7 +136,9 @@ TEST(HeLSIG, ExtendedRangeBoostsTheFourExtraTonesOnly)
         for (int i = 0; i < 4; ++i) EXPECT_NEAR(std::abs(x[pilotTones[i] + 32] / scale - pilotValues[i]), 0, 1e-12);
         for (int k = -26; k <= 26; ++k) {
             const bool data = k != 0 && std::abs(k) != 7 && std::abs(k) != 21;
-            if (data) EXPECT_NEAR(std::abs(x[k + 32] / scale), 1.0, 1e-12) << k;
+            if (data) {
+                EXPECT_NEAR(std::abs(x[k + 32] / scale), 1.0, 1e-12) << k;
+            }
         }
         EXPECT_NEAR(std::abs(x[32]), 0.0, 1e-12);
         EXPECT_NEAR(std::abs(x[29 + 32]), 0.0, 1e-12);

@@ -111,7 +111,9 @@ TEST(ConditioningKernels, PeakIsTheLargestSquareOfTheNumbersWherePlaced)
                     const double m = parts[2 * i] * parts[2 * i] + parts[2 * i + 1] * parts[2 * i + 1];
                     if (m > expected) expected = m;
                 }
-                if (value == inf && bad < samples) EXPECT_EQ(expected, inf);
+                if (value == inf && bad < samples) {
+                    EXPECT_EQ(expected, inf);
+                }
                 for (const auto& k : peakSquaredKernels().available()) {
                     SCOPED_TRACE(::testing::Message() << k.name << " samples " << samples << " at " << bad);
                     const double got = k.function(parts.data(), static_cast<std::ptrdiff_t>(samples));

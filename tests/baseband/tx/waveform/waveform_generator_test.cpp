@@ -391,7 +391,9 @@ TEST(WaveformGenerator, AWarmEngineAndBufferGiveTheSamplesOfAFreshOne)
         for (int i = 0; i < kept.numel(); ++i) {
             ASSERT_EQ(std::memcmp(&kept[i], &expected[i], sizeof(creal_T)), 0) << static_cast<int>(kind) << " " << i;
         }
-        if (kind == Kind::NullDataHT) EXPECT_EQ(kept.size(0), 640 + 2 * 80);  // preamble and two HT-LTFs only
+        if (kind == Kind::NullDataHT) {
+            EXPECT_EQ(kept.size(0), 640 + 2 * 80);  // preamble and two HT-LTFs only
+        }
     }
 }
 
