@@ -5,20 +5,9 @@
 #include "baseband/fec/bcc/viterbi_exchange_state.h"
 #include "baseband/fec/bcc/viterbi_metrics.h"
 
-#include <immintrin.h>
-
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512dq,avx512vl")
-#if defined(__clang__)
-// Clang instantiates the templates below after the region ends; the attribute
-// carries the target to every function declared here.
-#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))), apply_to = function)
-#endif
-// The compiler's own AVX-512 intrinsics start from deliberately undefined
-// vectors, which its uninitialised-use analysis reports at every use.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// Clang instantiates the templates below after the stretch ends; its target
+// attribute reaches every function declared in it.
+#include "baseband/numeric/avx512_code_begin.h"
 
 namespace ZD::wlan::internal::viterbi {
 
@@ -805,8 +794,4 @@ const StepRoutines avx512Routines{avx512SoftMetrics, avx512SoftSteps, avx512Hard
 
 }  // namespace ZD::wlan::internal::viterbi
 
-#pragma GCC diagnostic pop
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
-#pragma GCC pop_options
+#include "baseband/numeric/avx512_code_end.h"

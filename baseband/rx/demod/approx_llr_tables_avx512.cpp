@@ -9,18 +9,7 @@
 
 #if defined(__x86_64__) || defined(__i386__)
 
-#include <immintrin.h>
-
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512dq,avx512vl")
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))), apply_to = function)
-#endif
-// The compiler's own AVX-512 intrinsics start from deliberately undefined
-// vectors, which its uninitialised-use analysis reports at every use.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include "baseband/numeric/avx512_code_begin.h"
 
 namespace ZD::comm::internal::qam {
 
@@ -122,11 +111,7 @@ void approxLlrFromTablesAvx512(const SoftDemodTables& t, std::span<const creal32
 
 }  // namespace ZD::comm::internal::qam
 
-#pragma GCC diagnostic pop
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
-#pragma GCC pop_options
+#include "baseband/numeric/avx512_code_end.h"
 
 #else
 

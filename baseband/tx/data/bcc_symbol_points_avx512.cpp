@@ -1,18 +1,7 @@
 // The AVX-512 form of the symbol sums: a 64-byte block of a row in one register.
 #include "baseband/tx/data/bcc_symbol_points_kernels.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512dq,avx512vl")
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))), apply_to = function)
-#endif
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
+#include "baseband/numeric/avx512_code_begin.h"
 
 namespace ZD::wlan::internal::bcc_symbol_points {
 
@@ -55,10 +44,4 @@ void mapSymbolsAvx512(const BccSymbolPointTables& t, int nsym, const creal_T* by
 
 }  // namespace ZD::wlan::internal::bcc_symbol_points
 
-#if defined(__x86_64__) || defined(__i386__)
-#pragma GCC diagnostic pop
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
-#pragma GCC pop_options
-#endif
+#include "baseband/numeric/avx512_code_end.h"

@@ -1,17 +1,6 @@
 #include "baseband/tx/data/ofdm_symbol_scaling.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512dq,avx512vl")
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))), apply_to = function)
-#endif
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
+#include "baseband/numeric/avx512_code_begin.h"
 
 namespace ZD::wlan::internal {
 
@@ -43,10 +32,4 @@ void scaleEvenSymbolAvx512(creal_T*, int, double, bool, const double*) {}
 
 }  // namespace ZD::wlan::internal
 
-#if defined(__x86_64__) || defined(__i386__)
-#pragma GCC diagnostic pop
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
-#pragma GCC pop_options
-#endif
+#include "baseband/numeric/avx512_code_end.h"

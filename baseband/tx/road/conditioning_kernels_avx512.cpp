@@ -4,20 +4,7 @@
 // long as one of four, so the waveform is divided in about half the time.
 #include "baseband/tx/road/conditioning_kernels.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512bw,avx512dq,avx512vl")
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f,avx512bw,avx512dq,avx512vl"))), apply_to = function)
-#endif
-// The compiler's own AVX-512 intrinsics start from deliberately undefined
-// vectors, which its uninitialised-use analysis reports at every use.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
+#include "baseband/numeric/avx512_code_begin.h"
 
 namespace ZD::wlan::internal {
 
@@ -105,10 +92,4 @@ bool dividePartsAvx512(double* parts, std::ptrdiff_t n, double divisor, std::int
 
 }  // namespace ZD::wlan::internal
 
-#if defined(__x86_64__) || defined(__i386__)
-#pragma GCC diagnostic pop
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
-#pragma GCC pop_options
-#endif
+#include "baseband/numeric/avx512_code_end.h"
