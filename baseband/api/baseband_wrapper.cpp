@@ -56,13 +56,15 @@ void BasebandWrapper::setNumDecodingInstances(std::uint8_t n)
     }
 }
 
+// The three forms read the caller's MPDUs in place: no nested copy is built
+// to reach the general one.
 std::vector<std::complex<double>> BasebandWrapper::frame2BasebandSignal(
     const std::vector<std::uint8_t>& mpdu, const BasebandTxModulationParameters& parameters,
     std::vector<std::complex<float>>* floatOut, std::vector<std::complex<std::int16_t>>* int16Out,
     std::string* refusal) const
 {
-    return frame2BasebandSignal(std::vector<std::vector<std::uint8_t>>{mpdu}, parameters, floatOut, int16Out,
-                                refusal);
+    const TxUserMpdus user(&mpdu, 1);
+    return transmit(std::span<const TxUserMpdus>(&user, 1), parameters, floatOut, int16Out, refusal);
 }
 
 std::vector<std::complex<double>> BasebandWrapper::frame2BasebandSignal(
@@ -70,14 +72,24 @@ std::vector<std::complex<double>> BasebandWrapper::frame2BasebandSignal(
     std::vector<std::complex<float>>* floatOut, std::vector<std::complex<std::int16_t>>* int16Out,
     std::string* refusal) const
 {
-    return frame2BasebandSignal(std::vector<std::vector<std::vector<std::uint8_t>>>{mpdus}, parameters, floatOut,
-                                int16Out, refusal);
+    const TxUserMpdus user(mpdus);
+    return transmit(std::span<const TxUserMpdus>(&user, 1), parameters, floatOut, int16Out, refusal);
 }
 
 std::vector<std::complex<double>> BasebandWrapper::frame2BasebandSignal(
     const std::vector<std::vector<std::vector<std::uint8_t>>>& userMpdus,
     const BasebandTxModulationParameters& parameters, std::vector<std::complex<float>>* floatOut,
     std::vector<std::complex<std::int16_t>>* int16Out, std::string* refusal) const
+{
+    const std::vector<TxUserMpdus> users(userMpdus.begin(), userMpdus.end());
+    return transmit(users, parameters, floatOut, int16Out, refusal);
+}
+
+std::vector<std::complex<double>> BasebandWrapper::transmit(std::span<const TxUserMpdus> userMpdus,
+                                                            const BasebandTxModulationParameters& parameters,
+                                                            std::vector<std::complex<float>>* floatOut,
+                                                            std::vector<std::complex<std::int16_t>>* int16Out,
+                                                            std::string* refusal) const
 {
     openblas_set_num_threads(1);
     std::lock_guard<std::mutex> lock(txMutex);

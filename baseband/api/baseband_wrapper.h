@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -101,6 +102,11 @@ public:
         const BasebandRxDecodingParameters& parameters);
 
 private:
+    std::vector<std::complex<double>> transmit(std::span<const std::span<const std::vector<std::uint8_t>>> userMpdus,
+                                               const BasebandTxModulationParameters& parameters,
+                                               std::vector<std::complex<float>>* floatOut,
+                                               std::vector<std::complex<std::int16_t>>* int16Out,
+                                               std::string* refusal) const;
     DecodingCacheImpl& checkedCache(const BasebandRxDecodingParameters& parameters) const;
     std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> decodingStep(
         DecodingCacheImpl& cache, const std::complex<float>* samples, std::uint32_t numSamples,

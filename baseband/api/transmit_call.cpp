@@ -64,8 +64,15 @@ void deliver(const array<From, 2>& a, std::vector<To>& out, Convert convert)
 }  // namespace
 
 std::string buildTxRoadCall(const std::vector<std::vector<std::vector<std::uint8_t>>>& userMpdus,
-                            const BasebandTxModulationParameters& m, bool floatRequested, bool int16Requested,
-                            TxRoadCall& call)
+                            const BasebandTxModulationParameters& parameters, bool floatRequested,
+                            bool int16Requested, TxRoadCall& call)
+{
+    const std::vector<TxUserMpdus> users(userMpdus.begin(), userMpdus.end());
+    return buildTxRoadCall(users, parameters, floatRequested, int16Requested, call);
+}
+
+std::string buildTxRoadCall(std::span<const TxUserMpdus> userMpdus, const BasebandTxModulationParameters& m,
+                            bool floatRequested, bool int16Requested, TxRoadCall& call)
 {
     call.mpdus.set_size(static_cast<int>(userMpdus.size()));
     for (std::size_t u = 0; u < userMpdus.size(); ++u) {

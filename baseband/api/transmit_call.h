@@ -5,6 +5,7 @@
 
 #include <complex>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,13 @@ struct TxRoadCall {
     TxConfigurationSet configurations;  // what the road built; the wrapper does not read it
 };
 
-// Fills the call; returns why the request is refused (an inconsistent
-// precoding source), or an empty text.
+// One user's MPDUs, read where the caller holds them.
+using TxUserMpdus = std::span<const std::vector<std::uint8_t>>;
+
+// Fills the call from the users' MPDUs; returns why the request is refused (an
+// inconsistent precoding source), or an empty text.
+std::string buildTxRoadCall(std::span<const TxUserMpdus> userMpdus, const BasebandTxModulationParameters& parameters,
+                            bool floatRequested, bool int16Requested, TxRoadCall& call);
 std::string buildTxRoadCall(const std::vector<std::vector<std::vector<std::uint8_t>>>& userMpdus,
                             const BasebandTxModulationParameters& parameters, bool floatRequested,
                             bool int16Requested, TxRoadCall& call);
