@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "baseband/fec/ldpc/ldpc_decoders.h"
 
@@ -86,19 +88,81 @@ int iterationLimit(double maxIterations)
     return maxIterations >= 2147483647.0 ? 2147483647 : static_cast<int>(maxIterations);
 }
 
-bool parityFails(const float* llr, const DecoderTables& t, double* parity)
+namespace {
+
+// The hard decisions of one block column as bits, bit j for its variable j.
+using BlockBits = unsigned __int128;
+constexpr int kBlockBitsMax = 128;
+// Block columns whose decisions fit the packed check's table on the stack.
+constexpr int kPackedBlockColsMax = 64;
+
+BlockBits blockDecisions(const float* x, int z)
 {
-    std::fill(parity, parity + t.m, 0.0);
+    BlockBits bits = 0;
+    int j = 0;
+    for (; j + 32 <= z; j += 32) {
+        std::uint32_t word = 0;
+        for (int q = 0; q < 32; ++q) word |= static_cast<std::uint32_t>(x[j + q] <= 0.0f) << q;
+        bits |= static_cast<BlockBits>(word) << j;
+    }
+    for (; j < z; ++j) bits |= static_cast<BlockBits>(x[j] <= 0.0f) << j;
+    return bits;
+}
+
+int lowestBit(BlockBits bits)
+{
+    const auto low = static_cast<std::uint64_t>(bits);
+    return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(bits >> 64));
+}
+
+// Check r of block row b sums the decisions of variables c*Z + (r + s) mod Z
+// over the row's circulants: each column's bits rotated down by its shift and
+// XORed give the row's Z sums at once. A column is packed when a row first needs it.
+int firstFailingBlockCheck(const float* llr, const QuasiCyclicLayout& q)
+{
+    const int z = q.z;
+    const BlockBits mask = z == kBlockBitsMax ? ~BlockBits{0} : (BlockBits{1} << z) - 1;
+    BlockBits packed[kPackedBlockColsMax];
+    std::uint64_t isPacked = 0;
+    for (int b = 0; b < q.blockRows(); ++b) {
+        BlockBits odd = 0;
+        for (int e = q.rowStart[b]; e < q.rowStart[b + 1]; ++e) {
+            const int c = q.blockCol[e];
+            if ((isPacked >> c & 1u) == 0) {
+                packed[c] = blockDecisions(llr + c * z, z);
+                isPacked |= std::uint64_t{1} << c;
+            }
+            const int s = q.shift[e];
+            const BlockBits w = packed[c];
+            odd ^= s == 0 ? w : ((w >> s) | (w << (z - s))) & mask;
+        }
+        if (odd != 0) return b * z + lowestBit(odd);
+    }
+    return -1;
+}
+
+}  // namespace
+
+int firstFailingCheck(const float* llr, const DecoderTables& t)
+{
+    if (t.layout != nullptr && t.layout->z <= kBlockBitsMax && t.layout->blockCols <= kPackedBlockColsMax)
+        return firstFailingBlockCheck(llr, *t.layout);
     for (int i = 0; i < t.m; ++i) {
         const int* columns = t.edgeColumn + t.checkStart[i];
         unsigned int sum = 0;
         for (int k = 0; k < t.checkDegree[i]; ++k) sum ^= llr[columns[k]] <= 0.0f ? 1u : 0u;
-        if (sum != 0) {
-            parity[i] = 1.0;
-            return true;
-        }
+        if (sum != 0) return i;
     }
-    return false;
+    return -1;
+}
+
+bool parityFails(const float* llr, const DecoderTables& t, double* parity)
+{
+    std::fill(parity, parity + t.m, 0.0);
+    const int failing = firstFailingCheck(llr, t);
+    if (failing < 0) return false;
+    parity[failing] = 1.0;
+    return true;
 }
 
 }  // namespace ZD::comm::internal::ldpc

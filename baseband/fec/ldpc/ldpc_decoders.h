@@ -104,6 +104,8 @@ void clampMinSumLlrs(float* llr, int n);
 // True when at least one check fails on the hard decisions of llr; results
 // are written up to the first failing check, the later ones stay 0.
 bool parityFails(const float* llr, const DecoderTables& t, double* parity);
+// The first check (in check order) that fails on the hard decisions of llr, or -1.
+int firstFailingCheck(const float* llr, const DecoderTables& t);
 
 // The check-node rules on one layer of degree d (exposed for their tests).
 // The tanh rule takes tanh(v/2) as +-1 from this magnitude of v/2 on, where

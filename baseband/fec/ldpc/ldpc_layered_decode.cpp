@@ -81,6 +81,7 @@ double runLayered(float* llr, int maxIterations, const DecoderTables& t, bool ea
     std::fill(messages, messages + t.e, 0.0f);
     std::fill(parity, parity + t.m, 0.0);
     double iterations = 0.0;
+    int marked = -1;  // the one failing check parity holds
     for (int it = 0; it < maxIterations; ++it) {
         for (int i = 0; i < t.m; ++i) {
             const int d = std::max(t.checkDegree[i], 0);
@@ -89,7 +90,11 @@ double runLayered(float* llr, int maxIterations, const DecoderTables& t, bool ea
             layer(llr, columns, messages + first, v, m, d);
         }
         iterations += 1.0;
-        if (early && !parityFails(llr, t, parity)) break;
+        if (!early) continue;
+        if (marked >= 0) parity[marked] = 0.0;
+        marked = firstFailingCheck(llr, t);
+        if (marked < 0) break;
+        parity[marked] = 1.0;
     }
     return iterations;
 }
