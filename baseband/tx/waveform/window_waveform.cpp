@@ -13,12 +13,7 @@ namespace {
 
 bool isWholeNonNegative(double v) { return std::isfinite(v) && v >= 0.0 && v == std::floor(v); }
 
-struct Entry {
-    long long start;
-    long long length;
-    long long prefix;
-    long long appended;
-};
+using Entry = WindowEntry;
 
 // sin^2((t / M + 0.5) * pi / 2), and the falling form with 0.5 - t / M.
 double rising(int t, double m)
@@ -33,15 +28,15 @@ double falling(int t, double m)
     return s * s;
 }
 
-std::vector<Entry> entriesOf(const coder::array<double, 2>& lengths, const coder::array<double, 2>& prefixes,
-                             const coder::array<double, 2>& appended, int half)
+void entriesOf(const coder::array<double, 2>& lengths, const coder::array<double, 2>& prefixes,
+               const coder::array<double, 2>& appended, int half, std::vector<Entry>& entries)
 {
     const int k = lengths.numel();
     if (prefixes.numel() != k || (appended.numel() != k && appended.numel() != 1)) {
         refuse("entry lists of " + std::to_string(k) + ", " + std::to_string(prefixes.numel()) + " and " +
                std::to_string(appended.numel()) + " elements");
     }
-    std::vector<Entry> entries(static_cast<std::size_t>(k));
+    entries.resize(static_cast<std::size_t>(k));
     long long start = 0;
     for (int i = 0; i < k; ++i) {
         const double l = lengths[i];
@@ -59,7 +54,6 @@ std::vector<Entry> entriesOf(const coder::array<double, 2>& lengths, const coder
         entries[static_cast<std::size_t>(i)] = entry;
         start += entry.length;
     }
-    return entries;
 }
 
 }  // namespace
@@ -67,6 +61,14 @@ std::vector<Entry> entriesOf(const coder::array<double, 2>& lengths, const coder
 void windowWaveform(coder::array<creal_T, 2>& waveform, coder::array<double, 2>& symbolLengths,
                     coder::array<double, 2>& cpLengths, const coder::array<double, 2>& appendedLengths,
                     double windowLength, double idleSamples)
+{
+    WindowWorkspace work;
+    windowWaveform(waveform, symbolLengths, cpLengths, appendedLengths, windowLength, idleSamples, work);
+}
+
+void windowWaveform(coder::array<creal_T, 2>& waveform, coder::array<double, 2>& symbolLengths,
+                    coder::array<double, 2>& cpLengths, const coder::array<double, 2>& appendedLengths,
+                    double windowLength, double idleSamples, WindowWorkspace& work)
 {
     if (!(windowLength >= 2.0) || !std::isfinite(windowLength) || std::fmod(windowLength, 2.0) != 0.0) {
         refuse("window length " + std::to_string(windowLength) + " is not an even count of at least 2");
@@ -77,15 +79,18 @@ void windowWaveform(coder::array<creal_T, 2>& waveform, coder::array<double, 2>&
     const int w = half - 1;
     const int grid = m - 1;
 
-    coder::array<double, 2> appended = appendedLengths;
+    coder::array<double, 2>& appended = work.appended;
+    appended = appendedLengths;
     if (appended.numel() == 1 && cpLengths.numel() != 1) {
         const double v = appended[0];
         appended.set_size(1, cpLengths.numel());
         for (int i = 0; i < appended.numel(); ++i) appended[i] = v;
     }
     // The idle entry is checked with the others before the caller's lists grow.
-    coder::array<double, 2> lengths = symbolLengths;
-    coder::array<double, 2> prefixes = cpLengths;
+    coder::array<double, 2>& lengths = work.lengths;
+    coder::array<double, 2>& prefixes = work.prefixes;
+    lengths = symbolLengths;
+    prefixes = cpLengths;
     if (idleSamples != 0.0) {
         for (coder::array<double, 2>* list : {&lengths, &prefixes, &appended}) {
             const int n = list->numel();
@@ -93,7 +98,8 @@ void windowWaveform(coder::array<creal_T, 2>& waveform, coder::array<double, 2>&
             (*list)[n] = list == &lengths ? idleSamples : 0.0;
         }
     }
-    const std::vector<Entry> entries = entriesOf(lengths, prefixes, appended, half);
+    std::vector<Entry>& entries = work.entries;
+    entriesOf(lengths, prefixes, appended, half, entries);
     const long long rows = waveform.size(0);
     const long long total = entries.empty() ? 0 : entries.back().start + entries.back().length;
     if (total != rows) {
@@ -103,15 +109,18 @@ void windowWaveform(coder::array<creal_T, 2>& waveform, coder::array<double, 2>&
     cpLengths = prefixes;
     if (entries.empty()) return;
 
-    std::vector<double> rise(static_cast<std::size_t>(grid));
-    std::vector<double> fall(static_cast<std::size_t>(grid));
+    std::vector<double>& rise = work.rise;
+    std::vector<double>& fall = work.fall;
+    rise.resize(static_cast<std::size_t>(grid));
+    fall.resize(static_cast<std::size_t>(grid));
     for (int t = -w; t <= w; ++t) {
         rise[static_cast<std::size_t>(t + w)] = rising(t, windowLength);
         fall[static_cast<std::size_t>(t + w)] = falling(t, windowLength);
     }
 
     const std::size_t numBoundaries = entries.size() + 1;
-    std::vector<creal_T> combined(numBoundaries * static_cast<std::size_t>(grid));
+    std::vector<creal_T>& combined = work.combined;
+    combined.resize(numBoundaries * static_cast<std::size_t>(grid));
     for (int a = 0; a < waveform.size(1); ++a) {
         creal_T* x = waveform.data() + static_cast<std::size_t>(a) * static_cast<std::size_t>(rows);
         std::fill(combined.begin(), combined.end(), creal_T{0.0, 0.0});

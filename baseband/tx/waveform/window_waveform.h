@@ -3,6 +3,8 @@
 // `windowLength` - 1 samples, the waveform treated as cyclic.
 #pragma once
 
+#include <vector>
+
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
@@ -19,5 +21,27 @@ namespace ZD::wlan::internal {
 void windowWaveform(coder::array<creal_T, 2>& waveform, coder::array<double, 2>& symbolLengths,
                     coder::array<double, 2>& cpLengths, const coder::array<double, 2>& appendedLengths,
                     double windowLength, double idleSamples);
+
+// One entry of the packet: where it starts, its length, prefix and appended samples.
+struct WindowEntry {
+    long long start;
+    long long length;
+    long long prefix;
+    long long appended;
+};
+
+// The window's working lists and ramps, kept by a caller that windows packet
+// after packet so that they are not allocated anew for each.
+struct WindowWorkspace {
+    coder::array<double, 2> lengths, prefixes, appended;
+    std::vector<WindowEntry> entries;
+    std::vector<double> rise, fall;
+    std::vector<creal_T> combined;
+};
+
+// The same, in the caller's workspace.
+void windowWaveform(coder::array<creal_T, 2>& waveform, coder::array<double, 2>& symbolLengths,
+                    coder::array<double, 2>& cpLengths, const coder::array<double, 2>& appendedLengths,
+                    double windowLength, double idleSamples, WindowWorkspace& work);
 
 }  // namespace ZD::wlan::internal

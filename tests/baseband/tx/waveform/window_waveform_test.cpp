@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -137,9 +138,7 @@ TEST_P(WindowDefinition, EqualsOverlapAddOfWindowedCyclicExtensions)
     EXPECT_EQ(appended.numel(), static_cast<int>(c.layout.appended.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, WindowDefinition,
-    ::testing::Values(
+const WindowCase kWindowCases[] = {
         // Non-HT at 20 MHz: L-STF, L-LTF, L-SIG and three data symbols.
         WindowCase{"nonht20", {{160, 160, 80, 80, 80, 80}, {0, 32, 16, 16, 16, 16}, {0, 0, 0, 0, 0, 0}}, 2, 0, 1},
         WindowCase{"nonht20_idle", {{160, 160, 80, 80}, {0, 32, 16, 16}, {0, 0, 0, 0}}, 2, 20, 2},
@@ -149,8 +148,43 @@ INSTANTIATE_TEST_SUITE_P(
         // A packet extension on the last symbol.
         WindowCase{"extension", {{64, 80, 96}, {0, 16, 16}, {0, 0, 16}}, 4, 0, 1},
         WindowCase{"extension_idle", {{64, 80, 96}, {0, 16, 16}, {0, 0, 16}}, 8, 8, 2},
-        WindowCase{"single_entry", {{50}, {10}, {0}}, 8, 0, 2}),
-    [](const auto& info) { return info.param.name; });
+        WindowCase{"single_entry", {{50}, {10}, {0}}, 8, 0, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, WindowDefinition, ::testing::ValuesIn(kWindowCases),
+                         [](const auto& info) { return info.param.name; });
+
+// One workspace carried from packet to packet (more entries, then fewer; longer
+// windows, then shorter; more antennas, then fewer) leaves nothing of the last
+// packet in the next: every packet is windowed to the bit as with a workspace
+// of its own.
+TEST(WindowWaveform, AKeptWorkspaceGivesTheSamplesOfAFreshOne)
+{
+    ZD::wlan::internal::WindowWorkspace kept;
+    std::vector<const WindowCase*> order;
+    for (const WindowCase& c : kWindowCases) order.push_back(&c);
+    for (auto it = std::rbegin(kWindowCases); it != std::rend(kWindowCases); ++it) order.push_back(&*it);
+    for (const WindowCase* c : order) {
+        int total = c->idle;
+        for (int l : c->layout.lengths) total += l;
+        array<creal_T, 2> fresh = pseudoRandomWaveform(total, c->antennas);
+        array<creal_T, 2> reused = fresh;
+        array<double, 2> freshLengths = row(c->layout.lengths), freshPrefixes = row(c->layout.prefixes);
+        array<double, 2> keptLengths = freshLengths, keptPrefixes = freshPrefixes;
+        const array<double, 2> appended = row(c->layout.appended);
+        ZD::wlan::internal::windowWaveform(fresh, freshLengths, freshPrefixes, appended, c->windowLength, c->idle);
+        ZD::wlan::internal::windowWaveform(reused, keptLengths, keptPrefixes, appended, c->windowLength, c->idle,
+                                           kept);
+        ASSERT_EQ(reused.numel(), fresh.numel()) << c->name;
+        for (int i = 0; i < fresh.numel(); ++i) {
+            ASSERT_EQ(reused[i].re, fresh[i].re) << c->name << " element " << i;
+            ASSERT_EQ(reused[i].im, fresh[i].im) << c->name << " element " << i;
+        }
+        for (int i = 0; i < freshLengths.numel(); ++i) EXPECT_EQ(keptLengths[i], freshLengths[i]) << c->name;
+        EXPECT_EQ(keptLengths.numel(), freshLengths.numel()) << c->name;
+        EXPECT_EQ(keptPrefixes.numel(), freshPrefixes.numel()) << c->name;
+    }
+}
 
 TEST(WindowWaveform, TwoSampleWindowBlendsOnlyTheFirstSampleOfEachEntry)
 {
