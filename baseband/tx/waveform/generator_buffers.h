@@ -12,6 +12,7 @@
 #include "baseband/engine/road_state_slot.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/tx/waveform/window_waveform.h"
 
 class ZuvevuriruZedudored;
 
@@ -50,6 +51,7 @@ struct HTTrainingFields {
 struct SymbolLists {
     std::vector<double> lengths, prefixes;
     coder::array<double, 2> lengthList, prefixList, appendedList;
+    WindowWorkspace window;
 };
 
 struct GeneratorBuffers {
