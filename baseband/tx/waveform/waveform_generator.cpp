@@ -293,7 +293,7 @@ void finishWaveform(coder::array<creal_T, 2>& waveform, const SymbolLayout& layo
 {
     wlan::internal::SymbolLists& lists = layout.toLists();
     wlan::internal::windowWaveform(waveform, lists.lengthList, lists.prefixList, lists.appendedList,
-                                   windowLengthOfRate(sampleRate), idle);
+                                   windowLengthOfRate(sampleRate), idle, lists.window);
 }
 
 void dsssWaveform(const coder::array<signed char, 1>& bits, const wlanNonHTConfig& cfg, double idleTime,
