@@ -11,7 +11,13 @@ namespace {
 
 [[noreturn]] void refuse(const std::string& what) { throw std::invalid_argument("windowing: " + what); }
 
-bool isWholeNonNegative(double v) { return std::isfinite(v) && v >= 0.0 && v == std::floor(v); }
+// A count the entries can hold as a long long: whole, not negative and below
+// 2^63 (a larger one could not be converted; none fits a waveform). Below 2^63
+// truncation is exact for a whole value, so no floor is needed.
+bool isWholeCount(double v)
+{
+    return v >= 0.0 && v < 9223372036854775808.0 && v == static_cast<double>(static_cast<long long>(v));
+}
 
 using Entry = WindowEntry;
 
@@ -42,7 +48,7 @@ void entriesOf(const coder::array<double, 2>& lengths, const coder::array<double
         const double l = lengths[i];
         const double c = prefixes[i];
         const double e = appended.numel() == 1 ? appended[0] : appended[i];
-        if (!isWholeNonNegative(l) || !isWholeNonNegative(c) || !isWholeNonNegative(e)) {
+        if (!isWholeCount(l) || !isWholeCount(c) || !isWholeCount(e)) {
             refuse("entry " + std::to_string(i) + " has lengths " + std::to_string(l) + ", " + std::to_string(c) +
                    ", " + std::to_string(e));
         }
@@ -73,7 +79,7 @@ void windowWaveform(coder::array<creal_T, 2>& waveform, coder::array<double, 2>&
     if (!(windowLength >= 2.0) || !std::isfinite(windowLength) || std::fmod(windowLength, 2.0) != 0.0) {
         refuse("window length " + std::to_string(windowLength) + " is not an even count of at least 2");
     }
-    if (!isWholeNonNegative(idleSamples)) refuse("idle count " + std::to_string(idleSamples) + " is not a count");
+    if (!isWholeCount(idleSamples)) refuse("idle count " + std::to_string(idleSamples) + " is not a count");
     const int m = static_cast<int>(windowLength);
     const int half = m / 2;
     const int w = half - 1;

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -259,6 +260,43 @@ TEST(WindowWaveform, RefusesWhatItCannotWindowWithinTheWaveform)
     array<double, 2> prefixes = row({16});
     EXPECT_THROW(ZD::wlan::internal::windowWaveform(x, lengths, prefixes, row({0}), 2.0, 0.0),
                  std::invalid_argument);  // 80 samples described for 100 rows
+}
+
+// Entry lengths, prefixes and appended counts must be whole and not negative;
+// the second entry's prefix or appended count takes each value of the table.
+TEST(WindowWaveform, EntryCountsThatAreNotWholeAndNonNegativeAreRefused)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double value;
+        bool refused;
+    } cases[] = {{16.5, true},  {-16.0, true}, {-0.5, true},  {nan, true},    {inf, true},
+                 {-inf, true},  {1e-300, true}, {15.999999999999998, true}, {1e300, true},
+                 {16.0, false}, {0.0, false}};
+    for (const auto& c : cases) {
+        for (const bool inPrefixes : {true, false}) {
+            array<creal_T, 2> x = pseudoRandomWaveform(160, 1);
+            array<double, 2> lengths = row({80, 80});
+            array<double, 2> prefixes = row({16, 16});
+            array<double, 2> appended = row({0, 0});
+            (inPrefixes ? prefixes : appended)[1] = c.value;
+            bool threw = false;
+            try {
+                ZD::wlan::internal::windowWaveform(x, lengths, prefixes, appended, 2.0, 0.0);
+            } catch (const std::invalid_argument&) {
+                threw = true;
+            }
+            EXPECT_EQ(threw, c.refused) << c.value << (inPrefixes ? " as a prefix" : " appended");
+        }
+    }
+    // A length of 80.5 samples (the other entry 79.5, the total kept).
+    array<creal_T, 2> x = pseudoRandomWaveform(160, 1);
+    array<double, 2> lengths = row({80, 80});
+    lengths[0] = 80.5;
+    lengths[1] = 79.5;
+    array<double, 2> prefixes = row({16, 16});
+    EXPECT_THROW(ZD::wlan::internal::windowWaveform(x, lengths, prefixes, row({0}), 2.0, 0.0), std::invalid_argument);
 }
 
 TEST(WaveformFrame, IdleSamplesBelowTheWindowLengthAreRoundedUpToIt)
