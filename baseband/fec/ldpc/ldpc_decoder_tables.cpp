@@ -100,10 +100,12 @@ BlockBits blockDecisions(const float* x, int z)
 {
     BlockBits bits = 0;
     int j = 0;
-    for (; j + 32 <= z; j += 32) {
-        std::uint32_t word = 0;
-        for (int q = 0; q < 32; ++q) word |= static_cast<std::uint32_t>(x[j + q] <= 0.0f) << q;
-        bits |= static_cast<BlockBits>(word) << j;
+    // Eight decisions as bytes of 0 or 1, gathered into the top byte by one
+    // multiplication (byte i lands on bit 56 + i; no two partial products meet).
+    for (; j + 8 <= z; j += 8) {
+        std::uint64_t bytes = 0;
+        for (int q = 0; q < 8; ++q) bytes |= static_cast<std::uint64_t>(x[j + q] <= 0.0f) << (8 * q);
+        bits |= static_cast<BlockBits>((bytes * 0x0102040810204080ull) >> 56) << j;
     }
     for (; j < z; ++j) bits |= static_cast<BlockBits>(x[j] <= 0.0f) << j;
     return bits;
