@@ -82,6 +82,18 @@ void DecoderWorkspace::reserveVector(const DecoderTables& t)
     }
 }
 
+void DecoderWorkspace::reserveBlockRows(const DecoderTables& t)
+{
+    reserve(t);
+    const auto grow = [](auto& v, std::size_t size) {
+        if (v.size() < size) v.resize(size);
+    };
+    const std::size_t perLayer = static_cast<std::size_t>(t.maxCheckDegree) * kMaxLanes;
+    grow(laneValues, perLayer);
+    grow(laneMessages, perLayer);
+    if (t.layout != nullptr) grow(layerMessages, static_cast<std::size_t>(t.layout->circulants()) * t.layout->lanes);
+}
+
 int iterationLimit(double maxIterations)
 {
     if (!(maxIterations >= 1.0)) return 0;

@@ -7,6 +7,7 @@
 // memory in a workspace that grows to the largest code once and is then reused.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -66,6 +67,10 @@ struct DecoderWorkspace {
     std::vector<double> laneIterations;   // per codeword of that run
 
     void reserve(const DecoderTables& t);
+    // Also the storage of the layered belief-propagation kernels that take a
+    // block row at a time: the messages per circulant (lanes each), and one
+    // vector's values and messages for each edge of a layer.
+    void reserveBlockRows(const DecoderTables& t);
     // Also the storage of the vector kernels.
     void reserveVector(const DecoderTables& t);
 };
@@ -106,6 +111,29 @@ void clampMinSumLlrs(float* llr, int n);
 bool parityFails(const float* llr, const DecoderTables& t, double* parity);
 // The first check (in check order) that fails on the hard decisions of llr, or -1.
 int firstFailingCheck(const float* llr, const DecoderTables& t);
+
+// The iterations of a layered decoder on llr: iteration() runs one over every
+// layer; with early termination they stop after the first one whose hard
+// decisions satisfy every check. Returns their number and leaves parity (M
+// results) as the decoders describe it.
+template <class Iteration>
+double iterateLayers(const float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
+                     Iteration iteration)
+{
+    std::fill(parity, parity + t.m, 0.0);
+    double iterations = 0.0;
+    int marked = -1;  // the one failing check parity holds
+    for (int it = 0; it < maxIterations; ++it) {
+        iteration();
+        iterations += 1.0;
+        if (!early) continue;
+        if (marked >= 0) parity[marked] = 0.0;
+        marked = firstFailingCheck(llr, t);
+        if (marked < 0) break;
+        parity[marked] = 1.0;
+    }
+    return iterations;
+}
 
 // The check-node rules on one layer of degree d (exposed for their tests).
 // The tanh rule takes tanh(v/2) as +-1 from this magnitude of v/2 on, where

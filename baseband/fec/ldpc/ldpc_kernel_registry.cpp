@@ -43,6 +43,15 @@ const CertainLayerRegistry& certainLayerRegistry()
     return registry;
 }
 
+const LayeredBPRegistry& layeredBPRegistry()
+{
+    static const LayeredBPRegistry registry = numeric::makeKernelRegistry<LayeredBPKernel>({
+        {"generic", numeric::InstructionSet::generic, layeredBPGeneric},
+        {"avx512", numeric::InstructionSet::avx512, layeredBPAvx512},
+    });
+    return registry;
+}
+
 const LdpcMinSumKernels& ldpcMinSumKernels()
 {
     static const LdpcMinSumKernels& chosen = ldpcMinSumRegistry().best().function();

@@ -42,6 +42,24 @@ const CertainLayerRegistry& certainLayerRegistry();
 bool certainLayerGeneric(float* llr, const int* columns, float* stored, float* v, int d);
 bool certainLayerAvx512(float* llr, const int* columns, float* stored, float* v, int d);
 
+// Layered belief propagation on one codeword, as layeredBP (which takes the
+// best kernel the processor runs). The generic kernel walks one check at a
+// time; the vector kernels take the Z checks of a block row of the
+// quasi-cyclic layout together, as they share no variable, and give the same
+// bits (each check's values, rule and messages as the generic kernel's).
+using LayeredBPKernel = double(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
+                               DecoderWorkspace& ws);
+using LayeredBPRegistry = numeric::KernelRegistry<LayeredBPKernel, 2>;
+
+const LayeredBPRegistry& layeredBPRegistry();
+double layeredBPGeneric(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
+                        DecoderWorkspace& ws);
+double layeredBPAvx512(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
+                       DecoderWorkspace& ws);
+// One check at a time, the all-certain layers taken by `certainLayer`.
+double layeredBPByChecks(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
+                         DecoderWorkspace& ws, CertainLayerKernel* certainLayer);
+
 // The sets of each instruction set (ldpc_kernels_*.cpp).
 const LdpcMinSumKernels& genericMinSumKernels();
 const LdpcMinSumKernels& avx2MinSumKernels();

@@ -160,6 +160,128 @@ bool certainLayerAvx512(float* llr, const int* columns, float* stored, float* v,
     return true;
 }
 
+namespace {
+
+// Where the sixteen checks r0 .. r0 + 15 of a block row read their variables
+// of one circulant: check r meets variable (r + shift) mod Z of the block, so
+// the lanes up to the wrap read a plain run from `start` on (`head`), the
+// others the run from the block's start (`tail`, placed by the address
+// block + start - Z, which only those lanes read through, inside the block).
+struct ShiftedRun {
+    float* at;
+    float* wrapped;
+    __mmask16 head;
+    __mmask16 tail;
+};
+
+inline ShiftedRun shiftedRun(float* block, int r0, int shift, int z, __mmask16 valid)
+{
+    int start = r0 + shift;
+    if (start >= z) start -= z;
+    const int ahead = z - start;
+    const __mmask16 head = ahead >= 16 ? valid : static_cast<__mmask16>(valid & ((1u << ahead) - 1u));
+    float* wrapped = reinterpret_cast<float*>(reinterpret_cast<std::uintptr_t>(block + start) -
+                                              sizeof(float) * static_cast<std::uintptr_t>(z));
+    return {block + start, wrapped, head, static_cast<__mmask16>(valid & ~head)};
+}
+
+inline __m512 loadRun(const ShiftedRun& run)
+{
+    return _mm512_mask_loadu_ps(_mm512_maskz_loadu_ps(run.head, run.at), run.tail, run.wrapped);
+}
+
+inline void storeRun(const ShiftedRun& run, __m512 x)
+{
+    _mm512_mask_storeu_ps(run.at, run.head, x);
+    _mm512_mask_storeu_ps(run.wrapped, run.tail, x);
+}
+
+// Scratch of one iteration over the block rows.
+struct BlockRowScratch {
+    float* messages;  // per circulant, check r of its row at r
+    float* values;    // per edge of the layer, its sixteen values
+    float* ruled;     // the same for the messages of the tanh rule
+    float* v;         // one check's values, messages and tanh values for the rule
+    float* m;
+    float* tanhScratch;
+};
+
+// One iteration: each block row, sixteen of its checks at a time. Everything
+// read more than once is kept in locals (the vector stores may alias any memory).
+void blockRowIteration(float* llr, const QuasiCyclicLayout& q, const BlockRowScratch& s)
+{
+    const int z = q.z;
+    const int lanes = q.lanes;
+    const int rows = q.blockRows();
+    const int* const rowStart = q.rowStart.data();
+    const int* const blockCol = q.blockCol.data();
+    const int* const shift = q.shift.data();
+    float* const messages = s.messages;
+    float* const vb = s.values;
+    float* const mb = s.ruled;
+    float* const v = s.v;
+    float* const m = s.m;
+    float* const tanhScratch = s.tanhScratch;
+    const __m512 half = _mm512_set1_ps(0.5f);
+    const __m512 threshold = _mm512_set1_ps(kTanhIsOne);
+    const __m512i signOnly = _mm512_set1_epi32(static_cast<int>(0x80000000u));
+    const __m512i saturated = _mm512_set1_epi32(static_cast<int>(std::bit_cast<std::uint32_t>(kSaturatedTanhMessage)));
+    for (int b = 0; b < rows; ++b) {
+        const int e0 = rowStart[b];
+        const int d = rowStart[b + 1] - e0;
+        const int* const cols = blockCol + e0;
+        const int* const shifts = shift + e0;
+        float* const rowMessages = messages + static_cast<std::size_t>(e0) * lanes;
+        for (int r0 = 0; r0 < z; r0 += 16) {
+            const __mmask16 valid = z - r0 >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (z - r0)) - 1u);
+            // Lane l is check b Z + r0 + l: its values, whether all are
+            // certain, and the sign-bit parity.
+            __mmask16 certain = valid;
+            __m512i signs = _mm512_setzero_si512();
+            for (int k = 0; k < d; ++k) {
+                const ShiftedRun run = shiftedRun(llr + cols[k] * z, r0, shifts[k], z, valid);
+                const __m512 x = _mm512_sub_ps(loadRun(run), _mm512_loadu_ps(rowMessages + k * lanes + r0));
+                _mm512_storeu_ps(vb + k * 16, x);
+                // Ordered comparison: NaN is never certain.
+                certain =
+                    _mm512_mask_cmp_ps_mask(certain, _mm512_abs_ps(_mm512_mul_ps(half, x)), threshold, _CMP_GE_OQ);
+                signs = _mm512_xor_si512(signs, _mm512_castps_si512(x));
+            }
+            // The checks not all certain take the rule one by one.
+            const __mmask16 uncertain = static_cast<__mmask16>(valid & ~certain);
+            for (unsigned rest = uncertain; rest != 0; rest &= rest - 1) {
+                const int l = std::countr_zero(rest);
+                for (int k = 0; k < d; ++k) v[k] = vb[k * 16 + l];
+                tanhCheckRule(v, m, tanhScratch, d);
+                for (int k = 0; k < d; ++k) mb[k * 16 + l] = m[k];
+            }
+            const __m512i message = _mm512_or_si512(saturated, _mm512_and_si512(signs, signOnly));
+            for (int k = 0; k < d; ++k) {
+                const __m512 x = _mm512_loadu_ps(vb + k * 16);
+                __m512 mk =
+                    _mm512_castsi512_ps(_mm512_xor_si512(message, _mm512_and_si512(_mm512_castps_si512(x), signOnly)));
+                mk = _mm512_mask_loadu_ps(mk, uncertain, mb + k * 16);
+                _mm512_storeu_ps(rowMessages + k * lanes + r0, mk);
+                storeRun(shiftedRun(llr + cols[k] * z, r0, shifts[k], z, valid), _mm512_add_ps(mk, x));
+            }
+        }
+    }
+}
+
+}  // namespace
+
+double layeredBPAvx512(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
+                       DecoderWorkspace& ws)
+{
+    if (t.layout == nullptr) return layeredBPByChecks(llr, maxIterations, t, early, parity, ws, certainLayerAvx512);
+    const QuasiCyclicLayout& q = *t.layout;
+    ws.reserveBlockRows(t);
+    const BlockRowScratch scratch{ws.layerMessages.data(), ws.laneValues.data(), ws.laneMessages.data(),
+                                  ws.layerIn.data(),       ws.layerOut.data(),  ws.layerScratch.data()};
+    std::fill(scratch.messages, scratch.messages + static_cast<std::size_t>(q.circulants()) * q.lanes, 0.0f);
+    return iterateLayers(llr, maxIterations, t, early, parity, [&] { blockRowIteration(llr, q, scratch); });
+}
+
 #if defined(__clang__)
 #pragma clang attribute pop
 #endif

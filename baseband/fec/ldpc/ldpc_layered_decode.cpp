@@ -79,24 +79,14 @@ double runLayered(float* llr, int maxIterations, const DecoderTables& t, bool ea
     float* __restrict v = ws.layerIn.data();
     float* __restrict m = ws.layerOut.data();
     std::fill(messages, messages + t.e, 0.0f);
-    std::fill(parity, parity + t.m, 0.0);
-    double iterations = 0.0;
-    int marked = -1;  // the one failing check parity holds
-    for (int it = 0; it < maxIterations; ++it) {
+    return iterateLayers(llr, maxIterations, t, early, parity, [&] {
         for (int i = 0; i < t.m; ++i) {
             const int d = std::max(t.checkDegree[i], 0);
             const int first = t.checkStart[i];
             const int* columns = t.edgeColumn + first;
             layer(llr, columns, messages + first, v, m, d);
         }
-        iterations += 1.0;
-        if (!early) continue;
-        if (marked >= 0) parity[marked] = 0.0;
-        marked = firstFailingCheck(llr, t);
-        if (marked < 0) break;
-        parity[marked] = 1.0;
-    }
-    return iterations;
+    });
 }
 
 }  // namespace
@@ -303,18 +293,31 @@ void scaledMinSumCheckRule(const float* v, float* m, int d, float scale, float o
         for (int k = 0; k < d; ++k) m[k] = scale * m[k];
 }
 
-double layeredBP(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
-                 DecoderWorkspace& ws)
+double layeredBPByChecks(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
+                         DecoderWorkspace& ws, CertainLayerKernel* certainLayer)
 {
     ws.reserve(t);
     float* scratch = ws.layerScratch.data();
-    static CertainLayerKernel* const certainLayer = certainLayerRegistry().best().function;
-    const auto layer = [scratch](float* llr, const int* columns, float* stored, float* v, float* m, int d) {
+    const auto layer = [scratch, certainLayer](float* llr, const int* columns, float* stored, float* v, float* m,
+                                               int d) {
         if (certainLayer(llr, columns, stored, v, d)) return;
         tanhCheckRule(v, m, scratch, d);
         storeLayer(llr, columns, stored, v, m, d);
     };
     return runLayered(llr, maxIterations, t, early, parity, ws, layer);
+}
+
+double layeredBPGeneric(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
+                        DecoderWorkspace& ws)
+{
+    return layeredBPByChecks(llr, maxIterations, t, early, parity, ws, certainLayerGeneric);
+}
+
+double layeredBP(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
+                 DecoderWorkspace& ws)
+{
+    static LayeredBPKernel* const kernel = layeredBPRegistry().best().function;
+    return kernel(llr, maxIterations, t, early, parity, ws);
 }
 
 double layeredMinSumGeneric(float* llr, int maxIterations, const DecoderTables& t, bool early, float scale,

@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "baseband/fec/ldpc/ldpc_codec_cache.h"
@@ -252,6 +253,62 @@ TEST(LdpcMinSumDispatch, EveryBlockSizeDecodesAsTheGenericKernel)
     }
 }
 
+// Every layered belief-propagation kernel the processor runs against the
+// generic one, on every code, with and without early termination, through the
+// block layout and the edge list: the same decoded LLRs bit for bit, the same
+// iteration counts and parity results. Beside the inputs above, codewords at a
+// high and a middling signal-to-noise ratio: layers whose checks turn certain
+// at different iterations (block rows of certain and uncertain checks mixed),
+// and ones that mostly stay uncertain.
+class LdpcLayeredBPKernel
+    : public ::testing::TestWithParam<std::tuple<ldpc::LayeredBPRegistry::Entry, int>> {};
+
+TEST_P(LdpcLayeredBPKernel, MatchesTheGenericKernel)
+{
+    const auto& kernel = std::get<0>(GetParam());
+    const int code = std::get<1>(GetParam());
+    LdpcCodecCache cache;
+    const auto& info = ldpcCode(code);
+    const ZD::ldpcDecoderConfig& config = ldpcDecoderConfigFor(cache.decoder, info.rate(), info.codewordLength);
+    const ldpc::DecoderTables withLayout = ldpc::DecoderTables::of(config);
+    ASSERT_NE(withLayout.layout, nullptr);
+    const ldpc::DecoderTables edgeList = ldpc::DecoderTables::of(withLayout.n, withLayout.m, withLayout.e,
+                                                                 config.nodeTable, config.edgeTable);
+    const auto words = ldpc_test::randomCodewords(cache.encoder, info.rate(), info.codewordLength, 1, 90 + code);
+    std::vector<std::pair<std::string, std::vector<float>>> inputs;
+    for (Input input : kInputs) inputs.emplace_back(nameOf(input), channel(cache, code, input, 1));
+    for (double ebN0 : {2.5, 4.0, 7.0}) {
+        inputs.emplace_back(std::to_string(ebN0) + " dB", ldpc_test::awgnLlrs(words, info.rate(), ebN0, 95 + code));
+    }
+    ldpc::DecoderWorkspace wsGeneric;
+    ldpc::DecoderWorkspace wsKernel;
+    for (const auto& [name, llr] : inputs) {
+        for (bool early : {false, true}) {
+            for (const ldpc::DecoderTables* t : {&withLayout, &edgeList}) {
+                SCOPED_TRACE(name + (early ? " early" : " max") + (t->layout != nullptr ? " layout" : " edge list"));
+                std::vector<float> generic = llr;
+                std::vector<float> vector = llr;
+                std::vector<double> parityGeneric(static_cast<std::size_t>(t->m), -1.0);
+                std::vector<double> parityVector(static_cast<std::size_t>(t->m), -1.0);
+                const double itGeneric =
+                    ldpc::layeredBPGeneric(generic.data(), 8, *t, early, parityGeneric.data(), wsGeneric);
+                const double itVector = kernel.function(vector.data(), 8, *t, early, parityVector.data(), wsKernel);
+                EXPECT_EQ(itGeneric, itVector);
+                EXPECT_TRUE(sameBits(generic, vector));
+                EXPECT_EQ(parityGeneric, parityVector);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKernelEveryCode, LdpcLayeredBPKernel,
+                         ::testing::Combine(::testing::ValuesIn(ldpc::layeredBPRegistry().available()),
+                                            ::testing::Range(0, kLdpcCodeCount)),
+                         [](const auto& info) {
+                             return ZD::numeric::kernelTestName(std::get<0>(info.param)) + "_code" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
+
 TEST(LdpcMinSumRegistry, ListsTheGenericKernelAndChoosesARunnableOne)
 {
     const auto& registry = ldpc::ldpcMinSumRegistry();
@@ -266,6 +323,11 @@ namespace ZD::numeric {
 
 // Kernel parameters print as their names.
 void PrintTo(const Kernel<ZD::comm::internal::ldpc::LdpcMinSumKernelSet>& kernel, std::ostream* out)
+{
+    *out << kernel.name;
+}
+
+void PrintTo(const Kernel<ZD::comm::internal::ldpc::LayeredBPKernel>& kernel, std::ostream* out)
 {
     *out << kernel.name;
 }
