@@ -1,10 +1,21 @@
 #include "baseband/tx/data/constellation_map_he.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <vector>
 
+#include "baseband/numeric/byte_flags.h"
 #include "baseband/tx/data/constellation_map.h"
+#include "baseband/tx/data/data_field_common.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ZD::wlan::internal {
 
@@ -64,7 +75,113 @@ void heMap(const coder::array<signed char, N>& bits, double nbpscs, bool dcm,
     mapDcm(bits.data(), d1, columns, nb, points.data());
 }
 
+// The orders the packed form maps: BPSK and the square QAM orders.
+constexpr int kMostPackedBits = 12;
+bool packedOrder(int n) { return n == 1 || (n >= 2 && n <= kMostPackedBits && n % 2 == 0); }
+
+// For each packed order, the point of every label read with its first bit
+// lowest (as the packed flags hold it); built once.
+struct FirstLowLabelTables {
+    std::array<std::vector<creal_T>, kMostPackedBits + 1> points;
+
+    FirstLowLabelTables()
+    {
+        for (int n = 1; n <= kMostPackedBits; ++n) {
+            if (!packedOrder(n)) continue;
+            const std::span<const creal_T> byLabel = pointsByLabel(n);
+            std::vector<creal_T>& t = points[static_cast<std::size_t>(n)];
+            t.resize(std::size_t{1} << n);
+            for (unsigned r = 0; r < t.size(); ++r) {
+                unsigned label = 0;
+                for (int b = 0; b < n; ++b) label |= ((r >> b) & 1U) << (n - 1 - b);
+                t[r] = byLabel[label];
+            }
+        }
+    }
+};
+
+const FirstLowLabelTables& firstLowLabelTables()
+{
+    static const FirstLowLabelTables tables;
+    return tables;
+}
+
+// Points packed at a time: 128 n bits are whole blocks of 16.
+constexpr int kChunkPoints = 128;
+
+// `bytes` bit elements (a multiple of 16, any non-zero one a 1) as flags:
+// element q is bit q % 8 of flags[q / 8].
+void packFlags(const signed char* b, int bytes, unsigned char* flags)
+{
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < bytes; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const unsigned ones = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+        flags[i / 8] = static_cast<unsigned char>(ones);
+        flags[i / 8 + 1] = static_cast<unsigned char>(ones >> 8);
+    }
+#else
+    for (int i = 0; i < bytes; i += 8) flags[i / 8] = static_cast<unsigned char>(numeric::eightBitsFirstLow(b + i));
+#endif
+}
+
+// `columns` columns of perColumn groups of n bits (n a packed order), point k
+// of a column onto its row map[k] - 1.
+void mapPackedToneMapped(const signed char* bits, int n, int perColumn, int columns, const double* map,
+                         creal_T* points)
+{
+    const creal_T* table = firstLowLabelTables().points[static_cast<std::size_t>(n)].data();
+    const std::uint64_t mask = (std::uint64_t{1} << n) - 1U;
+    const long long total = static_cast<long long>(perColumn) * columns;
+    // The flags of a chunk and eight bytes that a word read of its last
+    // group may reach past them.
+    unsigned char flags[kChunkPoints * kMostPackedBits / 8 + 8];
+    signed char padded[kChunkPoints * kMostPackedBits];
+    creal_T* column = points;
+    int k = 0;
+    for (long long first = 0; first < total; first += kChunkPoints) {
+        const int count = static_cast<int>(std::min<long long>(kChunkPoints, total - first));
+        const signed char* b = bits + first * n;
+        const int bytes = count * n;
+        const int whole = (bytes + 15) / 16 * 16;
+        if (whole != bytes) {
+            // The last chunk's bits padded with zeros to whole blocks.
+            std::memcpy(padded, b, static_cast<std::size_t>(bytes));
+            std::memset(padded + bytes, 0, static_cast<std::size_t>(whole - bytes));
+            b = padded;
+        }
+        packFlags(b, whole, flags);
+        std::memset(flags + whole / 8, 0, 8);
+        for (int j = 0, q = 0; j < count; ++j, q += n) {
+            std::uint64_t word;
+            std::memcpy(&word, flags + (q >> 3), 8);
+            column[static_cast<int>(map[k]) - 1] = table[(word >> (q & 7)) & mask];
+            if (++k == perColumn) {
+                k = 0;
+                column += perColumn;
+            }
+        }
+    }
+}
+
 }  // namespace
+
+void b_heConstellationMapToneMapped(const coder::array<signed char, 3>& bits, double nbpscs,
+                                    const coder::array<double, 1>& map, coder::array<creal_T, 3>& points,
+                                    coder::array<creal_T, 3>& work)
+{
+    const int n = static_cast<int>(nbpscs);
+    const int d1 = bits.size(0);
+    if (!(static_cast<double>(n) == nbpscs && packedOrder(n) && d1 % n == 0)) {
+        b_heConstellationMap(bits, nbpscs, false, work);
+        applyToneMapping(work, map, points);
+        return;
+    }
+    points.set_size(d1 / n, bits.size(1), bits.size(2));
+    if (points.numel() == 0) return;
+    mapPackedToneMapped(bits.data(), n, d1 / n, bits.size(1) * bits.size(2), map.data(), points.data());
+}
 
 void heConstellationMap(const coder::array<signed char, 4>& bits, double nbpscs, bool dcm,
                         coder::array<creal_T, 4>& points)

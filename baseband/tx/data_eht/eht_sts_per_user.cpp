@@ -95,10 +95,11 @@ void ehtSTSPerUser(HeEhtDataContext& ctx, const coder::array<signed char, 1>& ps
                                         std::to_string(streams) + " streams");
         }
         std::copy(bits.begin(), bits.end(), e.subblockBitCube.begin());
-        b_heConstellationMap(e.subblockBitCube, user.BitsPerSubcarrier, user.DCM, e.subblockPoints);
-        if (!coding.bcc) {
-            applyCheckedToneMapping(ehtLdpcToneMap(e.toneMap, ruSize, user.DCM), ruSize, e.subblockPoints,
-                                    e.subblockMapped);
+        if (coding.bcc) {
+            b_heConstellationMap(e.subblockBitCube, user.BitsPerSubcarrier, user.DCM, e.subblockPoints);
+        } else {
+            mapToneMappedPoints(ehtLdpcToneMap(e.toneMap, ruSize, user.DCM), ruSize, e.subblockBitCube,
+                                user.BitsPerSubcarrier, user.DCM, e.subblockPoints, e.subblockMapped);
         }
     };
     coder::array<creal_T, 3>* joined = &e.subblockPoints;

@@ -92,9 +92,11 @@ void heSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& psd
     const int columns = streams * segments;
     bits->set_size(static_cast<int>(user.CodedBitsPerSymbol) / columns, symbols, columns);
 
-    b_heConstellationMap(*bits, user.BitsPerSubcarrier, user.DCM, w.points);
-    if (!bcc) {
-        applyCheckedToneMapping(heLdpcToneMap(toneMap, ruSize, user.DCM), ruSize, w.points, w.joined);
+    if (bcc) {
+        b_heConstellationMap(*bits, user.BitsPerSubcarrier, user.DCM, w.points);
+    } else {
+        mapToneMappedPoints(heLdpcToneMap(toneMap, ruSize, user.DCM), ruSize, *bits, user.BitsPerSubcarrier, user.DCM,
+                            w.points, w.joined);
     }
     coder::array<creal_T, 3>* joined = &w.points;
     if (segments == 2) {

@@ -11,6 +11,7 @@
 #include "baseband/fec/bcc/bcc_encoder.h"
 #include "baseband/fec/ldpc/ldpc_he_parameters.h"
 #include "baseband/fec/ldpc/ldpc_ppdu_coding.h"
+#include "baseband/tx/data/constellation_map_he.h"
 #include "baseband/tx/data/data_field_common.h"
 #include "baseband/tx/data/post_fec_padding.h"
 #include "baseband/tx/data/stream_parse.h"
@@ -121,16 +122,38 @@ const coder::array<double, 1>& ehtLdpcToneMap(LdpcToneMap& kept, double ruSize, 
     return keptToneMap(kept, LdpcToneMap::Rule::EHT, ruSize, dcm, ehtLDPCToneMappingIndices);
 }
 
+namespace {
+
+void checkToneMap(const coder::array<double, 1>& map, double ruSize, int points)
+{
+    if (map.numel() != points) {
+        throw std::invalid_argument("LDPC tone mapping of the RU of " + describeValue(ruSize) + " tones has " +
+                                    std::to_string(map.numel()) + " positions for " + std::to_string(points) +
+                                    " points");
+    }
+}
+
+}  // namespace
+
 void applyCheckedToneMapping(const coder::array<double, 1>& map, double ruSize, coder::array<creal_T, 3>& points,
                              coder::array<creal_T, 3>& work)
 {
-    if (map.numel() != points.size(0)) {
-        throw std::invalid_argument("LDPC tone mapping of the RU of " + describeValue(ruSize) + " tones has " +
-                                    std::to_string(map.numel()) + " positions for " +
-                                    std::to_string(points.size(0)) + " points");
-    }
+    checkToneMap(map, ruSize, points.size(0));
     std::swap(points, work);
     applyToneMapping(work, map, points);
+}
+
+void mapToneMappedPoints(const coder::array<double, 1>& map, double ruSize, const coder::array<signed char, 3>& bits,
+                         double nbpscs, bool dcm, coder::array<creal_T, 3>& points, coder::array<creal_T, 3>& work)
+{
+    if (dcm) {
+        b_heConstellationMap(bits, nbpscs, true, points);
+        applyCheckedToneMapping(map, ruSize, points, work);
+        return;
+    }
+    const int n = static_cast<int>(nbpscs);
+    checkToneMap(map, ruSize, n > 0 ? bits.size(0) / n : 0);
+    b_heConstellationMapToneMapped(bits, nbpscs, map, points, work);
 }
 
 void takePoints(coder::array<creal_T, 3>& points, coder::array<creal_T, 3>& sts)

@@ -65,6 +65,13 @@ const coder::array<double, 1>& ehtLdpcToneMap(LdpcToneMap& kept, double ruSize, 
 // position per point. `work` takes the points' old order.
 void applyCheckedToneMapping(const coder::array<double, 1>& map, double ruSize, coder::array<creal_T, 3>& points,
                              coder::array<creal_T, 3>& work);
+// The points of an RU's bits [d1 x symbols x streams] as b_heConstellationMap
+// maps them, then LDPC tone-mapped as applyCheckedToneMapping maps them and
+// refused as it refuses; without DCM mapped and placed in one pass. `work`
+// takes points on the way.
+void mapToneMappedPoints(const coder::array<double, 1>& map, double ruSize, const coder::array<signed char, 3>& bits,
+                         double nbpscs, bool dcm, coder::array<creal_T, 3>& points, coder::array<creal_T, 3>& work);
+
 
 // sts takes the points of `points` without copying them when it owns its
 // memory (the two arrays are exchanged, so each keeps a buffer for the next
