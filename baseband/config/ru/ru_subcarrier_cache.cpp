@@ -40,6 +40,21 @@ bool sameRow(const coder::array<double, 2>& a, std::span<const double> b)
     return true;
 }
 
+// Whether the record holds an RU filed under these very numbers (equal to the
+// bit, so that their key text is the one it was filed under): a hit told
+// without writing the text.
+bool holdsSameNumbers(const RuSubcarrierCache& cache, double bandwidth, std::span<const double> sizes,
+                      std::span<const double> indices)
+{
+    const auto sameBits = [](const coder::array<double, 2>& a, std::span<const double> b) {
+        return a.numel() == static_cast<int>(b.size()) &&
+               (b.empty() || std::memcmp(a.data(), b.data(), b.size() * sizeof(double)) == 0);
+    };
+    return cache.fillCount >= 1.0 && cache.key.numel() > 0 &&
+           std::memcmp(&cache.bandwidth, &bandwidth, sizeof bandwidth) == 0 && sameBits(cache.componentSizes, sizes) &&
+           sameBits(cache.componentIndices, indices);
+}
+
 std::span<const double> row(const coder::array<double, 2>& a)
 {
     return {a.data(), static_cast<std::size_t>(a.numel())};
@@ -123,10 +138,11 @@ const RuSubcarrierCache& heRuLookup(ZuvevuriruZedudored* engine, double bandwidt
 {
     RuSubcarrierCache& cache = heRuCache(engine);
     resetOnFirstUse(cache);
-    const KeyText key = keyText(bandwidth, ruSize, ruIndex);
-    if (cache.fillCount >= 1.0 && sameText(cache.key, key)) return cache;
     const double size[1] = {ruSize};
     const double index[1] = {ruIndex};
+    if (holdsSameNumbers(cache, bandwidth, size, index)) return cache;
+    const KeyText key = keyText(bandwidth, ruSize, ruIndex);
+    if (cache.fillCount >= 1.0 && sameText(cache.key, key)) return cache;
     // Until filed again the record names no RU: a placement refused part-way leaves no stale key.
     cache.key.set_size(1, 0);
     if (!fromKept(cache, bandwidth, size, index)) {
@@ -145,6 +161,7 @@ const RuSubcarrierCache& ehtRuLookup(ZuvevuriruZedudored* engine, double bandwid
 {
     RuSubcarrierCache& cache = ehtRuCache(engine);
     resetOnFirstUse(cache);
+    if (holdsSameNumbers(cache, bandwidth, row(ruSizes), row(ruIndices))) return cache;
     const KeyText key =
         keyText(bandwidth, ruSizes.numel() > 0 ? ruSizes[0] : 0.0, ruIndices.numel() > 0 ? ruIndices[0] : 0.0);
     // The entry serves only the same bandwidth and the same complete component lists.

@@ -193,6 +193,13 @@ TEST(HeRuCache, KeysEntriesAndEngines)
                        i.sub, i.tones);
     EXPECT_EQ(i.active[0], -257);
     EXPECT_EQ(wi::ehtRuCache(&first).fillCount, 0.0) << "HE requests leave the EHT cache alone";
+    // After an init the RU last held is filed again, not taken as held.
+    wlanHEOFDMInfo_init(&first);
+    ZD::wlanHEOFDMInfo(&first, zdtest::text("CBW80"), 0.8, r10, i.active, i.bins, i.data, i.pilots, i.rate, i.cp,
+                       i.sub, i.tones);
+    EXPECT_EQ(i.active[0], -257);
+    EXPECT_EQ(wi::heRuCache(&first).fillCount, 1.0);
+    EXPECT_EQ(zdtest::str(wi::heRuCache(&first).key), "80_RU26_10");
 
     ZuvevuriruZedudored second;
     EXPECT_EQ(wi::heRuCache(&second).fillCount, 0.0);
