@@ -34,14 +34,14 @@ bool isWholeIn(double v, double lo, double hi)
 }
 
 // The FFT length and the shift of every page from the table of the stream count.
-double streamShifts(const coder::array<creal_T, 3>& x, double bandwidthMHz,
-                    const coder::array<double, 1>& streamNumbers, coder::array<double, 1>& shifts)
+double streamShifts(int streams, double bandwidthMHz, const coder::array<double, 1>& streamNumbers,
+                    coder::array<double, 1>& shifts)
 {
     const double fftLength = heFftLength(bandwidthMHz);
     const int pages = streamNumbers.size(0);
     if (pages == 0) refuse("no stream numbers");
-    if (pages != x.size(2)) {
-        refuse(std::to_string(pages) + " stream numbers for " + std::to_string(x.size(2)) + " streams");
+    if (pages != streams) {
+        refuse(std::to_string(pages) + " stream numbers for " + std::to_string(streams) + " streams");
     }
     const double count = streamNumbers[pages - 1];
     if (!isWholeIn(count, 1.0, kMaxStreams)) refuse("stream count " + numberText(count) + " outside 1..8");
@@ -64,20 +64,16 @@ void heCyclicShift(const coder::array<creal_T, 3>& x, double bandwidthMHz, const
                    const coder::array<double, 1>& streamNumbers, coder::array<creal_T, 3>& y)
 {
     coder::array<double, 1> shifts;
-    const double fftLength = streamShifts(x, bandwidthMHz, streamNumbers, shifts);
+    const double fftLength = streamShifts(x.size(2), bandwidthMHz, streamNumbers, shifts);
     cyclicShift(x, shifts, fftLength, k, y);
 }
 
-void heCyclicShift(const coder::array<creal_T, 3>& x, double bandwidthMHz, const coder::array<double, 1>& k,
-                   const coder::array<double, 1>& streamNumbers, HeShiftFactors& kept, coder::array<creal_T, 3>& y)
+const creal_T* heCyclicShiftFactors(int streams, double bandwidthMHz, const coder::array<double, 1>& k,
+                                    const coder::array<double, 1>& streamNumbers, HeShiftFactors& kept)
 {
-    const int rows = x.size(0);
-    if (k.size(0) != rows) {
-        heCyclicShift(x, bandwidthMHz, k, streamNumbers, y);
-        return;
-    }
     coder::array<double, 1> shifts;
-    const double fftLength = streamShifts(x, bandwidthMHz, streamNumbers, shifts);
+    const double fftLength = streamShifts(streams, bandwidthMHz, streamNumbers, shifts);
+    const int rows = k.size(0);
     const int pages = shifts.size(0);
     if (!sameBits(kept.fftLength, fftLength) || !sameBits(kept.shifts, shifts) || !sameBits(kept.subcarriers, k)) {
         kept.shifts.set_size(0);  // unusable until every factor is in
@@ -89,9 +85,21 @@ void heCyclicShift(const coder::array<creal_T, 3>& x, double bandwidthMHz, const
         kept.subcarriers = k;
         kept.shifts = shifts;
     }
+    return kept.factors.data();
+}
+
+void heCyclicShift(const coder::array<creal_T, 3>& x, double bandwidthMHz, const coder::array<double, 1>& k,
+                   const coder::array<double, 1>& streamNumbers, HeShiftFactors& kept, coder::array<creal_T, 3>& y)
+{
+    const int rows = x.size(0);
+    if (k.size(0) != rows) {
+        heCyclicShift(x, bandwidthMHz, k, streamNumbers, y);
+        return;
+    }
+    const creal_T* factors = heCyclicShiftFactors(x.size(2), bandwidthMHz, k, streamNumbers, kept);
+    const int pages = streamNumbers.size(0);
     const int symbols = x.size(1);
     if (&x != &y) y.set_size(rows, symbols, pages);
-    const creal_T* factors = kept.factors.data();
     for (int p = 0; p < pages; ++p) {
         const creal_T* phase = factors + static_cast<long long>(p) * rows;
         for (int s = 0; s < symbols; ++s) {

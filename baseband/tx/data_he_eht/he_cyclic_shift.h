@@ -28,6 +28,13 @@ struct HeShiftFactors {
     coder::array<creal_T, 2> factors;     // [rows x pages]
 };
 
+// The factors of the shifts of `streams` pages of one row per subcarrier
+// number in k: row i of page p is multiplied by factors[p * rows + i].
+// Refused as heCyclicShift refuses; taken from `kept` when they are those of
+// this shift (values compared by their bits), else built into it.
+const creal_T* heCyclicShiftFactors(int streams, double bandwidthMHz, const coder::array<double, 1>& k,
+                                    const coder::array<double, 1>& streamNumbers, HeShiftFactors& kept);
+
 // The same with one subcarrier number per row, the factors taken from `kept`
 // when they are those of this shift (values compared by their bits); x and y
 // may be the same array.

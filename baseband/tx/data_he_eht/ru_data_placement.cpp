@@ -86,8 +86,10 @@ void placeRuStreams(const HeTrainingPlan& plan, const HeTrainingRU& ru, double s
         w.unitRotation.set_size(tones);
         for (creal_T& v : w.unitRotation) v = creal_T{1.0, 0.0};
     }
-    fillDataGrid(w.ruPoints, w.ruPilots.data(), w.dataRows, w.pilotRows, w.unitRotation, tones, w.ruGrid);
-    placeHeTrainingRU(plan, ru, w.ruGrid, scale, w.placement, w.fftGrid);
+    // The streams' cyclic shifts multiplied in as the grid is filled.
+    const creal_T* shifts = heTrainingRUShiftFactors(plan, ru, w.ruPoints.size(2), w.placement);
+    fillDataGrid(w.ruPoints, w.ruPilots.data(), w.dataRows, w.pilotRows, w.unitRotation, tones, w.ruGrid, shifts);
+    placeShiftedHeTrainingRU(plan, ru, w.ruGrid, scale, w.placement, w.fftGrid);
 }
 
 double binary_expand_op_50(double x, const coder::array<double, 2>& a, const coder::array<double, 2>& b)

@@ -103,14 +103,38 @@ void placeHeTrainingRU(const HeTrainingPlan& plan, const HeTrainingRU& ru, const
     placeHeTrainingRU(plan, ru, x, scale, scratch, grid);
 }
 
-void placeHeTrainingRU(const HeTrainingPlan& plan, const HeTrainingRU& ru, const coder::array<creal_T, 3>& x,
-                       double scale, HeRUPlacementScratch& scratch, coder::array<creal_T, 3>& grid)
+namespace {
+
+// The RU's stream numbers 1 .. streams.
+const coder::array<double, 1>& ruStreamNumbers(const HeTrainingRU& ru, HeRUPlacementScratch& scratch)
 {
     coder::array<double, 1>& streamNumbers = scratch.streamNumbers;
     streamNumbers.set_size(ru.streams);
     for (int s = 0; s < ru.streams; ++s) streamNumbers[s] = s + 1.0;
+    return streamNumbers;
+}
+
+}  // namespace
+
+void placeHeTrainingRU(const HeTrainingPlan& plan, const HeTrainingRU& ru, const coder::array<creal_T, 3>& x,
+                       double scale, HeRUPlacementScratch& scratch, coder::array<creal_T, 3>& grid)
+{
     coder::array<creal_T, 3>& shifted = scratch.shifted;
-    heCyclicShift(x, plan.bandwidthMHz, ru.subcarriers, streamNumbers, scratch.shiftFactors, shifted);
+    heCyclicShift(x, plan.bandwidthMHz, ru.subcarriers, ruStreamNumbers(ru, scratch), scratch.shiftFactors, shifted);
+    placeShiftedHeTrainingRU(plan, ru, shifted, scale, scratch, grid);
+}
+
+const creal_T* heTrainingRUShiftFactors(const HeTrainingPlan& plan, const HeTrainingRU& ru, int streams,
+                                        HeRUPlacementScratch& scratch)
+{
+    return heCyclicShiftFactors(streams, plan.bandwidthMHz, ru.subcarriers, ruStreamNumbers(ru, scratch),
+                                scratch.shiftFactors);
+}
+
+void placeShiftedHeTrainingRU(const HeTrainingPlan& plan, const HeTrainingRU& ru,
+                              const coder::array<creal_T, 3>& shifted, double scale, HeRUPlacementScratch& scratch,
+                              coder::array<creal_T, 3>& grid)
+{
     // Direct mapping leaves the streams as they are: placed from the shifted
     // grid itself.
     const coder::array<creal_T, 3>* mappedGrid = &shifted;
@@ -119,7 +143,7 @@ void placeHeTrainingRU(const HeTrainingPlan& plan, const HeTrainingRU& ru, const
         mappedGrid = &scratch.mapped;
     }
     const coder::array<creal_T, 3>& mapped = *mappedGrid;
-    const int symbols = x.size(1);
+    const int symbols = shifted.size(1);
     const int tones = ru.subcarriers.size(0);
     if (tones == 0) return;
     const double* subcarriers = ru.subcarriers.data();

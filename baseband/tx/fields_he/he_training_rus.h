@@ -59,6 +59,17 @@ void placeHeTrainingRU(const HeTrainingPlan& plan, const HeTrainingRU& ru, const
 void placeHeTrainingRU(const HeTrainingPlan& plan, const HeTrainingRU& ru, const coder::array<creal_T, 3>& x,
                        double scale, HeRUPlacementScratch& scratch, coder::array<creal_T, 3>& grid);
 
+// The same in two steps, for a caller that multiplies the stream values by
+// the shifts' factors itself as it builds them: the factors of the RU's
+// shifts for x of `streams` streams (row i of stream s times factors[s *
+// subcarriers + i]; refused as the placement refuses), then the placement of
+// the shifted values.
+const creal_T* heTrainingRUShiftFactors(const HeTrainingPlan& plan, const HeTrainingRU& ru, int streams,
+                                        HeRUPlacementScratch& scratch);
+void placeShiftedHeTrainingRU(const HeTrainingPlan& plan, const HeTrainingRU& ru,
+                              const coder::array<creal_T, 3>& shifted, double scale, HeRUPlacementScratch& scratch,
+                              coder::array<creal_T, 3>& grid);
+
 // sqrt(sum over the RUs of factor^2 x subcarriers).
 double heTrainingPowerRoot(const HeTrainingPlan& plan);
 
