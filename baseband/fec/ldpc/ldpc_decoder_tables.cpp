@@ -2,7 +2,9 @@
 #include <bit>
 #include <cstdint>
 
+#include "baseband/fec/ldpc/ldpc_block_parity.h"
 #include "baseband/fec/ldpc/ldpc_decoders.h"
+#include "baseband/fec/ldpc/ldpc_kernel_registry.h"
 
 namespace ZD::comm::internal::ldpc {
 
@@ -103,11 +105,6 @@ int iterationLimit(double maxIterations)
 namespace {
 
 // The hard decisions of one block column as bits, bit j for its variable j.
-using BlockBits = unsigned __int128;
-constexpr int kBlockBitsMax = 128;
-// Block columns whose decisions fit the packed check's table on the stack.
-constexpr int kPackedBlockColsMax = 64;
-
 BlockBits blockDecisions(const float* x, int z)
 {
     BlockBits bits = 0;
@@ -123,44 +120,18 @@ BlockBits blockDecisions(const float* x, int z)
     return bits;
 }
 
-int lowestBit(BlockBits bits)
-{
-    const auto low = static_cast<std::uint64_t>(bits);
-    return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(bits >> 64));
-}
-
-// Check r of block row b sums the decisions of variables c*Z + (r + s) mod Z
-// over the row's circulants: each column's bits rotated down by its shift and
-// XORed give the row's Z sums at once. A column is packed when a row first needs it.
-int firstFailingBlockCheck(const float* llr, const QuasiCyclicLayout& q)
-{
-    const int z = q.z;
-    const BlockBits mask = z == kBlockBitsMax ? ~BlockBits{0} : (BlockBits{1} << z) - 1;
-    BlockBits packed[kPackedBlockColsMax];
-    std::uint64_t isPacked = 0;
-    for (int b = 0; b < q.blockRows(); ++b) {
-        BlockBits odd = 0;
-        for (int e = q.rowStart[b]; e < q.rowStart[b + 1]; ++e) {
-            const int c = q.blockCol[e];
-            if ((isPacked >> c & 1u) == 0) {
-                packed[c] = blockDecisions(llr + c * z, z);
-                isPacked |= std::uint64_t{1} << c;
-            }
-            const int s = q.shift[e];
-            const BlockBits w = packed[c];
-            odd ^= s == 0 ? w : ((w >> s) | (w << (z - s))) & mask;
-        }
-        if (odd != 0) return b * z + lowestBit(odd);
-    }
-    return -1;
-}
-
 }  // namespace
 
-int firstFailingCheck(const float* llr, const DecoderTables& t)
+bool packedBlockCheckFits(const QuasiCyclicLayout& q)
 {
-    if (t.layout != nullptr && t.layout->z <= kBlockBitsMax && t.layout->blockCols <= kPackedBlockColsMax)
-        return firstFailingBlockCheck(llr, *t.layout);
+    return q.present() && q.z <= kBlockBitsMax && q.blockCols <= kPackedBlockColsMax;
+}
+
+int firstFailingCheckGeneric(const float* llr, const DecoderTables& t)
+{
+    if (t.layout != nullptr && packedBlockCheckFits(*t.layout)) {
+        return firstFailingBlockCheck(llr, *t.layout, [](const float* x, int z) { return blockDecisions(x, z); });
+    }
     for (int i = 0; i < t.m; ++i) {
         const int* columns = t.edgeColumn + t.checkStart[i];
         unsigned int sum = 0;

@@ -52,6 +52,21 @@ const LayeredBPRegistry& layeredBPRegistry()
     return registry;
 }
 
+const FirstFailingCheckRegistry& firstFailingCheckRegistry()
+{
+    static const FirstFailingCheckRegistry registry = numeric::makeKernelRegistry<FirstFailingCheckKernel>({
+        {"generic", numeric::InstructionSet::generic, firstFailingCheckGeneric},
+        {"avx512", numeric::InstructionSet::avx512, firstFailingCheckAvx512},
+    });
+    return registry;
+}
+
+int firstFailingCheck(const float* llr, const DecoderTables& t)
+{
+    static FirstFailingCheckKernel* const kernel = firstFailingCheckRegistry().best().function;
+    return kernel(llr, t);
+}
+
 const LdpcMinSumKernels& ldpcMinSumKernels()
 {
     static const LdpcMinSumKernels& chosen = ldpcMinSumRegistry().best().function();

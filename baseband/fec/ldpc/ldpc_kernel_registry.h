@@ -60,6 +60,15 @@ double layeredBPAvx512(float* llr, int maxIterations, const DecoderTables& t, bo
 double layeredBPByChecks(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
                          DecoderWorkspace& ws, CertainLayerKernel* certainLayer);
 
+// The first check (in check order) that fails on the hard decisions of llr,
+// or -1, as firstFailingCheck (which takes the best kernel the processor runs).
+using FirstFailingCheckKernel = int(const float* llr, const DecoderTables& t);
+using FirstFailingCheckRegistry = numeric::KernelRegistry<FirstFailingCheckKernel, 2>;
+
+const FirstFailingCheckRegistry& firstFailingCheckRegistry();
+int firstFailingCheckGeneric(const float* llr, const DecoderTables& t);
+int firstFailingCheckAvx512(const float* llr, const DecoderTables& t);
+
 // The sets of each instruction set (ldpc_kernels_*.cpp).
 const LdpcMinSumKernels& genericMinSumKernels();
 const LdpcMinSumKernels& avx2MinSumKernels();

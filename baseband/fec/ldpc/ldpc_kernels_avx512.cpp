@@ -18,6 +18,7 @@
 #pragma clang attribute push(__attribute__((target("avx512f,avx512dq,avx512bw,avx512vl"))), apply_to = function)
 #endif
 
+#include "baseband/fec/ldpc/ldpc_block_parity.h"
 #include "baseband/fec/ldpc/ldpc_min_sum_lanes.h"
 
 namespace ZD::comm::internal::ldpc {
@@ -280,6 +281,22 @@ double layeredBPAvx512(float* llr, int maxIterations, const DecoderTables& t, bo
                                   ws.layerIn.data(),       ws.layerOut.data(),  ws.layerScratch.data()};
     std::fill(scratch.messages, scratch.messages + static_cast<std::size_t>(q.circulants()) * q.lanes, 0.0f);
     return iterateLayers(llr, maxIterations, t, early, parity, [&] { blockRowIteration(llr, q, scratch); });
+}
+
+int firstFailingCheckAvx512(const float* llr, const DecoderTables& t)
+{
+    if (t.layout == nullptr || !packedBlockCheckFits(*t.layout)) return firstFailingCheckGeneric(llr, t);
+    // A block column's decisions sixteen at a time: x <= 0, ordered (NaN decides 0).
+    return firstFailingBlockCheck(llr, *t.layout, [](const float* x, int z) {
+        BlockBits bits = 0;
+        for (int j = 0; j < z; j += 16) {
+            const __mmask16 lanes = z - j >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (z - j)) - 1u);
+            const unsigned ones = _mm512_mask_cmp_ps_mask(lanes, _mm512_maskz_loadu_ps(lanes, x + j),
+                                                          _mm512_setzero_ps(), _CMP_LE_OQ);
+            bits |= static_cast<BlockBits>(ones) << j;
+        }
+        return bits;
+    });
 }
 
 #if defined(__clang__)

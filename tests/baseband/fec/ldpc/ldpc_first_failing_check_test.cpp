@@ -1,7 +1,8 @@
 // The early-termination test on the hard decisions: a codeword passes, and a
 // word with flipped decisions fails first at the lowest check that sees an
 // odd number of them. Codes with a block layout take the packed check; the
-// same tables without the layout walk the edges, and both must agree.
+// same tables without the layout walk the edges, and both must agree, with
+// every kernel the processor runs.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "baseband/fec/ldpc/ldpc_codec_cache.h"
 #include "baseband/fec/ldpc/ldpc_decoders.h"
+#include "baseband/fec/ldpc/ldpc_kernel_registry.h"
 #include "tests/baseband/fec/ldpc_test_channel.h"
 
 namespace {
@@ -60,6 +62,10 @@ TEST(LdpcFirstFailingCheck, PackedBlocksAndEdgeWalkFindTheLowestOddCheck)
             const int expected = lowestOddCheck(packed, flipped);
             EXPECT_EQ(ldpc::firstFailingCheck(llr.data(), packed), expected) << "code " << code;
             EXPECT_EQ(ldpc::firstFailingCheck(llr.data(), walked), expected) << "code " << code;
+            for (const auto& kernel : ldpc::firstFailingCheckRegistry().available()) {
+                EXPECT_EQ(kernel.function(llr.data(), packed), expected) << kernel.name << " code " << code;
+                EXPECT_EQ(kernel.function(llr.data(), walked), expected) << kernel.name << " code " << code;
+            }
             std::vector<double> parity(static_cast<std::size_t>(packed.m), 7.0);
             EXPECT_EQ(ldpc::parityFails(llr.data(), packed, parity.data()), expected >= 0);
             std::vector<double> marked(parity.size(), 0.0);
