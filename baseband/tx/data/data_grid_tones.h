@@ -9,8 +9,9 @@
 namespace ZD::wlan::internal {
 
 // The factors of the data tones of one stream, one array per part: the
-// rotation of each tone's row and, for a shifted grid, the row's phase.
-inline constexpr int kMostFactoredTones = 512;
+// rotation of each tone's row and, for a shifted grid, the row's phase; as
+// many tones as the data tones of a 2x996-tone RU.
+inline constexpr int kMostFactoredTones = 2048;
 struct ToneFactors {
     double rotationRe[kMostFactoredTones];
     double rotationIm[kMostFactoredTones];
