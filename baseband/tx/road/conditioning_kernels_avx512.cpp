@@ -1,7 +1,8 @@
 // The AVX-512 forms of the peak and of the division by it: the generic
-// forms' arithmetic in eight lanes (no fused operations), so every result is
-// the same to the bit. A division of eight lanes takes the divider about as
-// long as one of four, so the waveform is divided in about half the time.
+// forms' arithmetic in eight lanes (no fused operations), the 16-bit samples
+// rounded by other steps that give the same values, so every result is the
+// same to the bit. A division of eight lanes takes the divider about as long
+// as one of four, so the waveform is divided in about half the time.
 #include "baseband/tx/road/conditioning_kernels.h"
 
 #include "baseband/numeric/avx512_code_begin.h"
@@ -12,18 +13,21 @@ namespace ZD::wlan::internal {
 
 namespace {
 
-// Eight parts step for step as partToInt16 (and as the AVX2 form's four), as
-// eight int16 (saturated as the packing of the other forms saturates).
+// Eight parts as partToInt16 converts them, as eight int16. The scaled and
+// clamped value v is rounded half away from zero as trunc(v + c), c the
+// double below 1/2 with the sign of v. For v >= 0 with a fraction below 1/2,
+// the fraction is at least one unit of v under 1/2, so v + c is at most the
+// double just under the next whole number and rounds to no more; with a
+// fraction of 1/2 or more, v + c is within 2^-54 of the next whole number
+// or beyond it, and the double under that whole number is at least 2^-53
+// away (v >= 1/2), so the sum rounds to it (a tie, at 1 - 2^-54, to the even
+// 1). Negative v the same with the signs turned.
 __m128i roundedEight(__m512d x)
 {
     const __m512d v = _mm512_min_pd(_mm512_max_pd(_mm512_mul_pd(x, _mm512_set1_pd(32767.0)), _mm512_set1_pd(-32768.0)),
                                     _mm512_set1_pd(32767.0));
-    const __m512d whole = _mm512_cvtepi32_pd(_mm512_cvttpd_epi32(v));
-    const __m512d fraction = _mm512_sub_pd(v, whole);
-    const __m512d one = _mm512_set1_pd(1.0);
-    const __m512d up = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(fraction, _mm512_set1_pd(0.5), _CMP_GE_OQ), one);
-    const __m512d down = _mm512_maskz_mov_pd(_mm512_cmp_pd_mask(fraction, _mm512_set1_pd(-0.5), _CMP_LE_OQ), one);
-    return _mm256_cvtsepi32_epi16(_mm512_cvttpd_epi32(_mm512_sub_pd(_mm512_add_pd(whole, up), down)));
+    const __m512d half = _mm512_or_pd(_mm512_and_pd(v, _mm512_set1_pd(-0.0)), _mm512_set1_pd(0.49999999999999994));
+    return _mm256_cvtsepi32_epi16(_mm512_cvttpd_epi32(_mm512_add_pd(v, half)));
 }
 
 // The lanes of x whose x - x is not a number: those that are not finite.

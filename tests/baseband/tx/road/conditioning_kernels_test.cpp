@@ -65,6 +65,47 @@ TEST(ConditioningKernels, EveryFormMatchesTheGenericForm)
     }
 }
 
+// The 16-bit samples of every form, from parts whose scaled value is a half,
+// a whole number or just beside one, over the whole range and beyond it on
+// both sides, and the smallest parts: partToInt16's value, converted alone or
+// in the division's pass (divided by 1, the parts themselves).
+TEST(ConditioningKernels, SixteenBitSamplesRoundAsTheScalarConversionAtEveryHalf)
+{
+    std::vector<double> parts;
+    // Seven parts on and beside `part` (a step of a part moves its scaled value by about a unit near 1/2).
+    auto around = [&parts](double part) {
+        for (int step = 0; step < 3; ++step) part = std::nextafter(part, -2.0);
+        for (int step = 0; step < 7; ++step, part = std::nextafter(part, 2.0)) parts.push_back(part);
+    };
+    std::vector<int> wholes;
+    for (int k = -32770; k <= 32770; k += 97) wholes.push_back(k);
+    for (int k = -4; k <= 4; ++k) wholes.insert(wholes.end(), {k, 32767 + k, -32768 + k});
+    for (const int k : wholes) {
+        around((k + 0.5) / 32767.0);
+        around(k / 32767.0);
+    }
+    around(0.49999999999999994 / 32767.0);
+    around(-0.49999999999999994 / 32767.0);
+    for (const double p : {std::numeric_limits<double>::denorm_min(), 1e-300, 0.0, 5.0, 1e300}) {
+        parts.push_back(p);
+        parts.push_back(-p);
+    }
+    const std::size_t n = parts.size();
+    std::vector<std::int16_t> expected(n);
+    for (std::size_t i = 0; i < n; ++i) expected[i] = partToInt16(parts[i]);
+    for (const auto& k : partsToInt16Kernels().available()) {
+        std::vector<std::int16_t> got(n);
+        k.function(parts.data(), got.data(), static_cast<std::ptrdiff_t>(n));
+        EXPECT_EQ(got, expected) << k.name;
+    }
+    for (const auto& k : dividePartsKernels().available()) {
+        std::vector<double> divided = parts;
+        std::vector<std::int16_t> got(n);
+        EXPECT_TRUE(k.function(divided.data(), static_cast<std::ptrdiff_t>(n), 1.0, got.data()));
+        EXPECT_EQ(got, expected) << k.name;
+    }
+}
+
 // A quotient that is not finite, in the vector lanes or in the tail, is
 // reported, whatever its place.
 TEST(ConditioningKernels, DividingReportsAQuotientThatIsNotFinite)
