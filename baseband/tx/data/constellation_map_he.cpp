@@ -1,11 +1,9 @@
 #include "baseband/tx/data/constellation_map_he.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <vector>
 
@@ -106,61 +104,45 @@ const FirstLowLabelTables& firstLowLabelTables()
     return tables;
 }
 
-// Points packed at a time: 128 n bits are whole blocks of 16.
-constexpr int kChunkPoints = 128;
-
-// `bytes` bit elements (a multiple of 16, any non-zero one a 1) as flags:
-// element q is bit q % 8 of flags[q / 8].
-void packFlags(const signed char* b, int bytes, unsigned char* flags)
+// The flags of the first min(16, left) bit elements from b (any non-zero one
+// a 1), element i in bit i: 16 at once while 16 are left.
+inline unsigned sixteenFlags(const signed char* b, long long left)
 {
+    if (left >= 16) {
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (int i = 0; i < bytes; i += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        const unsigned ones = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
-        flags[i / 8] = static_cast<unsigned char>(ones);
-        flags[i / 8 + 1] = static_cast<unsigned char>(ones >> 8);
-    }
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+        return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) & 0xFFFFU;
 #else
-    for (int i = 0; i < bytes; i += 8) flags[i / 8] = static_cast<unsigned char>(numeric::eightBitsFirstLow(b + i));
+        return numeric::eightBitsFirstLow(b) | (numeric::eightBitsFirstLow(b + 8) << 8);
 #endif
+    }
+    unsigned flags = 0;
+    for (int i = 0; i < left; ++i) flags |= (b[i] != 0 ? 1U : 0U) << i;
+    return flags;
 }
 
 // `columns` columns of perColumn groups of n bits (n a packed order), point k
-// of a column onto its row map[k] - 1.
+// of a column onto its row map[k] - 1. The bits pass through a word of flags
+// refilled 16 at a time, each label the word's lowest n bits.
 void mapPackedToneMapped(const signed char* bits, int n, int perColumn, int columns, const double* map,
                          creal_T* points)
 {
     const creal_T* table = firstLowLabelTables().points[static_cast<std::size_t>(n)].data();
     const std::uint64_t mask = (std::uint64_t{1} << n) - 1U;
-    const long long total = static_cast<long long>(perColumn) * columns;
-    // The flags of a chunk and eight bytes that a word read of its last
-    // group may reach past them.
-    unsigned char flags[kChunkPoints * kMostPackedBits / 8 + 8];
-    signed char padded[kChunkPoints * kMostPackedBits];
-    creal_T* column = points;
-    int k = 0;
-    for (long long first = 0; first < total; first += kChunkPoints) {
-        const int count = static_cast<int>(std::min<long long>(kChunkPoints, total - first));
-        const signed char* b = bits + first * n;
-        const int bytes = count * n;
-        const int whole = (bytes + 15) / 16 * 16;
-        if (whole != bytes) {
-            // The last chunk's bits padded with zeros to whole blocks.
-            std::memcpy(padded, b, static_cast<std::size_t>(bytes));
-            std::memset(padded + bytes, 0, static_cast<std::size_t>(whole - bytes));
-            b = padded;
-        }
-        packFlags(b, whole, flags);
-        std::memset(flags + whole / 8, 0, 8);
-        for (int j = 0, q = 0; j < count; ++j, q += n) {
-            std::uint64_t word;
-            std::memcpy(&word, flags + (q >> 3), 8);
-            column[static_cast<int>(map[k]) - 1] = table[(word >> (q & 7)) & mask];
-            if (++k == perColumn) {
-                k = 0;
-                column += perColumn;
+    const long long size = static_cast<long long>(perColumn) * columns * n;
+    long long read = 0;
+    std::uint64_t flags = 0;
+    int held = 0;
+    for (int c = 0; c < columns; ++c, points += perColumn) {
+        for (int k = 0; k < perColumn; ++k) {
+            if (held < n) {
+                flags |= static_cast<std::uint64_t>(sixteenFlags(bits + read, size - read)) << held;
+                read += 16;
+                held += 16;
             }
+            points[static_cast<int>(map[k]) - 1] = table[flags & mask];
+            flags >>= n;
+            held -= n;
         }
     }
 }
