@@ -1,6 +1,8 @@
 #include "baseband/rx/frontend/symbol_timing.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "baseband/config/formats/channel_bandwidth.h"
 #include "baseband/config/formats/config_vht.h"
@@ -86,6 +88,16 @@ bool generateReference(ZuvevuriruZedudored* instance, int bandwidthSlot, int rat
     return true;
 }
 
+// Four lanes of single precision, each taking the scalar steps.
+using Four = float __attribute__((vector_size(16)));
+
+Four loadFour(const float* p)
+{
+    Four v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 }  // namespace
 
 void buildFineTimingReferences(ZuvevuriruZedudored* instance, FineTimingReferences& references)
@@ -168,28 +180,51 @@ void fastSymbolTimingEstimate(const FineTimingReferences& references, const code
         }
     };
     // Runs of positions side by side: each position's sums take the same
-    // steps in the same order as energyAt, one lane per position.
-    constexpr int kLanes = 8;
-    int i = 0;
-    for (; i + kLanes <= positions; i += kLanes) {
+    // steps in the same order as energyAt, one lane per position. The window
+    // is read as separate real and imaginary rows, a stretch at a time, so
+    // that the lanes run on vectors; rows past the window read as zero and
+    // feed only lanes past the last position, which are dropped.
+    constexpr int kVectors = 4;
+    constexpr int kLanes = 4 * kVectors;
+    constexpr int kStretch = 512;
+    float xr[kStretch + kLanes];
+    float xi[kStretch + kLanes];
+    for (int i = 0; i < positions; i += kLanes) {
         float e[kLanes] = {};
         for (int a = 0; a < cols; ++a) {
             const creal32_T* x = window.data() + static_cast<std::size_t>(a) * rows + i;
-            float re[kLanes] = {};
-            float im[kLanes] = {};
-            for (int g = 0; g < length; ++g) {
-                const float rr = ref[g].re, ri = ref[g].im;
-                for (int l = 0; l < kLanes; ++l) {
-                    const creal32_T v = x[g + l];
-                    re[l] += rr * v.re + ri * v.im;
-                    im[l] += rr * v.im - ri * v.re;
+            const int available = rows - i;
+            Four re[kVectors] = {};
+            Four im[kVectors] = {};
+            for (int g0 = 0; g0 < length; g0 += kStretch) {
+                const int n = std::min(kStretch, length - g0);
+                const int wanted = n + kLanes - 1;
+                const int present = std::max(0, std::min(wanted, available - g0));
+                for (int j = 0; j < present; ++j) {
+                    xr[j] = x[g0 + j].re;
+                    xi[j] = x[g0 + j].im;
+                }
+                for (int j = present; j < wanted; ++j) {
+                    xr[j] = 0.0F;
+                    xi[j] = 0.0F;
+                }
+                for (int g = 0; g < n; ++g) {
+                    const float rr = ref[g0 + g].re, ri = ref[g0 + g].im;
+                    for (int k = 0; k < kVectors; ++k) {
+                        const Four vr = loadFour(xr + g + 4 * k);
+                        const Four vi = loadFour(xi + g + 4 * k);
+                        re[k] += rr * vr + ri * vi;
+                        im[k] += rr * vi - ri * vr;
+                    }
                 }
             }
-            for (int l = 0; l < kLanes; ++l) e[l] += re[l] * re[l] + im[l] * im[l];
+            for (int k = 0; k < kVectors; ++k) {
+                const Four energy = re[k] * re[k] + im[k] * im[k];
+                for (int l = 0; l < 4; ++l) e[4 * k + l] += energy[l];
+            }
         }
-        for (int l = 0; l < kLanes; ++l) consider(i + l, e[l]);
+        for (int l = 0; l < kLanes && i + l < positions; ++l) consider(i + l, e[l]);
     }
-    for (; i < positions; ++i) consider(i, energyAt(i));
     if (first < 0) {
         return;
     }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <vector>
+
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/rx/frontend/rx_stream_state.h"
 #include "tests/baseband/rx/frontend/frontend_test_support.h"
@@ -113,6 +117,76 @@ TEST(SymbolTimingTest, WindowLengthsAndEqualPeaks)
     zeros.set_size(167, 2);
     for (creal32_T& v : zeros) v = {0.0F, 0.0F};
     EXPECT_EQ(timing(engine, zeros, "CBW20", 1.0), (std::vector<std::int64_t>{0, 1, 2, 3, 4}));
+}
+
+// The offsets from the energy at every position summed directly, sample by
+// sample in the order the estimate sums them.
+std::vector<std::int64_t> directTiming(const coder::array<creal32_T, 1>& ref, const coder::array<creal32_T, 2>& w,
+                                       double mhz, double ratio)
+{
+    const int rows = w.size(0), cols = w.size(1), length = ref.size(0);
+    const int positions = rows - length + 1;
+    std::vector<float> e(static_cast<std::size_t>(positions), 0.0F);
+    for (int i = 0; i < positions; ++i) {
+        for (int a = 0; a < cols; ++a) {
+            float re = 0.0F, im = 0.0F;
+            for (int g = 0; g < length; ++g) {
+                const creal32_T r = ref[g], x = w[a * rows + i + g];
+                re += r.re * x.re + r.im * x.im;
+                im += r.re * x.im - r.im * x.re;
+            }
+            e[i] += re * re + im * im;
+        }
+    }
+    int first = -1;
+    for (int i = 0; i < positions; ++i) {
+        if (!std::isnan(e[i]) && (first < 0 || e[i] > e[first])) first = i;
+    }
+    std::vector<std::int64_t> out;
+    if (first < 0) return out;
+    const int last = std::min(first + static_cast<int>(std::round(mhz * 1e6 / ratio * 2e-7)), positions - 1);
+    for (int i = first; i <= last; ++i) {
+        if (e[i] >= e[first]) out.push_back(i);
+    }
+    return out;
+}
+
+TEST(SymbolTimingTest, OffsetsAreThoseOfTheDirectEnergySums)
+{
+    ZuvevuriruZedudored engine;
+    std::mt19937 rng(11);
+    struct Case {
+        const char* cbw;
+        double mhz, ratio;
+        int columns, positions;
+        int notANumberAt;  // a sample made NaN, or -1
+    };
+    // Position counts below, at and past multiples of the lanes; references
+    // shorter and longer than one stretch of the window; a NaN sample that
+    // spoils the positions reading it.
+    const Case cases[] = {
+        {"CBW20", 20, 1.0, 1, 1, -1},    {"CBW20", 20, 1.0, 2, 15, -1},  {"CBW20", 20, 1.0, 1, 16, -1},
+        {"CBW20", 20, 1.0, 3, 17, -1},   {"CBW80", 80, 1.0, 1, 27, -1},  {"CBW80", 80, 1.0, 2, 33, 700},
+        {"CBW160", 160, 1.0, 1, 53, 3},  {"CBW20", 20, 0.5, 2, 40, -1},  {"CBW320", 320, 1.0, 1, 103, -1},
+        {"CBW20", 20, 1.0, 1, 5000, -1},
+    };
+    for (const Case& c : cases) {
+        timing(engine, toArray(std::vector<cf>(4000, cf(0, 0))), c.cbw, c.ratio);
+        const coder::array<creal32_T, 1>* ref =
+            fineTimingReference(rxStreamState(&engine).timingReferences, c.mhz, c.ratio);
+        ASSERT_NE(ref, nullptr) << c.cbw;
+        const int rows = ref->size(0) + c.positions - 1;
+        std::vector<std::vector<cf>> columns;
+        for (int a = 0; a < c.columns; ++a) columns.push_back(noise(static_cast<std::size_t>(rows), 1.0, rng));
+        // The reference itself in the first column lifts one position over the noise.
+        const int at = c.positions / 3;
+        for (int g = 0; g < ref->size(0); ++g) columns[0][at + g] += cf((*ref)[g].re, (*ref)[g].im);
+        if (c.notANumberAt >= 0) columns[0][c.notANumberAt] = cf(NAN, 0.0F);
+        const auto window = toArray(columns);
+        const auto expected = directTiming(*ref, window, c.mhz, c.ratio);
+        EXPECT_EQ(timing(engine, window, c.cbw, c.ratio), expected) << c.cbw << " " << c.positions << " positions";
+        EXPECT_FALSE(expected.empty());
+    }
 }
 
 }  // namespace
