@@ -1,7 +1,9 @@
 // The data demapper on 100 symbols of 234 data subcarriers (an 80 MHz field),
 // soft (max-log from the cached nearest-point tables) and hard, for every
 // square order; items are demapped subcarriers. Then the max-log step alone
-// in each kernel this processor runs (kernel 0 the generic one).
+// in each kernel this processor runs (kernel 0 the generic one), from the
+// per-axis records of the Gray labellings (axes 1) and from the nearest-point
+// tables of every cell (axes 0).
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -46,7 +48,8 @@ void MaxLogKernel(benchmark::State& state)
 {
     using namespace ZD::comm::internal::qam;
     const int bits = static_cast<int>(state.range(0));
-    const auto kernels = approxLlrKernels().available();
+    const bool byAxes = state.range(2) != 0;
+    const auto kernels = (byAxes ? approxLlrAxisKernels() : approxLlrKernels()).available();
     const auto kernel = static_cast<std::size_t>(state.range(1));
     if (kernel >= kernels.size()) {
         state.SkipWithError("kernel not run by this processor");
@@ -61,12 +64,18 @@ void MaxLogKernel(benchmark::State& state)
     std::vector<float> out(static_cast<std::size_t>(kSymbols) * bits);
     ApproxLlrCache cache;
     const SoftDemodTables& t = softDemodTables(cache, 1 << bits, ZD::wlan::internal::symbolOrderOf(bits), true);
+    if (byAxes && !t.separable) {
+        state.SkipWithError("tables not separable");
+        return;
+    }
     for (auto _ : state) {
         kernels[kernel].function(t, y, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * kSymbols);
 }
-BENCHMARK(MaxLogKernel)->ArgNames({"bits", "kernel"})->ArgsProduct({{2, 4, 6, 8, 10, 12}, {0, 1, 2}});
+BENCHMARK(MaxLogKernel)
+    ->ArgNames({"bits", "kernel", "axes"})
+    ->ArgsProduct({{2, 4, 6, 8, 10, 12}, {0, 1, 2}, {0, 1}});
 
 }  // namespace

@@ -1,7 +1,7 @@
 // What the vector max-log kernels share: the symbols go through the kernel's
 // blocks for the bit count of the order (2 to 12, the square orders), each
 // block kernel returning how many symbols it took, and what is left after
-// the last full block goes through the generic kernel.
+// the last full block goes through the generic kernel of the same tables.
 #pragma once
 
 #include <cstddef>
@@ -13,10 +13,10 @@
 namespace ZD::comm::internal::qam {
 
 // `blocks(std::integral_constant<int, Bits>{})` runs the kernel's blocks of
-// Bits-bit symbols and returns the symbols done.
+// Bits-bit symbols and returns the symbols done; `generic` takes the rest.
 template <typename Blocks>
 void blocksThenGeneric(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out,
-                       Blocks blocks)
+                       Blocks blocks, ApproxLlrKernel* generic = &approxLlrFromTablesGeneric)
 {
     std::size_t done = 0;
     switch (t.nBits) {
@@ -28,7 +28,7 @@ void blocksThenGeneric(const SoftDemodTables& t, std::span<const creal32_T> symb
     case 12: done = blocks(std::integral_constant<int, 12>{}); break;
     default: break;
     }
-    approxLlrFromTablesGeneric(t, symbols.subspan(done), out.subspan(done * static_cast<std::size_t>(t.nBits)));
+    generic(t, symbols.subspan(done), out.subspan(done * static_cast<std::size_t>(t.nBits)));
 }
 
 }  // namespace ZD::comm::internal::qam

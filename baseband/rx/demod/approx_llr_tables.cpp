@@ -1,6 +1,8 @@
 #include "baseband/rx/demod/approx_llr_tables.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -254,6 +256,48 @@ void interleaveNearestTables(SoftDemodTables& t)
     }
 }
 
+void separateNearestTables(SoftDemodTables& t)
+{
+    const int bits = t.nBits, n = static_cast<int>(t.cellsPerAxis);
+    const int stride = (bits + 3) / 4 * 4;
+    t.separable = false;
+    t.axisStride = stride;
+    t.axisLevels.set_size(2 * n * 2 * stride);
+    for (float& v : t.axisLevels) v = 0.0F;
+    // Record of the column cell (axis 0) or the row cell from below (axis 1).
+    auto level = [&](int axis, int cell, int value, int b) -> float& {
+        return t.axisLevels[(axis * n + cell) * 2 * stride + value * stride + b];
+    };
+    // The point of bit b's nearest `value` in the cell of column c and row r
+    // (from the top).
+    auto chosen = [&](int c, int r, int value, int b) {
+        return t.constellation[t.nearestPairs[2 * ((c * n + r) * bits + b) + value]];
+    };
+    for (int cell = 0; cell < n; ++cell) {
+        for (int b = 0; b < bits; ++b) {
+            for (int value = 0; value < 2; ++value) {
+                level(0, cell, value, b) = chosen(cell, 0, value, b).re;
+                level(1, n - 1 - cell, value, b) = chosen(0, cell, value, b).im;
+            }
+        }
+    }
+    auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+    for (int c = 0; c < n; ++c) {
+        for (int r = 0; r < n; ++r) {
+            for (int b = 0; b < bits; ++b) {
+                for (int value = 0; value < 2; ++value) {
+                    const creal32_T p = chosen(c, r, value, b);
+                    if (!same(p.re, level(0, c, value, b)) || !same(p.im, level(1, n - 1 - r, value, b))) {
+                        t.axisLevels.set_size(0);
+                        return;
+                    }
+                }
+            }
+        }
+    }
+    t.separable = true;
+}
+
 void approxLlrFromTablesGeneric(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
 {
     const int bits = t.nBits, n = static_cast<int>(t.cellsPerAxis);
@@ -273,6 +317,35 @@ void approxLlrFromTablesGeneric(const SoftDemodTables& t, std::span<const creal3
     }
 }
 
+void approxLlrFromAxesGeneric(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
+{
+    const int bits = t.nBits, n = static_cast<int>(t.cellsPerAxis);
+    const auto record = static_cast<std::size_t>(2 * t.axisStride), ones = static_cast<std::size_t>(t.axisStride);
+    const auto scale = static_cast<float>(t.gridScale);
+    const auto offset = static_cast<float>(t.sqrtOrder - 1.0);
+    const float* columns = t.axisLevels.data();
+    const float* rows = columns + static_cast<std::size_t>(n) * record;
+    for (std::size_t k = 0; k < symbols.size(); ++k) {
+        const creal32_T y = symbols[k];
+        const float* x = columns + static_cast<std::size_t>(cellOf(y.re * scale, offset, n)) * record;
+        const float* z = rows + static_cast<std::size_t>(cellOf(y.im * scale, offset, n)) * record;
+        float* values = out.data() + k * static_cast<std::size_t>(bits);
+        for (int b = 0; b < bits; ++b) {
+            values[b] = squaredDistance(y, {x[ones + b], z[ones + b]}) - squaredDistance(y, {x[b], z[b]});
+        }
+    }
+}
+
+const numeric::KernelRegistry<ApproxLlrKernel, 3>& approxLlrAxisKernels()
+{
+    static const auto registry = numeric::makeKernelRegistry<ApproxLlrKernel>({
+        {"generic", numeric::InstructionSet::generic, &approxLlrFromAxesGeneric},
+        {"avx2", numeric::InstructionSet::avx2, &approxLlrFromAxesAvx2},
+        {"avx512", numeric::InstructionSet::avx512, &approxLlrFromAxesAvx512},
+    });
+    return registry;
+}
+
 const numeric::KernelRegistry<ApproxLlrKernel, 3>& approxLlrKernels()
 {
     static const auto registry = numeric::makeKernelRegistry<ApproxLlrKernel>({
@@ -285,8 +358,9 @@ const numeric::KernelRegistry<ApproxLlrKernel, 3>& approxLlrKernels()
 
 void approxLlrFromTables(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
 {
-    static ApproxLlrKernel* const best = approxLlrKernels().best().function;
-    best(t, symbols, out);
+    static ApproxLlrKernel* const byPoints = approxLlrKernels().best().function;
+    static ApproxLlrKernel* const byAxes = approxLlrAxisKernels().best().function;
+    (t.separable ? byAxes : byPoints)(t, symbols, out);
 }
 
 void preProcessInputOpt_cg(const coder::array<creal32_T, 1>& symbols, double nBits,
@@ -320,6 +394,7 @@ const SoftDemodTables& softDemodTables(ApproxLlrCache& cache, double M, std::spa
         for (int k = 0; k < order.numel(); ++k) order[k] = symbolOrder[static_cast<std::size_t>(k)];
         t.order = 0;
         t.hasNearestTables = false;
+        t.separable = false;
         t.nBits = static_cast<int>(getSoftDemodData(M, order, t.constellation, t.symbolOrderInt, t.bitLabels,
                                                     t.zeroSets, t.oneSets));
         t.order = M;
@@ -328,6 +403,7 @@ const SoftDemodTables& softDemodTables(ApproxLlrCache& cache, double M, std::spa
         t.sqrtOrder = initOpt_cg(M, nBits, t.constellation, t.bitLabels, t.zeroSets, t.oneSets, t.nearestZero,
                                  t.nearestOne, t.cellsPerAxis, t.gridScale);
         interleaveNearestTables(t);
+        separateNearestTables(t);
         t.hasNearestTables = true;
         ++cache.builds;
     }
@@ -341,5 +417,6 @@ void computeApproxLLROptAlgCg_init(ZuvevuriruZedudored* instance)
     for (auto& entry : rxDemodState(instance).approxLlr.entries) {
         entry.order = 0;
         entry.hasNearestTables = false;
+        entry.separable = false;
     }
 }

@@ -39,6 +39,21 @@ struct SoftDemodTables {
     // 2 (i nBits + b) and the nearest one after it, 0-based, so that one
     // symbol's look-ups share a cache line or two.
     coder::array<int, 1> nearestPairs;
+    // When every nearest point of the tables is (a level chosen by the cell's
+    // column, a level chosen by the cell's row), as for labellings whose bits
+    // each follow the column or the row: per axis and cell, the coordinates of
+    // the nearest zero and of the nearest one of every bit along that axis (for
+    // a bit of the other axis the cell's own line). A record of 2 axisStride
+    // floats, zeros from float 0 and ones from float axisStride (lane b: bit b;
+    // axisStride is nBits rounded up to a multiple of 4, the lanes after nBits
+    // zero); the records of the nearest columns, cell 0 on the left, then those
+    // of the rows, cell 0 at the bottom. A symbol's values then read two short
+    // records of a table of a few kilobytes instead of 2 nBits points chosen
+    // through a table of up to 1.5 MB, and they are the same floats: the same
+    // coordinates in the same expression.
+    coder::array<float, 1> axisLevels;
+    int axisStride = 0;
+    bool separable = false;
     bool hasNearestTables = false;
     double sqrtOrder = 0, cellsPerAxis = 0, gridScale = 0;
 };
@@ -73,11 +88,16 @@ const SoftDemodTables& softDemodTables(ApproxLlrCache& cache, double M, std::spa
 
 // nearestPairs from nearestZero and nearestOne.
 void interleaveNearestTables(SoftDemodTables& tables);
+// axisLevels from nearestPairs where every chosen point's coordinates follow
+// the cell's column and row alone (checked over every cell and bit, bit for
+// bit); sets `separable`, leaving axisLevels empty where they do not.
+void separateNearestTables(SoftDemodTables& tables);
 
 // Max-log values of the symbols from square-order tables, unscaled:
 // out[k nBits + b] for symbol k and bit b (most significant first).
-// Allocates nothing. Runs the best kernel of approxLlrKernels() for this
-// processor; every kernel gives the same floats to the bit.
+// Allocates nothing. Runs the best kernel for this processor of
+// approxLlrAxisKernels() for separable tables, else of approxLlrKernels();
+// every kernel gives the same floats to the bit.
 void approxLlrFromTables(const SoftDemodTables& tables, std::span<const creal32_T> symbols, std::span<float> out);
 
 // The kernels of approxLlrFromTables: one symbol at a time, and with AVX2 and
@@ -92,6 +112,17 @@ void approxLlrFromTablesAvx2(const SoftDemodTables& tables, std::span<const crea
 void approxLlrFromTablesAvx512(const SoftDemodTables& tables, std::span<const creal32_T> symbols,
                                std::span<float> out);
 const numeric::KernelRegistry<ApproxLlrKernel, 3>& approxLlrKernels();
+// The kernels for separable tables (axisLevels): per symbol its column's and
+// its row's records, the value of bit b squaredDistance(y, (one's column
+// level, one's row level)) - squaredDistance(y, (zero's column level, zero's
+// row level)) as the kernels above compute it; with AVX2 and AVX-512 the
+// cells of 8 or 16 symbols at once, then per symbol all its bits in vectors.
+void approxLlrFromAxesGeneric(const SoftDemodTables& tables, std::span<const creal32_T> symbols,
+                              std::span<float> out);
+void approxLlrFromAxesAvx2(const SoftDemodTables& tables, std::span<const creal32_T> symbols, std::span<float> out);
+void approxLlrFromAxesAvx512(const SoftDemodTables& tables, std::span<const creal32_T> symbols,
+                             std::span<float> out);
+const numeric::KernelRegistry<ApproxLlrKernel, 3>& approxLlrAxisKernels();
 
 // Constellation, rounded order, labels and sets of M and the order; returns
 // nBits.

@@ -5,7 +5,10 @@
 // the gather instructions), and every distance is dr * dr + di * di with
 // separate multiplies and adds, the value of a bit the distance to its one
 // less the distance to its zero. The symbols after the
-// last full block of 8 go through the generic kernel.
+// last full block of 8 go through the generic kernel. For separable tables
+// the same cells pick per symbol its column's and its row's records, and all
+// its bits' distances come from them in vectors of 8 and 4, in the same
+// operations.
 #include "baseband/rx/demod/approx_llr_blocks.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -17,6 +20,8 @@
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
 #endif
+
+#include "baseband/rx/demod/approx_llr_lanes.h"
 
 namespace ZD::comm::internal::qam {
 
@@ -38,6 +43,35 @@ inline __m256i cellsOf(__m256 coordinates, __m256 offset, double cells)
     };
     return _mm256_set_m128i(four(_mm256_extractf128_ps(shifted, 1)), four(_mm256_castps256_ps128(shifted)));
 }
+
+// The cells of 8 symbols at a time along both axes, as the generic kernel
+// finds them: columns from the left, rows from below.
+class BlockCells {
+public:
+    explicit BlockCells(const SoftDemodTables& t)
+        : cells_(t.cellsPerAxis),
+          scale_(_mm256_set1_ps(static_cast<float>(t.gridScale))),
+          offset_(_mm256_set1_ps(static_cast<float>(t.sqrtOrder - 1.0)))
+    {
+    }
+
+    void operator()(const creal32_T* symbols, __m256i& columns, __m256i& rowsFromBelow) const
+    {
+        const auto* at = reinterpret_cast<const float*>(symbols);
+        const __m256 a = _mm256_loadu_ps(at), b = _mm256_loadu_ps(at + 8);
+        // Symbols 0 1 4 5 | 2 3 6 7 after the shuffle, in order after the permute.
+        const __m256 re = _mm256_castpd_ps(
+            _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))), 0xD8));
+        const __m256 im = _mm256_castpd_ps(
+            _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))), 0xD8));
+        columns = cellsOf(_mm256_mul_ps(re, scale_), offset_, cells_);
+        rowsFromBelow = cellsOf(_mm256_mul_ps(im, scale_), offset_, cells_);
+    }
+
+private:
+    double cells_;
+    __m256 scale_, offset_;
+};
 
 // The values of one symbol with Bits bits from its 2 Bits table entries.
 template <int Bits>
@@ -66,8 +100,7 @@ template <int Bits>
 std::size_t blocks(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
 {
     const int n = static_cast<int>(t.cellsPerAxis);
-    const __m256 scale = _mm256_set1_ps(static_cast<float>(t.gridScale));
-    const __m256 offset = _mm256_set1_ps(static_cast<float>(t.sqrtOrder - 1.0));
+    const BlockCells cellsOfBlock(t);
     const auto* points = reinterpret_cast<const long long*>(t.constellation.data());
     const int* pairs = t.nearestPairs.data();
     const __m256i cellsPerAxis = _mm256_set1_epi32(n), lastRow = _mm256_set1_epi32(n - 1);
@@ -75,15 +108,8 @@ std::size_t blocks(const SoftDemodTables& t, std::span<const creal32_T> symbols,
     alignas(32) int first[kBlock];
     std::size_t k = 0;
     for (; k + kBlock <= symbols.size(); k += kBlock) {
-        const auto* at = reinterpret_cast<const float*>(symbols.data() + k);
-        const __m256 a = _mm256_loadu_ps(at), b = _mm256_loadu_ps(at + 8);
-        // Symbols 0 1 4 5 | 2 3 6 7 after the shuffle, in order after the permute.
-        const __m256 re = _mm256_castpd_ps(
-            _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0))), 0xD8));
-        const __m256 im = _mm256_castpd_ps(
-            _mm256_permute4x64_pd(_mm256_castps_pd(_mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 1, 3, 1))), 0xD8));
-        const __m256i column = cellsOf(_mm256_mul_ps(re, scale), offset, n);
-        const __m256i rowFromBelow = cellsOf(_mm256_mul_ps(im, scale), offset, n);
+        __m256i column, rowFromBelow;
+        cellsOfBlock(symbols.data() + k, column, rowFromBelow);
         const __m256i cell =
             _mm256_add_epi32(_mm256_mullo_epi32(column, cellsPerAxis), _mm256_sub_epi32(lastRow, rowFromBelow));
         _mm256_store_si256(reinterpret_cast<__m256i*>(first), _mm256_mullo_epi32(cell, entriesPerCell));
@@ -94,11 +120,74 @@ std::size_t blocks(const SoftDemodTables& t, std::span<const creal32_T> symbols,
     return k;
 }
 
+// The values of one symbol with Bits bits from its column's record x and its
+// row's record z: lane b of each the level of bit b's nearest zero, Ones
+// floats on that of its nearest one. Bits 0 to 7 in one vector of 8 (6 bits
+// and more), the bits from 8 on (or all of 2 or 4) in one of 4.
+template <int Bits>
+inline void axisValues(creal32_T symbol, const float* x, const float* z, float* out)
+{
+    constexpr int kOnes = (Bits + 3) / 4 * 4;
+    if constexpr (Bits >= 6) {
+        const __m256 values =
+            maxLogLanes(_mm256_set1_ps(symbol.re), _mm256_set1_ps(symbol.im), _mm256_loadu_ps(x), _mm256_loadu_ps(z),
+                        _mm256_loadu_ps(x + kOnes), _mm256_loadu_ps(z + kOnes));
+        if constexpr (Bits == 6) {
+            _mm_storeu_ps(out, _mm256_castps256_ps128(values));
+            _mm_storel_pi(reinterpret_cast<__m64*>(out + 4), _mm256_extractf128_ps(values, 1));
+        } else {
+            _mm256_storeu_ps(out, values);
+        }
+    }
+    if constexpr (Bits <= 4 || Bits > 8) {
+        constexpr int kFrom = Bits <= 4 ? 0 : 8;
+        const __m128 values =
+            maxLogLanes(_mm_set1_ps(symbol.re), _mm_set1_ps(symbol.im), _mm_loadu_ps(x + kFrom), _mm_loadu_ps(z + kFrom),
+                        _mm_loadu_ps(x + kOnes + kFrom), _mm_loadu_ps(z + kOnes + kFrom));
+        if constexpr (Bits % 4 == 2) {
+            _mm_storel_pi(reinterpret_cast<__m64*>(out + kFrom), values);
+        } else {
+            _mm_storeu_ps(out + kFrom, values);
+        }
+    }
+}
+
+template <int Bits>
+std::size_t axisBlocks(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
+{
+    constexpr int kRecord = 2 * ((Bits + 3) / 4 * 4);
+    const BlockCells cellsOfBlock(t);
+    const float* levels = t.axisLevels.data();
+    const __m256i record = _mm256_set1_epi32(kRecord);
+    const __m256i firstRow = _mm256_set1_epi32(static_cast<int>(t.cellsPerAxis));
+    alignas(32) int column[kBlock];
+    alignas(32) int row[kBlock];
+    std::size_t k = 0;
+    for (; k + kBlock <= symbols.size(); k += kBlock) {
+        __m256i columns, rowsFromBelow;
+        cellsOfBlock(symbols.data() + k, columns, rowsFromBelow);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(column), _mm256_mullo_epi32(columns, record));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(row),
+                           _mm256_mullo_epi32(_mm256_add_epi32(rowsFromBelow, firstRow), record));
+        for (int j = 0; j < kBlock; ++j) {
+            axisValues<Bits>(symbols[k + j], levels + column[j], levels + row[j], out.data() + (k + j) * Bits);
+        }
+    }
+    return k;
+}
+
 }  // namespace
 
 void approxLlrFromTablesAvx2(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
 {
     blocksThenGeneric(t, symbols, out, [&](auto bits) { return blocks<decltype(bits)::value>(t, symbols, out); });
+}
+
+void approxLlrFromAxesAvx2(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
+{
+    blocksThenGeneric(
+        t, symbols, out, [&](auto bits) { return axisBlocks<decltype(bits)::value>(t, symbols, out); },
+        &approxLlrFromAxesGeneric);
 }
 
 }  // namespace ZD::comm::internal::qam
@@ -115,6 +204,11 @@ namespace ZD::comm::internal::qam {
 void approxLlrFromTablesAvx2(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
 {
     approxLlrFromTablesGeneric(t, symbols, out);
+}
+
+void approxLlrFromAxesAvx2(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
+{
+    approxLlrFromAxesGeneric(t, symbols, out);
 }
 
 }  // namespace ZD::comm::internal::qam

@@ -5,11 +5,15 @@
 // every distance is dr * dr + di * di with separate multiplies and adds, the
 // value of a bit the distance to its one less the distance to its zero. The
 // symbols after the last full block of 16 go through the generic kernel.
+// For separable tables the same cells pick per symbol its column's and its
+// row's records, and all its bits' distances come from them in one or two
+// vectors, in the same operations.
 #include "baseband/rx/demod/approx_llr_blocks.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 
 #include "baseband/numeric/avx512_code_begin.h"
+#include "baseband/rx/demod/approx_llr_lanes.h"
 
 namespace ZD::comm::internal::qam {
 
@@ -33,6 +37,33 @@ inline __m512i cellsOf(__m512 coordinates, __m512 offset, double cells)
     const __m256i high = eight(_mm256_castpd_ps(_mm512_extractf64x4_pd(_mm512_castps_pd(shifted), 1)));
     return _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1);
 }
+
+// The cells of 16 symbols at a time along both axes, as the generic kernel
+// finds them: columns from the left, rows from below.
+class BlockCells {
+public:
+    explicit BlockCells(const SoftDemodTables& t)
+        : cells_(t.cellsPerAxis),
+          scale_(_mm512_set1_ps(static_cast<float>(t.gridScale))),
+          offset_(_mm512_set1_ps(static_cast<float>(t.sqrtOrder - 1.0)))
+    {
+    }
+
+    void operator()(const creal32_T* symbols, __m512i& columns, __m512i& rowsFromBelow) const
+    {
+        const __m512i evens = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+        const __m512i odds = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+        const auto* at = reinterpret_cast<const float*>(symbols);
+        const __m512 a = _mm512_loadu_ps(at), b = _mm512_loadu_ps(at + 16);
+        const __m512 re = _mm512_permutex2var_ps(a, evens, b), im = _mm512_permutex2var_ps(a, odds, b);
+        columns = cellsOf(_mm512_mul_ps(re, scale_), offset_, cells_);
+        rowsFromBelow = cellsOf(_mm512_mul_ps(im, scale_), offset_, cells_);
+    }
+
+private:
+    double cells_;
+    __m512 scale_, offset_;
+};
 
 // Distances of y (both halves of every pair) to the Count (up to eight)
 // points of the entries at `at`; the distance of point j sits in float 2 j.
@@ -76,22 +107,16 @@ template <int Bits>
 std::size_t blocks(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
 {
     const int n = static_cast<int>(t.cellsPerAxis);
-    const __m512 scale = _mm512_set1_ps(static_cast<float>(t.gridScale));
-    const __m512 offset = _mm512_set1_ps(static_cast<float>(t.sqrtOrder - 1.0));
+    const BlockCells cellsOfBlock(t);
     const auto* points = reinterpret_cast<const long long*>(t.constellation.data());
     const int* pairs = t.nearestPairs.data();
-    const __m512i evens = _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
-    const __m512i odds = _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
     const __m512i cellsPerAxis = _mm512_set1_epi32(n), lastRow = _mm512_set1_epi32(n - 1);
     const __m512i entriesPerCell = _mm512_set1_epi32(2 * Bits);
     alignas(64) int first[kBlock];
     std::size_t k = 0;
     for (; k + kBlock <= symbols.size(); k += kBlock) {
-        const auto* at = reinterpret_cast<const float*>(symbols.data() + k);
-        const __m512 a = _mm512_loadu_ps(at), b = _mm512_loadu_ps(at + 16);
-        const __m512 re = _mm512_permutex2var_ps(a, evens, b), im = _mm512_permutex2var_ps(a, odds, b);
-        const __m512i column = cellsOf(_mm512_mul_ps(re, scale), offset, n);
-        const __m512i rowFromBelow = cellsOf(_mm512_mul_ps(im, scale), offset, n);
+        __m512i column, rowFromBelow;
+        cellsOfBlock(symbols.data() + k, column, rowFromBelow);
         const __m512i cell =
             _mm512_add_epi32(_mm512_mullo_epi32(column, cellsPerAxis), _mm512_sub_epi32(lastRow, rowFromBelow));
         _mm512_store_si512(first, _mm512_mullo_epi32(cell, entriesPerCell));
@@ -102,11 +127,93 @@ std::size_t blocks(const SoftDemodTables& t, std::span<const creal32_T> symbols,
     return k;
 }
 
+// The values of one symbol with Bits bits from its column's record x and its
+// row's record z: lane b of each the level of bit b's nearest zero, Ones
+// floats on that of its nearest one; in a vector of 8 up to 8 bits, of 16
+// beyond. With `Whole` the vector is stored whole, the lanes past the
+// symbol's bits to be written over by the next symbol's.
+template <int Bits, bool Whole>
+inline void axisValues(creal32_T symbol, const float* x, const float* z, float* out)
+{
+    constexpr int kOnes = (Bits + 3) / 4 * 4;
+    if constexpr (Bits <= 8) {
+        constexpr auto mask = static_cast<__mmask8>((1U << Bits) - 1U);
+        const __m256 values = maxLogLanes(
+            _mm256_set1_ps(symbol.re), _mm256_set1_ps(symbol.im), _mm256_maskz_loadu_ps(mask, x),
+            _mm256_maskz_loadu_ps(mask, z), _mm256_maskz_loadu_ps(mask, x + kOnes), _mm256_maskz_loadu_ps(mask, z + kOnes));
+        if constexpr (Whole) {
+            _mm256_storeu_ps(out, values);
+        } else {
+            _mm256_mask_storeu_ps(out, mask, values);
+        }
+    } else {
+        constexpr auto mask = static_cast<__mmask16>((1U << Bits) - 1U);
+        const __m512 values = maxLogLanes(
+            _mm512_set1_ps(symbol.re), _mm512_set1_ps(symbol.im), _mm512_maskz_loadu_ps(mask, x),
+            _mm512_maskz_loadu_ps(mask, z), _mm512_maskz_loadu_ps(mask, x + kOnes), _mm512_maskz_loadu_ps(mask, z + kOnes));
+        if constexpr (Whole) {
+            _mm512_storeu_ps(out, values);
+        } else {
+            _mm512_mask_storeu_ps(out, mask, values);
+        }
+    }
+}
+
+// The offsets of the column and row records of 16 symbols.
+struct BlockRecords {
+    alignas(64) int column[kBlock];
+    alignas(64) int row[kBlock];
+};
+
+template <int Bits>
+std::size_t axisBlocks(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
+{
+    constexpr int kRecord = 2 * ((Bits + 3) / 4 * 4);
+    // The symbols whose whole vector (8 or 16 floats) ends within the block's
+    // values; the later ones store their own values alone.
+    constexpr int kWhole = (kBlock * Bits - (Bits <= 8 ? 8 : 16)) / Bits + 1;
+    const BlockCells cellsOfBlock(t);
+    const float* levels = t.axisLevels.data();
+    const __m512i record = _mm512_set1_epi32(kRecord);
+    const __m512i firstRow = _mm512_set1_epi32(static_cast<int>(t.cellsPerAxis));
+    auto recordsOf = [&](std::size_t k, BlockRecords& r) {
+        __m512i columns, rowsFromBelow;
+        cellsOfBlock(symbols.data() + k, columns, rowsFromBelow);
+        _mm512_store_si512(r.column, _mm512_mullo_epi32(columns, record));
+        _mm512_store_si512(r.row, _mm512_mullo_epi32(_mm512_add_epi32(rowsFromBelow, firstRow), record));
+    };
+    // The records of the next block are found while this block's values are
+    // computed, so that their offsets are read well after they were stored.
+    BlockRecords records[2];
+    const std::size_t blocks = symbols.size() / kBlock;
+    if (blocks > 0) recordsOf(0, records[0]);
+    for (std::size_t i = 0; i < blocks; ++i) {
+        const BlockRecords& r = records[i % 2];
+        if (i + 1 < blocks) recordsOf((i + 1) * kBlock, records[(i + 1) % 2]);
+        const creal32_T* y = symbols.data() + i * kBlock;
+        float* values = out.data() + i * kBlock * Bits;
+        for (int j = 0; j < kWhole; ++j) {
+            axisValues<Bits, true>(y[j], levels + r.column[j], levels + r.row[j], values + j * Bits);
+        }
+        for (int j = kWhole; j < kBlock; ++j) {
+            axisValues<Bits, false>(y[j], levels + r.column[j], levels + r.row[j], values + j * Bits);
+        }
+    }
+    return blocks * kBlock;
+}
+
 }  // namespace
 
 void approxLlrFromTablesAvx512(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
 {
     blocksThenGeneric(t, symbols, out, [&](auto bits) { return blocks<decltype(bits)::value>(t, symbols, out); });
+}
+
+void approxLlrFromAxesAvx512(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
+{
+    blocksThenGeneric(
+        t, symbols, out, [&](auto bits) { return axisBlocks<decltype(bits)::value>(t, symbols, out); },
+        &approxLlrFromAxesGeneric);
 }
 
 }  // namespace ZD::comm::internal::qam
@@ -120,6 +227,11 @@ namespace ZD::comm::internal::qam {
 void approxLlrFromTablesAvx512(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
 {
     approxLlrFromTablesGeneric(t, symbols, out);
+}
+
+void approxLlrFromAxesAvx512(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
+{
+    approxLlrFromAxesGeneric(t, symbols, out);
 }
 
 }  // namespace ZD::comm::internal::qam

@@ -1,16 +1,21 @@
 // Every max-log kernel the processor runs gives the generic kernel's floats to
 // the bit, for every square order and both labellings (Gray, natural), over
 // symbols that hit the edges of the cell computation: NaN, infinities, values
-// far off the grid, coordinates on and beside the cell borders, and lengths
-// around the vector blocks.
+// far off the grid, coordinates on and beside the cell borders, every cell,
+// and lengths around the vector blocks. The kernels of the per-axis records
+// give the floats of the generic kernel of the nearest-point tables, also for
+// a labelling of shuffled lines with the column and row bits interleaved; a
+// labelling whose tables do not separate keeps the nearest-point tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "baseband/rx/demod/approx_llr_tables.h"
@@ -70,6 +75,20 @@ std::vector<creal32_T> cellBorders(int sqrtM, float scale)
     return y;
 }
 
+// The centre of every cell of the grid (two cells per point spacing, one
+// beyond the outer points on either side).
+std::vector<creal32_T> everyCell(int sqrtM, float scale)
+{
+    std::vector<creal32_T> y;
+    for (int c = 0; c < 2 * sqrtM; ++c) {
+        for (int r = 0; r < 2 * sqrtM; ++r) {
+            y.push_back({(static_cast<float>(c) - static_cast<float>(sqrtM) + 0.5F) / scale,
+                         (static_cast<float>(r) - static_cast<float>(sqrtM) + 0.5F) / scale});
+        }
+    }
+    return y;
+}
+
 template <std::size_t N>
 std::vector<creal32_T> length(int, float)
 {
@@ -79,7 +98,8 @@ std::vector<creal32_T> length(int, float)
 const std::vector<SymbolCase>& symbolCases()
 {
     static const std::vector<SymbolCase> cases{
-        {"special_values", &withSpecials}, {"cell_borders", &cellBorders}, {"empty", &length<0>},
+        {"special_values", &withSpecials}, {"cell_borders", &cellBorders}, {"every_cell", &everyCell},
+        {"empty", &length<0>},
         {"one", &length<1>},           {"block_less_one", &length<15>}, {"block", &length<16>},
         {"block_and_one", &length<17>}, {"blocks_and_tail", &length<83>},
     };
@@ -93,12 +113,61 @@ std::vector<double> naturalOrder(int bits)
     return order;
 }
 
+// Lines shuffled on both axes and labelled with the column's bits in the even
+// places and the row's in the odd ones (most significant first): every bit
+// follows one axis, but neither a Gray nor a natural order of the lines.
+std::vector<double> shuffledLines(int bits)
+{
+    const int side = 1 << (bits / 2);
+    std::vector<int> columns(static_cast<std::size_t>(side)), rows(static_cast<std::size_t>(side));
+    for (int i = 0; i < side; ++i) columns[static_cast<std::size_t>(i)] = rows[static_cast<std::size_t>(i)] = i;
+    std::mt19937 rng(static_cast<unsigned>(bits));
+    std::shuffle(columns.begin(), columns.end(), rng);
+    std::shuffle(rows.begin(), rows.end(), rng);
+    std::vector<double> order(static_cast<std::size_t>(side) * side);
+    for (int k = 0; k < side * side; ++k) {
+        const int c = columns[static_cast<std::size_t>(k / side)], r = rows[static_cast<std::size_t>(k % side)];
+        int label = 0;
+        for (int i = bits / 2 - 1; i >= 0; --i) label = label << 2 | ((c >> i) & 1) << 1 | ((r >> i) & 1);
+        order[static_cast<std::size_t>(k)] = label;
+    }
+    return order;
+}
+
 bool sameFloat(float a, float b)
 {
     std::uint32_t x, y;
     std::memcpy(&x, &a, sizeof x);
     std::memcpy(&y, &b, sizeof y);
     return x == y;
+}
+
+// The kernel's values of the case's symbols against the reference's, bit for
+// bit, and nothing written past them.
+void expectSameFloats(ApproxLlrKernel* reference, ApproxLlrKernel* kernel, const SoftDemodTables& t,
+                      const SymbolCase& symbolCase, const std::string& what)
+{
+    const int bits = t.nBits;
+    const std::vector<creal32_T> y = symbolCase.make(static_cast<int>(t.sqrtOrder), static_cast<float>(t.gridScale));
+    // One value past the end shows a write beyond the symbols' values.
+    const float guard = -12345.0F;
+    std::vector<float> expected(y.size() * bits), got(y.size() * bits + 1, guard);
+    reference(t, y, expected);
+    kernel(t, y, std::span<float>(got).first(expected.size()));
+    EXPECT_EQ(got.back(), guard) << what;
+    int differing = 0;
+    std::string first;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        if (sameFloat(got[i], expected[i])) continue;
+        if (differing++ == 0) {
+            const creal32_T s = y[i / bits];
+            std::ostringstream text;
+            text << std::hexfloat << "symbol " << i / bits << " (" << s.re << ", " << s.im << ") bit " << i % bits
+                 << ": " << got[i] << " for " << expected[i];
+            first = text.str();
+        }
+    }
+    EXPECT_EQ(differing, 0) << what << "; first: " << first;
 }
 
 class ApproxLlrKernels : public testing::TestWithParam<std::tuple<Kernel, std::size_t>> {};
@@ -113,28 +182,9 @@ TEST_P(ApproxLlrKernels, GiveTheGenericFloats)
         for (const std::span<const double> order : {gray, std::span<const double>(natural)}) {
             ApproxLlrCache cache;
             const SoftDemodTables& t = softDemodTables(cache, 1 << bits, order, true);
-            const std::vector<creal32_T> y =
-                symbolCase.make(static_cast<int>(t.sqrtOrder), static_cast<float>(t.gridScale));
-            // One value past the end shows a write beyond the symbols' values.
-            const float guard = -12345.0F;
-            std::vector<float> expected(y.size() * bits), got(y.size() * bits + 1, guard);
-            approxLlrFromTablesGeneric(t, y, expected);
-            kernel.function(t, y, std::span<float>(got).first(expected.size()));
-            EXPECT_EQ(got.back(), guard) << bits << " bits";
-            int differing = 0;
-            std::string first;
-            for (std::size_t i = 0; i < expected.size(); ++i) {
-                if (sameFloat(got[i], expected[i])) continue;
-                if (differing++ == 0) {
-                    const creal32_T s = y[i / bits];
-                    std::ostringstream text;
-                    text << std::hexfloat << "symbol " << i / bits << " (" << s.re << ", " << s.im << ") bit "
-                         << i % bits << ": " << got[i] << " for " << expected[i];
-                    first = text.str();
-                }
-            }
-            EXPECT_EQ(differing, 0) << bits << " bits, " << (order.data() == gray.data() ? "Gray" : "natural")
-                                    << " labels; first: " << first;
+            expectSameFloats(&approxLlrFromTablesGeneric, kernel.function, t, symbolCase,
+                             std::to_string(bits) + " bits, " + (order.data() == gray.data() ? "Gray" : "natural") +
+                                 " labels");
         }
     }
 }
@@ -147,11 +197,62 @@ INSTANTIATE_TEST_SUITE_P(EveryKernel, ApproxLlrKernels,
                                     symbolCases()[std::get<1>(info.param)].name;
                          });
 
+class ApproxLlrAxisKernels : public testing::TestWithParam<std::tuple<Kernel, std::size_t>> {};
+
+TEST_P(ApproxLlrAxisKernels, GiveTheFloatsOfTheNearestPointTables)
+{
+    const Kernel& kernel = std::get<0>(GetParam());
+    const SymbolCase& symbolCase = symbolCases()[std::get<1>(GetParam())];
+    for (int bits = 2; bits <= 12; bits += 2) {
+        const std::span<const double> gray = ZD::wlan::internal::symbolOrderOf(bits);
+        const std::vector<double> natural = naturalOrder(bits), shuffled = shuffledLines(bits);
+        const std::pair<const char*, std::span<const double>> orders[] = {
+            {"Gray", gray}, {"natural", natural}, {"shuffled", shuffled}};
+        for (const auto& [name, order] : orders) {
+            const std::string what = std::to_string(bits) + " bits, " + name + " labels";
+            ApproxLlrCache cache;
+            const SoftDemodTables& t = softDemodTables(cache, 1 << bits, order, true);
+            ASSERT_TRUE(t.separable) << what;
+            expectSameFloats(&approxLlrFromTablesGeneric, kernel.function, t, symbolCase, what);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKernel, ApproxLlrAxisKernels,
+                         testing::Combine(testing::ValuesIn(approxLlrAxisKernels().available()),
+                                          testing::Range<std::size_t>(0, symbolCases().size())),
+                         [](const testing::TestParamInfo<ApproxLlrAxisKernels::ParamType>& info) {
+                             return ZD::numeric::kernelTestName(std::get<0>(info.param)) + "_" +
+                                    symbolCases()[std::get<1>(info.param)].name;
+                         });
+
+// A labelling with two labels swapped across both axes: the search's tables
+// choose points off the lines of the cell's column or row, so they stay as
+// they are and the dispatcher reads them.
+TEST(ApproxLlrSeparation, TablesThatDoNotSeparateKeepTheNearestPoints)
+{
+    for (const int bits : {4, 6}) {
+        std::vector<double> order = naturalOrder(bits);
+        std::swap(order[0], order[static_cast<std::size_t>(1 << (bits / 2)) + 1]);
+        ApproxLlrCache cache;
+        const SoftDemodTables& t = softDemodTables(cache, 1 << bits, order, true);
+        EXPECT_FALSE(t.separable) << bits << " bits";
+        EXPECT_EQ(t.axisLevels.numel(), 0) << bits << " bits";
+        for (const SymbolCase& symbolCase : symbolCases()) {
+            expectSameFloats(&approxLlrFromTablesGeneric, &approxLlrFromTables, t, symbolCase,
+                             std::to_string(bits) + " bits, " + symbolCase.name);
+        }
+    }
+}
+
 TEST(ApproxLlrKernelChoice, ListsTheGenericKernelFirstAndPrefersTheWidest)
 {
     const auto& registry = approxLlrKernels();
     EXPECT_EQ(registry.all()[0].function, &approxLlrFromTablesGeneric);
     EXPECT_EQ(registry.best().isa, registry.available().back().isa);
+    const auto& axes = approxLlrAxisKernels();
+    EXPECT_EQ(axes.all()[0].function, &approxLlrFromAxesGeneric);
+    EXPECT_EQ(axes.best().isa, axes.available().back().isa);
 }
 
 }  // namespace
