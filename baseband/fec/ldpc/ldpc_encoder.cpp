@@ -170,6 +170,7 @@ namespace wlan::internal {
 void ldpcEncodeCore_init(LdpcEncoderCache& cache)
 {
     for (bool& flag : cache.ldpcEncoderConfigured) flag = false;
+    for (bool& flag : cache.parityFormExamined) flag = false;
 }
 
 const ldpcEncoderConfig& ldpcEncoderConfigFor(LdpcEncoderCache& cache, int codeIndex)
@@ -248,21 +249,35 @@ Block rotated(Block v, int p, int z, Block mask)
 Block blockMask(int z) { return z == 128 ? ~Block(0) : (Block(1) << z) - 1; }
 
 // The information part's sums A * x of one codeword, one per block row of
-// the prototype.
+// the prototype. Each block x is laid out twice over, x | x << z, in four
+// words, so that its rotation by p is the z bits from bit p of the doubled
+// block: two words shifted together, the masks applied to the sums at the end.
 void quasiCyclicSums(const LdpcCode& code, const std::uint64_t* words, Block* sums)
 {
     const int z = code.expansion;
     const int mb = code.blockRows;
     const int infoCols = code.blockCols - mb;
-    const Block mask = blockMask(z);
-    for (int r = 0; r < mb; ++r) sums[r] = 0;
+    std::uint64_t low[kLdpcMaxBlockRows] = {};
+    std::uint64_t high[kLdpcMaxBlockRows] = {};
     for (int c = 0; c < infoCols; ++c) {
         const Block x = blockAt(words, c * z, z);
+        const Block first = z == 128 ? x : x | (x << z);
+        const Block second = z == 128 ? x : x >> (128 - z);
+        const std::uint64_t doubled[4] = {static_cast<std::uint64_t>(first), static_cast<std::uint64_t>(first >> 64),
+                                          static_cast<std::uint64_t>(second), static_cast<std::uint64_t>(second >> 64)};
         const signed char* column = code.table + c * mb;
         for (int r = 0; r < mb; ++r) {
-            if (column[r] >= 0) sums[r] ^= rotated(x, column[r], z, mask);
+            const int p = column[r];
+            if (p < 0) continue;
+            const std::uint64_t* d = doubled + (p >> 6);
+            const int s = p & 63;
+            // (d[1] << 1) << (63 - s) is d[1] << (64 - s), and nothing for s = 0.
+            low[r] ^= (d[0] >> s) | ((d[1] << 1) << (63 - s));
+            high[r] ^= (d[1] >> s) | ((d[2] << 1) << (63 - s));
         }
     }
+    const Block mask = blockMask(z);
+    for (int r = 0; r < mb; ++r) sums[r] = ((static_cast<Block>(high[r]) << 64) | low[r]) & mask;
 }
 
 // The eight elements of each octet value: element k (byte k) is bit k.
@@ -288,13 +303,11 @@ void unpackBlocks(const Block* blocks, int count, int z, unsigned char* out)
     }
 }
 
-// The parity blocks of a parity part made of one first column and a dual
-// diagonal (block column j >= 1 holding unshifted identities at block rows
-// j - 1 and j), whose first column's shifts cancel in pairs but for one, t.
-// Summing all block rows leaves P^t p0 = the sum of all sums; each block row
-// in turn then gives the next block. False, with nothing written, for a
+// The shift t of a parity part made of one first column and a dual diagonal
+// (block column j >= 1 holding unshifted identities at block rows j - 1 and
+// j) whose first column's shifts cancel in pairs but for one, t; -1 for a
 // parity part of another form.
-bool solveDualDiagonal(const LdpcCode& code, const Block* sums, Block* parity)
+int dualDiagonalShift(const LdpcCode& code)
 {
     const int z = code.expansion;
     const int mb = code.blockRows;
@@ -302,7 +315,7 @@ bool solveDualDiagonal(const LdpcCode& code, const Block* sums, Block* parity)
     for (int j = 1; j < mb; ++j) {
         const signed char* column = first + j * mb;
         for (int r = 0; r < mb; ++r) {
-            if (column[r] != ((r == j - 1 || r == j) ? 0 : -1)) return false;
+            if (column[r] != ((r == j - 1 || r == j) ? 0 : -1)) return -1;
         }
     }
     int unpaired = -1;
@@ -312,10 +325,20 @@ bool solveDualDiagonal(const LdpcCode& code, const Block* sums, Block* parity)
     }
     for (int t = 0; t < z; ++t) {
         if (count[t] % 2 == 0) continue;
-        if (unpaired >= 0) return false;
+        if (unpaired >= 0) return -1;
         unpaired = t;
     }
-    if (unpaired < 0) return false;
+    return unpaired;
+}
+
+// The parity blocks of a dual-diagonal parity part whose first column's
+// unpaired shift is t: summing all block rows leaves P^t p0 = the sum of all
+// sums; each block row in turn then gives the next block.
+void solveDualDiagonal(const LdpcCode& code, int unpaired, const Block* sums, Block* parity)
+{
+    const int z = code.expansion;
+    const int mb = code.blockRows;
+    const signed char* first = code.table + (code.blockCols - mb) * mb;
     const Block mask = blockMask(z);
     Block total = 0;
     for (int r = 0; r < mb; ++r) total ^= sums[r];
@@ -327,7 +350,6 @@ bool solveDualDiagonal(const LdpcCode& code, const Block* sums, Block* parity)
         parity[r + 1] = next;
         previous = next;
     }
-    return true;
 }
 
 }  // namespace
@@ -353,13 +375,19 @@ void ldpcEncodeCore(LdpcEncoderCache& cache, const coder::array<signed char, 2>&
     const int z = code.expansion;
     const int mb = code.blockRows;
     if (mb > kLdpcMaxBlockRows || z > 128) throw std::logic_error("LDPC prototype larger than the block encoder holds");
+    if (!cache.parityFormExamined[index]) {
+        cache.dualDiagonalShift[index] = dualDiagonalShift(code);
+        cache.parityFormExamined[index] = true;
+    }
+    const int unpaired = cache.dualDiagonalShift[index];
     for (int c = 0; c < codewords; ++c) {
         packBits(info.data() + static_cast<long>(c) * k, k, work.packed.data());
         Block sums[kLdpcMaxBlockRows];
         quasiCyclicSums(code, work.packed.data(), sums);
         signed char* out = parity.data() + static_cast<long>(c) * m;
-        Block blocks[kLdpcMaxBlockRows];
-        if (solveDualDiagonal(code, sums, blocks)) {
+        if (unpaired >= 0) {
+            Block blocks[kLdpcMaxBlockRows];
+            solveDualDiagonal(code, unpaired, sums, blocks);
             unpackBlocks(blocks, mb, z, reinterpret_cast<unsigned char*>(out));
         } else {
             unpackBlocks(sums, mb, z, work.sums.data());

@@ -47,6 +47,11 @@ namespace ZD::wlan::internal {
 struct LdpcEncoderCache {
     ldpcEncoderConfig configs[kLdpcCodeCount];
     bool ldpcEncoderConfigured[kLdpcCodeCount] = {};
+    // Per code, once examined: the one unpaired shift of the first parity
+    // column of a dual-diagonal parity part, or -1 for a parity part of
+    // another form.
+    bool parityFormExamined[kLdpcCodeCount] = {};
+    int dualDiagonalShift[kLdpcCodeCount] = {};
     LdpcEncoderWork work;
 };
 
