@@ -1,6 +1,8 @@
 #include "baseband/api/transmit_call.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "baseband/tx/road/tx_road_state.h"
 
@@ -147,10 +149,13 @@ std::vector<std::complex<double>> deliverTxRoadCall(const TxRoadCall& call, std:
         deliver(call.waveformInt16, *int16Out,
                 [](const cint16_T& s) { return std::complex<std::int16_t>(s.re, s.im); });
     }
-    // The returned vector is new on every call: built straight from the
-    // engine's array (one copy of the same two doubles per sample), so that it
-    // is not zeroed first.
-    static_assert(sizeof(creal_T) == sizeof(std::complex<double>) && alignof(creal_T) == alignof(std::complex<double>));
-    const auto* first = reinterpret_cast<const std::complex<double>*>(call.waveform.data());
-    return std::vector<std::complex<double>>(first, first + call.waveform.numel());
+    // The returned vector is new on every call. Its samples are given their
+    // values by one block copy of the engine's array, which is cheaper than a
+    // sample-by-sample construction (a complex is not a trivial type, so a
+    // range construction copies one sample at a time) even after the zeroing.
+    static_assert(sizeof(creal_T) == sizeof(std::complex<double>) && std::is_trivially_copyable_v<creal_T> &&
+                  std::is_trivially_copyable_v<std::complex<double>>);
+    std::vector<std::complex<double>> out(static_cast<std::size_t>(call.waveform.numel()));
+    if (!out.empty()) std::memcpy(out.data(), call.waveform.data(), out.size() * sizeof(std::complex<double>));
+    return out;
 }
