@@ -7,7 +7,8 @@
 // four methods (the min-sum methods on the best kernel within one codeword).
 // BM_LdpcMinSumKernel: normalised min-sum (scale 0.75) on each kernel set the
 // processor runs, within one codeword and across codewords (a full vector of
-// them per call).
+// them per call). BM_LayeredBPKernel: layered belief propagation on each
+// kernel the processor runs, also at a high signal-to-noise ratio.
 #include <benchmark/benchmark.h>
 #include <cblas.h>
 
@@ -30,14 +31,15 @@ struct Channel {
     ldpc_test::Codewords words;
     std::vector<float> llr;
 
-    explicit Channel(bool halfRate)
+    // At the waterfall's Eb/N0, or at `ebN0Db` where given.
+    explicit Channel(bool halfRate, double ebN0Db = 0.0)
     {
         // As the engine does: the code setup's small matrix products leave
         // BLAS threads spinning beside the decoder otherwise.
         openblas_set_num_threads(1);
         const double rate = halfRate ? 0.5 : 5.0 / 6.0;
         words = ldpc_test::randomCodewords(cache.encoder, rate, 1944, kPool, 31);
-        llr = ldpc_test::awgnLlrs(words, rate, halfRate ? 2.5 : 4.5, 57);
+        llr = ldpc_test::awgnLlrs(words, rate, ebN0Db != 0.0 ? ebN0Db : halfRate ? 2.5 : 4.5, 57);
     }
     const ZD::ldpcDecoderConfig& config() { return ldpcDecoderConfigFor(cache.decoder, halfRate() ? 0.5 : 5.0 / 6.0, 1944); }
     bool halfRate() const { return words.k == 972; }
@@ -146,5 +148,39 @@ void BM_LdpcMinSumKernel(benchmark::State& state)
 // Arguments: kernel (registry order: 0 generic, 1 avx2, 2 avx512), within one
 // codeword (0) or across codewords (1), rate (1 or 5), early termination.
 BENCHMARK(BM_LdpcMinSumKernel)->ArgsProduct({{0, 1, 2}, {0, 1}, {1, 5}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// Layered belief propagation on each kernel the processor runs, one codeword
+// per call, 6 iterations, at the waterfall or at 10 dB, where nearly every
+// layer is certain from the first iteration on (as a clean PPDU decodes).
+void BM_LayeredBPKernel(benchmark::State& state)
+{
+    const auto& entry = ldpc::layeredBPRegistry().all()[static_cast<std::size_t>(state.range(0))];
+    if (!ZD::numeric::processorSupports(entry.isa)) {
+        state.SkipWithError("kernel not supported by this processor");
+        return;
+    }
+    const bool strong = state.range(2) != 0;
+    Channel ch(state.range(1) == 1, strong ? 10.0 : 0.0);
+    const bool early = state.range(3) != 0;
+    state.SetLabel(std::string(entry.name) + (strong ? " at 10 dB" : " at the waterfall"));
+    const ldpc::DecoderTables t = ldpc::DecoderTables::of(ch.config());
+    ldpc::DecoderWorkspace& ws = ch.cache.decoderWork;
+    std::vector<float> word(1944);
+    std::vector<double> parity(static_cast<std::size_t>(t.m));
+    double totalIterations = 0.0;
+    int next = 0;
+    for (auto _ : state) {
+        const float* in = ch.llr.data() + static_cast<std::size_t>(next) * 1944;
+        std::copy(in, in + 1944, word.begin());
+        totalIterations += entry.function(word.data(), 6, t, early, parity.data(), ws);
+        benchmark::DoNotOptimize(word.data());
+        next = (next + 1) % kPool;
+    }
+    report(state, ch.words.k, static_cast<long>(state.iterations()), totalIterations);
+}
+
+// Arguments: kernel (registry order: 0 generic, 1 avx512), rate (1 or 5), at
+// 10 dB (1) or the waterfall (0), early termination.
+BENCHMARK(BM_LayeredBPKernel)->ArgsProduct({{0, 1}, {1, 5}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -93,7 +93,12 @@ void DecoderWorkspace::reserveBlockRows(const DecoderTables& t)
     const std::size_t perLayer = static_cast<std::size_t>(t.maxCheckDegree) * kMaxLanes;
     grow(laneValues, perLayer);
     grow(laneMessages, perLayer);
-    if (t.layout != nullptr) grow(layerMessages, static_cast<std::size_t>(t.layout->circulants()) * t.layout->lanes);
+    grow(edgeOffsets, static_cast<std::size_t>(t.e));
+    if (t.layout != nullptr) {
+        const QuasiCyclicLayout& q = *t.layout;
+        grow(layerMessages, static_cast<std::size_t>(q.circulants()) * q.lanes);
+        grow(extended, static_cast<std::size_t>(q.blockCols) * 2 * q.lanes);
+    }
 }
 
 int iterationLimit(double maxIterations)

@@ -143,6 +143,9 @@ constexpr float kTanhIsOne = 0x1.205968p+3f;
 // The message 2 atanh(+-1) = +-infinity is replaced by.
 constexpr float kSaturatedTanhMessage = 38.14f;
 void tanhCheckRule(const float* v, float* m, float* scratch, int d);
+// The rule's message from a product x of tanh values: 2 atanh(x), with
+// kSaturatedTanhMessage for +-infinity.
+float tanhRuleMessage(float x);
 void minSumCheckRule(const float* v, float* m, int d, float offset);
 // minSumCheckRule, then every message multiplied by scale (none when it is 1).
 void scaledMinSumCheckRule(const float* v, float* m, int d, float scale, float offset);

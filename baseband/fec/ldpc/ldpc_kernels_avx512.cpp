@@ -197,8 +197,49 @@ inline void storeRun(const ShiftedRun& run, __m512 x)
     _mm512_mask_storeu_ps(run.wrapped, run.tail, x);
 }
 
+// Checks (lanes of `among`) with a zero edge, one whose half is 0 (the rule's
+// exact zeros and the smallest denormals). With two or more every message is
+// +0 (silent). With one and every other edge certain (lone), the other edges'
+// tanh values are +-1 and their product +-1 by their sign parity: the zero
+// edge hears 2 atanh of it, the others +0. signs: the zero edges' sign bits,
+// XORed (a lone check's one zero edge's).
+struct ZeroEdgeChecks {
+    __mmask16 silent = 0;
+    __mmask16 lone = 0;
+    __m512i signs = _mm512_setzero_si512();
+};
+
+inline ZeroEdgeChecks zeroEdgeChecks(const float* vb, int d, __mmask16 among)
+{
+    const __m512 half = _mm512_set1_ps(0.5f);
+    const __m512 threshold = _mm512_set1_ps(kTanhIsOne);
+    __mmask16 one = 0;
+    __mmask16 two = 0;
+    __mmask16 certainOrZero = among;
+    __m512i signs = _mm512_setzero_si512();
+    for (int k = 0; k < d; ++k) {
+        const __m512 x = _mm512_loadu_ps(vb + k * 16);
+        const __m512 h = _mm512_mul_ps(half, x);
+        const __mmask16 zero = _mm512_mask_cmp_ps_mask(among, h, _mm512_setzero_ps(), _CMP_EQ_OQ);
+        const __mmask16 certain = _mm512_cmp_ps_mask(_mm512_abs_ps(h), threshold, _CMP_GE_OQ);
+        certainOrZero = static_cast<__mmask16>(certainOrZero & (certain | zero));
+        two = static_cast<__mmask16>(two | (one & zero));
+        one = static_cast<__mmask16>(one | zero);
+        signs = _mm512_mask_xor_epi32(signs, zero, signs, _mm512_castps_si512(x));
+    }
+    return {two, static_cast<__mmask16>(one & ~two & certainOrZero), signs};
+}
+
+// The messages 2 atanh(+1) and 2 atanh(-1) of the tanh rule.
+struct LoneZeroMessages {
+    __m512 plus;
+    __m512 minus;
+};
+
 // Scratch of one iteration over the block rows.
 struct BlockRowScratch {
+    float* extended;        // per block column its Z LLRs twice over, and up to the lane multiple beyond
+    const unsigned* runAt;  // per circulant, where its shifted run begins in `extended`
     float* messages;  // per circulant, check r of its row at r
     float* values;    // per edge of the layer, its sixteen values
     float* ruled;     // the same for the messages of the tanh rule
@@ -209,7 +250,9 @@ struct BlockRowScratch {
 
 // One iteration: each block row, sixteen of its checks at a time. Everything
 // read more than once is kept in locals (the vector stores may alias any memory).
-void blockRowIteration(float* llr, const QuasiCyclicLayout& q, const BlockRowScratch& s)
+// Fresh: the first iteration, whose stored messages are all 0 (read as such, not from memory).
+template <bool Fresh>
+void blockRowIteration(const QuasiCyclicLayout& q, const BlockRowScratch& s, const LoneZeroMessages& lone)
 {
     const int z = q.z;
     const int lanes = q.lanes;
@@ -217,6 +260,8 @@ void blockRowIteration(float* llr, const QuasiCyclicLayout& q, const BlockRowScr
     const int* const rowStart = q.rowStart.data();
     const int* const blockCol = q.blockCol.data();
     const int* const shift = q.shift.data();
+    float* const ext = s.extended;
+    const int stride = 2 * lanes;
     float* const messages = s.messages;
     float* const vb = s.values;
     float* const mb = s.ruled;
@@ -224,7 +269,7 @@ void blockRowIteration(float* llr, const QuasiCyclicLayout& q, const BlockRowScr
     float* const m = s.m;
     float* const tanhScratch = s.tanhScratch;
     const __m512 half = _mm512_set1_ps(0.5f);
-    const __m512 threshold = _mm512_set1_ps(kTanhIsOne);
+    const __m512 twiceThreshold = _mm512_set1_ps(2.0f * kTanhIsOne);
     const __m512i signOnly = _mm512_set1_epi32(static_cast<int>(0x80000000u));
     const __m512i saturated = _mm512_set1_epi32(static_cast<int>(std::bit_cast<std::uint32_t>(kSaturatedTanhMessage)));
     for (int b = 0; b < rows; ++b) {
@@ -233,38 +278,69 @@ void blockRowIteration(float* llr, const QuasiCyclicLayout& q, const BlockRowScr
         const int* const cols = blockCol + e0;
         const int* const shifts = shift + e0;
         float* const rowMessages = messages + static_cast<std::size_t>(e0) * lanes;
+        const unsigned* const runs = s.runAt + e0;
         for (int r0 = 0; r0 < z; r0 += 16) {
             const __mmask16 valid = z - r0 >= 16 ? __mmask16(0xFFFF) : __mmask16((1u << (z - r0)) - 1u);
-            // Lane l is check b Z + r0 + l: its values, whether all are
-            // certain, and the sign-bit parity.
+            // Lane l is check b Z + r0 + l: whether its values are all
+            // certain, and their sign-bit parity. The values are taken again
+            // where they are needed (a store and a load each would cost more).
+            const auto value = [&](int k) {
+                const __m512 old = Fresh ? _mm512_setzero_ps() : _mm512_loadu_ps(rowMessages + k * lanes + r0);
+                return _mm512_sub_ps(_mm512_loadu_ps(ext + runs[k] + r0), old);
+            };
             __mmask16 certain = valid;
             __m512i signs = _mm512_setzero_si512();
             for (int k = 0; k < d; ++k) {
-                const ShiftedRun run = shiftedRun(llr + cols[k] * z, r0, shifts[k], z, valid);
-                const __m512 x = _mm512_sub_ps(loadRun(run), _mm512_loadu_ps(rowMessages + k * lanes + r0));
-                _mm512_storeu_ps(vb + k * 16, x);
-                // Ordered comparison: NaN is never certain.
-                certain =
-                    _mm512_mask_cmp_ps_mask(certain, _mm512_abs_ps(_mm512_mul_ps(half, x)), threshold, _CMP_GE_OQ);
+                const __m512 x = value(k);
+                // |v/2| >= T exactly where |v| >= 2T (doubling is exact); NaN is never certain.
+                certain = _mm512_mask_cmp_ps_mask(certain, _mm512_abs_ps(x), twiceThreshold, _CMP_GE_OQ);
                 signs = _mm512_xor_si512(signs, _mm512_castps_si512(x));
             }
-            // The checks not all certain take the rule one by one.
+            const __m512i message = _mm512_or_si512(saturated, _mm512_and_si512(signs, signOnly));
+            const auto certainMessage = [&](__m512 x) {
+                return _mm512_castsi512_ps(
+                    _mm512_xor_si512(message, _mm512_and_si512(_mm512_castps_si512(x), signOnly)));
+            };
             const __mmask16 uncertain = static_cast<__mmask16>(valid & ~certain);
-            for (unsigned rest = uncertain; rest != 0; rest &= rest - 1) {
+            if (uncertain == 0) {
+                for (int k = 0; k < d; ++k) {
+                    const __m512 x = value(k);
+                    const __m512 mk = certainMessage(x);
+                    _mm512_storeu_ps(rowMessages + k * lanes + r0, mk);
+                    _mm512_storeu_ps(ext + runs[k] + r0, _mm512_add_ps(mk, x));
+                }
+                continue;
+            }
+            for (int k = 0; k < d; ++k) _mm512_storeu_ps(vb + k * 16, value(k));
+            const ZeroEdgeChecks zeros = zeroEdgeChecks(vb, d, uncertain);
+            // The other checks not all certain take the rule one by one.
+            const __mmask16 ruled = static_cast<__mmask16>(uncertain & ~(zeros.silent | zeros.lone));
+            for (unsigned rest = ruled; rest != 0; rest &= rest - 1) {
                 const int l = std::countr_zero(rest);
                 for (int k = 0; k < d; ++k) v[k] = vb[k * 16 + l];
                 tanhCheckRule(v, m, tanhScratch, d);
                 for (int k = 0; k < d; ++k) mb[k * 16 + l] = m[k];
             }
-            const __m512i message = _mm512_or_si512(saturated, _mm512_and_si512(signs, signOnly));
+            // A lone zero edge hears 2 atanh of the other edges' product, +-1 by their sign parity.
+            const __m512 loneMessage = _mm512_mask_blend_ps(
+                _mm512_movepi32_mask(_mm512_xor_si512(signs, zeros.signs)), lone.plus, lone.minus);
+            const __mmask16 quiet = static_cast<__mmask16>(zeros.silent | zeros.lone);
             for (int k = 0; k < d; ++k) {
                 const __m512 x = _mm512_loadu_ps(vb + k * 16);
-                __m512 mk =
-                    _mm512_castsi512_ps(_mm512_xor_si512(message, _mm512_and_si512(_mm512_castps_si512(x), signOnly)));
-                mk = _mm512_mask_loadu_ps(mk, uncertain, mb + k * 16);
+                __m512 mk = _mm512_mask_mov_ps(certainMessage(x), quiet, _mm512_setzero_ps());
+                const __mmask16 zeroEdge =
+                    _mm512_mask_cmp_ps_mask(zeros.lone, _mm512_mul_ps(half, x), _mm512_setzero_ps(), _CMP_EQ_OQ);
+                mk = _mm512_mask_mov_ps(mk, zeroEdge, loneMessage);
+                mk = _mm512_mask_loadu_ps(mk, ruled, mb + k * 16);
                 _mm512_storeu_ps(rowMessages + k * lanes + r0, mk);
-                storeRun(shiftedRun(llr + cols[k] * z, r0, shifts[k], z, valid), _mm512_add_ps(mk, x));
+                _mm512_storeu_ps(ext + runs[k] + r0, _mm512_add_ps(mk, x));
             }
+        }
+        for (int k = 0; k < d; ++k) {
+            float* block = ext + cols[k] * stride;
+            const int sh = shifts[k];
+            lanes::copyFloats<Avx512>(block, block + z, sh);
+            lanes::copyFloats<Avx512>(block + sh + z, block + sh, z - sh);
         }
     }
 }
@@ -277,10 +353,34 @@ double layeredBPAvx512(float* llr, int maxIterations, const DecoderTables& t, bo
     if (t.layout == nullptr) return layeredBPByChecks(llr, maxIterations, t, early, parity, ws, certainLayerAvx512);
     const QuasiCyclicLayout& q = *t.layout;
     ws.reserveBlockRows(t);
-    const BlockRowScratch scratch{ws.layerMessages.data(), ws.laneValues.data(), ws.laneMessages.data(),
+    const int z = q.z;
+    const int stride = 2 * q.lanes;
+    float* ext = ws.extended.data();
+    for (int j = 0; j < q.blockCols; ++j) {
+        float* block = ext + j * stride;
+        lanes::copyFloats<Avx512>(block, llr + j * z, z);
+        lanes::copyFloats<Avx512>(block + z, llr + j * z, z);
+        std::fill(block + 2 * z, block + stride, 0.0f);
+    }
+    unsigned* runAt = ws.edgeOffsets.data();
+    for (int e = 0; e < q.circulants(); ++e) runAt[e] = static_cast<unsigned>(q.blockCol[e] * stride + q.shift[e]);
+    const BlockRowScratch scratch{ext, runAt, ws.layerMessages.data(), ws.laneValues.data(), ws.laneMessages.data(),
                                   ws.layerIn.data(),       ws.layerOut.data(),  ws.layerScratch.data()};
-    std::fill(scratch.messages, scratch.messages + static_cast<std::size_t>(q.circulants()) * q.lanes, 0.0f);
-    return iterateLayers(llr, maxIterations, t, early, parity, [&] { blockRowIteration(llr, q, scratch); });
+    const auto toCodeword = [&] {
+        for (int j = 0; j < q.blockCols; ++j) std::memcpy(llr + j * z, ext + j * stride, sizeof(float) * z);
+    };
+    const LoneZeroMessages lone{_mm512_set1_ps(tanhRuleMessage(1.0f)), _mm512_set1_ps(tanhRuleMessage(-1.0f))};
+    bool fresh = true;
+    return iterateLayers(llr, maxIterations, t, early, parity, [&] {
+        // The first iteration writes every check's messages.
+        if (fresh) {
+            blockRowIteration<true>(q, scratch, lone);
+        } else {
+            blockRowIteration<false>(q, scratch, lone);
+        }
+        fresh = false;
+        toCodeword();
+    });
 }
 
 int firstFailingCheckAvx512(const float* llr, const DecoderTables& t)

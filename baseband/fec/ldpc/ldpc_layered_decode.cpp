@@ -31,14 +31,6 @@ inline float signOf(float x)
     return x;  // 0 stays 0, NaN stays NaN
 }
 
-inline float twiceAtanh(float x)
-{
-    ZD::coder::internal::scalar::b_atanh(&x);
-    const float m = 2.0f * x;
-    if (m == INFINITY) return kSaturatedTanhMessage;
-    if (m == -INFINITY) return -kSaturatedTanhMessage;
-    return m;
-}
 
 // An edge whose tanh(v/2) is +-1 without the library call, and its message when
 // every edge of its check is such.
@@ -103,6 +95,15 @@ void clampMinSumLlrs(float* llr, int n)
     }
 }
 
+float tanhRuleMessage(float x)
+{
+    ZD::coder::internal::scalar::b_atanh(&x);
+    const float m = 2.0f * x;
+    if (m == INFINITY) return kSaturatedTanhMessage;
+    if (m == -INFINITY) return -kSaturatedTanhMessage;
+    return m;
+}
+
 void tanhCheckRule(const float* v, float* m, float* scratch, int d)
 {
     // Every tanh +-1 (no zero, no NaN): the product is +-1, the sign-bit parity,
@@ -144,21 +145,21 @@ void tanhCheckRule(const float* v, float* m, float* scratch, int d)
         float product = 1.0f;
         for (int k = 0; k < d; ++k) product *= th[k];
         std::fill(m, m + d, 0.0f);
-        m[zeroAt] = twiceAtanh(product);
+        m[zeroAt] = tanhRuleMessage(product);
         return;
     }
     float product = 1.0f;
     for (int k = 0; k < d; ++k) product *= th[k];
     if (!anyCertain || std::isnan(product)) {
-        for (int k = 0; k < d; ++k) m[k] = twiceAtanh(product / th[k]);
+        for (int k = 0; k < d; ++k) m[k] = tanhRuleMessage(product / th[k]);
         return;
     }
     // Dividing by a tanh of +-1 is exact and the message odd in the quotient:
     // those edges all hear the message of |product|, each with the quotient's sign.
-    const float shared = twiceAtanh(std::fabs(product));
+    const float shared = tanhRuleMessage(std::fabs(product));
     const std::uint32_t productSign = signBit(product);
     for (int k = 0; k < d; ++k)
-        m[k] = std::fabs(th[k]) == 1.0f ? flipSign(shared, productSign ^ signBit(th[k])) : twiceAtanh(product / th[k]);
+        m[k] = std::fabs(th[k]) == 1.0f ? flipSign(shared, productSign ^ signBit(th[k])) : tanhRuleMessage(product / th[k]);
 }
 
 bool certainLayerGeneric(float* llr, const int* columns, float* stored, float* v, int d)

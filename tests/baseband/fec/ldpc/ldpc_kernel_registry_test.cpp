@@ -259,7 +259,7 @@ TEST(LdpcMinSumDispatch, EveryBlockSizeDecodesAsTheGenericKernel)
 // iteration counts and parity results. Beside the inputs above, codewords at a
 // high and a middling signal-to-noise ratio: layers whose checks turn certain
 // at different iterations (block rows of certain and uncertain checks mixed),
-// and ones that mostly stay uncertain.
+// and ones that mostly stay uncertain; and strong values with erased ones.
 class LdpcLayeredBPKernel
     : public ::testing::TestWithParam<std::tuple<ldpc::LayeredBPRegistry::Entry, int>> {};
 
@@ -279,6 +279,19 @@ TEST_P(LdpcLayeredBPKernel, MatchesTheGenericKernel)
     for (Input input : kInputs) inputs.emplace_back(nameOf(input), channel(cache, code, input, 1));
     for (double ebN0 : {2.5, 4.0, 7.0}) {
         inputs.emplace_back(std::to_string(ebN0) + " dB", ldpc_test::awgnLlrs(words, info.rate(), ebN0, 95 + code));
+    }
+    // Strong values with erased ones (zeros of either sign, the smallest
+    // denormals), as punctured bits arrive: a run at the end and scattered
+    // ones, so that checks meet one erased edge among certain ones, or several.
+    {
+        std::vector<float> erased = ldpc_test::awgnLlrs(words, info.rate(), 7.0, 97 + code);
+        for (float& x : erased) x *= 12.0f;
+        const std::size_t n = erased.size();
+        const float zeros[] = {0.0f, -0.0f, 1e-45f, -1e-45f};
+        for (std::size_t j = n - n / 16; j < n; ++j) erased[j] = zeros[j % 4];
+        std::mt19937 rng(98 + code);
+        for (int i = 0; i < 40; ++i) erased[rng() % n] = zeros[i % 4];
+        inputs.emplace_back("erased", erased);
     }
     ldpc::DecoderWorkspace wsGeneric;
     ldpc::DecoderWorkspace wsKernel;
