@@ -3,7 +3,7 @@
 // square order; items are demapped subcarriers. Then the max-log step alone
 // in each kernel this processor runs (kernel 0 the generic one), from the
 // per-axis records of the Gray labellings (axes 1) and from the nearest-point
-// tables of every cell (axes 0).
+// tables of every cell (axes 0), unscaled (the per-axis kernels dividing by 1).
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -49,13 +49,14 @@ void MaxLogKernel(benchmark::State& state)
     using namespace ZD::comm::internal::qam;
     const int bits = static_cast<int>(state.range(0));
     const bool byAxes = state.range(2) != 0;
-    const auto kernels = (byAxes ? approxLlrAxisKernels() : approxLlrKernels()).available();
+    const auto pointKernels = approxLlrKernels().available();
+    const auto axisKernels = approxLlrAxisKernels().available();
     const auto kernel = static_cast<std::size_t>(state.range(1));
-    if (kernel >= kernels.size()) {
+    if (kernel >= (byAxes ? axisKernels.size() : pointKernels.size())) {
         state.SkipWithError("kernel not run by this processor");
         return;
     }
-    state.SetLabel(kernels[kernel].name);
+    state.SetLabel(byAxes ? axisKernels[kernel].name : pointKernels[kernel].name);
     constexpr int kSymbols = 234 * 100;
     std::mt19937 rng(1);
     std::normal_distribution<float> g(0.0F, 0.6F);
@@ -69,7 +70,11 @@ void MaxLogKernel(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        kernels[kernel].function(t, y, out);
+        if (byAxes) {
+            axisKernels[kernel].function(t, y, 1.0F, out);
+        } else {
+            pointKernels[kernel].function(t, y, out);
+        }
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * kSymbols);

@@ -13,10 +13,9 @@
 namespace ZD::comm::internal::qam {
 
 // `blocks(std::integral_constant<int, Bits>{})` runs the kernel's blocks of
-// Bits-bit symbols and returns the symbols done; `generic` takes the rest.
-template <typename Blocks>
-void blocksThenGeneric(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out,
-                       Blocks blocks, ApproxLlrKernel* generic = &approxLlrFromTablesGeneric)
+// Bits-bit symbols and returns the symbols done; `rest(done)` takes the rest.
+template <typename Blocks, typename Rest>
+void blocksThenRest(const SoftDemodTables& t, Blocks blocks, Rest rest)
 {
     std::size_t done = 0;
     switch (t.nBits) {
@@ -28,7 +27,28 @@ void blocksThenGeneric(const SoftDemodTables& t, std::span<const creal32_T> symb
     case 12: done = blocks(std::integral_constant<int, 12>{}); break;
     default: break;
     }
-    generic(t, symbols.subspan(done), out.subspan(done * static_cast<std::size_t>(t.nBits)));
+    rest(done);
+}
+
+// The same with the generic kernel of the nearest-point tables for the rest.
+template <typename Blocks>
+void blocksThenGeneric(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out,
+                       Blocks blocks)
+{
+    blocksThenRest(t, blocks, [&](std::size_t done) {
+        approxLlrFromTablesGeneric(t, symbols.subspan(done), out.subspan(done * static_cast<std::size_t>(t.nBits)));
+    });
+}
+
+// The same with the generic kernel of the per-axis records for the rest.
+template <typename Blocks>
+void blocksThenAxesGeneric(const SoftDemodTables& t, std::span<const creal32_T> symbols, float divisor,
+                           std::span<float> out, Blocks blocks)
+{
+    blocksThenRest(t, blocks, [&](std::size_t done) {
+        approxLlrFromAxesGeneric(t, symbols.subspan(done), divisor,
+                                 out.subspan(done * static_cast<std::size_t>(t.nBits)));
+    });
 }
 
 }  // namespace ZD::comm::internal::qam

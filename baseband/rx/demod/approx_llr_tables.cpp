@@ -317,7 +317,8 @@ void approxLlrFromTablesGeneric(const SoftDemodTables& t, std::span<const creal3
     }
 }
 
-void approxLlrFromAxesGeneric(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
+void approxLlrFromAxesGeneric(const SoftDemodTables& t, std::span<const creal32_T> symbols, float divisor,
+                              std::span<float> out)
 {
     const int bits = t.nBits, n = static_cast<int>(t.cellsPerAxis);
     const auto record = static_cast<std::size_t>(2 * t.axisStride), ones = static_cast<std::size_t>(t.axisStride);
@@ -331,14 +332,14 @@ void approxLlrFromAxesGeneric(const SoftDemodTables& t, std::span<const creal32_
         const float* z = rows + static_cast<std::size_t>(cellOf(y.im * scale, offset, n)) * record;
         float* values = out.data() + k * static_cast<std::size_t>(bits);
         for (int b = 0; b < bits; ++b) {
-            values[b] = squaredDistance(y, {x[ones + b], z[ones + b]}) - squaredDistance(y, {x[b], z[b]});
+            values[b] = (squaredDistance(y, {x[ones + b], z[ones + b]}) - squaredDistance(y, {x[b], z[b]})) / divisor;
         }
     }
 }
 
-const numeric::KernelRegistry<ApproxLlrKernel, 3>& approxLlrAxisKernels()
+const numeric::KernelRegistry<ApproxLlrAxisKernel, 3>& approxLlrAxisKernels()
 {
-    static const auto registry = numeric::makeKernelRegistry<ApproxLlrKernel>({
+    static const auto registry = numeric::makeKernelRegistry<ApproxLlrAxisKernel>({
         {"generic", numeric::InstructionSet::generic, &approxLlrFromAxesGeneric},
         {"avx2", numeric::InstructionSet::avx2, &approxLlrFromAxesAvx2},
         {"avx512", numeric::InstructionSet::avx512, &approxLlrFromAxesAvx512},
@@ -356,11 +357,41 @@ const numeric::KernelRegistry<ApproxLlrKernel, 3>& approxLlrKernels()
     return registry;
 }
 
+namespace {
+
+// The best kernels for this processor, found on the first use.
+ApproxLlrKernel* bestByPoints()
+{
+    static ApproxLlrKernel* const best = approxLlrKernels().best().function;
+    return best;
+}
+
+ApproxLlrAxisKernel* bestByAxes()
+{
+    static ApproxLlrAxisKernel* const best = approxLlrAxisKernels().best().function;
+    return best;
+}
+
+}  // namespace
+
 void approxLlrFromTables(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
 {
-    static ApproxLlrKernel* const byPoints = approxLlrKernels().best().function;
-    static ApproxLlrKernel* const byAxes = approxLlrAxisKernels().best().function;
-    (t.separable ? byAxes : byPoints)(t, symbols, out);
+    if (t.separable) {
+        bestByAxes()(t, symbols, 1.0F, out);
+    } else {
+        bestByPoints()(t, symbols, out);
+    }
+}
+
+void approxLlrFromTables(const SoftDemodTables& t, std::span<const creal32_T> symbols, float divisor,
+                         std::span<float> out)
+{
+    if (t.separable) {
+        bestByAxes()(t, symbols, divisor, out);
+        return;
+    }
+    bestByPoints()(t, symbols, out);
+    for (std::size_t i = 0; i < symbols.size() * static_cast<std::size_t>(t.nBits); ++i) out[i] /= divisor;
 }
 
 void preProcessInputOpt_cg(const coder::array<creal32_T, 1>& symbols, double nBits,

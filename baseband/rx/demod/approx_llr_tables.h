@@ -99,6 +99,10 @@ void separateNearestTables(SoftDemodTables& tables);
 // approxLlrAxisKernels() for separable tables, else of approxLlrKernels();
 // every kernel gives the same floats to the bit.
 void approxLlrFromTables(const SoftDemodTables& tables, std::span<const creal32_T> symbols, std::span<float> out);
+// The same values each divided by `divisor` (the noise variance), the same
+// floats as dividing the unscaled values one by one.
+void approxLlrFromTables(const SoftDemodTables& tables, std::span<const creal32_T> symbols, float divisor,
+                         std::span<float> out);
 
 // The kernels of approxLlrFromTables: one symbol at a time, and with AVX2 and
 // AVX-512 (the cells of 8 or 16 symbols at once, then per symbol the points of
@@ -115,14 +119,19 @@ const numeric::KernelRegistry<ApproxLlrKernel, 3>& approxLlrKernels();
 // The kernels for separable tables (axisLevels): per symbol its column's and
 // its row's records, the value of bit b squaredDistance(y, (one's column
 // level, one's row level)) - squaredDistance(y, (zero's column level, zero's
-// row level)) as the kernels above compute it; with AVX2 and AVX-512 the
-// cells of 8 or 16 symbols at once, then per symbol all its bits in vectors.
-void approxLlrFromAxesGeneric(const SoftDemodTables& tables, std::span<const creal32_T> symbols,
+// row level)) as the kernels above compute it, divided by `divisor` (1 for
+// the unscaled values: the division by 1 is exact); with AVX2 and AVX-512 the
+// cells of 8 or 16 symbols at once, then per symbol all its bits in vectors,
+// the block's values divided together.
+using ApproxLlrAxisKernel = void(const SoftDemodTables& tables, std::span<const creal32_T> symbols, float divisor,
+                                 std::span<float> out);
+void approxLlrFromAxesGeneric(const SoftDemodTables& tables, std::span<const creal32_T> symbols, float divisor,
                               std::span<float> out);
-void approxLlrFromAxesAvx2(const SoftDemodTables& tables, std::span<const creal32_T> symbols, std::span<float> out);
-void approxLlrFromAxesAvx512(const SoftDemodTables& tables, std::span<const creal32_T> symbols,
+void approxLlrFromAxesAvx2(const SoftDemodTables& tables, std::span<const creal32_T> symbols, float divisor,
+                           std::span<float> out);
+void approxLlrFromAxesAvx512(const SoftDemodTables& tables, std::span<const creal32_T> symbols, float divisor,
                              std::span<float> out);
-const numeric::KernelRegistry<ApproxLlrKernel, 3>& approxLlrAxisKernels();
+const numeric::KernelRegistry<ApproxLlrAxisKernel, 3>& approxLlrAxisKernels();
 
 // Constellation, rounded order, labels and sets of M and the order; returns
 // nBits.

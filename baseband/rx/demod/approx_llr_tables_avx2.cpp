@@ -153,11 +153,13 @@ inline void axisValues(creal32_T symbol, const float* x, const float* z, float* 
 }
 
 template <int Bits>
-std::size_t axisBlocks(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
+std::size_t axisBlocks(const SoftDemodTables& t, std::span<const creal32_T> symbols, float divisor,
+                       std::span<float> out)
 {
     constexpr int kRecord = 2 * ((Bits + 3) / 4 * 4);
     const BlockCells cellsOfBlock(t);
     const float* levels = t.axisLevels.data();
+    const __m256 divisors = _mm256_set1_ps(divisor);
     const __m256i record = _mm256_set1_epi32(kRecord);
     const __m256i firstRow = _mm256_set1_epi32(static_cast<int>(t.cellsPerAxis));
     alignas(32) int column[kBlock];
@@ -169,8 +171,13 @@ std::size_t axisBlocks(const SoftDemodTables& t, std::span<const creal32_T> symb
         _mm256_store_si256(reinterpret_cast<__m256i*>(column), _mm256_mullo_epi32(columns, record));
         _mm256_store_si256(reinterpret_cast<__m256i*>(row),
                            _mm256_mullo_epi32(_mm256_add_epi32(rowsFromBelow, firstRow), record));
+        float* values = out.data() + k * Bits;
         for (int j = 0; j < kBlock; ++j) {
-            axisValues<Bits>(symbols[k + j], levels + column[j], levels + row[j], out.data() + (k + j) * Bits);
+            axisValues<Bits>(symbols[k + j], levels + column[j], levels + row[j], values + j * Bits);
+        }
+        // The block's 8 Bits values, Bits vectors of 8.
+        for (int v = 0; v < Bits; ++v) {
+            _mm256_storeu_ps(values + 8 * v, _mm256_div_ps(_mm256_loadu_ps(values + 8 * v), divisors));
         }
     }
     return k;
@@ -183,11 +190,11 @@ void approxLlrFromTablesAvx2(const SoftDemodTables& t, std::span<const creal32_T
     blocksThenGeneric(t, symbols, out, [&](auto bits) { return blocks<decltype(bits)::value>(t, symbols, out); });
 }
 
-void approxLlrFromAxesAvx2(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
+void approxLlrFromAxesAvx2(const SoftDemodTables& t, std::span<const creal32_T> symbols, float divisor,
+                           std::span<float> out)
 {
-    blocksThenGeneric(
-        t, symbols, out, [&](auto bits) { return axisBlocks<decltype(bits)::value>(t, symbols, out); },
-        &approxLlrFromAxesGeneric);
+    blocksThenAxesGeneric(t, symbols, divisor, out,
+                          [&](auto bits) { return axisBlocks<decltype(bits)::value>(t, symbols, divisor, out); });
 }
 
 }  // namespace ZD::comm::internal::qam
@@ -206,9 +213,10 @@ void approxLlrFromTablesAvx2(const SoftDemodTables& t, std::span<const creal32_T
     approxLlrFromTablesGeneric(t, symbols, out);
 }
 
-void approxLlrFromAxesAvx2(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
+void approxLlrFromAxesAvx2(const SoftDemodTables& t, std::span<const creal32_T> symbols, float divisor,
+                           std::span<float> out)
 {
-    approxLlrFromAxesGeneric(t, symbols, out);
+    approxLlrFromAxesGeneric(t, symbols, divisor, out);
 }
 
 }  // namespace ZD::comm::internal::qam

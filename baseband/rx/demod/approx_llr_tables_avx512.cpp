@@ -166,7 +166,8 @@ struct BlockRecords {
 };
 
 template <int Bits>
-std::size_t axisBlocks(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
+std::size_t axisBlocks(const SoftDemodTables& t, std::span<const creal32_T> symbols, float divisor,
+                       std::span<float> out)
 {
     constexpr int kRecord = 2 * ((Bits + 3) / 4 * 4);
     // The symbols whose whole vector (8 or 16 floats) ends within the block's
@@ -174,6 +175,7 @@ std::size_t axisBlocks(const SoftDemodTables& t, std::span<const creal32_T> symb
     constexpr int kWhole = (kBlock * Bits - (Bits <= 8 ? 8 : 16)) / Bits + 1;
     const BlockCells cellsOfBlock(t);
     const float* levels = t.axisLevels.data();
+    const __m512 divisors = _mm512_set1_ps(divisor);
     const __m512i record = _mm512_set1_epi32(kRecord);
     const __m512i firstRow = _mm512_set1_epi32(static_cast<int>(t.cellsPerAxis));
     auto recordsOf = [&](std::size_t k, BlockRecords& r) {
@@ -198,6 +200,10 @@ std::size_t axisBlocks(const SoftDemodTables& t, std::span<const creal32_T> symb
         for (int j = kWhole; j < kBlock; ++j) {
             axisValues<Bits, false>(y[j], levels + r.column[j], levels + r.row[j], values + j * Bits);
         }
+        // The block's 16 Bits values, Bits vectors of 16.
+        for (int v = 0; v < Bits; ++v) {
+            _mm512_storeu_ps(values + 16 * v, _mm512_div_ps(_mm512_loadu_ps(values + 16 * v), divisors));
+        }
     }
     return blocks * kBlock;
 }
@@ -209,11 +215,11 @@ void approxLlrFromTablesAvx512(const SoftDemodTables& t, std::span<const creal32
     blocksThenGeneric(t, symbols, out, [&](auto bits) { return blocks<decltype(bits)::value>(t, symbols, out); });
 }
 
-void approxLlrFromAxesAvx512(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
+void approxLlrFromAxesAvx512(const SoftDemodTables& t, std::span<const creal32_T> symbols, float divisor,
+                             std::span<float> out)
 {
-    blocksThenGeneric(
-        t, symbols, out, [&](auto bits) { return axisBlocks<decltype(bits)::value>(t, symbols, out); },
-        &approxLlrFromAxesGeneric);
+    blocksThenAxesGeneric(t, symbols, divisor, out,
+                          [&](auto bits) { return axisBlocks<decltype(bits)::value>(t, symbols, divisor, out); });
 }
 
 }  // namespace ZD::comm::internal::qam
@@ -229,9 +235,10 @@ void approxLlrFromTablesAvx512(const SoftDemodTables& t, std::span<const creal32
     approxLlrFromTablesGeneric(t, symbols, out);
 }
 
-void approxLlrFromAxesAvx512(const SoftDemodTables& t, std::span<const creal32_T> symbols, std::span<float> out)
+void approxLlrFromAxesAvx512(const SoftDemodTables& t, std::span<const creal32_T> symbols, float divisor,
+                             std::span<float> out)
 {
-    approxLlrFromAxesGeneric(t, symbols, out);
+    approxLlrFromAxesGeneric(t, symbols, divisor, out);
 }
 
 }  // namespace ZD::comm::internal::qam

@@ -122,8 +122,10 @@ void demapSymbols(ApproxLlrCache& cache, std::span<const creal32_T> symbols, dou
     }
     const int half = m / 2;
     if (mode == DemapMode::ApproxLlr && nBits % 2 == 0) {
-        approxLlrFromTables(t, symbols, out);
-    } else {
+        approxLlrFromTables(t, symbols, noiseVar, out);
+        return;
+    }
+    {
         for (std::size_t k = 0; k < symbols.size(); ++k) {
             for (int b = 0; b < nBits; ++b) {
                 const int* zeros = t.zeroSets.data() + half * b;

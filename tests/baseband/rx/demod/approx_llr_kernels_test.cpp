@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -142,9 +143,11 @@ bool sameFloat(float a, float b)
     return x == y;
 }
 
+using Values = std::function<void(const SoftDemodTables&, std::span<const creal32_T>, std::span<float>)>;
+
 // The kernel's values of the case's symbols against the reference's, bit for
 // bit, and nothing written past them.
-void expectSameFloats(ApproxLlrKernel* reference, ApproxLlrKernel* kernel, const SoftDemodTables& t,
+void expectSameFloats(const Values& reference, const Values& kernel, const SoftDemodTables& t,
                       const SymbolCase& symbolCase, const std::string& what)
 {
     const int bits = t.nBits;
@@ -197,11 +200,22 @@ INSTANTIATE_TEST_SUITE_P(EveryKernel, ApproxLlrKernels,
                                     symbolCases()[std::get<1>(info.param)].name;
                          });
 
-class ApproxLlrAxisKernels : public testing::TestWithParam<std::tuple<Kernel, std::size_t>> {};
+// The nearest-point tables' generic values, each divided by `divisor`.
+Values dividedGeneric(float divisor)
+{
+    return [divisor](const SoftDemodTables& t, std::span<const creal32_T> y, std::span<float> out) {
+        approxLlrFromTablesGeneric(t, y, out);
+        for (float& v : out) v /= divisor;
+    };
+}
 
+class ApproxLlrAxisKernels
+    : public testing::TestWithParam<std::tuple<ZD::numeric::Kernel<ApproxLlrAxisKernel>, std::size_t>> {};
+
+// Unscaled (divided by 1) and divided by a noise variance.
 TEST_P(ApproxLlrAxisKernels, GiveTheFloatsOfTheNearestPointTables)
 {
-    const Kernel& kernel = std::get<0>(GetParam());
+    const auto& kernel = std::get<0>(GetParam());
     const SymbolCase& symbolCase = symbolCases()[std::get<1>(GetParam())];
     for (int bits = 2; bits <= 12; bits += 2) {
         const std::span<const double> gray = ZD::wlan::internal::symbolOrderOf(bits);
@@ -213,7 +227,12 @@ TEST_P(ApproxLlrAxisKernels, GiveTheFloatsOfTheNearestPointTables)
             ApproxLlrCache cache;
             const SoftDemodTables& t = softDemodTables(cache, 1 << bits, order, true);
             ASSERT_TRUE(t.separable) << what;
-            expectSameFloats(&approxLlrFromTablesGeneric, kernel.function, t, symbolCase, what);
+            for (const float divisor : {1.0F, 0.0173F}) {
+                const Values divided = [&](const SoftDemodTables& tables, std::span<const creal32_T> y,
+                                           std::span<float> out) { kernel.function(tables, y, divisor, out); };
+                expectSameFloats(dividedGeneric(divisor), divided, t, symbolCase,
+                                 what + ", divided by " + std::to_string(divisor));
+            }
         }
     }
 }
@@ -238,9 +257,14 @@ TEST(ApproxLlrSeparation, TablesThatDoNotSeparateKeepTheNearestPoints)
         const SoftDemodTables& t = softDemodTables(cache, 1 << bits, order, true);
         EXPECT_FALSE(t.separable) << bits << " bits";
         EXPECT_EQ(t.axisLevels.numel(), 0) << bits << " bits";
+        const Values divided = [](const SoftDemodTables& tables, std::span<const creal32_T> y, std::span<float> out) {
+            approxLlrFromTables(tables, y, 0.0173F, out);
+        };
         for (const SymbolCase& symbolCase : symbolCases()) {
-            expectSameFloats(&approxLlrFromTablesGeneric, &approxLlrFromTables, t, symbolCase,
-                             std::to_string(bits) + " bits, " + symbolCase.name);
+            const std::string what = std::to_string(bits) + " bits, " + symbolCase.name;
+            expectSameFloats(&approxLlrFromTablesGeneric, static_cast<ApproxLlrKernel*>(&approxLlrFromTables), t, symbolCase,
+                             what);
+            expectSameFloats(dividedGeneric(0.0173F), divided, t, symbolCase, what + ", divided");
         }
     }
 }
