@@ -234,9 +234,26 @@ void getResampledFilledSymbolBuffer(ZuvevuriruZedudored* instance, RxStateHolder
     getResampledFilledSymbolBuffer(filtersOf(instance), holder, rateRatio, bypassFilter, merge, out);
 }
 
+namespace {
+
+// Rows [0, first) and [end, rows) of every column of a rows x cols stretch at
+// y (columns yStride apart) set to zero.
+void zeroOutside(creal32_T* y, std::ptrdiff_t yStride, std::int64_t rows, int cols, std::int64_t first,
+                 std::int64_t end)
+{
+    for (int c = 0; c < cols; ++c) {
+        creal32_T* column = y + static_cast<std::ptrdiff_t>(c) * yStride;
+        std::fill(column, column + first, creal32_T{0.0F, 0.0F});
+        std::fill(column + end, column + rows, creal32_T{0.0F, 0.0F});
+    }
+}
+
+}  // namespace
+
 void getShiftedFilledSymbolBuffer(ResampleFilterState& filters, RxStateHolder& holder, double rateRatio,
                                   bool bypassFilter, bool merge, double fs, float df, int head,
-                                  coder::array<creal32_T, 2>& window, coder::array<creal32_T, 2>& out)
+                                  coder::array<creal32_T, 2>& window, coder::array<creal32_T, 2>& out,
+                                  WindowRows read)
 {
     const std::int64_t first = holder.demandStart;
     const std::int64_t last = holder.demandEnd;
@@ -246,11 +263,17 @@ void getShiftedFilledSymbolBuffer(ResampleFilterState& filters, RxStateHolder& h
     const int cols = antennaColumns(holder);
     if (asStored && count > 0 && first >= oldest && last <= holder.numSamplesAppended) {
         out.set_size(head + static_cast<int>(count), cols);
+        const std::int64_t from = std::clamp<std::int64_t>(read.first, 0, count);
+        const std::int64_t to = std::clamp<std::int64_t>(read.end, from, count);
+        zeroOutside(out.data() + head, head + count, count, cols, from, to);
         const creal32_T* history = holder.historyBuffer.data();
         const std::int64_t length = holder.historyLength;
-        forEachHistoryPiece(holder, first, last, [&](std::int64_t row, std::int64_t from, std::int64_t rows) {
-            ZD::frequencyOffset(history + (from - 1), length, static_cast<int>(rows), cols, fs, df,
-                                out.data() + head + row, head + count, static_cast<int>(row));
+        forEachHistoryPiece(holder, first, last, [&](std::int64_t row, std::int64_t at, std::int64_t rows) {
+            const std::int64_t a = std::max(row, from);
+            const std::int64_t b = std::min(row + rows, to);
+            if (a >= b) return;
+            ZD::frequencyOffset(history + (at - 1) + (a - row), length, static_cast<int>(b - a), cols, fs, df,
+                                out.data() + head + a, head + count, static_cast<int>(a));
         });
         holder.consumedIndex = holder.demandEnd;
         holder.demandEnd = -1;
@@ -259,15 +282,20 @@ void getShiftedFilledSymbolBuffer(ResampleFilterState& filters, RxStateHolder& h
     getResampledFilledSymbolBuffer(filters, holder, rateRatio, bypassFilter, merge, window);
     const int rows = window.size(0);
     out.set_size(head + rows, window.size(1));
-    ZD::frequencyOffset(window.data(), rows, rows, window.size(1), fs, df, out.data() + head, head + rows);
+    const std::int64_t from = std::clamp<std::int64_t>(read.first, 0, rows);
+    const std::int64_t to = std::clamp<std::int64_t>(read.end, from, rows);
+    zeroOutside(out.data() + head, head + rows, rows, window.size(1), from, to);
+    ZD::frequencyOffset(window.data() + from, rows, static_cast<int>(to - from), window.size(1), fs, df,
+                        out.data() + head + from, head + rows, static_cast<int>(from));
 }
 
 void getShiftedFilledSymbolBuffer(ZuvevuriruZedudored* instance, RxStateHolder& holder, double rateRatio,
                                   bool bypassFilter, bool merge, double fs, float df, int head,
-                                  coder::array<creal32_T, 2>& window, coder::array<creal32_T, 2>& out)
+                                  coder::array<creal32_T, 2>& window, coder::array<creal32_T, 2>& out,
+                                  WindowRows read)
 {
     getShiftedFilledSymbolBuffer(filtersOf(instance), holder, rateRatio, bypassFilter, merge, fs, df, head, window,
-                                 out);
+                                 out, read);
 }
 
 bool isDemandInputLengthReset(const RxStateHolder& holder) { return holder.demandEnd == -1; }

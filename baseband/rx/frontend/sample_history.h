@@ -50,17 +50,27 @@ void getResampledFilledSymbolBuffer(ResampleFilterState& filters, RxStateHolder&
 void getResampledFilledSymbolBuffer(ZuvevuriruZedudored* instance, RxStateHolder& holder, double rateRatio,
                                     bool bypassFilter, bool merge, coder::array<creal32_T, 2>& out);
 
+// Rows first .. end - 1 (0-based) of a window: the rows a stage reads.
+struct WindowRows {
+    std::int64_t first = 0;
+    std::int64_t end = INT64_MAX;
+};
+
 // The window of getResampledFilledSymbolBuffer shifted by df at rate fs (as
 // frequencyOffset would shift it) into rows head .. of out, which is sized
-// head + window rows x antennas. A window that needs no resampling and lies
-// wholly in the history is shifted in place from it; any other goes through
-// `window`. The window is consumed.
+// head + window rows x antennas. Only the window rows in `read` are shifted,
+// each to the value it has in the whole shifted window; the other rows are
+// zero. A window that needs no resampling and lies wholly in the history is
+// shifted in place from it; any other goes through `window`. The window is
+// consumed.
 void getShiftedFilledSymbolBuffer(ResampleFilterState& filters, RxStateHolder& holder, double rateRatio,
                                   bool bypassFilter, bool merge, double fs, float df, int head,
-                                  coder::array<creal32_T, 2>& window, coder::array<creal32_T, 2>& out);
+                                  coder::array<creal32_T, 2>& window, coder::array<creal32_T, 2>& out,
+                                  WindowRows read = {});
 void getShiftedFilledSymbolBuffer(ZuvevuriruZedudored* instance, RxStateHolder& holder, double rateRatio,
                                   bool bypassFilter, bool merge, double fs, float df, int head,
-                                  coder::array<creal32_T, 2>& window, coder::array<creal32_T, 2>& out);
+                                  coder::array<creal32_T, 2>& window, coder::array<creal32_T, 2>& out,
+                                  WindowRows read = {});
 
 bool isDemandInputLengthReset(const RxStateHolder& holder);
 bool isSymbolBufferFilled(const RxStateHolder& holder);

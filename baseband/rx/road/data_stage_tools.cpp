@@ -30,14 +30,22 @@ bool setPPDULengthAndCheckLimit(ReceiveStep& step, std::int64_t ppduLength)
     return limit == 0.0F || limit < duration;
 }
 
-void readRotatedWindow(ReceiveStep& step, coder::array<creal32_T, 2>& out) { readRotatedWindowAfter(step, 0, out); }
+void readRotatedWindow(ReceiveStep& step, coder::array<creal32_T, 2>& out, WindowRows read)
+{
+    readRotatedWindowAfter(step, 0, out, read);
+}
 
-void readRotatedWindowAfter(ReceiveStep& step, int head, coder::array<creal32_T, 2>& out)
+void readRotatedWindowAfter(ReceiveStep& step, int head, coder::array<creal32_T, 2>& out, WindowRows read)
 {
     RxStateHolder& h = step.holder;
     getShiftedFilledSymbolBuffer(step.instance, h, step.options.resampleRatio, step.options.bypassFIR != 0,
                                  step.merge, static_cast<double>(h.channelBandwidth) * 1e6,
-                                 static_cast<float>(-h.cfo), head, step.work.window, out);
+                                 static_cast<float>(-h.cfo), head, step.work.window, out, read);
+}
+
+std::int64_t trackedRowsEnd(std::int64_t start, std::int64_t symbols, std::int64_t symbolLength)
+{
+    return symbols < 1 ? 0 : start - 1 + symbols * symbolLength + symbols - 1;
 }
 
 void copyRows(const coder::array<creal32_T, 2>& in, std::int64_t first, std::int64_t last,

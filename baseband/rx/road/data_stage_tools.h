@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "baseband/config/parameters/field_indices.h"
+#include "baseband/rx/frontend/sample_history.h"
 #include "baseband/rx/road/receive_step.h"
 
 // Last sample index (1-based) of a field, 0 when it has no rows.
@@ -22,11 +23,18 @@ std::int64_t inputSamples(const ReceiveStep& step, std::int64_t nominal);
 // (skipLongPPDUs with a limit of 0, or a limit below the PPDU's duration).
 bool setPPDULengthAndCheckLimit(ReceiveStep& step, std::int64_t ppduLength);
 
-// The demanded window, consumed, at the nominal rate and rotated by -CFO.
-void readRotatedWindow(ReceiveStep& step, coder::array<creal32_T, 2>& out);
+// The demanded window, consumed, at the nominal rate and rotated by -CFO;
+// only the rows in `read` are rotated, the others are zero.
+void readRotatedWindow(ReceiveStep& step, coder::array<creal32_T, 2>& out, WindowRows read = {});
+// The end (0-based, exclusive) of the window rows that a pilot-tracked
+// segment of `symbols` symbols of `symbolLength` samples from window row
+// `start` (1-based) reads: its FFT window moves by at most one sample a
+// symbol, so it reads through row start + n L + n - 2 at most.
+std::int64_t trackedRowsEnd(std::int64_t start, std::int64_t symbols, std::int64_t symbolLength);
+
 // The same rotated window written below `head` rows of every column of `out`,
 // which is sized to head + the window's rows; the caller fills the first rows.
-void readRotatedWindowAfter(ReceiveStep& step, int head, coder::array<creal32_T, 2>& out);
+void readRotatedWindowAfter(ReceiveStep& step, int head, coder::array<creal32_T, 2>& out, WindowRows read = {});
 
 // Rows [first, last] (1-based, inclusive, clamped to the signal) of a
 // samples x antennas signal.

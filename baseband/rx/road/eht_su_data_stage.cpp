@@ -1,5 +1,6 @@
 #include "baseband/rx/road/eht_su_data_stage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -18,6 +19,25 @@ namespace {
 // Row 0 of an n x 2 field table: its first and last sample (1-based).
 std::int64_t fieldFirst(const ZD::FieldRows& rows) { return rows[0]; }
 
+// Symbols of the data field.
+int dataSymbols(const ZD::FieldRows& data, double symbolLength)
+{
+    return static_cast<int>(
+        std::round(static_cast<double>(fieldLast(data) - fieldFirst(data) + 1) / symbolLength));
+}
+
+// The rows of the rotated window that the EHT-LTF and the tracked data
+// field read.
+WindowRows rowsRead(const ExtendedFieldRanges& f, std::int64_t origin, double symbolLength)
+{
+    const ZD::FieldRows& ltf = f.ranges[2];
+    const ZD::FieldRows& data = f.ranges[3];
+    const std::int64_t end = std::max(fieldLast(ltf) - origin,
+                                      trackedRowsEnd(fieldFirst(data) - origin, dataSymbols(data, symbolLength),
+                                                     static_cast<std::int64_t>(symbolLength)));
+    return {fieldFirst(ltf) - origin - 1, end};
+}
+
 // The EHT-LTF estimate into the user's single CSI cell; `origin` is the
 // sample (1-based) before the window's first row.
 void estimateChannel(ReceiveStep& step, std::int64_t origin, double fft, double cp, double tones, DecodedUser& user)
@@ -26,8 +46,9 @@ void estimateChannel(ReceiveStep& step, std::int64_t origin, double fft, double 
     RxRoadWork& w = step.work;
     const ZD::wlanEHTRecoveryConfig& cfg = h.ehtConfig;
     const ZD::FieldRows& ltf = h.ehtFieldIndices.ranges[2];
-    copyRows(w.rotated, fieldFirst(ltf) - origin, fieldLast(ltf) - origin, w.dataField);
-    ZD::wlan::internal::ehtLTFDemodulate(step.instance, w.dataField, cfg.EHTLTFType, fft, cp, tones, w.bins,
+    const coder::array<creal32_T, 2>& field =
+        rowsOf(w.rotated, fieldFirst(ltf) - origin, fieldLast(ltf) - origin, w.dataView, w.dataField);
+    ZD::wlan::internal::ehtLTFDemodulate(step.instance, field, cfg.EHTLTFType, fft, cp, tones, w.bins,
                                          w.ltfDemodulated);
     user.csi.set_size(1, 1);
     ZD::wlanEHTLTFChannelEstimate_mod(step.instance, w.ltfDemodulated, &cfg, user.csi[0].f1);
@@ -41,13 +62,13 @@ void equaliseData(ReceiveStep& step, std::int64_t origin, double symbolLength, c
     RxRoadWork& w = step.work;
     const ZD::wlanEHTRecoveryConfig& cfg = h.ehtConfig;
     const ZD::FieldRows& data = h.ehtFieldIndices.ranges[3];
-    const int n = static_cast<int>(
-        std::round(static_cast<double>(fieldLast(data) - fieldFirst(data) + 1) / symbolLength));
-    copyRows(w.rotated, fieldFirst(data) - origin, w.rotated.size(0), w.dataField);
+    const int n = dataSymbols(data, symbolLength);
+    const coder::array<creal32_T, 2>& field =
+        rowsOf(w.rotated, fieldFirst(data) - origin, w.rotated.size(0), w.dataView, w.dataField);
     const coder::array<creal32_T, 3>& estimate = user.csi[0].f1;
     coder::array<creal32_T, 3>& demodulated = w.demodulatedTones;
     coder::array<creal32_T, 3>& equalised = w.equalisedTones;
-    const float noise = ehtTrackingOFDMDemodulate(step.instance, w.dataField, estimate, n, cfg,
+    const float noise = ehtTrackingOFDMDemodulate(step.instance, field, estimate, n, cfg,
                                                   step.options.trackingConfig, demodulated, w.phase, w.slope);
     ZD::wlanEHTEqualize(demodulated, estimate, noise, &cfg, w.heEhtEqualise, equalised);
     const int nd = w.dataPositions.numel();
@@ -81,10 +102,10 @@ StageOutcome runEHTSUData(ReceiveStep& step)
     if (!demandedWindowReady(h, c + 1, c + inputSamples(step, fieldLast(f.ranges[3]) - origin) + 5 * step.symbol)) {
         return StageOutcome::NeedInput;
     }
-    readRotatedWindow(step, w.rotated);
     double rate = 0, cp = 0, subchannels = 0, tones = 0;
     const double fft = ZD::wlanEHTOFDMInfo(step.instance, &cfg, w.active, w.bins, w.dataPositions, w.pilotPositions,
                                            rate, cp, subchannels, tones);
+    readRotatedWindow(step, w.rotated, rowsRead(f, origin, fft + cp));
     DecodedPPDU& d = w.decoded;
     d.start(1);
     DecodedUser& user = d.users[0];

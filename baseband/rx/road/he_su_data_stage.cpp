@@ -1,5 +1,6 @@
 #include "baseband/rx/road/he_su_data_stage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -23,6 +24,13 @@ std::int64_t blockLast(const ZD::FieldRows& rows, int k) { return rows[k + rows.
 
 int blockCount(const ZD::FieldRows& rows) { return rows.numel() == 0 ? 0 : rows.size(0); }
 
+// Data symbols of segment i.
+int segmentSymbols(const ZD::FieldRows& data, int i, double symbolLength)
+{
+    return static_cast<int>(
+        std::round(static_cast<double>(blockLast(data, i) - blockFirst(data, i) + 1) / symbolLength));
+}
+
 // One channel estimate per HE-LTF block into the user's CSI cells; `origin`
 // is the sample (1-based) before the window's first row.
 void estimateChannels(ReceiveStep& step, std::int64_t origin, const double ru[2], DecodedUser& user)
@@ -34,8 +42,9 @@ void estimateChannels(ReceiveStep& step, std::int64_t origin, const double ru[2]
     const int blocks = blockCount(ltf);
     user.csi.set_size(1, blocks);
     for (int k = 0; k < blocks; ++k) {
-        copyRows(w.rotated, blockFirst(ltf, k) - origin, blockLast(ltf, k) - origin, w.dataField);
-        ZD::wlanHEDemodulate(step.instance, w.dataField, cfg.ChannelBandwidth, cfg.GuardInterval, cfg.HELTFType, ru,
+        const coder::array<creal32_T, 2>& field =
+            rowsOf(w.rotated, blockFirst(ltf, k) - origin, blockLast(ltf, k) - origin, w.dataView, w.dataField);
+        ZD::wlanHEDemodulate(step.instance, field, cfg.ChannelBandwidth, cfg.GuardInterval, cfg.HELTFType, ru,
                              w.active, w.bins, w.dataPositions, w.pilotPositions, w.ltfDemodulated);
         ZD::heLTFChannelEstimate(step.instance, w.ltfDemodulated, &cfg, user.csi[k].f1);
     }
@@ -54,8 +63,7 @@ void equaliseSegments(ReceiveStep& step, std::int64_t origin, double symbolLengt
     if (segments > user.csi.numel()) throw std::invalid_argument("HE data segments without an HE-LTF block");
     int total = 0;
     for (int i = 0; i < segments; ++i) {
-        total += static_cast<int>(std::round(static_cast<double>(blockLast(data, i) - blockFirst(data, i) + 1) /
-                                             symbolLength));
+        total += segmentSymbols(data, i, symbolLength);
     }
     const int nd = w.dataPositions.numel();
     coder::array<creal32_T, 3>& demodulated = w.demodulatedTones;
@@ -66,11 +74,11 @@ void equaliseSegments(ReceiveStep& step, std::int64_t origin, double symbolLengt
     w.slope.set_size(total);
     int offset = 0;
     for (int i = 0; i < segments; ++i) {
-        const int n = static_cast<int>(std::round(
-            static_cast<double>(blockLast(data, i) - blockFirst(data, i) + 1) / symbolLength));
-        copyRows(w.rotated, blockFirst(data, i) - origin, w.rotated.size(0), w.dataField);
+        const int n = segmentSymbols(data, i, symbolLength);
+        const coder::array<creal32_T, 2>& field =
+            rowsOf(w.rotated, blockFirst(data, i) - origin, w.rotated.size(0), w.dataView, w.dataField);
         const coder::array<creal32_T, 3>& estimate = user.csi[i].f1;
-        const float noise = demodulateWithPhaseTracking(step.instance, w.dataField, estimate, n, offset, &cfg,
+        const float noise = demodulateWithPhaseTracking(step.instance, field, estimate, n, offset, &cfg,
                                                         step.options.trackingConfig, demodulated, phase, slope);
         ZD::heEqualizeCombine(demodulated, estimate, noise, &cfg, w.heEhtEqualise, equalised);
         if (i == 0) w.equalised3.set_size(nd, total, equalised.size(2));
@@ -94,6 +102,28 @@ void equaliseSegments(ReceiveStep& step, std::int64_t origin, double symbolLengt
     }
 }
 
+// The rows of the rotated window that the HE-LTF blocks and the data
+// segments read.
+WindowRows rowsRead(const ExtendedFieldRanges& f, std::int64_t origin, double symbolLength)
+{
+    const ZD::FieldRows& ltf = f.ranges[2];
+    const ZD::FieldRows& data = f.ranges[3];
+    WindowRows read{INT64_MAX, 0};
+    for (int k = 0; k < blockCount(ltf); ++k) {
+        read.first = std::min(read.first, blockFirst(ltf, k) - origin - 1);
+        read.end = std::max(read.end, blockLast(ltf, k) - origin);
+    }
+    const auto length = static_cast<std::int64_t>(symbolLength);
+    for (int i = 0; i < blockCount(data); ++i) {
+        const std::int64_t n = segmentSymbols(data, i, symbolLength);
+        if (n < 1) continue;
+        const std::int64_t start = blockFirst(data, i) - origin;
+        read.first = std::min(read.first, start - 1);
+        read.end = std::max(read.end, trackedRowsEnd(start, n, length));
+    }
+    return read.first < read.end ? read : WindowRows{0, 0};
+}
+
 }  // namespace
 
 StageOutcome runHESUData(ReceiveStep& step)
@@ -109,11 +139,11 @@ StageOutcome runHESUData(ReceiveStep& step)
     if (!demandedWindowReady(h, c + 1, c + inputSamples(step, last - origin) + 5 * step.symbol)) {
         return StageOutcome::NeedInput;
     }
-    readRotatedWindow(step, w.rotated);
     const double ru[2] = {cfg.RUSize, cfg.RUIndex};
     double rate = 0, cp = 0, subchannels = 0, tones = 0;
     const double fft = ZD::wlanHEOFDMInfo(step.instance, cfg.ChannelBandwidth, cfg.GuardInterval, ru, w.active,
                                           w.bins, w.dataPositions, w.pilotPositions, rate, cp, subchannels, tones);
+    readRotatedWindow(step, w.rotated, rowsRead(f, origin, fft + cp));
     DecodedPPDU& d = w.decoded;
     d.start(1);
     DecodedUser& user = d.users[0];

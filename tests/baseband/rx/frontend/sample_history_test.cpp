@@ -186,7 +186,8 @@ TEST_F(SampleHistoryTest, WindowLevelInPlaceIsTheCopiedWindowsLevel)
 // The frequency-shifted window read in place from the history is the shift of
 // the copied window bit for bit (a negative zero included): windows across the
 // wrap, after a head of rows the caller fills, and windows that go through the
-// copy (before the first sample, beyond the newest, or resampled).
+// copy (before the first sample, beyond the newest, or resampled). With the
+// rows read named, those rows keep their values and the others are zero.
 TEST_F(SampleHistoryTest, ShiftedWindowInPlaceIsTheShiftedCopy)
 {
     std::mt19937 rng(9);
@@ -198,7 +199,8 @@ TEST_F(SampleHistoryTest, ShiftedWindowInPlaceIsTheShiftedCopy)
         block[0] = {0.0F, 0.0F};
         ASSERT_TRUE(appendSignal2HistoryCache(&engine, holder, block, 2000.0, false));
     };
-    const auto expectSameShift = [&](std::int64_t first, std::int64_t last, int head, double ratio) {
+    const auto expectSameShift = [&](std::int64_t first, std::int64_t last, int head, double ratio,
+                                     WindowRows read = {}) {
         const float df = 1234.5F;
         holder.demandStart = first;
         holder.demandEnd = last;
@@ -211,7 +213,12 @@ TEST_F(SampleHistoryTest, ShiftedWindowInPlaceIsTheShiftedCopy)
         holder.demandStart = first;
         holder.demandEnd = last;
         coder::array<creal32_T, 2> window, shifted;
-        getShiftedFilledSymbolBuffer(&engine, holder, ratio, false, false, 20e6, df, head, window, shifted);
+        getShiftedFilledSymbolBuffer(&engine, holder, ratio, false, false, 20e6, df, head, window, shifted, read);
+        for (int c = 0; c < expected.size(1); ++c) {
+            for (int r = head; r < expected.size(0); ++r) {
+                if (r - head < read.first || r - head >= read.end) expected[c * expected.size(0) + r] = {0.0F, 0.0F};
+            }
+        }
         ASSERT_EQ(shifted.size(0), expected.size(0));
         ASSERT_EQ(shifted.size(1), expected.size(1));
         for (int c = 0; c < shifted.size(1); ++c) {
@@ -237,6 +244,18 @@ TEST_F(SampleHistoryTest, ShiftedWindowInPlaceIsTheShiftedCopy)
         expectSameShift(newest - 1100, newest, 0, 1.0);  // older than the history holds
     }
     expectSameShift(holder.numSamplesAppended - 400, holder.numSamplesAppended, 16, 0.5);
+
+    // Rows read: inside, from before the first row, past the last, none, and
+    // across the history's wrap (the history holds 1000 rows here).
+    const std::int64_t newest = holder.numSamplesAppended;
+    const std::int64_t wrap = newest - (holder.writePosition - 1);  // stream index in the history's last row
+    const WindowRows reads[] = {{40, 300}, {-5, 17}, {250, 1'000'000}, {120, 120}, {300, 40}, {0, 0}};
+    for (const WindowRows& read : reads) {
+        expectSameShift(newest - 600, newest, 0, 1.0, read);
+        expectSameShift(newest - 390, newest - 10, 48, 0.5, read);
+    }
+    expectSameShift(wrap - 100, wrap + 100, 0, 1.0, {95, 106});
+    expectSameShift(wrap - 100, wrap + 100, 32, 1.0, {101, 180});
 }
 
 TEST_F(SampleHistoryTest, HardwarePacketStart)
