@@ -23,7 +23,9 @@ public:
     ZedudoredStackData* getStackData() { return &SD_; }
 
     // The transmit road: the MPDUs of each user into the PPDU waveform
-    // (samples x transmit chains), conditioned. Defined with the transmit road.
+    // (samples x transmit chains), conditioned; `configurations`, unless
+    // null, receives the configurations it was built with. Defined with the
+    // transmit road.
     void Frame2PPDUSignal(const ZD::coder::array<ZD::cell_wrap_2, 1>& mpdus,
                           const TxParameters* parameters, bool fcsIncluded,
                           ZD::coder::array<creal_T, 2>& waveform,
