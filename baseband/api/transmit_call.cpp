@@ -130,7 +130,7 @@ std::string buildTxRoadCall(std::span<const TxUserMpdus> userMpdus, const Baseba
 std::string runTxRoadCall(ZuvevuriruZedudored* engine, TxRoadCall& call)
 {
     engine->Frame2PPDUSignal(call.mpdus, &call.parameters, false, call.waveform, call.waveformSingle,
-                             call.waveformInt16, &call.configurations);
+                             call.waveformInt16, nullptr);  // the wrapper reads no configurations
     return lastTransmitRefusal(engine);
 }
 

@@ -19,7 +19,6 @@ struct TxRoadCall {
     ZD::coder::array<creal_T, 2> waveform;
     ZD::coder::array<creal32_T, 2> waveformSingle;
     ZD::coder::array<cint16_T, 2> waveformInt16;
-    TxConfigurationSet configurations;  // what the road built; the wrapper does not read it
 };
 
 // One user's MPDUs, read where the caller holds them.

@@ -12,6 +12,7 @@
 #endif
 
 #include "baseband/engine/dsp_forwarders.h"
+#include "baseband/tx/road/format_enum.h"
 #include "baseband/tx/road/frame_check_sequence.h"
 #include "baseband/tx/road/ppdu_assembly.h"
 #include "baseband/tx/road/tx_road_state.h"
@@ -164,6 +165,22 @@ void requireFiniteSamples(const array<creal_T, 2>& W)
     }
 }
 
+// The set the PPDU is assembled in: the caller's, first made the templates;
+// or, when the caller wants none, the road's own, in which only the
+// configuration the format builds on in place is made its template again
+// (the other formats build theirs in the scratch and assign it whole).
+TxConfigurationSet& configurationsToBuild(TxRoadState& state, const TxParameters& p, TxConfigurationSet* requested)
+{
+    if (requested) {
+        *requested = state.templates;
+        return *requested;
+    }
+    TxConfigurationSet& own = state.built;
+    if (p.frameFormat == static_cast<std::uint8_t>(FormatEnum::NonHT)) own.nonHT = state.templates.nonHT;
+    if (p.frameFormat == static_cast<std::uint8_t>(FormatEnum::HT)) own.ht = state.templates.ht;
+    return own;
+}
+
 void refuse(array<creal_T, 2>& waveform, array<creal32_T, 2>& single, array<cint16_T, 2>& int16)
 {
     waveform.set_size(0, 0);
@@ -191,13 +208,13 @@ void ZuvevuriruZedudored::Frame2PPDUSignal(const array<ZD::cell_wrap_2, 1>& mpdu
             buildTemplates(this, state.templates);
             state.templatesBuilt = true;
         }
-        *configurations = state.templates;
+        TxConfigurationSet& built = configurationsToBuild(state, p, configurations);
         validateParameters(p);
         prepareMPDUs(macFramingState(this), mpdus, fcsIncluded, state.scratch.preparedMPDUs);
         waveformSingle.set_size(0, 0);
         waveformInt16.set_size(0, 0);
 
-        const AssembledPPDU ppdu = assemblePPDU(this, state.scratch, p, *configurations, waveform);
+        const AssembledPPDU ppdu = assemblePPDU(this, state.scratch, p, built, waveform);
         finiteAndConverted = conditionWaveform(this, p, ppdu.splitCutoff, state.templates, waveform, state.scratch,
                                                p.int16OutputRequested ? &waveformInt16 : nullptr);
         if (!finiteAndConverted) requireFiniteSamples(waveform);

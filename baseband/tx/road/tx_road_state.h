@@ -1,6 +1,7 @@
 // What the transmit road of one engine keeps between calls: the configuration
 // templates (built by the first transmission), the channel-split filter inside
-// them, the reason of the last refusal, and reused scratch.
+// them, its own set of configurations, the reason of the last refusal, and
+// reused scratch.
 #pragma once
 
 #include <string>
@@ -42,6 +43,7 @@ struct TxRoadScratch {
 struct TxRoadState {
     TxConfigurationSet templates;
     bool templatesBuilt = false;
+    TxConfigurationSet built;  // where a PPDU is assembled when the caller wants no configurations
     std::string lastRefusal;  // empty after a transmission that succeeded
     TxRoadScratch scratch;
 };

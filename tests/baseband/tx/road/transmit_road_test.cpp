@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "baseband/tx/road/tx_road_state.h"
@@ -47,6 +48,43 @@ TEST(TransmitRoad, AggregationFeedsThePsduLengthOfTheConfiguration)
     ASSERT_EQ(psdu.numel(), 1);
     EXPECT_EQ(psdu[0], 111.0);
     EXPECT_EQ(vht.waveform.size(0), 3600);
+}
+
+// A caller that wants no configurations gets the same waveforms to the bit,
+// over requests of several formats taking turns on one engine (each format
+// built again from its template after another request of it or of another
+// format, aggregated or not, refused or not).
+TEST(TransmitRoad, WaveformsAreTheSameWhenNoConfigurationsAreWanted)
+{
+    struct Request {
+        std::uint8_t format;
+        double mcs;
+        int mpdus;
+        int octets;
+    };
+    const Request requests[] = {{0, 7, 1, 300}, {1, 7, 2, 100}, {1, 3, 1, 250}, {0, 0, 1, 40}, {2, 5, 1, 120},
+                                {9, 0, 1, 10},  {1, 7, 1, 100}, {3, 4, 1, 90},  {0, 7, 1, 300}, {1, 7, 2, 100}};
+    ZuvevuriruZedudored withConfigurations;
+    ZuvevuriruZedudored without;
+    for (const Request& r : requests) {
+        SCOPED_TRACE(::testing::Message() << "format " << int{r.format} << " MCS " << r.mcs << " MPDUs " << r.mpdus);
+        auto p = txtest::roadParameters(r.format, 1, r.mcs, CodingSchemeEnum::BCC);
+        p.int16OutputRequested = true;
+        const auto mpdus = oneUser(r.mpdus, r.octets);
+        const RoadRun expected = run(withConfigurations, mpdus, p);
+        RoadRun got;
+        without.Frame2PPDUSignal(mpdus, &p, false, got.waveform, got.single, got.int16, nullptr);
+        EXPECT_EQ(lastTransmitRefusal(&without), expected.refusal);
+        ASSERT_EQ(got.waveform.size(0), expected.waveform.size(0));
+        ASSERT_EQ(got.waveform.size(1), expected.waveform.size(1));
+        ASSERT_EQ(got.int16.numel(), expected.int16.numel());
+        EXPECT_EQ(std::memcmp(got.waveform.data(), expected.waveform.data(),
+                              sizeof(creal_T) * static_cast<std::size_t>(got.waveform.numel())),
+                  0);
+        EXPECT_EQ(std::memcmp(got.int16.data(), expected.int16.data(),
+                              sizeof(cint16_T) * static_cast<std::size_t>(got.int16.numel())),
+                  0);
+    }
 }
 
 TEST(TransmitRoad, ARefusalEmptiesEveryOutputAndNamesTheValue)
