@@ -54,6 +54,10 @@ struct HeEhtDataScratch {
     coder::array<int, 1> dataRows, pilotRows;
     coder::array<double, 1> pilotSubcarriers;
     coder::array<creal_T, 1> unitRotation;
+    // A lone RU of unit scale filled straight into the channel grid: its
+    // rows there, and the shifts' factors of every grid row (1 outside it).
+    coder::array<int, 1> gridDataRows, gridPilotRows;
+    coder::array<creal_T, 1> gridShifts;
 
     // One user: its pad bits, scrambler columns, points and pilots.
     coder::array<signed char, 2> padBits;

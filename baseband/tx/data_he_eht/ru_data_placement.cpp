@@ -1,5 +1,6 @@
 #include "baseband/tx/data_he_eht/ru_data_placement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -66,6 +67,47 @@ void takeOnlyUserStreams(int nsd, int nsp, int nsym, int nsts, HeEhtDataScratch&
     std::swap(w.userPilots, w.ruPilots);
 }
 
+namespace {
+
+// Whether the RU grid, once filled, would be copied onto the channel grid
+// unchanged: the plan's one RU, mapped directly, of unit scale (x * 1 is x),
+// on a grid of the plan's size.
+bool fillsChannelGrid(const HeTrainingPlan& plan, const HeTrainingRU& ru, double scale, const HeEhtDataScratch& w)
+{
+    return plan.rus.size() == 1 && &plan.rus[0] == &ru && scale == 1.0 &&
+           spatialMappingKindOf(*ru.mappingType) == SpatialMappingKind::Direct && w.ruPoints.size(2) == plan.chains &&
+           w.fftGrid.size(0) == plan.fftLength && w.fftGrid.size(1) == w.ruPoints.size(1) &&
+           w.fftGrid.size(2) == plan.chains;
+}
+
+// The RU's data and pilot tones filled straight into their rows of the
+// channel grid, each stream's shifts' factors on the RU's rows and 1 on every
+// other row, whose values come out as zeros.
+void fillChannelGrid(const HeTrainingPlan& plan, const HeTrainingRU& ru, const creal_T* shifts, HeEhtDataScratch& w)
+{
+    const int nfft = plan.fftLength;
+    const int tones = ru.subcarriers.size(0);
+    const int streams = w.ruPoints.size(2);
+    const int dc = nfft / 2;
+    w.gridShifts.set_size(nfft * streams);
+    for (creal_T& v : w.gridShifts) v = creal_T{1.0, 0.0};
+    for (int s = 0; s < streams; ++s) {
+        for (int j = 0; j < tones; ++j) {
+            w.gridShifts[s * nfft + static_cast<int>(ru.subcarriers[j]) + dc] = shifts[s * tones + j];
+        }
+    }
+    const auto gridRows = [&](const coder::array<int, 1>& ruRows, coder::array<int, 1>& out) {
+        out.set_size(ruRows.size(0));
+        for (int i = 0; i < ruRows.size(0); ++i) out[i] = static_cast<int>(ru.subcarriers[ruRows[i]]) + dc;
+    };
+    gridRows(w.dataRows, w.gridDataRows);
+    gridRows(w.pilotRows, w.gridPilotRows);
+    fillDataGrid(w.ruPoints, w.ruPilots.data(), w.gridDataRows, w.gridPilotRows, w.unitRotation, nfft, w.fftGrid,
+                 w.gridShifts.data());
+}
+
+}  // namespace
+
 void placeRuStreams(const HeTrainingPlan& plan, const HeTrainingRU& ru, double scale, HeEhtDataScratch& w)
 {
     const int tones = ru.subcarriers.size(0);
@@ -82,12 +124,18 @@ void placeRuStreams(const HeTrainingPlan& plan, const HeTrainingRU& ru, double s
                                     " space-time streams onto " + std::to_string(plan.chains) +
                                     " transmit antennas");
     }
-    if (w.unitRotation.size(0) < tones) {
-        w.unitRotation.set_size(tones);
+    const int nfft = plan.fftLength;
+    const int rows = std::max(tones, nfft);
+    if (w.unitRotation.size(0) < rows) {
+        w.unitRotation.set_size(rows);
         for (creal_T& v : w.unitRotation) v = creal_T{1.0, 0.0};
     }
     // The streams' cyclic shifts multiplied in as the grid is filled.
     const creal_T* shifts = heTrainingRUShiftFactors(plan, ru, w.ruPoints.size(2), w.placement);
+    if (fillsChannelGrid(plan, ru, scale, w)) {
+        fillChannelGrid(plan, ru, shifts, w);
+        return;
+    }
     fillDataGrid(w.ruPoints, w.ruPilots.data(), w.dataRows, w.pilotRows, w.unitRotation, tones, w.ruGrid, shifts);
     placeShiftedHeTrainingRU(plan, ru, w.ruGrid, scale, w.placement, w.fftGrid);
 }
