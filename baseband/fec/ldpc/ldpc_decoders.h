@@ -68,8 +68,10 @@ struct DecoderWorkspace {
 
     void reserve(const DecoderTables& t);
     // Also the storage of the layered belief-propagation kernels that take a
-    // block row at a time: the messages per circulant (lanes each), and one
-    // vector's values and messages for each edge of a layer.
+    // block row at a time: the blocks twice over (`extended`, as the vector
+    // min-sum kernels keep them) with each circulant's run offset, the
+    // messages per circulant (lanes each), and one vector's values and
+    // messages for each edge of a layer.
     void reserveBlockRows(const DecoderTables& t);
     // Also the storage of the vector kernels.
     void reserveVector(const DecoderTables& t);

@@ -163,40 +163,6 @@ bool certainLayerAvx512(float* llr, const int* columns, float* stored, float* v,
 
 namespace {
 
-// Where the sixteen checks r0 .. r0 + 15 of a block row read their variables
-// of one circulant: check r meets variable (r + shift) mod Z of the block, so
-// the lanes up to the wrap read a plain run from `start` on (`head`), the
-// others the run from the block's start (`tail`, placed by the address
-// block + start - Z, which only those lanes read through, inside the block).
-struct ShiftedRun {
-    float* at;
-    float* wrapped;
-    __mmask16 head;
-    __mmask16 tail;
-};
-
-inline ShiftedRun shiftedRun(float* block, int r0, int shift, int z, __mmask16 valid)
-{
-    int start = r0 + shift;
-    if (start >= z) start -= z;
-    const int ahead = z - start;
-    const __mmask16 head = ahead >= 16 ? valid : static_cast<__mmask16>(valid & ((1u << ahead) - 1u));
-    float* wrapped = reinterpret_cast<float*>(reinterpret_cast<std::uintptr_t>(block + start) -
-                                              sizeof(float) * static_cast<std::uintptr_t>(z));
-    return {block + start, wrapped, head, static_cast<__mmask16>(valid & ~head)};
-}
-
-inline __m512 loadRun(const ShiftedRun& run)
-{
-    return _mm512_mask_loadu_ps(_mm512_maskz_loadu_ps(run.head, run.at), run.tail, run.wrapped);
-}
-
-inline void storeRun(const ShiftedRun& run, __m512 x)
-{
-    _mm512_mask_storeu_ps(run.at, run.head, x);
-    _mm512_mask_storeu_ps(run.wrapped, run.tail, x);
-}
-
 // Checks (lanes of `among`) with a zero edge, one whose half is 0 (the rule's
 // exact zeros and the smallest denormals). With two or more every message is
 // +0 (silent). With one and every other edge certain (lone), the other edges'
@@ -248,8 +214,13 @@ struct BlockRowScratch {
     float* tanhScratch;
 };
 
-// One iteration: each block row, sixteen of its checks at a time. Everything
-// read more than once is kept in locals (the vector stores may alias any memory).
+// One iteration: each block row, sixteen of its checks at a time (they share
+// no variable, so together they give what one after another would). Check r
+// of a row meets variable (r + shift) mod Z of a circulant's block: with the
+// block kept twice over in `extended`, the sixteen checks' variables are one
+// plain run from the shift on. After a row, the copy of each block it wrote
+// is made whole again. Everything read more than once is kept in locals (the
+// vector stores may alias any memory).
 // Fresh: the first iteration, whose stored messages are all 0 (read as such, not from memory).
 template <bool Fresh>
 void blockRowIteration(const QuasiCyclicLayout& q, const BlockRowScratch& s, const LoneZeroMessages& lone)
