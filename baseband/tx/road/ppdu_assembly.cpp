@@ -100,7 +100,7 @@ AssembledPPDU assembleNonHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const T
     octetBits(mpdu.data(), mpdu.numel(), s.psduBits);
     ZD::wlanWaveformGenerator(inst, s.psduBits, out.nonHT, p.postfixPaddingTime, p.scramblerSeed, s.generated);
     takeChains(s.generated, p.numTxAntennas, waveform);
-    return {nonHTCutoff(s, out.nonHT)};
+    return {p.splitChannels ? nonHTCutoff(s, out.nonHT) : 0.0};
 }
 
 AssembledPPDU assembleHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxParameters& p,
@@ -126,7 +126,7 @@ AssembledPPDU assembleHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxPa
     ZD::wlanWaveformGenerator(inst, s.psduBits, cfg, p.postfixPaddingTime, p.scramblerSeed, s.generated);
     takeChains(s.generated, p.numTxAntennas, waveform);
     ZD::wlan::internal::correctHTCustomMappingPreHTPower(cfg, waveform);
-    return {htVhtCutoff(s, cfg)};
+    return {p.splitChannels ? htVhtCutoff(s, cfg) : 0.0};
 }
 
 AssembledPPDU assembleVHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxParameters& p,
@@ -167,7 +167,7 @@ AssembledPPDU assembleVHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxP
     }
     ZD::wlanWaveformGenerator(inst, s.userPSDUBits, cfg, p.postfixPaddingTime, p.scramblerSeed, waveform);
     out.vht = cfg;
-    return {htVhtCutoff(s, cfg)};
+    return {p.splitChannels ? htVhtCutoff(s, cfg) : 0.0};
 }
 
 }  // namespace

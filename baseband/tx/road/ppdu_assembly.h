@@ -7,7 +7,9 @@
 #include "baseband/tx/road/tx_road_state.h"
 
 struct AssembledPPDU {
-    double splitCutoff = 0.0;  // the occupied band's edge, relative to half the sample rate
+    // The occupied band's edge, relative to half the sample rate: found only
+    // when the channels are split (0 otherwise).
+    double splitCutoff = 0.0;
 };
 
 // prepared: per user, each MPDU's octets with their FCS. The waveform goes to

@@ -144,7 +144,7 @@ AssembledPPDU assembleHESU(ZuvevuriruZedudored* inst, TxRoadScratch& s, const Tx
     }
     ZD::wlanWaveformGenerator(inst, s.userPSDUBits, cfg, p.postfixPaddingTime, p.scramblerSeed, waveform);
     out.heSU = cfg;
-    return {heCutoff(inst, s, cfg)};
+    return {p.splitChannels ? heCutoff(inst, s, cfg) : 0.0};
 }
 
 AssembledPPDU assembleHEMU(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxParameters& p,
@@ -154,7 +154,7 @@ AssembledPPDU assembleHEMU(ZuvevuriruZedudored* inst, TxRoadScratch& s, const Tx
                                    p.heLTFType, p.sigBMCS, s.heMU);
     sendMultiUser(inst, s, p, FormatEnum::HEMU, "HE MU", s.heMU, waveform);
     out.heMU = s.heMU;
-    return {heCutoff(inst, s, s.heMU)};
+    return {p.splitChannels ? heCutoff(inst, s, s.heMU) : 0.0};
 }
 
 AssembledPPDU assembleEHTSU(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxParameters& p,
@@ -181,7 +181,7 @@ AssembledPPDU assembleEHTSU(ZuvevuriruZedudored* inst, TxRoadScratch& s, const T
         ampduBits(s.ampdus[0].f1, s.singlePSDUBits);
     }
     ZD::wlanWaveformGenerator(inst, s.singlePSDUBits, cfg, p.postfixPaddingTime, p.scramblerSeed, waveform);
-    return {ehtCutoff(inst, s, cfg)};
+    return {p.splitChannels ? ehtCutoff(inst, s, cfg) : 0.0};
 }
 
 AssembledPPDU assembleEHTMU(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxParameters& p,
@@ -191,5 +191,5 @@ AssembledPPDU assembleEHTMU(ZuvevuriruZedudored* inst, TxRoadScratch& s, const T
                                     p.allocationIndex, p.sigBMCS, p.ehtAllocationFlag, p.ehtLTFType, s.ehtMU);
     sendMultiUser(inst, s, p, FormatEnum::EHTMU, "EHT MU", s.ehtMU, waveform);
     out.ehtMUTransmit = s.ehtMU;
-    return {ehtCutoff(inst, s, s.ehtMU)};
+    return {p.splitChannels ? ehtCutoff(inst, s, s.ehtMU) : 0.0};
 }

@@ -153,6 +153,26 @@ public:
         row_ += rows;
     }
 
+    // A field generated into the output's rows at the writer's row (see
+    // fieldInPlace) takes them as they are; any other is appended.
+    void appendInPlace(const coder::array<creal_T, 2>& field, const char* name)
+    {
+        const bool inPlace = field.size(0) > 0 && field.size(1) == 1 && out_.size(1) == 1 &&
+                             field.data() == out_.data() + row_ && row_ + field.size(0) <= packetRows_;
+        if (inPlace) {
+            row_ += field.size(0);
+            return;
+        }
+        const bool insideOutput = field.numel() > 0 && field.data() >= out_.data() &&
+                                  field.data() < out_.data() + out_.numel();
+        if (!insideOutput) {
+            append(field, name);
+            return;
+        }
+        const coder::array<creal_T, 2> moved = field;  // rows of the output elsewhere: copied out first
+        append(moved, name);
+    }
+
     void finish()
     {
         if (row_ != packetRows_) {
@@ -168,6 +188,17 @@ private:
     int packetRows_;
     int row_ = 0;
 };
+
+// Where a field of `rows` rows from `firstRow` on is generated: for one
+// chain, `view` of those rows of the waveform (sized for the packet), so that
+// it is written in place; for more chains, whose rows lie apart, `kept`.
+coder::array<creal_T, 2>& fieldInPlace(coder::array<creal_T, 2>& waveform, int firstRow, int rows,
+                                       coder::array<creal_T, 2>& view, coder::array<creal_T, 2>& kept)
+{
+    if (waveform.size(1) != 1 || firstRow < 0 || rows < 0 || firstRow + rows > waveform.size(0)) return kept;
+    view.set(waveform.data() + firstRow, rows, 1);
+    return view;
+}
 
 // Sizes the waveform for a packet and its idle time, the idle rows of every
 // chain 0; the packet rows are left for the writer to fill.
@@ -411,23 +442,26 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     layout.add(10.0 * t * 0.25, 0.0);
     layout.add(2.0 * t + t * 0.5, t * 0.5);
     layout.add(t + t * 0.25, t * 0.25);
+    const int preamble = static_cast<int>(layout.total());
     layout.add(t + t * 0.25, t * 0.25, static_cast<int>(nsym));
     const double packet = layout.total();
     const double idle = idleSamplesOfTime(sampleRate, idleTime, windowLengthOfRate(sampleRate));
 
-    coder::array<creal_T, 2>& data = kept.data;
+    sizedForPacket(waveform, packet, idle, numTx);
+    coder::array<creal_T, 2> dataView;
+    coder::array<creal_T, 2>& data =
+        fieldInPlace(waveform, preamble, static_cast<int>(packet) - preamble, dataView, kept.data);
     selectBits(inputBits, psduLength, kept.psdu);
     coder::array<creal_T, 2> lsig;
     wlanNonHTData(inst, kept.psdu, cfg, scramblerInit, data);
     const auto& training = legacyTraining(inst, cfg, cfg.CyclicShifts, cfg.InactiveSubchannels, kept.nonHT);
     wlanLSIG(inst, cfg, lsig);
 
-    sizedForPacket(waveform, packet, idle, numTx);
     PacketWriter writer("Non-HT", waveform, static_cast<int>(packet));
     writer.append(training.lstf, "L-STF");
     writer.append(training.lltf, "L-LTF");
     writer.append(lsig, "L-SIG");
-    writer.append(data, "data field");
+    writer.appendInPlace(data, "data field");
     writer.finish();
     finishWaveform(waveform, layout, sampleRate, idle);
 }
@@ -469,11 +503,15 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     layout.add(4000.0, 800.0, 2);
     layout.add(4000.0, 0.0);
     layout.add(4000.0, 800.0, static_cast<int>(numLTF));
+    const int preamble = static_cast<int>(layout.total());
     layout.add(shortGuard ? 3600.0 : 4000.0, shortGuard ? 400.0 : 800.0, static_cast<int>(nsym));
     const double packet = layout.total();
     const double idle = idleSamplesOfTime(sampleRate, idleTime, windowLengthOfRate(sampleRate));
 
-    coder::array<creal_T, 2>& data = kept.data;
+    sizedForPacket(waveform, packet, idle, numTx);
+    coder::array<creal_T, 2> dataView;
+    coder::array<creal_T, 2>& data =
+        fieldInPlace(waveform, preamble, static_cast<int>(packet) - preamble, dataView, kept.data);
     coder::array<creal_T, 2> lsig, htsig;
     if (cfg.PSDULength > 0.0) {
         selectBits(inputBits, psduLength, kept.psdu);
@@ -486,7 +524,6 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     wlanHTSIG(inst, cfg, htsig);
     const auto& htFields = htTraining(inst, cfg, kept.htTraining);
 
-    sizedForPacket(waveform, packet, idle, numTx);
     PacketWriter writer("HT", waveform, static_cast<int>(packet));
     writer.append(training.lstf, "L-STF");
     writer.append(training.lltf, "L-LTF");
@@ -494,7 +531,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     writer.append(htsig, "HT-SIG");
     writer.append(htFields.htstf, "HT-STF");
     writer.append(htFields.htltf, "HT-LTF");
-    writer.append(data, "data field");
+    writer.appendInPlace(data, "data field");
     writer.finish();
     finishWaveform(waveform, layout, sampleRate, idle);
 }
