@@ -1,6 +1,8 @@
 #include "baseband/tx/data/scramble.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #if defined(__SSE2__)
@@ -41,19 +43,26 @@ void scrambleBits(std::span<const signed char> x, const ScramblerState& state,
 {
     const std::size_t n = x.size();
     if (n == 0) return;
-    const std::size_t period = n < 127 ? n : 127;
+    // The sequence repeats every 127 bits; sixteen periods are a whole number
+    // of vectors, so runs of them go straight over memory with no tail.
+    constexpr std::size_t kPeriod = 127;
+    constexpr std::size_t kRun = 16 * kPeriod;
+    const std::size_t run = n < kRun ? n : kRun;
+    const std::size_t period = run < kPeriod ? run : kPeriod;
     bool r[7];
     for (int k = 0; k < 7; ++k) r[k] = state[k];
-    signed char sequence[127];
+    signed char sequence[kRun];
     for (std::size_t d = 0; d < period; ++d) {
         const bool bit = r[0] != r[3];
         for (int k = 0; k < 6; ++k) r[k] = r[k + 1];
         r[6] = bit;
         sequence[d] = bit ? 1 : 0;
     }
-    // Period by period, so that the inner loop runs straight over memory.
-    for (std::size_t start = 0; start < n; start += period) {
-        const std::size_t count = n - start < period ? n - start : period;
+    for (std::size_t d = period; d < run; d += period) {
+        std::memcpy(sequence + d, sequence, std::min(period, run - d));
+    }
+    for (std::size_t start = 0; start < n; start += run) {
+        const std::size_t count = n - start < run ? n - start : run;
         const signed char* in = x.data() + start;
         signed char* out = y.data() + start;
         std::size_t d = 0;

@@ -38,6 +38,26 @@ TEST(ScrambleTest, AllOnesStateGivesTheStandardsSequenceRepeatedWithPeriod127)
     EXPECT_EQ(values(y), std::vector<signed char>(sequence.begin(), sequence.begin() + 5));
 }
 
+// Long runs: the sequence goes on period after period across every length
+// around the places where whole runs of periods start and end, with input
+// bits that are set (any value not 0) flipping it.
+TEST(ScrambleTest, LongRunsContinueThePeriodicSequence)
+{
+    const std::vector<signed char> sequence = bitsOf(standard::kAllOnesScramblerSequence);
+    const unsigned char ones[7] = {1, 1, 1, 1, 1, 1, 1};
+    for (const int n : {126, 127, 128, 2031, 2032, 2033, 2047, 4064, 4065, 12345}) {
+        SCOPED_TRACE(n);
+        array<signed char, 1> x = zeros(n);
+        for (int j = 0; j < n; j += 7) x[j] = static_cast<signed char>(j % 3 == 0 ? 1 : -5);
+        array<signed char, 1> y;
+        ZD::wlanScramble(x, ones, y);
+        ASSERT_EQ(y.size(0), n);
+        int wrong = 0;
+        for (int j = 0; j < n; ++j) wrong += y[j] != ((x[j] != 0 ? 1 : 0) ^ sequence[j % 127]);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(ScrambleTest, SeedNinetyThreeAndStateConventions)
 {
     const ZD::wlan::internal::ScramblerState state = ZD::wlan::internal::scramblerStateFromSeed(93);
