@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -36,6 +37,10 @@ void checkPermutation(std::span<const double> order, int m)
 bool isCurrent(const SoftDemodTables& t, double M, std::span<const double> order)
 {
     if (t.order != M) return false;
+    const auto given = static_cast<std::size_t>(t.symbolOrderGiven.numel());
+    if (given <= order.size() && std::memcmp(t.symbolOrderGiven.data(), order.data(), given * sizeof(double)) == 0) {
+        return true;
+    }
     for (int k = 0; k < t.symbolOrderInt.numel(); ++k) {
         if (static_cast<double>(t.symbolOrderInt[k]) != b_round(order[static_cast<std::size_t>(k)])) return false;
     }
@@ -423,6 +428,7 @@ const SoftDemodTables& softDemodTables(ApproxLlrCache& cache, double M, std::spa
         coder::array<double, 1> order;
         order.set_size(static_cast<int>(M));
         for (int k = 0; k < order.numel(); ++k) order[k] = symbolOrder[static_cast<std::size_t>(k)];
+        t.symbolOrderGiven = order;
         t.order = 0;
         t.hasNearestTables = false;
         t.separable = false;

@@ -32,6 +32,7 @@ struct SoftDemodTables {
     int nBits = 0;
     coder::array<creal32_T, 1> constellation;   // unit power, natural order
     coder::array<int, 1> symbolOrderInt;
+    coder::array<double, 1> symbolOrderGiven;   // as last given: an unchanged order is seen at a glance
     coder::array<int, 2> bitLabels;             // M x nBits
     coder::array<int, 2> zeroSets, oneSets;     // M/2 x nBits, 1-based
     coder::array<int, 3> nearestZero, nearestOne;  // built on the first soft use

@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "baseband/engine/zuvevuriru_zedudored.h"
@@ -220,6 +221,29 @@ TEST(ApproxLlrCache, EachOrderBuildsItsTablesOnceAndAlternatingOrdersReuseThem)
     array<float, 1> llr;
     ZD::comm::internal::qam::demodulate(&engine, z, 16, order, mode, 0.1F, llr);
     EXPECT_EQ(cache.builds, 3);
+}
+
+TEST(ApproxLlrCache, AnOrderChangedInPlaceIsANewKeyAndOneRoundingToTheSameLabelsIsNot)
+{
+    using namespace ZD::comm::internal::qam;
+    ApproxLlrCache cache;
+    std::vector<double> order(16);
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = static_cast<double>(k);
+    softDemodTables(cache, 16, order, true);
+    softDemodTables(cache, 16, order, true);
+    EXPECT_EQ(cache.builds, 1);
+    // The caller's own buffer, changed between calls.
+    std::swap(order[0], order[5]);
+    const SoftDemodTables& t = softDemodTables(cache, 16, order, true);
+    EXPECT_EQ(cache.builds, 2);
+    EXPECT_EQ(t.symbolOrderInt[0], 5);
+    EXPECT_FALSE(t.separable);
+    // Entries off the integers by less than a half name the same labels.
+    std::vector<double> nearby = order;
+    for (double& v : nearby) v += 0.25;
+    softDemodTables(cache, 16, nearby, true);
+    softDemodTables(cache, 16, order, true);
+    EXPECT_EQ(cache.builds, 2);
 }
 
 TEST(ApproxLlrCache, WarmDemappingAllocatesNothing)
