@@ -65,14 +65,6 @@ void deliver(const array<From, 2>& a, std::vector<To>& out, Convert convert)
 
 }  // namespace
 
-std::string buildTxRoadCall(const std::vector<std::vector<std::vector<std::uint8_t>>>& userMpdus,
-                            const BasebandTxModulationParameters& parameters, bool floatRequested,
-                            bool int16Requested, TxRoadCall& call)
-{
-    const std::vector<TxUserMpdus> users(userMpdus.begin(), userMpdus.end());
-    return buildTxRoadCall(users, parameters, floatRequested, int16Requested, call);
-}
-
 std::string buildTxRoadCall(std::span<const TxUserMpdus> userMpdus, const BasebandTxModulationParameters& m,
                             bool floatRequested, bool int16Requested, TxRoadCall& call)
 {
@@ -156,6 +148,8 @@ std::vector<std::complex<double>> deliverTxRoadCall(const TxRoadCall& call, std:
     static_assert(sizeof(creal_T) == sizeof(std::complex<double>) && std::is_trivially_copyable_v<creal_T> &&
                   std::is_trivially_copyable_v<std::complex<double>>);
     std::vector<std::complex<double>> out(static_cast<std::size_t>(call.waveform.numel()));
-    if (!out.empty()) std::memcpy(out.data(), call.waveform.data(), out.size() * sizeof(std::complex<double>));
+    if (!out.empty()) {
+        std::memcpy(static_cast<void*>(out.data()), call.waveform.data(), out.size() * sizeof(std::complex<double>));
+    }
     return out;
 }

@@ -28,9 +28,6 @@ using TxUserMpdus = std::span<const std::vector<std::uint8_t>>;
 // inconsistent precoding source), or an empty text.
 std::string buildTxRoadCall(std::span<const TxUserMpdus> userMpdus, const BasebandTxModulationParameters& parameters,
                             bool floatRequested, bool int16Requested, TxRoadCall& call);
-std::string buildTxRoadCall(const std::vector<std::vector<std::vector<std::uint8_t>>>& userMpdus,
-                            const BasebandTxModulationParameters& parameters, bool floatRequested,
-                            bool int16Requested, TxRoadCall& call);
 
 // Runs the transmit road on the engine; returns its refusal reason, or an empty text.
 std::string runTxRoadCall(ZuvevuriruZedudored* engine, TxRoadCall& call);

@@ -45,7 +45,8 @@ BasebandTxModulationParameters exampleParameters()
 Samples transmitWithFcsIncluded(const Octets& psdu)
 {
     TxRoadCall call;
-    EXPECT_EQ(buildTxRoadCall({{psdu}}, exampleParameters(), false, false, call), "");
+    const TxUserMpdus user(&psdu, 1);
+    EXPECT_EQ(buildTxRoadCall(std::span<const TxUserMpdus>(&user, 1), exampleParameters(), false, false, call), "");
     ZuvevuriruZedudored engine;
     TxConfigurationSet configurations;
     engine.Frame2PPDUSignal(call.mpdus, &call.parameters, true, call.waveform, call.waveformSingle,

@@ -2,9 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "transmit_test_support.h"
 
 namespace {
+
+// The call built from lists of MPDUs per user, each list read in place.
+std::string build(const std::vector<std::vector<std::vector<std::uint8_t>>>& users,
+                  const BasebandTxModulationParameters& p, bool floatRequested, TxRoadCall& call)
+{
+    const std::vector<TxUserMpdus> lists(users.begin(), users.end());
+    return buildTxRoadCall(lists, p, floatRequested, false, call);
+}
 
 TEST(TransmitCall, PublicParametersBecomeTheRoadsRecord)
 {
@@ -14,7 +24,7 @@ TEST(TransmitCall, PublicParametersBecomeTheRoadsRecord)
     p.fixedPowerScale = 0.5;
     p.guardInterval = 400;
     TxRoadCall call;
-    ASSERT_EQ(buildTxRoadCall({{tx_test::mpdu(3), tx_test::mpdu(2)}, {}}, p, true, false, call), "");
+    ASSERT_EQ(build({{tx_test::mpdu(3), tx_test::mpdu(2)}, {}}, p, true, call), "");
     const TxParameters& t = call.parameters;
     ASSERT_EQ(t.mcs.numel(), 2);
     EXPECT_EQ(t.mcs[1], 3.0);
@@ -37,7 +47,7 @@ TEST(TransmitCall, PrecodingTakesTheFirstSourceGivenAndAlwaysTheDistance)
     TxRoadCall call;
     p.precoding = BasebandTxPrecodingParameters{};
     p.precoding->simulatedDistance = 5.0;
-    ASSERT_EQ(buildTxRoadCall({{tx_test::mpdu(3)}}, p, false, false, call), "");
+    ASSERT_EQ(build({{tx_test::mpdu(3)}}, p, false, call), "");
     EXPECT_EQ(call.parameters.precoding.txDistance, 5.0);
     EXPECT_EQ(call.parameters.precoding.steeringMatrix.numel(), 0);
     EXPECT_EQ(call.parameters.precoding.csi.numel(), 0);
@@ -47,7 +57,7 @@ TEST(TransmitCall, PrecodingTakesTheFirstSourceGivenAndAlwaysTheDistance)
     p.precoding->steeringMatrix = {{1, 0}, {2, 0}, {3, 0}, {4, -1}};
     p.precoding->csiDims = {1, 1, 1};
     p.precoding->csi = {{1, 1}};
-    ASSERT_EQ(buildTxRoadCall({{tx_test::mpdu(3)}}, p, false, false, call), "");
+    ASSERT_EQ(build({{tx_test::mpdu(3)}}, p, false, call), "");
     const auto& m = call.parameters.precoding.steeringMatrix;
     ASSERT_EQ(m.size(0), 2);
     ASSERT_EQ(m.size(2), 2);
@@ -56,14 +66,14 @@ TEST(TransmitCall, PrecodingTakesTheFirstSourceGivenAndAlwaysTheDistance)
 
     p.precoding->steeringMatrix.clear();
     p.precoding->csiParameter = 2;
-    ASSERT_EQ(buildTxRoadCall({{tx_test::mpdu(3)}}, p, false, false, call), "");
+    ASSERT_EQ(build({{tx_test::mpdu(3)}}, p, false, call), "");
     EXPECT_EQ(call.parameters.precoding.csi.numel(), 1);
     EXPECT_EQ(call.parameters.precoding.numStreams, 2.0);
 
     p.precoding->csi.clear();
     p.precoding->antennaPositions = {{0, 0, 0}, {0.1, 0.2, 0.3}};
     p.precoding->steeringAngle = 30;
-    ASSERT_EQ(buildTxRoadCall({{tx_test::mpdu(3)}}, p, false, false, call), "");
+    ASSERT_EQ(build({{tx_test::mpdu(3)}}, p, false, call), "");
     const auto& pos = call.parameters.precoding.antennaPositions;
     ASSERT_EQ(pos.size(0), 3);
     ASSERT_EQ(pos.size(1), 2);
@@ -72,7 +82,7 @@ TEST(TransmitCall, PrecodingTakesTheFirstSourceGivenAndAlwaysTheDistance)
 
     p.precoding->csiDims = {4, 1};
     p.precoding->csi = {{1, 0}};
-    EXPECT_NE(buildTxRoadCall({{tx_test::mpdu(3)}}, p, false, false, call).find("CSI"), std::string::npos);
+    EXPECT_NE(build({{tx_test::mpdu(3)}}, p, false, call).find("CSI"), std::string::npos);
 }
 
 }  // namespace
