@@ -150,8 +150,10 @@ void BM_LdpcMinSumKernel(benchmark::State& state)
 BENCHMARK(BM_LdpcMinSumKernel)->ArgsProduct({{0, 1, 2}, {0, 1}, {1, 5}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 // Layered belief propagation on each kernel the processor runs, one codeword
-// per call, 6 iterations, at the waterfall or at 10 dB, where nearly every
-// layer is certain from the first iteration on (as a clean PPDU decodes).
+// per call, 6 iterations: at the waterfall, at 10 dB, where most layers are
+// certain after the first iteration, or on the strong values of a clean PPDU
+// with a sixteenth of each codeword erased at its end, as punctured bits
+// arrive (one iteration ends it with early termination).
 void BM_LayeredBPKernel(benchmark::State& state)
 {
     const auto& entry = ldpc::layeredBPRegistry().all()[static_cast<std::size_t>(state.range(0))];
@@ -159,10 +161,16 @@ void BM_LayeredBPKernel(benchmark::State& state)
         state.SkipWithError("kernel not supported by this processor");
         return;
     }
-    const bool strong = state.range(2) != 0;
-    Channel ch(state.range(1) == 1, strong ? 10.0 : 0.0);
+    const int channel = static_cast<int>(state.range(2));
+    Channel ch(state.range(1) == 1, channel != 0 ? 10.0 : 0.0);
+    if (channel == 2) {
+        for (std::size_t i = 0; i < ch.llr.size(); ++i) {
+            ch.llr[i] = i % 1944 >= 1944 - 1944 / 16 ? 0.0f : ch.words.bits[i] != 0 ? -400.0f : 400.0f;
+        }
+    }
     const bool early = state.range(3) != 0;
-    state.SetLabel(std::string(entry.name) + (strong ? " at 10 dB" : " at the waterfall"));
+    const char* names[] = {" at the waterfall", " at 10 dB", " clean, erased bits"};
+    state.SetLabel(std::string(entry.name) + names[channel]);
     const ldpc::DecoderTables t = ldpc::DecoderTables::of(ch.config());
     ldpc::DecoderWorkspace& ws = ch.cache.decoderWork;
     std::vector<float> word(1944);
@@ -179,8 +187,8 @@ void BM_LayeredBPKernel(benchmark::State& state)
     report(state, ch.words.k, static_cast<long>(state.iterations()), totalIterations);
 }
 
-// Arguments: kernel (registry order: 0 generic, 1 avx512), rate (1 or 5), at
-// 10 dB (1) or the waterfall (0), early termination.
-BENCHMARK(BM_LayeredBPKernel)->ArgsProduct({{0, 1}, {1, 5}, {0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
+// Arguments: kernel (registry order: 0 generic, 1 avx512), rate (1 or 5),
+// channel (0 the waterfall, 1 10 dB, 2 clean with erased bits), early termination.
+BENCHMARK(BM_LayeredBPKernel)->ArgsProduct({{0, 1}, {1, 5}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -114,15 +114,16 @@ bool parityFails(const float* llr, const DecoderTables& t, double* parity);
 // The first check (in check order) that fails on the hard decisions of llr, or -1.
 int firstFailingCheck(const float* llr, const DecoderTables& t);
 
-// The iterations of a layered decoder on llr: iteration() runs one over every
+// The iterations of a layered decoder: iteration() runs one over every
 // layer; with early termination they stop after the first one whose hard
-// decisions satisfy every check. Returns their number and leaves parity (M
-// results) as the decoders describe it.
-template <class Iteration>
-double iterateLayers(const float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
-                     Iteration iteration)
+// decisions satisfy every check (firstFailing() gives the first failing check,
+// as firstFailingCheck does, or -1). Returns their number and leaves parity
+// (M results) as the decoders describe it.
+template <class Iteration, class FirstFailing>
+double iterateLayers(int maxIterations, int m, bool early, double* parity, Iteration iteration,
+                     FirstFailing firstFailing)
 {
-    std::fill(parity, parity + t.m, 0.0);
+    std::fill(parity, parity + m, 0.0);
     double iterations = 0.0;
     int marked = -1;  // the one failing check parity holds
     for (int it = 0; it < maxIterations; ++it) {
@@ -130,7 +131,7 @@ double iterateLayers(const float* llr, int maxIterations, const DecoderTables& t
         iterations += 1.0;
         if (!early) continue;
         if (marked >= 0) parity[marked] = 0.0;
-        marked = firstFailingCheck(llr, t);
+        marked = firstFailing();
         if (marked < 0) break;
         parity[marked] = 1.0;
     }

@@ -240,7 +240,9 @@ void blockRowIteration(const QuasiCyclicLayout& q, const BlockRowScratch& s, con
     float* const m = s.m;
     float* const tanhScratch = s.tanhScratch;
     const __m512 half = _mm512_set1_ps(0.5f);
-    const __m512 twiceThreshold = _mm512_set1_ps(2.0f * kTanhIsOne);
+    const __m512i twiceThresholdBits = _mm512_set1_epi32(static_cast<int>(std::bit_cast<std::uint32_t>(2.0f * kTanhIsOne)));
+    const __m512i infinityBits = _mm512_set1_epi32(0x7F800000);
+    const __m512i magnitudeOnly = _mm512_set1_epi32(0x7FFFFFFF);
     const __m512i signOnly = _mm512_set1_epi32(static_cast<int>(0x80000000u));
     const __m512i saturated = _mm512_set1_epi32(static_cast<int>(std::bit_cast<std::uint32_t>(kSaturatedTanhMessage)));
     for (int b = 0; b < rows; ++b) {
@@ -259,14 +261,25 @@ void blockRowIteration(const QuasiCyclicLayout& q, const BlockRowScratch& s, con
                 const __m512 old = Fresh ? _mm512_setzero_ps() : _mm512_loadu_ps(rowMessages + k * lanes + r0);
                 return _mm512_sub_ps(_mm512_loadu_ps(ext + runs[k] + r0), old);
             };
-            __mmask16 certain = valid;
+            // |v/2| >= T exactly where |v| >= 2T (doubling is exact), and NaN
+            // is never certain. Magnitudes order as their bits do, NaN above
+            // infinity: a lane is certain when its least magnitude's bits
+            // reach those of 2T and its largest's are not above infinity's
+            // (chains of one-cycle steps, where comparisons into a mask would
+            // wait on each other).
+            __m512i least = _mm512_set1_epi32(-1);
+            __m512i widest = _mm512_setzero_si512();
             __m512i signs = _mm512_setzero_si512();
             for (int k = 0; k < d; ++k) {
-                const __m512 x = value(k);
-                // |v/2| >= T exactly where |v| >= 2T (doubling is exact); NaN is never certain.
-                certain = _mm512_mask_cmp_ps_mask(certain, _mm512_abs_ps(x), twiceThreshold, _CMP_GE_OQ);
-                signs = _mm512_xor_si512(signs, _mm512_castps_si512(x));
+                const __m512i x = _mm512_castps_si512(value(k));
+                const __m512i magnitude = _mm512_and_si512(x, magnitudeOnly);
+                least = _mm512_min_epu32(least, magnitude);
+                widest = _mm512_max_epu32(widest, magnitude);
+                signs = _mm512_xor_si512(signs, x);
             }
+            const __mmask16 certain = _mm512_mask_cmp_epu32_mask(
+                _mm512_mask_cmp_epu32_mask(valid, least, twiceThresholdBits, _MM_CMPINT_NLT), widest, infinityBits,
+                _MM_CMPINT_LE);
             const __m512i message = _mm512_or_si512(saturated, _mm512_and_si512(signs, signOnly));
             const auto certainMessage = [&](__m512 x) {
                 return _mm512_castsi512_ps(
@@ -316,6 +329,29 @@ void blockRowIteration(const QuasiCyclicLayout& q, const BlockRowScratch& s, con
     }
 }
 
+// The first failing check (in check order) on the decisions of the blocks
+// kept twice over: sixteen checks of a block row at a time, each one's sum
+// the XOR of its variables' decisions (x <= 0, ordered: NaN decides 0), read
+// as the row walk reads its values.
+int firstFailingRowCheck(const QuasiCyclicLayout& q, const float* ext, const unsigned* runAt)
+{
+    const int z = q.z;
+    const __m512 zero = _mm512_setzero_ps();
+    for (int b = 0; b < q.blockRows(); ++b) {
+        const int e0 = q.rowStart[b];
+        const int d = q.rowStart[b + 1] - e0;
+        const unsigned* const runs = runAt + e0;
+        for (int r0 = 0; r0 < z; r0 += 16) {
+            const unsigned valid = z - r0 >= 16 ? 0xFFFFu : (1u << (z - r0)) - 1u;
+            unsigned odd = 0;
+            for (int k = 0; k < d; ++k) odd ^= _mm512_cmp_ps_mask(_mm512_loadu_ps(ext + runs[k] + r0), zero, _CMP_LE_OQ);
+            odd &= valid;
+            if (odd != 0) return b * z + r0 + std::countr_zero(odd);
+        }
+    }
+    return -1;
+}
+
 }  // namespace
 
 double layeredBPAvx512(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
@@ -337,21 +373,22 @@ double layeredBPAvx512(float* llr, int maxIterations, const DecoderTables& t, bo
     for (int e = 0; e < q.circulants(); ++e) runAt[e] = static_cast<unsigned>(q.blockCol[e] * stride + q.shift[e]);
     const BlockRowScratch scratch{ext, runAt, ws.layerMessages.data(), ws.laneValues.data(), ws.laneMessages.data(),
                                   ws.layerIn.data(),       ws.layerOut.data(),  ws.layerScratch.data()};
-    const auto toCodeword = [&] {
-        for (int j = 0; j < q.blockCols; ++j) std::memcpy(llr + j * z, ext + j * stride, sizeof(float) * z);
-    };
     const LoneZeroMessages lone{_mm512_set1_ps(tanhRuleMessage(1.0f)), _mm512_set1_ps(tanhRuleMessage(-1.0f))};
     bool fresh = true;
-    return iterateLayers(llr, maxIterations, t, early, parity, [&] {
-        // The first iteration writes every check's messages.
-        if (fresh) {
-            blockRowIteration<true>(q, scratch, lone);
-        } else {
-            blockRowIteration<false>(q, scratch, lone);
-        }
-        fresh = false;
-        toCodeword();
-    });
+    const double iterations = iterateLayers(
+        maxIterations, t.m, early, parity,
+        [&] {
+            // The first iteration writes every check's messages.
+            if (fresh) {
+                blockRowIteration<true>(q, scratch, lone);
+            } else {
+                blockRowIteration<false>(q, scratch, lone);
+            }
+            fresh = false;
+        },
+        [&] { return firstFailingRowCheck(q, ext, runAt); });
+    for (int j = 0; j < q.blockCols; ++j) lanes::copyFloats<Avx512>(llr + j * z, ext + j * stride, z);
+    return iterations;
 }
 
 int firstFailingCheckAvx512(const float* llr, const DecoderTables& t)

@@ -71,14 +71,17 @@ double runLayered(float* llr, int maxIterations, const DecoderTables& t, bool ea
     float* __restrict v = ws.layerIn.data();
     float* __restrict m = ws.layerOut.data();
     std::fill(messages, messages + t.e, 0.0f);
-    return iterateLayers(llr, maxIterations, t, early, parity, [&] {
-        for (int i = 0; i < t.m; ++i) {
-            const int d = std::max(t.checkDegree[i], 0);
-            const int first = t.checkStart[i];
-            const int* columns = t.edgeColumn + first;
-            layer(llr, columns, messages + first, v, m, d);
-        }
-    });
+    return iterateLayers(
+        maxIterations, t.m, early, parity,
+        [&] {
+            for (int i = 0; i < t.m; ++i) {
+                const int d = std::max(t.checkDegree[i], 0);
+                const int first = t.checkStart[i];
+                const int* columns = t.edgeColumn + first;
+                layer(llr, columns, messages + first, v, m, d);
+            }
+        },
+        [&] { return firstFailingCheck(llr, t); });
 }
 
 }  // namespace
