@@ -248,27 +248,45 @@ Block rotated(Block v, int p, int z, Block mask)
 
 Block blockMask(int z) { return z == 128 ? ~Block(0) : (Block(1) << z) - 1; }
 
+// Lists the shifted blocks of the code's information part: (block row << 8 |
+// shift) block column after block column, the end of each column's run.
+void listInfoBlocks(const LdpcCode& code, std::vector<std::uint16_t>& blocks, std::vector<int>& columnEnds)
+{
+    const int mb = code.blockRows;
+    const int infoCols = code.blockCols - mb;
+    blocks.clear();
+    columnEnds.clear();
+    for (int c = 0; c < infoCols; ++c) {
+        const signed char* column = code.table + c * mb;
+        for (int r = 0; r < mb; ++r) {
+            if (column[r] >= 0) blocks.push_back(static_cast<std::uint16_t>((r << 8) | column[r]));
+        }
+        columnEnds.push_back(static_cast<int>(blocks.size()));
+    }
+}
+
 // The information part's sums A * x of one codeword, one per block row of
-// the prototype. Each block x is laid out twice over, x | x << z, in four
-// words, so that its rotation by p is the z bits from bit p of the doubled
-// block: two words shifted together, the masks applied to the sums at the end.
-void quasiCyclicSums(const LdpcCode& code, const std::uint64_t* words, Block* sums)
+// the prototype, from the listed blocks. Each block x is laid out twice
+// over, x | x << z, in four words, so that its rotation by p is the z bits
+// from bit p of the doubled block: two words shifted together, the masks
+// applied to the sums at the end.
+void quasiCyclicSums(const LdpcCode& code, const std::uint16_t* blocks, const int* columnEnds,
+                     const std::uint64_t* words, Block* sums)
 {
     const int z = code.expansion;
     const int mb = code.blockRows;
     const int infoCols = code.blockCols - mb;
     std::uint64_t low[kLdpcMaxBlockRows] = {};
     std::uint64_t high[kLdpcMaxBlockRows] = {};
-    for (int c = 0; c < infoCols; ++c) {
+    for (int c = 0, e = 0; c < infoCols; ++c) {
         const Block x = blockAt(words, c * z, z);
         const Block first = z == 128 ? x : x | (x << z);
         const Block second = z == 128 ? x : x >> (128 - z);
         const std::uint64_t doubled[4] = {static_cast<std::uint64_t>(first), static_cast<std::uint64_t>(first >> 64),
                                           static_cast<std::uint64_t>(second), static_cast<std::uint64_t>(second >> 64)};
-        const signed char* column = code.table + c * mb;
-        for (int r = 0; r < mb; ++r) {
-            const int p = column[r];
-            if (p < 0) continue;
+        for (; e < columnEnds[c]; ++e) {
+            const int r = blocks[e] >> 8;
+            const int p = blocks[e] & 0xFF;
             const std::uint64_t* d = doubled + (p >> 6);
             const int s = p & 63;
             // (d[1] << 1) << (63 - s) is d[1] << (64 - s), and nothing for s = 0.
@@ -377,13 +395,16 @@ void ldpcEncodeCore(LdpcEncoderCache& cache, const coder::array<signed char, 2>&
     if (mb > kLdpcMaxBlockRows || z > 128) throw std::logic_error("LDPC prototype larger than the block encoder holds");
     if (!cache.parityFormExamined[index]) {
         cache.dualDiagonalShift[index] = dualDiagonalShift(code);
+        listInfoBlocks(code, cache.infoBlocks[index], cache.infoColumnEnds[index]);
         cache.parityFormExamined[index] = true;
     }
     const int unpaired = cache.dualDiagonalShift[index];
+    const std::uint16_t* infoBlocks = cache.infoBlocks[index].data();
+    const int* infoColumnEnds = cache.infoColumnEnds[index].data();
     for (int c = 0; c < codewords; ++c) {
         packBits(info.data() + static_cast<long>(c) * k, k, work.packed.data());
         Block sums[kLdpcMaxBlockRows];
-        quasiCyclicSums(code, work.packed.data(), sums);
+        quasiCyclicSums(code, infoBlocks, infoColumnEnds, work.packed.data(), sums);
         signed char* out = parity.data() + static_cast<long>(c) * m;
         if (unpaired >= 0) {
             Block blocks[kLdpcMaxBlockRows];

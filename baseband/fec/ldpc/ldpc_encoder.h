@@ -47,11 +47,15 @@ namespace ZD::wlan::internal {
 struct LdpcEncoderCache {
     ldpcEncoderConfig configs[kLdpcCodeCount];
     bool ldpcEncoderConfigured[kLdpcCodeCount] = {};
-    // Per code, once examined: the one unpaired shift of the first parity
-    // column of a dual-diagonal parity part, or -1 for a parity part of
-    // another form.
+    // Per code, once examined (parityFormExamined): the one unpaired shift
+    // of the first parity column of a dual-diagonal parity part, or -1 for a
+    // parity part of another form; the shifted blocks of its information
+    // part, block column after block column, each as (block row << 8 |
+    // shift), and the end of each block column's run in that list.
     bool parityFormExamined[kLdpcCodeCount] = {};
     int dualDiagonalShift[kLdpcCodeCount] = {};
+    std::vector<std::uint16_t> infoBlocks[kLdpcCodeCount];
+    std::vector<int> infoColumnEnds[kLdpcCodeCount];
     LdpcEncoderWork work;
 };
 
