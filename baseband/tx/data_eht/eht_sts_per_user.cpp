@@ -87,19 +87,21 @@ void ehtSTSPerUser(HeEhtDataContext& ctx, const coder::array<signed char, 1>& ps
 
     // A subblock's [N_l x NSYM x NSS] bits mapped and LDPC tone-mapped into
     // e.subblockPoints.
+    // The bits are read where they lie, seen as the cube.
     const auto mapSubblock = [&](const coder::array<signed char, 2>& bits, double ruSize) {
-        e.subblockBitCube.set_size(symbols > 0 ? bits.size(0) / symbols : 0, symbols, streams);
-        if (e.subblockBitCube.numel() != bits.numel()) {
+        const long long rows = symbols > 0 ? bits.size(0) / symbols : 0;
+        if (std::max(rows, 0LL) * std::max(symbols, 0) * std::max(streams, 0) != bits.numel()) {
             throw std::invalid_argument("EHT subblock of " + std::to_string(bits.numel()) +
                                         " bits is no whole number of " + std::to_string(symbols) + " symbols of " +
                                         std::to_string(streams) + " streams");
         }
-        std::copy(bits.begin(), bits.end(), e.subblockBitCube.begin());
+        coder::array<signed char, 3> cube;
+        cube.set(const_cast<signed char*>(bits.data()), rows, symbols, streams);
         if (coding.bcc) {
-            b_heConstellationMap(e.subblockBitCube, user.BitsPerSubcarrier, user.DCM, e.subblockPoints);
+            b_heConstellationMap(cube, user.BitsPerSubcarrier, user.DCM, e.subblockPoints);
         } else {
-            mapToneMappedPoints(ehtLdpcToneMap(e.toneMap, ruSize, user.DCM), ruSize, e.subblockBitCube,
-                                user.BitsPerSubcarrier, user.DCM, e.subblockPoints, e.subblockMapped);
+            mapToneMappedPoints(ehtLdpcToneMap(e.toneMap, ruSize, user.DCM), ruSize, cube, user.BitsPerSubcarrier,
+                                user.DCM, e.subblockPoints, e.subblockMapped);
         }
     };
     coder::array<creal_T, 3>* joined = &e.subblockPoints;

@@ -78,7 +78,6 @@ struct HeEhtDataScratch {
     // The EHT chain's subblocks: bits, parameter lists and points.
     coder::array<EhtSubblockBits, 2> subblocks;
     coder::array<double, 2> subblockRuSizes, blockSizes, extraFlags, fullPositions, otherPositions, subblockBits;
-    coder::array<signed char, 3> subblockBitCube;
     coder::array<creal_T, 3> subblockPoints;
     coder::array<creal_T, 3> subblockMapped;
 };
