@@ -104,26 +104,34 @@ const FirstLowLabelTables& firstLowLabelTables()
     return tables;
 }
 
-// The flags of the first min(16, left) bit elements from b (any non-zero one
-// a 1), element i in bit i: 16 at once while 16 are left.
-inline unsigned sixteenFlags(const signed char* b, long long left)
+// The flags of the first min(48, left) bit elements from b (any non-zero one
+// a 1), element i in bit i: 16 at once while 48 are left.
+inline std::uint64_t fortyEightFlags(const signed char* b, long long left)
 {
-    if (left >= 16) {
+    if (left >= 48) {
 #if defined(__SSE2__)
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
-        return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128()))) & 0xFFFFU;
+        const __m128i zero = _mm_setzero_si128();
+        std::uint64_t flags = 0;
+        for (int i = 0; i < 3; ++i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * i));
+            const unsigned ones = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))) & 0xFFFFU;
+            flags |= static_cast<std::uint64_t>(ones) << (16 * i);
+        }
+        return flags;
 #else
-        return numeric::eightBitsFirstLow(b) | (numeric::eightBitsFirstLow(b + 8) << 8);
+        std::uint64_t flags = 0;
+        for (int i = 0; i < 6; ++i) flags |= static_cast<std::uint64_t>(numeric::eightBitsFirstLow(b + 8 * i)) << (8 * i);
+        return flags;
 #endif
     }
-    unsigned flags = 0;
-    for (int i = 0; i < left; ++i) flags |= (b[i] != 0 ? 1U : 0U) << i;
+    std::uint64_t flags = 0;
+    for (int i = 0; i < left; ++i) flags |= static_cast<std::uint64_t>(b[i] != 0 ? 1U : 0U) << i;
     return flags;
 }
 
 // `columns` columns of perColumn groups of n bits (n a packed order), point k
 // of a column onto its row map[k] - 1. The bits pass through a word of flags
-// refilled 16 at a time, each label the word's lowest n bits.
+// refilled 48 at a time, each label the word's lowest n bits.
 void mapPackedToneMapped(const signed char* bits, int n, int perColumn, int columns, const double* map,
                          creal_T* points)
 {
@@ -136,9 +144,9 @@ void mapPackedToneMapped(const signed char* bits, int n, int perColumn, int colu
     for (int c = 0; c < columns; ++c, points += perColumn) {
         for (int k = 0; k < perColumn; ++k) {
             if (held < n) {
-                flags |= static_cast<std::uint64_t>(sixteenFlags(bits + read, size - read)) << held;
-                read += 16;
-                held += 16;
+                flags |= fortyEightFlags(bits + read, size - read) << held;  // held + 48 < 64
+                read += 48;
+                held += 48;
             }
             points[static_cast<int>(map[k]) - 1] = table[flags & mask];
             flags >>= n;

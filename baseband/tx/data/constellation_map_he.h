@@ -21,7 +21,7 @@ void b_heConstellationMap(const coder::array<signed char, 3>& bits, double nbpsc
 // a tone map as applyToneMapping places them, in one pass: point k of a
 // column lands on row map[k] - 1 of that column (map holding a 1-based row
 // for each of the column's d1 / nbpscs points, every row once). Reads the
-// bits 16 at a time as flags where nbpscs is 1 or even up to 12 and
+// bits 48 at a time as flags where nbpscs is 1 or even up to 12 and
 // divides d1; maps, then places, in two passes otherwise.
 void b_heConstellationMapToneMapped(const coder::array<signed char, 3>& bits, double nbpscs,
                                     const coder::array<double, 1>& map, coder::array<creal_T, 3>& points,

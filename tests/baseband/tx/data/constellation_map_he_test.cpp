@@ -21,7 +21,7 @@ struct Shape {
 };
 
 // The one-pass form against mapping and then placing, value by value to the
-// bit: every packed order, points and columns that straddle the reads of 16
+// bit: every packed order, points and columns that straddle the reads of 48
 // bits, bits that end inside such a read, bit elements of any non-zero value,
 // and orders or shapes the packed form leaves to the two passes.
 TEST(ToneMappedConstellationMapTest, OnePassPlacesThePointsOfMappingThenPlacing)
