@@ -100,6 +100,10 @@ const LegacySigGeometry& legacySigGeometry(const coder::array<char, 2>& bandwidt
 
 const LegacySigGeometry& legacySigGeometry(const char bandwidth[5], LegacySigGeometry& own)
 {
+    const std::string_view text(bandwidth, 5);
+    for (std::size_t i = 0; i < kKnownBandwidths.size(); ++i) {
+        if (text == kKnownBandwidths[i]) return knownGeometries()[i];
+    }
     own.fftLength = vhtOFDMInfo(bandwidth, own.active, own.bins, own.binsCopy, own.dataPositions, own.pilotPositions,
                                 own.sampleRate, own.cpLength, own.numSubchannels, own.numTones);
     return own;

@@ -40,8 +40,8 @@ struct LegacySigGeometry {
 };
 // The plan of "CBW20", "CBW40", "CBW80" and "CBW160" is built once and never
 // changes (the reference returned); any other text is worked out into `own`.
+// A five-character text is read as its five characters.
 const LegacySigGeometry& legacySigGeometry(const coder::array<char, 2>& bandwidth, LegacySigGeometry& own);
-// Worked out into `own` for every text.
 const LegacySigGeometry& legacySigGeometry(const char bandwidth[5], LegacySigGeometry& own);
 inline const LegacySigGeometry& legacySigGeometry(const std::array<char, 5>& bandwidth, LegacySigGeometry& own)
 {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,40 @@ TEST(LegacySigGeometry, KnownBandwidthsAreBuiltOnceAsThePlanGivesThem)
         EXPECT_EQ(own.numSubchannels, subchannels) << text;
         EXPECT_EQ(own.dataPositions.numel(), 48 * static_cast<int>(subchannels)) << text;
     }
+}
+
+// A five-character text (the form HT configurations hold) takes the plan
+// built once when it is a known bandwidth, the same plan the tone plan gives
+// for those five characters; another is worked out into the caller's geometry.
+TEST(LegacySigGeometry, FiveCharacterTextsOfKnownBandwidthsTakeThePlanBuiltOnce)
+{
+    for (const char* text : {"CBW20", "CBW40"}) {
+        SCOPED_TRACE(text);
+        char five[5];
+        std::memcpy(five, text, 5);
+        wi::LegacySigGeometry own;
+        const wi::LegacySigGeometry& g = wi::legacySigGeometry(five, own);
+        EXPECT_NE(&g, &own);
+        wi::LegacySigGeometry other;
+        EXPECT_EQ(&wi::legacySigGeometry(ZD::config::makeText(text), other), &g);
+
+        wi::LegacySigGeometry e;
+        e.fftLength = wi::vhtOFDMInfo(five, e.active, e.bins, e.binsCopy, e.dataPositions, e.pilotPositions,
+                                      e.sampleRate, e.cpLength, e.numSubchannels, e.numTones);
+        EXPECT_EQ(g.fftLength, e.fftLength);
+        EXPECT_EQ(g.sampleRate, e.sampleRate);
+        EXPECT_EQ(g.cpLength, e.cpLength);
+        EXPECT_EQ(g.numSubchannels, e.numSubchannels);
+        EXPECT_EQ(g.numTones, e.numTones);
+        EXPECT_EQ(valuesOf(g.active), valuesOf(e.active));
+        EXPECT_EQ(valuesOf(g.bins), valuesOf(e.bins));
+        EXPECT_EQ(valuesOf(g.dataPositions), valuesOf(e.dataPositions));
+        EXPECT_EQ(valuesOf(g.pilotPositions), valuesOf(e.pilotPositions));
+    }
+    const char lower[5] = {'c', 'b', 'w', '2', '0'};
+    wi::LegacySigGeometry own;
+    EXPECT_EQ(&wi::legacySigGeometry(lower, own), &own);
+    EXPECT_EQ(own.dataPositions.numel(), 48);
 }
 
 }  // namespace
