@@ -22,12 +22,12 @@ struct HeEhtBitRecoveryWork {
     coder::array<creal32_T, 4> symbols;  // [rows x N_SYM x N_SS x segments]
     coder::array<float, 3> softBits;     // [soft bits per stream x N_SS x segments]
     coder::array<float, 2> merged, deparsed;
+    coder::array<float, 2> mergedView;  // the soft bits of one segment seen in place (never owns)
     // EHT: the duplicated halves folded into one, a subblock's symbols and
     // every subblock's soft bits.
     coder::array<creal32_T, 3> folded;
     coder::array<creal32_T, 3> subblock;
     coder::array<EhtSubblockSoftBits, 2> subblockSoft;
-    coder::array<float, 1> coded;
     coder::array<signed char, 1> decoded;
     coder::array<float, 2> bccEncoder;  // the coded bits as the one encoder's column
     BccDecodeWork bcc;

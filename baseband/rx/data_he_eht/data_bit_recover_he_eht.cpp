@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <span>
 #include <string>
 
 #include "baseband/config/parameters/ldpc_tone_mapping.h"
@@ -138,25 +139,28 @@ struct TailCoding {
 };
 
 // From the per-stream soft bits [L x Nss] to the decoded bits d (SERVICE first).
-void decodeColumns(ZuvevuriruZedudored* instance, const ZD::coder::array<float, 2>& perStream, const TailCoding& c,
+// The soft bits of every stream, [bits x N_SS], deparsed, freed of the
+// post-FEC padding and decoded into d; `perStream` is worked on in place and
+// does not keep its values.
+void decodeColumns(ZuvevuriruZedudored* instance, ZD::coder::array<float, 2>& perStream, const TailCoding& c,
                    const DecoderOptions& o, HeEhtBitRecoveryWork& w, ZD::coder::array<signed char, 1>& d)
 {
-    ZD::coder::array<float, 2>& column = w.deparsed;
-    wlanStreamDeparse(perStream, c.ncbps, c.nbpscs, column);
-    ZD::coder::array<float, 1>& coded = w.coded;
+    // One stream leaves the deparser as it came.
+    ZD::coder::array<float, 2>* column = &perStream;
+    if (perStream.size(1) != 1 || !(c.ncbps >= 1.0 && c.nbpscs >= 1.0)) {
+        wlanStreamDeparse(perStream, c.ncbps, c.nbpscs, w.deparsed);
+        column = &w.deparsed;
+    }
+    const std::span<float> all(column->data(), static_cast<std::size_t>(column->numel()));
     const double block = postFecBlockLength(c.bcc, c.rate, c.ncbps, c.ndbps);
-    coded.set_size(column.numel());
-    const std::size_t kept =
-        removePostFecPadding(std::span<const float>(column.data(), static_cast<std::size_t>(column.numel())), block,
-                             c.mSTBC, c.ncbpsLast, std::span<float>(coded.data(), static_cast<std::size_t>(coded.numel())));
-    coded.set_size(static_cast<int>(kept));
+    const std::span<float> coded = all.first(removePostFecPadding(all, block, c.mSTBC, c.ncbpsLast, all));
     // Hard bits as signed values: 0 -> +1, 1 -> -1.
     if (o.hard) {
         for (float& v : coded) v = v > 0.0f ? -1.0f : 1.0f;
     }
     if (c.bcc) {
         ZD::coder::array<float, 2>& encoder = w.bccEncoder;
-        encoder.set_size(coded.numel(), 1);
+        encoder.set_size(static_cast<int>(coded.size()), 1);
         std::copy(coded.begin(), coded.end(), encoder.begin());
         decodeBccEncoders(encoder, c.rate, o.hard, 0, w.bcc, d);
         return;
@@ -164,9 +168,10 @@ void decodeColumns(ZuvevuriruZedudored* instance, const ZD::coder::array<float, 
     const std::string_view method(o.method.data(), static_cast<std::size_t>(o.method.numel()));
     const std::string_view termination(o.termination.data(), static_cast<std::size_t>(o.termination.numel()));
     const LdpcCodewordLayout& l = *c.ldpc;
-    wlanLDPCDecode(instance->getStackData()->pd->ldpcCodec, coded.data(), coded.numel(), l.PayloadBitsPerCodeword,
-                   l.CodeRate, l.NumCodewords, l.CodewordLength, l.ShorteningBitsPerCodeword,
-                   l.PuncturedBitsPerCodeword, l.RepeatedBitsPerCodeword, method, o.minSumParameter, o.maxIterations, termination, d);
+    wlanLDPCDecode(instance->getStackData()->pd->ldpcCodec, coded.data(), static_cast<int>(coded.size()),
+                   l.PayloadBitsPerCodeword, l.CodeRate, l.NumCodewords, l.CodewordLength,
+                   l.ShorteningBitsPerCodeword, l.PuncturedBitsPerCodeword, l.RepeatedBitsPerCodeword, method,
+                   o.minSumParameter, o.maxIterations, termination, d);
 }
 
 // Bits 16 .. E - 1 of d, E = |d| - pad - tail; empty when E < 17.
@@ -241,12 +246,13 @@ int wlanHEDataBitRecover_mod(ZuvevuriruZedudored* instance, ZD::coder::array<cre
                           w.bccOrdered);
         values = w.bccOrdered;
     }
-    ZD::coder::array<float, 2>& merged = w.merged;
+    // One segment: the soft bits seen in place as [bits x N_SS].
+    ZD::coder::array<float, 2>* merged = &w.merged;
     if (segments == 2) {
-        segmentDeparseBitsCore(values, k.NumCodedBitsPerSymbol, k.NumBitsPerSubcarrier, merged);
+        segmentDeparseBitsCore(values, k.NumCodedBitsPerSymbol, k.NumBitsPerSubcarrier, w.merged);
     } else {
-        merged.set_size(values.size(0), nss);
-        std::copy(values.begin(), values.end(), merged.begin());
+        w.mergedView.set(values.data(), values.size(0), nss);
+        merged = &w.mergedView;
     }
     TailCoding c;
     c.bcc = bcc;
@@ -263,7 +269,7 @@ int wlanHEDataBitRecover_mod(ZuvevuriruZedudored* instance, ZD::coder::array<cre
         c.ldpc = &w.ldpc;
     }
     ZD::coder::array<signed char, 1>& d = w.decoded;
-    decodeColumns(instance, merged, c, o, w, d);
+    decodeColumns(instance, *merged, c, o, w, d);
     if (d.numel() < 7) {
         psdu.set_size(0);
         return 0;
@@ -371,10 +377,11 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
         b_heConstellationDemap(instance, block, noiseVar, k.NumBitsPerSubcarrier, dcm, decision, soft[l].f1);
         soft[l].f1.set_size(soft[l].f1.size(0) * nsym, 1, nss);
     }
-    ZD::coder::array<float, 2>& merged = w.merged;
+    // One subblock: its soft bits seen in place as [bits x N_SS].
+    ZD::coder::array<float, 2>* merged = &w.merged;
     if (subblocks > 1) {
         for (int l = 0; l < subblocks; ++l) soft[l].f1.set_size(soft[l].f1.size(0) / nsym, nsym, nss);
-        ehtSegmentDeparseBits(soft, nsym, nss, k.NumBitsPerSubcarrier, ruSizes, dcm, w.segmentLists, merged);
+        ehtSegmentDeparseBits(soft, nsym, nss, k.NumBitsPerSubcarrier, ruSizes, dcm, w.segmentLists, w.merged);
     } else {
         ZD::coder::array<float, 3>& values = soft[0].f1;
         values.set_size(values.size(0), nss, 1);
@@ -387,8 +394,8 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
                                 w.bccOrdered);
             values = w.bccOrdered;
         }
-        merged.set_size(values.size(0), nss);
-        std::copy(values.begin(), values.end(), merged.begin());
+        w.mergedView.set(values.data(), values.size(0), nss);
+        merged = &w.mergedView;
     }
     TailCoding c;
     c.bcc = !ldpc;
@@ -404,7 +411,7 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
         c.ldpc = &w.ldpc;
     }
     ZD::coder::array<signed char, 1>& d = w.decoded;
-    decodeColumns(instance, merged, c, o, w, d);
+    decodeColumns(instance, *merged, c, o, w, d);
     if (d.numel() < 11) {
         psdu.set_size(0);
         return 0;
