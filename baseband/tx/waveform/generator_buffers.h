@@ -1,7 +1,8 @@
 // What the PPDU generators of one engine keep between PPDUs: the PSDU bits
-// they select, the data field's samples, the legacy training fields of the
-// last configuration of each format, the HT training fields of the last HT
-// configuration, and the HE and EHT generators' own. Kept
+// they select, the samples of the data field and of the SIG fields, the
+// legacy training fields of the last configuration of each format, the HT
+// training fields of the last HT configuration, and the HE and EHT
+// generators' own. Kept
 // at the size of the last PPDU, so a warm generator of the same lengths
 // neither allocates nor zeroes them.
 #pragma once
@@ -57,6 +58,7 @@ struct SymbolLists {
 struct GeneratorBuffers {
     coder::array<signed char, 1> psdu;  // Non-HT and HT
     coder::array<creal_T, 2> data;      // every data field writes all of its samples
+    coder::array<creal_T, 2> lsig, sig;  // the L-SIG and the HT-SIG or VHT-SIG-A, written whole
     LegacyTrainingFields nonHT, ht, vht;
     HTTrainingFields htTraining;
     SymbolLists layout;

@@ -452,7 +452,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     coder::array<creal_T, 2>& data =
         fieldInPlace(waveform, preamble, static_cast<int>(packet) - preamble, dataView, kept.data);
     selectBits(inputBits, psduLength, kept.psdu);
-    coder::array<creal_T, 2> lsig;
+    coder::array<creal_T, 2>& lsig = kept.lsig;
     wlanNonHTData(inst, kept.psdu, cfg, scramblerInit, data);
     const auto& training = legacyTraining(inst, cfg, cfg.CyclicShifts, cfg.InactiveSubchannels, kept.nonHT);
     wlanLSIG(inst, cfg, lsig);
@@ -512,7 +512,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     coder::array<creal_T, 2> dataView;
     coder::array<creal_T, 2>& data =
         fieldInPlace(waveform, preamble, static_cast<int>(packet) - preamble, dataView, kept.data);
-    coder::array<creal_T, 2> lsig, htsig;
+    coder::array<creal_T, 2>& lsig = kept.lsig;
+    coder::array<creal_T, 2>& htsig = kept.sig;
     if (cfg.PSDULength > 0.0) {
         selectBits(inputBits, psduLength, kept.psdu);
         wlanHTData(inst, kept.psdu, cfg, scramblerInit, data);
@@ -588,7 +589,9 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     bool anyData = false;
     for (int u = 0; u < cfg.APEPLength.numel(); ++u) anyData = anyData || cfg.APEPLength[u] > 0.0;
     coder::array<creal_T, 2>& data = kept.data;
-    coder::array<creal_T, 2> lsig, vhtsiga, vhtstf, vhtltf, vhtsigb;
+    coder::array<creal_T, 2>& lsig = kept.lsig;
+    coder::array<creal_T, 2>& vhtsiga = kept.sig;
+    coder::array<creal_T, 2> vhtstf, vhtltf, vhtsigb;
     if (anyData) {
         if (psduLength.numel() < users) {
             refuse("VHT: PSDU lengths of " + std::to_string(psduLength.numel()) + " users for " +
