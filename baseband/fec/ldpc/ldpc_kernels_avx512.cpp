@@ -219,9 +219,9 @@ struct BlockRowScratch {
 // of a row meets variable (r + shift) mod Z of a circulant's block: with the
 // block kept twice over in `extended`, the sixteen checks' variables are one
 // plain run from the shift on. After a row, the copy of each block it wrote
-// is made whole again. Everything read more than once is kept in locals (the
-// vector stores may alias any memory).
-// Fresh: the first iteration, whose stored messages are all 0 (read as such, not from memory).
+// is made whole again. Fresh: the first iteration, whose stored messages are
+// all 0 (read as such, not from memory). Everything read more than once is
+// kept in locals (the vector stores may alias any memory).
 template <bool Fresh>
 void blockRowIteration(const QuasiCyclicLayout& q, const BlockRowScratch& s, const LoneZeroMessages& lone)
 {
