@@ -211,8 +211,6 @@ void ZuvevuriruZedudored::Frame2PPDUSignal(const array<ZD::cell_wrap_2, 1>& mpdu
         TxConfigurationSet& built = configurationsToBuild(state, p, configurations);
         validateParameters(p);
         prepareMPDUs(macFramingState(this), mpdus, fcsIncluded, state.scratch.preparedMPDUs);
-        waveformSingle.set_size(0, 0);
-        waveformInt16.set_size(0, 0);
 
         const AssembledPPDU ppdu = assemblePPDU(this, state.scratch, p, built, waveform);
         finiteAndConverted = conditionWaveform(this, p, ppdu.splitCutoff, state.templates, waveform, state.scratch,
@@ -223,6 +221,16 @@ void ZuvevuriruZedudored::Frame2PPDUSignal(const array<ZD::cell_wrap_2, 1>& mpdu
         refuse(waveform, waveformSingle, waveformInt16);
         return;
     }
-    if (p.floatOutputRequested) convertToSingle(waveform, waveformSingle);
-    if (p.int16OutputRequested && !finiteAndConverted) convertToInt16(waveform, waveformInt16);
+    // The copies keep their size from the last PPDU until written (both are
+    // written whole), so that a copy of the same size is not zeroed first.
+    if (p.floatOutputRequested) {
+        convertToSingle(waveform, waveformSingle);
+    } else {
+        waveformSingle.set_size(0, 0);
+    }
+    if (!p.int16OutputRequested) {
+        waveformInt16.set_size(0, 0);
+    } else if (!finiteAndConverted) {
+        convertToInt16(waveform, waveformInt16);
+    }
 }

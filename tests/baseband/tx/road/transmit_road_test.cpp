@@ -53,7 +53,8 @@ TEST(TransmitRoad, AggregationFeedsThePsduLengthOfTheConfiguration)
 // A caller that wants no configurations gets the same waveforms to the bit,
 // over requests of several formats taking turns on one engine (each format
 // built again from its template after another request of it or of another
-// format, aggregated or not, refused or not).
+// format, aggregated or not, refused or not); the single-precision and 16-bit
+// copies, asked for in turns, are there exactly when asked for.
 TEST(TransmitRoad, WaveformsAreTheSameWhenNoConfigurationsAreWanted)
 {
     struct Request {
@@ -66,10 +67,13 @@ TEST(TransmitRoad, WaveformsAreTheSameWhenNoConfigurationsAreWanted)
                                 {9, 0, 1, 10},  {1, 7, 1, 100}, {3, 4, 1, 90},  {0, 7, 1, 300}, {1, 7, 2, 100}};
     ZuvevuriruZedudored withConfigurations;
     ZuvevuriruZedudored without;
+    int turn = 0;
     for (const Request& r : requests) {
         SCOPED_TRACE(::testing::Message() << "format " << int{r.format} << " MCS " << r.mcs << " MPDUs " << r.mpdus);
         auto p = txtest::roadParameters(r.format, 1, r.mcs, CodingSchemeEnum::BCC);
-        p.int16OutputRequested = true;
+        p.int16OutputRequested = turn % 3 != 1;
+        p.floatOutputRequested = turn % 2 == 0;
+        ++turn;
         const auto mpdus = oneUser(r.mpdus, r.octets);
         const RoadRun expected = run(withConfigurations, mpdus, p);
         RoadRun got;
@@ -84,6 +88,13 @@ TEST(TransmitRoad, WaveformsAreTheSameWhenNoConfigurationsAreWanted)
         EXPECT_EQ(std::memcmp(got.int16.data(), expected.int16.data(),
                               sizeof(cint16_T) * static_cast<std::size_t>(got.int16.numel())),
                   0);
+        ASSERT_EQ(got.single.numel(), expected.single.numel());
+        EXPECT_EQ(std::memcmp(got.single.data(), expected.single.data(),
+                              sizeof(creal32_T) * static_cast<std::size_t>(got.single.numel())),
+                  0);
+        const bool sent = expected.refusal.empty();
+        EXPECT_EQ(got.int16.numel(), sent && p.int16OutputRequested ? got.waveform.numel() : 0);
+        EXPECT_EQ(got.single.numel(), sent && p.floatOutputRequested ? got.waveform.numel() : 0);
     }
 }
 
