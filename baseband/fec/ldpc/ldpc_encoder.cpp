@@ -1,19 +1,14 @@
 #include "baseband/fec/ldpc/ldpc_encoder.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
 
+#include "baseband/fec/ldpc/ldpc_encoder_bits.h"
 #include "baseband/fec/ldpc/ldpc_parity_check.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace ZD {
 namespace {
@@ -193,36 +188,9 @@ const ldpcEncoderConfig& ldpcEncoderConfigFor(LdpcEncoderCache& cache, int codeI
 
 namespace {
 
-using Block = unsigned __int128;  // one Z-bit block, bit i its element i (every Z is at most 81)
+using Block = LdpcBlock;  // every Z is at most 81
 
 constexpr int kLdpcMaxBlockRows = 12;  // the most block rows of any of the codes
-
-// Packs the K bits of one codeword, bit i of the stream being element i (any
-// non-zero element counts as 1), into whole 64-bit words.
-void packBits(const signed char* x, int k, std::uint64_t* words)
-{
-    const int whole = k / 64;
-    for (int w = 0; w < whole; ++w) {
-        const signed char* b = x + 64 * w;
-        std::uint64_t word = 0;
-#if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        for (int q = 0; q < 4; ++q) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * q));
-            const unsigned zeros = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
-            word |= static_cast<std::uint64_t>(~zeros & 0xFFFFu) << (16 * q);
-        }
-#else
-        for (int i = 0; i < 64; ++i) word |= static_cast<std::uint64_t>(b[i] != 0) << i;
-#endif
-        words[w] = word;
-    }
-    std::uint64_t last = 0;
-    for (int i = 64 * whole; i < k; ++i) last |= static_cast<std::uint64_t>(x[i] != 0) << (i - 64 * whole);
-    words[whole] = last;
-    words[whole + 1] = 0;
-    words[whole + 2] = 0;
-}
 
 // The z bits of the packed stream that begin at bit `first`.
 Block blockAt(const std::uint64_t* words, int first, int z)
@@ -296,29 +264,6 @@ void quasiCyclicSums(const LdpcCode& code, const std::uint16_t* blocks, const in
     }
     const Block mask = blockMask(z);
     for (int r = 0; r < mb; ++r) sums[r] = ((static_cast<Block>(high[r]) << 64) | low[r]) & mask;
-}
-
-// The eight elements of each octet value: element k (byte k) is bit k.
-constexpr std::array<std::uint64_t, 256> kOctetElements = [] {
-    std::array<std::uint64_t, 256> t{};
-    for (std::uint64_t v = 0; v < 256; ++v) {
-        for (int k = 0; k < 8; ++k) t[v] |= ((v >> k) & 1U) << (8 * k);
-    }
-    return t;
-}();
-
-// Writes the z elements of each of `count` blocks, one after another, eight
-// at a time while eight are left.
-void unpackBlocks(const Block* blocks, int count, int z, unsigned char* out)
-{
-    for (int b = 0; b < count; ++b) {
-        const Block v = blocks[b];
-        int i = 0;
-        for (; i + 8 <= z; i += 8, out += 8) {
-            std::memcpy(out, &kOctetElements[static_cast<std::size_t>((v >> i) & 0xFFU)], 8);
-        }
-        for (; i < z; ++i) *out++ = static_cast<unsigned char>((v >> i) & 1U);
-    }
 }
 
 // The shift t of a parity part made of one first column and a dual diagonal
@@ -399,6 +344,8 @@ void ldpcEncodeCore(LdpcEncoderCache& cache, const coder::array<signed char, 2>&
         cache.parityFormExamined[index] = true;
     }
     const int unpaired = cache.dualDiagonalShift[index];
+    static PackLdpcBits* const packBits = ldpcBitPackKernels().best().function;
+    static UnpackLdpcBlocks* const unpackBlocks = ldpcBlockUnpackKernels().best().function;
     const std::uint16_t* infoBlocks = cache.infoBlocks[index].data();
     const int* infoColumnEnds = cache.infoColumnEnds[index].data();
     for (int c = 0; c < codewords; ++c) {
