@@ -162,15 +162,14 @@ std::size_t axisBlocks(const SoftDemodTables& t, std::span<const creal32_T> symb
     const __m256 divisors = _mm256_set1_ps(divisor);
     const __m256i record = _mm256_set1_epi32(kRecord);
     const __m256i firstRow = _mm256_set1_epi32(static_cast<int>(t.cellsPerAxis));
-    alignas(32) int column[kBlock];
-    alignas(32) int row[kBlock];
-    std::size_t k = 0;
-    for (; k + kBlock <= symbols.size(); k += kBlock) {
+    auto recordsOf = [&](std::size_t k, int* column, int* row) {
         __m256i columns, rowsFromBelow;
         cellsOfBlock(symbols.data() + k, columns, rowsFromBelow);
         _mm256_store_si256(reinterpret_cast<__m256i*>(column), _mm256_mullo_epi32(columns, record));
         _mm256_store_si256(reinterpret_cast<__m256i*>(row),
                            _mm256_mullo_epi32(_mm256_add_epi32(rowsFromBelow, firstRow), record));
+    };
+    auto valuesOf = [&](std::size_t k, const int* column, const int* row) {
         float* values = out.data() + k * Bits;
         for (int j = 0; j < kBlock; ++j) {
             axisValues<Bits>(symbols[k + j], levels + column[j], levels + row[j], values + j * Bits);
@@ -179,8 +178,8 @@ std::size_t axisBlocks(const SoftDemodTables& t, std::span<const creal32_T> symb
         for (int v = 0; v < Bits; ++v) {
             _mm256_storeu_ps(values + 8 * v, _mm256_div_ps(_mm256_loadu_ps(values + 8 * v), divisors));
         }
-    }
-    return k;
+    };
+    return blocksWithRecordsAhead<kBlock>(symbols.size(), recordsOf, valuesOf);
 }
 
 }  // namespace

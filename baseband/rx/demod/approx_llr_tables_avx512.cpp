@@ -159,12 +159,6 @@ inline void axisValues(creal32_T symbol, const float* x, const float* z, float* 
     }
 }
 
-// The offsets of the column and row records of 16 symbols.
-struct BlockRecords {
-    alignas(64) int column[kBlock];
-    alignas(64) int row[kBlock];
-};
-
 template <int Bits>
 std::size_t axisBlocks(const SoftDemodTables& t, std::span<const creal32_T> symbols, float divisor,
                        std::span<float> out)
@@ -178,34 +172,27 @@ std::size_t axisBlocks(const SoftDemodTables& t, std::span<const creal32_T> symb
     const __m512 divisors = _mm512_set1_ps(divisor);
     const __m512i record = _mm512_set1_epi32(kRecord);
     const __m512i firstRow = _mm512_set1_epi32(static_cast<int>(t.cellsPerAxis));
-    auto recordsOf = [&](std::size_t k, BlockRecords& r) {
+    auto recordsOf = [&](std::size_t k, int* column, int* row) {
         __m512i columns, rowsFromBelow;
         cellsOfBlock(symbols.data() + k, columns, rowsFromBelow);
-        _mm512_store_si512(r.column, _mm512_mullo_epi32(columns, record));
-        _mm512_store_si512(r.row, _mm512_mullo_epi32(_mm512_add_epi32(rowsFromBelow, firstRow), record));
+        _mm512_store_si512(column, _mm512_mullo_epi32(columns, record));
+        _mm512_store_si512(row, _mm512_mullo_epi32(_mm512_add_epi32(rowsFromBelow, firstRow), record));
     };
-    // The records of the next block are found while this block's values are
-    // computed, so that their offsets are read well after they were stored.
-    BlockRecords records[2];
-    const std::size_t blocks = symbols.size() / kBlock;
-    if (blocks > 0) recordsOf(0, records[0]);
-    for (std::size_t i = 0; i < blocks; ++i) {
-        const BlockRecords& r = records[i % 2];
-        if (i + 1 < blocks) recordsOf((i + 1) * kBlock, records[(i + 1) % 2]);
-        const creal32_T* y = symbols.data() + i * kBlock;
-        float* values = out.data() + i * kBlock * Bits;
+    auto valuesOf = [&](std::size_t k, const int* column, const int* row) {
+        const creal32_T* y = symbols.data() + k;
+        float* values = out.data() + k * Bits;
         for (int j = 0; j < kWhole; ++j) {
-            axisValues<Bits, true>(y[j], levels + r.column[j], levels + r.row[j], values + j * Bits);
+            axisValues<Bits, true>(y[j], levels + column[j], levels + row[j], values + j * Bits);
         }
         for (int j = kWhole; j < kBlock; ++j) {
-            axisValues<Bits, false>(y[j], levels + r.column[j], levels + r.row[j], values + j * Bits);
+            axisValues<Bits, false>(y[j], levels + column[j], levels + row[j], values + j * Bits);
         }
         // The block's 16 Bits values, Bits vectors of 16.
         for (int v = 0; v < Bits; ++v) {
             _mm512_storeu_ps(values + 16 * v, _mm512_div_ps(_mm512_loadu_ps(values + 16 * v), divisors));
         }
-    }
-    return blocks * kBlock;
+    };
+    return blocksWithRecordsAhead<kBlock>(symbols.size(), recordsOf, valuesOf);
 }
 
 }  // namespace
