@@ -7,6 +7,9 @@
 // cells per point spacing and axis, the nearest point with each bit 0 and
 // with each bit 1, so that the max-log value of a symbol costs two look-ups
 // per bit: |y - nearest one|^2 - |y - nearest zero|^2 (positive favours 0).
+// Where those nearest points follow the cell's column and row apart (the
+// labellings whose bits each follow the column or the row), their
+// coordinates are also kept per axis, a few kilobytes read instead.
 //
 // The tables are cached per modulation order (one entry for each of 4, 16,
 // 64, 256, 1024 and 4096 points, keyed also by the labelling), so that
