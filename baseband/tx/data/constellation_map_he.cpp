@@ -9,6 +9,7 @@
 
 #include "baseband/numeric/byte_flags.h"
 #include "baseband/tx/data/constellation_map.h"
+#include "baseband/tx/data/constellation_map_he_kernels.h"
 #include "baseband/tx/data/data_field_common.h"
 
 #if defined(__SSE2__)
@@ -104,58 +105,43 @@ const FirstLowLabelTables& firstLowLabelTables()
     return tables;
 }
 
-// The flags of the first min(48, left) bit elements from b (any non-zero one
-// a 1), element i in bit i: 16 at once while 48 are left.
-inline std::uint64_t fortyEightFlags(const signed char* b, long long left)
-{
-    if (left >= 48) {
-#if defined(__SSE2__)
-        const __m128i zero = _mm_setzero_si128();
-        std::uint64_t flags = 0;
-        for (int i = 0; i < 3; ++i) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * i));
-            const unsigned ones = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))) & 0xFFFFU;
-            flags |= static_cast<std::uint64_t>(ones) << (16 * i);
-        }
-        return flags;
-#else
-        std::uint64_t flags = 0;
-        for (int i = 0; i < 6; ++i) flags |= static_cast<std::uint64_t>(numeric::eightBitsFirstLow(b + 8 * i)) << (8 * i);
-        return flags;
-#endif
-    }
-    std::uint64_t flags = 0;
-    for (int i = 0; i < left; ++i) flags |= static_cast<std::uint64_t>(b[i] != 0 ? 1U : 0U) << i;
-    return flags;
-}
-
-// `columns` columns of perColumn groups of n bits (n a packed order), point k
-// of a column onto its row map[k] - 1. The bits pass through a word of flags
-// refilled 48 at a time, each label the word's lowest n bits.
-void mapPackedToneMapped(const signed char* bits, int n, int perColumn, int columns, const double* map,
-                         creal_T* points)
-{
-    const creal_T* table = firstLowLabelTables().points[static_cast<std::size_t>(n)].data();
-    const std::uint64_t mask = (std::uint64_t{1} << n) - 1U;
-    const long long size = static_cast<long long>(perColumn) * columns * n;
-    long long read = 0;
-    std::uint64_t flags = 0;
-    int held = 0;
-    for (int c = 0; c < columns; ++c, points += perColumn) {
-        for (int k = 0; k < perColumn; ++k) {
-            if (held < n) {
-                flags |= fortyEightFlags(bits + read, size - read) << held;  // held + 48 < 64
-                read += 48;
-                held += 48;
-            }
-            points[static_cast<int>(map[k]) - 1] = table[flags & mask];
-            flags >>= n;
-            held -= n;
-        }
-    }
-}
-
 }  // namespace
+
+void mapToneMappedPointsGeneric(const signed char* bits, int n, int perColumn, int columns, const double* map,
+                                const creal_T* table, creal_T* points)
+{
+    // 16 elements a step while 48 are left, then one by one.
+    const auto flags48 = [](const signed char* b, long long left) -> std::uint64_t {
+        std::uint64_t flags = 0;
+        if (left >= 48) {
+#if defined(__SSE2__)
+            const __m128i zero = _mm_setzero_si128();
+            for (int i = 0; i < 3; ++i) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * i));
+                const unsigned ones = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))) & 0xFFFFU;
+                flags |= static_cast<std::uint64_t>(ones) << (16 * i);
+            }
+#else
+            for (int i = 0; i < 6; ++i) {
+                flags |= static_cast<std::uint64_t>(numeric::eightBitsFirstLow(b + 8 * i)) << (8 * i);
+            }
+#endif
+            return flags;
+        }
+        for (int i = 0; i < left; ++i) flags |= static_cast<std::uint64_t>(b[i] != 0 ? 1U : 0U) << i;
+        return flags;
+    };
+    walkToneMappedPoints(flags48, bits, n, perColumn, columns, map, table, points);
+}
+
+const numeric::KernelRegistry<ToneMappedPoints, 2>& toneMappedPointKernels()
+{
+    static constexpr numeric::KernelRegistry<ToneMappedPoints, 2> registry({{
+        {"generic", numeric::InstructionSet::generic, &mapToneMappedPointsGeneric},
+        {"avx512", numeric::InstructionSet::avx512, &mapToneMappedPointsAvx512},
+    }});
+    return registry;
+}
 
 void b_heConstellationMapToneMapped(const coder::array<signed char, 3>& bits, double nbpscs,
                                     const coder::array<double, 1>& map, coder::array<creal_T, 3>& points,
@@ -170,7 +156,9 @@ void b_heConstellationMapToneMapped(const coder::array<signed char, 3>& bits, do
     }
     points.set_size(d1 / n, bits.size(1), bits.size(2));
     if (points.numel() == 0) return;
-    mapPackedToneMapped(bits.data(), n, d1 / n, bits.size(1) * bits.size(2), map.data(), points.data());
+    static ToneMappedPoints* const kernel = toneMappedPointKernels().best().function;
+    kernel(bits.data(), n, d1 / n, bits.size(1) * bits.size(2), map.data(),
+           firstLowLabelTables().points[static_cast<std::size_t>(n)].data(), points.data());
 }
 
 void heConstellationMap(const coder::array<signed char, 4>& bits, double nbpscs, bool dcm,

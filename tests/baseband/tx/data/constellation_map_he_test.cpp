@@ -1,4 +1,5 @@
 #include "baseband/tx/data/constellation_map_he.h"
+#include "baseband/tx/data/constellation_map_he_kernels.h"
 #include "baseband/tx/data/data_field_common.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,6 +59,36 @@ TEST(ToneMappedConstellationMapTest, OnePassPlacesThePointsOfMappingThenPlacing)
                 << s.nbpscs << " " << s.points << " " << i;
             ASSERT_EQ(std::bit_cast<std::uint64_t>(onePass[i].im), std::bit_cast<std::uint64_t>(expected[i].im))
                 << s.nbpscs << " " << s.points << " " << i;
+        }
+    }
+}
+
+// Every kernel the processor runs against the generic one, over every group
+// width, bit counts that end inside a read of 48, and a table whose points
+// all differ (so a wrong label shows).
+TEST(ToneMappedConstellationMapTest, KernelsPlaceTheGenericPoints)
+{
+    std::mt19937 rng(9);
+    const signed char kValues[] = {0, 1, 0, -128, 0, 7, 0, 127};
+    for (const auto& kernel : ZD::wlan::internal::toneMappedPointKernels().available()) {
+        for (int n = 1; n <= 12; ++n) {
+            for (const auto& [points, columns] : {std::pair{1, 1}, {5, 3}, {47, 2}, {242, 1}, {980, 2}}) {
+                std::vector<signed char> bits(static_cast<std::size_t>(n * points * columns));
+                for (signed char& b : bits) b = kValues[rng() % 8];
+                std::vector<creal_T> table(std::size_t{1} << n);
+                for (std::size_t i = 0; i < table.size(); ++i) table[i] = creal_T{static_cast<double>(i), -0.5 * i};
+                std::vector<double> map(static_cast<std::size_t>(points));
+                for (int k = 0; k < points; ++k) map[static_cast<std::size_t>(k)] = points - k;
+                const std::size_t total = static_cast<std::size_t>(points * columns);
+                std::vector<creal_T> expected(total), out(total);
+                ZD::wlan::internal::mapToneMappedPointsGeneric(bits.data(), n, points, columns, map.data(), table.data(),
+                                                               expected.data());
+                kernel.function(bits.data(), n, points, columns, map.data(), table.data(), out.data());
+                for (std::size_t i = 0; i < total; ++i) {
+                    ASSERT_EQ(out[i].re, expected[i].re) << kernel.name << " " << n << " " << points << " " << i;
+                    ASSERT_EQ(out[i].im, expected[i].im) << kernel.name << " " << n << " " << points << " " << i;
+                }
+            }
         }
     }
 }
