@@ -2,47 +2,90 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "baseband/numeric/array_functions.h"
 
 namespace ZD {
 
+namespace {
+
+// The phasors of samples first .. first + count - 1 into p: the times and
+// phases on vectors, then one sine and cosine each.
+void makePhasors(int first, int count, float rate, float df, creal32_T* p)
+{
+    const float omega = df * 6.2831855F;
+    const float dfZero = df * 0.0F;
+    const float omegaZero = omega * 0.0F;
+    constexpr int kRun = 64;
+    float re[kRun], im[kRun];
+    for (int done = 0; done < count; done += kRun) {
+        const int n = std::min(kRun, count - done);
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(first + done + i) / rate;
+            re[i] = t * dfZero - omegaZero;
+            im[i] = t * omega + t * 0.0F;
+        }
+        for (int i = 0; i < n; ++i) {
+            creal32_T& v = p[done + i];
+            if (re[i] == 0.0F) {
+                v = {std::cos(im[i]), std::sin(im[i])};
+            } else {
+                v = {re[i], im[i]};
+                b_exp(v);
+            }
+        }
+    }
+}
+
+// `count` samples of every column turned by the phasors p.
+void turn(const creal32_T* p, const creal32_T* x, std::ptrdiff_t xStride, int count, int cols, creal32_T* y,
+          std::ptrdiff_t yStride)
+{
+    for (int c = 0; c < cols; ++c) {
+        const creal32_T* v = x + static_cast<std::ptrdiff_t>(c) * xStride;
+        creal32_T* w = y + static_cast<std::ptrdiff_t>(c) * yStride;
+        for (int i = 0; i < count; ++i) {
+            const creal32_T a = v[i];
+            w[i] = {p[i].re * a.re - a.im * p[i].im, p[i].re * a.im + p[i].im * a.re};
+        }
+    }
+}
+
+}  // namespace
+
 void frequencyOffset(const creal32_T* x, std::ptrdiff_t xStride, int rows, int cols, double fs, float df,
                      creal32_T* y, std::ptrdiff_t yStride, int firstRow)
 {
     const float rate = static_cast<float>(fs);
-    const float omega = df * 6.2831855F;
-    const float dfZero = df * 0.0F;
-    const float omegaZero = omega * 0.0F;
-    // The phasors of a run of samples are made together (times and phases on
-    // vectors, then one sine and cosine each) and turn that run of every column.
+    // A run of samples' phasors are made together and turn that run of every column.
     constexpr int kRun = 64;
     creal32_T p[kRun];
-    float re[kRun], im[kRun];
     for (int first = 0; first < rows; first += kRun) {
         const int count = std::min(kRun, rows - first);
-        for (int i = 0; i < count; ++i) {
-            const float t = static_cast<float>(firstRow + first + i) / rate;
-            re[i] = t * dfZero - omegaZero;
-            im[i] = t * omega + t * 0.0F;
-        }
-        for (int i = 0; i < count; ++i) {
-            if (re[i] == 0.0F) {
-                p[i] = {std::cos(im[i]), std::sin(im[i])};
-            } else {
-                p[i] = {re[i], im[i]};
-                b_exp(p[i]);
-            }
-        }
-        for (int c = 0; c < cols; ++c) {
-            const creal32_T* v = x + static_cast<std::ptrdiff_t>(c) * xStride + first;
-            creal32_T* w = y + static_cast<std::ptrdiff_t>(c) * yStride + first;
-            for (int i = 0; i < count; ++i) {
-                const creal32_T a = v[i];
-                w[i] = {p[i].re * a.re - a.im * p[i].im, p[i].re * a.im + p[i].im * a.re};
-            }
-        }
+        makePhasors(firstRow + first, count, rate, df, p);
+        turn(p, x + first, xStride, count, cols, y + first, yStride);
     }
+}
+
+void frequencyOffset(FrequencyShiftPhasors& phasors, const creal32_T* x, std::ptrdiff_t xStride, int rows, int cols,
+                     double fs, float df, creal32_T* y, std::ptrdiff_t yStride, int firstRow)
+{
+    if (rows <= 0) return;
+    const float rate = static_cast<float>(fs);
+    std::vector<creal32_T>& p = phasors.values;
+    if (std::memcmp(&phasors.rate, &rate, sizeof rate) != 0 || std::memcmp(&phasors.df, &df, sizeof df) != 0) {
+        phasors.rate = rate;
+        phasors.df = df;
+        p.clear();
+    }
+    const std::size_t end = static_cast<std::size_t>(firstRow) + static_cast<std::size_t>(rows);
+    if (p.size() < end) {
+        const std::size_t made = p.size();
+        p.resize(end);
+        makePhasors(static_cast<int>(made), static_cast<int>(end - made), rate, df, p.data() + made);
+    }
+    turn(p.data() + firstRow, x, xStride, rows, cols, y, yStride);
 }
 
 void frequencyOffset(const coder::array<creal32_T, 2>& x, double fs, float df,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
@@ -15,6 +16,19 @@ namespace ZD {
 // apart.
 void frequencyOffset(const creal32_T* x, std::ptrdiff_t xStride, int rows, int cols, double fs, float df,
                      creal32_T* y, std::ptrdiff_t yStride, int firstRow = 0);
+// The phasors of samples 0, 1, ... of the shift by one offset at one rate,
+// kept between calls: stretches shifted by the same offset at the same rate
+// take the phasors made before instead of making them again.
+struct FrequencyShiftPhasors {
+    float rate = 0.0F;
+    float df = 0.0F;
+    std::vector<creal32_T> values;
+};
+// The kernel with the phasors read from `phasors`, which makes those missing
+// (all again when the offset or the rate differs to the bit): the same
+// samples to the bit as the kernel without.
+void frequencyOffset(FrequencyShiftPhasors& phasors, const creal32_T* x, std::ptrdiff_t xStride, int rows, int cols,
+                     double fs, float df, creal32_T* y, std::ptrdiff_t yStride, int firstRow = 0);
 void frequencyOffset(const coder::array<creal32_T, 2>& x, double fs, float df,
                      coder::array<creal32_T, 2>& y);
 // The offset is rounded to single precision first.

@@ -14,6 +14,7 @@
 #include "baseband/config/formats/recovery_config_eht.h"
 #include "baseband/config/formats/recovery_config_he.h"
 #include "baseband/config/parameters/field_indices.h"
+#include "baseband/dsp/frequency_offset.h"
 #include "baseband/engine/rx_decoding_performance_timer.h"
 #include "baseband/numeric/baseband_enums.h"
 #include "baseband/numeric/coder_array.h"
@@ -187,4 +188,7 @@ public:
     int sampleOffsetColumns = 0;
     // Buffers of fast packet detection, which runs on every triggered window.
     LstfMetricWorkspace detectionWork;
+    // The phasors of the CFO correction last applied, shared by the windows of
+    // a PPDU that are corrected by the same offset.
+    ZD::FrequencyShiftPhasors shiftPhasors;
 };

@@ -272,8 +272,8 @@ void getShiftedFilledSymbolBuffer(ResampleFilterState& filters, RxStateHolder& h
             const std::int64_t a = std::max(row, from);
             const std::int64_t b = std::min(row + rows, to);
             if (a >= b) return;
-            ZD::frequencyOffset(history + (at - 1) + (a - row), length, static_cast<int>(b - a), cols, fs, df,
-                                out.data() + head + a, head + count, static_cast<int>(a));
+            ZD::frequencyOffset(holder.shiftPhasors, history + (at - 1) + (a - row), length, static_cast<int>(b - a),
+                                cols, fs, df, out.data() + head + a, head + count, static_cast<int>(a));
         });
         holder.consumedIndex = holder.demandEnd;
         holder.demandEnd = -1;
@@ -285,8 +285,8 @@ void getShiftedFilledSymbolBuffer(ResampleFilterState& filters, RxStateHolder& h
     const std::int64_t from = std::clamp<std::int64_t>(read.first, 0, rows);
     const std::int64_t to = std::clamp<std::int64_t>(read.end, from, rows);
     zeroOutside(out.data() + head, head + rows, rows, window.size(1), from, to);
-    ZD::frequencyOffset(window.data() + from, rows, static_cast<int>(to - from), window.size(1), fs, df,
-                        out.data() + head + from, head + rows, static_cast<int>(from));
+    ZD::frequencyOffset(holder.shiftPhasors, window.data() + from, rows, static_cast<int>(to - from), window.size(1),
+                        fs, df, out.data() + head + from, head + rows, static_cast<int>(from));
 }
 
 void getShiftedFilledSymbolBuffer(ZuvevuriruZedudored* instance, RxStateHolder& holder, double rateRatio,

@@ -85,7 +85,11 @@ void estimateLegacyPreamble(ReceiveStep& step)
         const double fine = ZD::wlanFineCFOEstimate(w.lltfRotated, w.bandwidthText);
         h.cfo = static_cast<float>(coarse + fine);
     }
-    ZD::frequencyOffset(w.lltf, fs, -h.cfo, w.lltfCorrected);
+    // The correction's phasors are kept for the PPDU's later windows.
+    const int rows = w.lltf.size(0);
+    w.lltfCorrected.set_size(rows, w.lltf.size(1));
+    ZD::frequencyOffset(h.shiftPhasors, w.lltf.data(), rows, rows, w.lltf.size(1), fs, -h.cfo, w.lltfCorrected.data(),
+                        rows);
     ZD::wlanLLTFDemodulate(step.instance, w.lltfCorrected, h.channelBandwidthText, w.lltfDemodulated);
     wlanLLTFChannelEstimate_mod(w.lltfDemodulated, h.channelBandwidthText, h.lltfChannelEstimate, w.lltfPerSymbol);
     h.noiseVariance = helperNoiseEstimate(w.lltfDemodulated);

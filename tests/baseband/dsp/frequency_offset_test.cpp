@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -53,6 +55,47 @@ TEST(FrequencyOffset, ZeroOffsetEmptySignalAndZeroRate)
     for (const creal32_T& v : y) EXPECT_TRUE(std::isnan(v.re) && std::isnan(v.im));
     ZD::frequencyOffset(x, 20e6, NAN, y);
     for (const creal32_T& v : y) EXPECT_TRUE(std::isnan(v.re));
+}
+
+// Stretches shifted with kept phasors are the stretches the plain kernel
+// shifts, bit for bit: later stretches before earlier ones, overlaps and
+// gaps, several columns apart by a stride, in place, and offsets or rates
+// that change (a negative zero, an infinite and a not-a-number offset, a zero
+// rate among them) so that the kept phasors must be made again.
+TEST(FrequencyOffset, KeptPhasorsGiveThePlainShift)
+{
+    struct Stretch {
+        double fs;
+        float df;
+        int firstRow, rows;
+    };
+    const Stretch stretches[] = {
+        {80e6, -1234.5F, 0, 640},  {80e6, -1234.5F, 0, 1280},  {80e6, -1234.5F, 320, 5000},
+        {80e6, -1234.5F, 7000, 65}, {80e6, -1234.5F, 100, 3},   {80e6, 777.25F, 40, 200},
+        {80e6, 777.25F, 0, 1},      {160e6, 777.25F, 0, 300},   {160e6, -0.0F, 5, 70},
+        {160e6, 0.0F, 0, 129},      {20e6, INFINITY, 0, 10},    {20e6, NAN, 3, 10},
+        {0.0, 5.0F, 0, 17},         {20e6, 5e6F, 0, 0},         {20e6, 5e6F, 12, 64},
+    };
+    constexpr int kCols = 3;
+    constexpr std::ptrdiff_t kStride = 8000;
+    std::vector<creal32_T> x(kCols * kStride);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        x[i] = {std::sin(0.37F * static_cast<float>(i)) * 900.0F, std::cos(0.11F * static_cast<float>(i)) - 0.5F};
+    }
+    ZD::FrequencyShiftPhasors kept;
+    for (const Stretch& s : stretches) {
+        for (const bool inPlace : {false, true}) {
+            std::vector<creal32_T> expected(x), actual(x);
+            const creal32_T* from = x.data() + s.firstRow;
+            ZD::frequencyOffset(from, kStride, s.rows, kCols, s.fs, s.df, expected.data() + s.firstRow, kStride,
+                                s.firstRow);
+            ZD::frequencyOffset(kept, inPlace ? actual.data() + s.firstRow : from, kStride, s.rows, kCols, s.fs, s.df,
+                                actual.data() + s.firstRow, kStride, s.firstRow);
+            ASSERT_EQ(std::memcmp(expected.data(), actual.data(), x.size() * sizeof(creal32_T)), 0)
+                << "rate " << s.fs << " offset " << s.df << " rows " << s.firstRow << " + " << s.rows
+                << (inPlace ? " in place" : "");
+        }
+    }
 }
 
 }  // namespace
