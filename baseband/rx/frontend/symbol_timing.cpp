@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "baseband/config/formats/channel_bandwidth.h"
 #include "baseband/config/formats/config_vht.h"
 #include "baseband/rx/frontend/rx_stream_state.h"
+#include "baseband/rx/frontend/timing_correlation_kernels.h"
 #include "baseband/tx/fields/l_ltf_timing_references.h"
 #include "baseband/tx/fields_eht/eht_l_ltf.h"
 
@@ -86,16 +86,6 @@ bool generateReference(ZuvevuriruZedudored* instance, int bandwidthSlot, int rat
     legacyTemplate(bandwidthSlot, cfg);
     kRatios[ratioSlot].generate(instance, cfg, waveform);
     return true;
-}
-
-// Four lanes of single precision, each taking the scalar steps.
-using Four = float __attribute__((vector_size(16)));
-
-Four loadFour(const float* p)
-{
-    Four v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
 }
 
 }  // namespace
@@ -184,8 +174,9 @@ void fastSymbolTimingEstimate(const FineTimingReferences& references, const code
     // is read as separate real and imaginary rows, a stretch at a time, so
     // that the lanes run on vectors; rows past the window read as zero and
     // feed only lanes past the last position, which are dropped.
-    constexpr int kVectors = 4;
-    constexpr int kLanes = 4 * kVectors;
+    static ZD::wlan::internal::TimingLanesKernel* const sumLanes =
+        ZD::wlan::internal::timingLanesKernels().best().function;
+    constexpr int kLanes = ZD::wlan::internal::kTimingLanes;
     constexpr int kStretch = 512;
     float xr[kStretch + kLanes];
     float xi[kStretch + kLanes];
@@ -194,8 +185,8 @@ void fastSymbolTimingEstimate(const FineTimingReferences& references, const code
         for (int a = 0; a < cols; ++a) {
             const creal32_T* x = window.data() + static_cast<std::size_t>(a) * rows + i;
             const int available = rows - i;
-            Four re[kVectors] = {};
-            Four im[kVectors] = {};
+            float re[kLanes] = {};
+            float im[kLanes] = {};
             for (int g0 = 0; g0 < length; g0 += kStretch) {
                 const int n = std::min(kStretch, length - g0);
                 const int wanted = n + kLanes - 1;
@@ -208,20 +199,9 @@ void fastSymbolTimingEstimate(const FineTimingReferences& references, const code
                     xr[j] = 0.0F;
                     xi[j] = 0.0F;
                 }
-                for (int g = 0; g < n; ++g) {
-                    const float rr = ref[g0 + g].re, ri = ref[g0 + g].im;
-                    for (int k = 0; k < kVectors; ++k) {
-                        const Four vr = loadFour(xr + g + 4 * k);
-                        const Four vi = loadFour(xi + g + 4 * k);
-                        re[k] += rr * vr + ri * vi;
-                        im[k] += rr * vi - ri * vr;
-                    }
-                }
+                sumLanes(ref + g0, xr, xi, n, re, im);
             }
-            for (int k = 0; k < kVectors; ++k) {
-                const Four energy = re[k] * re[k] + im[k] * im[k];
-                for (int l = 0; l < 4; ++l) e[4 * k + l] += energy[l];
-            }
+            for (int l = 0; l < kLanes; ++l) e[l] += re[l] * re[l] + im[l] * im[l];
         }
         for (int l = 0; l < kLanes && i + l < positions; ++l) consider(i + l, e[l]);
     }
