@@ -795,7 +795,8 @@ void avx2HardMetrics(const float* values, const std::int32_t* present, int steps
 
 }  // namespace
 
-const StepRoutines avx2Routines{avx2SoftMetrics, avx2SoftSteps, avx2HardMetrics, avx2HardSteps};
+const StepRoutines avx2Routines{avx2SoftMetrics, avx2SoftSteps, avx2HardMetrics, avx2HardSteps,
+                                kMaxRegisterDepth + 1};
 
 }  // namespace ZD::wlan::internal::viterbi
 

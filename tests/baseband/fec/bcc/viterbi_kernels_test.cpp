@@ -62,13 +62,13 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // Coded values of a seeded message at a rate, as soft values (+1 for bit 0)
 // with Gaussian noise, or as hard values 0/1 with some bits flipped.
-std::vector<float> noisy(const Rate& r, int bits, std::uint32_t seed, bool soft)
+std::vector<float> noisy(const Rate& r, int bits, std::uint32_t seed, bool soft, float sigma = 0.8f)
 {
     const std::vector<signed char> message = fec_test::randomBits(bits, seed);
     coder::array<signed char, 2> coded;
     ZD::convenc(fec_test::column(message), fec_test::column(r.pattern), coded);
     std::mt19937 rng(seed + 1);
-    std::normal_distribution<float> noise(0.0f, 0.8f);
+    std::normal_distribution<float> noise(0.0f, sigma);
     std::vector<float> out;
     for (signed char b : fec_test::values(coded)) {
         const float v = (b ? -1.0f : 1.0f) + noise(rng);
@@ -93,6 +93,9 @@ const std::vector<Input>& inputs()
     static const std::vector<Input> all = {
         {"noisy", [](const Rate& r, bool soft) { return noisy(r, 1500, 11, soft); }},
         {"noisyShort", [](const Rate& r, bool soft) { return noisy(r, 20, 12, soft); }},
+        // Below the waterfall: the best state jumps between survivors that part
+        // far back, often.
+        {"noisyLowSnr", [](const Rate& r, bool soft) { return noisy(r, 3000, 19, soft, 1.6f); }},
         {"allZero", [](const Rate&, bool) { return std::vector<float>(2400, 0.0f); }},
         {"saturatedHigh", [](const Rate&, bool) { return std::vector<float>(1200, 1.0e30f); }},
         {"saturatedMixed",
