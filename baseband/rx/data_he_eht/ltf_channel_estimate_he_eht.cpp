@@ -129,10 +129,11 @@ void estimate(const coder::array<creal32_T, 3>& demod, const LtfGeometry& g, int
     for (int s = 0; s < shifts.size(0); ++s) negated[s] = -shifts[s];
     coder::array<creal32_T, 3>& unshifted = w.unshifted;
     coder::array<creal32_T, 3>& interpolated = w.interpolated;
-    wlan::internal::cyclicShiftChannelEstimate(raw, negated, g.fftLength, subcarriers, unshifted);
+    wlan::internal::cyclicShiftChannelEstimate(raw, negated, g.fftLength, subcarriers, unshifted, w.removeShifts);
     wlan::internal::heInterpolateChannelEstimate(unshifted, g.fftLength, g.spacing, g.bins, positions, interpolated,
                                                  w.interpolation);
-    wlan::internal::cyclicShiftChannelEstimate(interpolated, shifts, g.fftLength, g.subcarriers, out);
+    wlan::internal::cyclicShiftChannelEstimate(interpolated, shifts, g.fftLength, g.subcarriers, out,
+                                               w.restoreShifts);
 }
 
 // The HE or EHT LTF sequence of the bandwidth and LTF type, kept in the work.

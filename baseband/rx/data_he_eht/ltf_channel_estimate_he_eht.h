@@ -31,6 +31,8 @@ struct HeEhtLtfWork {
     coder::array<creal32_T, 3> raw, rows, unshifted, interpolated;
     wlan::internal::LtfInterpolationWork interpolation;
     wlan::internal::MimoEstimateWork mimo;
+    // The factors removing and restoring the cyclic shifts, kept for the next PPDU.
+    wlan::internal::CyclicShiftFactors removeShifts, restoreShifts;
     // The HE and the EHT LTF sequence with their subcarriers, each that of
     // the bandwidth and LTF type it was built for and built again only when
     // either changes.

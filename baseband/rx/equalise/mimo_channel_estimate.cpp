@@ -1,6 +1,7 @@
 #include "baseband/rx/equalise/mimo_channel_estimate.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "baseband/config/parameters/training_sequences.h"
 
@@ -81,27 +82,80 @@ void mimoChannelEstimate(MimoEstimateWork& w, const coder::array<creal32_T, 3>& 
     }
 }
 
-void cyclicShiftChannelEstimate(const coder::array<creal32_T, 3>& in, const coder::array<double, 1>& cyclicShift,
-                                double fftLength, const coder::array<double, 1>& subcarriers,
-                                coder::array<creal32_T, 3>& out)
+namespace {
+
+// exp(-i 2 pi k c / N) in single precision, k the subcarrier.
+creal32_T shiftFactor(double subcarrier, double c, double fftLength)
+{
+    const double theta = (subcarrier * (-2.0 * M_PI * c)) / fftLength;
+    return {static_cast<float>(std::cos(theta)), static_cast<float>(std::sin(theta))};
+}
+
+// Tone j of stream s of every antenna times f(s, j).
+template <class Factor>
+void applyShift(const coder::array<creal32_T, 3>& in, coder::array<creal32_T, 3>& out, Factor f)
 {
     const int nst = in.size(0);
     const int streams = in.size(1);
     const int nr = in.size(2);
     out.set_size(nst, streams, nr);
-    const bool perTone = subcarriers.size(0) == nst;
     for (int s = 0; s < streams; ++s) {
-        const double c = cyclicShift[s];
         for (int j = 0; j < nst; ++j) {
-            const double theta = (subcarriers[perTone ? j : 0] * (-2.0 * M_PI * c)) / fftLength;
-            const float fr = static_cast<float>(std::cos(theta));
-            const float fi = static_cast<float>(std::sin(theta));
+            const creal32_T factor = f(s, j);
+            const float fr = factor.re, fi = factor.im;
             for (int r = 0; r < nr; ++r) {
                 const creal32_T v = in[j + nst * (s + streams * r)];
                 out[j + nst * (s + streams * r)] = {v.re * fr - v.im * fi, v.re * fi + v.im * fr};
             }
         }
     }
+}
+
+template <class T>
+bool sameBits(const std::vector<T>& a, const T* b, std::size_t n)
+{
+    return a.size() == n && (n == 0 || std::memcmp(a.data(), b, n * sizeof(T)) == 0);
+}
+
+}  // namespace
+
+void cyclicShiftChannelEstimate(const coder::array<creal32_T, 3>& in, const coder::array<double, 1>& cyclicShift,
+                                double fftLength, const coder::array<double, 1>& subcarriers,
+                                coder::array<creal32_T, 3>& out)
+{
+    const int nst = in.size(0);
+    const bool perTone = subcarriers.size(0) == nst;
+    applyShift(in, out, [&](int s, int j) { return shiftFactor(subcarriers[perTone ? j : 0], cyclicShift[s], fftLength); });
+}
+
+void cyclicShiftChannelEstimate(const coder::array<creal32_T, 3>& in, const coder::array<double, 1>& cyclicShift,
+                                double fftLength, const coder::array<double, 1>& subcarriers,
+                                coder::array<creal32_T, 3>& out, CyclicShiftFactors& kept)
+{
+    const int nst = in.size(0);
+    const int streams = in.size(1);
+    const bool perTone = subcarriers.size(0) == nst;
+    // Only the shifts and subcarriers the factors read are compared.
+    const std::size_t usedSubcarriers = nst == 0 ? 0 : (perTone ? static_cast<std::size_t>(nst) : 1);
+    const bool same = kept.made && kept.tones == nst && std::memcmp(&kept.fftLength, &fftLength, sizeof fftLength) == 0 &&
+                      sameBits(kept.shifts, cyclicShift.data(), static_cast<std::size_t>(streams)) &&
+                      sameBits(kept.subcarriers, subcarriers.data(), usedSubcarriers);
+    if (!same) {
+        kept.made = false;
+        kept.fftLength = fftLength;
+        kept.tones = nst;
+        kept.shifts.assign(cyclicShift.data(), cyclicShift.data() + streams);
+        kept.subcarriers.assign(subcarriers.data(), subcarriers.data() + usedSubcarriers);
+        kept.values.resize(static_cast<std::size_t>(nst) * static_cast<std::size_t>(streams));
+        for (int s = 0; s < streams; ++s) {
+            for (int j = 0; j < nst; ++j) {
+                kept.values[static_cast<std::size_t>(j + nst * s)] =
+                    shiftFactor(subcarriers[perTone ? j : 0], cyclicShift[s], fftLength);
+            }
+        }
+        kept.made = true;
+    }
+    applyShift(in, out, [&](int s, int j) { return kept.values[static_cast<std::size_t>(j + nst * s)]; });
 }
 
 }  // namespace ZD::wlan::internal

@@ -2,6 +2,8 @@
 // de-mapping over the LTF symbols and the per-stream cyclic-shift phase ramp.
 #pragma once
 
+#include <vector>
+
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
@@ -23,6 +25,21 @@ void mimoChannelEstimate(MimoEstimateWork& w, const coder::array<creal32_T, 3>& 
 void cyclicShiftChannelEstimate(const coder::array<creal32_T, 3>& in, const coder::array<double, 1>& cyclicShift,
                                 double fftLength, const coder::array<double, 1>& subcarriers,
                                 coder::array<creal32_T, 3>& out);
+// The factors of one such shift (shifts, FFT length, subcarriers and tone
+// count), kept between calls: a shift asked for again is applied with the
+// factors made before.
+struct CyclicShiftFactors {
+    bool made = false;
+    double fftLength = 0;
+    int tones = 0;
+    std::vector<double> shifts, subcarriers;
+    std::vector<creal32_T> values;  // tone j of stream s at j + tones s
+};
+// The same shift with the factors taken from `kept` when it holds this shift's,
+// else made there: the same estimate to the bit.
+void cyclicShiftChannelEstimate(const coder::array<creal32_T, 3>& in, const coder::array<double, 1>& cyclicShift,
+                                double fftLength, const coder::array<double, 1>& subcarriers,
+                                coder::array<creal32_T, 3>& out, CyclicShiftFactors& kept);
 
 // De-mapping matrix D(l, s) = conj(P(s, l)) of the first `symbols` columns and
 // `streams` rows of P, and the denominators symbols x LTF(k).

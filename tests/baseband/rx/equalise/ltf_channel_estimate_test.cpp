@@ -263,4 +263,43 @@ TEST(SegmentParse, HalvesOfOneSixtyMegahertz)
     }
 }
 
+// The shift with kept factors is the shift without, bit for bit, over calls
+// that keep or change the shifts, the FFT length, the subcarriers (a list per
+// tone or one for all) and the tone, stream and antenna counts.
+TEST(LTFChannelEstimate, KeptCyclicShiftFactorsGiveTheSameShift)
+{
+    struct Call {
+        std::vector<double> shifts;
+        double fft;
+        int tones, antennas;
+        bool perTone;
+        double firstSubcarrier;
+    };
+    const Call calls[] = {
+        {{0, -200, -400}, 1024, 980, 2, true, -500},  {{0, -200, -400}, 1024, 980, 2, true, -500},
+        {{0, 200, 400}, 1024, 980, 2, true, -500},    {{0, 200, 400}, 2048, 980, 2, true, -500},
+        {{0, 200, 400}, 2048, 980, 1, true, -499},    {{0, 200, 400}, 2048, 12, 3, false, 7},
+        {{0, 200, 400}, 2048, 12, 3, false, 7},       {{0, 200}, 2048, 12, 3, false, -0.0},
+        {{-0.0, 200}, 2048, 12, 3, false, 0.0},       {{0, 200}, 2048, 0, 1, true, 1},
+    };
+    ZD::wlan::internal::CyclicShiftFactors kept;
+    for (const Call& c : calls) {
+        const int streams = static_cast<int>(c.shifts.size());
+        coder::array<creal32_T, 3> in;
+        in.set_size(c.tones, streams, c.antennas);
+        for (int i = 0; i < in.numel(); ++i) in[i] = {std::sin(0.7F * i) * 3.0F, std::cos(1.3F * i) - 0.25F};
+        coder::array<double, 1> shifts, subcarriers;
+        shifts.set_size(streams);
+        for (int s = 0; s < streams; ++s) shifts[s] = c.shifts[static_cast<std::size_t>(s)];
+        subcarriers.set_size(c.perTone ? c.tones : 1);
+        for (int j = 0; j < subcarriers.numel(); ++j) subcarriers[j] = c.firstSubcarrier + 2 * j;
+        coder::array<creal32_T, 3> expected, actual;
+        ZD::wlan::internal::cyclicShiftChannelEstimate(in, shifts, c.fft, subcarriers, expected);
+        ZD::wlan::internal::cyclicShiftChannelEstimate(in, shifts, c.fft, subcarriers, actual, kept);
+        ASSERT_EQ(actual.numel(), expected.numel());
+        EXPECT_EQ(std::memcmp(actual.data(), expected.data(), sizeof(creal32_T) * expected.numel()), 0)
+            << c.fft << " FFT, " << c.tones << " tones, " << streams << " streams, shift " << c.shifts[1];
+    }
+}
+
 }  // namespace
