@@ -1,6 +1,7 @@
 #include "baseband/rx/data_he_eht/ltf_estimate_interpolate.h"
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +16,20 @@ namespace {
 [[noreturn]] void refuse(const std::string& reason)
 {
     throw std::invalid_argument("LTF interpolation: " + reason);
+}
+
+bool sameBits(const std::vector<double>& kept, const coder::array<double, 1>& v)
+{
+    return kept.size() == static_cast<std::size_t>(v.numel()) &&
+           (kept.empty() || std::memcmp(kept.data(), v.data(), kept.size() * sizeof(double)) == 0);
+}
+
+bool sameKey(const LtfInterpolationWork::KnownKey& k, int rows, double fftLength, double spacing,
+             const coder::array<double, 1>& bins, const coder::array<double, 1>* selection)
+{
+    return k.valid && k.rows == rows && std::memcmp(&k.fftLength, &fftLength, sizeof fftLength) == 0 &&
+           std::memcmp(&k.spacing, &spacing, sizeof spacing) == 0 && k.selected == (selection != nullptr) &&
+           sameBits(k.bins, bins) && (selection == nullptr || sameBits(k.selection, *selection));
 }
 
 // rows of `estimate` -> tone positions (0-based) in `bins`.
@@ -33,13 +48,19 @@ void interpolate(const coder::array<creal32_T, 3>& estimate, double fftLength, d
     if (selection == nullptr && rows != tones) {
         refuse(std::to_string(rows) + " rows for " + std::to_string(tones) + " tones");
     }
-    // Known rows: their bin on the grid 1, 1 + N, ... <= N_FFT.
+    // Known rows: their bin on the grid 1, 1 + N, ... <= N_FFT; those found
+    // last serve while the rows, bins and grid are the same.
     coder::array<int, 1>& knownRows = w.knownRows;
-    knownRows.set_size(rows);
     coder::array<double, 2>& knownBins = w.knownBins;
-    knownBins.set_size(1, rows);
-    int known = 0;
-    for (int j = 0; j < rows; ++j) {
+    LtfInterpolationWork::KnownKey& key = w.knownKey;
+    const bool kept = sameKey(key, rows, fftLength, spacing, bins, selection);
+    int known = kept ? knownBins.numel() : 0;
+    if (!kept) {
+        key.valid = false;
+        knownRows.set_size(rows);
+        knownBins.set_size(1, rows);
+    }
+    for (int j = 0; !kept && j < rows; ++j) {
         int position = j;
         if (selection != nullptr) {
             const double p = (*selection)[j];
@@ -55,6 +76,15 @@ void interpolate(const coder::array<creal32_T, 3>& estimate, double fftLength, d
     }
     if (known < 2) refuse(std::to_string(known) + " known tones");
     knownBins.set_size(1, known);
+    if (!kept) {
+        key.rows = rows;
+        key.fftLength = fftLength;
+        key.spacing = spacing;
+        key.selected = selection != nullptr;
+        key.bins.assign(bins.data(), bins.data() + bins.numel());
+        if (selection != nullptr) key.selection.assign(selection->data(), selection->data() + selection->numel());
+        key.valid = true;
+    }
     coder::array<float, 4>& polar = w.polar;
     polar.set_size(known, streams, antennas, 2);
     const long long plane = static_cast<long long>(known) * streams * antennas;

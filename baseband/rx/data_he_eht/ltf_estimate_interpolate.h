@@ -5,6 +5,8 @@
 // (linear extrapolation beyond the first and last known tone).
 #pragma once
 
+#include <vector>
+
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
@@ -16,6 +18,15 @@ namespace ZD::wlan::internal {
 struct LtfInterpolationWork {
     coder::array<int, 1> knownRows;
     coder::array<double, 2> knownBins;
+    // What found the known rows last (the row count, FFT length, spacing,
+    // bins and selection, to the bit): the same again finds the same rows.
+    struct KnownKey {
+        bool valid = false;
+        int rows = 0;
+        double fftLength = 0, spacing = 0;
+        bool selected = false;
+        std::vector<double> bins, selection;
+    } knownKey;
     coder::array<float, 4> polar, at;
     coder::array<float, 1> run;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <complex>
 #include <stdexcept>
 #include <vector>
@@ -246,6 +247,54 @@ TEST(LtfInterpolation, ShortArcAndLinearExtrapolation)
     twoBins[0] = 2;
     twoBins[1] = 3;
     EXPECT_THROW(ZD::wlan::internal::heInterpolateChannelEstimate(lone, 256, 2, twoBins, out), std::invalid_argument);
+}
+
+// One work over estimates of changing grids gives what a fresh work gives,
+// bit for bit: the known tones are found again when the bins, the spacing,
+// the FFT length, the selection or the row count change, and a refused
+// estimate leaves nothing that a later one would take.
+TEST(LtfInterpolation, KeptWorkGivesWhatAFreshWorkGives)
+{
+    struct Call {
+        int tones, first, step;
+        double fft, spacing;
+        bool select;
+    };
+    const Call calls[] = {
+        {40, 1, 1, 256, 2, false}, {40, 1, 1, 256, 2, false}, {40, 2, 1, 256, 2, false}, {40, 2, 1, 256, 4, false},
+        {40, 2, 1, 512, 4, false}, {40, 1, 1, 512, 4, true},  {40, 1, 1, 512, 4, true},  {20, 1, 1, 512, 2, true},
+        {2, 2, 1, 256, 2, false},  {40, 1, 1, 256, 2, false}, {30, 5, 2, 256, 2, false},
+    };
+    ZD::wlan::internal::LtfInterpolationWork kept;
+    for (const Call& c : calls) {
+        array<double, 1> bins, selection;
+        bins.set_size(c.tones);
+        for (int j = 0; j < c.tones; ++j) bins[j] = c.first + c.step * j;
+        const int rows = c.select ? c.tones / 2 : c.tones;
+        selection.set_size(rows);
+        for (int j = 0; j < rows; ++j) selection[j] = 2 * j + 1;
+        array<creal32_T, 3> est;
+        est.set_size(rows, 2, 1);
+        for (int i = 0; i < est.numel(); ++i) est[i] = {std::cos(0.3f * i) * 2.0f, std::sin(0.5f * i) + 0.1f};
+        array<creal32_T, 3> expected, actual;
+        ZD::wlan::internal::LtfInterpolationWork fresh;
+        const auto run = [&](array<creal32_T, 3>& out, ZD::wlan::internal::LtfInterpolationWork& w) {
+            if (c.select) {
+                ZD::wlan::internal::heInterpolateChannelEstimate(est, c.fft, c.spacing, bins, selection, out, w);
+            } else {
+                ZD::wlan::internal::heInterpolateChannelEstimate(est, c.fft, c.spacing, bins, out, w);
+            }
+        };
+        if (c.tones == 2) {
+            EXPECT_THROW(run(actual, kept), std::invalid_argument);
+            continue;
+        }
+        run(expected, fresh);
+        run(actual, kept);
+        ASSERT_EQ(actual.numel(), expected.numel());
+        EXPECT_EQ(std::memcmp(actual.data(), expected.data(), sizeof(creal32_T) * expected.numel()), 0)
+            << c.tones << " tones from " << c.first << " spacing " << c.spacing << " FFT " << c.fft;
+    }
 }
 
 }  // namespace
