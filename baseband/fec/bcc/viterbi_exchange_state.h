@@ -3,8 +3,7 @@
 //
 // Every state's register holds the decision bits of its survivor path (bit k =
 // the decision k steps back), in one 64-bit word (depths up to 63) or two (up to
-// 127); or no register is kept (words 0) and only the best state's survivor is
-// followed through the survivor memory (followBest). The survivor memory keeps, per column, which states were reached and
+// 127). The survivor memory keeps, per column, which states were reached and
 // which of their two predecessors won: a state that no candidate reaches
 // inherits the path through the entry left in its column, as a traceback would.
 //
@@ -89,12 +88,6 @@ struct ExchangeState {
     unsigned int lastBest = 0;
     std::uint64_t reached[kMaxRegisterDepth + 1];  // per column: states written
     std::uint64_t second[kMaxRegisterDepth + 1];   // per column: states whose second predecessor won
-    // Without registers (words 0): the survivor of the last best state, its
-    // state and decision at each step by the step's column, over the last
-    // pathSteps steps (at most depth + 1).
-    unsigned char pathState[kMaxRegisterDepth + 1];
-    unsigned char pathBit[kMaxRegisterDepth + 1];
-    int pathSteps = 0;
 };
 
 // The decisions a decoder writes: indices past the end are dropped.
@@ -158,51 +151,6 @@ inline unsigned bitAtDepth(const ExchangeState<M>& st, unsigned int state, int d
     const SurvivorRegisters& r = st.registers[st.current];
     const std::uint64_t word = depth < 64 ? r.low[state] : r.high[state];
     return static_cast<unsigned>((word >> (depth & 63)) & 1U);
-}
-
-// The survivor of `best`, the best state of the step in survivor column
-// `column` (its entries written), kept in place of the registers: the links
-// back from `best` through the survivor columns rewrite the kept path until
-// they meet it (the same state at the same step, from where on back the two
-// survivors are one) or reach the depth. A best state whose predecessor was
-// the best state before extends the kept path by one step. Returns the
-// decision `depth` steps back on it, which is bit `depth` of best's register.
-// A state a step did not write links to state 0 with decision 0, as its
-// register would.
-template <class M>
-inline unsigned followBest(ExchangeState<M>& st, int column, unsigned int best)
-{
-    const int depth = st.depth;
-    const int links = st.pathSteps < depth ? st.pathSteps : depth;
-    unsigned int state = best;
-    int col = column;
-    std::uint64_t written = 0;
-    const auto keep = [&] {
-        written = st.reached[col];
-        st.pathState[col] = static_cast<unsigned char>(state);
-        st.pathBit[col] = static_cast<unsigned char>(((written >> state) & 1U) != 0 ? state >> 5 : 0U);
-    };
-    keep();
-    for (int k = 0; k < links; ++k) {
-        state = ((written >> state) & 1U) != 0
-                    ? 2 * (state & 31U) + static_cast<unsigned int>((st.second[col] >> state) & 1U)
-                    : 0U;
-        col = col == 0 ? depth : col - 1;
-        if (st.pathState[col] == state) break;
-        keep();
-    }
-    if (st.pathSteps <= depth) ++st.pathSteps;
-    return st.pathBit[column == depth ? 0 : column + 1];
-}
-
-// The decision `back` steps behind the last step on the kept path (back <
-// pathSteps).
-template <class M>
-inline unsigned keptBitBack(const ExchangeState<M>& st, int back)
-{
-    const int last = st.column == 0 ? st.depth : st.column - 1;
-    const int col = last - back >= 0 ? last - back : last - back + st.depth + 1;
-    return st.pathBit[col];
 }
 
 // The register sets of a run of vector steps, with the set to read and the set
@@ -426,9 +374,6 @@ struct StepRoutines {
     SoftSteps softSteps;
     HardBranchMetrics hardMetrics;
     HardSteps hardSteps;
-    // The soft steps keep the best state's survivor in place of registers
-    // (words 0) from this depth on (beyond kMaxRegisterDepth: never).
-    int softPathFromDepth;
 };
 
 // The generic rule (its steps never return early).

@@ -49,7 +49,7 @@ unsigned int genericStep(const M* bm, ExchangeState<M>& st, M preset)
             secondNow |= static_cast<std::uint64_t>(secondWins) << state;
             // The path of a reached state; an unreached one is set below.
             const std::uint64_t pick = std::uint64_t{0} - static_cast<std::uint64_t>(secondWins);
-            if constexpr (Words > 0) next.low[state] = (lowFirst ^ (lowChange & pick)) | static_cast<std::uint64_t>(u);
+            next.low[state] = (lowFirst ^ (lowChange & pick)) | static_cast<std::uint64_t>(u);
             if constexpr (Words == 2) {
                 const int p = s0 + static_cast<int>(secondWins);
                 next.high[state] = (reg.high[p] << 1) | (reg.low[p] >> 63);
@@ -86,7 +86,7 @@ unsigned int genericStep(const M* bm, ExchangeState<M>& st, M preset)
     const std::uint64_t left = st.reached[st.column] & ~reachedNow;
     const std::uint64_t written = reachedNow | left;
     const std::uint64_t second = (secondNow & reachedNow) | (st.second[st.column] & left);
-    for (std::uint64_t unreached = Words > 0 ? ~reachedNow : 0; unreached != 0; unreached &= unreached - 1) {
+    for (std::uint64_t unreached = ~reachedNow; unreached != 0; unreached &= unreached - 1) {
         const int ns = __builtin_ctzll(unreached);
         const bool isWritten = ((written >> ns) & 1U) != 0;
         const int from = isWritten ? 2 * (ns & 31) + static_cast<int>((second >> ns) & 1U) : 0;
@@ -107,10 +107,8 @@ template <class M, int Words>
 int genericStepsOf(const M* bm, int steps, ExchangeState<M>& st, M preset, unsigned char* bits)
 {
     for (int k = 0; k < steps; ++k) {
-        const int column = st.column;
         const unsigned int best = genericStep<M, Words>(bm + 4 * k, st, preset);
-        bits[k] = static_cast<unsigned char>(Words == 0 ? followBest(st, column, best)
-                                                        : bitAtDepth(st, best, st.depth));
+        bits[k] = static_cast<unsigned char>(bitAtDepth(st, best, st.depth));
     }
     return steps;
 }
@@ -119,7 +117,6 @@ int genericStepsOf(const M* bm, int steps, ExchangeState<M>& st, M preset, unsig
 
 int genericSoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
-    if (st.words == 0) return genericStepsOf<double, 0>(bm, steps, st, SoftMetric::preset, bits);
     return st.words == 1 ? genericStepsOf<double, 1>(bm, steps, st, SoftMetric::preset, bits)
                          : genericStepsOf<double, 2>(bm, steps, st, SoftMetric::preset, bits);
 }
@@ -144,8 +141,7 @@ void genericHardMetrics(const float* values, const std::int32_t* present, int st
 
 }  // namespace
 
-const StepRoutines genericRoutines{genericSoftMetrics, genericSoftSteps, genericHardMetrics, genericHardSteps,
-                                   kMaxRegisterDepth + 1};
+const StepRoutines genericRoutines{genericSoftMetrics, genericSoftSteps, genericHardMetrics, genericHardSteps};
 
 }  // namespace viterbi
 
@@ -164,7 +160,6 @@ struct RoutinesOf<viterbi::SoftMetric> {
     // Trellis steps whose branch metrics are gathered before the step
     // routines run: soft metrics keep any run far below their preset.
     static constexpr int run = 256;
-    static int pathFromDepth(const viterbi::StepRoutines& r) { return r.softPathFromDepth; }
 };
 template <>
 struct RoutinesOf<viterbi::HardMetric> {
@@ -173,7 +168,6 @@ struct RoutinesOf<viterbi::HardMetric> {
     static constexpr viterbi::HardSteps generic = viterbi::genericHardSteps;
     // Short runs keep the bound on their candidates within reach of the preset.
     static constexpr int run = 64;
-    static int pathFromDepth(const viterbi::StepRoutines&) { return viterbi::kMaxRegisterDepth + 1; }
 };
 
 template <class Kind, class Out>
@@ -194,14 +188,11 @@ void decodeRegisterExchange(const ViterbiStream& s, int depth, const viterbi::St
         st.registers[0].low[i] = 0;
         st.registers[0].high[i] = 0;
     }
-    const bool keptPath = depth >= RoutinesOf<Kind>::pathFromDepth(routines);
-    st.words = keptPath ? 0 : depth <= 63 ? 1 : 2;
+    st.words = depth <= 63 ? 1 : 2;
     st.depth = depth;
     for (int c = 0; c <= depth; ++c) {
         st.reached[c] = 0;
         st.second[c] = 0;
-        st.pathState[c] = 0;
-        st.pathBit[c] = 0;
     }
 
     viterbi::Depuncturer walk(s.coded.data(), count, s.pattern.data(), patternLength);
@@ -235,7 +226,7 @@ void decodeRegisterExchange(const ViterbiStream& s, int depth, const viterbi::St
     // Truncated end: the last min(depth, steps) bits come from the best state at the end.
     const int endBits = depth < total ? depth : total;
     for (int k = 0; k < endBits; ++k) {
-        decoded.put(total - 1 - k, keptPath ? viterbi::keptBitBack(st, k) : viterbi::bitAtDepth(st, st.lastBest, k));
+        decoded.put(total - 1 - k, viterbi::bitAtDepth(st, st.lastBest, k));
     }
 }
 

@@ -795,8 +795,7 @@ void avx2HardMetrics(const float* values, const std::int32_t* present, int steps
 
 }  // namespace
 
-const StepRoutines avx2Routines{avx2SoftMetrics, avx2SoftSteps, avx2HardMetrics, avx2HardSteps,
-                                kMaxRegisterDepth + 1};
+const StepRoutines avx2Routines{avx2SoftMetrics, avx2SoftSteps, avx2HardMetrics, avx2HardSteps};
 
 }  // namespace ZD::wlan::internal::viterbi
 

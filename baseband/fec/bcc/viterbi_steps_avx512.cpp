@@ -256,35 +256,6 @@ public:
     }
 };
 
-// No registers: the best state's survivor followed through the survivor
-// columns the steps write (followBest), from the depth where two-word
-// registers would be needed.
-constexpr int kKeptPathFromDepth = 64;
-
-template <class M>
-class KeptPath {
-public:
-    explicit KeptPath(ExchangeState<M>& st) : st_(st), column_(st.column) {}
-
-    void beginStep() {}
-    void exchange(int, __mmask8, __mmask8, __mmask8, __mmask8) {}
-
-    void endStep()
-    {
-        stepColumn_ = column_;
-        column_ = column_ == st_.depth ? 0 : column_ + 1;
-    }
-
-    unsigned bit(unsigned int best) const { return followBest(st_, stepColumn_, best); }
-    bool agreedBits(int, unsigned char*) const { return false; }
-    void finish() {}
-
-private:
-    ExchangeState<M>& st_;
-    int column_;
-    int stepColumn_ = 0;
-};
-
 // Eight 8-bit masks as one 64-bit word, mask j in bits 8 j .. 8 j + 7. Each
 // mask goes to a general register and the word is put together there: the
 // chain of mask unpacks it replaces competes with the step's vector work.
@@ -730,7 +701,6 @@ int avx512SoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsi
     if (st.depth <= NarrowRegisterSets<double>::kMaxDepth) {
         return softSteps<NarrowRegisters<double>>(bm, steps, st, bits);
     }
-    if (st.words == 0) return softSteps<KeptPath<double>>(bm, steps, st, bits);
     return st.words == 1 ? softSteps<WideRegisters<double, 1>>(bm, steps, st, bits)
                          : softSteps<WideRegisters<double, 2>>(bm, steps, st, bits);
 }
@@ -820,8 +790,7 @@ void avx512HardMetrics(const float* values, const std::int32_t* present, int ste
 
 }  // namespace
 
-const StepRoutines avx512Routines{avx512SoftMetrics, avx512SoftSteps, avx512HardMetrics, avx512HardSteps,
-                                  kKeptPathFromDepth};
+const StepRoutines avx512Routines{avx512SoftMetrics, avx512SoftSteps, avx512HardMetrics, avx512HardSteps};
 
 }  // namespace ZD::wlan::internal::viterbi
 
