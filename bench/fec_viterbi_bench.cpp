@@ -24,11 +24,13 @@ double rateOf(int index)
     return rates[index];
 }
 
-// Soft values of a random message through the encoder, with Gaussian noise.
-const std::vector<float>& noisyStream(int rateIndex, bool soft)
+// Soft values of a random message through the encoder, with Gaussian noise of
+// deviation 0.5, or 0.9 (below the waterfall, where the best state jumps between
+// survivors that part far back).
+const std::vector<float>& noisyStream(int rateIndex, bool soft, bool waterfall = false)
 {
-    static std::vector<float> cache[4][2];
-    std::vector<float>& out = cache[rateIndex][soft ? 1 : 0];
+    static std::vector<float> cache[4][2][2];
+    std::vector<float>& out = cache[rateIndex][soft ? 1 : 0][waterfall ? 1 : 0];
     if (!out.empty()) return out;
     const double rate = rateOf(rateIndex);
     const int messageBits = static_cast<int>(std::lround(kCodedBits * rate));
@@ -40,7 +42,7 @@ const std::vector<float>& noisyStream(int rateIndex, bool soft)
     ZD::wlan::internal::bccEncodeParameters(rate, pattern);
     coder::array<signed char, 2> coded;
     ZD::convenc(message, pattern, coded);
-    std::normal_distribution<float> noise(0.0f, 0.5f);
+    std::normal_distribution<float> noise(0.0f, waterfall ? 0.9f : 0.5f);
     for (int i = 0; i < coded.numel(); ++i) {
         const float v = (coded[i] ? -1.0f : 1.0f) + noise(rng);
         out.push_back(soft ? v : (v < 0 ? 1.0f : 0.0f));
@@ -97,10 +99,10 @@ void BM_ViterbiSoftTraceback(benchmark::State& state)
 
 // One kernel of the family on the stream of a rate, into int8 decisions.
 void decodeWithKernel(benchmark::State& state, const ZD::numeric::Kernel<ZD::wlan::internal::ViterbiKernel>& kernel,
-                      ZD::wlan::internal::ViterbiMetric metric, int rateIndex)
+                      ZD::wlan::internal::ViterbiMetric metric, int rateIndex, bool waterfall)
 {
     const bool soft = metric == ZD::wlan::internal::ViterbiMetric::soft;
-    const std::vector<float>& stream = noisyStream(rateIndex, soft);
+    const std::vector<float>& stream = noisyStream(rateIndex, soft, waterfall);
     const ZD::wlan::internal::BccDecodeSetup setup = ZD::wlan::internal::bccDecodeSetup(rateOf(rateIndex));
     const int steps = ZD::wlan::internal::viterbiStepCount(static_cast<int>(stream.size()), setup.pattern,
                                                            setup.patternLength);
@@ -114,7 +116,8 @@ void decodeWithKernel(benchmark::State& state, const ZD::numeric::Kernel<ZD::wla
     state.SetItemsProcessed(state.iterations() * steps);
 }
 
-// BM_ViterbiKernel/<kernel>/<soft|hard>/<rate index>, for every available kernel.
+// BM_ViterbiKernel/<kernel>/<soft|hard>/<rate index>, for every available kernel,
+// and BM_ViterbiKernelWaterfall/<kernel>/soft/<rate index> on the noisier streams.
 const bool kernelBenchmarks = [] {
     for (const auto& kernel : ZD::wlan::internal::viterbiKernels().available()) {
         for (const auto metric : {ZD::wlan::internal::ViterbiMetric::soft, ZD::wlan::internal::ViterbiMetric::hard}) {
@@ -123,9 +126,16 @@ const bool kernelBenchmarks = [] {
                                          (metric == ZD::wlan::internal::ViterbiMetric::soft ? "soft/" : "hard/") +
                                          std::to_string(rateIndex);
                 benchmark::RegisterBenchmark(name.c_str(), [kernel, metric, rateIndex](benchmark::State& state) {
-                    decodeWithKernel(state, kernel, metric, rateIndex);
+                    decodeWithKernel(state, kernel, metric, rateIndex, false);
                 })->Unit(benchmark::kMillisecond);
             }
+        }
+        for (int rateIndex = 0; rateIndex < 4; ++rateIndex) {
+            const std::string name =
+                std::string("BM_ViterbiKernelWaterfall/") + kernel.name + "/soft/" + std::to_string(rateIndex);
+            benchmark::RegisterBenchmark(name.c_str(), [kernel, rateIndex](benchmark::State& state) {
+                decodeWithKernel(state, kernel, ZD::wlan::internal::ViterbiMetric::soft, rateIndex, true);
+            })->Unit(benchmark::kMillisecond);
         }
     }
     return true;
