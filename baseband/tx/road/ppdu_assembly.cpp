@@ -10,6 +10,7 @@
 #include "baseband/config/tones/ofdm_info_legacy.h"
 #include "baseband/tx/road/ampdu_aggregation.h"
 #include "baseband/tx/road/format_enum.h"
+#include "baseband/tx/road/octet_bits_kernels.h"
 #include "baseband/tx/road/ppdu_assembly_he_eht.h"
 #include "baseband/tx/waveform/ht_custom_mapping_correction.h"
 #include "baseband/tx/waveform/tx_parameters_builders.h"
@@ -27,27 +28,17 @@ const array<double, 2>& firstMPDU(const array<ZD::cell_wrap_9, 1>& users)
     return users[0].f1[0].f1;
 }
 
-// The eight bits of every octet value, least significant first.
-struct OctetBitRows {
-    signed char rows[256][8];
-    constexpr OctetBitRows() : rows{}
-    {
-        for (int v = 0; v < 256; ++v) {
-            for (int j = 0; j < 8; ++j) rows[v][j] = static_cast<signed char>((v >> j) & 1);
-        }
-    }
-};
-constexpr OctetBitRows kOctetBits;
-
 // Bits of the octets (held as any number type), each least significant bit first.
 template <typename Octet>
 void octetBits(const Octet* octets, int n, array<signed char, 1>& bits)
 {
     bits.set_size(8 * n);
     signed char* out = bits.data();
-    for (int i = 0; i < n; ++i) {
-        const auto& row = kOctetBits.rows[static_cast<unsigned>(octets[i]) & 0xFFu];
-        std::copy(row, row + 8, out + 8 * i);
+    if constexpr (std::is_same_v<Octet, unsigned char>) {
+        static ZD::wlan::internal::OctetBits* const kernel = ZD::wlan::internal::octetBitKernels().best().function;
+        kernel(octets, n, out);
+    } else {
+        for (int i = 0; i < n; ++i) ZD::wlan::internal::writeOctetBits(static_cast<unsigned>(octets[i]), out + 8 * i);
     }
 }
 
