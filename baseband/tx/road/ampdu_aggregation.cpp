@@ -6,46 +6,12 @@
 #include <stdexcept>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "baseband/tx/road/mpdu_octet_kernels.h"
 
 namespace {
 
 constexpr std::uint8_t kDelimiterSignature = 0x4E;
 constexpr std::uint8_t kEofPaddingDelimiter[4] = {0x01, 0x00, 0x79, 0x4E};
-
-unsigned char toOctet(double v)
-{
-    // Whole octet values, as MPDUs hold, are their own rounding.
-    if (v >= 0.0 && v <= 255.0) {
-        const int whole = static_cast<int>(v);
-        if (whole == v) return static_cast<unsigned char>(whole);
-    }
-    const double r = std::round(v);
-    if (!(r > 0.0)) return 0;  // also not-a-number
-    return r >= 255.0 ? 255 : static_cast<unsigned char>(r);
-}
-
-// out[i] = toOctet(values[i]); two at a time while both are whole octet values.
-void copyOctets(const double* values, int n, unsigned char* out)
-{
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128d zero = _mm_setzero_pd();
-    const __m128d top = _mm_set1_pd(255.0);
-    for (; i + 2 <= n; i += 2) {
-        const __m128d v = _mm_loadu_pd(values + i);
-        const __m128i whole = _mm_cvttpd_epi32(v);
-        const __m128d exact = _mm_and_pd(_mm_cmpeq_pd(_mm_cvtepi32_pd(whole), v),
-                                         _mm_and_pd(_mm_cmpge_pd(v, zero), _mm_cmple_pd(v, top)));
-        if (_mm_movemask_pd(exact) != 3) break;  // the rest one by one
-        out[i] = static_cast<unsigned char>(_mm_cvtsi128_si32(whole));
-        out[i + 1] = static_cast<unsigned char>(_mm_cvtsi128_si32(_mm_srli_si128(whole, 4)));
-    }
-#endif
-    for (; i < n; ++i) out[i] = toOctet(values[i]);
-}
 
 std::string lengthText(double v)
 {
@@ -138,6 +104,7 @@ void generateAMPDUs(MacFramingState& state, const ZD::coder::array<ZD::cell_wrap
         lengths[0] = 0.0;
         return;
     }
+    static ZD::wlan::internal::MpduOctets* const copyOctets = ZD::wlan::internal::mpduOctetKernels().best().function;
     const int taken = isSingleUserFormat(format) ? 1 : numUsers;
     ampdus.set_size(taken, 1);
     lengths.set_size(taken);
