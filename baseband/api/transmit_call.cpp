@@ -56,11 +56,14 @@ std::string fillPrecoding(const BasebandTxModulationParameters& m, PrecodingPara
     return {};
 }
 
-template <typename To, typename From, typename Convert>
-void deliver(const array<From, 2>& a, std::vector<To>& out, Convert convert)
+// The caller's vector (kept from call to call) given the samples of a, whose
+// type has the same two parts in the same places, by one block copy.
+template <typename To, typename From>
+void deliver(const array<From, 2>& a, std::vector<To>& out)
 {
+    static_assert(sizeof(From) == sizeof(To) && std::is_trivially_copyable_v<From> && std::is_trivially_copyable_v<To>);
     out.resize(static_cast<std::size_t>(a.numel()));
-    std::transform(a.data(), a.data() + a.numel(), out.begin(), convert);
+    if (!out.empty()) std::memcpy(static_cast<void*>(out.data()), a.data(), out.size() * sizeof(To));
 }
 
 }  // namespace
@@ -133,23 +136,25 @@ void clearTxRoadCall(TxRoadCall& call)
     call.waveformInt16.set_size(0, 0);
 }
 
+namespace {
+
+// The returned vector is new on every call: built straight from the samples by
+// a range construction, kept out of line so that the compiler makes it one
+// block copy (inlined, it copies one double at a time) and nothing is zeroed.
+[[gnu::noinline]] std::vector<std::complex<double>> copiedSamples(const std::complex<double>* first, std::size_t count)
+{
+    return std::vector<std::complex<double>>(first, first + count);
+}
+
+}  // namespace
+
 std::vector<std::complex<double>> deliverTxRoadCall(const TxRoadCall& call, std::vector<std::complex<float>>* floatOut,
                                                     std::vector<std::complex<std::int16_t>>* int16Out)
 {
-    if (floatOut) deliver(call.waveformSingle, *floatOut, [](const creal32_T& s) { return std::complex<float>(s.re, s.im); });
-    if (int16Out) {
-        deliver(call.waveformInt16, *int16Out,
-                [](const cint16_T& s) { return std::complex<std::int16_t>(s.re, s.im); });
-    }
-    // The returned vector is new on every call. Its samples are given their
-    // values by one block copy of the engine's array, which is cheaper than a
-    // sample-by-sample construction (a complex is not a trivial type, so a
-    // range construction copies one sample at a time) even after the zeroing.
-    static_assert(sizeof(creal_T) == sizeof(std::complex<double>) && std::is_trivially_copyable_v<creal_T> &&
-                  std::is_trivially_copyable_v<std::complex<double>>);
-    std::vector<std::complex<double>> out(static_cast<std::size_t>(call.waveform.numel()));
-    if (!out.empty()) {
-        std::memcpy(static_cast<void*>(out.data()), call.waveform.data(), out.size() * sizeof(std::complex<double>));
-    }
-    return out;
+    if (floatOut) deliver(call.waveformSingle, *floatOut);
+    if (int16Out) deliver(call.waveformInt16, *int16Out);
+    static_assert(sizeof(creal_T) == sizeof(std::complex<double>) && alignof(creal_T) == alignof(std::complex<double>) &&
+                  std::is_trivially_copyable_v<creal_T> && std::is_trivially_copyable_v<std::complex<double>>);
+    const auto* first = reinterpret_cast<const std::complex<double>*>(call.waveform.data());
+    return copiedSamples(first, static_cast<std::size_t>(call.waveform.numel()));
 }
