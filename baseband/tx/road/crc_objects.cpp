@@ -42,18 +42,18 @@ constexpr std::array<std::uint32_t, 256> kFcsOctetSteps = [] {
 }();
 
 // The same register in reflected form (bit k of the direct register in bit
-// 31 - k), eight octets at a time: table k holds the register change of an
-// octet followed by k zero octets.
+// 31 - k), eight or sixteen octets at a time: table k holds the register
+// change of an octet followed by k zero octets.
 constexpr std::uint32_t kFcsReflectedPolynomial = 0xEDB88320u;
 
-constexpr std::array<std::array<std::uint32_t, 256>, 8> kFcsSlices = [] {
-    std::array<std::array<std::uint32_t, 256>, 8> t{};
+constexpr std::array<std::array<std::uint32_t, 256>, 16> kFcsSlices = [] {
+    std::array<std::array<std::uint32_t, 256>, 16> t{};
     for (std::uint32_t v = 0; v < 256; ++v) {
         std::uint32_t reg = v;
         for (int j = 0; j < 8; ++j) reg = (reg >> 1) ^ (kFcsReflectedPolynomial & (0u - (reg & 1u)));
         t[0][v] = reg;
     }
-    for (std::size_t k = 1; k < 8; ++k) {
+    for (std::size_t k = 1; k < 16; ++k) {
         for (std::size_t v = 0; v < 256; ++v) t[k][v] = (t[k - 1][v] >> 8) ^ t[0][t[k - 1][v] & 0xFFu];
     }
     return t;
@@ -113,15 +113,27 @@ std::uint32_t eightOctets(std::uint32_t reg, const std::uint8_t* o)
            t[2][o[5]] ^ t[1][o[6]] ^ t[0][o[7]];
 }
 
+// Sixteen octets: half the register's chain of lookups per octet.
+std::uint32_t sixteenOctets(std::uint32_t reg, const std::uint8_t* o)
+{
+    const auto& t = kFcsSlices;
+    const std::uint32_t low =
+        reg ^ (std::uint32_t{o[0]} | std::uint32_t{o[1]} << 8 | std::uint32_t{o[2]} << 16 | std::uint32_t{o[3]} << 24);
+    return (t[15][low & 0xFFu] ^ t[14][(low >> 8) & 0xFFu] ^ t[13][(low >> 16) & 0xFFu] ^ t[12][low >> 24]) ^
+           (t[11][o[4]] ^ t[10][o[5]] ^ t[9][o[6]] ^ t[8][o[7]]) ^ (t[7][o[8]] ^ t[6][o[9]] ^ t[5][o[10]] ^ t[4][o[11]]) ^
+           (t[3][o[12]] ^ t[2][o[13]] ^ t[1][o[14]] ^ t[0][o[15]]);
+}
+
 }  // namespace
 
 std::uint32_t frameCheckSequence(std::span<const std::uint8_t> octets)
 {
     // As above, an octet's eight bits least significant first: in the
-    // reflected register an octet enters as it stands, eight octets per step.
+    // reflected register an octet enters as it stands, sixteen octets per step.
     std::uint32_t reg = 0xFFFFFFFFu;
     const std::uint8_t* o = octets.data();
     std::size_t left = octets.size();
+    for (; left >= 16; left -= 16, o += 16) reg = sixteenOctets(reg, o);
     for (; left >= 8; left -= 8, o += 8) reg = eightOctets(reg, o);
     for (; left > 0; --left, ++o) reg = (reg >> 8) ^ kFcsSlices[0][(reg ^ *o) & 0xFFu];
     return reversedWord(~reg);

@@ -54,7 +54,7 @@ TEST(FrameCheckSequence, OctetFormGivesTheBitSerialFcs)
         EXPECT_EQ(Octets(fcs, fcs + 4), c.fcs);
     }
     ZuvevuriruZedudored engine;
-    for (const std::size_t n : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 63u, 1500u}) {
+    for (const std::size_t n : {1u, 7u, 8u, 9u, 15u, 16u, 17u, 23u, 24u, 25u, 31u, 32u, 33u, 63u, 1500u, 4007u}) {
         Octets mpdu(n);
         for (std::size_t i = 0; i < n; ++i) mpdu[i] = static_cast<std::uint8_t>(i * 37 + 11 + (i >> 8));
         std::uint8_t fcs[4];
