@@ -60,7 +60,8 @@ void ehtSTSPerUser(HeEhtDataContext& ctx, const coder::array<signed char, 1>& ps
     coder::array<signed char, 2>& pad = e.padBits;
     pad.set_size(padBits.numel(), 1);
     std::copy(padBits.begin(), padBits.end(), pad.begin());
-    encodePadAndParse(ctx.data, coding, pad);
+    coder::array<signed char, 2> oneStream;
+    const coder::array<signed char, 2>& parsed = encodePadAndParse(ctx.data, coding, pad, oneStream);
 
     if (user.EHTDUPMode) {
         for (double& size : ruSizes) size *= 0.5;
@@ -72,17 +73,17 @@ void ehtSTSPerUser(HeEhtDataContext& ctx, const coder::array<signed char, 1>& ps
         throw std::invalid_argument("BCC on an RU of " + describeValue(total) +
                                     " tones: RUs over 80 MHz subblocks are LDPC-coded only");
     }
-    const int count = subblocks ? static_cast<int>(ehtSegmentParseBits(w.parsed, user.CodedBitsPerSymbol,
+    const int count = subblocks ? static_cast<int>(ehtSegmentParseBits(parsed, user.CodedBitsPerSymbol,
                                                                       user.BitsPerSubcarrier, ruSizes, user.DCM,
                                                                       e.subblocks, e.subblockRuSizes, e.blockSizes,
                                                                       e.extraFlags, e.fullPositions,
                                                                       e.otherPositions, e.subblockBits))
                                 : 1;
     if (coding.bcc) {
-        c_heBCCInterleave(w.parsed, total, user.BitsPerSubcarrier, user.CodedBitsPerSymbol / streams, user.DCM,
+        c_heBCCInterleave(parsed, total, user.BitsPerSubcarrier, user.CodedBitsPerSymbol / streams, user.DCM,
                           user.CodedBitsLastSymbol, w.interleaved);
     }
-    const coder::array<signed char, 2>& single = coding.bcc ? w.interleaved : w.parsed;
+    const coder::array<signed char, 2>& single = coding.bcc ? w.interleaved : parsed;
     requireWholeSymbols(single.numel(), psduBits.size(0), coding, "EHT");
 
     // A subblock's [N_l x NSYM x NSS] bits mapped and LDPC tone-mapped into

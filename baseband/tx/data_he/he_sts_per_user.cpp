@@ -68,15 +68,16 @@ void heSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& psd
     scrambleBits(std::span<const signed char>(w.dataBits.data(), w.dataBits.numel()), state,
                  std::span<signed char>(w.scrambled.data(), w.scrambled.numel()));
 
-    encodePadAndParse(ctx, coding, padBits);
+    coder::array<signed char, 2> oneStream;
+    const coder::array<signed char, 2>& parsed = encodePadAndParse(ctx, coding, padBits, oneStream);
     // One or two segments, interleaved with BCC; one segment is the parsed
     // bits themselves, seen as [bits x streams x 1].
     coder::array<signed char, 3> oneSegment;
     coder::array<signed char, 3>* bits = &w.segments;
     if (segments == 2) {
-        segmentParseBitsCore(w.parsed, user.CodedBitsPerSymbol, user.BitsPerSubcarrier, w.segments);
+        segmentParseBitsCore(parsed, user.CodedBitsPerSymbol, user.BitsPerSubcarrier, w.segments);
     } else {
-        oneSegment.set(w.parsed.data(), w.parsed.size(0), w.parsed.size(1), 1);
+        oneSegment.set(const_cast<signed char*>(parsed.data()), parsed.size(0), parsed.size(1), 1);
         bits = &oneSegment;
     }
     if (bcc) {

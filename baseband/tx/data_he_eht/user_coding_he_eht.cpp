@@ -69,7 +69,9 @@ UserCoding userCoding(const EhtCodingParameters& record)
     return c;
 }
 
-void encodePadAndParse(DataFieldContext& ctx, const UserCoding& c, const coder::array<signed char, 2>& padBits)
+const coder::array<signed char, 2>& encodePadAndParse(DataFieldContext& ctx, const UserCoding& c,
+                                                      const coder::array<signed char, 2>& padBits,
+                                                      coder::array<signed char, 2>& oneStream)
 {
     DataFieldScratch& w = ctx.scratch;
     coder::array<signed char, 1>& coded = w.ldpcCoded;
@@ -90,7 +92,12 @@ void encodePadAndParse(DataFieldContext& ctx, const UserCoding& c, const coder::
                        ldpc.RepeatedBitsPerCodeword, ldpc.AvailableBits, coded);
     }
     postFECPadding(coded, padBits, c.numSymbols, c.mSTBC, c.rate, c.ncbps, c.ndbps, codingText(c.bcc), w.dataBits);
+    if (c.nss == 1.0) {
+        oneStream.set(w.dataBits.data(), w.dataBits.size(0), 1);
+        return oneStream;
+    }
     wlanStreamParse(w.dataBits, c.nss, c.ncbps, c.nbpscs, w.parsed);
+    return w.parsed;
 }
 
 namespace {
