@@ -177,15 +177,19 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
     const bool paired = nsd > 0 && nsd % 2 == 0 && dataTones <= kMostFactoredTones;
     static const bool avx512 = numeric::processorSupports(numeric::InstructionSet::avx512);
     const bool quads = paired && avx512 && nsd % 4 == 0;
+    factors.unitRotation = paired;
     for (int d = 0; paired && d < dataTones; ++d) {
         factors.rotationRe[d] = rowRotation[dataRows[d]].re;
         factors.rotationIm[d] = rowRotation[dataRows[d]].im;
+        factors.unitRotation = factors.unitRotation && factors.rotationRe[d] == 1.0 && factors.rotationIm[d] == 0.0;
     }
     for (int s = 0; s < streams; ++s) {
         const creal_T* phase = rowPhase ? rowPhase + static_cast<long long>(s) * rows : nullptr;
+        factors.unitPhase = paired && phase;
         for (int d = 0; paired && phase && d < dataTones; ++d) {
             factors.phaseRe[d] = phase[dataRows[d]].re;
             factors.phaseIm[d] = phase[dataRows[d]].im;
+            factors.unitPhase = factors.unitPhase && factors.phaseRe[d] == 1.0 && factors.phaseIm[d] == 0.0;
         }
         const auto fill = phase ? &fillColumn<true> : &fillColumn<false>;
         for (int n = 0; n < nsym; ++n) {

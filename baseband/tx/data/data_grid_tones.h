@@ -17,6 +17,10 @@ struct ToneFactors {
     double rotationIm[kMostFactoredTones];
     double phaseRe[kMostFactoredTones];
     double phaseIm[kMostFactoredTones];
+    // Every rotation (phase) exactly 1, its imaginary part a zero of either
+    // sign: a value whose parts are all normal numbers, none zero, keeps it.
+    bool unitRotation = false;
+    bool unitPhase = false;
 };
 
 // Data tones four at a time from tone 0 (nsd a multiple of 4: four tones

@@ -28,11 +28,20 @@ int fillDataQuadsAvx512(creal_T* column, const creal_T* data, int nsd, const int
 {
     int d = 0;
     for (int point = 0; d + 4 <= dataTones; d += 4) {
-        __m512d v = times(_mm512_loadu_pd(&data[point].re), _mm256_loadu_pd(f.rotationRe + d),
-                          _mm256_loadu_pd(f.rotationIm + d));
+        // With unit rotations (phases) the product of parts that are neither zero,
+        // subnormal, infinite nor NaN is the point itself (x * 1 = x, x + 0 = x
+        // for a nonzero x), so it is skipped; any other part is multiplied,
+        // which gives a zero part the sign the product gives it.
+        __m512d v = _mm512_loadu_pd(&data[point].re);
+        constexpr int kZeroSubnormalInfiniteOrNan = 0x01 | 0x02 | 0x04 | 0x08 | 0x10 | 0x20 | 0x80;
+        if (!f.unitRotation || _mm512_fpclass_pd_mask(v, kZeroSubnormalInfiniteOrNan) != 0) {
+            v = times(v, _mm256_loadu_pd(f.rotationRe + d), _mm256_loadu_pd(f.rotationIm + d));
+        }
         point += 4;
         if (point == nsd) point = 0;
-        if (phased) v = times(v, _mm256_loadu_pd(f.phaseRe + d), _mm256_loadu_pd(f.phaseIm + d));
+        if (phased && (!f.unitPhase || _mm512_fpclass_pd_mask(v, kZeroSubnormalInfiniteOrNan) != 0)) {
+            v = times(v, _mm256_loadu_pd(f.phaseRe + d), _mm256_loadu_pd(f.phaseIm + d));
+        }
         _mm_storeu_pd(&column[dataRows[d]].re, _mm512_castpd512_pd128(v));
         _mm_storeu_pd(&column[dataRows[d + 1]].re, _mm512_extractf64x2_pd(v, 1));
         _mm_storeu_pd(&column[dataRows[d + 2]].re, _mm512_extractf64x2_pd(v, 2));

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -48,18 +50,23 @@ TEST(IdleRows, RowsNeitherListNames)
 // Grids of point counts that are multiples of four, of two only and odd,
 // data tones that repeat the points (duplicated subchannels), with and
 // without phases, against the products written out value by value; the
-// vector forms of the data tones must give the same bits.
+// vector forms of the data tones must give the same bits. Rotations and
+// phases of exactly 1 (imaginary parts zeros of both signs) with points of zero,
+// subnormal, infinite and NaN parts: each part as the product gives it.
 TEST(FillDataGrid, EveryValueIsItsPointTimesRotationThenPhase)
 {
     using ZD::wlan::internal::complexProduct;
     struct Case {
         int rows, nsd, dataTones, pilots, streams;
         bool phased;
+        bool unitRotation = false;
     };
     const Case cases[] = {
         {64, 48, 48, 4, 1, true},  {64, 52, 52, 4, 1, true},    {128, 48, 96, 8, 1, false},
         {64, 50, 50, 4, 2, true},  {64, 51, 51, 4, 1, true},    {128, 54, 108, 6, 2, false},
-        {64, 6, 6, 2, 1, true},    {256, 234, 234, 8, 1, true},
+        {64, 6, 6, 2, 1, true},    {256, 234, 234, 8, 1, true},    {64, 52, 52, 4, 1, false, true},
+        {64, 52, 52, 4, 1, true, true},    {128, 48, 96, 8, 2, false, true}, {64, 50, 50, 4, 1, false, true},
+        {128, 52, 52, 4, 1, true, true},
     };
     std::mt19937 random(3);
     std::uniform_real_distribution<double> u(-1.5, 1.5);
@@ -70,6 +77,15 @@ TEST(FillDataGrid, EveryValueIsItsPointTimesRotationThenPhase)
         points.set_size(c.nsd, nsym, c.streams);
         for (creal_T& v : points) v = {u(random), u(random)};
         points[1] = {-0.0, 0.5};  // a signed zero in the lanes
+        if (c.unitRotation) {
+            const double inf = std::numeric_limits<double>::infinity();
+            const double nan = std::numeric_limits<double>::quiet_NaN();
+            const double tiny = std::numeric_limits<double>::denorm_min();
+            const creal_T edges[] = {{0.0, 0.0},   {-0.0, -0.0}, {0.0, -0.0}, {-0.0, 0.0},  {0.5, -0.0},
+                                     {-0.0, -0.5}, {inf, 0.5},   {0.5, -inf}, {nan, 0.5},   {0.5, nan},
+                                     {tiny, 0.5},  {0.5, -tiny}, {0.25, 1.0}, {-1.0, 0.75}};
+            for (std::size_t k = 0; k < std::size(edges); ++k) points[static_cast<int>(5 + 3 * k)] = edges[k];
+        }
         // Rows: data tones then pilots on distinct rows in a shuffled order.
         std::vector<int> order(static_cast<std::size_t>(c.rows));
         for (int r = 0; r < c.rows; ++r) order[static_cast<std::size_t>(r)] = r;
@@ -82,8 +98,14 @@ TEST(FillDataGrid, EveryValueIsItsPointTimesRotationThenPhase)
         ZD::coder::array<creal_T, 1> rotation;
         rotation.set_size(c.rows);
         for (creal_T& v : rotation) v = {u(random), u(random)};
+        if (c.unitRotation) {
+            for (int r = 0; r < c.rows; ++r) rotation[r] = {1.0, r % 3 == 0 ? -0.0 : 0.0};
+        }
         std::vector<creal_T> phase(static_cast<std::size_t>(c.rows * c.streams));
         for (creal_T& v : phase) v = {u(random), u(random)};
+        if (c.unitRotation && c.phased && c.rows == 64) {  // unit phases too
+            for (std::size_t r = 0; r < phase.size(); ++r) phase[r] = {1.0, r % 2 == 0 ? -0.0 : 0.0};
+        }
         std::vector<double> pilots(static_cast<std::size_t>(c.pilots * nsym * c.streams));
         for (double& v : pilots) v = u(random);
 
