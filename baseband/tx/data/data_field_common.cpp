@@ -113,17 +113,15 @@ int fillDataPairs(creal_T* column, const creal_T* data, int nsd, const int* data
 #endif
 
 // The rows of one symbol of one stream, each value times the row's phase
-// when there is one (Phased fixed when compiled); with `factors`, the data
-// tones four (`quads`) or two at a time.
+// when there is one (Phased fixed when compiled); the idle rows take their
+// values (the same in every symbol) from `idleValues`; with `factors`, the
+// data tones four (`quads`) or two at a time.
 template <bool Phased>
 void fillColumn(creal_T* column, const creal_T* data, int nsd, const double* pilots, const int* dataRows,
-                int dataTones, const int* pilotRows, int nsp, const int* idle, int idleCount,
-                const creal_T* rotation, const creal_T* phase, const ToneFactors* factors, bool quads)
+                int dataTones, const int* pilotRows, int nsp, const int* idle, const creal_T* idleValues,
+                int idleCount, const creal_T* rotation, const creal_T* phase, const ToneFactors* factors, bool quads)
 {
-    constexpr creal_T zero{0.0, 0.0};
-    for (int i = 0; i < idleCount; ++i) {
-        column[idle[i]] = Phased ? complexProduct(phase[idle[i]], zero) : zero;
-    }
+    for (int i = 0; i < idleCount; ++i) column[idle[i]] = idleValues[i];
     int d = 0;
     if (factors && quads) d = fillDataQuadsAvx512(column, data, nsd, dataRows, dataTones, *factors, Phased);
 #if defined(__SSE2__)
@@ -191,11 +189,15 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
             factors.phaseIm[d] = phase[dataRows[d]].im;
             factors.unitPhase = factors.unitPhase && factors.phaseRe[d] == 1.0 && factors.phaseIm[d] == 0.0;
         }
+        creal_T idleValues[kMostListedRows];
+        for (int i = 0; i < idleCount; ++i) {
+            idleValues[i] = phase ? complexProduct(phase[idle[i]], creal_T{0.0, 0.0}) : creal_T{0.0, 0.0};
+        }
         const auto fill = phase ? &fillColumn<true> : &fillColumn<false>;
         for (int n = 0; n < nsym; ++n) {
             const double* symbolPilots = pilots + (static_cast<long long>(s) * nsym + n) * nsp;
             fill(&grid.at(0, n, s), &points.at(0, n, s), nsd, symbolPilots, dataRows.data(), dataTones,
-                 pilotRows.data(), nsp, idle, std::max(idleCount, 0), rowRotation.data(), phase,
+                 pilotRows.data(), nsp, idle, idleValues, std::max(idleCount, 0), rowRotation.data(), phase,
                  paired ? &factors : nullptr, quads);
         }
     }
