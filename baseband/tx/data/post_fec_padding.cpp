@@ -92,32 +92,67 @@ void userDefinedPostFECPadding(std::span<const signed char> list, double npad, d
     for (int j = 0; j < padBits.numel(); ++j) padBits[j] = list[static_cast<std::size_t>(j) % list.size()];
 }
 
-void postFECPadding(const coder::array<signed char, 1>& coded, const coder::array<signed char, 2>& padBits,
-                    double nsym, double mSTBC, double rate, double ncbps, double ndbps,
-                    const coder::array<char, 2>& coding, coder::array<signed char, 1>& out)
+namespace {
+
+// The head, the coded bits of each last symbol and the pad bits of each,
+// checked against the coded bit count.
+struct PaddingLayout {
+    long long head;
+    int lastSymbols;
+    int part;
+    int npad;
+};
+
+PaddingLayout paddingLayout(int total, const coder::array<signed char, 2>& padBits, double nsym, double mSTBC,
+                            double rate, double ncbps, double ndbps, const coder::array<char, 2>& coding)
 {
     const std::string_view text(coding.data(), static_cast<std::size_t>(coding.numel()));
     const double full = text == "BCC" ? ndbps / rate : ncbps;
     const int lastSymbols = whole(mSTBC);
     const long long head = static_cast<long long>(full * (nsym - mSTBC));
-    const int total = coded.size(0);
     if (lastSymbols == 0 || head < 0 || head > total || padBits.size(1) != lastSymbols) {
         throw std::invalid_argument("post-FEC padding of " + std::to_string(total) + " coded bits with " +
                                     describeValue(nsym) + " symbols, " + describeValue(mSTBC) + " last symbols and " +
                                     std::to_string(padBits.size(1)) + " pad columns does not add up");
     }
-    const int part = static_cast<int>((total - head) / lastSymbols);
-    const int npad = padBits.size(0);
-    out.set_size(static_cast<int>(head) + lastSymbols * (part + npad));
+    return {head, lastSymbols, static_cast<int>((total - head) / lastSymbols), padBits.size(0)};
+}
+
+}  // namespace
+
+void postFECPadding(const coder::array<signed char, 1>& coded, const coder::array<signed char, 2>& padBits,
+                    double nsym, double mSTBC, double rate, double ncbps, double ndbps,
+                    const coder::array<char, 2>& coding, coder::array<signed char, 1>& out)
+{
+    const PaddingLayout l = paddingLayout(coded.size(0), padBits, nsym, mSTBC, rate, ncbps, ndbps, coding);
+    out.set_size(static_cast<int>(l.head) + l.lastSymbols * (l.part + l.npad));
     // Runs of bits copied as blocks: the head, then each last symbol's coded
     // bits followed by its column of pad bits.
     const signed char* from = coded.data();
-    signed char* o = std::copy(from, from + head, out.data());
-    for (int k = 0; k < lastSymbols; ++k) {
-        const signed char* symbol = from + head + static_cast<long long>(k) * part;
-        o = std::copy(symbol, symbol + part, o);
-        const signed char* pad = padBits.data() + static_cast<long long>(k) * npad;
-        o = std::copy(pad, pad + npad, o);
+    signed char* o = std::copy(from, from + l.head, out.data());
+    for (int k = 0; k < l.lastSymbols; ++k) {
+        const signed char* symbol = from + l.head + static_cast<long long>(k) * l.part;
+        o = std::copy(symbol, symbol + l.part, o);
+        const signed char* pad = padBits.data() + static_cast<long long>(k) * l.npad;
+        o = std::copy(pad, pad + l.npad, o);
+    }
+}
+
+void postFECPadding(coder::array<signed char, 1>& coded, const coder::array<signed char, 2>& padBits,
+                    double nsym, double mSTBC, double rate, double ncbps, double ndbps,
+                    const coder::array<char, 2>& coding)
+{
+    const PaddingLayout l = paddingLayout(coded.size(0), padBits, nsym, mSTBC, rate, ncbps, ndbps, coding);
+    coded.set_size(static_cast<int>(l.head) + l.lastSymbols * (l.part + l.npad));
+    // Last symbol first: symbol k moves up by the k columns of pad bits
+    // before it, onto bits no earlier symbol still needs.
+    signed char* bits = coded.data();
+    for (int k = l.lastSymbols - 1; k >= 0; --k) {
+        signed char* symbol = bits + l.head + static_cast<long long>(k) * l.part;
+        signed char* to = bits + l.head + static_cast<long long>(k) * (l.part + l.npad);
+        if (to != symbol) std::copy_backward(symbol, symbol + l.part, to + l.part);
+        const signed char* pad = padBits.data() + static_cast<long long>(k) * l.npad;
+        std::copy(pad, pad + l.npad, to + l.part);
     }
 }
 

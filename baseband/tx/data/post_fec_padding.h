@@ -46,4 +46,10 @@ void postFECPadding(const coder::array<signed char, 1>& coded, const coder::arra
                     double nsym, double mSTBC, double rate, double ncbps, double ndbps,
                     const coder::array<char, 2>& coding, coder::array<signed char, 1>& out);
 
+// The same with the coded bits padded where they lie (the array grows by the
+// pad bits; each last symbol moves up by the pad bits before it).
+void postFECPadding(coder::array<signed char, 1>& coded, const coder::array<signed char, 2>& padBits,
+                    double nsym, double mSTBC, double rate, double ncbps, double ndbps,
+                    const coder::array<char, 2>& coding);
+
 }  // namespace ZD::wlan::internal

@@ -127,6 +127,46 @@ TEST_F(PostFecPaddingTest, PadBitsFollowTheCodedBitsOfEachLastSymbol)
     EXPECT_EQ(out.size(0), 20 + 10 + 1);
 }
 
+TEST(PostFecPaddingInPlaceTest, GivesTheCopiedLayout)
+{
+    // Coded bit counts with and without a remainder past the last symbols,
+    // one or two last symbols, no pad bits and more pad bits than a symbol holds.
+    const struct {
+        int coded;
+        double nsym, mSTBC, ncbps;
+        int npad;
+        const char* coding;
+    } cases[] = {
+        {40, 4, 1, 10, 3, "LDPC"}, {32, 4, 2, 10, 4, "LDPC"}, {33, 4, 2, 10, 4, "LDPC"}, {40, 4, 2, 10, 0, "LDPC"},
+        {26, 3, 2, 10, 25, "LDPC"}, {30, 3, 1, 10, 1, "BCC"},  {7, 1, 1, 10, 3, "LDPC"},  {0, 1, 1, 10, 2, "LDPC"},
+    };
+    for (const auto& c : cases) {
+        array<signed char, 1> coded;
+        coded.set_size(c.coded);
+        for (int i = 0; i < c.coded; ++i) coded[i] = static_cast<signed char>(i % 7 + 2);
+        array<signed char, 2> pad;
+        pad.set_size(c.npad, static_cast<int>(c.mSTBC));
+        for (int i = 0; i < pad.numel(); ++i) pad[i] = static_cast<signed char>(-1 - i);
+        array<signed char, 1> copied;
+        ZD::wlan::internal::postFECPadding(coded, pad, c.nsym, c.mSTBC, 0.5, c.ncbps, 3, ZD::config::makeText(c.coding),
+                                           copied);
+        ZD::wlan::internal::postFECPadding(coded, pad, c.nsym, c.mSTBC, 0.5, c.ncbps, 3, ZD::config::makeText(c.coding));
+        EXPECT_EQ(std::vector<signed char>(coded.begin(), coded.end()),
+                  std::vector<signed char>(copied.begin(), copied.end()))
+            << c.coded << " coded bits, " << c.mSTBC << " last symbols, " << c.npad << " pad bits";
+    }
+
+    // A head past the coded bits is refused before anything is written.
+    array<signed char, 1> coded;
+    coded.set_size(5);
+    for (int i = 0; i < 5; ++i) coded[i] = 1;
+    array<signed char, 2> pad;
+    pad.set_size(2, 1);
+    EXPECT_THROW(ZD::wlan::internal::postFECPadding(coded, pad, 4, 1, 0.5, 10, 5, ZD::config::makeText("LDPC")),
+                 std::invalid_argument);
+    EXPECT_EQ(coded.size(0), 5);
+}
+
 TEST(PostFecPaddingEngineTest, HeAndEhtGeneratorsAreKeptApartOnTheEngine)
 {
     ZuvevuriruZedudored engine;
