@@ -91,12 +91,12 @@ const coder::array<signed char, 2>& encodePadAndParse(DataFieldContext& ctx, con
                        ldpc.CodewordLength, ldpc.ShorteningBitsPerCodeword, ldpc.PuncturedBitsPerCodeword,
                        ldpc.RepeatedBitsPerCodeword, ldpc.AvailableBits, coded);
     }
-    postFECPadding(coded, padBits, c.numSymbols, c.mSTBC, c.rate, c.ncbps, c.ndbps, codingText(c.bcc), w.dataBits);
+    postFECPadding(coded, padBits, c.numSymbols, c.mSTBC, c.rate, c.ncbps, c.ndbps, codingText(c.bcc));
     if (c.nss == 1.0) {
-        oneStream.set(w.dataBits.data(), w.dataBits.size(0), 1);
+        oneStream.set(coded.data(), coded.size(0), 1);
         return oneStream;
     }
-    wlanStreamParse(w.dataBits, c.nss, c.ncbps, c.nbpscs, w.parsed);
+    wlanStreamParse(coded, c.nss, c.ncbps, c.nbpscs, w.parsed);
     return w.parsed;
 }
 

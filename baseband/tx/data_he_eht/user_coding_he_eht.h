@@ -43,8 +43,8 @@ UserCoding userCoding(const EhtCodingParameters& record);
 // Encodes the scrambled bits of ctx.scratch.scrambled, appends the pad bits
 // [NPAD,post-FEC x mSTBC] to the last mSTBC symbols and deals the result to
 // the streams, [NSYM NCBPSS x NSS]: ctx.scratch.parsed, or with one stream
-// (where the dealing moves nothing) the padded bits where they lie in
-// ctx.scratch.dataBits, seen through `oneStream`.
+// (where the dealing moves nothing) the coded bits padded where they lie in
+// ctx.scratch.ldpcCoded, seen through `oneStream`.
 const coder::array<signed char, 2>& encodePadAndParse(DataFieldContext& ctx, const UserCoding& coding,
                                                       const coder::array<signed char, 2>& padBits,
                                                       coder::array<signed char, 2>& oneStream);

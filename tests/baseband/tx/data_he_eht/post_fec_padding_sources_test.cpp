@@ -26,11 +26,11 @@ const char* const kSeed5489 = "1101100111011010";
 // The list 1 0 1 repeated over seven bits.
 const char* const kList101 = "1011011";
 
-// The padded coded bits of the last user the engine encoded: its last
-// `count` bits are the pad bits of the last symbol.
+// The padded coded bits of the last user the engine encoded (padded where the
+// encoder left them): its last `count` bits are the pad bits of the last symbol.
 std::string padBits(ZuvevuriruZedudored& engine, int count)
 {
-    const array<signed char, 1>& bits = ZD::wlan::internal::engineDataFieldState(&engine).scratch.dataBits;
+    const array<signed char, 1>& bits = ZD::wlan::internal::engineDataFieldState(&engine).scratch.ldpcCoded;
     std::string s;
     for (int i = bits.numel() - count; i < bits.numel(); ++i) s += static_cast<char>('0' + bits[i]);
     return s;
