@@ -34,11 +34,19 @@ void octetBits(const Octet* octets, int n, array<signed char, 1>& bits)
 {
     bits.set_size(8 * n);
     signed char* out = bits.data();
+    static ZD::wlan::internal::OctetBits* const kernel = ZD::wlan::internal::octetBitKernels().best().function;
     if constexpr (std::is_same_v<Octet, unsigned char>) {
-        static ZD::wlan::internal::OctetBits* const kernel = ZD::wlan::internal::octetBitKernels().best().function;
         kernel(octets, n, out);
     } else {
-        for (int i = 0; i < n; ++i) ZD::wlan::internal::writeOctetBits(static_cast<unsigned>(octets[i]), out + 8 * i);
+        // Blocks of octets made bytes (the lowest eight bits of each as an
+        // integer) for the byte kernel.
+        constexpr int kBlock = 256;
+        std::uint8_t block[kBlock];
+        for (int i = 0; i < n; i += kBlock) {
+            const int m = std::min(kBlock, n - i);
+            for (int k = 0; k < m; ++k) block[k] = static_cast<std::uint8_t>(static_cast<long long>(octets[i + k]));
+            kernel(block, m, out + 8 * i);
+        }
     }
 }
 
