@@ -1,7 +1,5 @@
 // The layered min-sum kernels and the certain layer of belief propagation on
 // sixteen-float vectors (AVX-512).
-#include <immintrin.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -10,13 +8,7 @@
 #include "baseband/fec/ldpc/ldpc_decoders.h"
 #include "baseband/fec/ldpc/ldpc_kernel_registry.h"
 
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512dq,avx512bw,avx512vl")
-#if defined(__clang__)
-// Clang takes the target as an attribute of every function declared here,
-// templates instantiated after the region included.
-#pragma clang attribute push(__attribute__((target("avx512f,avx512dq,avx512bw,avx512vl"))), apply_to = function)
-#endif
+#include "baseband/numeric/avx512_code_begin.h"
 
 #include "baseband/fec/ldpc/ldpc_block_parity.h"
 #include "baseband/fec/ldpc/ldpc_min_sum_lanes.h"
@@ -407,10 +399,7 @@ int firstFailingCheckAvx512(const float* llr, const DecoderTables& t)
     });
 }
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
-#pragma GCC pop_options
+#include "baseband/numeric/avx512_code_end.h"
 
 const LdpcMinSumKernels& avx512MinSumKernels()
 {
