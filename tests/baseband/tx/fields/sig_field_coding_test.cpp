@@ -15,6 +15,24 @@ namespace wi = ZD::wlan::internal;
 
 std::vector<double> valuesOf(const ZD::coder::array<double, 1>& a) { return {a.data(), a.data() + a.numel()}; }
 
+// g is the plan the tone plan works out for this bandwidth text.
+template <class BandwidthText>
+void expectThePlanOf(const BandwidthText& bandwidth, const wi::LegacySigGeometry& g)
+{
+    wi::LegacySigGeometry e;
+    e.fftLength = wi::vhtOFDMInfo(bandwidth, e.active, e.bins, e.binsCopy, e.dataPositions, e.pilotPositions,
+                                  e.sampleRate, e.cpLength, e.numSubchannels, e.numTones);
+    EXPECT_EQ(g.fftLength, e.fftLength);
+    EXPECT_EQ(g.sampleRate, e.sampleRate);
+    EXPECT_EQ(g.cpLength, e.cpLength);
+    EXPECT_EQ(g.numSubchannels, e.numSubchannels);
+    EXPECT_EQ(g.numTones, e.numTones);
+    EXPECT_EQ(valuesOf(g.active), valuesOf(e.active));
+    EXPECT_EQ(valuesOf(g.bins), valuesOf(e.bins));
+    EXPECT_EQ(valuesOf(g.dataPositions), valuesOf(e.dataPositions));
+    EXPECT_EQ(valuesOf(g.pilotPositions), valuesOf(e.pilotPositions));
+}
+
 // The SIG plan of every bandwidth the legacy fields know is built once and
 // is what the tone plan gives; another text is worked out into the caller's
 // geometry every time.
@@ -29,18 +47,7 @@ TEST(LegacySigGeometry, KnownBandwidthsAreBuiltOnceAsThePlanGivesThem)
         wi::LegacySigGeometry again;
         EXPECT_EQ(&wi::legacySigGeometry(bandwidth, again), &g);
 
-        wi::LegacySigGeometry e;
-        e.fftLength = wi::vhtOFDMInfo(bandwidth, e.active, e.bins, e.binsCopy, e.dataPositions, e.pilotPositions,
-                                      e.sampleRate, e.cpLength, e.numSubchannels, e.numTones);
-        EXPECT_EQ(g.fftLength, e.fftLength);
-        EXPECT_EQ(g.sampleRate, e.sampleRate);
-        EXPECT_EQ(g.cpLength, e.cpLength);
-        EXPECT_EQ(g.numSubchannels, e.numSubchannels);
-        EXPECT_EQ(g.numTones, e.numTones);
-        EXPECT_EQ(valuesOf(g.active), valuesOf(e.active));
-        EXPECT_EQ(valuesOf(g.bins), valuesOf(e.bins));
-        EXPECT_EQ(valuesOf(g.dataPositions), valuesOf(e.dataPositions));
-        EXPECT_EQ(valuesOf(g.pilotPositions), valuesOf(e.pilotPositions));
+        expectThePlanOf(bandwidth, g);
         EXPECT_EQ(g.dataPositions.numel(), 48 * static_cast<int>(g.numSubchannels));
     }
     // Other texts are worked out into the caller's geometry: CBW320 with its
@@ -69,18 +76,7 @@ TEST(LegacySigGeometry, FiveCharacterTextsOfKnownBandwidthsTakeThePlanBuiltOnce)
         wi::LegacySigGeometry other;
         EXPECT_EQ(&wi::legacySigGeometry(ZD::config::makeText(text), other), &g);
 
-        wi::LegacySigGeometry e;
-        e.fftLength = wi::vhtOFDMInfo(five, e.active, e.bins, e.binsCopy, e.dataPositions, e.pilotPositions,
-                                      e.sampleRate, e.cpLength, e.numSubchannels, e.numTones);
-        EXPECT_EQ(g.fftLength, e.fftLength);
-        EXPECT_EQ(g.sampleRate, e.sampleRate);
-        EXPECT_EQ(g.cpLength, e.cpLength);
-        EXPECT_EQ(g.numSubchannels, e.numSubchannels);
-        EXPECT_EQ(g.numTones, e.numTones);
-        EXPECT_EQ(valuesOf(g.active), valuesOf(e.active));
-        EXPECT_EQ(valuesOf(g.bins), valuesOf(e.bins));
-        EXPECT_EQ(valuesOf(g.dataPositions), valuesOf(e.dataPositions));
-        EXPECT_EQ(valuesOf(g.pilotPositions), valuesOf(e.pilotPositions));
+        expectThePlanOf(five, g);
     }
     const char lower[5] = {'c', 'b', 'w', '2', '0'};
     wi::LegacySigGeometry own;
