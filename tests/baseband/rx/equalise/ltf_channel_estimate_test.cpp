@@ -24,6 +24,10 @@
 
 namespace {
 
+// The two arrays' first n bytes are equal; empty arrays (whose data may be
+// null) are equal.
+bool sameBytes(const void* a, const void* b, std::size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
+
 using cd = std::complex<double>;
 constexpr double kShiftNs[8] = {0, -400, -200, -600, -350, -650, -100, -750};
 
@@ -297,7 +301,7 @@ TEST(LTFChannelEstimate, KeptCyclicShiftFactorsGiveTheSameShift)
         ZD::wlan::internal::cyclicShiftChannelEstimate(in, shifts, c.fft, subcarriers, expected);
         ZD::wlan::internal::cyclicShiftChannelEstimate(in, shifts, c.fft, subcarriers, actual, kept);
         ASSERT_EQ(actual.numel(), expected.numel());
-        EXPECT_EQ(std::memcmp(actual.data(), expected.data(), sizeof(creal32_T) * expected.numel()), 0)
+        EXPECT_TRUE(sameBytes(actual.data(), expected.data(), sizeof(creal32_T) * expected.numel()))
             << c.fft << " FFT, " << c.tones << " tones, " << streams << " streams, shift " << c.shifts[1];
     }
 }

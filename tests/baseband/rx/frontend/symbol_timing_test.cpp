@@ -166,7 +166,7 @@ TEST(SymbolTimingTest, OffsetsAreThoseOfTheDirectEnergySums)
     // spoils the positions reading it.
     const Case cases[] = {
         {"CBW20", 20, 1.0, 1, 1, -1},    {"CBW20", 20, 1.0, 2, 15, -1},  {"CBW20", 20, 1.0, 1, 16, -1},
-        {"CBW20", 20, 1.0, 3, 17, -1},   {"CBW80", 80, 1.0, 1, 27, -1},  {"CBW80", 80, 1.0, 2, 33, 700},
+        {"CBW20", 20, 1.0, 3, 17, -1},   {"CBW80", 80, 1.0, 1, 27, -1},  {"CBW80", 80, 1.0, 2, 33, 660},
         {"CBW160", 160, 1.0, 1, 53, 3},  {"CBW20", 20, 0.5, 2, 40, -1},  {"CBW320", 320, 1.0, 1, 103, -1},
         {"CBW20", 20, 1.0, 1, 5000, -1},
     };
@@ -181,6 +181,7 @@ TEST(SymbolTimingTest, OffsetsAreThoseOfTheDirectEnergySums)
         // The reference itself in the first column lifts one position over the noise.
         const int at = c.positions / 3;
         for (int g = 0; g < ref->size(0); ++g) columns[0][at + g] += cf((*ref)[g].re, (*ref)[g].im);
+        ASSERT_LT(c.notANumberAt, rows) << c.cbw << " " << c.positions << " positions";
         if (c.notANumberAt >= 0) columns[0][c.notANumberAt] = cf(NAN, 0.0F);
         const auto window = toArray(columns);
         const auto expected = directTiming(*ref, window, c.mhz, c.ratio);

@@ -11,6 +11,10 @@
 
 namespace {
 
+// The two arrays' first n bytes are equal; empty arrays (whose data may be
+// null) are equal.
+bool sameBytes(const void* a, const void* b, std::size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
+
 using ZD::coder::array;
 
 using txtest::RoadRun;
@@ -82,16 +86,13 @@ TEST(TransmitRoad, WaveformsAreTheSameWhenNoConfigurationsAreWanted)
         ASSERT_EQ(got.waveform.size(0), expected.waveform.size(0));
         ASSERT_EQ(got.waveform.size(1), expected.waveform.size(1));
         ASSERT_EQ(got.int16.numel(), expected.int16.numel());
-        EXPECT_EQ(std::memcmp(got.waveform.data(), expected.waveform.data(),
-                              sizeof(creal_T) * static_cast<std::size_t>(got.waveform.numel())),
-                  0);
-        EXPECT_EQ(std::memcmp(got.int16.data(), expected.int16.data(),
-                              sizeof(cint16_T) * static_cast<std::size_t>(got.int16.numel())),
-                  0);
+        EXPECT_TRUE(sameBytes(got.waveform.data(), expected.waveform.data(),
+                              sizeof(creal_T) * static_cast<std::size_t>(got.waveform.numel())));
+        EXPECT_TRUE(sameBytes(got.int16.data(), expected.int16.data(),
+                              sizeof(cint16_T) * static_cast<std::size_t>(got.int16.numel())));
         ASSERT_EQ(got.single.numel(), expected.single.numel());
-        EXPECT_EQ(std::memcmp(got.single.data(), expected.single.data(),
-                              sizeof(creal32_T) * static_cast<std::size_t>(got.single.numel())),
-                  0);
+        EXPECT_TRUE(sameBytes(got.single.data(), expected.single.data(),
+                              sizeof(creal32_T) * static_cast<std::size_t>(got.single.numel())));
         const bool sent = expected.refusal.empty();
         EXPECT_EQ(got.int16.numel(), sent && p.int16OutputRequested ? got.waveform.numel() : 0);
         EXPECT_EQ(got.single.numel(), sent && p.floatOutputRequested ? got.waveform.numel() : 0);
