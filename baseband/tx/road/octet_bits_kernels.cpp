@@ -7,11 +7,25 @@ void octetBitsGeneric(const std::uint8_t* octets, int n, signed char* bits)
     for (int i = 0; i < n; ++i) writeOctetBits(octets[i], bits + 8 * i);
 }
 
+void valueBitsGeneric(const double* values, int n, signed char* bits)
+{
+    for (int i = 0; i < n; ++i) writeOctetBits(static_cast<std::uint8_t>(static_cast<long long>(values[i])), bits + 8 * i);
+}
+
 const numeric::KernelRegistry<OctetBits, 2>& octetBitKernels()
 {
     static constexpr numeric::KernelRegistry<OctetBits, 2> registry({{
         {"generic", numeric::InstructionSet::generic, &octetBitsGeneric},
         {"avx512", numeric::InstructionSet::avx512, &octetBitsAvx512},
+    }});
+    return registry;
+}
+
+const numeric::KernelRegistry<ValueBits, 2>& valueBitKernels()
+{
+    static constexpr numeric::KernelRegistry<ValueBits, 2> registry({{
+        {"generic", numeric::InstructionSet::generic, &valueBitsGeneric},
+        {"avx512", numeric::InstructionSet::avx512, &valueBitsAvx512},
     }});
     return registry;
 }

@@ -28,26 +28,21 @@ const array<double, 2>& firstMPDU(const array<ZD::cell_wrap_9, 1>& users)
     return users[0].f1[0].f1;
 }
 
-// Bits of the octets (held as any number type), each least significant bit first.
-template <typename Octet>
-void octetBits(const Octet* octets, int n, array<signed char, 1>& bits)
+// Bits of the octets, each least significant bit first.
+void octetBits(const unsigned char* octets, int n, array<signed char, 1>& bits)
 {
     bits.set_size(8 * n);
-    signed char* out = bits.data();
     static ZD::wlan::internal::OctetBits* const kernel = ZD::wlan::internal::octetBitKernels().best().function;
-    if constexpr (std::is_same_v<Octet, unsigned char>) {
-        kernel(octets, n, out);
-    } else {
-        // Blocks of octets made bytes (the lowest eight bits of each as an
-        // integer) for the byte kernel.
-        constexpr int kBlock = 256;
-        std::uint8_t block[kBlock];
-        for (int i = 0; i < n; i += kBlock) {
-            const int m = std::min(kBlock, n - i);
-            for (int k = 0; k < m; ++k) block[k] = static_cast<std::uint8_t>(static_cast<long long>(octets[i + k]));
-            kernel(block, m, out + 8 * i);
-        }
-    }
+    kernel(octets, n, bits.data());
+}
+
+// Bits of octets held as numbers: the low eight bits of each value cut to a
+// whole number, least significant bit first.
+void octetBits(const double* octets, int n, array<signed char, 1>& bits)
+{
+    bits.set_size(8 * n);
+    static ZD::wlan::internal::ValueBits* const kernel = ZD::wlan::internal::valueBitKernels().best().function;
+    kernel(octets, n, bits.data());
 }
 
 // The first trunc(numTxAntennas) columns of the generator's output. When
