@@ -190,23 +190,6 @@ namespace {
 
 using Block = LdpcBlock;  // every Z is at most 81
 
-constexpr int kLdpcMaxBlockRows = 12;  // the most block rows of any of the codes
-
-// The z bits of the packed stream that begin at bit `first`.
-Block blockAt(const std::uint64_t* words, int first, int z)
-{
-    const int w = first >> 6;
-    const int shift = first & 63;
-    std::uint64_t lo = words[w];
-    std::uint64_t hi = words[w + 1];
-    if (shift != 0) {
-        lo = (lo >> shift) | (hi << (64 - shift));
-        hi = (hi >> shift) | (words[w + 2] << (64 - shift));
-    }
-    const Block mask = z == 128 ? ~Block(0) : (Block(1) << z) - 1;
-    return ((static_cast<Block>(hi) << 64) | lo) & mask;
-}
-
 // The block times the identity with its columns shifted right by p: element i
 // of the product is element (i + p) mod z of the block.
 Block rotated(Block v, int p, int z, Block mask)
@@ -215,56 +198,6 @@ Block rotated(Block v, int p, int z, Block mask)
 }
 
 Block blockMask(int z) { return z == 128 ? ~Block(0) : (Block(1) << z) - 1; }
-
-// Lists the shifted blocks of the code's information part: (block row << 8 |
-// shift) block column after block column, the end of each column's run.
-void listInfoBlocks(const LdpcCode& code, std::vector<std::uint16_t>& blocks, std::vector<int>& columnEnds)
-{
-    const int mb = code.blockRows;
-    const int infoCols = code.blockCols - mb;
-    blocks.clear();
-    columnEnds.clear();
-    for (int c = 0; c < infoCols; ++c) {
-        const signed char* column = code.table + c * mb;
-        for (int r = 0; r < mb; ++r) {
-            if (column[r] >= 0) blocks.push_back(static_cast<std::uint16_t>((r << 8) | column[r]));
-        }
-        columnEnds.push_back(static_cast<int>(blocks.size()));
-    }
-}
-
-// The information part's sums A * x of one codeword, one per block row of
-// the prototype, from the listed blocks. Each block x is laid out twice
-// over, x | x << z, in four words, so that its rotation by p is the z bits
-// from bit p of the doubled block: two words shifted together, the masks
-// applied to the sums at the end.
-void quasiCyclicSums(const LdpcCode& code, const std::uint16_t* blocks, const int* columnEnds,
-                     const std::uint64_t* words, Block* sums)
-{
-    const int z = code.expansion;
-    const int mb = code.blockRows;
-    const int infoCols = code.blockCols - mb;
-    std::uint64_t low[kLdpcMaxBlockRows] = {};
-    std::uint64_t high[kLdpcMaxBlockRows] = {};
-    for (int c = 0, e = 0; c < infoCols; ++c) {
-        const Block x = blockAt(words, c * z, z);
-        const Block first = z == 128 ? x : x | (x << z);
-        const Block second = z == 128 ? x : x >> (128 - z);
-        const std::uint64_t doubled[4] = {static_cast<std::uint64_t>(first), static_cast<std::uint64_t>(first >> 64),
-                                          static_cast<std::uint64_t>(second), static_cast<std::uint64_t>(second >> 64)};
-        for (; e < columnEnds[c]; ++e) {
-            const int r = blocks[e] >> 8;
-            const int p = blocks[e] & 0xFF;
-            const std::uint64_t* d = doubled + (p >> 6);
-            const int s = p & 63;
-            // (d[1] << 1) << (63 - s) is d[1] << (64 - s), and nothing for s = 0.
-            low[r] ^= (d[0] >> s) | ((d[1] << 1) << (63 - s));
-            high[r] ^= (d[1] >> s) | ((d[2] << 1) << (63 - s));
-        }
-    }
-    const Block mask = blockMask(z);
-    for (int r = 0; r < mb; ++r) sums[r] = ((static_cast<Block>(high[r]) << 64) | low[r]) & mask;
-}
 
 // The shift t of a parity part made of one first column and a dual diagonal
 // (block column j >= 1 holding unshifted identities at block rows j - 1 and
@@ -337,21 +270,20 @@ void ldpcEncodeCore(LdpcEncoderCache& cache, const coder::array<signed char, 2>&
     if (work.packed.size() < wordCount) work.packed.resize(wordCount);
     const int z = code.expansion;
     const int mb = code.blockRows;
-    if (mb > kLdpcMaxBlockRows || z > 128) throw std::logic_error("LDPC prototype larger than the block encoder holds");
     if (!cache.parityFormExamined[index]) {
+        describeLdpcInfoPart(code, cache.infoParts[index]);
         cache.dualDiagonalShift[index] = dualDiagonalShift(code);
-        listInfoBlocks(code, cache.infoBlocks[index], cache.infoColumnEnds[index]);
         cache.parityFormExamined[index] = true;
     }
     const int unpaired = cache.dualDiagonalShift[index];
     static PackLdpcBits* const packBits = ldpcBitPackKernels().best().function;
     static UnpackLdpcBlocks* const unpackBlocks = ldpcBlockUnpackKernels().best().function;
-    const std::uint16_t* infoBlocks = cache.infoBlocks[index].data();
-    const int* infoColumnEnds = cache.infoColumnEnds[index].data();
+    static LdpcInfoSums* const infoSums = ldpcInfoSumKernels().best().function;
+    const LdpcInfoPart& infoPart = cache.infoParts[index];
     for (int c = 0; c < codewords; ++c) {
         packBits(info.data() + static_cast<long>(c) * k, k, work.packed.data());
         Block sums[kLdpcMaxBlockRows];
-        quasiCyclicSums(code, infoBlocks, infoColumnEnds, work.packed.data(), sums);
+        infoSums(infoPart, work.packed.data(), sums);
         signed char* out = parity.data() + static_cast<long>(c) * m;
         if (unpaired >= 0) {
             Block blocks[kLdpcMaxBlockRows];

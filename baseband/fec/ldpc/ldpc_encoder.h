@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "baseband/fec/ldpc/ldpc_encoder_config.h"
+#include "baseband/fec/ldpc/ldpc_info_sums.h"
 #include "baseband/fec/ldpc/ldpc_prototypes.h"
 #include "baseband/numeric/coder_array.h"
 
@@ -49,13 +50,11 @@ struct LdpcEncoderCache {
     bool ldpcEncoderConfigured[kLdpcCodeCount] = {};
     // Per code, once examined (parityFormExamined): the one unpaired shift
     // of the first parity column of a dual-diagonal parity part, or -1 for a
-    // parity part of another form; the shifted blocks of its information
-    // part, block column after block column, each as (block row << 8 |
-    // shift), and the end of each block column's run in that list.
+    // parity part of another form, and its information part as the sum
+    // kernels read it.
     bool parityFormExamined[kLdpcCodeCount] = {};
     int dualDiagonalShift[kLdpcCodeCount] = {};
-    std::vector<std::uint16_t> infoBlocks[kLdpcCodeCount];
-    std::vector<int> infoColumnEnds[kLdpcCodeCount];
+    LdpcInfoPart infoParts[kLdpcCodeCount];
     LdpcEncoderWork work;
 };
 
