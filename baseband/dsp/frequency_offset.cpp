@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "baseband/dsp/sine_cosine_kernels.h"
 #include "baseband/numeric/array_functions.h"
 
 namespace ZD {
@@ -11,9 +12,11 @@ namespace ZD {
 namespace {
 
 // The phasors of samples first .. first + count - 1 into p: the times and
-// phases on vectors, then one sine and cosine each.
+// phases on vectors, then the sines and cosines of a run together where the
+// phases are purely imaginary (a finite time and offset).
 void makePhasors(int first, int count, float rate, float df, creal32_T* p)
 {
+    static SineCosineKernel* const sineCosine = sineCosineKernels().best().function;
     const float omega = df * 6.2831855F;
     const float dfZero = df * 0.0F;
     const float omegaZero = omega * 0.0F;
@@ -26,10 +29,14 @@ void makePhasors(int first, int count, float rate, float df, creal32_T* p)
             re[i] = t * dfZero - omegaZero;
             im[i] = t * omega + t * 0.0F;
         }
+        if (std::all_of(re, re + n, [](float r) { return r == 0.0F; })) {
+            sineCosine(im, n, p + done);
+            continue;
+        }
         for (int i = 0; i < n; ++i) {
             creal32_T& v = p[done + i];
             if (re[i] == 0.0F) {
-                v = {std::cos(im[i]), std::sin(im[i])};
+                sineCosine(im + i, 1, &v);
             } else {
                 v = {re[i], im[i]};
                 b_exp(v);

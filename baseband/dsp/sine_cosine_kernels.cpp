@@ -1,0 +1,21 @@
+#include "baseband/dsp/sine_cosine_kernels.h"
+
+#include <cmath>
+
+namespace ZD {
+
+void sineCosineGeneric(const float* phase, int n, creal32_T* out)
+{
+    for (int i = 0; i < n; ++i) out[i] = {std::cos(phase[i]), std::sin(phase[i])};
+}
+
+const numeric::KernelRegistry<SineCosineKernel, 2>& sineCosineKernels()
+{
+    static const auto registry = numeric::makeKernelRegistry<SineCosineKernel>({
+        {"generic", numeric::InstructionSet::generic, &sineCosineGeneric},
+        {"avx2", numeric::InstructionSet::avx2, &sineCosineAvx2},
+    });
+    return registry;
+}
+
+}  // namespace ZD
