@@ -18,7 +18,6 @@ struct LdpcCodecCache {
     LdpcEncoderCache encoder;
     LdpcDecoderCache decoder;
     comm::internal::ldpc::DecoderWorkspace decoderWork;
-    coder::array<signed char, 2> infoBlock;    // K x codewords
     coder::array<signed char, 2> parityBlock;  // M x codewords
     std::vector<float> softBlock;              // N x codewords
     std::vector<signed char> decodedBlock;     // K x codewords

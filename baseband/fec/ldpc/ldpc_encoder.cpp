@@ -250,41 +250,39 @@ void solveDualDiagonal(const LdpcCode& code, int unpaired, const Block* sums, Bl
 
 }  // namespace
 
-void ldpcEncodeCore(LdpcEncoderCache& cache, const coder::array<signed char, 2>& info, double rate,
-                    coder::array<signed char, 2>& parity)
+void ldpcEncodePayloads(LdpcEncoderCache& cache, int codeIndex, const signed char* data, const int* payloads,
+                        int codewords, signed char* parity)
 {
-    const int index = findLdpcCodeByInfoLength(rate, info.size(0));
-    if (index < 0) {
-        throw std::invalid_argument("no LDPC code of rate " + std::to_string(rate) + " with " +
-                                    std::to_string(info.size(0)) + " information bits");
-    }
-    const ldpcEncoderConfig& config = ldpcEncoderConfigFor(cache, index);
-    const LdpcCode& code = ldpcCode(index);
+    const ldpcEncoderConfig& config = ldpcEncoderConfigFor(cache, codeIndex);
+    const LdpcCode& code = ldpcCode(codeIndex);
     const int k = code.infoBits();
     const int m = code.parityBits();
-    const int codewords = info.size(1);
-    parity.set_size(m, codewords);
     LdpcEncoderWork& work = cache.work;
     growWork(work, m);
     const std::size_t wordCount = static_cast<std::size_t>(k / 64 + 3);
     if (work.packed.size() < wordCount) work.packed.resize(wordCount);
     const int z = code.expansion;
     const int mb = code.blockRows;
-    if (!cache.parityFormExamined[index]) {
-        describeLdpcInfoPart(code, cache.infoParts[index]);
-        cache.dualDiagonalShift[index] = dualDiagonalShift(code);
-        cache.parityFormExamined[index] = true;
+    if (!cache.parityFormExamined[codeIndex]) {
+        describeLdpcInfoPart(code, cache.infoParts[codeIndex]);
+        cache.dualDiagonalShift[codeIndex] = dualDiagonalShift(code);
+        cache.parityFormExamined[codeIndex] = true;
     }
-    const int unpaired = cache.dualDiagonalShift[index];
+    const int unpaired = cache.dualDiagonalShift[codeIndex];
     static PackLdpcBits* const packBits = ldpcBitPackKernels().best().function;
     static UnpackLdpcBlocks* const unpackBlocks = ldpcBlockUnpackKernels().best().function;
     static LdpcInfoSums* const infoSums = ldpcInfoSumKernels().best().function;
-    const LdpcInfoPart& infoPart = cache.infoParts[index];
+    const LdpcInfoPart& infoPart = cache.infoParts[codeIndex];
+    std::uint64_t* words = work.packed.data();
     for (int c = 0; c < codewords; ++c) {
-        packBits(info.data() + static_cast<long>(c) * k, k, work.packed.data());
+        const int payload = payloads[c];
+        packBits(data, payload, words);  // zeros up to word payload / 64 + 2
+        std::fill(words + std::min<std::size_t>(static_cast<std::size_t>(payload / 64 + 3), wordCount),
+                  words + wordCount, std::uint64_t{0});
+        data += payload;
         Block sums[kLdpcMaxBlockRows];
-        infoSums(infoPart, work.packed.data(), sums);
-        signed char* out = parity.data() + static_cast<long>(c) * m;
+        infoSums(infoPart, words, sums);
+        signed char* out = parity + static_cast<long>(c) * m;
         if (unpaired >= 0) {
             Block blocks[kLdpcMaxBlockRows];
             solveDualDiagonal(code, unpaired, sums, blocks);
@@ -294,6 +292,22 @@ void ldpcEncodeCore(LdpcEncoderCache& cache, const coder::array<signed char, 2>&
             solveParity(config.encoding, m, work, out);
         }
     }
+}
+
+void ldpcEncodeCore(LdpcEncoderCache& cache, const coder::array<signed char, 2>& info, double rate,
+                    coder::array<signed char, 2>& parity)
+{
+    const int index = findLdpcCodeByInfoLength(rate, info.size(0));
+    if (index < 0) {
+        throw std::invalid_argument("no LDPC code of rate " + std::to_string(rate) + " with " +
+                                    std::to_string(info.size(0)) + " information bits");
+    }
+    const LdpcCode& code = ldpcCode(index);
+    const int codewords = info.size(1);
+    parity.set_size(code.parityBits(), codewords);
+    std::vector<int>& payloads = cache.work.payloads;
+    payloads.assign(static_cast<std::size_t>(codewords), code.infoBits());
+    ldpcEncodePayloads(cache, index, info.data(), payloads.data(), codewords, parity.data());
 }
 
 }  // namespace wlan::internal

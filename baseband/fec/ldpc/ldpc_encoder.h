@@ -27,6 +27,7 @@ struct LdpcEncoderWork {
     std::vector<unsigned char> sums;     // A * x, then the partly solved vector
     std::vector<unsigned char> ordered;  // the same in the order of rowOrder
     std::vector<std::uint64_t> packed;   // the information bits of one codeword, 64 a word
+    std::vector<int> payloads;           // the information bits each codeword takes
 };
 
 // Parity (M x C) of every column of info (K x C) under one configuration, in
@@ -71,5 +72,12 @@ const ldpcEncoderConfig& ldpcEncoderConfigFor(LdpcEncoderCache& cache, int codeI
 // (rate, K) is not one of the sixteen codes.
 void ldpcEncodeCore(LdpcEncoderCache& cache, const coder::array<signed char, 2>& info, double rate,
                     coder::array<signed char, 2>& parity);
+
+// The parity bits (M per codeword, one codeword after another) of `codewords`
+// codewords of code `codeIndex` whose information bits are payloads[c] bits
+// taken in turn from data (any non-zero bit counts as 1) and zeros up to K.
+// Each payload must be at most K.
+void ldpcEncodePayloads(LdpcEncoderCache& cache, int codeIndex, const signed char* data, const int* payloads,
+                        int codewords, signed char* parity);
 
 }  // namespace ZD::wlan::internal

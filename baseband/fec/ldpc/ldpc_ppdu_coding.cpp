@@ -11,10 +11,11 @@
 namespace ZD::wlan::internal {
 namespace {
 
-// A whole, non-negative count read from a parameter.
+// A whole, non-negative count read from a parameter (within the range, a
+// value is whole exactly when its conversion to int converts back to it).
 int countOf(double value, const char* what)
 {
-    if (!(value >= 0.0 && value <= 1e9) || value != std::floor(value)) {
+    if (!(value >= 0.0 && value <= 1e9) || static_cast<double>(static_cast<int>(value)) != value) {
         throw std::invalid_argument(std::string("LDPC ") + what + " must be a whole non-negative count, got " +
                                     std::to_string(value));
     }
@@ -82,14 +83,14 @@ private:
     int length_;
 };
 
-const LdpcCode& codeOf(double rate, int codewordLength)
+int codeIndexOf(double rate, int codewordLength)
 {
     const int index = findLdpcCode(rate, codewordLength);
     if (index < 0) {
         throw std::invalid_argument("no LDPC code of rate " + std::to_string(rate) + " and length " +
                                     std::to_string(codewordLength));
     }
-    return ldpcCode(index);
+    return index;
 }
 
 // 2^100: a shortened bit is a certain zero.
@@ -105,7 +106,8 @@ void wlanLDPCEncode(LdpcCodecCache& cache, const coder::array<signed char, 1>& d
 {
     const CodewordPlan plan(payloadBits, shorteningBits, puncturedBits, repeatedBits, numCodewords, codewordLength);
     const int total = countOf(std::trunc(availableBits), "available bit count");
-    const LdpcCode& code = codeOf(rate, plan.length());
+    const int codeIndex = codeIndexOf(rate, plan.length());
+    const LdpcCode& code = ldpcCode(codeIndex);
     const int k = code.infoBits();
     const int mParity = code.parityBits();
     const int codewords = plan.codewords();
@@ -129,22 +131,20 @@ void wlanLDPCEncode(LdpcCodecCache& cache, const coder::array<signed char, 1>& d
                                     std::to_string(total) + " available");
     }
 
-    cache.infoBlock.set_size(k, codewords);
-    long s = 0;
-    for (int m = 0; m < codewords; ++m) {
-        const CodewordBits c = plan.at(m, k);
-        signed char* column = cache.infoBlock.data() + static_cast<long>(m) * k;
-        std::copy(dataBits.data() + s, dataBits.data() + s + c.payload, column);
-        std::fill(column + c.payload, column + k, static_cast<signed char>(0));
-        s += c.payload;
-    }
-    ldpcEncodeCore(cache.encoder, cache.infoBlock, code.rate(), cache.parityBlock);
+    // Each codeword's information bits read where they lie in the data bits,
+    // the shortening zeros added by the encoder.
+    std::vector<int>& payloads = cache.encoder.work.payloads;
+    payloads.resize(static_cast<std::size_t>(codewords));
+    for (int m = 0; m < codewords; ++m) payloads[static_cast<std::size_t>(m)] = plan.at(m, k).payload;
+    cache.parityBlock.set_size(mParity, codewords);
+    ldpcEncodePayloads(cache.encoder, codeIndex, dataBits.data(), payloads.data(), codewords,
+                       cache.parityBlock.data());
 
     codedBits.set_size(total);
     signed char* out = codedBits.data();
+    const signed char* info = dataBits.data();
     for (int m = 0; m < codewords; ++m) {
         const CodewordBits c = plan.at(m, k);
-        const signed char* info = cache.infoBlock.data() + static_cast<long>(m) * k;
         const signed char* parity = cache.parityBlock.data() + static_cast<long>(m) * mParity;
         if (puncture) {
             out = std::copy(info, info + c.payload, out);
@@ -161,6 +161,7 @@ void wlanLDPCEncode(LdpcCodecCache& cache, const coder::array<signed char, 1>& d
                 left -= fromInfo + fromParity;
             }
         }
+        info += c.payload;
     }
 }
 

@@ -103,6 +103,39 @@ TEST_P(LdpcCodeEncoder, BlockwiseEncodingMatchesTheColumnWalk)
     for (int i = 0; i < walked.numel(); ++i) ASSERT_EQ(blockwise[i], walked[i]) << ref().name() << " parity " << i;
 }
 
+// Payloads read where they lie, shorter than K (down to none) after a full
+// one, so that words left from an earlier codeword would show: the parity of
+// each payload padded with zeros to K, as the column walk gives it.
+TEST_P(LdpcCodeEncoder, PayloadsInPlaceEncodeAsZeroPaddedColumns)
+{
+    LdpcEncoderCache cache;
+    ldpcEncodeCore_init(cache);
+    std::mt19937 rng(91 + GetParam());
+    const signed char values[4] = {0, 1, -3, 7};
+    const int k = ref().k();
+    const std::vector<int> payloads = {k, k - 1, 0, 65, k / 2, k - 64, 1, k};
+    const int codewords = static_cast<int>(payloads.size());
+    std::vector<signed char> data;
+    coder::array<signed char, 2> padded;
+    padded.set_size(k, codewords);
+    for (int c = 0; c < codewords; ++c) {
+        for (int i = 0; i < k; ++i) {
+            const signed char b = i < payloads[static_cast<std::size_t>(c)] ? values[rng() % 4] : 0;
+            padded.at(i, c) = b;
+            if (i < payloads[static_cast<std::size_t>(c)]) data.push_back(b);
+        }
+    }
+    const int index = findLdpcCode(ref().rate(), ref().n);
+    std::vector<signed char> parity(static_cast<std::size_t>(ref().m() * codewords), 9);
+    ldpcEncodePayloads(cache, index, data.data(), payloads.data(), codewords, parity.data());
+    coder::array<signed char, 2> walked;
+    ZD::ldpcEncode(padded, ldpcEncoderConfigFor(cache, index), walked);
+    ASSERT_EQ(walked.numel(), static_cast<int>(parity.size()));
+    for (int i = 0; i < walked.numel(); ++i) {
+        ASSERT_EQ(parity[static_cast<std::size_t>(i)], walked[i]) << ref().name() << " parity " << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllCodes, LdpcCodeEncoder, ::testing::Range(0, 16));
 
 TEST(LdpcEncoderConfig, ParityEntryCountsOfTheDerivation)
