@@ -13,47 +13,56 @@ namespace ZD::wlan::internal {
 
 namespace {
 
-// Eight parts as partToInt16 converts them, as eight int16. The scaled and
-// clamped value v is rounded half away from zero as trunc(v + c), c the
-// double below 1/2 with the sign of v. For v >= 0 with a fraction below 1/2,
-// the fraction is at least one unit of v under 1/2, so v + c is at most the
-// double just under the next whole number and rounds to no more; with a
-// fraction of 1/2 or more, v + c is within 2^-54 of the next whole number
-// or beyond it, and the double under that whole number is at least 2^-53
-// away (v >= 1/2), so the sum rounds to it (a tie, at 1 - 2^-54, to the even
-// 1). Negative v the same with the signs turned.
-__m128i roundedEight(__m512d x)
+// The scaled and clamped value of eight parts plus c, the double below 1/2
+// with the sign of the value, whose truncation is the value rounded half
+// away from zero as partToInt16 rounds it. For v >= 0 with a fraction below
+// 1/2, the fraction is at least one unit of v under 1/2, so v + c is at most
+// the double just under the next whole number and rounds to no more; with a
+// fraction of 1/2 or more, v + c is within 2^-54 of the next whole number or
+// beyond it, and the double under that whole number is at least 2^-53 away
+// (v >= 1/2), so the sum rounds to it (a tie, at 1 - 2^-54, to the even 1).
+// Negative v the same with the signs turned.
+__m512d roundingSum(__m512d x)
 {
     const __m512d v = _mm512_min_pd(_mm512_max_pd(_mm512_mul_pd(x, _mm512_set1_pd(32767.0)), _mm512_set1_pd(-32768.0)),
                                     _mm512_set1_pd(32767.0));
     const __m512d half = _mm512_or_pd(_mm512_and_pd(v, _mm512_set1_pd(-0.0)), _mm512_set1_pd(0.49999999999999994));
-    return _mm256_cvtsepi32_epi16(_mm512_cvttpd_epi32(_mm512_add_pd(v, half)));
+    return _mm512_add_pd(v, half);
 }
 
-// The lanes of x whose x - x is not a number: those that are not finite.
-__mmask8 notFinite(__m512d x)
+// Sixteen parts as partToInt16 converts them, as sixteen int16: both sets of
+// eight truncated to int32 and narrowed by one saturating conversion (the
+// truncated values lie in the 16-bit range, so it changes none of them).
+__m256i roundedSixteen(__m512d first, __m512d second)
 {
-    const __m512d d = _mm512_sub_pd(x, x);
-    return _mm512_cmp_pd_mask(d, d, _CMP_UNORD_Q);
+    const __m512i whole = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvttpd_epi32(roundingSum(first))),
+                                             _mm512_cvttpd_epi32(roundingSum(second)), 1);
+    return _mm512_cvtsepi32_epi16(whole);
 }
 
 }  // namespace
 
 double peakSquaredAvx512(const double* w, std::ptrdiff_t n)
 {
-    // Four samples a register: each part's square plus that of the other
-    // part of its sample (re^2 + im^2 in the lane of re, the same sum in the
-    // lane of im), max(m, peak) keeping the peak when m is not a number.
+    // Eight samples a register: the squares of two registers of parts
+    // gathered into one of real parts' squares and one of imaginary parts',
+    // so that one sum gives re^2 + im^2 of eight samples, each once;
+    // max(m, peak) keeps the peak when m is not a number.
+    const __m512i realLanes = _mm512_set_epi64(14, 12, 10, 8, 6, 4, 2, 0);
+    const __m512i imaginaryLanes = _mm512_set_epi64(15, 13, 11, 9, 7, 5, 3, 1);
+    auto squared = [&](const double* at) {
+        const __m512d a = _mm512_loadu_pd(at);
+        const __m512d b = _mm512_loadu_pd(at + 8);
+        const __m512d sa = _mm512_mul_pd(a, a);
+        const __m512d sb = _mm512_mul_pd(b, b);
+        return _mm512_add_pd(_mm512_permutex2var_pd(sa, realLanes, sb), _mm512_permutex2var_pd(sa, imaginaryLanes, sb));
+    };
     std::ptrdiff_t i = 0;
     __m512d peakA = _mm512_setzero_pd();
     __m512d peakB = _mm512_setzero_pd();
-    for (; i + 8 <= n; i += 8) {
-        const __m512d a = _mm512_loadu_pd(w + 2 * i);
-        const __m512d b = _mm512_loadu_pd(w + 2 * i + 8);
-        const __m512d sa = _mm512_mul_pd(a, a);
-        const __m512d sb = _mm512_mul_pd(b, b);
-        peakA = _mm512_max_pd(_mm512_add_pd(sa, _mm512_permute_pd(sa, 0x55)), peakA);
-        peakB = _mm512_max_pd(_mm512_add_pd(sb, _mm512_permute_pd(sb, 0x55)), peakB);
+    for (; i + 16 <= n; i += 16) {
+        peakA = _mm512_max_pd(squared(w + 2 * i), peakA);
+        peakB = _mm512_max_pd(squared(w + 2 * i + 16), peakB);
     }
     double lanes[8];
     _mm512_storeu_pd(lanes, _mm512_max_pd(peakA, peakB));
@@ -66,19 +75,21 @@ bool dividePartsAvx512(double* parts, std::ptrdiff_t n, double divisor, std::int
 {
     std::ptrdiff_t i = 0;
     const __m512d d = _mm512_set1_pd(divisor);
-    __mmask8 bad = 0;
+    // q - q is +0 for a finite quotient and not a number otherwise; their sum
+    // stays +0 until one is not a number, and is not a number from then on.
+    __m512d unfinishedA = _mm512_setzero_pd();
+    __m512d unfinishedB = _mm512_setzero_pd();
     for (; i + 16 <= n; i += 16) {
         const __m512d first = _mm512_div_pd(_mm512_loadu_pd(parts + i), d);
         const __m512d second = _mm512_div_pd(_mm512_loadu_pd(parts + i + 8), d);
         _mm512_storeu_pd(parts + i, first);
         _mm512_storeu_pd(parts + i + 8, second);
-        bad = static_cast<__mmask8>(bad | notFinite(first) | notFinite(second));
-        if (int16) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(int16 + i), roundedEight(first));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(int16 + i + 8), roundedEight(second));
-        }
+        unfinishedA = _mm512_add_pd(unfinishedA, _mm512_sub_pd(first, first));
+        unfinishedB = _mm512_add_pd(unfinishedB, _mm512_sub_pd(second, second));
+        if (int16) _mm256_storeu_si256(reinterpret_cast<__m256i*>(int16 + i), roundedSixteen(first, second));
     }
-    bool finite = bad == 0;
+    const __m512d unfinished = _mm512_add_pd(unfinishedA, unfinishedB);
+    bool finite = _mm512_cmp_pd_mask(unfinished, unfinished, _CMP_UNORD_Q) == 0;
     for (; i < n; ++i) finite &= dividePart(parts[i], divisor, int16 ? int16 + i : nullptr);
     return finite;
 }

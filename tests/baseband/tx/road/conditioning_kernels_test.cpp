@@ -141,18 +141,20 @@ TEST(ConditioningKernels, PeakIsTheLargestSquareOfTheNumbersWherePlaced)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    for (std::size_t samples : {0u, 1u, 5u, 8u, 9u, 17u, 500u}) {
+    for (std::size_t samples : {0u, 1u, 5u, 8u, 9u, 16u, 17u, 31u, 32u, 33u, 500u}) {
         const std::vector<double> clean = testParts(2 * samples);
         for (std::size_t bad = 0; bad <= samples; ++bad) {
-            for (const double value : {nan, inf}) {
+            for (const double value : {nan, inf, -nan, -inf}) {
                 std::vector<double> parts = clean;
-                if (bad < samples) parts[2 * bad + 1] = value;  // bad == samples: none
+                // bad == samples: none; the real part of a sample, or the imaginary one.
+                const bool real = value < 0.0 || std::signbit(value);
+                if (bad < samples) parts[2 * bad + (real ? 0 : 1)] = value;
                 double expected = 0.0;
                 for (std::size_t i = 0; i < samples; ++i) {
                     const double m = parts[2 * i] * parts[2 * i] + parts[2 * i + 1] * parts[2 * i + 1];
                     if (m > expected) expected = m;
                 }
-                if (value == inf && bad < samples) {
+                if (std::isinf(value) && bad < samples) {
                     EXPECT_EQ(expected, inf);
                 }
                 for (const auto& k : peakSquaredKernels().available()) {
