@@ -107,9 +107,12 @@ bool prepareBccSymbolPoints(BccSymbolPointTables& t, double rate, int ndbps, int
     }
     // Row (q, v): the XOR of the single-bit rows of v's bits, each from the
     // row of v without its lowest bit.
-    t.rows.assign(rowCount * static_cast<std::size_t>(rowWords), 0);
+    constexpr std::size_t kBlockBytes = 8 * kBlockWords;
+    t.rows.assign(rowCount * static_cast<std::size_t>(rowWords) + kBlockWords - 1, 0);
+    const auto misplaced = reinterpret_cast<std::uintptr_t>(t.rows.data()) % kBlockBytes;
+    t.rowLead = misplaced == 0 ? 0 : (kBlockBytes - misplaced) / 8;
     for (int q = 0; q < chunks; ++q) {
-        std::uint64_t* base = t.rows.data() + static_cast<std::size_t>(q) * kChunkValues * rowWords;
+        std::uint64_t* base = t.rows.data() + t.rowLead + static_cast<std::size_t>(q) * kChunkValues * rowWords;
         for (int v = 1; v < kChunkValues; ++v) {
             const int low = __builtin_ctz(static_cast<unsigned>(v));
             const std::uint64_t* rest = base + static_cast<std::size_t>(v & (v - 1)) * rowWords;
@@ -127,6 +130,21 @@ bool prepareBccSymbolPoints(BccSymbolPointTables& t, double rate, int ndbps, int
     t.chunks = chunks;
     t.rowWords = rowWords;
     return true;
+}
+
+void readLabelAxes(const creal_T* byLabel, int nbpscs, BccSymbolPointTables::LabelAxes& a)
+{
+    a.byLabel = byLabel;
+    a.nbpscs = nbpscs;
+    a.lowBits = nbpscs / 2;
+    const unsigned lowMask = (1U << a.lowBits) - 1U;
+    for (unsigned high = 0; high < 1U << (nbpscs - a.lowBits); ++high) a.real[high] = byLabel[high << a.lowBits].re;
+    for (unsigned low = 0; low <= lowMask; ++low) a.imag[low] = byLabel[low].im;
+    a.split = true;
+    for (unsigned l = 0; l < 1U << nbpscs; ++l) {
+        a.split = a.split && std::memcmp(&byLabel[l].re, &a.real[l >> a.lowBits], sizeof(double)) == 0 &&
+                  std::memcmp(&byLabel[l].im, &a.imag[l & lowMask], sizeof(double)) == 0;
+    }
 }
 
 namespace bcc_symbol_points {
@@ -159,6 +177,12 @@ struct GenericSum {
         std::copy(acc, acc + W, out);
 #endif
     }
+
+    static void points(const BccSymbolPointTables&, const std::uint8_t* label, int labels, const creal_T* byLabel,
+                       creal_T* out)
+    {
+        for (int p = 0; p < labels; ++p) out[p] = byLabel[label[p]];
+    }
 };
 
 }  // namespace
@@ -184,7 +208,9 @@ void mapBccSymbols(BccSymbolPointTables& t, std::span<const signed char> message
 {
     static BccSymbolMapKernel* const best = bccSymbolMapKernels().best().function;
     packMessage(message, t.packed);
-    (kernel ? kernel : best)(t, nsym, pointsByLabel(t.nbpscs).data(), points.data());
+    const creal_T* byLabel = pointsByLabel(t.nbpscs).data();
+    if (t.axes.byLabel != byLabel || t.axes.nbpscs != t.nbpscs) readLabelAxes(byLabel, t.nbpscs, t.axes);
+    (kernel ? kernel : best)(t, nsym, byLabel, points.data());
 }
 
 }  // namespace ZD::wlan::internal

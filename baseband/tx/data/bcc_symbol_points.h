@@ -27,11 +27,31 @@ struct BccSymbolPointTables {
     int chunks = 0;    // runs of four message bits a symbol's labels depend on
     int rowWords = 0;  // 64-bit words of a row: one byte per label, whole 64-byte blocks
     // Row (chunk q, value v of its four bits, first in bit 0) at
-    // (q * 16 + v) * rowWords: the labels those bits give, the label of point
-    // p in byte p.
+    // firstRow() + (q * 16 + v) * rowWords: the labels those bits give, the
+    // label of point p in byte p. The rows start on a 64-byte boundary (when
+    // built; a copy keeps them at the same place in its words), so that no
+    // block of a row is split over two cache lines.
     std::vector<std::uint64_t> rows;
+    std::size_t rowLead = 0;  // words of `rows` before the first row
+    const std::uint64_t* firstRow() const { return rows.data() + rowLead; }
     std::vector<std::uint8_t> packed;  // the message as bits, first in bit 0, behind eight zero bytes
+
+    // The point table last mapped through, read as two axes when each part of
+    // a point is a function of one half of its label: the real part of the
+    // high bits, the imaginary part of the low nbpscs / 2 bits.
+    struct LabelAxes {
+        const creal_T* byLabel = nullptr;
+        int nbpscs = 0;
+        bool split = false;  // every point is (real[label >> lowBits], imag[label & low mask]) to the bit
+        int lowBits = 0;
+        double real[16] = {};
+        double imag[16] = {};
+    };
+    LabelAxes axes;
 };
+
+// Reads the point table of labels of nbpscs (1 to 8) bits as two axes.
+void readLabelAxes(const creal_T* byLabel, int nbpscs, BccSymbolPointTables::LabelAxes& axes);
 
 // Builds (or keeps) the rows of the code rate, data and coded bits per
 // symbol, bits per point and interleaver source positions (output position

@@ -31,7 +31,7 @@ template <int W>
 class RowWalk {
 public:
     RowWalk(const BccSymbolPointTables& t, std::size_t start)
-        : rows_(t.rows.data()), packed_(t.packed.data()), at_(start), count_(t.chunks)
+        : rows_(t.firstRow()), packed_(t.packed.data()), at_(start), count_(t.chunks)
     {
     }
 
@@ -62,7 +62,9 @@ private:
 };
 
 // Every symbol's labels by Sum::template labels<W>(t, start, words), then
-// its points; W the row words of the tables, fixed when compiled.
+// its points by Sum::points(t, labels, count, byLabel, out), which may read
+// the labels' words to their end; W the row words of the tables, fixed when
+// compiled.
 template <int W, class Sum>
 inline void mapSymbolsOf(const BccSymbolPointTables& t, int nsym, const creal_T* byLabel, creal_T* out)
 {
@@ -71,7 +73,8 @@ inline void mapSymbolsOf(const BccSymbolPointTables& t, int nsym, const creal_T*
     const auto* label = reinterpret_cast<const std::uint8_t*>(words);
     for (int s = 0; s < nsym; ++s) {
         Sum::template labels<W>(t, 8 * kLeadBytes + static_cast<std::size_t>(s) * t.ndbps - 6, words);
-        for (int p = 0; p < labels; ++p) *out++ = byLabel[label[p]];
+        Sum::points(t, label, labels, byLabel, out);
+        out += labels;
     }
 }
 

@@ -97,6 +97,57 @@ TEST(BccSymbolPoints, EveryGeometryGivesWhatEncodingInterleavingAndMappingGive)
     }
 }
 
+// Each part of a BPSK or square QAM point is one half of its label's: the
+// tables read as axes (which the vector forms take). A table whose parts mix
+// the halves is not, and still maps point by point to the bit.
+TEST(BccSymbolPoints, PointTablesReadAsAxesOnlyWhereEachPartIsOneHalfOfTheLabel)
+{
+    for (const int nbpscs : {1, 2, 4, 6, 8}) {
+        const std::span<const creal_T> byLabel = wi::pointsByLabel(nbpscs);
+        wi::BccSymbolPointTables::LabelAxes axes;
+        wi::readLabelAxes(byLabel.data(), nbpscs, axes);
+        EXPECT_TRUE(axes.split) << nbpscs;
+        EXPECT_EQ(axes.lowBits, nbpscs / 2);
+    }
+    std::vector<creal_T> mixed(wi::pointsByLabel(4).begin(), wi::pointsByLabel(4).end());
+    mixed[5].re = -mixed[5].re;  // label 0101: its real part no longer that of 0100
+    wi::BccSymbolPointTables::LabelAxes axes;
+    wi::readLabelAxes(mixed.data(), 4, axes);
+    EXPECT_FALSE(axes.split);
+    std::vector<creal_T> negativeZero(wi::pointsByLabel(2).begin(), wi::pointsByLabel(2).end());
+    negativeZero[0].re = 0.0;  // labels 00 and 01: equal parts, but not the same bits
+    negativeZero[1].re = -0.0;
+    wi::readLabelAxes(negativeZero.data(), 2, axes);
+    EXPECT_FALSE(axes.split);
+
+    // Every kernel given the mixed table with axes read from it: the points
+    // of the table, not of the axes.
+    wi::BccSymbolPointTables tables;
+    std::vector<int> identity(192);
+    for (int k = 0; k < 192; ++k) identity[static_cast<std::size_t>(k)] = k;
+    ASSERT_TRUE(wi::prepareBccSymbolPoints(tables, 0.5, 96, 192, 4, identity));
+    std::mt19937 random(9);
+    std::vector<signed char> message(3 * 96);
+    for (signed char& b : message) b = static_cast<signed char>(random() & 1U);
+    std::vector<creal_T> expected(3 * 48);
+    wi::mapBccSymbols(tables, message, 3, expected);
+    std::vector<unsigned char> labels(expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        const auto table = wi::pointsByLabel(4);
+        for (unsigned l = 0; l < 16; ++l) {
+            if (sameBits(table[l], expected[k])) labels[k] = static_cast<unsigned char>(l);
+        }
+    }
+    wi::readLabelAxes(mixed.data(), 4, tables.axes);
+    for (const auto& k : wi::bccSymbolMapKernels().available()) {
+        std::vector<creal_T> points(expected.size());
+        k.function(tables, 3, mixed.data(), points.data());
+        for (std::size_t p = 0; p < points.size(); ++p) {
+            ASSERT_TRUE(sameBits(points[p], mixed[labels[p]])) << k.name << " point " << p;
+        }
+    }
+}
+
 TEST(BccSymbolPoints, GeometriesOutsideTheFormAreDeclined)
 {
     wi::BccSymbolPointTables tables;
