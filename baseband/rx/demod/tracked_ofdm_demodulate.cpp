@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "baseband/dsp/sine_cosine_kernels.h"
 #include "baseband/dsp/unwrap.h"
 #include "baseband/numeric/complex_division.h"
 #include "baseband/rx/demod/rx_demod_state.h"
@@ -50,27 +51,27 @@ void derotate(coder::array<creal32_T, 3>& values, std::span<const double> freq, 
               const std::vector<float>& intercept)
 {
     const int rows = values.size(0), symbols = values.size(1), antennas = values.size(2);
-    // A run of subcarriers at a time: their angles on vectors, one cosine and
-    // sine each, then the turn of every antenna's values on vectors.
+    // A run of subcarriers at a time: their angles on vectors, their cosines
+    // and sines by the vector kernel, then the turn of every antenna's values
+    // on vectors.
+    static ZD::SineCosineKernel* const sineCosine = ZD::sineCosineKernels().best().function;
     constexpr int kRun = 64;
-    float c[kRun], s[kRun];
+    float theta[kRun];
+    creal32_T turn[kRun];
     for (int n = 0; n < symbols; ++n) {
         for (int first = 0; first < rows; first += kRun) {
             const int count = std::min(kRun, rows - first);
             for (int i = 0; i < count; ++i) {
                 const float product = static_cast<float>(freq[first + i]) * slope[n];
-                c[i] = product + intercept[n];
+                theta[i] = product + intercept[n];
             }
-            for (int i = 0; i < count; ++i) {
-                const float theta = c[i];
-                c[i] = std::cos(theta);
-                s[i] = std::sin(theta);
-            }
+            sineCosine(theta, count, turn);
             for (int r = 0; r < antennas; ++r) {
                 creal32_T* v = values.data() + first + static_cast<std::size_t>(rows) * (n + static_cast<std::size_t>(symbols) * r);
                 for (int i = 0; i < count; ++i) {
-                    const float re = v[i].re * c[i] - v[i].im * s[i];
-                    const float im = v[i].re * s[i] + v[i].im * c[i];
+                    const float c = turn[i].re, s = turn[i].im;
+                    const float re = v[i].re * c - v[i].im * s;
+                    const float im = v[i].re * s + v[i].im * c;
                     v[i] = {re, im};
                 }
             }
