@@ -159,21 +159,18 @@ struct GenericSum {
 #if defined(__SSE2__)
         __m128i acc[W / 2];
         for (int w = 0; w < W / 2; ++w) acc[w] = _mm_setzero_si128();
-        RowWalk<W> walk(t, start);
-        for (int q = 0; q < walk.count(); ++q) {
-            const auto* row = reinterpret_cast<const __m128i*>(walk.next());
+        forEachRow<W>(t, start, [&](const std::uint64_t* words) {
+            const auto* row = reinterpret_cast<const __m128i*>(words);
 #pragma GCC unroll 32
             for (int w = 0; w < W / 2; ++w) acc[w] = _mm_xor_si128(acc[w], _mm_loadu_si128(row + w));
-        }
+        });
         for (int w = 0; w < W / 2; ++w) _mm_storeu_si128(reinterpret_cast<__m128i*>(out) + w, acc[w]);
 #else
         std::uint64_t acc[W] = {};
-        RowWalk<W> walk(t, start);
-        for (int q = 0; q < walk.count(); ++q) {
-            const std::uint64_t* row = walk.next();
+        forEachRow<W>(t, start, [&](const std::uint64_t* row) {
 #pragma GCC unroll 64
             for (int w = 0; w < W; ++w) acc[w] ^= row[w];
-        }
+        });
         std::copy(acc, acc + W, out);
 #endif
     }

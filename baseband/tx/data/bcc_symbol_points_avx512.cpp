@@ -16,12 +16,10 @@ struct Avx512Sum {
         constexpr int kBlocks = W / kBlockWords;
         __m512i acc[kBlocks];
         for (int b = 0; b < kBlocks; ++b) acc[b] = _mm512_setzero_si512();
-        RowWalk<W> walk(t, start);
-        for (int q = 0; q < walk.count(); ++q) {
-            const std::uint64_t* row = walk.next();
+        forEachRow<W>(t, start, [&](const std::uint64_t* row) {
 #pragma GCC unroll 8
             for (int b = 0; b < kBlocks; ++b) acc[b] = _mm512_xor_si512(acc[b], _mm512_loadu_si512(row + kBlockWords * b));
-        }
+        });
         for (int b = 0; b < kBlocks; ++b) _mm512_storeu_si512(out + kBlockWords * b, acc[b]);
     }
 

@@ -24,42 +24,39 @@ inline constexpr int kLeadBytes = 8;               // zero bytes before the pack
 inline constexpr int kTailBytes = 16;              // room to read a word past the end
 inline constexpr int kChunksPerWord = 14;          // whole chunks in a word read at any bit
 
-// The rows of the symbol whose window starts at bit `start` of the packed
-// message (lead included), one after another: W words each. Each word of
-// message bits read gives the next kChunksPerWord chunks.
-template <int W>
-class RowWalk {
-public:
-    RowWalk(const BccSymbolPointTables& t, std::size_t start)
-        : rows_(t.firstRow()), packed_(t.packed.data()), at_(start), count_(t.chunks)
-    {
+// Hands add() the rows of the symbol whose window starts at bit `start` of
+// the packed message (lead included), one after another: W words each. Each
+// word of message bits read gives the next kChunksPerWord chunks, taken in
+// one unrolled run, each row at a fixed place from the run's first. Always
+// inlined, so that a vector form's add() is inlined where it is compiled.
+template <int W, class Add>
+[[gnu::always_inline]] inline void forEachRow(const BccSymbolPointTables& t, std::size_t start, Add&& add)
+{
+    constexpr std::size_t kChunkWords = std::size_t{kChunkValues} * W;  // words of one chunk's rows
+    const std::uint64_t* rows = t.firstRow();
+    const std::uint8_t* packed = t.packed.data();
+    std::size_t at = start;
+    const auto wordAt = [&] {
+        std::uint64_t word;
+        std::memcpy(&word, packed + at / 8, 8);
+        word >>= at % 8;
+        at += static_cast<std::size_t>(kChunkBits) * kChunksPerWord;
+        return word;
+    };
+    const auto rowOf = [&](std::uint64_t word, int k) {
+        return rows + k * kChunkWords + ((word >> (kChunkBits * k)) & (kChunkValues - 1U)) * W;
+    };
+    int q = 0;
+    for (; q + kChunksPerWord <= t.chunks; q += kChunksPerWord) {
+        const std::uint64_t word = wordAt();
+#pragma GCC unroll 14
+        for (int k = 0; k < kChunksPerWord; ++k) add(rowOf(word, k));
+        rows += kChunksPerWord * kChunkWords;
     }
-
-    int count() const { return count_; }
-
-    const std::uint64_t* next()
-    {
-        if (left_ == 0) {
-            std::memcpy(&word_, packed_ + at_ / 8, 8);
-            word_ >>= at_ % 8;
-            at_ += static_cast<std::size_t>(kChunkBits) * kChunksPerWord;
-            left_ = kChunksPerWord;
-        }
-        const std::uint64_t* row = rows_ + (word_ & (kChunkValues - 1U)) * W;
-        word_ >>= kChunkBits;
-        rows_ += kChunkValues * W;
-        --left_;
-        return row;
-    }
-
-private:
-    const std::uint64_t* rows_;
-    const std::uint8_t* packed_;
-    std::size_t at_;
-    int count_;
-    int left_ = 0;
-    std::uint64_t word_ = 0;
-};
+    if (q == t.chunks) return;
+    const std::uint64_t word = wordAt();
+    for (int k = 0; q + k < t.chunks; ++k) add(rowOf(word, k));
+}
 
 // Every symbol's labels by Sum::template labels<W>(t, start, words), then
 // its points by Sum::points(t, labels, count, byLabel, out), which may read
