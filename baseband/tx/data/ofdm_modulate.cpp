@@ -45,11 +45,6 @@ void scaleSymbol(creal_T* s, int n, const double* gain)
         // reciprocal, which is much cheaper; other lengths divide.
         const bool powerOfTwo = (n & (n - 1)) == 0;
         const double reciprocal = 1.0 / dn;
-        static const bool avx512 = numeric::processorSupports(numeric::InstructionSet::avx512);
-        if (avx512 && n % 4 == 0) {
-            scaleEvenSymbolAvx512(s, n, powerOfTwo ? reciprocal : dn, powerOfTwo, gain);
-            return;
-        }
 #if defined(__SSE2__)
         // A sample (both parts) per vector: negation flips the sign bit and
         // a zero, of either sign, becomes +0, as in the loop below.
@@ -104,6 +99,21 @@ void scaleSymbol(creal_T* s, int n, const double* gain)
     }
 }
 
+// The `count` symbols of n samples from `first`, symbol m at first + m * stride,
+// scaled as scaleSymbol scales each: where the processor runs it, the
+// AVX-512 form takes all of them in one call.
+void scaleSymbols(creal_T* first, int n, int count, std::ptrdiff_t stride, const double* gain)
+{
+    static const bool avx512 = numeric::processorSupports(numeric::InstructionSet::avx512);
+    if (avx512 && n % 4 == 0) {
+        const bool powerOfTwo = (n & (n - 1)) == 0;
+        const double dn = static_cast<double>(n);
+        scaleEvenSymbolsAvx512(first, n, count, stride, powerOfTwo ? 1.0 / dn : dn, powerOfTwo, gain);
+        return;
+    }
+    for (int m = 0; m < count; ++m) scaleSymbol(first + m * stride, n, gain);
+}
+
 // Sample r of the CP is sample (r - cp) mod n of the symbol, which covers a
 // CP longer than the symbol as its cyclic continuation.
 void fillCyclicPrefix(creal_T* extended, int n, int cp)
@@ -142,9 +152,11 @@ void modulateSymbols(FftPlanState& plans, std::span<const creal_T> grid, int n, 
                      reinterpret_cast<fftw_complex*>(firstSymbol.data()));
     for (int t = 0; t < ntx; ++t) {
         creal_T* extended = out.data() + static_cast<long long>(t) * chainRows;
+        // Symbol m starts at cpFirst + m * symbolStride; the prefixes lie
+        // between the symbols, so they are filled once all are scaled.
+        scaleSymbols(extended + cpFirst, n, nsym, symbolStride, gain);
         for (int m = 0; m < nsym; ++m) {
             const int cp = m == 0 ? cpFirst : cpOthers;
-            scaleSymbol(extended + cp, n, gain);
             fillCyclicPrefix(extended, n, cp);
             extended += cp + n;
         }

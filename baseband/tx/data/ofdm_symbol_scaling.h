@@ -1,16 +1,19 @@
-// The scaling of one modulated OFDM symbol of an even length n, in an
-// AVX-512 form four samples a step: every part divided by n (times 1/n when n
-// is a power of two), the odd samples negated, zeros made +0, then, with a
-// gain, every part times it; each lane does the generic form's operations in
-// its order, so the results are the same to the bit.
+// The scaling of modulated OFDM symbols of an even length n, in an AVX-512
+// form four samples a step: every part divided by n (times 1/n when n is a
+// power of two), the odd samples negated, zeros made +0, then, with a gain,
+// every part times it; each lane does the generic form's operations in its
+// order, so the results are the same to the bit.
 #pragma once
+
+#include <cstddef>
 
 #include "baseband/numeric/complex_types.h"
 
 namespace ZD::wlan::internal {
 
-// `factor` is 1/n (multiplied) when `multiply`, else n (divided by); n a
-// multiple of 4.
-void scaleEvenSymbolAvx512(creal_T* s, int n, double factor, bool multiply, const double* gain);
+// `count` symbols of n samples, symbol m from s + m * stride. `factor` is 1/n
+// (multiplied) when `multiply`, else n (divided by); n a multiple of 4.
+void scaleEvenSymbolsAvx512(creal_T* s, int n, int count, std::ptrdiff_t stride, double factor, bool multiply,
+                            const double* gain);
 
 }  // namespace ZD::wlan::internal
