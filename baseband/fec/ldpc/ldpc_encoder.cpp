@@ -269,19 +269,15 @@ void ldpcEncodePayloads(LdpcEncoderCache& cache, int codeIndex, const signed cha
         cache.parityFormExamined[codeIndex] = true;
     }
     const int unpaired = cache.dualDiagonalShift[codeIndex];
-    static PackLdpcBits* const packBits = ldpcBitPackKernels().best().function;
     static UnpackLdpcBlocks* const unpackBlocks = ldpcBlockUnpackKernels().best().function;
     static LdpcInfoSums* const infoSums = ldpcInfoSumKernels().best().function;
     const LdpcInfoPart& infoPart = cache.infoParts[codeIndex];
     std::uint64_t* words = work.packed.data();
     for (int c = 0; c < codewords; ++c) {
         const int payload = payloads[c];
-        packBits(data, payload, words);  // zeros up to word payload / 64 + 2
-        std::fill(words + std::min<std::size_t>(static_cast<std::size_t>(payload / 64 + 3), wordCount),
-                  words + wordCount, std::uint64_t{0});
-        data += payload;
         Block sums[kLdpcMaxBlockRows];
-        infoSums(infoPart, words, sums);
+        infoSums(infoPart, data, payload, words, sums);
+        data += payload;
         signed char* out = parity + static_cast<long>(c) * m;
         if (unpaired >= 0) {
             Block blocks[kLdpcMaxBlockRows];

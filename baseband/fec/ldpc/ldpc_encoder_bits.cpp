@@ -59,15 +59,6 @@ void unpackLdpcBlocksGeneric(const LdpcBlock* blocks, int count, int z, unsigned
     }
 }
 
-const numeric::KernelRegistry<PackLdpcBits, 2>& ldpcBitPackKernels()
-{
-    static constexpr numeric::KernelRegistry<PackLdpcBits, 2> registry({{
-        {"generic", numeric::InstructionSet::generic, &packLdpcBitsGeneric},
-        {"avx512", numeric::InstructionSet::avx512, &packLdpcBitsAvx512},
-    }});
-    return registry;
-}
-
 const numeric::KernelRegistry<UnpackLdpcBlocks, 2>& ldpcBlockUnpackKernels()
 {
     static constexpr numeric::KernelRegistry<UnpackLdpcBlocks, 2> registry({{

@@ -1,8 +1,8 @@
 // The LDPC block encoder's way in and out of bits: the information bits of a
 // codeword (one element a byte, any non-zero one a 1) packed into 64-bit
-// words, and the parity blocks (Z bits each) written out as 0/1 elements. A
-// generic form and an AVX-512 form, which give the same words and elements,
-// are listed in one registry each.
+// words, and the parity blocks (Z bits each) written out as 0/1 elements, in
+// a generic form and an AVX-512 form listed in one registry, which give the
+// same elements.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +16,7 @@ using LdpcBlock = unsigned __int128;  // one Z-bit block, bit i its element i
 // Packs the k elements at x, element i into bit i % 64 of words[i / 64]:
 // words[k / 64] holds the elements past the whole words (zeros above them)
 // and the two words after it are zero.
-using PackLdpcBits = void(const signed char* x, int k, std::uint64_t* words);
 void packLdpcBitsGeneric(const signed char* x, int k, std::uint64_t* words);
-void packLdpcBitsAvx512(const signed char* x, int k, std::uint64_t* words);
 
 // Writes the z (at most 128) elements of each of `count` blocks, one block
 // after another, as 0 or 1.
@@ -26,7 +24,6 @@ using UnpackLdpcBlocks = void(const LdpcBlock* blocks, int count, int z, unsigne
 void unpackLdpcBlocksGeneric(const LdpcBlock* blocks, int count, int z, unsigned char* out);
 void unpackLdpcBlocksAvx512(const LdpcBlock* blocks, int count, int z, unsigned char* out);
 
-const numeric::KernelRegistry<PackLdpcBits, 2>& ldpcBitPackKernels();
 const numeric::KernelRegistry<UnpackLdpcBlocks, 2>& ldpcBlockUnpackKernels();
 
 }  // namespace ZD::wlan::internal

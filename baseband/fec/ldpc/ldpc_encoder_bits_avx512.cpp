@@ -6,23 +6,6 @@ namespace ZD::wlan::internal {
 
 #if defined(__x86_64__) || defined(__i386__)
 
-// Sixty-four elements a word, each word the non-zero test of 64 bytes; the
-// elements past the whole words read by a masked load.
-void packLdpcBitsAvx512(const signed char* x, int k, std::uint64_t* words)
-{
-    const int whole = k / 64;
-    for (int w = 0; w < whole; ++w) {
-        const __m512i v = _mm512_loadu_si512(x + 64 * w);
-        words[w] = _mm512_test_epi8_mask(v, v);
-    }
-    const int rest = k - 64 * whole;
-    const __mmask64 present = rest == 0 ? 0 : ~std::uint64_t{0} >> (64 - rest);
-    const __m512i v = _mm512_maskz_loadu_epi8(present, x + 64 * whole);
-    words[whole] = _mm512_test_epi8_mask(v, v);
-    words[whole + 1] = 0;
-    words[whole + 2] = 0;
-}
-
 // Each block's elements as bytes of 1 under its bits, 64 a store, the last
 // store masked to the block's end.
 void unpackLdpcBlocksAvx512(const LdpcBlock* blocks, int count, int z, unsigned char* out)
@@ -47,7 +30,6 @@ void unpackLdpcBlocksAvx512(const LdpcBlock* blocks, int count, int z, unsigned 
 
 #else
 
-void packLdpcBitsAvx512(const signed char* x, int k, std::uint64_t* words) { packLdpcBitsGeneric(x, k, words); }
 void unpackLdpcBlocksAvx512(const LdpcBlock* blocks, int count, int z, unsigned char* out)
 {
     unpackLdpcBlocksGeneric(blocks, count, z, out);

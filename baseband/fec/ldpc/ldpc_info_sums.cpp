@@ -28,12 +28,17 @@ void describeLdpcInfoPart(const LdpcCode& code, LdpcInfoPart& part)
     }
 }
 
-// Each block column's doubled block in four words, each listed block's
-// rotation the two words at its shift shifted together into the row's two
-// words of sums; the masks applied to the sums at the end.
-void ldpcInfoSumsGeneric(const LdpcInfoPart& part, const std::uint64_t* words, LdpcBlock* sums)
+// The payload packed and padded with zero words, each block column's
+// doubled block in four words, each listed block's rotation the two words at
+// its shift shifted together into the row's two words of sums; the masks
+// applied to the sums at the end.
+void ldpcInfoSumsGeneric(const LdpcInfoPart& part, const signed char* info, int payload, std::uint64_t* words,
+                         LdpcBlock* sums)
 {
     const int z = part.z;
+    const int wordCount = part.infoCols * z / 64 + 3;
+    packLdpcBitsGeneric(info, payload, words);  // zeros up to word payload / 64 + 2
+    for (int w = payload / 64 + 3; w < wordCount; ++w) words[w] = 0;
     std::uint64_t low[kLdpcMaxBlockRows] = {};
     std::uint64_t high[kLdpcMaxBlockRows] = {};
     const std::uint16_t* blocks = part.blocks.data();

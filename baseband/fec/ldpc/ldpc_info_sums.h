@@ -52,13 +52,18 @@ inline LdpcBlock ldpcBlockAt(const std::uint64_t* words, int first, int z)
     return ((static_cast<LdpcBlock>(hi) << 64) | lo) & mask;
 }
 
-// The sums of one codeword, sums[r] for block r < mb, from its information
-// bits packed as packLdpcBits packs them. Block x's rotation by p (element i
-// of the product element (i + p) mod z of x) is the z bits from bit p of x
-// laid out twice over, x | x << z.
-using LdpcInfoSums = void(const LdpcInfoPart& part, const std::uint64_t* words, LdpcBlock* sums);
-void ldpcInfoSumsGeneric(const LdpcInfoPart& part, const std::uint64_t* words, LdpcBlock* sums);
-void ldpcInfoSumsAvx512(const LdpcInfoPart& part, const std::uint64_t* words, LdpcBlock* sums);
+// The sums of one codeword, sums[r] for block r < mb, whose information bits
+// are the `payload` (at most K) elements at info (any non-zero one a 1) and
+// zeros up to K; the elements past the payload are not read. Block x's
+// rotation by p (element i of the product element (i + p) mod z of x) is the
+// z bits from bit p of x laid out twice over, x | x << z. `words` is room for
+// K / 64 + 3 words of packed bits, which a form may use.
+using LdpcInfoSums = void(const LdpcInfoPart& part, const signed char* info, int payload, std::uint64_t* words,
+                          LdpcBlock* sums);
+void ldpcInfoSumsGeneric(const LdpcInfoPart& part, const signed char* info, int payload, std::uint64_t* words,
+                         LdpcBlock* sums);
+void ldpcInfoSumsAvx512(const LdpcInfoPart& part, const signed char* info, int payload, std::uint64_t* words,
+                        LdpcBlock* sums);
 
 const numeric::KernelRegistry<LdpcInfoSums, 2>& ldpcInfoSumKernels();
 

@@ -2,11 +2,14 @@
 // for each of the sixteen codes, against the sums worked out element by
 // element from the prototype (check j of block row r adds information bit
 // c * Z + (j + p) mod Z for every block of shift p in block column c), over
-// random bits, all ones, and lone ones at the first and last bit of blocks.
+// random bits, all ones, and lone ones at the first and last bit of blocks,
+// and over payloads shorter than K followed by ones the kernels must not read
+// as information bits.
 #include "baseband/fec/ldpc/ldpc_info_sums.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -53,19 +56,24 @@ TEST(LdpcInfoSums, KernelsGiveTheSumsOfEveryCodeElementByElement)
             lone[static_cast<std::size_t>(at)] = 1;
             patterns.push_back(lone);
         }
-        for (const std::vector<signed char>& bits : patterns) {
-            const std::vector<wi::LdpcBlock> expected = sumsByElement(code, bits);
-            std::vector<std::uint64_t> words(static_cast<std::size_t>(k / 64 + 3));
-            wi::packLdpcBitsGeneric(bits.data(), k, words.data());
-            for (const auto& kernel : wi::ldpcInfoSumKernels().available()) {
-                std::vector<wi::LdpcBlock> sums(wi::kLdpcMaxBlockRows, ~wi::LdpcBlock{0});
-                kernel.function(part, words.data(), sums.data());
-                for (int r = 0; r < code.blockRows; ++r) {
-                    ASSERT_TRUE(sums[static_cast<std::size_t>(r)] == expected[static_cast<std::size_t>(r)])
-                        << kernel.name << " code " << index << " block row " << r;
-                }
-                for (int r = code.blockRows; r < wi::kLdpcMaxBlockRows; ++r) {
-                    ASSERT_TRUE(sums[static_cast<std::size_t>(r)] == ~wi::LdpcBlock{0}) << kernel.name << " past mb";
+        for (const std::vector<signed char>& full : patterns) {
+            for (int payload : {k, k - 1, k - z, k / 2 + 1, 64, 1, 0}) {
+                std::vector<signed char> bits = full;
+                std::fill(bits.begin() + payload, bits.end(), 0);
+                const std::vector<wi::LdpcBlock> expected = sumsByElement(code, bits);
+                std::vector<signed char> data(full.begin(), full.begin() + payload);
+                data.resize(static_cast<std::size_t>(k) + 64, 1);  // the next codeword's bits
+                for (const auto& kernel : wi::ldpcInfoSumKernels().available()) {
+                    std::vector<std::uint64_t> words(static_cast<std::size_t>(k / 64 + 3), ~0ULL);
+                    std::vector<wi::LdpcBlock> sums(wi::kLdpcMaxBlockRows, ~wi::LdpcBlock{0});
+                    kernel.function(part, data.data(), payload, words.data(), sums.data());
+                    for (int r = 0; r < code.blockRows; ++r) {
+                        ASSERT_TRUE(sums[static_cast<std::size_t>(r)] == expected[static_cast<std::size_t>(r)])
+                            << kernel.name << " code " << index << " payload " << payload << " block row " << r;
+                    }
+                    for (int r = code.blockRows; r < wi::kLdpcMaxBlockRows; ++r) {
+                        ASSERT_TRUE(sums[static_cast<std::size_t>(r)] == ~wi::LdpcBlock{0}) << kernel.name << " past mb";
+                    }
                 }
             }
         }
