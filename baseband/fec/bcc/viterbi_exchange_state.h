@@ -11,10 +11,21 @@
 // step they cannot take alike (a non-finite candidate or an unreached state),
 // which the generic step then takes. Up to depth 31 they keep only the first 32
 // bits of every register (no bit past the depth is ever read).
+//
+// Stored sets (soft decoding from depth 64 by the instruction sets that choose
+// them): registers of one word, each step's set written to its own place in a
+// ring of the sets of the last kStoredSets steps, so that a bit further back
+// than the word reaches is read from an older set. A state is its last six
+// input bits, so the six decisions of a survivor at steps m .. m - 5 name the
+// state it passes at step m; and a survivor never changes once made, so its
+// decisions up to step m are those of that state's register as it stood at
+// step m.
 #pragma once
 
 #include "baseband/fec/bcc/bcc_trellis.h"
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -77,6 +88,17 @@ struct SurvivorRegisters {
     alignas(64) std::uint64_t high[kStates];  // bits 64..127 (two-word registers only)
 };
 
+// The stored sets: the ring's length (a power of two), the depths they serve,
+// and how far back from a step its survivor's state is named (the look-back),
+// within the word's first 58 bits and at least the steps of a block that goes
+// without its best states.
+inline constexpr int kStoredSets = 64;
+inline constexpr int kMinStoredDepth = 64;
+inline constexpr int kMaxStoredDepth = 121;
+inline constexpr int kStoredLookBack = 58;
+
+constexpr int storedLookBack(int depth) { return depth - 63 > kStoredLookBack ? depth - 63 : kStoredLookBack; }
+
 template <class M>
 struct ExchangeState {
     alignas(64) M pathMetrics[kStates];
@@ -88,7 +110,89 @@ struct ExchangeState {
     unsigned int lastBest = 0;
     std::uint64_t reached[kMaxRegisterDepth + 1];  // per column: states written
     std::uint64_t second[kMaxRegisterDepth + 1];   // per column: states whose second predecessor won
+    int taken = 0;            // steps taken
+    // Stored sets (one word): the decision of step t sits at bit storedBit(t)
+    // of every register that holds it, and the registers of every step from
+    // namedFrom on name their states by their last six decisions.
+    bool stored = false;
+    int lookBack = 0;
+    int namedFrom = 0;
+    alignas(64) std::uint64_t storedSets[kStoredSets][kStates];
 };
+
+// The bit of step t's decision in a stored register (its last 64 steps' decisions).
+inline int storedBit(int step) { return static_cast<int>(~static_cast<unsigned>(step) & 63U); }
+
+template <class M>
+inline std::uint64_t* storedSet(ExchangeState<M>& st, int step)
+{
+    return st.storedSets[static_cast<unsigned>(step) & (kStoredSets - 1)];
+}
+template <class M>
+inline const std::uint64_t* storedSet(const ExchangeState<M>& st, int step)
+{
+    return st.storedSets[static_cast<unsigned>(step) & (kStoredSets - 1)];
+}
+
+// The six bits reversed: decision i steps back is state bit 5 - i.
+constexpr std::array<unsigned char, 64> buildReversedSix()
+{
+    std::array<unsigned char, 64> t{};
+    for (unsigned v = 0; v < 64; ++v) {
+        unsigned r = 0;
+        for (unsigned i = 0; i < 6; ++i) r |= ((v >> i) & 1U) << (5 - i);
+        t[v] = static_cast<unsigned char>(r);
+    }
+    return t;
+}
+inline constexpr std::array<unsigned char, 64> kReversedSix = buildReversedSix();
+
+// The state a stored register of step n names at step n - back (back <= 58).
+inline unsigned int namedState(std::uint64_t reg, int n, int back)
+{
+    const auto at = static_cast<int>((~static_cast<unsigned>(n) + static_cast<unsigned>(back)) & 63U);
+    return kReversedSix[std::rotr(reg, at) & 63U];
+}
+
+// The decision `back` (< 128) steps before step n (not negative), from step
+// n's registers and the set of step n - L (L the look-back, the bit `back`
+// - L <= 63 steps behind the state named there).
+template <class M>
+inline unsigned lookedUpBit(const ExchangeState<M>& st, int n, unsigned int named, int back)
+{
+    const auto at = static_cast<int>((~static_cast<unsigned>(n) + static_cast<unsigned>(back)) & 63U);
+    return static_cast<unsigned>((storedSet(st, n - st.lookBack)[named] >> at) & 1U);
+}
+
+// The state the survivor of `state` at step n (one of the last depth + 1
+// steps) passes at step n - back, followed through the survivor columns as a
+// traceback would: needed only where the registers of step n - back may not
+// name their states.
+template <class M>
+inline unsigned int followedBack(const ExchangeState<M>& st, int n, unsigned int state, int back)
+{
+    int column = st.column - (st.taken - n);
+    if (column < 0) column += st.depth + 1;
+    for (int j = 0; j < back; ++j) {
+        const bool written = ((st.reached[column] >> state) & 1U) != 0;
+        state = written ? 2 * (state & 31U) + static_cast<unsigned>((st.second[column] >> state) & 1U) : 0U;
+        column = column == 0 ? st.depth : column - 1;
+    }
+    return state;
+}
+
+// The decision `back` steps before step n (the last step taken or one before
+// it) on the survivor of `state`, from the stored sets.
+template <class M>
+inline unsigned storedBitBehind(const ExchangeState<M>& st, int n, unsigned int state, int back)
+{
+    const std::uint64_t reg = storedSet(st, n)[state];
+    if (back < 64) return static_cast<unsigned>((reg >> storedBit(n - back)) & 1U);
+    const int m = n - st.lookBack;
+    const unsigned int named =
+        m >= st.namedFrom ? namedState(reg, n, st.lookBack) : followedBack(st, n, state, st.lookBack);
+    return lookedUpBit(st, n, named, back);
+}
 
 // The decisions a decoder writes: indices past the end are dropped.
 template <class Out>
@@ -113,6 +217,7 @@ template <class M>
 inline void advanceStep(ExchangeState<M>& st, unsigned int best)
 {
     st.column = (st.column == st.depth) ? 0 : st.column + 1;
+    ++st.taken;
     st.current ^= 1;
     st.lastBest = best;
 }
@@ -148,6 +253,7 @@ inline bool candidatesStayBelow(M preset, M smallestPath, M largestPath, M small
 template <class M>
 inline unsigned bitAtDepth(const ExchangeState<M>& st, unsigned int state, int depth)
 {
+    if (st.stored) return storedBitBehind(st, st.taken - 1, state, depth);
     const SurvivorRegisters& r = st.registers[st.current];
     const std::uint64_t word = depth < 64 ? r.low[state] : r.high[state];
     return static_cast<unsigned>((word >> (depth & 63)) & 1U);
@@ -265,6 +371,77 @@ protected:
     alignas(64) std::uint32_t sets_[2][kStates];
 };
 
+// The stored sets of a run of vector steps: the set to read and the set to
+// write in each step, the decision's bit and the bit at the traceback depth.
+// The registers of every step whose bit is put out name their states
+// (storedLookupsHold).
+template <class M>
+class StoredRegisterSets {
+public:
+    explicit StoredRegisterSets(ExchangeState<M>& st)
+        : st_(st), step_(st.taken), depth_(st.depth), lookBack_(st.lookBack)
+    {
+    }
+
+    void beginStep()
+    {
+        reg_ = storedSet(st_, step_ - 1);
+        next_ = storedSet(st_, step_);
+        writeAt_ = storedBit(step_);
+    }
+
+    void endStep() { ++step_; }
+
+    unsigned bit(unsigned int best) const
+    {
+        const int n = step_ - 1;
+        return lookedUpBit(st_, n, namedState(storedSet(st_, n)[best], n, lookBack_), depth_);
+    }
+
+    // The decisions that name the states of the next `count` (<= look-back)
+    // steps' survivors at their look-back, as bits of the last step's
+    // registers.
+    std::uint64_t namingWindow(int count) const
+    {
+        const int n = step_ - 1;
+        const std::uint64_t bits = (std::uint64_t{1} << (count + 5)) - 1;
+        return std::rotl(bits, static_cast<int>((~static_cast<unsigned>(n) + static_cast<unsigned>(lookBack_ - count)) & 63U));
+    }
+
+    // With every register of the last step alike in namingWindow(count), the
+    // bits the next `count` steps put out to bits[0 .. count): each step's
+    // survivor, whichever state is best, passes the state those decisions
+    // name.
+    void putNamedBits(int count, unsigned char* bits) const
+    {
+        const int n = step_ - 1;
+        const std::uint64_t first = storedSet(st_, n)[0];
+        for (int k = 1; k <= count; ++k) {
+            const unsigned int named = namedState(first, n, lookBack_ - k);
+            bits[k - 1] = static_cast<unsigned char>(lookedUpBit(st_, n + k, named, depth_));
+        }
+    }
+
+    void finish() {}
+
+protected:
+    ExchangeState<M>& st_;
+    int step_;  // the next step
+    int depth_;
+    int lookBack_;
+    int writeAt_ = 0;
+    const std::uint64_t* reg_ = nullptr;
+    std::uint64_t* next_ = nullptr;
+};
+
+// True when the lookups of every step from the next one on whose bit is put
+// out read registers that name their states.
+template <class M>
+inline bool storedLookupsHold(const ExchangeState<M>& st)
+{
+    return (st.taken > st.depth ? st.taken : st.depth) - st.lookBack >= st.namedFrom;
+}
+
 // Steps of a run that go without their best states when every state's
 // register holds the same bits at the depths they put out: those bits are the
 // steps' decisions whichever state is best (each register a step later is a
@@ -342,6 +519,7 @@ public:
 
     void close(int steps)
     {
+        st_.taken += steps;
         st_.column = column_;
         if (steps > 0) st_.lastBest = best_;
     }
@@ -368,12 +546,14 @@ using HardSteps = int (*)(const int* bm, int steps, ExchangeState<int>& st, unsi
 using SoftBranchMetrics = void (*)(const float* values, const std::int32_t* present, int steps, double* bm);
 using HardBranchMetrics = void (*)(const float* values, const std::int32_t* present, int steps, int* bm);
 
-// The routines of one instruction set.
+// The routines of one instruction set; softStored: the soft steps keep stored
+// sets at depths kMinStoredDepth .. kMaxStoredDepth.
 struct StepRoutines {
     SoftBranchMetrics softMetrics;
     SoftSteps softSteps;
     HardBranchMetrics hardMetrics;
     HardSteps hardSteps;
+    bool softStored = false;
 };
 
 // The generic rule (its steps never return early).

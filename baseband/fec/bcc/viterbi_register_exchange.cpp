@@ -10,6 +10,8 @@
 #include "baseband/fec/bcc/viterbi_metrics.h"
 #include "baseband/fec/bcc/viterbi_traceback.h"
 
+#include <type_traits>
+
 namespace ZD::wlan::internal {
 
 namespace viterbi {
@@ -21,11 +23,20 @@ namespace {
 // is the last with the smallest metric. States ns and ns + 32 share their
 // predecessors 2 (ns mod 32) and that plus one, with the symbols swapped, so
 // each pair is taken from one read of the predecessors' metrics and registers.
+// Words 0 is the stored sets' form: one word, the decision put at its step's
+// bit in place of a shift.
 template <class M, int Words>
 unsigned int genericStep(const M* bm, ExchangeState<M>& st, M preset)
 {
+    constexpr bool kStored = Words == 0;
+    const std::uint64_t* regLow = kStored ? storedSet(st, st.taken - 1) : st.registers[st.current].low;
+    std::uint64_t* nextLow = kStored ? storedSet(st, st.taken) : st.registers[st.current ^ 1].low;
     const SurvivorRegisters& reg = st.registers[st.current];
     SurvivorRegisters& next = st.registers[st.current ^ 1];
+    const int at = kStored ? storedBit(st.taken) : 0;
+    // A predecessor's register moved to make room for the decision, and the decision put there.
+    const auto moved = [&](std::uint64_t r) { return kStored ? r & ~(std::uint64_t{1} << at) : r << 1; };
+    const auto decided = [&](std::uint64_t d) { return d << at; };
     M fresh[kStates];
     std::uint64_t secondNow = 0;
     for (int ns = 0; ns < kStates / 2; ++ns) {
@@ -34,8 +45,8 @@ unsigned int genericStep(const M* bm, ExchangeState<M>& st, M preset)
         const M pmSecond = st.pathMetrics[s0 + 1];
         const M bmFirst = bm[kButterfly.first[ns]];
         const M bmSecond = bm[kButterfly.second[ns]];
-        const std::uint64_t lowFirst = reg.low[s0] << 1;
-        const std::uint64_t lowChange = lowFirst ^ (reg.low[s0 + 1] << 1);
+        const std::uint64_t lowFirst = moved(regLow[s0]);
+        const std::uint64_t lowChange = lowFirst ^ moved(regLow[s0 + 1]);
         for (int u = 0; u < 2; ++u) {
             const int state = ns + 32 * u;
             const M c0 = (u == 0 ? bmFirst : bmSecond) + pmFirst;
@@ -49,7 +60,7 @@ unsigned int genericStep(const M* bm, ExchangeState<M>& st, M preset)
             secondNow |= static_cast<std::uint64_t>(secondWins) << state;
             // The path of a reached state; an unreached one is set below.
             const std::uint64_t pick = std::uint64_t{0} - static_cast<std::uint64_t>(secondWins);
-            next.low[state] = (lowFirst ^ (lowChange & pick)) | static_cast<std::uint64_t>(u);
+            nextLow[state] = (lowFirst ^ (lowChange & pick)) | decided(static_cast<std::uint64_t>(u));
             if constexpr (Words == 2) {
                 const int p = s0 + static_cast<int>(secondWins);
                 next.high[state] = (reg.high[p] << 1) | (reg.low[p] >> 63);
@@ -91,8 +102,14 @@ unsigned int genericStep(const M* bm, ExchangeState<M>& st, M preset)
         const bool isWritten = ((written >> ns) & 1U) != 0;
         const int from = isWritten ? 2 * (ns & 31) + static_cast<int>((second >> ns) & 1U) : 0;
         const std::uint64_t decision = isWritten ? static_cast<std::uint64_t>(ns >> 5) : 0U;
-        next.low[ns] = (reg.low[from] << 1) | decision;
+        nextLow[ns] = moved(regLow[from]) | decided(decision);
         if constexpr (Words == 2) next.high[ns] = (reg.high[from] << 1) | (reg.low[from] >> 63);
+    }
+    // An unwritten state other than 0 takes state 0's path, which does not
+    // name it: the registers of this step and the five after it may not name
+    // their states.
+    if constexpr (kStored) {
+        if ((~written & ~std::uint64_t{1}) != 0) st.namedFrom = st.taken + 6;
     }
     unsigned int best = 0;
     for (int ns = 0; ns < kStates; ++ns) {
@@ -113,18 +130,24 @@ int genericStepsOf(const M* bm, int steps, ExchangeState<M>& st, M preset, unsig
     return steps;
 }
 
+template <class M>
+int genericStepsIn(const M* bm, int steps, ExchangeState<M>& st, M preset, unsigned char* bits)
+{
+    if (st.stored) return genericStepsOf<M, 0>(bm, steps, st, preset, bits);
+    return st.words == 1 ? genericStepsOf<M, 1>(bm, steps, st, preset, bits)
+                         : genericStepsOf<M, 2>(bm, steps, st, preset, bits);
+}
+
 }  // namespace
 
 int genericSoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
-    return st.words == 1 ? genericStepsOf<double, 1>(bm, steps, st, SoftMetric::preset, bits)
-                         : genericStepsOf<double, 2>(bm, steps, st, SoftMetric::preset, bits);
+    return genericStepsIn(bm, steps, st, SoftMetric::preset, bits);
 }
 
 int genericHardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits)
 {
-    return st.words == 1 ? genericStepsOf<int, 1>(bm, steps, st, HardMetric::preset, bits)
-                         : genericStepsOf<int, 2>(bm, steps, st, HardMetric::preset, bits);
+    return genericStepsIn(bm, steps, st, HardMetric::preset, bits);
 }
 
 namespace {
@@ -190,6 +213,20 @@ void decodeRegisterExchange(const ViterbiStream& s, int depth, const viterbi::St
     }
     st.words = depth <= 63 ? 1 : 2;
     st.depth = depth;
+    st.stored = std::is_same_v<Kind, viterbi::SoftMetric> && routines.softStored &&
+                depth >= viterbi::kMinStoredDepth && depth <= viterbi::kMaxStoredDepth;
+    if (st.stored) {
+        st.words = 1;
+        st.lookBack = viterbi::storedLookBack(depth);
+        // The steps before the first name no state but 0 (the initial one).
+        st.namedFrom = 5;
+        // The sets before the first step: the initial one, and those a lookup
+        // of the first steps reads (their bits are never put out).
+        for (int back = 1; back <= st.lookBack; ++back) {
+            std::uint64_t* set = viterbi::storedSet(st, -back);
+            for (int i = 0; i < viterbi::kStates; ++i) set[i] = 0;
+        }
+    }
     for (int c = 0; c <= depth; ++c) {
         st.reached[c] = 0;
         st.second[c] = 0;

@@ -1,7 +1,8 @@
 // Register-exchange steps with AVX-512: the 64 path metrics in 8 (double) or 4
 // (int32) vectors, the registers in 4 vectors of 32-bit lanes up to depth 31,
-// else in 8 vectors of 64-bit lanes. Each lane does the generic step's
-// operations for its state.
+// else in 8 vectors of 64-bit lanes (one word per state in the stored sets at
+// the soft depths they serve). Each lane does the generic step's operations
+// for its state.
 #include "baseband/fec/bcc/viterbi_exchange_state.h"
 #include "baseband/fec/bcc/viterbi_metrics.h"
 
@@ -51,19 +52,20 @@ struct Predecessors<2> {
 };
 
 template <int Words>
-inline __attribute__((always_inline)) Predecessors<Words> predecessorsOf(const SurvivorRegisters& reg, int q)
+inline __attribute__((always_inline)) Predecessors<Words> predecessorsOf(const std::uint64_t* low,
+                                                                         const std::uint64_t* high, int q)
 {
     const __m512i even = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
     const __m512i odd = _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15);
     Predecessors<Words> p;
     if constexpr (Words == 2) {
-        p.lowA = _mm512_load_si512(reg.low + 16 * q);
-        p.lowB = _mm512_load_si512(reg.low + 16 * q + 8);
-        p.highA = _mm512_load_si512(reg.high + 16 * q);
-        p.highB = _mm512_load_si512(reg.high + 16 * q + 8);
+        p.lowA = _mm512_load_si512(low + 16 * q);
+        p.lowB = _mm512_load_si512(low + 16 * q + 8);
+        p.highA = _mm512_load_si512(high + 16 * q);
+        p.highB = _mm512_load_si512(high + 16 * q + 8);
     } else {
-        const __m512i a = _mm512_load_si512(reg.low + 16 * q);
-        const __m512i b = _mm512_load_si512(reg.low + 16 * q + 8);
+        const __m512i a = _mm512_load_si512(low + 16 * q);
+        const __m512i b = _mm512_load_si512(low + 16 * q + 8);
         p.lowEven = _mm512_permutex2var_epi64(a, even, b);
         p.lowOdd = _mm512_permutex2var_epi64(a, odd, b);
     }
@@ -74,8 +76,9 @@ inline __attribute__((always_inline)) Predecessors<Words> predecessorsOf(const S
 // (lanes of takesSecond): the input bit u put at the step's bit position (bit
 // set in one of atLow, atHigh).
 template <int Words>
-inline __attribute__((always_inline)) void exchangeBlock(SurvivorRegisters& next, const Predecessors<Words>& p, int r,
-                                                         __mmask8 takesSecond, __m512i atLow, __m512i atHigh)
+inline __attribute__((always_inline)) void exchangeBlock(std::uint64_t* nextLow, std::uint64_t* nextHigh,
+                                                         const Predecessors<Words>& p, int r, __mmask8 takesSecond,
+                                                         __m512i atLow, __m512i atHigh)
 {
     if constexpr (Words == 2) {
         const __m512i even = _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14);
@@ -83,15 +86,30 @@ inline __attribute__((always_inline)) void exchangeBlock(SurvivorRegisters& next
         const __m512i winner = _mm512_mask_blend_epi64(takesSecond, even, odd);
         const __m512i low = _mm512_permutex2var_epi64(p.lowA, winner, p.lowB);
         const __m512i high = _mm512_permutex2var_epi64(p.highA, winner, p.highB);
-        _mm512_store_si512(next.low + 8 * r, r < 4 ? _mm512_andnot_si512(atLow, low) : _mm512_or_si512(low, atLow));
-        _mm512_store_si512(next.high + 8 * r, r < 4 ? _mm512_andnot_si512(atHigh, high) : _mm512_or_si512(high, atHigh));
+        _mm512_store_si512(nextLow + 8 * r, r < 4 ? _mm512_andnot_si512(atLow, low) : _mm512_or_si512(low, atLow));
+        _mm512_store_si512(nextHigh + 8 * r, r < 4 ? _mm512_andnot_si512(atHigh, high) : _mm512_or_si512(high, atHigh));
     } else {
         const __m512i low = _mm512_mask_blend_epi64(takesSecond, p.lowEven, p.lowOdd);
-        _mm512_store_si512(next.low + 8 * r, r < 4 ? _mm512_andnot_si512(atLow, low) : _mm512_or_si512(low, atLow));
+        _mm512_store_si512(nextLow + 8 * r, r < 4 ? _mm512_andnot_si512(atLow, low) : _mm512_or_si512(low, atLow));
     }
 }
 
-// The two ways the vector steps keep the registers. Both take, for g = 0, 1,
+// The next registers of the states 16 g .. 16 g + 15 and 16 g + 32 .. 16 g + 47
+// (see below).
+template <int Words>
+inline __attribute__((always_inline)) void exchangeGroup(const std::uint64_t* low, const std::uint64_t* high,
+                                                         std::uint64_t* nextLow, std::uint64_t* nextHigh, int g,
+                                                         const __mmask8 (&u)[4], __m512i atLow, __m512i atHigh)
+{
+    const Predecessors<Words> p0 = predecessorsOf<Words>(low, high, 2 * g);
+    const Predecessors<Words> p1 = predecessorsOf<Words>(low, high, 2 * g + 1);
+    exchangeBlock<Words>(nextLow, nextHigh, p0, 2 * g, u[0], atLow, atHigh);
+    exchangeBlock<Words>(nextLow, nextHigh, p1, 2 * g + 1, u[1], atLow, atHigh);
+    exchangeBlock<Words>(nextLow, nextHigh, p0, 2 * g + 4, u[2], atLow, atHigh);
+    exchangeBlock<Words>(nextLow, nextHigh, p1, 2 * g + 5, u[3], atLow, atHigh);
+}
+
+// The ways the vector steps keep the registers. Both take, for g = 0, 1,
 // the next states 16 g .. 16 g + 15 (input bit 0) and 16 g + 32 .. 16 g + 47
 // (input bit 1) from their predecessors 32 g .. 32 g + 31, the second
 // predecessor winning in the lanes set in u0 and u1 (bit i for state 16 g + i,
@@ -114,12 +132,8 @@ public:
 
     void exchange(int g, __mmask8 u0Low, __mmask8 u0High, __mmask8 u1Low, __mmask8 u1High)
     {
-        const Predecessors<Words> p0 = predecessorsOf<Words>(*this->reg_, 2 * g);
-        const Predecessors<Words> p1 = predecessorsOf<Words>(*this->reg_, 2 * g + 1);
-        exchangeBlock<Words>(*this->next_, p0, 2 * g, u0Low, atLow_, atHigh_);
-        exchangeBlock<Words>(*this->next_, p1, 2 * g + 1, u0High, atLow_, atHigh_);
-        exchangeBlock<Words>(*this->next_, p0, 2 * g + 4, u1Low, atLow_, atHigh_);
-        exchangeBlock<Words>(*this->next_, p1, 2 * g + 5, u1High, atLow_, atHigh_);
+        exchangeGroup<Words>(this->reg_->low, this->reg_->high, this->next_->low, this->next_->high, g,
+                             {u0Low, u0High, u1Low, u1High}, atLow_, atHigh_);
     }
 
     void exchange(int g, __mmask16 u0, __mmask16 u1)
@@ -191,6 +205,50 @@ private:
     // The step's bit position as a bit in one of the words (set in beginStep).
     __m512i atLow_;
     __m512i atHigh_;
+};
+
+// Registers of one 64-bit word in the stored sets, the decision of each step
+// at its own bit.
+template <class M>
+class StoredRegisters : public StoredRegisterSets<M> {
+public:
+    explicit StoredRegisters(ExchangeState<M>& st) : StoredRegisterSets<M>(st) {}
+
+    void beginStep()
+    {
+        StoredRegisterSets<M>::beginStep();
+        at_ = _mm512_set1_epi64(static_cast<long long>(std::uint64_t{1} << this->writeAt_));
+    }
+
+    void exchange(int g, __mmask8 u0Low, __mmask8 u0High, __mmask8 u1Low, __mmask8 u1High)
+    {
+        exchangeGroup<1>(this->reg_, nullptr, this->next_, nullptr, g, {u0Low, u0High, u1Low, u1High}, at_, at_);
+    }
+
+    void exchange(int g, __mmask16 u0, __mmask16 u1)
+    {
+        exchange(g, static_cast<__mmask8>(u0), static_cast<__mmask8>(_kshiftri_mask16(u0, 8)),
+                 static_cast<__mmask8>(u1), static_cast<__mmask8>(_kshiftri_mask16(u1, 8)));
+    }
+
+    // When every state's register of the last step holds the same decisions
+    // where they name the states of the next `count` steps' survivors, writes
+    // those steps' bits to bits[0 .. count) and returns true.
+    bool agreedBits(int count, unsigned char* bits) const
+    {
+        const std::uint64_t* r = storedSet(this->st_, this->step_ - 1);
+        const __m512i first = _mm512_set1_epi64(static_cast<long long>(r[0]));
+        __m512i differ = _mm512_setzero_si512();
+#pragma GCC unroll 8
+        for (int v = 0; v < 8; ++v) differ = _mm512_ternarylogic_epi64(differ, _mm512_load_si512(r + 8 * v), first, 0xF6);
+        const __m512i window = _mm512_set1_epi64(static_cast<long long>(this->namingWindow(count)));
+        if (_mm512_test_epi64_mask(differ, window) != 0) return false;
+        this->putNamedBits(count, bits);
+        return true;
+    }
+
+private:
+    __m512i at_;  // the step's bit
 };
 
 // Registers cut to their first 32 bits in 32-bit lanes: states 16 v .. 16 v + 15
@@ -701,6 +759,7 @@ int avx512SoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsi
     if (st.depth <= NarrowRegisterSets<double>::kMaxDepth) {
         return softSteps<NarrowRegisters<double>>(bm, steps, st, bits);
     }
+    if (st.stored) return storedLookupsHold(st) ? softSteps<StoredRegisters<double>>(bm, steps, st, bits) : 0;
     return st.words == 1 ? softSteps<WideRegisters<double, 1>>(bm, steps, st, bits)
                          : softSteps<WideRegisters<double, 2>>(bm, steps, st, bits);
 }
@@ -790,7 +849,7 @@ void avx512HardMetrics(const float* values, const std::int32_t* present, int ste
 
 }  // namespace
 
-const StepRoutines avx512Routines{avx512SoftMetrics, avx512SoftSteps, avx512HardMetrics, avx512HardSteps};
+const StepRoutines avx512Routines{avx512SoftMetrics, avx512SoftSteps, avx512HardMetrics, avx512HardSteps, true};
 
 }  // namespace ZD::wlan::internal::viterbi
 

@@ -54,8 +54,9 @@ const Rate kRates[] = {
 // 32-bit registers of the vector kernels (down to depths as short as the
 // blocks of steps the registers' agreement on the bits put out lets go without
 // their best states), one-word registers, two-word registers and the traceback
-// beyond them.
-const double kDepths[] = {0, 1, 7, 8, 9, 24, 30, 31, 32, 45, 60, 63, 64, 90, 127, 128, 150};
+// beyond them; the stored sets of one word from depth 64 (a lookup reaching
+// the first bits an older set holds, the last it holds, and past them).
+const double kDepths[] = {0, 1, 7, 8, 9, 24, 30, 31, 32, 45, 58, 60, 63, 64, 65, 71, 72, 90, 120, 121, 122, 127, 128, 150};
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -93,6 +94,18 @@ const std::vector<Input>& inputs()
     static const std::vector<Input> all = {
         {"noisy", [](const Rate& r, bool soft) { return noisy(r, 1500, 11, soft); }},
         {"noisyShort", [](const Rate& r, bool soft) { return noisy(r, 20, 12, soft); }},
+        // Streams of about the depths' lengths: the truncated end reaches back
+        // into the first steps, whose registers do not all name their states.
+        {"noisyNearDepth66", [](const Rate& r, bool soft) { return noisy(r, 66, 25, soft); }},
+        {"noisyNearDepth95", [](const Rate& r, bool soft) { return noisy(r, 95, 26, soft); }},
+        // No state reached for the first steps: their registers take other
+        // states' paths, which the bits put out much later still pass.
+        {"nanHead",
+         [](const Rate& r, bool soft) {
+             std::vector<float> v = noisy(r, 900, 27, soft);
+             for (std::size_t i = 0; i < 150 && i < v.size(); ++i) v[i] = kNaN;
+             return v;
+         }},
         // Below the waterfall: the best state jumps between survivors that part
         // far back, often.
         {"noisyLowSnr", [](const Rate& r, bool soft) { return noisy(r, 3000, 19, soft, 1.6f); }},
