@@ -209,9 +209,12 @@ double ruTones(double ruSize)
     return tones;
 }
 
-int dataSymbols(double nsym, const char* what)
+// The data field's symbol count; describe() names the field in the refusal
+// of a count below one (and is called only then).
+template <class Describe>
+int dataSymbols(double nsym, Describe describe)
 {
-    if (!(nsym >= 1.0)) throw std::invalid_argument(std::string(what) + " has no data symbols");
+    if (!(nsym >= 1.0)) throw std::invalid_argument(describe() + " has no data symbols");
     return static_cast<int>(nsym);
 }
 
@@ -227,7 +230,8 @@ void heData(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& psdus, c
     double nsymInit, mSTBC, a, aInit;
     bool extra;
     const double nsymValue = heCodingParameters(&cfg, user, nsymInit, mSTBC, a, aInit, extra);
-    const int nsym = dataSymbols(nsymValue, ("HE SU data field of APEPLength " + describeValue(cfg.APEPLength)).c_str());
+    const int nsym =
+        dataSymbols(nsymValue, [&] { return "HE SU data field of APEPLength " + describeValue(cfg.APEPLength); });
     checkUser(psdus, 1, user, cfg.PostFECPaddingSource, cfg.PostFECPaddingBits);
     singleUserScramblerColumns(scramblerInit, w.scramblerColumns);
     const HeTrainingPlan& plan = heSUDataPlan(cfg, w);
@@ -260,7 +264,7 @@ void heData(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& psdus, c
     bool extra;
     const int nsym =
         dataSymbols(c_heCodingParameters(&cfg, w.heUsers, nsymInit, mSTBC, a, aInit, extra),
-                    "HE MU data field without a user that carries data");
+                    [] { return std::string("HE MU data field without a user that carries data"); });
     coder::array<double, 2> usersPerCC, cc1, cc2;
     bool centre26[2];
     double nbpscs, ncbps, nsd, ndbps, nss, sigbSymbols, channels;
