@@ -13,9 +13,12 @@ namespace ZD::wlan::internal {
 
 namespace {
 
-// The scaled and clamped value of eight parts plus c, the double below 1/2
-// with the sign of the value, whose truncation is the value rounded half
-// away from zero as partToInt16 rounds it. For v >= 0 with a fraction below
+// The scaled value of eight parts, its magnitude limited to 32768 (one range
+// step), plus c, the double below 1/2 with the sign of the value, whose
+// truncation is the value rounded half away from zero as partToInt16 rounds
+// it. The saturating narrowing that follows turns every value from 32767 to
+// 32768.5 into 32767 and -32768 stays itself, so the limit gives what
+// partToInt16's clamp to -32768..32767 gives. For v >= 0 with a fraction below
 // 1/2, the fraction is at least one unit of v under 1/2, so v + c is at most
 // the double just under the next whole number and rounds to no more; with a
 // fraction of 1/2 or more, v + c is within 2^-54 of the next whole number or
@@ -24,15 +27,15 @@ namespace {
 // Negative v the same with the signs turned.
 __m512d roundingSum(__m512d x)
 {
-    const __m512d v = _mm512_min_pd(_mm512_max_pd(_mm512_mul_pd(x, _mm512_set1_pd(32767.0)), _mm512_set1_pd(-32768.0)),
-                                    _mm512_set1_pd(32767.0));
+    // Range 0x02: of the two, the one of the smaller magnitude, with the sign of the first.
+    const __m512d v = _mm512_range_pd(_mm512_mul_pd(x, _mm512_set1_pd(32767.0)), _mm512_set1_pd(32768.0), 0x02);
     const __m512d half = _mm512_or_pd(_mm512_and_pd(v, _mm512_set1_pd(-0.0)), _mm512_set1_pd(0.49999999999999994));
     return _mm512_add_pd(v, half);
 }
 
 // Sixteen parts as partToInt16 converts them, as sixteen int16: both sets of
-// eight truncated to int32 and narrowed by one saturating conversion (the
-// truncated values lie in the 16-bit range, so it changes none of them).
+// eight truncated to int32 (-32768..32768) and narrowed by one saturating
+// conversion, which makes 32768 the 32767 of partToInt16 and keeps the rest.
 __m256i roundedSixteen(__m512d first, __m512d second)
 {
     const __m512i whole = _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvttpd_epi32(roundingSum(first))),
