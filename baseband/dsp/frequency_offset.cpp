@@ -84,13 +84,14 @@ void frequencyOffset(FrequencyShiftPhasors& phasors, const creal32_T* x, std::pt
     if (std::memcmp(&phasors.rate, &rate, sizeof rate) != 0 || std::memcmp(&phasors.df, &df, sizeof df) != 0) {
         phasors.rate = rate;
         phasors.df = df;
-        p.clear();
+        phasors.made = 0;
     }
     const std::size_t end = static_cast<std::size_t>(firstRow) + static_cast<std::size_t>(rows);
-    if (p.size() < end) {
-        const std::size_t made = p.size();
-        p.resize(end);
+    if (phasors.made < end) {
+        if (p.size() < end) p.resize(end);
+        const std::size_t made = phasors.made;
         makePhasors(static_cast<int>(made), static_cast<int>(end - made), rate, df, p.data() + made);
+        phasors.made = end;
     }
     turn(p.data() + firstRow, x, xStride, rows, cols, y, yStride);
 }

@@ -22,6 +22,9 @@ void frequencyOffset(const creal32_T* x, std::ptrdiff_t xStride, int rows, int c
 struct FrequencyShiftPhasors {
     float rate = 0.0F;
     float df = 0.0F;
+    // Phasors 0 .. made - 1 are those of rate and df; the storage beyond
+    // them is kept for the next offset's.
+    std::size_t made = 0;
     std::vector<creal32_T> values;
 };
 // The kernel with the phasors read from `phasors`, which makes those missing
