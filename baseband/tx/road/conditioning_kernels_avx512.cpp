@@ -5,6 +5,9 @@
 // as one of four, so the waveform is divided in about half the time.
 #include "baseband/tx/road/conditioning_kernels.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "baseband/numeric/avx512_code_begin.h"
 
 namespace ZD::wlan::internal {
@@ -43,6 +46,16 @@ __m256i roundedSixteen(__m512d first, __m512d second)
     return _mm512_cvtsepi32_epi16(whole);
 }
 
+// How many samples from w come before the first at a 64-byte boundary (0
+// when w is not aligned to a sample).
+std::ptrdiff_t samplesBeforeLineStart(const double* w)
+{
+    constexpr std::uintptr_t sample = 2 * sizeof(double);
+    const auto address = reinterpret_cast<std::uintptr_t>(w);
+    if (address % sample != 0) return 0;
+    return static_cast<std::ptrdiff_t>((64 - address % 64) % 64 / sample);
+}
+
 }  // namespace
 
 double peakSquaredAvx512(const double* w, std::ptrdiff_t n)
@@ -60,8 +73,12 @@ double peakSquaredAvx512(const double* w, std::ptrdiff_t n)
         const __m512d sb = _mm512_mul_pd(b, b);
         return _mm512_add_pd(_mm512_permutex2var_pd(sa, realLanes, sb), _mm512_permutex2var_pd(sa, imaginaryLanes, sb));
     };
-    std::ptrdiff_t i = 0;
-    __m512d peakA = _mm512_setzero_pd();
+    // The samples before the first cache line are taken one by one, so
+    // that no load of the loop spans two lines (the largest of a set is the
+    // same in any order).
+    std::ptrdiff_t i = std::min(samplesBeforeLineStart(w), n);
+    const double head = peakSquaredTail(w, 0, i, 0.0);
+    __m512d peakA = _mm512_set1_pd(head);
     __m512d peakB = _mm512_setzero_pd();
     for (; i + 16 <= n; i += 16) {
         peakA = _mm512_max_pd(squared(w + 2 * i), peakA);

@@ -3,7 +3,9 @@
 // edges, lengths that leave tails and random parts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -160,6 +162,40 @@ TEST(ConditioningKernels, PeakIsTheLargestSquareOfTheNumbersWherePlaced)
                 for (const auto& k : peakSquaredKernels().available()) {
                     SCOPED_TRACE(::testing::Message() << k.name << " samples " << samples << " at " << bad);
                     const double got = k.function(parts.data(), static_cast<std::ptrdiff_t>(samples));
+                    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << got << " " << expected;
+                }
+            }
+        }
+    }
+}
+
+// Every form at every start within a cache line (the AVX-512 peak takes the
+// samples before the first line one by one): the generic form's peak, with
+// the largest sample and a sample that is not a number each in the head, in
+// the loop or in the tail.
+TEST(ConditioningKernels, PeakIsTheSameAtEveryStartInACacheLine)
+{
+    constexpr std::size_t samples = 45;
+    const std::vector<double> clean = testParts(2 * samples);
+    std::vector<double> buffer(2 * samples + 16);
+    const auto misalignment = reinterpret_cast<std::uintptr_t>(buffer.data()) % 64;
+    const std::size_t lineStart = misalignment == 0 ? 0 : (64 - misalignment) / sizeof(double);
+    for (std::size_t offset = 0; offset < 8; ++offset) {
+        for (const std::size_t big : {0, 1, 2, 3, 20, 44}) {
+            for (const std::size_t bad : {std::size_t{0}, std::size_t{2}, std::size_t{20}, std::size_t{44}, samples}) {
+                double* w = buffer.data() + lineStart + offset;
+                std::copy(clean.begin(), clean.end(), w);
+                w[2 * big + 1] = 100.0;
+                if (bad < samples) w[2 * bad] = std::numeric_limits<double>::quiet_NaN();
+                double expected = 0.0;
+                for (std::size_t i = 0; i < samples; ++i) {
+                    const double m = w[2 * i] * w[2 * i] + w[2 * i + 1] * w[2 * i + 1];
+                    if (m > expected) expected = m;
+                }
+                for (const auto& k : peakSquaredKernels().available()) {
+                    SCOPED_TRACE(::testing::Message() << k.name << " offset " << offset << " largest " << big << " bad "
+                                                      << bad);
+                    const double got = k.function(w, static_cast<std::ptrdiff_t>(samples));
                     EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << got << " " << expected;
                 }
             }
