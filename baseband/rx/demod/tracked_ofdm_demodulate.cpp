@@ -168,6 +168,19 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
     }
     ws.lineFit.factor({ws.pilotFreq.data(), static_cast<std::size_t>(numPilots)});
     const auto scale = static_cast<float>(geometry.scale);
+    // Division by exactly 1 changes nothing: without other rotation factors
+    // at the occupied bins the bins are only scaled.
+    ws.occupiedBins.resize(static_cast<std::size_t>(occupied));
+    bool rotated = false;
+    for (int k = 0; k < occupied; ++k) {
+        const int m = static_cast<int>(geometry.occupiedBins[k]) - 1;
+        ws.occupiedBins[static_cast<std::size_t>(k)] = m;
+        if (!geometry.rotation.empty()) {
+            const creal_T rho = geometry.rotation[static_cast<std::size_t>(m)];
+            rotated = rotated || rho.re != 1.0 || rho.im != 0.0;
+        }
+    }
+    const int* bins = ws.occupiedBins.data();
     const double threshold = 0.9 * (6.283185307179586 / n);
     long long shift = 0;
     for (int s = 0; s < symbols; ++s) {
@@ -178,17 +191,18 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
             // Only the occupied bins are scaled and derotated, as they are read.
             const creal32_T* x = ws.bins.data() + static_cast<std::size_t>(n) * r;
             creal32_T* y = subcarriers.data() + static_cast<std::size_t>(occupied) * (s + static_cast<std::size_t>(symbols) * r);
-            for (int k = 0; k < occupied; ++k) {
-                const int m = static_cast<int>(geometry.occupiedBins[k]) - 1;
-                creal32_T v{x[m].re * scale, x[m].im * scale};
-                if (!geometry.rotation.empty()) {
+            if (!rotated) {
+                for (int k = 0; k < occupied; ++k) y[k] = {x[bins[k]].re * scale, x[bins[k]].im * scale};
+            } else {
+                for (int k = 0; k < occupied; ++k) {
+                    const int m = bins[k];
+                    creal32_T v{x[m].re * scale, x[m].im * scale};
                     const creal_T rho = geometry.rotation[static_cast<std::size_t>(m)];
-                    // Division by exactly 1 changes nothing.
                     if (rho.re != 1.0 || rho.im != 0.0) {
                         v = detail::divide(v, creal32_T{static_cast<float>(rho.re), static_cast<float>(rho.im)});
                     }
+                    y[k] = v;
                 }
-                y[k] = v;
             }
             creal32_T* p = pilots.data() + static_cast<std::size_t>(numPilots) * (s + static_cast<std::size_t>(symbols) * r);
             for (int i = 0; i < numPilots; ++i) p[i] = y[static_cast<int>(geometry.pilotPositions[i]) - 1];

@@ -48,6 +48,7 @@ struct TrackedDemodWorkspace {
     coder::array<float, 1> pilotPhase;        // Nsp
     coder::array<double, 1> pilotFreq;        // Nsp
     std::vector<float> lineSlope, lineIntercept;
+    std::vector<int> occupiedBins;            // Nocc, 0-based
     LineFit lineFit;                          // over the pilot frequencies
 };
 
