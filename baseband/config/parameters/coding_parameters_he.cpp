@@ -8,6 +8,8 @@
 #include "baseband/config/parameters/ldpc_parameters.h"
 
 #include <cmath>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace ZD::wlan::internal {
@@ -34,18 +36,32 @@ struct Common {
     bool extra;
 };
 
-Common compute(const std::vector<UserInput>& in, bool stbc, bool multiUser, std::vector<HeCodingParameters>* records)
+// One user's values on the way to its record.
+struct UserWork {
+    double rate, nbpscs, nsd, ncbps, ndbps, nss, ncbpsShort, ndbpsShort, aInit, nsymInit, tail;
+    bool bcc, ldpc;
+    double pad, ndbpsLastInit, ncbpsLastInit;
+};
+
+// A record set to its defaults but for the coding text's storage, kept for
+// the copy of the user's text.
+void clearRecord(HeCodingParameters& r)
+{
+    coder::array<char, 2> coding = std::move(r.ChannelCoding);
+    r = HeCodingParameters{};
+    r.ChannelCoding = std::move(coding);
+}
+
+// The common values of the users in, and (records not empty) each user's
+// record; w holds one entry per user.
+Common compute(std::span<const UserInput> in, bool stbc, bool multiUser, std::span<UserWork> w,
+               std::span<HeCodingParameters> records)
 {
     const int n = static_cast<int>(in.size());
     const double mSTBC = stbc ? 2.0 : 1.0;
-    struct Work {
-        double rate, nbpscs, nsd, ncbps, ndbps, nss, ncbpsShort, ndbpsShort, aInit, nsymInit, tail;
-        bool bcc, ldpc;
-    };
-    std::vector<Work> w(n);
     bool anyData = false;
     for (int u = 0; u < n; ++u) {
-        Work& x = w[u];
+        UserWork& x = w[u];
         const UserInput& user = in[u];
         const double sts = stbc ? user.numSpaceTimeStreams * 0.5 : user.numSpaceTimeStreams;
         x.rate = heRateDependentParameters(user.ruSize, user.mcs, sts, user.dcm, x.nbpscs, x.nsd, x.ncbps, x.ndbps,
@@ -82,17 +98,17 @@ Common compute(const std::vector<UserInput>& in, bool stbc, bool multiUser, std:
         c.aInit = w[selected].aInit;
     }
 
-    std::vector<double> pad(n, 0.0), ndbpsLastInit(n), ncbpsLastInit(n);
     for (int u = 0; u < n; ++u) {
-        const Work& x = w[u];
+        UserWork& x = w[u];
         const bool full = c.aInit >= 4.0;
-        ndbpsLastInit[u] = full ? x.ndbps : c.aInit * x.ndbpsShort;
-        ncbpsLastInit[u] = full ? x.ncbps : c.aInit * x.ncbpsShort;
+        x.ndbpsLastInit = full ? x.ndbps : c.aInit * x.ndbpsShort;
+        x.ncbpsLastInit = full ? x.ncbps : c.aInit * x.ncbpsShort;
+        x.pad = 0.0;
         if (anyData && x.ldpc) {
-            pad[u] = (c.nsymInit - mSTBC) * x.ndbps + mSTBC * ndbpsLastInit[u] - 8.0 * in[u].apepLength - 16.0;
+            x.pad = (c.nsymInit - mSTBC) * x.ndbps + mSTBC * x.ndbpsLastInit - 8.0 * in[u].apepLength - 16.0;
             double avbits, lldpc, ncw, nshrt, npunc;
             bool flag = false;
-            heCommonLDPCParameters(c.nsymInit, mSTBC, x.ndbps, x.ncbps, ndbpsLastInit[u], ncbpsLastInit[u], x.rate,
+            heCommonLDPCParameters(c.nsymInit, mSTBC, x.ndbps, x.ncbps, x.ndbpsLastInit, x.ncbpsLastInit, x.rate,
                                    avbits, lldpc, ncw, nshrt, npunc, flag);
             if (flag && (!multiUser || in[u].active)) c.extra = true;
         }
@@ -104,11 +120,11 @@ Common compute(const std::vector<UserInput>& in, bool stbc, bool multiUser, std:
         applyExtraSymbol(c.extra, c.aInit, c.nsymInit, mSTBC, c.a, c.nsym);
     }
 
-    if (records != nullptr) {
-        records->assign(n, HeCodingParameters{});
+    if (!records.empty()) {
         for (int u = 0; u < n; ++u) {
-            const Work& x = w[u];
-            HeCodingParameters& r = (*records)[u];
+            const UserWork& x = w[u];
+            HeCodingParameters& r = records[u];
+            clearRecord(r);
             r.NumDataSymbols = c.nsym;
             r.NumDataSymbolsInit = c.nsymInit;
             r.STBCFactor = c.mSTBC;
@@ -125,18 +141,27 @@ Common compute(const std::vector<UserInput>& in, bool stbc, bool multiUser, std:
             r.LDPCExtraSymbol = c.extra;
             const UserSymbolBits bits{in[u].apepLength, x.tail,           x.bcc,           x.ldpc,
                                       x.ncbps,          x.ndbps,          x.ncbpsShort,    x.ndbpsShort,
-                                      ncbpsLastInit[u], ndbpsLastInit[u], pad[u]};
+                                      x.ncbpsLastInit,  x.ndbpsLastInit,  x.pad};
             fillUserPadding(bits, DataFieldSymbols{c.nsym, c.nsymInit, mSTBC, c.a, anyData}, false, r);
         }
     }
     return c;
 }
 
-std::vector<UserInput> usersOf(const wlanHESUConfig& cfg)
+UserInput userOf(const wlanHESUConfig& cfg)
 {
     double numRUs, ruIndex, ruSize, usersPerRU, sts, boost, ruNumber;
     cfg.ruInfo(numRUs, ruIndex, ruSize, usersPerRU, sts, boost, ruNumber);
-    return {UserInput{cfg.APEPLength, true, cfg.MCS, cfg.NumSpaceTimeStreams, cfg.DCM, &cfg.ChannelCoding, ruSize}};
+    return UserInput{cfg.APEPLength, true, cfg.MCS, cfg.NumSpaceTimeStreams, cfg.DCM, &cfg.ChannelCoding, ruSize};
+}
+
+// The single user's common values, and its record when one is given.
+Common singleUser(const wlanHESUConfig& cfg, HeCodingParameters* record)
+{
+    const UserInput in[1] = {userOf(cfg)};
+    UserWork w[1] = {};
+    return compute(in, cfg.STBC, false, w,
+                   record != nullptr ? std::span<HeCodingParameters>(record, 1) : std::span<HeCodingParameters>());
 }
 
 // A user whose RU number lies outside the RU row has no RU: it is treated as
@@ -167,8 +192,10 @@ double finish(const Common& c, double& numSymbolsInit, double& mSTBC, double& a,
 double multiUser(const HEMUConfig& cfg, coder::array<HeCodingParameters, 1>* users, double& numSymbolsInit, double& mSTBC,
                  double& a, double& aInit, bool& extra)
 {
-    std::vector<HeCodingParameters> records;
-    const Common c = compute(usersOf(cfg), cfg.STBC, true, users != nullptr ? &records : nullptr);
+    const std::vector<UserInput> in = usersOf(cfg);
+    std::vector<UserWork> w(in.size());
+    std::vector<HeCodingParameters> records(users != nullptr ? in.size() : 0);
+    const Common c = compute(in, cfg.STBC, true, w, records);
     if (users != nullptr) {
         users->set_size(static_cast<int>(records.size()));
         for (std::size_t i = 0; i < records.size(); ++i) (*users)[static_cast<int>(i)] = records[i];
@@ -181,16 +208,13 @@ double multiUser(const HEMUConfig& cfg, coder::array<HeCodingParameters, 1>* use
 double heCodingParameters(const wlanHESUConfig* cfg, HeCodingParameters& user, double& numSymbolsInit, double& mSTBC,
                           double& paddingFactor, double& paddingFactorInit, bool& ldpcExtraSymbol)
 {
-    std::vector<HeCodingParameters> records;
-    const Common c = compute(usersOf(*cfg), cfg->STBC, false, &records);
-    user = records[0];
-    return finish(c, numSymbolsInit, mSTBC, paddingFactor, paddingFactorInit, ldpcExtraSymbol);
+    return finish(singleUser(*cfg, &user), numSymbolsInit, mSTBC, paddingFactor, paddingFactorInit, ldpcExtraSymbol);
 }
 
 double b_heCodingParameters(const wlanHESUConfig& cfg, double& numSymbolsInit, double& mSTBC,
                             double& paddingFactor, double& paddingFactorInit, bool& ldpcExtraSymbol)
 {
-    return finish(compute(usersOf(cfg), cfg.STBC, false, nullptr), numSymbolsInit, mSTBC, paddingFactor,
+    return finish(singleUser(cfg, nullptr), numSymbolsInit, mSTBC, paddingFactor,
                   paddingFactorInit, ldpcExtraSymbol);
 }
 
