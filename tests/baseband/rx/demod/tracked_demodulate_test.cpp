@@ -227,6 +227,42 @@ TEST(TrackedDemodulation, FormsAndChannelLayoutsAgree)
     EXPECT_TRUE(std::isnan(none.pilotError));
 }
 
+// A rotation factor other than one at a single data bin divides that bin
+// alone: every other subcarrier, the pilots and the phases stay those of unit
+// factors to the bit, and the bin divided by j comes out turned by -j.
+TEST(TrackedDemodulation, ARotationFactorAtOneBinTurnsThatBinAlone)
+{
+    ZuvevuriruZedudored engine;
+    const int symbols = 3;
+    const Field f = makeField(symbols, {0.1, -0.2, 0.3}, std::vector<double>(symbols, 0.0));
+    const auto samples = block(modulate(engine, f), static_cast<std::size_t>(symbols * kL));
+    const Tracked unit = track(engine, f, samples);
+    const int k0 = 10;  // a data tone (the pilots are at 5, 19, 32 and 46)
+    array<creal_T, 1> rotation;
+    rotation.set_size(kN);
+    for (creal_T& r : rotation) r = {1.0, 0.0};
+    rotation[static_cast<int>(f.bins[k0]) - 1] = {0.0, 1.0};
+    Tracked t;
+    t.pilotError = demodulateWithPhaseTrackingCore(&engine, samples, flatChannel(52), f.reference, kN, kCp, 52, f.freq,
+                                                   f.bins, f.pilotPositions, 1, kN, symbols, 0.75 * kCp, kCp,
+                                                   rotation, t.subcarriers, t.pilots, t.phase, t.slope);
+    ASSERT_EQ(t.subcarriers.numel(), unit.subcarriers.numel());
+    for (int n = 0; n < symbols; ++n) {
+        EXPECT_EQ(t.phase[n], unit.phase[n]);
+        for (int k = 0; k < 52; ++k) {
+            const creal32_T a = t.subcarriers[k + 52 * n], b = unit.subcarriers[k + 52 * n];
+            if (k == k0) {
+                EXPECT_NEAR(a.re, b.im, 1e-5) << "symbol " << n;
+                EXPECT_NEAR(a.im, -b.re, 1e-5) << "symbol " << n;
+            } else {
+                EXPECT_EQ(a.re, b.re) << "symbol " << n << " tone " << k;
+                EXPECT_EQ(a.im, b.im) << "symbol " << n << " tone " << k;
+            }
+        }
+    }
+    EXPECT_EQ(t.pilotError, unit.pilotError);
+}
+
 // Index lists and symbol counts that would read outside the arrays are
 // refused before anything is read.
 TEST(TrackedDemodulation, RefusesLayoutsThatLeaveTheArrays)
