@@ -7,6 +7,7 @@
 
 #include "baseband/config/parameters/rate_parameters_he.h"
 #include "baseband/config/parameters/rate_tables.h"
+#include "baseband/rx/demod/evm_error_kernels.h"
 #include "baseband/rx/demod/rx_demod_state.h"
 
 namespace ZD::wlan::internal {
@@ -22,30 +23,6 @@ int orderRow(double bits)
     return 6;
 }
 
-// The nearest of `levels` levels; a coordinate that is not a number takes the
-// first. The scaled coordinate is first held to [-1, levels], which keeps the
-// clamped index and lets the rounding (halves away from zero) go through an
-// integer conversion without a branch or a library call.
-float level(float coordinate, float offset, float step, int levels)
-{
-    float v = (coordinate + offset) / step;
-    v = v > -1.0F ? v : -1.0F;
-    const float top = static_cast<float>(levels);
-    v = v < top ? v : top;
-    const int whole = static_cast<int>(v);
-    const float fraction = v - static_cast<float>(whole);
-    float i = static_cast<float>(whole + static_cast<int>(fraction >= 0.5F) - static_cast<int>(fraction <= -0.5F));
-    i = i < top - 1.0F ? i : top - 1.0F;
-    i = i >= 0.0F ? i : 0.0F;
-    return i * step - offset;
-}
-
-// The levels of one constellation.
-struct EvmGrid {
-    int levelsRe, levelsIm;
-    float offsetRe, offsetIm, step;
-};
-
 EvmGrid gridOf(EvmReferences& references, double bitsPerSubcarrier)
 {
     buildEvmReferences(references);
@@ -57,13 +34,6 @@ EvmGrid gridOf(EvmReferences& references, double bitsPerSubcarrier)
     g.offsetIm = row == 0 ? 0.0F : g.offsetRe;
     g.step = references.levelStep[static_cast<std::size_t>(row)];
     return g;
-}
-
-inline float squaredError(const EvmGrid& g, creal32_T s)
-{
-    const float er = s.re - level(s.re, g.offsetRe, g.step, g.levelsRe);
-    const float ei = s.im - level(s.im, g.offsetIm, g.step, g.levelsIm);
-    return er * er + ei * ei;
 }
 
 // The EVM in dB of `count` points whose squared errors sum to `total`.
@@ -79,7 +49,7 @@ float symbolEvm(EvmReferences& references, std::span<const creal32_T> symbols, d
 {
     const EvmGrid g = gridOf(references, bitsPerSubcarrier);
     float total = 0.0F;
-    for (const creal32_T s : symbols) total += squaredError(g, s);
+    for (const creal32_T s : symbols) total += evmSquaredError(g, s);
     return evmOfSum(total, symbols.size());
 }
 
@@ -104,7 +74,8 @@ float measureField(ZuvevuriruZedudored* instance, const creal32_T* symbols, int 
     const std::size_t points = static_cast<std::size_t>(subcarriers) * numSymbols * streams;
     std::vector<float>& errors = refs.squaredErrors;
     if (errors.size() < points) errors.resize(points);
-    for (std::size_t i = 0; i < points; ++i) errors[i] = wi::squaredError(g, symbols[i]);
+    static wi::EvmErrorKernel* const squaredErrors = wi::evmErrorKernels().best().function;
+    squaredErrors(g, symbols, points, errors.data());
     perSymbol.set_size(1, numSymbols);
     for (int n = 0; n < numSymbols; ++n) {
         float sum = 0.0F;
