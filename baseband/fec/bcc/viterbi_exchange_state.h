@@ -23,6 +23,7 @@
 #pragma once
 
 #include "baseband/fec/bcc/bcc_trellis.h"
+#include "baseband/fec/bcc/viterbi_metrics.h"
 
 #include <array>
 #include <bit>
@@ -546,14 +547,20 @@ using HardSteps = int (*)(const int* bm, int steps, ExchangeState<int>& st, unsi
 using SoftBranchMetrics = void (*)(const float* values, const std::int32_t* present, int steps, double* bm);
 using HardBranchMetrics = void (*)(const float* values, const std::int32_t* present, int steps, int* bm);
 
+// Soft branch metrics of `steps` steps read from the walk's coded values
+// (2 steps positions, all of them within the depunctured length): false, with
+// nothing read, when the walk does not serve groupsAhead.
+using SoftDepuncturedMetrics = bool (*)(Depuncturer& walk, int steps, double* bm);
+
 // The routines of one instruction set; softStored: the soft steps keep stored
-// sets at depths kMinStoredDepth .. kMaxStoredDepth.
+// sets at depths kMinStoredDepth .. kMaxStoredDepth; softDepunctured (or none).
 struct StepRoutines {
     SoftBranchMetrics softMetrics;
     SoftSteps softSteps;
     HardBranchMetrics hardMetrics;
     HardSteps hardSteps;
     bool softStored = false;
+    SoftDepuncturedMetrics softDepunctured = nullptr;
 };
 
 // The generic rule (its steps never return early).

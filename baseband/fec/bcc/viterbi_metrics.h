@@ -36,7 +36,36 @@ public:
                 offset_[i] = sent ? sentPerPeriod_ : 0;
                 sentPerPeriod_ += sent ? 1 : 0;
             }
+            for (int phase = 0; phase < patternLength; ++phase) {
+                std::uint32_t mask = 0;
+                for (int i = 0; i < kGroup; ++i) mask |= static_cast<std::uint32_t>(sent_[(phase + i) % patternLength]) << i;
+                groupSent_[phase] = static_cast<std::uint16_t>(mask);
+                groupNext_[phase] = static_cast<unsigned char>((phase + kGroup) % patternLength);
+            }
         }
+    }
+
+    // Groups of 16 positions for a reader that takes the sent values itself:
+    // with a tabled pattern and the next `positions` positions within the
+    // coded values (each takes one at most), the next value, the end of the
+    // values and the pattern's phase; then, for each group, the positions
+    // sent (bit i for the group's position i) and the phase after it. skip()
+    // moves past the positions read and the values they took.
+    static constexpr int kGroup = 16;
+    bool groupsAhead(int positions, const float*& next, const float*& end, int& phase) const
+    {
+        if (patternLength_ > kTabledPeriod || positions > count_ - used_) return false;
+        next = coded_ + used_;
+        end = coded_ + count_;
+        phase = index_;
+        return true;
+    }
+    std::uint32_t groupSent(int phase) const { return groupSent_[phase]; }
+    int phaseAfterGroup(int phase) const { return groupNext_[phase]; }
+    void skip(int positions, int values)
+    {
+        used_ += values;
+        index_ = static_cast<int>((index_ + static_cast<long long>(positions)) % patternLength_);
     }
 
     // Advances by one position; returns true with `value` when it is present.
@@ -133,6 +162,8 @@ private:
     std::uint32_t keep_[kTabledPeriod] = {};
     int offset_[kTabledPeriod] = {};
     int sentPerPeriod_ = 0;
+    std::uint16_t groupSent_[kTabledPeriod] = {};
+    unsigned char groupNext_[kTabledPeriod] = {};
 };
 
 struct HardMetric {

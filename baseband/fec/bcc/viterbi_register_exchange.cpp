@@ -244,13 +244,19 @@ void decodeRegisterExchange(const ViterbiStream& s, int depth, const viterbi::St
         const int run = (total - first < kRun) ? total - first : kRun;
         // The positions of the run; those past the depunctured length are absent.
         const int positions = static_cast<int>(positionsLeft < 2 * run ? positionsLeft : 2 * run);
-        walk.take(positions, values, present);
-        for (int i = positions; i < 2 * run; ++i) {
-            values[i] = 0.0f;
-            present[i] = 0;
+        bool read = false;  // the metrics straight from the coded values
+        if constexpr (std::is_same_v<Kind, viterbi::SoftMetric>) {
+            read = routines.softDepunctured != nullptr && positions == 2 * run && routines.softDepunctured(walk, run, bm);
+        }
+        if (!read) {
+            walk.take(positions, values, present);
+            for (int i = positions; i < 2 * run; ++i) {
+                values[i] = 0.0f;
+                present[i] = 0;
+            }
+            metrics(values, present, run, bm);
         }
         positionsLeft -= positions;
-        metrics(values, present, run, bm);
         int done = 0;
         while (done < run) {
             done += steps(bm + 4 * done, run - done, st, bits + done);

@@ -777,6 +777,72 @@ void avx512SoftMetrics(const float* values, const std::int32_t* present, int ste
     runBranchMetrics<SoftMetric>(values, present, steps, bm);
 }
 
+// SoftMetric::cost of 8 values in lanes, the same operations: the clipping
+// selects, then the squares, 0 where the position is absent.
+inline void softCosts(__m256 values, __mmask8 present, __m512d& bit0, __m512d& bit1)
+{
+    __m512d r = _mm512_cvtps_pd(values);
+    r = _mm512_mask_mov_pd(r, _mm512_cmp_pd_mask(r, _mm512_set1_pd(1.0e12), _CMP_GT_OQ),
+                           _mm512_set1_pd(999999995904.0));
+    r = _mm512_mask_mov_pd(r, _mm512_cmp_pd_mask(r, _mm512_set1_pd(-1.0e12), _CMP_LT_OQ),
+                           _mm512_set1_pd(-999999995904.0));
+    const __m512d zero = _mm512_sub_pd(r, _mm512_set1_pd(1.0));
+    const __m512d one = _mm512_add_pd(r, _mm512_set1_pd(1.0));
+    bit0 = _mm512_maskz_mul_pd(present, zero, zero);
+    bit1 = _mm512_maskz_mul_pd(present, one, one);
+}
+
+// symbolMetrics of 4 steps from the costs of their 8 positions (A at 2 k, B at
+// 2 k + 1), as 16 metrics in two vectors; the stores keep the first `steps`.
+inline void symbolMetricsOfFour(__m512d bit0, __m512d bit1, double* bm, int steps)
+{
+    // a0 a0 a1 a1 and b0 b1 b0 b1 of two steps per vector (bit 1's costs from lane 8 on).
+    const __m512i aLow = _mm512_setr_epi64(0, 0, 8, 8, 2, 2, 10, 10);
+    const __m512i bLow = _mm512_setr_epi64(1, 9, 1, 9, 3, 11, 3, 11);
+    const __m512i aHigh = _mm512_setr_epi64(4, 4, 12, 12, 6, 6, 14, 14);
+    const __m512i bHigh = _mm512_setr_epi64(5, 13, 5, 13, 7, 15, 7, 15);
+    const __m512d low = _mm512_add_pd(_mm512_permutex2var_pd(bit0, aLow, bit1), _mm512_permutex2var_pd(bit0, bLow, bit1));
+    const __m512d high =
+        _mm512_add_pd(_mm512_permutex2var_pd(bit0, aHigh, bit1), _mm512_permutex2var_pd(bit0, bHigh, bit1));
+    const auto kept = [](int n) { return static_cast<__mmask8>(n >= 2 ? 0xFF : n == 1 ? 0x0F : 0); };
+    _mm512_mask_storeu_pd(bm, kept(steps), low);
+    _mm512_mask_storeu_pd(bm + 8, kept(steps - 2), high);
+}
+
+// The soft branch metrics of `steps` steps straight from the coded values:
+// each group of 8 steps' 16 positions takes its sent values spread under the
+// group's pattern mask (an absent position holds 0), as the walk and
+// runBranchMetrics would give them.
+bool avx512SoftDepuncturedMetrics(Depuncturer& walk, int steps, double* bm)
+{
+    const float* next = nullptr;
+    const float* end = nullptr;
+    int phase = 0;
+    if (!walk.groupsAhead(2 * steps, next, end, phase)) return false;
+    const float* const first = next;
+    for (int k = 0; k < steps; k += 8) {
+        const int left = steps - k < 8 ? steps - k : 8;
+        const std::uint32_t inGroup = left == 8 ? 0xFFFFU : (1U << (2 * left)) - 1U;
+        const auto sent = static_cast<__mmask16>(walk.groupSent(phase) & inGroup);
+        // The group's values spread to the sent positions in registers, from
+        // a load of 16 (of as many as there are near the end).
+        const int count = __builtin_popcount(static_cast<unsigned>(sent));
+        const __m512 loaded = end - next >= 16 ? _mm512_loadu_ps(next)
+                                               : _mm512_maskz_loadu_ps(static_cast<__mmask16>((1U << count) - 1U), next);
+        const __m512 values = _mm512_maskz_expand_ps(sent, loaded);
+        next += count;
+        phase = walk.phaseAfterGroup(phase);
+        __m512d bit0;
+        __m512d bit1;
+        softCosts(_mm512_castps512_ps256(values), static_cast<__mmask8>(sent), bit0, bit1);
+        symbolMetricsOfFour(bit0, bit1, bm + 4 * k, left);
+        softCosts(_mm512_extractf32x8_ps(values, 1), static_cast<__mmask8>(sent >> 8), bit0, bit1);
+        symbolMetricsOfFour(bit0, bit1, bm + 4 * k + 16, left - 4);
+    }
+    walk.skip(2 * steps, static_cast<int>(next - first));
+    return true;
+}
+
 // HardMetric::roundedHard in lanes, with the same operations: a minimum and a
 // maximum that take the bound for NaN, truncation, and the exact fraction.
 inline __m512i roundedHard(__m512 value)
@@ -849,7 +915,8 @@ void avx512HardMetrics(const float* values, const std::int32_t* present, int ste
 
 }  // namespace
 
-const StepRoutines avx512Routines{avx512SoftMetrics, avx512SoftSteps, avx512HardMetrics, avx512HardSteps, true};
+const StepRoutines avx512Routines{avx512SoftMetrics, avx512SoftSteps,  avx512HardMetrics,
+                                  avx512HardSteps,   true, avx512SoftDepuncturedMetrics};
 
 }  // namespace ZD::wlan::internal::viterbi
 

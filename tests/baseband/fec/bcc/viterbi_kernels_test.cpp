@@ -49,6 +49,10 @@ const Rate kRates[] = {
     {"r23", {1, 1, 1, 0}},
     {"r34", {1, 1, 1, 0, 0, 1}},
     {"r56", {1, 1, 1, 0, 0, 1, 1, 0, 0, 1}},
+    // A period of odd length, so that groups of positions start at every
+    // phase of it, and one longer than the tabled periods.
+    {"odd7", {1, 1, 0, 1, 1, 1, 0}},
+    {"long18", {1, 1, 1, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1, 1, 1, 0, 1}},
 };
 
 // 32-bit registers of the vector kernels (down to depths as short as the
