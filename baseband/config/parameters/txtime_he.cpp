@@ -8,7 +8,6 @@
 #include "baseband/config/parameters/ltf_symbol_counts.h"
 
 #include <cmath>
-#include <vector>
 
 namespace ZD::wlan::internal {
 
@@ -73,18 +72,10 @@ PPDUShape shapeOf(const wlanHEMUConfig& cfg, double nsym)
                      cbwStr2Num(cfg.ChannelBandwidth)};
 }
 
-double layout(const PPDUShape& s, const HeTimingParameters& t, coder::array<double, 2>& samplesPerSymbol,
-              coder::array<double, 2>& cyclicPrefixSamples, coder::array<double, 2>& packetExtensionSamples)
+// Calls add(duration, prefix, count) for each run of like symbols in order.
+template <class Add>
+void symbolRuns(const PPDUShape& s, const HeTimingParameters& t, Add add)
 {
-    const double r = s.bandwidthMHz * 0.001;
-    std::vector<double> d, cp;
-    auto add = [&](double duration, double prefix, double count) {
-        const int n = count > 0.0 && std::isfinite(count) ? static_cast<int>(count) : 0;
-        for (int i = 0; i < n; ++i) {
-            d.push_back(duration);
-            cp.push_back(prefix);
-        }
-    };
     add(t.LSTFDuration, 0.0, 1);
     add(t.LLTFDuration, t.LLTFGuardInterval, 1);
     add(t.LSIGDuration, t.PreHEGuardInterval, 1);
@@ -101,15 +92,34 @@ double layout(const PPDUShape& s, const HeTimingParameters& t, coder::array<doub
         }
         add(t.DataSymbolDuration, t.DataGuardInterval, s.nsym - s.numMidambles * s.midamblePeriodicity);
     }
-    if (!d.empty()) d.back() += t.PacketExtensionDuration;
-    const int n = static_cast<int>(d.size());
+}
+
+int symbolCountOf(double count) { return count > 0.0 && std::isfinite(count) ? static_cast<int>(count) : 0; }
+
+// The symbols are counted first and then written straight into the arrays:
+// durations and prefixes, the packet extension added to the last duration,
+// then every entry scaled to samples.
+double layout(const PPDUShape& s, const HeTimingParameters& t, coder::array<double, 2>& samplesPerSymbol,
+              coder::array<double, 2>& cyclicPrefixSamples, coder::array<double, 2>& packetExtensionSamples)
+{
+    const double r = s.bandwidthMHz * 0.001;
+    int n = 0;
+    symbolRuns(s, t, [&](double, double, double count) { n += symbolCountOf(count); });
     samplesPerSymbol.set_size(1, n);
     cyclicPrefixSamples.set_size(1, n);
     packetExtensionSamples.set_size(1, n);
+    int at = 0;
+    symbolRuns(s, t, [&](double duration, double prefix, double count) {
+        for (int i = symbolCountOf(count); i > 0; --i, ++at) {
+            samplesPerSymbol[at] = duration;
+            cyclicPrefixSamples[at] = prefix;
+        }
+    });
+    if (n > 0) samplesPerSymbol[n - 1] += t.PacketExtensionDuration;
     double total = 0.0;
     for (int i = 0; i < n; ++i) {
-        samplesPerSymbol[i] = r * d[static_cast<std::size_t>(i)];
-        cyclicPrefixSamples[i] = r * cp[static_cast<std::size_t>(i)];
+        samplesPerSymbol[i] = r * samplesPerSymbol[i];
+        cyclicPrefixSamples[i] = r * cyclicPrefixSamples[i];
         packetExtensionSamples[i] = i == n - 1 ? r * t.PacketExtensionDuration : 0.0;
         total += samplesPerSymbol[i];
     }
