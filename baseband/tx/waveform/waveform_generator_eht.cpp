@@ -47,7 +47,7 @@ void ehtWaveform(const char* format, ZuvevuriruZedudored* inst, const Config& cf
                  const coder::array<cell_wrap_10, 2>* psdus, const coder::array<double, 2>& scrambler,
                  double idleTime, EhtPreamble& f, coder::array<creal_T, 2>& waveform)
 {
-    HeEhtSymbolLists lists;
+    HeEhtSymbolLists& lists = keptPreambles(inst).packet.symbols;
     EhtTimingParameters t;
     const double packet = ehtPacketSamplesPerSymbol(cfg, lists.lengths, lists.prefixes, lists.appended, t);
     const double bandwidth = cbwStr2Num(cfg.ChannelBandwidth);
@@ -80,8 +80,9 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     coder::array<double, 2> lengths;
     bool hasData = false;
     psduLengthsOf(format, cfg, lengths, hasData);
-    coder::array<cell_wrap_10, 2> psdus;
-    coder::array<double, 2> scrambler;
+    HeEhtPacketLists& kept = keptPreambles(inst).packet;
+    coder::array<cell_wrap_10, 2>& psdus = kept.psdus;
+    coder::array<double, 2>& scrambler = kept.scrambler;
     if (hasData) userPSDUs(format, bits, numUsersOf(cfg), lengths, scramblerInit, psdus, scrambler);
     ehtWaveform(format, inst, cfg, hasData ? &psdus : nullptr, scrambler, idleTime, keptPreambles(inst).ehtMU,
                 waveform);
@@ -96,11 +97,12 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     coder::array<double, 2> lengths;
     bool hasData = false;
     psduLengthsOf(format, cfg, lengths, hasData);
-    coder::array<cell_wrap_10, 2> psdus;
-    coder::array<double, 2> scrambler;
+    HeEhtPacketLists& kept = keptPreambles(inst).packet;
+    coder::array<cell_wrap_10, 2>& psdus = kept.psdus;
+    coder::array<double, 2>& scrambler = kept.scrambler;
     if (hasData) {
         if (bits.numel() == 0) throw std::invalid_argument(std::string(format) + ": no PSDU bits given");
-        coder::array<cell_wrap_10, 1> given;
+        coder::array<cell_wrap_10, 1>& given = kept.given;
         given.set_size(1);
         given[0].f1 = bits;
         userPSDUs(format, given, numUsersOf(cfg), lengths, scramblerInit, psdus, scrambler);

@@ -127,7 +127,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     const double psduLength = hePLMETxTimePrimative(cfg, txTime, nsym, a, extra);
     const bool hasData = psduLength > 0.0;
     if (hasData && bits.numel() == 0) throw std::invalid_argument(std::string(format) + ": no PSDU given");
-    HeEhtSymbolLists lists;
+    HeEhtPacketLists& kept = keptPreambles(inst).packet;
+    HeEhtSymbolLists& lists = kept.symbols;
     HeTimingParameters timing;
     const double packet = hePacketSamplesPerSymbol(cfg, lists.lengths, lists.prefixes, lists.appended, timing);
     const HeEhtPacketShape shape = heShape(format, cfg, packet, timing, nsym, hasData);
@@ -136,9 +137,9 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     updateHeSUPreamble(*inst->getStackData()->pd, cfg, f);
     coder::array<creal_T, 2>& data = generatorBuffers(inst).data;  // read only when there is data
     if (hasData) {
-        coder::array<cell_wrap_10, 2> psdus;
+        coder::array<cell_wrap_10, 2>& psdus = kept.psdus;
         selectSingleUserPSDUBits(bits, 8.0 * psduLength, psdus);
-        coder::array<double, 2> scrambler;
+        coder::array<double, 2>& scrambler = kept.scrambler;
         scrambler.set_size(1, 1);
         scrambler[0] = scramblerInit;
         heData(inst, psdus, cfg, scrambler, data);
@@ -165,12 +166,13 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     const double numUsers = cfg.ruInfo(ruIndices, ruSizes, usersPerRU, streamsPerRU, boosts, ruNumbers, numRUs);
     bool hasData = false;
     for (int u = 0; u < psduLengths.numel(); ++u) hasData = hasData || psduLengths[u] > 0.0;
-    HeEhtSymbolLists lists;
+    HeEhtPacketLists& kept = keptPreambles(inst).packet;
+    HeEhtSymbolLists& lists = kept.symbols;
     HeTimingParameters timing;
     const double packet = hePacketSamplesPerSymbol(cfg, lists.lengths, lists.prefixes, lists.appended, timing);
     const HeEhtPacketShape shape = heShape(format, cfg, packet, timing, nsym, hasData);
-    coder::array<cell_wrap_10, 2> psdus;
-    coder::array<double, 2> scrambler;
+    coder::array<cell_wrap_10, 2>& psdus = kept.psdus;
+    coder::array<double, 2>& scrambler = kept.scrambler;
     if (hasData) userPSDUs(format, bits, static_cast<int>(numUsers), psduLengths, scramblerInit, psdus, scrambler);
 
     HeMUFields f;
