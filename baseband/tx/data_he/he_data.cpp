@@ -244,11 +244,11 @@ void heData(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& psdus, c
 
     startChannelGridOutside(plan.fftLength, nsym, plan.chains, w.heSUPlan.idleRows, w);
     placeRuStreams(plan, ru, 1.0 / std::sqrt(static_cast<double>(ru.streams)), w);
-    coder::array<double, 2> one, tones;
-    one.set_size(1, 1);
-    one[0] = 1.0;
-    tones.set_size(1, 1);
-    tones[0] = ruTones(ru.ruSize);
+    double unitBoost = 1.0;
+    double toneCount = ruTones(ru.ruSize);
+    coder::array<double, 2> one, tones;  // views of the two values
+    one.set(&unitBoost, 1, 1);
+    tones.set(&toneCount, 1, 1);
     modulateChannelGrid(ctx, heEhtCyclicPrefix(plan.bandwidthMHz, cfg.GuardInterval),
                         binary_expand_op_50(plan.fftLength, one, tones), y);
 }

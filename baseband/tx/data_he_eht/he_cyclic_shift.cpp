@@ -35,7 +35,7 @@ bool isWholeIn(double v, double lo, double hi)
 
 // The FFT length and the shift of every page from the table of the stream count.
 double streamShifts(int streams, double bandwidthMHz, const coder::array<double, 1>& streamNumbers,
-                    coder::array<double, 1>& shifts)
+                    coder::array<double, 1>& table, coder::array<double, 1>& shifts)
 {
     const double fftLength = heFftLength(bandwidthMHz);
     const int pages = streamNumbers.size(0);
@@ -45,7 +45,6 @@ double streamShifts(int streams, double bandwidthMHz, const coder::array<double,
     }
     const double count = streamNumbers[pages - 1];
     if (!isWholeIn(count, 1.0, kMaxStreams)) refuse("stream count " + numberText(count) + " outside 1..8");
-    coder::array<double, 1> table;
     b_getCyclicShiftVal(count, bandwidthMHz, table);
     shifts.set_size(pages);
     for (int s = 0; s < pages; ++s) {
@@ -63,16 +62,16 @@ double streamShifts(int streams, double bandwidthMHz, const coder::array<double,
 void heCyclicShift(const coder::array<creal_T, 3>& x, double bandwidthMHz, const coder::array<double, 1>& k,
                    const coder::array<double, 1>& streamNumbers, coder::array<creal_T, 3>& y)
 {
-    coder::array<double, 1> shifts;
-    const double fftLength = streamShifts(x.size(2), bandwidthMHz, streamNumbers, shifts);
+    coder::array<double, 1> table, shifts;
+    const double fftLength = streamShifts(x.size(2), bandwidthMHz, streamNumbers, table, shifts);
     cyclicShift(x, shifts, fftLength, k, y);
 }
 
 const creal_T* heCyclicShiftFactors(int streams, double bandwidthMHz, const coder::array<double, 1>& k,
                                     const coder::array<double, 1>& streamNumbers, HeShiftFactors& kept)
 {
-    coder::array<double, 1> shifts;
-    const double fftLength = streamShifts(streams, bandwidthMHz, streamNumbers, shifts);
+    coder::array<double, 1>& shifts = kept.asked;
+    const double fftLength = streamShifts(streams, bandwidthMHz, streamNumbers, kept.table, shifts);
     const int rows = k.size(0);
     const int pages = shifts.size(0);
     if (!sameBits(kept.fftLength, fftLength) || !sameBits(kept.shifts, shifts) || !sameBits(kept.subcarriers, k)) {

@@ -26,6 +26,7 @@ struct HeShiftFactors {
     coder::array<double, 1> shifts;       // per page
     coder::array<double, 1> subcarriers;  // one per row
     coder::array<creal_T, 2> factors;     // [rows x pages]
+    coder::array<double, 1> table, asked;  // the shift table and the shifts of the call
 };
 
 // The factors of the shifts of `streams` pages of one row per subcarrier
