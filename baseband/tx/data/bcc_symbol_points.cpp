@@ -29,13 +29,12 @@ bool sameGeometry(const BccSymbolPointTables& t, const BccPuncturing& p, int ndb
            std::equal(sources.begin(), sources.end(), t.sources.begin(), t.sources.end());
 }
 
-// The message bits, first in bit 0 of the first byte, behind the lead bytes.
-void packMessage(std::span<const signed char> message, std::vector<std::uint8_t>& packed)
+}  // namespace
+
+void packBitElements(std::span<const signed char> bits, std::uint8_t* out)
 {
-    const std::size_t n = message.size();
-    packed.assign(kLeadBytes + (n + 7) / 8 + kTailBytes, 0);
-    std::uint8_t* out = packed.data() + kLeadBytes;
-    const signed char* in = message.data();
+    const std::size_t n = bits.size();
+    const signed char* in = bits.data();
     std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -49,8 +48,6 @@ void packMessage(std::span<const signed char> message, std::vector<std::uint8_t>
     for (; i + 8 <= n; i += 8) out[i / 8] = static_cast<std::uint8_t>(numeric::eightBitsFirstLow(in + i));
     for (; i < n; ++i) out[i / 8] |= static_cast<std::uint8_t>((in[i] != 0 ? 1U : 0U) << (i % 8));
 }
-
-}  // namespace
 
 bool prepareBccSymbolPoints(BccSymbolPointTables& t, double rate, int ndbps, int ncbps, int nbpscs,
                             std::span<const int> sources)
@@ -200,11 +197,23 @@ const numeric::KernelRegistry<BccSymbolMapKernel, 2>& bccSymbolMapKernels()
     return registry;
 }
 
+std::uint8_t* bccSymbolMessage(BccSymbolPointTables& t, std::size_t n)
+{
+    t.packed.assign(kLeadBytes + (n + 7) / 8 + kTailBytes, 0);
+    t.messageBits = n;
+    return t.packed.data() + kLeadBytes;
+}
+
 void mapBccSymbols(BccSymbolPointTables& t, std::span<const signed char> message, int nsym,
                    std::span<creal_T> points, BccSymbolMapKernel* kernel)
 {
+    packBitElements(message, bccSymbolMessage(t, message.size()));
+    mapBccSymbolMessage(t, nsym, points, kernel);
+}
+
+void mapBccSymbolMessage(BccSymbolPointTables& t, int nsym, std::span<creal_T> points, BccSymbolMapKernel* kernel)
+{
     static BccSymbolMapKernel* const best = bccSymbolMapKernels().best().function;
-    packMessage(message, t.packed);
     const creal_T* byLabel = pointsByLabel(t.nbpscs).data();
     if (t.axes.byLabel != byLabel || t.axes.nbpscs != t.nbpscs) readLabelAxes(byLabel, t.nbpscs, t.axes);
     (kernel ? kernel : best)(t, nsym, byLabel, points.data());

@@ -35,6 +35,7 @@ struct BccSymbolPointTables {
     std::size_t rowLead = 0;  // words of `rows` before the first row
     const std::uint64_t* firstRow() const { return rows.data() + rowLead; }
     std::vector<std::uint8_t> packed;  // the message as bits, first in bit 0, behind eight zero bytes
+    std::size_t messageBits = 0;        // the bits of the message last sized there
 
     // The point table last mapped through, read as two axes when each part of
     // a point is a function of one half of its label: the real part of the
@@ -74,5 +75,23 @@ const numeric::KernelRegistry<BccSymbolMapKernel, 2>& bccSymbolMapKernels();
 // best kernel the processor runs unless one is named.
 void mapBccSymbols(BccSymbolPointTables& t, std::span<const signed char> message, int nsym,
                    std::span<creal_T> points, BccSymbolMapKernel* kernel = nullptr);
+
+// The same in two steps, for a message written packed by the caller: the
+// tables' message bytes sized for n bits and zeroed, bit j of the message
+// to go in bit j % 8 of byte j / 8 from the returned byte; then the points of
+// the message written there.
+std::uint8_t* bccSymbolMessage(BccSymbolPointTables& t, std::size_t n);
+void mapBccSymbolMessage(BccSymbolPointTables& t, int nsym, std::span<creal_T> points,
+                         BccSymbolMapKernel* kernel = nullptr);
+
+// Bit elements (any non-zero value a 1) packed into zeroed bytes: element j
+// in bit j % 8 of byte j / 8.
+void packBitElements(std::span<const signed char> bits, std::uint8_t* packed);
+
+// Bits [from, from + count) of a packed message set to 0.
+inline void clearPackedBits(std::uint8_t* packed, std::size_t from, std::size_t count)
+{
+    for (std::size_t j = from; j < from + count; ++j) packed[j / 8] &= static_cast<std::uint8_t>(~(1U << (j % 8)));
+}
 
 }  // namespace ZD::wlan::internal

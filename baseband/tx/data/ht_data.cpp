@@ -90,10 +90,14 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
     // SERVICE, PSDU and, with BCC, the tail of every encoder and the pad bits.
     const int tail = bcc ? 6 * nes : 0;
     const int length = 16 + psduBits + tail + (bcc ? static_cast<int>(padBits) : 0);
-    serviceAndPsduBits(psdu, length, w.dataBits);
-    w.scrambled.set_size(length);
-    scrambleBits(std::span<const signed char>(w.dataBits.data(), length), state,
-                 std::span<signed char>(w.scrambled.data(), length));
+    // The bits, then the scrambled bits with the tails zeroed again.
+    const auto scramble = [&] {
+        serviceAndPsduBits(psdu, length, w.dataBits);
+        w.scrambled.set_size(length);
+        scrambleBits(std::span<const signed char>(w.dataBits.data(), length), state,
+                     std::span<signed char>(w.scrambled.data(), length));
+        for (int i = 0; i < tail; ++i) w.scrambled[16 + psduBits + i] = 0;
+    };
 
     const int ncbpss = static_cast<int>(ncbps) / nss;
     const int perSymbol = static_cast<int>(nsd);
@@ -101,22 +105,30 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
     const std::span<creal_T> points(w.points.data(), w.points.numel());
     bool mapped = false;
     if (bcc) {
-        for (int i = 0; i < tail; ++i) w.scrambled[16 + psduBits + i] = 0;
         const double bits = validateInterleaveInputs(ncbpss, cbw);
         double rows, rotation;
         const double columns = interleaveParameters(bits, cbw, nss, rows, rotation);
         const std::span<const int> sources =
             bccInterleaverSources(w.interleaverPositions, bits, ncbpss, columns, rows, rotation, nss);
         // One encoder and one stream of whole symbols take their points from
-        // the scrambled bits through the symbol tables. Otherwise the points
-        // read the parsed bits through the interleaver's positions, and a
-        // geometry that does not fit takes the interleaved copy.
+        // the scrambled bits through the symbol tables: the PSDU packed
+        // behind the (zero) SERVICE bits into the tables' message and
+        // scrambled there. Otherwise the points read the parsed bits through
+        // the interleaver's positions, and a geometry that does not fit takes
+        // the interleaved copy.
         if (nes == 1 && nss == 1 && length == nsym * static_cast<int>(ndbps) &&
             prepareBccSymbolPoints(w.bccSymbolPoints, rate, static_cast<int>(ndbps), ncbpss,
                                    static_cast<int>(nbpscs), sources)) {
-            mapBccSymbols(w.bccSymbolPoints, std::span<const signed char>(w.scrambled.data(), length), nsym, points);
+            w.dataBits.set_size(0);  // the bits are held packed only
+            w.scrambled.set_size(0);
+            std::uint8_t* message = bccSymbolMessage(w.bccSymbolPoints, static_cast<std::size_t>(length));
+            packBitElements(std::span<const signed char>(psdu.data(), psduBits), message + 2);
+            scramblePackedBits(message, static_cast<std::size_t>(length), state);
+            clearPackedBits(message, static_cast<std::size_t>(16 + psduBits), static_cast<std::size_t>(tail));
+            mapBccSymbolMessage(w.bccSymbolPoints, nsym, points);
             mapped = true;
         } else {
+            scramble();
             parseEncoders(w.scrambled, nes, w.encoderInput);
             wlanBCCEncode(w.encoderInput, rate, w.coded);
             wlanStreamParse(w.coded, nss, ncbps, nbpscs, w.parsed);
@@ -131,6 +143,7 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
         }
     } else {
         double cbps, ncw, lldpc, nsymLdpc, avbits;
+        scramble();
         getLDPCparameters(ndbps, rate, mSTBC, psduBits + 16.0, w.ldpcPayload, w.ldpcShortening,
                           w.ldpcPunctured, w.ldpcRepeated, cbps, ncw, lldpc, nsymLdpc, avbits);
         wlanLDPCEncode(ctx.ldpc, w.scrambled, w.ldpcPayload, rate, ncw, lldpc, w.ldpcShortening,

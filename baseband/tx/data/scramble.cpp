@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "baseband/numeric/byte_flags.h"
 #include "baseband/tx/data/data_field_common.h"
 
 namespace ZD {
@@ -36,6 +37,19 @@ void scrambleArray(const coder::array<signed char, 1>& x, const Element state[7]
                  std::span<signed char>(y.data(), n));
 }
 
+// The first `count` (at most 127) bits of the sequence from the state.
+void sequenceBits(const ScramblerState& state, std::size_t count, signed char* bits)
+{
+    bool r[7];
+    for (int k = 0; k < 7; ++k) r[k] = state[k];
+    for (std::size_t d = 0; d < count; ++d) {
+        const bool bit = r[0] != r[3];
+        for (int k = 0; k < 6; ++k) r[k] = r[k + 1];
+        r[6] = bit;
+        bits[d] = bit ? 1 : 0;
+    }
+}
+
 }  // namespace
 
 void scrambleBits(std::span<const signed char> x, const ScramblerState& state,
@@ -49,15 +63,8 @@ void scrambleBits(std::span<const signed char> x, const ScramblerState& state,
     constexpr std::size_t kRun = 16 * kPeriod;
     const std::size_t run = n < kRun ? n : kRun;
     const std::size_t period = run < kPeriod ? run : kPeriod;
-    bool r[7];
-    for (int k = 0; k < 7; ++k) r[k] = state[k];
     signed char sequence[kRun];
-    for (std::size_t d = 0; d < period; ++d) {
-        const bool bit = r[0] != r[3];
-        for (int k = 0; k < 6; ++k) r[k] = r[k + 1];
-        r[6] = bit;
-        sequence[d] = bit ? 1 : 0;
-    }
+    sequenceBits(state, period, sequence);
     for (std::size_t d = period; d < run; d += period) {
         std::memcpy(sequence + d, sequence, std::min(period, run - d));
     }
@@ -81,6 +88,26 @@ void scrambleBits(std::span<const signed char> x, const ScramblerState& state,
             out[d] = static_cast<signed char>((in[d] != 0 ? 1 : 0) ^ sequence[d]);
         }
     }
+}
+
+void scramblePackedBits(std::uint8_t* packed, std::size_t n, const ScramblerState& state)
+{
+    // Sixteen periods of the sequence packed: 254 bytes, so that a byte of
+    // the bits starts a byte of the sequence.
+    constexpr std::size_t kPeriod = 127;
+    constexpr std::size_t kRunBytes = 2 * kPeriod;
+    signed char sequence[8 * kRunBytes];
+    sequenceBits(state, kPeriod, sequence);
+    for (std::size_t d = kPeriod; d < 8 * kRunBytes; d += kPeriod) std::memcpy(sequence + d, sequence, kPeriod);
+    std::uint8_t run[kRunBytes];
+    for (std::size_t b = 0; b < kRunBytes; ++b) run[b] = static_cast<std::uint8_t>(numeric::eightBitsFirstLow(sequence + 8 * b));
+
+    const std::size_t whole = n / 8;
+    for (std::size_t start = 0; start < whole; start += kRunBytes) {
+        const std::size_t count = std::min(kRunBytes, whole - start);
+        for (std::size_t b = 0; b < count; ++b) packed[start + b] ^= run[b];
+    }
+    if (n % 8 != 0) packed[whole] ^= static_cast<std::uint8_t>(run[whole % kRunBytes] & ((1U << (n % 8)) - 1U));
 }
 
 ScramblerState scramblerStateFromSeed(double initialValue)

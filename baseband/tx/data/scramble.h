@@ -22,6 +22,10 @@ using ScramblerState = std::array<bool, 7>;
 void scrambleBits(std::span<const signed char> x, const ScramblerState& state,
                   std::span<signed char> y);
 
+// The same on n packed bits in place, bit j in bit j % 8 of byte j / 8: the
+// bits of the last byte past the end are left as they are.
+void scramblePackedBits(std::uint8_t* packed, std::size_t n, const ScramblerState& state);
+
 // The seven state bits of an initial value, bit 6 first. Throws
 // std::invalid_argument for a value that is not a finite number in 0..2^31 or
 // whose seven low bits are all zero: the register must start non-zero.

@@ -1,5 +1,6 @@
-// Helpers of the data-field tests: bit columns, random bits, and a plain DFT
-// receiver of the OFDM symbols of one chain.
+// Helpers of the data-field tests: bit columns, random bits, a plain DFT
+// receiver of the OFDM symbols of one chain, and the scrambled bits a field
+// left in its scratch.
 #pragma once
 
 #include <cmath>
@@ -8,6 +9,8 @@
 
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/tx/data/bcc_symbol_points_kernels.h"
+#include "baseband/tx/data/data_field_context.h"
 #include "tests/baseband/fec/fec_test_support.h"
 
 namespace data_field_test {
@@ -35,6 +38,19 @@ inline std::vector<std::vector<std::complex<double>>> demodulate(const ZD::coder
         symbols.push_back(bins);
     }
     return symbols;
+}
+
+// The scrambled bits of the last field, one element each, where it left them:
+// packed in the symbol tables' message when its points came through the
+// tables (the element array then empty), element by element otherwise.
+inline std::vector<signed char> scrambledBits(const ZD::wlan::internal::DataFieldScratch& s)
+{
+    if (s.scrambled.size(0) > 0) return std::vector<signed char>(s.scrambled.begin(), s.scrambled.end());
+    const ZD::wlan::internal::BccSymbolPointTables& t = s.bccSymbolPoints;
+    const std::uint8_t* packed = t.packed.data() + ZD::wlan::internal::bcc_symbol_points::kLeadBytes;
+    std::vector<signed char> bits(t.messageBits);
+    for (std::size_t j = 0; j < bits.size(); ++j) bits[j] = static_cast<signed char>((packed[j / 8] >> (j % 8)) & 1U);
+    return bits;
 }
 
 }  // namespace data_field_test

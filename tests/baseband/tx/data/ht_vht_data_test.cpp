@@ -132,7 +132,9 @@ TEST_F(DataFieldTest, HtFieldDecodesBackToServiceAndPsdu)
     for (int i = 0; i < 16; ++i) EXPECT_EQ(bits[i], 0) << i;
     EXPECT_EQ(std::vector<signed char>(bits.begin() + 16, bits.begin() + 336), psdu);
     // The tail follows the PSDU as zeros on the air; the pad bits stay scrambled.
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(scratch.scrambled[336 + i], 0);
+    const std::vector<signed char> scrambledBits = data_field_test::scrambledBits(scratch);
+    ASSERT_EQ(scrambledBits.size(), 364u);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(scrambledBits[336 + i], 0);
     EXPECT_EQ(std::vector<signed char>(bits.begin() + 342, bits.end()), std::vector<signed char>(22, 0));
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -105,6 +108,36 @@ TEST(ScrambleTest, SeedsThatLeaveTheRegisterAtZeroOrAreNoIntegersAreRefused)
     }
     EXPECT_EQ(ZD::wlan::internal::scramblerStateFromSeed(1)[6], true);
     EXPECT_EQ(ZD::wlan::internal::scramblerStateFromSeed(127 + 128)[0], true);
+}
+
+// The packed form gives the bits of the element form, bit j in bit j % 8 of
+// byte j / 8, the last byte's bits past the end and the bytes past it left
+// as they were, over lengths around the byte, period and run boundaries.
+TEST(ScrambleTest, PackedBitsScrambledInPlaceAreTheScrambledBitsPacked)
+{
+    std::mt19937 random(17);
+    for (const int n : {0, 1, 7, 8, 9, 15, 16, 17, 126, 127, 128, 2031, 2032, 2033, 2047, 4064, 4065, 12345}) {
+        SCOPED_TRACE(n);
+        ZD::wlan::internal::ScramblerState state{};
+        while (std::find(state.begin(), state.end(), true) == state.end()) {
+            for (bool& b : state) b = (random() & 1U) != 0;
+        }
+        std::vector<signed char> x(static_cast<std::size_t>(n));
+        for (signed char& b : x) b = static_cast<signed char>(random() & 1U);
+        std::vector<signed char> y(x.size());
+        ZD::wlan::internal::scrambleBits(x, state, y);
+        const std::size_t bytes = (x.size() + 7) / 8;
+        std::vector<std::uint8_t> packed(bytes + 4, 0xA5);
+        std::vector<std::uint8_t> expected(packed.size(), 0xA5);
+        for (std::size_t k = 0; k < bytes; ++k) packed[k] = expected[k] = 0;
+        if (n % 8 != 0) packed[bytes - 1] = expected[bytes - 1] = static_cast<std::uint8_t>(0xA5U << (n % 8));
+        for (std::size_t j = 0; j < x.size(); ++j) {
+            packed[j / 8] |= static_cast<std::uint8_t>(x[j] << (j % 8));
+            expected[j / 8] |= static_cast<std::uint8_t>(y[j] << (j % 8));
+        }
+        ZD::wlan::internal::scramblePackedBits(packed.data(), x.size(), state);
+        EXPECT_EQ(packed, expected);
+    }
 }
 
 }  // namespace
