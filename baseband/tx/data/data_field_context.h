@@ -8,6 +8,7 @@
 #include "baseband/engine/road_state_slot.h"
 #include "baseband/fec/bcc/interleaver_bcc.h"
 #include "baseband/fec/ldpc/ldpc_codec_cache.h"
+#include "baseband/fec/ldpc/ldpc_he_parameters.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 #include "baseband/tx/data/bcc_symbol_points.h"
@@ -60,6 +61,7 @@ struct DataFieldScratch {
     coder::array<int, 1> dataRows, pilotRows, fftRows;
     coder::array<creal_T, 1> toneRotation;
     coder::array<double, 2> ldpcPayload, ldpcShortening, ldpcPunctured, ldpcRepeated;
+    LdpcCodewordLayout heLdpcLayout;  // the HE and EHT users' LDPC codewords
 
     // Per-user values of the VHT field.
     std::vector<ScramblerState> scramblerStates;
