@@ -84,7 +84,7 @@ const coder::array<signed char, 2>& encodePadAndParse(DataFieldContext& ctx, con
         coded.set_size(w.coded.numel());
         for (int i = 0; i < w.coded.numel(); ++i) coded[i] = w.coded[i];
     } else {
-        LdpcCodewordLayout ldpc;
+        LdpcCodewordLayout& ldpc = w.heLdpcLayout;
         heLDPCParameters(c.numSymbolsInit, c.mSTBC, c.rate, c.ncbps, c.ndbps, c.ncbpsShort, c.ncbpsLastInit,
                          c.ndbpsLastInit, c.paddingFactorInit, c.ldpcExtraSymbol, ldpc);
         wlanLDPCEncode(ctx.ldpc, w.scrambled, ldpc.PayloadBitsPerCodeword, c.rate, ldpc.NumCodewords,
