@@ -3,6 +3,7 @@
 #include "baseband/tx/data/bcc_symbol_points_kernels.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -38,6 +39,18 @@ void packBitElements(std::span<const signed char> bits, std::uint8_t* out)
     std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
+    // Sixty-four elements a step: the masks of their zero bytes in one word,
+    // stored as its eight bytes.
+    static_assert(std::endian::native == std::endian::little, "a word is stored low byte first");
+    const auto zeroMask = [&](std::size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))));
+    };
+    for (; i + 64 <= n; i += 64) {
+        const std::uint64_t ones =
+            ~(zeroMask(i) | zeroMask(i + 16) << 16 | zeroMask(i + 32) << 32 | zeroMask(i + 48) << 48);
+        std::memcpy(out + i / 8, &ones, 8);
+    }
     for (; i + 16 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         const unsigned ones = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero))) & 0xFFFFu;

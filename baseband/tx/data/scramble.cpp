@@ -92,15 +92,29 @@ void scrambleBits(std::span<const signed char> x, const ScramblerState& state,
 
 void scramblePackedBits(std::uint8_t* packed, std::size_t n, const ScramblerState& state)
 {
-    // Sixteen periods of the sequence packed: 254 bytes, so that a byte of
-    // the bits starts a byte of the sequence.
+    // One period of the sequence twice over in the bits of four words (the
+    // register's stages in the low seven bits of one integer, stage x7 in
+    // bit 0), then sixteen periods packed: 254 bytes, so that a byte of the
+    // bits starts a byte of the sequence.
     constexpr std::size_t kPeriod = 127;
     constexpr std::size_t kRunBytes = 2 * kPeriod;
-    signed char sequence[8 * kRunBytes];
-    sequenceBits(state, kPeriod, sequence);
-    for (std::size_t d = kPeriod; d < 8 * kRunBytes; d += kPeriod) std::memcpy(sequence + d, sequence, kPeriod);
+    std::uint64_t twice[4] = {};
+    unsigned stages = 0;
+    for (int k = 0; k < 7; ++k) stages |= (state[k] ? 1U : 0U) << k;
+    for (std::size_t d = 0; d < kPeriod; ++d) {
+        const unsigned bit = (stages ^ (stages >> 3)) & 1U;
+        stages = (stages >> 1) | (bit << 6);
+        twice[d / 64] |= std::uint64_t{bit} << (d % 64);
+        twice[(d + kPeriod) / 64] |= std::uint64_t{bit} << ((d + kPeriod) % 64);
+    }
     std::uint8_t run[kRunBytes];
-    for (std::size_t b = 0; b < kRunBytes; ++b) run[b] = static_cast<std::uint8_t>(numeric::eightBitsFirstLow(sequence + 8 * b));
+    for (std::size_t b = 0; b < kRunBytes; ++b) {
+        const std::size_t at = 8 * b % kPeriod;
+        const std::size_t shift = at % 64;
+        std::uint64_t bits = twice[at / 64] >> shift;
+        if (shift > 56) bits |= twice[at / 64 + 1] << (64 - shift);
+        run[b] = static_cast<std::uint8_t>(bits);
+    }
 
     const std::size_t whole = n / 8;
     for (std::size_t start = 0; start < whole; start += kRunBytes) {
