@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "baseband/dsp/phasor_turn_kernels.h"
 #include "baseband/dsp/sine_cosine_kernels.h"
 #include "baseband/numeric/array_functions.h"
 
@@ -49,13 +50,9 @@ void makePhasors(int first, int count, float rate, float df, creal32_T* p)
 void turn(const creal32_T* p, const creal32_T* x, std::ptrdiff_t xStride, int count, int cols, creal32_T* y,
           std::ptrdiff_t yStride)
 {
+    static PhasorTurnKernel* const turnColumn = phasorTurnKernels().best().function;
     for (int c = 0; c < cols; ++c) {
-        const creal32_T* v = x + static_cast<std::ptrdiff_t>(c) * xStride;
-        creal32_T* w = y + static_cast<std::ptrdiff_t>(c) * yStride;
-        for (int i = 0; i < count; ++i) {
-            const creal32_T a = v[i];
-            w[i] = {p[i].re * a.re - a.im * p[i].im, p[i].re * a.im + p[i].im * a.re};
-        }
+        turnColumn(p, x + static_cast<std::ptrdiff_t>(c) * xStride, count, y + static_cast<std::ptrdiff_t>(c) * yStride);
     }
 }
 

@@ -1,0 +1,21 @@
+// Samples turned by their phasors (one column of a frequency shift), as
+// interchangeable kernels for the instruction sets the processor may offer;
+// every kernel takes the generic kernel's products, sum and difference, with
+// the same operands in the same order, so all give the same samples to the bit.
+#pragma once
+
+#include "baseband/numeric/complex_types.h"
+#include "baseband/numeric/kernel_registry.h"
+
+namespace ZD {
+
+// For i < n: y[i] = {p.re x.re - x.im p.im, p.re x.im + p.im x.re} of
+// p = p[i], x = x[i]. y may be x.
+using PhasorTurnKernel = void(const creal32_T* p, const creal32_T* x, int n, creal32_T* y);
+
+void phasorTurnGeneric(const creal32_T* p, const creal32_T* x, int n, creal32_T* y);
+void phasorTurnAvx512(const creal32_T* p, const creal32_T* x, int n, creal32_T* y);
+
+const numeric::KernelRegistry<PhasorTurnKernel, 2>& phasorTurnKernels();
+
+}  // namespace ZD
