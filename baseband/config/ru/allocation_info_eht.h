@@ -12,8 +12,8 @@ namespace ZD {
 
 // What an EHT configuration keeps of the allocation it was built from.
 struct EhtAllocationSummary {
-    double NumUsers;
-    double NumRUs;
+    double NumUsers{};
+    double NumRUs{};
     coder::array<cell_wrap_7, 2> RUIndices;
     coder::array<cell_wrap_7, 2> RUSizes;
     coder::array<double, 2> NumUsersPerRU;
@@ -26,7 +26,7 @@ struct EhtAllocationSummary {
     coder::array<cell_wrap_7, 2> UserNumbersPerSubchannel;
     coder::array<double, 2> AllocationIndex;
     coder::array<char, 2> ChannelBandwidth;
-    bool CommonSubblockAllocation;
+    bool CommonSubblockAllocation{};
 };
 
 namespace wlan::internal {
