@@ -105,6 +105,31 @@ const FirstLowLabelTables& firstLowLabelTables()
     return tables;
 }
 
+// The generic form's walk: flags48(b, left) gives the flags of the first
+// min(48, left) elements at b, element i in bit i.
+template <class Flags48>
+inline void walkToneMappedPoints(Flags48 flags48, const signed char* bits, int n, int perColumn, int columns,
+                                 const double* map, const creal_T* table, creal_T* points)
+{
+    const std::uint64_t mask = (std::uint64_t{1} << n) - 1U;
+    const long long size = static_cast<long long>(perColumn) * columns * n;
+    long long read = 0;
+    std::uint64_t flags = 0;
+    int held = 0;
+    for (int c = 0; c < columns; ++c, points += perColumn) {
+        for (int k = 0; k < perColumn; ++k) {
+            if (held < n) {
+                flags |= flags48(bits + read, size - read) << held;  // held + 48 < 64
+                read += 48;
+                held += 48;
+            }
+            points[static_cast<int>(map[k]) - 1] = table[flags & mask];
+            flags >>= n;
+            held -= n;
+        }
+    }
+}
+
 }  // namespace
 
 void mapToneMappedPointsGeneric(const signed char* bits, int n, int perColumn, int columns, const double* map,

@@ -64,7 +64,8 @@ TEST(ToneMappedConstellationMapTest, OnePassPlacesThePointsOfMappingThenPlacing)
 }
 
 // Every kernel the processor runs against the generic one, over every group
-// width, bit counts that end inside a read of 48, and a table whose points
+// width, bit counts that end inside a read of 48, points that end inside or
+// on a run of the AVX-512 form (within or across columns), and a table whose points
 // all differ (so a wrong label shows).
 TEST(ToneMappedConstellationMapTest, KernelsPlaceTheGenericPoints)
 {
@@ -72,7 +73,7 @@ TEST(ToneMappedConstellationMapTest, KernelsPlaceTheGenericPoints)
     const signed char kValues[] = {0, 1, 0, -128, 0, 7, 0, 127};
     for (const auto& kernel : ZD::wlan::internal::toneMappedPointKernels().available()) {
         for (int n = 1; n <= 12; ++n) {
-            for (const auto& [points, columns] : {std::pair{1, 1}, {5, 3}, {47, 2}, {242, 1}, {980, 2}}) {
+            for (const auto& [points, columns] : {std::pair{1, 1}, {5, 3}, {47, 2}, {242, 1}, {980, 2}, {512, 1}, {171, 3}}) {
                 std::vector<signed char> bits(static_cast<std::size_t>(n * points * columns));
                 for (signed char& b : bits) b = kValues[rng() % 8];
                 std::vector<creal_T> table(std::size_t{1} << n);
