@@ -372,6 +372,12 @@ protected:
     alignas(64) std::uint32_t sets_[2][kStates];
 };
 
+// The `count` bits of outWindow to bits[0 .. count), the first step's first.
+inline void putAgreedBits(std::uint64_t firstBits, int count, unsigned char* bits)
+{
+    for (int i = 0; i < count; ++i) bits[i] = static_cast<unsigned char>((firstBits >> (count - 1 - i)) & 1U);
+}
+
 // The stored sets of a run of vector steps: the set to read and the set to
 // write in each step, the decision's bit and the bit at the traceback depth.
 // The registers of every step whose bit is put out name their states
@@ -412,11 +418,20 @@ public:
     // With every register of the last step alike in namingWindow(count), the
     // bits the next `count` steps put out to bits[0 .. count): each step's
     // survivor, whichever state is best, passes the state those decisions
-    // name.
+    // name. Those states lie on one path, and a survivor is the same before
+    // any state it passes: the last of them (step m = n + count - L) holds
+    // every step's bit where it reaches back so far, else each step's is
+    // looked up at its own.
     void putNamedBits(int count, unsigned char* bits) const
     {
         const int n = step_ - 1;
         const std::uint64_t first = storedSet(st_, n)[0];
+        if (depth_ - lookBack_ + count - 1 <= 63) {
+            const int m = n + count - lookBack_;
+            const std::uint64_t last = storedSet(st_, m)[namedState(first, n, lookBack_ - count)];
+            putAgreedBits(std::rotr(last, storedBit(n + count - depth_)), count, bits);
+            return;
+        }
         for (int k = 1; k <= count; ++k) {
             const unsigned int named = namedState(first, n, lookBack_ - k);
             bits[k - 1] = static_cast<unsigned char>(lookedUpBit(st_, n + k, named, depth_));
@@ -482,12 +497,6 @@ inline __attribute__((always_inline)) bool runInAgreedBlocks(Registers& regs, in
         }
     }
     return ranked;
-}
-
-// The `count` bits of outWindow to bits[0 .. count), the first step's first.
-inline void putAgreedBits(std::uint64_t firstBits, int count, unsigned char* bits)
-{
-    for (int i = 0; i < count; ++i) bits[i] = static_cast<unsigned char>((firstBits >> (count - 1 - i)) & 1U);
 }
 
 // The survivor columns of a run of vector steps and the best state of its last
