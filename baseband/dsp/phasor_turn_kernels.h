@@ -1,7 +1,10 @@
 // Samples turned by their phasors (one column of a frequency shift), as
 // interchangeable kernels for the instruction sets the processor may offer;
 // every kernel takes the generic kernel's products, sum and difference, with
-// the same operands in the same order, so all give the same samples to the bit.
+// the same operands in the same order, so all give the same samples to the bit
+// (but for the sign and payload of a not-a-number part where two not-a-number
+// values meet, which follow the compiler's operand order even between builds
+// of the generic kernel).
 #pragma once
 
 #include "baseband/numeric/complex_types.h"

@@ -1,7 +1,9 @@
 // The squared distances of equalised points from their nearest constellation
 // points, as interchangeable kernels for the instruction sets the processor
 // may offer; every kernel takes the generic kernel's steps in each lane, so
-// all give the same errors to the bit.
+// all give the same errors to the bit (but for the sign and payload of a
+// not-a-number error where two not-a-number values meet, which follow the
+// compiler's operand order even between builds of the generic kernel).
 #pragma once
 
 #include <cstddef>

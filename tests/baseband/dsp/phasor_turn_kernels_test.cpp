@@ -29,7 +29,7 @@ std::uint32_t bitsOf(float f)
 // bit, apart and in place: counts around the vector width, unit phasors and
 // samples of any size, zeros of both signs, subnormals, infinities and
 // not-a-number values of differing signs and payloads in phasors and samples
-// alike.
+// alike (a not-a-number part only as not-a-number).
 TEST(PhasorTurnKernels, EveryKernelTurnsAsTheGenericOne)
 {
     constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -55,10 +55,15 @@ TEST(PhasorTurnKernels, EveryKernelTurnsAsTheGenericOne)
             ZD::phasorTurnGeneric(p.data(), x.data(), n, expected.data());
             kernel.function(p.data(), x.data(), n, apart.data());
             kernel.function(p.data(), inPlace.data(), n, inPlace.data());
+            // Where two not-a-number values meet in one step, which one's
+            // sign and payload the result keeps is the compiler's choice of
+            // operand order, in either kernel: such parts compare only as
+            // not-a-number.
+            const auto same = [](float a, float b) { return bitsOf(a) == bitsOf(b) || (std::isnan(a) && std::isnan(b)); };
             for (std::size_t i = 0; i < p.size(); ++i) {
                 for (const auto* got : {&apart, &inPlace}) {
-                    ASSERT_EQ(bitsOf((*got)[i].re), bitsOf(expected[i].re)) << kernel.name << " n " << n << " at " << i;
-                    ASSERT_EQ(bitsOf((*got)[i].im), bitsOf(expected[i].im)) << kernel.name << " n " << n << " at " << i;
+                    ASSERT_TRUE(same((*got)[i].re, expected[i].re)) << kernel.name << " n " << n << " at " << i;
+                    ASSERT_TRUE(same((*got)[i].im, expected[i].im)) << kernel.name << " n " << n << " at " << i;
                 }
             }
         }

@@ -24,7 +24,8 @@ std::uint32_t bitsOf(float f)
 // bit, for the grids of BPSK up to 4096 points and a grid of an unknown order
 // (no step), over points near the levels, exactly halfway between two levels
 // and on them, beyond the outer levels, zeros of both signs, subnormals,
-// infinities and not-a-number, in counts around the vector width.
+// infinities and not-a-number, in counts around the vector width (a
+// not-a-number error only as not-a-number).
 TEST(EvmErrorKernels, EveryKernelGivesTheGenericErrors)
 {
     constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -63,6 +64,10 @@ TEST(EvmErrorKernels, EveryKernelGivesTheGenericErrors)
                 wi::evmErrorsGeneric(g, points.data(), n, expected.data());
                 kernel.function(g, points.data(), n, got.data());
                 for (std::size_t i = 0; i < n; ++i) {
+                    // Where two not-a-number values meet in one step, which
+                    // one's sign and payload the result keeps is the
+                    // compiler's choice of operand order, in either kernel.
+                    if (std::isnan(got[i]) && std::isnan(expected[i])) continue;
                     ASSERT_EQ(bitsOf(got[i]), bitsOf(expected[i]))
                         << kernel.name << " levels " << grid.levels << " step " << grid.step << " point "
                         << points[i].re << " " << points[i].im;
