@@ -28,6 +28,7 @@ struct LdpcEncoderWork {
     std::vector<unsigned char> ordered;  // the same in the order of rowOrder
     std::vector<std::uint64_t> packed;   // the information bits of one codeword, 64 a word
     std::vector<int> payloads;           // the information bits each codeword takes
+    std::vector<int> emitted;            // the coded bits each codeword gives (PPDU coding)
 };
 
 // Parity (M x C) of every column of info (K x C) under one configuration, in

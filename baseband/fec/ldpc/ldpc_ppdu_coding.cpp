@@ -113,14 +113,22 @@ void wlanLDPCEncode(LdpcCodecCache& cache, const coder::array<signed char, 1>& d
     const int codewords = plan.codewords();
     const bool puncture = plan.puncturing();
 
-    // Check every length before writing anything.
+    // Check every length before writing anything, each codeword's payload
+    // and coded bits noted on the way.
+    std::vector<int>& payloads = cache.encoder.work.payloads;
+    std::vector<int>& perCodeword = cache.encoder.work.emitted;
+    payloads.resize(static_cast<std::size_t>(codewords));
+    perCodeword.resize(static_cast<std::size_t>(codewords));
     long emitted = 0;
     long consumed = 0;
     for (int m = 0; m < codewords; ++m) {
         const CodewordBits c = plan.at(m, k);
+        const int bits = puncture ? c.payload + std::max(0, mParity - c.punctured)
+                                  : std::max(0, plan.length() - c.shortening + c.repeated);
+        payloads[static_cast<std::size_t>(m)] = c.payload;
+        perCodeword[static_cast<std::size_t>(m)] = bits;
         consumed += c.payload;
-        emitted += puncture ? c.payload + std::max(0, mParity - c.punctured)
-                            : std::max(0, plan.length() - c.shortening + c.repeated);
+        emitted += bits;
     }
     if (consumed > dataBits.numel()) {
         throw std::invalid_argument("LDPC codewords take " + std::to_string(consumed) + " data bits, only " +
@@ -133,9 +141,6 @@ void wlanLDPCEncode(LdpcCodecCache& cache, const coder::array<signed char, 1>& d
 
     // Each codeword's information bits read where they lie in the data bits,
     // the shortening zeros added by the encoder.
-    std::vector<int>& payloads = cache.encoder.work.payloads;
-    payloads.resize(static_cast<std::size_t>(codewords));
-    for (int m = 0; m < codewords; ++m) payloads[static_cast<std::size_t>(m)] = plan.at(m, k).payload;
     cache.parityBlock.set_size(mParity, codewords);
     ldpcEncodePayloads(cache.encoder, codeIndex, dataBits.data(), payloads.data(), codewords,
                        cache.parityBlock.data());
@@ -144,24 +149,20 @@ void wlanLDPCEncode(LdpcCodecCache& cache, const coder::array<signed char, 1>& d
     signed char* out = codedBits.data();
     const signed char* info = dataBits.data();
     for (int m = 0; m < codewords; ++m) {
-        const CodewordBits c = plan.at(m, k);
+        const int payload = payloads[static_cast<std::size_t>(m)];
         const signed char* parity = cache.parityBlock.data() + static_cast<long>(m) * mParity;
-        if (puncture) {
-            out = std::copy(info, info + c.payload, out);
-            out = std::copy(parity, parity + std::max(0, mParity - c.punctured), out);
-        } else {
-            // Payload and parity, repeated from the first payload bit on: a
-            // pass over both per period of payload + parity bits.
-            int left = std::max(0, plan.length() - c.shortening + c.repeated);
-            while (left > 0) {
-                const int fromInfo = std::min(left, c.payload);
-                out = std::copy(info, info + fromInfo, out);
-                const int fromParity = std::min(left - fromInfo, mParity);
-                out = std::copy(parity, parity + fromParity, out);
-                left -= fromInfo + fromParity;
-            }
+        // Payload and parity (punctured: the parity cut short), repeated from
+        // the first payload bit on: a pass over both per period of payload +
+        // parity bits.
+        int left = perCodeword[static_cast<std::size_t>(m)];
+        while (left > 0) {
+            const int fromInfo = std::min(left, payload);
+            out = std::copy(info, info + fromInfo, out);
+            const int fromParity = std::min(left - fromInfo, mParity);
+            out = std::copy(parity, parity + fromParity, out);
+            left -= fromInfo + fromParity;
         }
-        info += c.payload;
+        info += payload;
     }
 }
 
