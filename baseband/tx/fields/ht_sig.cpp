@@ -19,7 +19,8 @@ bool is(const coder::array<char, 2>& text, std::string_view word)
 
 }  // namespace
 
-void wlanHTSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y)
+void wlanHTSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConfig& cfg,
+               wlan::internal::SigFieldScratch& scratch, coder::array<creal_T, 2>& y)
 {
     std::array<signed char, kInfoBits> bits{};
     wlan::internal::putBits(bits, 0, cfg.MCS, 7);
@@ -37,9 +38,15 @@ void wlanHTSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConf
     wlan::internal::LegacySigGeometry own;
     const wlan::internal::LegacySigGeometry& g = wlan::internal::legacySigGeometry(cfg.ChannelBandwidth, own);
     const int chains = wlan::internal::transmitChains(cfg.NumTransmitAntennas);
-    coder::array<double, 1> shifts;
+    coder::array<double, 1>& shifts = scratch.shifts;
     wlan::internal::b_getCyclicShiftSamples(20.0 * g.numSubchannels, chains, cfg.PreHTCyclicShifts, shifts);
-    wlan::internal::twoSymbolSigField(plans, bits, true, g, chains, shifts, y);
+    wlan::internal::twoSymbolSigField(plans, bits, true, g, chains, shifts, scratch, y);
+}
+
+void wlanHTSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y)
+{
+    wlan::internal::SigFieldScratch scratch;
+    wlanHTSIG(plans, cfg, scratch, y);
 }
 
 }  // namespace ZD

@@ -8,6 +8,7 @@
 #include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/tx/fields/sig_field_scratch.h"
 
 class ZuvevuriruZedudored;
 
@@ -15,5 +16,8 @@ namespace ZD {
 
 void wlanHTSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y);
 void wlanHTSIG(ZuvevuriruZedudored* inst, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y);
+// The same, working in the caller's kept `scratch`.
+void wlanHTSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConfig& cfg,
+               wlan::internal::SigFieldScratch& scratch, coder::array<creal_T, 2>& y);
 
 }  // namespace ZD

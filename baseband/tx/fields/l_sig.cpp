@@ -44,7 +44,8 @@ double spoofedLength(double txTime)
 
 template <class Config>
 void legacySignal(coder::internal::fft::fftw::FftPlanState& plans, const Config& cfg,
-                  const std::array<signed char, 4>& rate, double length, coder::array<creal_T, 2>& y)
+                  const std::array<signed char, 4>& rate, double length, wlan::internal::SigFieldScratch& scratch,
+                  coder::array<creal_T, 2>& y)
 {
     if (!(length >= 0.0 && length <= kMaxLength)) {
         throw std::invalid_argument("L-SIG: LENGTH " + std::to_string(length) + " is outside 0 to 4095");
@@ -63,11 +64,11 @@ void legacySignal(coder::internal::fft::fftw::FftPlanState& plans, const Config&
 
     wlan::internal::LegacySigGeometry own;
     const wlan::internal::LegacySigGeometry& g = wlan::internal::legacySigGeometry(cfg.ChannelBandwidth, own);
-    coder::array<creal_T, 1> symbol;
+    coder::array<creal_T, 1>& symbol = scratch.symbol;
     symbol.set_size(static_cast<int>(g.fftLength));
     wlan::internal::placeSigSymbol(g, values, symbol.data());
-    coder::array<creal_T, 3> mapped;
-    const double gain = wlan::internal::legacyFieldMap(symbol, g.numTones, cfg, mapped);
+    coder::array<creal_T, 3>& mapped = scratch.shifted;
+    const double gain = wlan::internal::legacyFieldMap(symbol, g.numTones, cfg, scratch, mapped);
     wlan::internal::wlanOFDMModulate(plans, mapped, g.cpLength, y);
     for (int i = 0; i < y.numel(); ++i) y[i] = {y[i].re * gain, y[i].im * gain};
 }
@@ -76,29 +77,44 @@ constexpr std::array<signed char, 4> kSixMbps = {1, 1, 0, 1};
 
 }  // namespace
 
-void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanNonHTConfig& cfg, coder::array<creal_T, 2>& y)
+void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanNonHTConfig& cfg,
+              wlan::internal::SigFieldScratch& scratch, coder::array<creal_T, 2>& y)
 {
-    legacySignal(plans, cfg, nonHTRate(cfg.MCS), std::trunc(cfg.PSDULength), y);
+    legacySignal(plans, cfg, nonHTRate(cfg.MCS), std::trunc(cfg.PSDULength), scratch, y);
 }
 
-void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y)
+void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConfig& cfg,
+              wlan::internal::SigFieldScratch& scratch, coder::array<creal_T, 2>& y)
 {
     double padBits = 0.0;
     double numSamples = 0.0;
     double txTime = 0.0;
     double psduLength = 0.0;
     cfg.validateMCSLengthTxTime(padBits, numSamples, txTime, psduLength);
-    legacySignal(plans, cfg, kSixMbps, spoofedLength(txTime), y);
+    legacySignal(plans, cfg, kSixMbps, spoofedLength(txTime), scratch, y);
 }
 
 void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y)
 {
+    wlan::internal::SigFieldScratch scratch;
     coder::array<double, 2> padBits;
     coder::array<double, 2> psduLength;
     double txTime = 0.0;
     double ldpcExtraSymbol = 0.0;
     cfg.validateMCSLengthTxTime(padBits, psduLength, txTime, ldpcExtraSymbol);
-    legacySignal(plans, cfg, kSixMbps, spoofedLength(txTime), y);
+    legacySignal(plans, cfg, kSixMbps, spoofedLength(txTime), scratch, y);
+}
+
+void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanNonHTConfig& cfg, coder::array<creal_T, 2>& y)
+{
+    wlan::internal::SigFieldScratch scratch;
+    wlanLSIG(plans, cfg, scratch, y);
+}
+
+void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y)
+{
+    wlan::internal::SigFieldScratch scratch;
+    wlanLSIG(plans, cfg, scratch, y);
 }
 
 }  // namespace ZD

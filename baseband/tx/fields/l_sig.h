@@ -11,6 +11,7 @@
 #include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/tx/fields/sig_field_scratch.h"
 
 class ZuvevuriruZedudored;
 
@@ -22,5 +23,10 @@ void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConfi
 void wlanLSIG(ZuvevuriruZedudored* inst, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y);
 void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y);
 void wlanLSIG(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y);
+// The Non-HT and HT fields working in the caller's kept `scratch`.
+void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanNonHTConfig& cfg,
+              wlan::internal::SigFieldScratch& scratch, coder::array<creal_T, 2>& y);
+void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConfig& cfg,
+              wlan::internal::SigFieldScratch& scratch, coder::array<creal_T, 2>& y);
 
 }  // namespace ZD

@@ -106,10 +106,10 @@ double activeFraction(const coder::array<bool, 2>& inactive)
 // symbol. Copies it to every chain, applies the chains' shifts and returns
 // the field's scaling factor.
 double mapRotated(const coder::array<creal_T, 1>& rotated, double numTones, int chains,
-                  const coder::array<double, 1>& shifts, double active, coder::array<creal_T, 3>& out)
+                  const coder::array<double, 1>& shifts, double active, coder::array<creal_T, 3>& copies,
+                  coder::array<creal_T, 3>& out)
 {
     const int n = rotated.size(0);
-    coder::array<creal_T, 3> copies;
     copies.set_size(n, 1, chains);
     for (int p = 0; p < chains; ++p) {
         for (int m = 0; m < n; ++m) copies.data()[static_cast<long long>(p) * n + m] = rotated[m];
@@ -124,27 +124,28 @@ int chainCount(double numTransmitAntennas, bool oneChain)
 }
 
 // The steps of every configuration; `rotate` writes its rotation and returns
-// the active fraction of its subchannel mask, `shiftList` is its shift table.
+// the active fraction of its subchannel mask (kept in `mask`), `shiftList` is
+// its shift table.
 template <class Config, class Symbol, class Rotate, class ShiftList>
 double mapLegacy(const Symbol& symbol, double numTones, const Config& cfg, bool narrowText, double bandwidthMHz,
-                 double extraShift, Rotate rotate, ShiftList shiftList, coder::array<creal_T, 3>& out)
+                 double extraShift, Rotate rotate, ShiftList shiftList, SigFieldScratch& scratch,
+                 coder::array<creal_T, 3>& out)
 {
     const int chains =
         chainCount(cfg.NumTransmitAntennas, forcesOneChain(config::view(cfg.ChannelBandwidth), narrowText));
-    coder::array<creal_T, 1> rotated;
-    const double active = rotate(rotated);
+    coder::array<creal_T, 1>& rotated = scratch.rotation;
+    const double active = rotate(rotated, scratch.inactive);
     times(rotated, symbol);
-    coder::array<double, 1> shifts;
+    coder::array<double, 1>& shifts = scratch.shifts;
     shiftList(bandwidthMHz, chains, extraShift, shifts);
-    return mapRotated(rotated, numTones, chains, shifts, active, out);
+    return mapRotated(rotated, numTones, chains, shifts, active, scratch.copies, out);
 }
 
 // A rotation routine with a subchannel mask, as a `rotate` step.
 template <class Config>
 auto masked(void (*routine)(const Config&, coder::array<creal_T, 1>&, coder::array<bool, 2>&), const Config& cfg)
 {
-    return [routine, &cfg](coder::array<creal_T, 1>& rotation) {
-        coder::array<bool, 2> inactive;
+    return [routine, &cfg](coder::array<creal_T, 1>& rotation, coder::array<bool, 2>& inactive) {
         routine(cfg, rotation, inactive);
         return activeFraction(inactive);
     };
@@ -153,35 +154,57 @@ auto masked(void (*routine)(const Config&, coder::array<creal_T, 1>&, coder::arr
 }  // namespace
 
 double legacyFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, const wlanNonHTConfig& cfg,
-                      coder::array<creal_T, 3>& out)
+                      SigFieldScratch& scratch, coder::array<creal_T, 3>& out)
 {
     return mapLegacy(symbol, numTones, cfg, false, cbwStr2Num(cfg.ChannelBandwidth), cfg.CyclicShifts,
-                     masked(hePreHECarrierRotations, cfg), getCyclicShiftSamples, out);
+                     masked(hePreHECarrierRotations, cfg), getCyclicShiftSamples, scratch, out);
+}
+
+double legacyFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, const HTConfig& cfg,
+                      SigFieldScratch& scratch, coder::array<creal_T, 3>& out)
+{
+    return mapLegacy(symbol, numTones, cfg, true, cbwStr2Num(cfg.ChannelBandwidth.data()), cfg.PreHTCyclicShifts,
+                     masked(b_hePreHECarrierRotations, cfg), b_getCyclicShiftSamples, scratch, out);
+}
+
+double legacyFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, const wlanVHTConfig& cfg,
+                      SigFieldScratch& scratch, coder::array<creal_T, 3>& out)
+{
+    return mapLegacy(symbol, numTones, cfg, false, cbwStr2Num(cfg.ChannelBandwidth), cfg.PreVHTCyclicShifts,
+                     masked<VHTConfig>(c_hePreHECarrierRotations, cfg), getCyclicShiftSamples, scratch, out);
+}
+
+double legacyFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, const wlanNonHTConfig& cfg,
+                      coder::array<creal_T, 3>& out)
+{
+    SigFieldScratch scratch;
+    return legacyFieldMap(symbol, numTones, cfg, scratch, out);
 }
 
 double legacyFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, const HTConfig& cfg,
                       coder::array<creal_T, 3>& out)
 {
-    return mapLegacy(symbol, numTones, cfg, true, cbwStr2Num(cfg.ChannelBandwidth.data()), cfg.PreHTCyclicShifts,
-                     masked(b_hePreHECarrierRotations, cfg), b_getCyclicShiftSamples, out);
+    SigFieldScratch scratch;
+    return legacyFieldMap(symbol, numTones, cfg, scratch, out);
 }
 
 double legacyFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, const wlanVHTConfig& cfg,
                       coder::array<creal_T, 3>& out)
 {
-    return mapLegacy(symbol, numTones, cfg, false, cbwStr2Num(cfg.ChannelBandwidth), cfg.PreVHTCyclicShifts,
-                     masked<VHTConfig>(c_hePreHECarrierRotations, cfg), getCyclicShiftSamples, out);
+    SigFieldScratch scratch;
+    return legacyFieldMap(symbol, numTones, cfg, scratch, out);
 }
 
 double legacyFieldMap(const coder::array<double, 1>& symbol, double numTones, const c_wlanVHTConfig& cfg,
                       coder::array<creal_T, 3>& out)
 {
-    auto unmasked = [&cfg](coder::array<creal_T, 1>& rotation) {
+    auto unmasked = [&cfg](coder::array<creal_T, 1>& rotation, coder::array<bool, 2>&) {
         vhtCarrierRotations(cfg.ChannelBandwidth, rotation);
         return 1.0;
     };
+    SigFieldScratch scratch;
     return mapLegacy(symbol, numTones, cfg, false, cbwStr2Num(cfg.ChannelBandwidth), cfg.PreVHTCyclicShifts, unmasked,
-                     getCyclicShiftSamples, out);
+                     getCyclicShiftSamples, scratch, out);
 }
 
 }  // namespace wlan::internal

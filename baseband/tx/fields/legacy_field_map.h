@@ -10,6 +10,7 @@
 #include "baseband/config/formats/config_vht.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/tx/fields/sig_field_scratch.h"
 
 namespace ZD::wlan::internal {
 
@@ -22,6 +23,13 @@ double legacyFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, c
                       coder::array<creal_T, 3>& out);
 double legacyFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, const wlanVHTConfig& cfg,
                       coder::array<creal_T, 3>& out);
+// The same, working in `scratch` (its rotation, mask, shifts and copies).
+double legacyFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, const wlanNonHTConfig& cfg,
+                      SigFieldScratch& scratch, coder::array<creal_T, 3>& out);
+double legacyFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, const HTConfig& cfg,
+                      SigFieldScratch& scratch, coder::array<creal_T, 3>& out);
+double legacyFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, const wlanVHTConfig& cfg,
+                      SigFieldScratch& scratch, coder::array<creal_T, 3>& out);
 // The receiver's reference template: a real symbol, no subchannel mask.
 double legacyFieldMap(const coder::array<double, 1>& symbol, double numTones, const c_wlanVHTConfig& cfg,
                       coder::array<creal_T, 3>& out);

@@ -122,12 +122,12 @@ void placeSigSymbol(const LegacySigGeometry& g, std::span<const creal_T> values,
 
 void modulateTwoSymbolSig(coder::internal::fft::fftw::FftPlanState& plans, const LegacySigGeometry& g,
                           std::span<const creal_T> values, int chains, const coder::array<double, 1>& shifts,
-                          coder::array<creal_T, 2>& y)
+                          SigFieldScratch& scratch, coder::array<creal_T, 2>& y)
 {
     const int n = static_cast<int>(g.fftLength);
-    coder::array<creal_T, 1> rotation;
+    coder::array<creal_T, 1>& rotation = scratch.rotation;
     vhtCarrierRotations(g.numSubchannels, rotation);
-    coder::array<creal_T, 3> grid;
+    coder::array<creal_T, 3>& grid = scratch.grid;
     grid.set_size(n, 2, chains);
     creal_T* first = grid.data();
     placeSigSymbol(g, values.subspan(0, kSigBitsPerSymbol), first);
@@ -140,7 +140,7 @@ void modulateTwoSymbolSig(coder::internal::fft::fftw::FftPlanState& plans, const
     for (int p = 1; p < chains; ++p) {
         for (int r = 0; r < 2 * n; ++r) first[static_cast<long long>(p) * 2 * n + r] = first[r];
     }
-    coder::array<creal_T, 3> shifted;
+    coder::array<creal_T, 3>& shifted = scratch.shifted;
     c_cyclicShift(grid, shifts, g.fftLength, shifted);
     c_wlanOFDMModulate(plans, shifted, g.cpLength, y);
     scaleField(y, g.fftLength, g.numTones * chains);
@@ -148,11 +148,11 @@ void modulateTwoSymbolSig(coder::internal::fft::fftw::FftPlanState& plans, const
 
 void twoSymbolSigField(coder::internal::fft::fftw::FftPlanState& plans, std::span<signed char> bits,
                        bool firstQuadrature, const LegacySigGeometry& g, int chains,
-                       const coder::array<double, 1>& shifts, coder::array<creal_T, 2>& y)
+                       const coder::array<double, 1>& shifts, SigFieldScratch& scratch, coder::array<creal_T, 2>& y)
 {
     constexpr int kCovered = 34;
     constexpr double kCosHalfPi = 6.123233995736766e-17;  // the real part of exp(j pi / 2)
-    coder::array<signed char, 1> covered;
+    coder::array<signed char, 1>& covered = scratch.covered;
     covered.set_size(kCovered);
     for (int i = 0; i < kCovered; ++i) covered[i] = bits[static_cast<std::size_t>(i)];
     wlanCRCGenerate(covered, bits.data() + kCovered);
@@ -165,7 +165,7 @@ void twoSymbolSigField(coder::internal::fft::fftw::FftPlanState& plans, std::spa
         const bool quadrature = firstQuadrature || i >= static_cast<std::size_t>(kSigBitsPerSymbol);
         values[i] = quadrature ? creal_T{b * kCosHalfPi, b} : creal_T{b, 0.0};
     }
-    modulateTwoSymbolSig(plans, g, values, chains, shifts, y);
+    modulateTwoSymbolSig(plans, g, values, chains, shifts, scratch, y);
 }
 
 void scaleField(coder::array<creal_T, 2>& y, double numerator, double radicand)

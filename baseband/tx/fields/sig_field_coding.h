@@ -11,6 +11,7 @@
 #include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/tx/fields/sig_field_scratch.h"
 
 namespace ZD::wlan::internal {
 
@@ -54,10 +55,11 @@ void placeSigSymbol(const LegacySigGeometry& g, std::span<const creal_T> values,
 
 // A two-symbol SIG field from its 96 mapped values: the symbols on the tone
 // plan, rotated per subchannel, copied to every chain with its cyclic shift,
-// modulated and scaled to unit total power: [2 (N + CP) x chains].
+// modulated and scaled to unit total power: [2 (N + CP) x chains]. Works in
+// `scratch` (its `shifts` may be the `shifts` read).
 void modulateTwoSymbolSig(coder::internal::fft::fftw::FftPlanState& plans, const LegacySigGeometry& g,
                           std::span<const creal_T> values, int chains, const coder::array<double, 1>& shifts,
-                          coder::array<creal_T, 2>& y);
+                          SigFieldScratch& scratch, coder::array<creal_T, 2>& y);
 
 // A two-symbol SIG field from its 48 information bits with bits 0-33 set: the
 // CRC-8 of bits 0-33 into bits 34-41, coding and interleaving, BPSK with the
@@ -65,7 +67,7 @@ void modulateTwoSymbolSig(coder::internal::fft::fftw::FftPlanState& plans, const
 // modulateTwoSymbolSig.
 void twoSymbolSigField(coder::internal::fft::fftw::FftPlanState& plans, std::span<signed char> bits,
                        bool firstQuadrature, const LegacySigGeometry& g, int chains,
-                       const coder::array<double, 1>& shifts, coder::array<creal_T, 2>& y);
+                       const coder::array<double, 1>& shifts, SigFieldScratch& scratch, coder::array<creal_T, 2>& y);
 
 // Multiplies every real and imaginary part by `numerator` and divides it by
 // sqrt(`radicand`).

@@ -114,9 +114,10 @@ void wlanVHTSIGA(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTC
     wlan::internal::LegacySigGeometry own;
     const wlan::internal::LegacySigGeometry& g = wlan::internal::legacySigGeometry(cfg.ChannelBandwidth, own);
     const int chains = wlan::internal::transmitChains(cfg.NumTransmitAntennas);
-    coder::array<double, 1> shifts;
+    wlan::internal::SigFieldScratch scratch;
+    coder::array<double, 1>& shifts = scratch.shifts;
     wlan::internal::getCyclicShiftSamples(20.0 * g.numSubchannels, chains, cfg.PreVHTCyclicShifts, shifts);
-    wlan::internal::twoSymbolSigField(plans, bits, false, g, chains, shifts, y);
+    wlan::internal::twoSymbolSigField(plans, bits, false, g, chains, shifts, scratch, y);
 }
 
 }  // namespace ZD

@@ -13,6 +13,7 @@
 #include "baseband/engine/road_state_slot.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/tx/fields/sig_field_scratch.h"
 #include "baseband/tx/waveform/window_waveform.h"
 
 class ZuvevuriruZedudored;
@@ -59,6 +60,7 @@ struct GeneratorBuffers {
     coder::array<signed char, 1> psdu;  // Non-HT and HT
     coder::array<creal_T, 2> data;      // every data field writes all of its samples
     coder::array<creal_T, 2> lsig, sig;  // the L-SIG and the HT-SIG or VHT-SIG-A, written whole
+    SigFieldScratch sigScratch;          // what the Non-HT and HT SIG builders work in
     LegacyTrainingFields nonHT, ht, vht;
     HTTrainingFields htTraining;
     SymbolLists layout;

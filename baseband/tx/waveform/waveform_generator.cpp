@@ -5,6 +5,7 @@
 #include "baseband/config/parameters/carrier_rotations.h"
 #include "baseband/config/parameters/cyclic_shifts.h"
 #include "baseband/config/tones/ofdm_info_legacy.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/tx/data/ht_data.h"
 #include "baseband/tx/data/nonht_data.h"
 #include "baseband/tx/data/ofdm_modulate.h"
@@ -455,7 +456,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     coder::array<creal_T, 2>& lsig = kept.lsig;
     wlanNonHTData(inst, kept.psdu, cfg, scramblerInit, data);
     const auto& training = legacyTraining(inst, cfg, cfg.CyclicShifts, cfg.InactiveSubchannels, kept.nonHT);
-    wlanLSIG(inst, cfg, lsig);
+    wlanLSIG(*inst->getStackData()->pd, cfg, kept.sigScratch, lsig);
 
     PacketWriter writer("Non-HT", waveform, static_cast<int>(packet));
     writer.append(training.lstf, "L-STF");
@@ -521,8 +522,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
         data.set_size(0, 0);  // no data field
     }
     const auto& training = legacyTraining(inst, cfg, cfg.PreHTCyclicShifts, false, kept.ht);
-    wlanLSIG(inst, cfg, lsig);
-    wlanHTSIG(inst, cfg, htsig);
+    wlanLSIG(*inst->getStackData()->pd, cfg, kept.sigScratch, lsig);
+    wlanHTSIG(*inst->getStackData()->pd, cfg, kept.sigScratch, htsig);
     const auto& htFields = htTraining(inst, cfg, kept.htTraining);
 
     PacketWriter writer("HT", waveform, static_cast<int>(packet));
