@@ -9,10 +9,14 @@
 
 #include "baseband/tx/waveform/number_text.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <type_traits>
 
 using ZD::coder::array;
 
@@ -50,25 +54,47 @@ void requireBandwidth(const char* format, CBWEnum cbw, std::initializer_list<CBW
     refuse(std::string(format) + ": no " + std::to_string(static_cast<int>(cbw)) + " MHz channel bandwidth");
 }
 
-array<char, 2> bandwidthText(CBWEnum cbw)
-{
-    array<char, 2> text;
-    CBWEnum2String(cbw, text);
-    return text;
-}
+// An option's configuration text: that of a listed value is written once and
+// read in place, any other is written out anew.
+class OptionText {
+public:
+    // `Write` writes the text of a value, `Listed` lists the values written once.
+    template <const auto& Listed, auto Write, typename Enum>
+    static OptionText of(Enum value)
+    {
+        constexpr std::size_t n = std::tuple_size_v<std::remove_cvref_t<decltype(Listed)>>;
+        static const std::array<array<char, 2>, n> texts = [] {
+            std::array<array<char, 2>, n> t;
+            for (std::size_t i = 0; i < n; ++i) Write(Listed[i], t[i]);
+            return t;
+        }();
+        OptionText text;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (Listed[i] == value) text.known_ = &texts[i];
+        }
+        if (text.known_ == nullptr) Write(value, text.own_);
+        return text;
+    }
 
-array<char, 2> guardText(GIEnum gi)
-{
-    array<char, 2> text;
-    GIEnum2String(gi, text);
-    return text;
-}
+    operator const array<char, 2>&() const { return known_ != nullptr ? *known_ : own_; }
 
-array<char, 2> codingText(CodingSchemeEnum coding)
+private:
+    const array<char, 2>* known_ = nullptr;
+    array<char, 2> own_;
+};
+
+constexpr std::array<CBWEnum, 7> kListedBandwidths = {CBWEnum::CBW5,  CBWEnum::CBW10,  CBWEnum::CBW20, CBWEnum::CBW40,
+                                                      CBWEnum::CBW80, CBWEnum::CBW160, CBWEnum::CBW320};
+constexpr std::array<GIEnum, 4> kListedGuards = {GIEnum::GI400, GIEnum::GI800, GIEnum::GI1600, GIEnum::GI3200};
+constexpr std::array<CodingSchemeEnum, 2> kListedCodings = {CodingSchemeEnum::BCC, CodingSchemeEnum::LDPC};
+
+OptionText bandwidthText(CBWEnum cbw) { return OptionText::of<kListedBandwidths, CBWEnum2String>(cbw); }
+
+OptionText guardText(GIEnum gi) { return OptionText::of<kListedGuards, GIEnum2String>(gi); }
+
+OptionText codingText(CodingSchemeEnum coding)
 {
-    array<char, 2> text;
-    CodingSchemeEnum2String(coding, text);
-    return text;
+    return OptionText::of<kListedCodings, CodingSchemeEnum2String>(coding);
 }
 
 double sumOf(const array<double, 2>& list)
@@ -174,7 +200,7 @@ void b_TxParameters::makeNonHTConfig(const array<double, 2>& mcs, double numTxAn
 {
     requireMCS("Non-HT", mcs, 1, kHighestNonHTMCS);
     cfg.init();
-    array<char, 2> bandwidth = bandwidthText(cbw);
+    array<char, 2> bandwidth = bandwidthText(cbw);  // completed in place by the configuration
     cfg.set_ChannelBandwidth(bandwidth);
     cfg.set_PSDULength(psduLength);
     cfg.set_Modulation();
@@ -207,9 +233,10 @@ void b_TxParameters::makeHTConfig(ZuvevuriruZedudored* inst, const array<double,
     if (!(nsts >= 1.0) || nsts != std::floor(nsts)) refuse("HT: space-time stream count " + numberText(nsts));
     cfg.set_GuardInterval(guardText(gi));
     cfg.set_MCS((nsts - 1.0) * 8.0 + mcs[0]);
-    array<double, 2> zeros;
-    zeros.set_size(static_cast<int>(ZD::randi(inst)), 4);
-    cfg.set_SpatialMappingMatrix(zeros);
+    // A zero matrix of a drawn number of rows and four columns, written in place.
+    const int rows = static_cast<int>(ZD::randi(inst));
+    cfg.SpatialMappingMatrix.set_size(rows, 4, 1);
+    std::fill_n(cfg.SpatialMappingMatrix.data(), cfg.SpatialMappingMatrix.numel(), creal_T{0.0, 0.0});
     cfg.set_NumSpaceTimeStreams(nsts);
     cfg.set_NumExtensionStreams();
     cfg.set_NumTransmitAntennas(nsts >= numTxAntennas ? nsts : numTxAntennas);
