@@ -1,0 +1,94 @@
+// A warm transmit engine: the Non-HT and HT roads keep what their fields are
+// built in between PPDUs, so a PPDU of the same configuration again takes from
+// the heap no more than the returned waveform (plus, for Non-HT, the bandwidth
+// text the configuration completes in place). What is kept must not leak from
+// one PPDU into the next: an engine that goes through configurations of other
+// bandwidths, chain counts and rates gives each the waveform a fresh engine
+// gives it, to the bit.
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/baseband/support/allocation_count.h"
+#include "transmit_test_support.h"
+
+namespace {
+
+struct TxCase {
+    const char* name;
+    std::uint8_t format, mcs;
+    std::uint16_t cbw;
+    std::uint8_t antennas;
+    int octets;
+};
+
+BasebandTxModulationParameters paramsOf(const TxCase& c)
+{
+    BasebandTxModulationParameters p = tx_test::params(c.format, c.mcs);
+    p.cbw = c.cbw;
+    p.samplingRate = c.cbw * 1e6;
+    p.numTxAntennas = c.antennas;
+    p.numSTS = {c.antennas};
+    return p;
+}
+
+std::vector<std::complex<double>> transmit(const BasebandWrapper& w, const TxCase& c)
+{
+    std::string refusal;
+    auto wave = w.frame2BasebandSignal(tx_test::mpdu(c.octets, 3), paramsOf(c), nullptr, nullptr, &refusal);
+    EXPECT_EQ(refusal, "") << c.name;
+    return wave;
+}
+
+bool sameBits(const std::vector<std::complex<double>>& a, const std::vector<std::complex<double>>& b)
+{
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(std::complex<double>)) == 0);
+}
+
+const std::vector<TxCase> kCases = {
+    {"Non-HT 54 Mb/s", 0, 7, 20, 1, 1500},  {"HT MCS 7", 1, 7, 20, 1, 1500},
+    {"HT MCS 7 two streams", 1, 7, 20, 2, 700}, {"HT MCS 3 40 MHz", 1, 3, 40, 1, 300},
+    {"Non-HT 6 Mb/s two chains", 0, 0, 20, 2, 100}, {"HT MCS 0", 1, 0, 20, 1, 40},
+};
+
+TEST(WarmTransmit, AlternatingConfigurationsGiveTheWaveformsOfAFreshEngine)
+{
+    std::vector<std::vector<std::complex<double>>> fresh;
+    for (const TxCase& c : kCases) {
+        const BasebandWrapper w(0);
+        fresh.push_back(transmit(w, c));
+        ASSERT_FALSE(fresh.back().empty()) << c.name;
+    }
+    const BasebandWrapper warm(0);
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < kCases.size(); ++i) {
+            EXPECT_TRUE(sameBits(transmit(warm, kCases[i]), fresh[i])) << kCases[i].name << ", round " << round;
+        }
+    }
+}
+
+TEST(WarmTransmit, SameConfigurationAgainAllocatesOnlyItsResult)
+{
+    struct Ceiling {
+        TxCase c;
+        long allocations;
+    };
+    for (const Ceiling& k : {Ceiling{kCases[0], 2}, Ceiling{kCases[1], 1}, Ceiling{kCases[2], 1}}) {
+        const BasebandWrapper w(0);
+        transmit(w, k.c);
+        const auto first = transmit(w, k.c);
+        const std::vector<std::uint8_t> mpdu = tx_test::mpdu(k.c.octets, 3);
+        const BasebandTxModulationParameters p = paramsOf(k.c);
+        std::vector<std::complex<double>> again;
+        const long made = zdtest::allocationsOf([&] { again = w.frame2BasebandSignal(mpdu, p, nullptr, nullptr); });
+        EXPECT_LE(made, k.allocations) << k.c.name;
+        EXPECT_TRUE(sameBits(again, first)) << k.c.name;
+    }
+}
+
+}  // namespace
