@@ -1,29 +1,18 @@
 #include "baseband/dsp/phasor_turn_kernels.h"
+#include "tests/baseband/support/float_bits.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
 
 namespace {
 
-float fromBits(std::uint32_t b)
-{
-    float f;
-    std::memcpy(&f, &b, sizeof f);
-    return f;
-}
-
-std::uint32_t bitsOf(float f)
-{
-    std::uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
-}
+using zdtest::bitsOf;
+using zdtest::fromBits;
 
 // Every kernel the processor runs gives the generic kernel's samples to the
 // bit, apart and in place: counts around the vector width, unit phasors and

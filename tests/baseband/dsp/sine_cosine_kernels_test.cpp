@@ -1,28 +1,17 @@
 #include "baseband/dsp/sine_cosine_kernels.h"
+#include "tests/baseband/support/float_bits.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
 namespace {
 
-float fromBits(std::uint32_t b)
-{
-    float f;
-    std::memcpy(&f, &b, sizeof f);
-    return f;
-}
-
-std::uint32_t bitsOf(float f)
-{
-    std::uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
-}
+using zdtest::bitsOf;
+using zdtest::fromBits;
 
 // Each kernel over `phases` against the generic kernel, bit for bit; the
 // phases are taken in every length up to a few blocks from each start, so

@@ -3,26 +3,21 @@
 // tabled period, punctured and NaN entries, runs that start inside a period
 // and streams that end inside a run.
 #include "baseband/fec/bcc/viterbi_metrics.h"
+#include "tests/baseband/support/float_bits.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
 namespace {
 
-using ZD::wlan::internal::viterbi::Depuncturer;
+using zdtest::bitsOf;
 
-std::uint32_t bitsOf(float v)
-{
-    std::uint32_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
+using ZD::wlan::internal::viterbi::Depuncturer;
 
 struct WalkCase {
     const char* name;

@@ -1,24 +1,19 @@
 #include "baseband/rx/demod/evm_error_kernels.h"
+#include "tests/baseband/support/float_bits.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
 
 namespace {
 
-namespace wi = ZD::wlan::internal;
+using zdtest::bitsOf;
 
-std::uint32_t bitsOf(float f)
-{
-    std::uint32_t b;
-    std::memcpy(&b, &f, sizeof b);
-    return b;
-}
+namespace wi = ZD::wlan::internal;
 
 // Every kernel the processor runs gives the generic kernel's errors to the
 // bit, for the grids of BPSK up to 4096 points and a grid of an unknown order
