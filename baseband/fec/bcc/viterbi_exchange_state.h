@@ -151,7 +151,7 @@ inline constexpr std::array<unsigned char, 64> kReversedSix = buildReversedSix()
 // The state a stored register of step n names at step n - back (back <= 58).
 inline unsigned int namedState(std::uint64_t reg, int n, int back)
 {
-    const auto at = static_cast<int>((~static_cast<unsigned>(n) + static_cast<unsigned>(back)) & 63U);
+    const int at = storedBit(n - back);
     return kReversedSix[std::rotr(reg, at) & 63U];
 }
 
@@ -161,7 +161,7 @@ inline unsigned int namedState(std::uint64_t reg, int n, int back)
 template <class M>
 inline unsigned lookedUpBit(const ExchangeState<M>& st, int n, unsigned int named, int back)
 {
-    const auto at = static_cast<int>((~static_cast<unsigned>(n) + static_cast<unsigned>(back)) & 63U);
+    const int at = storedBit(n - back);
     return static_cast<unsigned>((storedSet(st, n - st.lookBack)[named] >> at) & 1U);
 }
 
@@ -412,7 +412,7 @@ public:
     {
         const int n = step_ - 1;
         const std::uint64_t bits = (std::uint64_t{1} << (count + 5)) - 1;
-        return std::rotl(bits, static_cast<int>((~static_cast<unsigned>(n) + static_cast<unsigned>(lookBack_ - count)) & 63U));
+        return std::rotl(bits, storedBit(n - (lookBack_ - count)));
     }
 
     // With every register of the last step alike in namingWindow(count), the
