@@ -352,6 +352,25 @@ constexpr int kNonFinite = 0x01 | 0x80 | 0x08 | 0x10;
 inline double largestOf(__m512d v) { return _mm512_reduce_max_pd(v); }
 inline double smallestOf(__m512d v) { return _mm512_reduce_min_pd(v); }
 
+// Minimum and comparison of metrics that are not NaN and not negative (no -0
+// either: differences of equal metrics are +0). Their bit patterns as signed
+// 64-bit integers are in the order of the values, so the integer forms give the
+// floating-point results, on the integer units rather than the adders the
+// step's sums need.
+inline __attribute__((always_inline)) __m512i asBits(__m512d v) { return _mm512_castpd_si512(v); }
+inline __attribute__((always_inline)) __m512d metricMin(__m512d a, __m512d b)
+{
+    return _mm512_castsi512_pd(_mm512_min_epi64(asBits(a), asBits(b)));
+}
+inline __attribute__((always_inline)) __mmask8 metricLess(__m512d a, __m512d b)
+{
+    return _mm512_cmplt_epi64_mask(asBits(a), asBits(b));
+}
+inline __attribute__((always_inline)) __mmask8 metricEqual(__m512d a, __m512d b)
+{
+    return _mm512_cmpeq_epi64_mask(asBits(a), asBits(b));
+}
+
 // The butterflies of a soft step on the metrics of the even and the odd states
 // of each run of 16 (the predecessors of one block of next states): the new
 // metrics of the blocks of 8 next states, their registers and the winners'
@@ -382,8 +401,8 @@ inline __attribute__((always_inline)) void softButterflies(const double* bm, con
                 const int j = q + 4 * u;
                 const __m512d c0 = _mm512_add_pd(u == 0 ? bFirst : bSecond, pmEven[q]);
                 const __m512d c1 = _mm512_add_pd(u == 0 ? bSecond : bFirst, pmOdd[q]);
-                fresh[j] = _mm512_min_pd(c1, c0);
-                takesSecond[h][u] = _mm512_cmp_pd_mask(c1, c0, _CMP_LT_OQ);
+                fresh[j] = metricMin(c1, c0);
+                takesSecond[h][u] = metricLess(c1, c0);
                 _store_mask8(winners + j, takesSecond[h][u]);
             }
         }
@@ -406,7 +425,7 @@ inline __attribute__((always_inline)) void softRenormalise(const __m512d (&fresh
     __mmask8 atSmallest[8];
     if constexpr (Ranked) {
 #pragma GCC unroll 8
-        for (int j = 0; j < 8; ++j) atSmallest[j] = _mm512_cmp_pd_mask(fresh[j], smallest, _CMP_EQ_OQ);
+        for (int j = 0; j < 8; ++j) atSmallest[j] = metricEqual(fresh[j], smallest);
     }
 #pragma GCC unroll 4
     for (int q = 0; q < 4; ++q) {
@@ -483,12 +502,12 @@ static_assert(symbolClassesFollowStateBits());
 // needs no broadcast.
 inline __attribute__((always_inline)) __m512d classMinima(const __m512d (&v)[8])
 {
-    const __m512d low = _mm512_min_pd(_mm512_min_pd(v[0], v[1]), _mm512_min_pd(v[2], v[3]));
-    const __m512d high = _mm512_min_pd(_mm512_min_pd(v[4], v[5]), _mm512_min_pd(v[6], v[7]));
+    const __m512d low = metricMin(metricMin(v[0], v[1]), metricMin(v[2], v[3]));
+    const __m512d high = metricMin(metricMin(v[4], v[5]), metricMin(v[6], v[7]));
     // Classes of the lanes: low equal equal other other (twice), high the reverse.
-    const __m512d classes = _mm512_min_pd(low, _mm512_permutex_pd(high, _MM_SHUFFLE(1, 0, 3, 2)));
-    const __m512d halves = _mm512_min_pd(classes, _mm512_shuffle_f64x2(classes, classes, _MM_SHUFFLE(1, 0, 3, 2)));
-    return _mm512_min_pd(halves, _mm512_permute_pd(halves, 0x55));
+    const __m512i classes = _mm512_min_epi64(asBits(low), _mm512_permutex_epi64(asBits(high), _MM_SHUFFLE(1, 0, 3, 2)));
+    const __m512i halves = _mm512_min_epi64(classes, _mm512_shuffle_i64x2(classes, classes, _MM_SHUFFLE(1, 0, 3, 2)));
+    return _mm512_castsi512_pd(_mm512_min_epi64(halves, _mm512_shuffle_epi32(halves, _MM_PERM_BADC)));
 }
 
 // The step's smallest metric in every lane from its branch metrics and the
@@ -498,8 +517,8 @@ inline __attribute__((always_inline)) __m512d smallestFromClasses(const double* 
     const __m512d metrics = _mm512_broadcast_f64x4(_mm256_loadu_pd(bm));
     const __m512d first = _mm512_permutex_pd(metrics, _MM_SHUFFLE(1, 1, 0, 0));
     const __m512d second = _mm512_permutex_pd(metrics, _MM_SHUFFLE(2, 2, 3, 3));
-    const __m512d sums = _mm512_add_pd(_mm512_min_pd(first, second), classes);
-    return _mm512_min_pd(sums, _mm512_permutex_pd(sums, _MM_SHUFFLE(1, 0, 3, 2)));
+    const __m512i sums = asBits(_mm512_add_pd(metricMin(first, second), classes));
+    return _mm512_castsi512_pd(_mm512_min_epi64(sums, _mm512_permutex_epi64(sums, _MM_SHUFFLE(1, 0, 3, 2))));
 }
 
 // One soft step of a run whose candidates all stay below the preset, with the
