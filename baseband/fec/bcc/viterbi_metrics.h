@@ -41,6 +41,10 @@ public:
                 for (int i = 0; i < kGroup; ++i) mask |= static_cast<std::uint32_t>(sent_[(phase + i) % patternLength]) << i;
                 groupSent_[phase] = static_cast<std::uint16_t>(mask);
                 groupNext_[phase] = static_cast<unsigned char>((phase + kGroup) % patternLength);
+                int taken = 0;
+                for (int i = 0; i < kGroup; ++i) {
+                    groupSpread_[phase][i] = ((mask >> i) & 1U) != 0 ? taken++ : 0;
+                }
             }
         }
     }
@@ -61,6 +65,9 @@ public:
         return true;
     }
     std::uint32_t groupSent(int phase) const { return groupSent_[phase]; }
+    // For each position of a group from this phase, the index of its value
+    // among the group's sent values (0 for a position not sent).
+    const std::int32_t* groupSpread(int phase) const { return groupSpread_[phase]; }
     int phaseAfterGroup(int phase) const { return groupNext_[phase]; }
     void skip(int positions, int values)
     {
@@ -163,6 +170,7 @@ private:
     int offset_[kTabledPeriod] = {};
     int sentPerPeriod_ = 0;
     std::uint16_t groupSent_[kTabledPeriod] = {};
+    alignas(64) std::int32_t groupSpread_[kTabledPeriod][kGroup] = {};
     unsigned char groupNext_[kTabledPeriod] = {};
 };
 

@@ -574,23 +574,29 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
     if (nonFinite != 0) return 0;
     // The steps before the first non-finite branch metric, and their largest
     // and smallest branch metrics.
+    // Four steps a round while they are all finite, then one at a time.
     int finite = 0;
-    __m256d branchLow = _mm256_set1_pd(SoftMetric::preset);
-    __m256d branchHigh = _mm256_setzero_pd();
+    __m512d branchLow = _mm512_set1_pd(SoftMetric::preset);
+    __m512d branchHigh = _mm512_setzero_pd();
+    for (; finite + 4 <= steps; finite += 4) {
+        const __m512d first = _mm512_loadu_pd(bm + 4 * finite);
+        const __m512d second = _mm512_loadu_pd(bm + 4 * finite + 8);
+        if ((_mm512_fpclass_pd_mask(first, kNonFinite) | _mm512_fpclass_pd_mask(second, kNonFinite)) != 0) break;
+        branchLow = _mm512_min_pd(branchLow, _mm512_min_pd(first, second));
+        branchHigh = _mm512_max_pd(branchHigh, _mm512_max_pd(first, second));
+    }
     for (; finite < steps; ++finite) {
-        const __m256d four = _mm256_loadu_pd(bm + 4 * finite);
-        if (_mm256_fpclass_pd_mask(four, kNonFinite) != 0) break;
-        branchLow = _mm256_min_pd(branchLow, four);
-        branchHigh = _mm256_max_pd(branchHigh, four);
+        const __m512d four = _mm512_zextpd256_pd512(_mm256_loadu_pd(bm + 4 * finite));
+        if (_mm512_fpclass_pd_mask(four, kNonFinite) != 0) break;
+        branchLow = _mm512_mask_min_pd(branchLow, 0x0F, branchLow, four);
+        branchHigh = _mm512_max_pd(branchHigh, four);
     }
     Registers regs(st);
     RunColumns<double> columns(st);
     int k = 0;
     bool ranked = true;  // the last step found its best state
-    const double branchSmallest = smallestOf(_mm512_zextpd256_pd512(branchLow));
     if (candidatesStayBelow(SoftMetric::preset, smallestOf(pathLow), largestOf(pathHigh),
-                            finite == 0 ? 0.0 : branchSmallest, largestOf(_mm512_zextpd256_pd512(branchHigh)),
-                            finite)) {
+                            finite == 0 ? 0.0 : smallestOf(branchLow), largestOf(branchHigh), finite)) {
         __m512d classes = classMinima(inOrder);
         ranked = runInAgreedBlocks(regs, finite, bits, [&](auto withBest, int step) {
             boundedSoftStep<withBest>(bm + 4 * step, pmEven, pmOdd, classes, columns, regs, bits[step]);
@@ -823,6 +829,11 @@ inline void symbolMetricsOfFour(__m512d bit0, __m512d bit1, double* bm, int step
     const __m512d low = _mm512_add_pd(_mm512_permutex2var_pd(bit0, aLow, bit1), _mm512_permutex2var_pd(bit0, bLow, bit1));
     const __m512d high =
         _mm512_add_pd(_mm512_permutex2var_pd(bit0, aHigh, bit1), _mm512_permutex2var_pd(bit0, bHigh, bit1));
+    if (steps >= 4) {
+        _mm512_storeu_pd(bm, low);
+        _mm512_storeu_pd(bm + 8, high);
+        return;
+    }
     const auto kept = [](int n) { return static_cast<__mmask8>(n >= 2 ? 0xFF : n == 1 ? 0x0F : 0); };
     _mm512_mask_storeu_pd(bm, kept(steps), low);
     _mm512_mask_storeu_pd(bm + 8, kept(steps - 2), high);
@@ -843,12 +854,12 @@ bool avx512SoftDepuncturedMetrics(Depuncturer& walk, int steps, double* bm)
         const int left = steps - k < 8 ? steps - k : 8;
         const std::uint32_t inGroup = left == 8 ? 0xFFFFU : (1U << (2 * left)) - 1U;
         const auto sent = static_cast<__mmask16>(walk.groupSent(phase) & inGroup);
-        // The group's values spread to the sent positions in registers, from
-        // a load of 16 (of as many as there are near the end).
+        // The group's values spread to the sent positions in registers by the
+        // phase's table, from a load of 16 (of as many as there are near the end).
         const int count = __builtin_popcount(static_cast<unsigned>(sent));
         const __m512 loaded = end - next >= 16 ? _mm512_loadu_ps(next)
                                                : _mm512_maskz_loadu_ps(static_cast<__mmask16>((1U << count) - 1U), next);
-        const __m512 values = _mm512_maskz_expand_ps(sent, loaded);
+        const __m512 values = _mm512_maskz_permutexvar_ps(sent, _mm512_load_si512(walk.groupSpread(phase)), loaded);
         next += count;
         phase = walk.phaseAfterGroup(phase);
         __m512d bit0;
