@@ -120,14 +120,23 @@ inline __attribute__((always_inline)) void exchangeGroup(const std::uint64_t* lo
 template <class M, int Words>
 class WideRegisters : public RotatingRegisterSets<M, Words> {
 public:
-    explicit WideRegisters(ExchangeState<M>& st) : RotatingRegisterSets<M, Words>(st) {}
+    // The bit position starts at 0 and moves down by one each step: with one
+    // word the step's bit is the last one turned right by one.
+    explicit WideRegisters(ExchangeState<M>& st)
+        : RotatingRegisterSets<M, Words>(st), atLow_(_mm512_set1_epi64(1)), atHigh_(_mm512_setzero_si512())
+    {
+    }
 
     void beginStep()
     {
         RotatingRegisterSets<M, Words>::beginStep();
-        const int at = this->writeAt_;
-        atLow_ = _mm512_set1_epi64(at < 64 ? static_cast<long long>(std::uint64_t{1} << at) : 0);
-        atHigh_ = _mm512_set1_epi64(at >= 64 ? static_cast<long long>(std::uint64_t{1} << (at & 63)) : 0);
+        if constexpr (Words == 1) {
+            atLow_ = _mm512_ror_epi64(atLow_, 1);
+        } else {
+            const int at = this->writeAt_;
+            atLow_ = _mm512_set1_epi64(at < 64 ? static_cast<long long>(std::uint64_t{1} << at) : 0);
+            atHigh_ = _mm512_set1_epi64(at >= 64 ? static_cast<long long>(std::uint64_t{1} << (at & 63)) : 0);
+        }
     }
 
     void exchange(int g, __mmask8 u0Low, __mmask8 u0High, __mmask8 u1Low, __mmask8 u1High)
@@ -212,12 +221,18 @@ private:
 template <class M>
 class StoredRegisters : public StoredRegisterSets<M> {
 public:
-    explicit StoredRegisters(ExchangeState<M>& st) : StoredRegisterSets<M>(st) {}
+    // The step's bit moves down by one each step: the last one turned right by
+    // one, from the bit of the step before the first.
+    explicit StoredRegisters(ExchangeState<M>& st)
+        : StoredRegisterSets<M>(st),
+          at_(_mm512_set1_epi64(static_cast<long long>(std::rotl(std::uint64_t{1}, storedBit(st.taken) + 1))))
+    {
+    }
 
     void beginStep()
     {
         StoredRegisterSets<M>::beginStep();
-        at_ = _mm512_set1_epi64(static_cast<long long>(std::uint64_t{1} << this->writeAt_));
+        at_ = _mm512_ror_epi64(at_, 1);
     }
 
     void exchange(int g, __mmask8 u0Low, __mmask8 u0High, __mmask8 u1Low, __mmask8 u1High)
