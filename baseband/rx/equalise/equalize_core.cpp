@@ -7,6 +7,7 @@
 #include "baseband/numeric/decompositions.h"
 #include "baseband/numeric/linear_algebra.h"
 #include "baseband/rx/equalise/mimo_channel_estimate.h"
+#include "baseband/rx/equalise/weighted_sample_kernels.h"
 
 namespace ZD {
 
@@ -75,16 +76,11 @@ void combineSingleStream(std::span<const creal32_T> rx, std::span<const creal32_
             for (int r = 0; r < antennas; ++r) w[static_cast<std::size_t>(k * antennas + r)] = weight(j, r);
         }
         if (antennas == 1) {
-            // One antenna: the same steps as combine, written so that they run on vectors.
+            // One antenna: the same steps as combine, a symbol at a time by the vector kernel.
+            static WeightedSampleKernel* const weighted = weightedSampleKernels().best().function;
             for (int s = 0; s < shape.symbols; ++s) {
-                const creal32_T* x = rx.data() + static_cast<std::size_t>(shape.subcarriers) * s;
-                creal32_T* y = eq.data() + static_cast<std::size_t>(shape.subcarriers) * s;
-                for (int k = 0; k < shape.subcarriers; ++k) {
-                    const creal32_T p = mul(w[static_cast<std::size_t>(k)], x[k]);
-                    const creal32_T acc{0.0f + p.re, 0.0f + p.im};
-                    const bool nan = std::isnan(acc.re) || std::isnan(acc.im);
-                    y[k] = {nan ? 0.0f : acc.re, nan ? 0.0f : acc.im};
-                }
+                const std::size_t at = static_cast<std::size_t>(shape.subcarriers) * s;
+                weighted(w.data(), rx.data() + at, shape.subcarriers, eq.data() + at);
             }
             return;
         }
