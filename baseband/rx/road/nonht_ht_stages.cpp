@@ -31,6 +31,19 @@ void signallingSymbols(const ReceiveStep& step, coder::array<creal32_T, 2>& out)
     copyRows(step.work.formatWindow, s + 1, 3 * s, out);
 }
 
+// The rows of the HT data window that the HT-LTF and the tracked data symbols
+// read; all of them when the data field is not whole symbols of its guard
+// interval.
+WindowRows htRowsRead(const RxStateHolder& h, const HTFieldRanges& f, std::int64_t stfEnd)
+{
+    const std::int64_t first = fieldFirst(f.data);
+    const std::int64_t rows = first > 0 ? fieldLast(f.data) - first + 1 : 0;
+    const std::int64_t length =
+        guardIntervalNsOf(h.htConfig.GuardInterval) == 400 ? h.symbolLength * 9 / 10 : h.symbolLength;
+    if (rows < 1 || length < 1 || rows % length != 0) return {};
+    return {0, std::max(fieldLast(f.htltf) - stfEnd, trackedRowsEnd(first - stfEnd, rows / length, length))};
+}
+
 void userCSIOfLLTF(ReceiveStep& step, DecodedUser& user)
 {
     user.csi.set_size(1, 1);
@@ -72,7 +85,9 @@ StageOutcome runNonHTData(ReceiveStep& step)
     const std::int64_t s = h.symbolLength;
     copyRows(w.formatWindow, s + 1, w.formatWindow.size(0), w.dataField);
     const int head = w.dataField.size(0);
-    readRotatedWindowAfter(step, head, w.joined);
+    // The data symbols are tracked from the first of the three: the window
+    // rows past those they read are left zero.
+    readRotatedWindowAfter(step, head, w.joined, {0, std::max<std::int64_t>(trackedRowsEnd(1, symbols, s) - head, 0)});
     const int rows = w.joined.size(0);
     for (int a = 0; a < w.joined.size(1); ++a) {
         std::copy_n(w.dataField.data() + static_cast<std::ptrdiff_t>(a) * head, head,
@@ -145,7 +160,7 @@ StageOutcome runHTData(ReceiveStep& step)
     if (!demandedWindowReady(h, c + 1, c + inputSamples(step, dataEnd - stfEnd) + 5 * step.symbol)) {
         return StageOutcome::NeedInput;
     }
-    readRotatedWindow(step, w.rotated);
+    readRotatedWindow(step, w.rotated, htRowsRead(h, f, stfEnd));
     const std::int64_t ltfRows = fieldLast(f.htltf) - stfEnd;
     copyRows(w.rotated, 1, ltfRows, w.dataField);
     w.ltf.set(w.dataField.data(), w.dataField.size(0), w.dataField.size(1), 1);
