@@ -88,7 +88,9 @@ void viaFft(FftPlanState& plans, const coder::array<creal32_T, 1>& x,
         fx.data(), z.data());
     fftwf_execute_dft(plan, reinterpret_cast<fftwf_complex*>(fx.data()),
                       reinterpret_cast<fftwf_complex*>(z.data()));
-    detail::divideByLength(z.data(), fftLength, static_cast<float>(fftLength));
+    // Only the lags kept are scaled.
+    detail::divideByLength(z.data(), maxLag + 1, static_cast<float>(fftLength));
+    detail::divideByLength(z.data() + (fftLength - maxLag), maxLag, static_cast<float>(fftLength));
     for (int k = 0; k < maxLag; ++k) work[k] = z[fftLength - maxLag + k];
     for (int k = 0; k <= maxLag; ++k) work[maxLag + k] = z[k];
 }
@@ -110,10 +112,10 @@ void xcorr(FftPlanState& plans, const coder::array<creal32_T, 1>& x,
     const int p = nextPowerOfTwoExponent(2.0 * m - 1.0);
     const int fftLength = static_cast<int>(std::ldexp(1.0, p));
 
-    // The lags are gathered apart from r, which may be one of the inputs.
+    // The lags are gathered apart from r, which may be one of the inputs;
+    // either method writes every one of them.
     coder::array<creal32_T, 1>& work = plans.workspace.lags;
     work.set_size(2 * maxLag + 1);
-    std::fill(work.begin(), work.end(), creal32_T{0.0F, 0.0F});
     const bool useFft = allFinite(x) && allFinite(y) &&
                         (15.0 * p + 6.0) * fftLength <= directCost(m, n, maxLag);
     if (useFft) {
