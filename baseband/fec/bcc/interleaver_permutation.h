@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "baseband/fec/bcc/interleaver_column_transpose.h"
+
 namespace ZD {
 
 // Rotation factors of the streams when five to eight streams are present.
@@ -52,6 +54,8 @@ struct InterleaverWorkspace {
     // for each stream's block the input position every output position takes.
     std::vector<int> positions;
     bool permutations = false;
+    // One stream deinterleaved: its block as a transposition, when it is one.
+    ColumnTranspose transpose;
     std::vector<std::byte> copy;
 
     // The position lists of `streams` streams for g, made only when they differ
@@ -79,6 +83,9 @@ struct InterleaverWorkspace {
             streams = streamCount;
             inverse = inverseOrder;
             invert(listed);
+            transpose = inverseOrder && streamCount == 1 && permutations
+                            ? columnTransposeOf(g.n, g.columns, g.s, sources())
+                            : ColumnTranspose{};
         }
         return positions.data();
     }
@@ -133,6 +140,12 @@ void permuteBlocks(InterleaverWorkspace& ws, const T* in, T* out, int rows, int 
             // Each whole block is a permutation of itself: only the rows past
             // the last one are copied as they stand.
             std::copy(in + column + whole, in + column + rows, out + column + whole);
+            if constexpr (std::is_same_v<T, float>) {
+                if (ws.transpose.usable) {
+                    bestColumnTranspose()(ws.transpose, in + column, out + column, symbols);
+                    continue;
+                }
+            }
             for (int t = 0; t < symbols; ++t) {
                 const T* src = in + column + static_cast<long long>(t) * g.n;
                 T* dst = out + column + static_cast<long long>(t) * g.n;

@@ -1,0 +1,65 @@
+#include "baseband/fec/bcc/interleaver_column_transpose.h"
+
+namespace ZD::wlan::internal::interleave {
+
+namespace {
+
+// The received position of encoder position columns a + c.
+int sourceOf(const ColumnTranspose& t, int a, int c)
+{
+    return t.rows * c + t.s * (a / t.s) + ((a - c) % t.s + t.s) % t.s;
+}
+
+}  // namespace
+
+ColumnTranspose columnTransposeOf(int n, int columns, int s, const int* sources)
+{
+    ColumnTranspose t;
+    if (columns < 1 || s < 1 || s > 16 || n < 1 || n % columns != 0) return t;
+    t.columns = columns;
+    t.rows = n / columns;
+    t.s = s;
+    if (t.rows % s != 0) return t;
+    for (int a = 0; a < t.rows; ++a) {
+        for (int c = 0; c < columns; ++c) {
+            if (sources[columns * a + c] != sourceOf(t, a, c)) return t;
+        }
+    }
+    t.usable = true;
+    return t;
+}
+
+void columnTransposeGeneric(const ColumnTranspose& t, const float* in, float* out, int blocks)
+{
+    const long long n = static_cast<long long>(t.columns) * t.rows;
+    for (int b = 0; b < blocks; ++b) {
+        const float* block = in + b * n;
+        float* dst = out + b * n;
+        for (int c = 0; c < t.columns; ++c) {
+            const float* column = block + static_cast<long long>(t.rows) * c;
+            const int turn = c % t.s;
+            for (int group = 0; group < t.rows; group += t.s) {
+                for (int l = 0; l < t.s; ++l) {
+                    dst[static_cast<long long>(t.columns) * (group + l) + c] = column[group + (l - turn + t.s) % t.s];
+                }
+            }
+        }
+    }
+}
+
+const numeric::KernelRegistry<ColumnTransposeKernel, 2>& columnTransposeKernels()
+{
+    static const auto registry = numeric::makeKernelRegistry<ColumnTransposeKernel>({
+        {"generic", numeric::InstructionSet::generic, &columnTransposeGeneric},
+        {"avx512", numeric::InstructionSet::avx512, &columnTransposeAvx512},
+    });
+    return registry;
+}
+
+ColumnTransposeKernel* bestColumnTranspose()
+{
+    static ColumnTransposeKernel* const best = columnTransposeKernels().best().function;
+    return best;
+}
+
+}  // namespace ZD::wlan::internal::interleave
