@@ -83,11 +83,17 @@ ZD::wlanMACDecodeStatus trackingNonHTDataRecover(ZuvevuriruZedudored* instance,
                                                options.CPSamplingOffset * cpLength, cpLength, work.rotation, demodulated,
                                                work.demodulatedPilots, phase, slope);
 
-    c_mergeSubchannels(demodulated, chanEst, static_cast<double>(demodulated.size(0) / kOccupied), work.merged,
-                       work.mergedEstimate);
+    // One subchannel is merged as it stands.
+    const int subchannelCount = demodulated.size(0) / kOccupied;
+    if (subchannelCount != 1) {
+        c_mergeSubchannels(demodulated, chanEst, static_cast<double>(subchannelCount), work.merged,
+                           work.mergedEstimate);
+    }
     coder::array<creal32_T, 2>& equalised = work.equalised;
     coder::array<float, 1>& csi = work.csi;
-    wlanEqualize(work.merged, work.mergedEstimate, options.EqualizerMethod, noiseVar, equalised, csi);
+    wlanEqualize(subchannelCount != 1 ? work.merged : demodulated,
+                 subchannelCount != 1 ? work.mergedEstimate : chanEst, options.EqualizerMethod, noiseVar, equalised,
+                 csi);
 
     const int symbols = equalised.size(1);
     eqDataSym.set_size(kData, symbols);
