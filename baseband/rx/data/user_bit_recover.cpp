@@ -46,26 +46,33 @@ void recoverUserBits(ZuvevuriruZedudored* instance, const coder::array<creal32_T
     coder::array<char, 2>& cbw = work.bandwidth;
     cbw = bandwidth;
     const int segmentCount = completesToSegmentedBandwidth(cbw) ? 2 : 1;
-    coder::array<creal32_T, 4>& symbols = work.symbols;
-    segmentParseSymbols(eqSym, segmentCount, symbols);
+    // One segment is the symbols as they stand, read in place.
+    coder::array<creal32_T, 4> inPlace;
+    const coder::array<creal32_T, 4>* symbols = &work.symbols;
+    if (segmentCount == 1) {
+        inPlace.set(const_cast<creal32_T*>(eqSym.data()), nsd, nsym, nss, 1);
+        symbols = &inPlace;
+    } else {
+        segmentParseSymbols(eqSym, segmentCount, work.symbols);
+    }
     coder::array<float, 3>& csiColumns = work.csiColumns;
     csiColumns.set_size(nsd, 1, nss);
     std::copy(csi.data(), csi.data() + csi.numel(), csiColumns.data());
     coder::array<float, 4>& csiSegments = work.csiSegments;
     segmentParseSymbols(csiColumns, segmentCount, csiSegments);
-    const int nseg = symbols.size(3);
-    const int nsdSeg = symbols.size(0);
+    const int nseg = symbols->size(3);
+    const int nsdSeg = symbols->size(0);
 
     if (coding.ldpc && coding.ldpcToneMapped) {
         getToneMappingIndices(bandwidth, work.toneMap);
-        gatherRows(symbols, work.toneMap, work.mappedSymbols);
-        std::swap(symbols, work.mappedSymbols);
+        gatherRows(*symbols, work.toneMap, work.mappedSymbols);
+        symbols = &work.mappedSymbols;
         gatherRows(csiSegments, work.toneMap, work.mappedCsi);
         std::swap(csiSegments, work.mappedCsi);
     }
 
     coder::array<float, 4>& values = work.values;
-    wlanConstellationDemap(instance, symbols, noiseVar, coding.nbpscs, options.DemapperDecision.data(), values);
+    wlanConstellationDemap(instance, *symbols, noiseVar, coding.nbpscs, options.DemapperDecision.data(), values);
     const int nbpscs = static_cast<int>(coding.nbpscs);
     weightByCsi(std::span<float>(values.data(), values.numel()),
                 std::span<const float>(csiSegments.data(), csiSegments.numel()), nbpscs, nsdSeg, nsym, nss * nseg,
