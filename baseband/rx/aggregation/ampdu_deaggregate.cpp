@@ -1,9 +1,9 @@
 #include "baseband/rx/aggregation/ampdu_deaggregate.h"
 
+#include "baseband/rx/aggregation/octet_packing.h"
+
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -114,19 +114,9 @@ ZD::wlanMACDecodeStatus deaggregateAMPDU(MacFramingState& framing, std::span<con
 
 void psduBitsToOctets(const ZD::coder::array<signed char, 1>& bits, std::vector<std::uint8_t>& octets)
 {
-    static_assert(std::endian::native == std::endian::little, "eight bits are read as one little-endian word");
     const std::size_t n = static_cast<std::size_t>(bits.numel()) / 8;
     octets.resize(n);
-    const signed char* b = bits.data();
-    for (std::size_t k = 0; k < n; ++k) {
-        std::uint64_t word;
-        std::memcpy(&word, b + 8 * k, 8);
-        // 1 in each byte that is not zero, then the eight bytes' ones gathered
-        // into the top byte, bit j from byte j.
-        const std::uint64_t ones =
-            ((((word & 0x7F7F7F7F7F7F7F7FULL) + 0x7F7F7F7F7F7F7F7FULL) | word) & 0x8080808080808080ULL) >> 7;
-        octets[k] = static_cast<std::uint8_t>((ones * 0x0102040810204080ULL) >> 56);
-    }
+    ZD::wlan::internal::bestOctetPacking()(bits.data(), n, octets.data());
 }
 
 void fastDec2Hex(ZuvevuriruZedudored* /*inst*/, const ZD::coder::array<double, 2>& octets,
