@@ -21,7 +21,8 @@ void makePhasors(int first, int count, float rate, float df, creal32_T* p)
     const float omega = df * 6.2831855F;
     const float dfZero = df * 0.0F;
     const float omegaZero = omega * 0.0F;
-    constexpr int kRun = 64;
+    // Long runs: the vector kernel's blocks of a run overlap in the processor.
+    constexpr int kRun = 512;
     float re[kRun], im[kRun];
     for (int done = 0; done < count; done += kRun) {
         const int n = std::min(kRun, count - done);
@@ -63,7 +64,7 @@ void frequencyOffset(const creal32_T* x, std::ptrdiff_t xStride, int rows, int c
 {
     const float rate = static_cast<float>(fs);
     // A run of samples' phasors are made together and turn that run of every column.
-    constexpr int kRun = 64;
+    constexpr int kRun = 512;
     creal32_T p[kRun];
     for (int first = 0; first < rows; first += kRun) {
         const int count = std::min(kRun, rows - first);
