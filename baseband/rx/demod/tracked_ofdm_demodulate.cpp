@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "baseband/dsp/phasor_turn_kernels.h"
 #include "baseband/dsp/sine_cosine_kernels.h"
 #include "baseband/dsp/unwrap.h"
 #include "baseband/numeric/complex_division.h"
@@ -46,36 +47,29 @@ void cutSymbol(const coder::array<creal32_T, 2>& samples, int numAntennas, long 
     }
 }
 
-// Rotates every value of symbol n by exp(j (f(k) a(n) + b(n))).
+// Rotates every value of symbol n by exp(j (f(k) a(n) + b(n))): the angles
+// of every symbol first, their cosines and sines by the vector kernel in one
+// run, then the turn of every antenna's values by the phasor turn kernel.
 void derotate(coder::array<creal32_T, 3>& values, std::span<const double> freq, const std::vector<float>& slope,
-              const std::vector<float>& intercept)
+              const std::vector<float>& intercept, std::vector<float>& angles, std::vector<creal32_T>& turns)
 {
     const int rows = values.size(0), symbols = values.size(1), antennas = values.size(2);
-    // A run of subcarriers at a time: their angles on vectors, their cosines
-    // and sines by the vector kernel, then the turn of every antenna's values
-    // on vectors.
     static ZD::SineCosineKernel* const sineCosine = ZD::sineCosineKernels().best().function;
-    constexpr int kRun = 64;
-    float theta[kRun];
-    creal32_T turn[kRun];
+    static ZD::PhasorTurnKernel* const turnColumn = ZD::phasorTurnKernels().best().function;
+    const std::size_t plane = static_cast<std::size_t>(rows) * static_cast<std::size_t>(symbols);
+    angles.resize(plane);
+    turns.resize(plane);
     for (int n = 0; n < symbols; ++n) {
-        for (int first = 0; first < rows; first += kRun) {
-            const int count = std::min(kRun, rows - first);
-            for (int i = 0; i < count; ++i) {
-                const float product = static_cast<float>(freq[first + i]) * slope[n];
-                theta[i] = product + intercept[n];
-            }
-            sineCosine(theta, count, turn);
-            for (int r = 0; r < antennas; ++r) {
-                creal32_T* v = values.data() + first + static_cast<std::size_t>(rows) * (n + static_cast<std::size_t>(symbols) * r);
-                for (int i = 0; i < count; ++i) {
-                    const float c = turn[i].re, s = turn[i].im;
-                    const float re = v[i].re * c - v[i].im * s;
-                    const float im = v[i].re * s + v[i].im * c;
-                    v[i] = {re, im};
-                }
-            }
+        float* theta = angles.data() + static_cast<std::size_t>(rows) * n;
+        for (int i = 0; i < rows; ++i) {
+            const float product = static_cast<float>(freq[i]) * slope[n];
+            theta[i] = product + intercept[n];
         }
+    }
+    sineCosine(angles.data(), static_cast<int>(plane), turns.data());
+    for (int r = 0; r < antennas; ++r) {
+        creal32_T* v = values.data() + plane * static_cast<std::size_t>(r);
+        turnColumn(turns.data(), v, static_cast<int>(plane), v);
     }
 }
 
@@ -229,7 +223,7 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
             --shift;
         }
     }
-    derotate(subcarriers, geometry.occupiedFreq, ws.lineSlope, ws.lineIntercept);
+    derotate(subcarriers, geometry.occupiedFreq, ws.lineSlope, ws.lineIntercept, ws.angles, ws.turns);
     // The pilots are occupied subcarriers at their own frequencies: they are
     // read again from the derotated subcarriers, the same values to the bit.
     for (int r = 0; r < numAntennas; ++r) {

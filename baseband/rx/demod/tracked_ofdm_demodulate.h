@@ -48,6 +48,8 @@ struct TrackedDemodWorkspace {
     coder::array<float, 1> pilotPhase;        // Nsp
     coder::array<double, 1> pilotFreq;        // Nsp
     std::vector<float> lineSlope, lineIntercept;
+    std::vector<float> angles;                // Nocc x Nsym, the derotation's
+    std::vector<creal32_T> turns;             // their cosines and sines
     std::vector<int> occupiedBins;            // Nocc, 0-based
     LineFit lineFit;                          // over the pilot frequencies
 };
