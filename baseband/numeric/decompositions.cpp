@@ -187,29 +187,35 @@ void LineFit::factor(std::span<const double> x)
     for (int j = 0; j < std::min(n, 2); ++j) {
         if (qr_[static_cast<std::size_t>(j + n * j)] != 0.0) ++rank_;  // NaN counts as non-zero
     }
+    qrSingle_.resize(qr_.size());
+    for (std::size_t i = 0; i < qr_.size(); ++i) qrSingle_[i] = static_cast<float>(qr_[i]);
+    tauSingle_[0] = static_cast<float>(tau_[0]);
+    tauSingle_[1] = static_cast<float>(tau_[1]);
     factored_ = true;
 }
 
 void LineFit::solve(std::span<const float> y, float p[2])
 {
     const int n = static_cast<int>(x_.size());
-    auto R = [&](int i, int j) { return qr_[static_cast<std::size_t>(i + n * j)]; };
+    // The factors in single precision, rounded once when they were formed.
+    const float* r = qrSingle_.data();
+    auto R = [&](int i, int j) { return r[static_cast<std::size_t>(i + n * j)]; };
     std::copy_n(y.begin(), n, b_.begin());
     for (int j = 0; j < std::min(n, 2); ++j) {
         if (tau_[j] == 0.0) continue;
         float w = b_[static_cast<std::size_t>(j)];
-        for (int i = j + 1; i < n; ++i) w += static_cast<float>(R(i, j)) * b_[static_cast<std::size_t>(i)];
-        w *= static_cast<float>(tau_[j]);
+        for (int i = j + 1; i < n; ++i) w += R(i, j) * b_[static_cast<std::size_t>(i)];
+        w *= tauSingle_[j];
         if (w == 0.0F) continue;
         b_[static_cast<std::size_t>(j)] -= w;
-        for (int i = j + 1; i < n; ++i) b_[static_cast<std::size_t>(i)] -= static_cast<float>(R(i, j)) * w;
+        for (int i = j + 1; i < n; ++i) b_[static_cast<std::size_t>(i)] -= R(i, j) * w;
     }
     p[0] = 0.0F;
     p[1] = 0.0F;
     for (int i = 0; i < rank_; ++i) p[pivots_[i] - 1] = b_[static_cast<std::size_t>(i)];
     for (int j = rank_ - 1; j >= 0; --j) {
-        p[pivots_[j] - 1] = p[pivots_[j] - 1] / static_cast<float>(R(j, j));
-        for (int i = 0; i < j; ++i) p[pivots_[i] - 1] -= static_cast<float>(R(i, j)) * p[pivots_[j] - 1];
+        p[pivots_[j] - 1] = p[pivots_[j] - 1] / R(j, j);
+        for (int i = 0; i < j; ++i) p[pivots_[i] - 1] -= R(i, j) * p[pivots_[j] - 1];
     }
 }
 

@@ -30,8 +30,10 @@ public:
 private:
     std::vector<double> x_;   // the abscissae factored
     std::vector<double> qr_;  // n x 2 factors, column-major
+    std::vector<float> qrSingle_;  // the factors rounded to single precision, as the solve takes them
     std::vector<float> b_;    // the solve's work column
     double tau_[2] = {0.0, 0.0};
+    float tauSingle_[2] = {0.0F, 0.0F};
     int pivots_[2] = {1, 2};
     int rank_ = 0;
     bool factored_ = false;
