@@ -6,6 +6,7 @@
 #include "baseband/numeric/coder_array.h"
 
 #include <array>
+#include <span>
 
 namespace ZD {
 
@@ -25,6 +26,11 @@ void wlanBCCDeinterleave(const coder::array<float, 1>& soft, double n, coder::ar
 // The same keeping the position lists in `ws` for the next call of the same geometry.
 void wlanBCCDeinterleave(wlan::internal::interleave::InterleaverWorkspace& ws, const coder::array<float, 1>& soft,
                          double n, coder::array<float, 1>& out);
+// The same with every value of a whole block first multiplied by factors[k]
+// for its position k in the block (an empty span: by none). Throws
+// std::invalid_argument when a non-empty span is not N values long.
+void wlanBCCDeinterleave(wlan::internal::interleave::InterleaverWorkspace& ws, const coder::array<float, 1>& soft,
+                         double n, std::span<const float> factors, coder::array<float, 1>& out);
 // HT data: one column per spatial stream, five-character bandwidth text.
 void wlanBCCDeinterleave(const coder::array<float, 2>& soft, double n, const char* bandwidth,
                          coder::array<float, 2>& out);
@@ -33,6 +39,11 @@ void wlanBCCDeinterleave(const coder::array<float, 3>& soft, double n, const cod
                          coder::array<float, 3>& out);
 void wlanBCCDeinterleave(wlan::internal::interleave::InterleaverWorkspace& ws, const coder::array<float, 3>& soft,
                          double n, const coder::array<char, 2>& bandwidth, coder::array<float, 3>& out);
+// The same with factors as above, N for each stream and segment in the
+// array's column order (an empty span: none).
+void wlanBCCDeinterleave(wlan::internal::interleave::InterleaverWorkspace& ws, const coder::array<float, 3>& soft,
+                         double n, const coder::array<char, 2>& bandwidth, std::span<const float> factors,
+                         coder::array<float, 3>& out);
 
 namespace wlan::internal {
 
@@ -41,7 +52,7 @@ void bccDeinterleaveCore(const coder::array<float, 3>& soft, double bitsPerSubca
                          double rows, double rotation, coder::array<float, 3>& out);
 void bccDeinterleaveCore(interleave::InterleaverWorkspace& ws, const coder::array<float, 3>& soft,
                          double bitsPerSubcarrier, double n, double columns, double rows, double rotation,
-                         coder::array<float, 3>& out);
+                         coder::array<float, 3>& out, std::span<const float> factors = {});
 
 }  // namespace wlan::internal
 

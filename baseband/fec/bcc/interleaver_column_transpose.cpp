@@ -29,21 +29,37 @@ ColumnTranspose columnTransposeOf(int n, int columns, int s, const int* sources)
     return t;
 }
 
-void columnTransposeGeneric(const ColumnTranspose& t, const float* in, float* out, int blocks)
+namespace {
+
+template <bool Scaled>
+void transposeBlocks(const ColumnTranspose& t, const float* in, const float* factors, float* out, int blocks)
 {
     const long long n = static_cast<long long>(t.columns) * t.rows;
     for (int b = 0; b < blocks; ++b) {
         const float* block = in + b * n;
         float* dst = out + b * n;
         for (int c = 0; c < t.columns; ++c) {
-            const float* column = block + static_cast<long long>(t.rows) * c;
+            const long long first = static_cast<long long>(t.rows) * c;
             const int turn = c % t.s;
             for (int group = 0; group < t.rows; group += t.s) {
                 for (int l = 0; l < t.s; ++l) {
-                    dst[static_cast<long long>(t.columns) * (group + l) + c] = column[group + (l - turn + t.s) % t.s];
+                    const long long r = first + group + (l - turn + t.s) % t.s;
+                    dst[static_cast<long long>(t.columns) * (group + l) + c] =
+                        Scaled ? block[r] * factors[r] : block[r];
                 }
             }
         }
+    }
+}
+
+}  // namespace
+
+void columnTransposeGeneric(const ColumnTranspose& t, const float* in, const float* factors, float* out, int blocks)
+{
+    if (factors != nullptr) {
+        transposeBlocks<true>(t, in, factors, out, blocks);
+    } else {
+        transposeBlocks<false>(t, in, factors, out, blocks);
     }
 }
 

@@ -1,5 +1,6 @@
 // The columns of a block come 16 at a time, each as a vector of up to 16 of
-// its values (whole rotation groups, turned in place by one permutation);
+// its values (whole rotation groups, times their factors when given, turned
+// in place by one permutation);
 // the 16 x 16 square is transposed in four rounds of interleaving, and each
 // of its rows is stored as a stretch of a row of the encoder order.
 #include "baseband/fec/bcc/interleaver_column_transpose.h"
@@ -29,9 +30,8 @@ inline void transpose16(__m512 (&r)[16])
     }
 }
 
-}  // namespace
-
-void columnTransposeAvx512(const ColumnTranspose& t, const float* in, float* out, int blocks)
+template <bool Scaled>
+void transposeBlocks(const ColumnTranspose& t, const float* in, const float* factors, float* out, int blocks)
 {
     const int s = t.s;
     const int width = 16 / s * s;  // whole rotation groups per vector
@@ -55,9 +55,14 @@ void columnTransposeAvx512(const ColumnTranspose& t, const float* in, float* out
                 __m512 r[16];
                 for (int i = 0; i < 16; ++i) {
                     const int c = c0 + i;
-                    r[i] = i < count ? _mm512_permutexvar_ps(
-                                           turns[c % s], _mm512_maskz_loadu_ps(lanesIn, block + static_cast<long long>(t.rows) * c + a0))
-                                     : _mm512_setzero_ps();
+                    if (i >= count) {
+                        r[i] = _mm512_setzero_ps();
+                        continue;
+                    }
+                    const long long first = static_cast<long long>(t.rows) * c + a0;
+                    __m512 v = _mm512_maskz_loadu_ps(lanesIn, block + first);
+                    if constexpr (Scaled) v = _mm512_mul_ps(v, _mm512_maskz_loadu_ps(lanesIn, factors + first));
+                    r[i] = _mm512_permutexvar_ps(turns[c % s], v);
                 }
                 transpose16(r);
                 for (int l = 0; l < w; ++l) {
@@ -65,6 +70,17 @@ void columnTransposeAvx512(const ColumnTranspose& t, const float* in, float* out
                 }
             }
         }
+    }
+}
+
+}  // namespace
+
+void columnTransposeAvx512(const ColumnTranspose& t, const float* in, const float* factors, float* out, int blocks)
+{
+    if (factors != nullptr) {
+        transposeBlocks<true>(t, in, factors, out, blocks);
+    } else {
+        transposeBlocks<false>(t, in, factors, out, blocks);
     }
 }
 
@@ -76,9 +92,9 @@ void columnTransposeAvx512(const ColumnTranspose& t, const float* in, float* out
 
 namespace ZD::wlan::internal::interleave {
 
-void columnTransposeAvx512(const ColumnTranspose& t, const float* in, float* out, int blocks)
+void columnTransposeAvx512(const ColumnTranspose& t, const float* in, const float* factors, float* out, int blocks)
 {
-    columnTransposeGeneric(t, in, out, blocks);
+    columnTransposeGeneric(t, in, factors, out, blocks);
 }
 
 }  // namespace ZD::wlan::internal::interleave

@@ -112,10 +112,13 @@ struct InterleaverWorkspace {
 
 // Permutes every block of N values of an (rows x streams x segments) array:
 // out[block + dest[k]] = in[block + k]. Rows past the last whole block, and the
-// whole array when the geometry is not valid, are copied unchanged.
+// whole array when the geometry is not valid, are copied unchanged. With
+// `factors` (N per stream and segment, in the array's column order) every
+// value of a whole block is first multiplied by the factor of its position k
+// in the block.
 template <class T>
 void permuteBlocks(InterleaverWorkspace& ws, const T* in, T* out, int rows, int streams, int segments,
-                   const Geometry& g, bool inverse)
+                   const Geometry& g, bool inverse, const T* factors = nullptr)
 {
     static_assert(std::is_trivially_copyable_v<T>);
     const long long total = static_cast<long long>(rows) * streams * segments;
@@ -136,13 +139,15 @@ void permuteBlocks(InterleaverWorkspace& ws, const T* in, T* out, int rows, int 
         const int* dest = all + static_cast<std::size_t>(m) * static_cast<std::size_t>(g.n);
         const int* from = ws.sources() + static_cast<std::size_t>(m) * static_cast<std::size_t>(g.n);
         for (int seg = 0; seg < segments; ++seg) {
-            const long long column = static_cast<long long>(rows) * (m + static_cast<long long>(streams) * seg);
+            const long long group = m + static_cast<long long>(streams) * seg;
+            const long long column = static_cast<long long>(rows) * group;
+            const T* f = factors == nullptr ? nullptr : factors + group * g.n;
             // Each whole block is a permutation of itself: only the rows past
             // the last one are copied as they stand.
             std::copy(in + column + whole, in + column + rows, out + column + whole);
             if constexpr (std::is_same_v<T, float>) {
                 if (ws.transpose.usable) {
-                    bestColumnTranspose()(ws.transpose, in + column, out + column, symbols);
+                    bestColumnTranspose()(ws.transpose, in + column, f, out + column, symbols);
                     continue;
                 }
             }
@@ -150,7 +155,13 @@ void permuteBlocks(InterleaverWorkspace& ws, const T* in, T* out, int rows, int 
                 const T* src = in + column + static_cast<long long>(t) * g.n;
                 T* dst = out + column + static_cast<long long>(t) * g.n;
                 // Reading each output's source writes the block in order.
-                if (ws.permutations) {
+                if (f != nullptr) {
+                    if (ws.permutations) {
+                        for (int k = 0; k < g.n; ++k) dst[k] = static_cast<T>(src[from[k]] * f[from[k]]);
+                    } else {
+                        for (int k = 0; k < g.n; ++k) dst[dest[k]] = static_cast<T>(src[k] * f[k]);
+                    }
+                } else if (ws.permutations) {
                     for (int k = 0; k < g.n; ++k) dst[k] = src[from[k]];
                 } else {
                     for (int k = 0; k < g.n; ++k) dst[dest[k]] = src[k];

@@ -74,6 +74,18 @@ void weightByCsi(std::span<float> values, std::span<const float> csi, int nbpscs
     }
 }
 
+void spreadCsi(std::span<const float> csi, int nbpscs, int nsd, int groups, std::vector<float>& weights)
+{
+    const long long count = static_cast<long long>(nsd) * groups;
+    if (nbpscs < 1 || nsd < 1 || groups < 1 || static_cast<long long>(csi.size()) < count) {
+        throw std::invalid_argument("CSI spreading of " + std::to_string(csi.size()) + " CSI entries over " +
+                                    std::to_string(nbpscs) + " bits, " + std::to_string(nsd) + " subcarriers and " +
+                                    std::to_string(groups) + " groups");
+    }
+    weights.resize(static_cast<std::size_t>(count * nbpscs));
+    for (long long k = 0; k < count; ++k) std::fill_n(weights.begin() + k * nbpscs, nbpscs, csi[static_cast<std::size_t>(k)]);
+}
+
 void decodeBccEncoders(const coder::array<float, 2>& encoders, double rate, bool hardDecoder, int tailBits,
                        BccDecodeWork& work, coder::array<signed char, 1>& bits)
 {

@@ -6,6 +6,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "baseband/numeric/coder_array.h"
 #include "baseband/rx/data/data_recovery_work.h"
@@ -30,6 +31,11 @@ DecisionChoice decisionChoice(const char decision[4]);
 // multiplied by the CSI of its subcarrier and group.
 void weightByCsi(std::span<float> values, std::span<const float> csi, int nbpscs, int nsd, int nsym, int groups,
                  bool hardBits);
+// The weight of every value of one symbol: nbpscs x nsd x groups, each the CSI
+// of its subcarrier and group (csi: nsd x groups), for a deinterleaver that
+// weights the soft values as it moves them (the same products as
+// weightByCsi's).
+void spreadCsi(std::span<const float> csi, int nbpscs, int nsd, int groups, std::vector<float>& weights);
 
 // Decodes every column (one per BCC encoder) at `rate`, drops the last
 // `tailBits` decoded bits of each (none left when it has no more) and merges

@@ -14,11 +14,12 @@
 
 namespace ZD::wlan::internal {
 
-// BCC decoding over several encoders: the deinterleaver's position lists, the
-// Viterbi survivor memory, the hard decoder's 0/1 input and one encoder's
-// decoded bits.
+// BCC decoding over several encoders: the deinterleaver's position lists and
+// the CSI weights it applies, the Viterbi survivor memory, the hard decoder's
+// 0/1 input and one encoder's decoded bits.
 struct BccDecodeWork {
     interleave::InterleaverWorkspace deinterleaver;
+    std::vector<float> weights;
     ViterbiWorkspace viterbi;
     std::vector<float> hard;
     std::vector<signed char> column;

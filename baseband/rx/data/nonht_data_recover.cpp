@@ -122,13 +122,21 @@ signed char wlanNonHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const cod
     DataRecoveryWork& work = rxDemodState(instance).recovery;
     coder::array<float, 2>& values = work.values;
     ZD::wlanConstellationDemap(instance, eqDataSym, noiseVar, nbpscs, decision, values);
-    weightByCsi(std::span<float>(values.data(), values.numel()), std::span<const float>(csi.data(), csi.numel()),
-                static_cast<int>(nbpscs), kData, eqDataSym.size(1), 1, !choice.softValues);
+    const std::span<const float> csiValues(csi.data(), csi.numel());
+    // Soft values take their weights as they are deinterleaved.
+    if (choice.softValues) {
+        spreadCsi(csiValues, static_cast<int>(nbpscs), kData, 1, work.bcc.weights);
+    } else {
+        weightByCsi(std::span<float>(values.data(), values.numel()), csiValues, static_cast<int>(nbpscs), kData,
+                    eqDataSym.size(1), 1, true);
+    }
 
     coder::array<float, 1> column;
     column.set(values.data(), values.numel());
     coder::array<float, 1>& deinterleaved = work.deinterleaved;
-    ZD::wlanBCCDeinterleave(work.bcc.deinterleaver, column, ncbps, deinterleaved);
+    ZD::wlanBCCDeinterleave(work.bcc.deinterleaver, column, ncbps,
+                            choice.softValues ? std::span<const float>(work.bcc.weights) : std::span<const float>(),
+                            deinterleaved);
     coder::array<float, 2> encoder;
     encoder.set(deinterleaved.data(), deinterleaved.numel(), 1);
     coder::array<signed char, 1>& decoded = work.decoded;

@@ -74,9 +74,17 @@ void recoverUserBits(ZuvevuriruZedudored* instance, const coder::array<creal32_T
     coder::array<float, 4>& values = work.values;
     wlanConstellationDemap(instance, *symbols, noiseVar, coding.nbpscs, options.DemapperDecision.data(), values);
     const int nbpscs = static_cast<int>(coding.nbpscs);
-    weightByCsi(std::span<float>(values.data(), values.numel()),
-                std::span<const float>(csiSegments.data(), csiSegments.numel()), nbpscs, nsdSeg, nsym, nss * nseg,
-                !choice.softValues);
+    const std::span<const float> csiValues(csiSegments.data(), csiSegments.numel());
+    // Soft values of BCC blocks of one symbol's subcarriers take their weights
+    // as they are deinterleaved.
+    const bool weightedInDeinterleaving = !coding.ldpc && choice.softValues && nbpscs >= 1 && nsdSeg >= 1 &&
+                                          coding.ncbps / nss / nseg == static_cast<double>(nbpscs) * nsdSeg;
+    if (weightedInDeinterleaving) {
+        spreadCsi(csiValues, nbpscs, nsdSeg, nss * nseg, work.bcc.weights);
+    } else {
+        weightByCsi(std::span<float>(values.data(), values.numel()), csiValues, nbpscs, nsdSeg, nsym, nss * nseg,
+                    !choice.softValues);
+    }
 
     coder::array<float, 3> perSegment;
     perSegment.set(values.data(), nbpscs * nsdSeg * nsym, nss, nseg);
@@ -93,7 +101,10 @@ void recoverUserBits(ZuvevuriruZedudored* instance, const coder::array<creal32_T
             joined = perSegment;
         }
     } else {
-        wlanBCCDeinterleave(work.bcc.deinterleaver, perSegment, coding.ncbps / nss / nseg, bandwidth, joined);
+        wlanBCCDeinterleave(work.bcc.deinterleaver, perSegment, coding.ncbps / nss / nseg, bandwidth,
+                            weightedInDeinterleaving ? std::span<const float>(work.bcc.weights)
+                                                     : std::span<const float>(),
+                            joined);
     }
     // One segment leaves the bits as they are.
     if (segmentCount == 2) {

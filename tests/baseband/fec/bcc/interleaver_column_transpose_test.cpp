@@ -1,8 +1,9 @@
 // Deinterleaving as a transposition: it is recognised exactly for the lists
 // of one unrotated stream, and every kernel moves every value (by its bits,
-// NaN payloads, signed zeros and infinities included) to the place the
-// position lists give, for every bit count of the Non-HT, HT and VHT
-// geometries, writing nothing past the blocks it is given.
+// NaN payloads, signed zeros and infinities included), alone or times the
+// factor of its received position, to the place the position lists give,
+// for every bit count of the Non-HT, HT and VHT geometries, writing nothing
+// past the blocks it is given.
 #include "baseband/fec/bcc/interleaver_column_transpose.h"
 
 #include <gtest/gtest.h>
@@ -64,17 +65,26 @@ TEST(ColumnTranspose, EveryKernelMovesEveryValueWhereTheListsDo)
                         const std::uint32_t payload = 0x7FC01234U;
                         std::memcpy(&in[in.size() / 2], &payload, sizeof payload);
                     }
-                    // Sentinels after the blocks stay as they are.
-                    std::vector<float> out(in.size() + 40, 9.5F);
-                    kernel.function(t, in.data(), out.data(), blocks);
-                    for (int b = 0; b < blocks; ++b) {
-                        for (int k = 0; k < n; ++k) {
-                            const std::size_t at = static_cast<std::size_t>(b) * n;
-                            ASSERT_EQ(bitsOf(out[at + k]), bitsOf(in[at + from[static_cast<std::size_t>(k)]]))
-                                << kernel.name << " " << p.name << " bits " << bits << " block " << b << " at " << k;
+                    // Factors of every sign and size, a zero and a subnormal among them.
+                    std::vector<float> factors(static_cast<std::size_t>(n));
+                    for (int r = 0; r < n; ++r) factors[static_cast<std::size_t>(r)] = 0.37F * static_cast<float>(r % 7 - 3);
+                    factors[1] = 1.0e-41F;
+                    for (const bool scaled : {false, true}) {
+                        // Sentinels after the blocks stay as they are.
+                        std::vector<float> out(in.size() + 40, 9.5F);
+                        kernel.function(t, in.data(), scaled ? factors.data() : nullptr, out.data(), blocks);
+                        for (int b = 0; b < blocks; ++b) {
+                            for (int k = 0; k < n; ++k) {
+                                const std::size_t at = static_cast<std::size_t>(b) * n;
+                                const std::size_t r = static_cast<std::size_t>(from[static_cast<std::size_t>(k)]);
+                                const float expected = scaled ? in[at + r] * factors[r] : in[at + r];
+                                ASSERT_EQ(bitsOf(out[at + k]), bitsOf(expected))
+                                    << kernel.name << " " << p.name << " bits " << bits << " block " << b << " at " << k
+                                    << " scaled " << scaled;
+                            }
                         }
+                        for (std::size_t i = in.size(); i < out.size(); ++i) ASSERT_EQ(out[i], 9.5F) << kernel.name;
                     }
-                    for (std::size_t i = in.size(); i < out.size(); ++i) ASSERT_EQ(out[i], 9.5F) << kernel.name;
                 }
             }
         }

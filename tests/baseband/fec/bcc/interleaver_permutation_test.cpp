@@ -73,4 +73,41 @@ TEST(InterleaverPermutation, EveryValueGoesToItsListedPosition)
     }
 }
 
+// With factors, each value of a whole block moves as its product with the
+// factor of its position in its stream's and segment's block (the same float
+// as multiplying first); the rows past the last block stay as they came.
+TEST(InterleaverPermutation, FactorsScaleTheValuesOfWholeBlocksOnTheirWay)
+{
+    const Shape shapes[] = {
+        {6, 288, 16, 18, 0, 600, 1, 1},     // Non-HT 64-QAM (a transposition) and a partial block
+        {6, 312, 13, 24, 11, 624, 2, 1},    // HT 20 MHz, two streams rotated
+        {8, 936, 26, 36, 58, 936, 1, 2},    // VHT 160 MHz, one stream in two segments
+        {4, 2, 2, 1, 0, 6, 1, 1},           // lists that repeat a position
+    };
+    il::InterleaverWorkspace ws;
+    for (const Shape& s : shapes) {
+        const il::Geometry g = il::makeGeometry(s.bits, s.n, s.columns, s.rows, s.rotation);
+        const std::size_t groups = static_cast<std::size_t>(s.streams) * s.segments;
+        const std::size_t total = static_cast<std::size_t>(s.rowsOfArray) * groups;
+        std::vector<float> in(total), factors(static_cast<std::size_t>(g.n) * groups);
+        for (std::size_t i = 0; i < total; ++i) in[i] = static_cast<float>(i) * 0.1F - 3.0F;
+        for (std::size_t i = 0; i < factors.size(); ++i) factors[i] = 1.0F / static_cast<float>(i + 3);
+        std::vector<float> scaled = in;
+        const int whole = s.rowsOfArray / g.n * g.n;
+        for (std::size_t c = 0; c < groups; ++c) {
+            for (int r = 0; r < whole; ++r) {
+                scaled[c * s.rowsOfArray + r] = in[c * s.rowsOfArray + r] * factors[c * g.n + r % g.n];
+            }
+        }
+        const std::vector<float> before(total, -7.0F);
+        for (bool inverse : {true, false}) {
+            std::vector<float> out = before;
+            il::permuteBlocks(ws, in.data(), out.data(), s.rowsOfArray, s.streams, s.segments, g, inverse,
+                              factors.data());
+            EXPECT_EQ(out, byTheLists(g, scaled, before, s.rowsOfArray, s.streams, s.segments, inverse))
+                << s.n << " inverse " << inverse;
+        }
+    }
+}
+
 }  // namespace
