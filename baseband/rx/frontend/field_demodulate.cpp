@@ -24,6 +24,17 @@ creal32_T factorAt(const coder::array<creal_T, 1>& rotation, int position)
     return {static_cast<float>(f.re), static_cast<float>(f.im)};
 }
 
+// The quotient of v by f; by a factor of exactly one (most subcarriers'
+// rotation) the quotient's steps come down to zero parts made +0: a real
+// part over one is itself, and the division's tests of the parts remain.
+creal32_T dividedByFactor(creal32_T v, creal32_T f)
+{
+    if (f.re != 1.0F || f.im != 0.0F) return detail::divide(v, f);
+    if (v.im == 0.0F) return {v.re, 0.0F};
+    if (v.re == 0.0F) return {0.0F, v.im};
+    return v;
+}
+
 // Rows first..first+count-1 (0-based) of every column, or false when the
 // samples are too short.
 bool leadingRows(const coder::array<creal32_T, 2>& samples, int count, coder::array<creal32_T, 2>& out)
@@ -96,7 +107,7 @@ void divideByFactors(coder::array<creal32_T, 3>& values, const coder::array<crea
         for (int block = 0; block < symbols * antennas; ++block) {
             creal32_T* v = values.data() + static_cast<std::size_t>(block) * rows;
             for (int k = 0; k < rows; ++k) {
-                v[k] = detail::divide(v[k], factorAt(rotation, factor(k)));
+                v[k] = dividedByFactor(v[k], factorAt(rotation, factor(k)));
             }
         }
         return;
@@ -107,7 +118,7 @@ void divideByFactors(coder::array<creal32_T, 3>& values, const coder::array<crea
         const creal32_T* v = values.data() + static_cast<std::size_t>(block) * rows;
         creal32_T* y = result.data() + static_cast<std::size_t>(block) * outRows;
         for (int k = 0; k < outRows; ++k) {
-            y[k] = detail::divide(v[rows == 1 ? 0 : k], factorAt(rotation, factor(k)));
+            y[k] = dividedByFactor(v[rows == 1 ? 0 : k], factorAt(rotation, factor(k)));
         }
     }
     values = std::move(result);

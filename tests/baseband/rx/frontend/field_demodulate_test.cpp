@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+#include <limits>
 #include <random>
 
 #include "baseband/config/tones/ofdm_config_sig.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/numeric/complex_division.h"
 #include "baseband/rx/frontend/ofdm_demodulate.h"
 #include "tests/baseband/rx/frontend/frontend_test_support.h"
 
@@ -202,6 +207,41 @@ TEST(FieldDemodulateTest, RotationDivisionRepeatsSingleElements)
     EXPECT_EQ(value(values, 2, 0, 0), cf(-3, 2));
     ZD::binary_expand_op_119(values, rotation);  // three rows against four factors: the factors win
     EXPECT_EQ(values.size(0), 4);
+}
+
+// Factors of exactly one (of either zero sign in the imaginary part) among
+// others give the complex quotient to the bit: zero parts of either sign,
+// subnormals, infinities and not-a-number values in the values divided.
+TEST(FieldDemodulateTest, RotationDivisionByOneIsTheQuotientToTheBit)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float parts[] = {0.0F, -0.0F, 1.5F, -2.0F, 1e-41F, kInf, -kInf, std::numeric_limits<float>::quiet_NaN()};
+    const creal_T factors[] = {{1, 0}, {1, -0.0}, {0, 1}, {-1, 0}, {1, 1e-9}};
+    constexpr int kParts = static_cast<int>(std::size(parts));
+    constexpr int kFactors = static_cast<int>(std::size(factors));
+    coder::array<creal_T, 1> rotation;
+    rotation.set_size(kFactors);
+    for (int f = 0; f < kFactors; ++f) rotation[f] = factors[f];
+    coder::array<creal32_T, 3> values, original;
+    coder::array<double, 1> list;
+    const int rows = kParts * kParts * kFactors;
+    values.set_size(rows, 1, 1);
+    list.set_size(rows);
+    for (int k = 0; k < rows; ++k) {
+        values[k] = {parts[k % kParts], parts[k / kParts % kParts]};
+        list[k] = k / (kParts * kParts) + 1;
+    }
+    original = values;
+    ZD::binary_expand_op_94(values, rotation, list);
+    const auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+    for (int k = 0; k < rows; ++k) {
+        const creal_T f = factors[k / (kParts * kParts)];
+        const creal32_T expected =
+            ZD::detail::divide(original[k], creal32_T{static_cast<float>(f.re), static_cast<float>(f.im)});
+        const creal32_T got = values[k];
+        EXPECT_TRUE(bits(got.re) == bits(expected.re) || (std::isnan(got.re) && std::isnan(expected.re))) << k;
+        EXPECT_TRUE(bits(got.im) == bits(expected.im) || (std::isnan(got.im) && std::isnan(expected.im))) << k;
+    }
 }
 
 }  // namespace
