@@ -43,26 +43,28 @@ void transposeBlocks(const ColumnTranspose& t, const float* in, const float* fac
         turns[turn] = _mm512_load_si512(lanes);
     }
     const long long n = static_cast<long long>(t.columns) * t.rows;
-    for (int b = 0; b < blocks; ++b) {
-        const float* block = in + b * n;
-        float* dst = out + b * n;
-        for (int c0 = 0; c0 < t.columns; c0 += 16) {
-            const int count = t.columns - c0 < 16 ? t.columns - c0 : 16;
-            const auto lanesOut = static_cast<__mmask16>((1U << count) - 1U);
+    for (int c0 = 0; c0 < t.columns; c0 += 16) {
+        const int count = t.columns - c0 < 16 ? t.columns - c0 : 16;
+        const auto lanesOut = static_cast<__mmask16>((1U << count) - 1U);
+        // The turn of each column of the group.
+        __m512i columnTurns[16];
+        for (int i = 0; i < count; ++i) columnTurns[i] = turns[(c0 + i) % s];
+        for (int b = 0; b < blocks; ++b) {
+            const float* block = in + b * n;
+            float* dst = out + b * n;
             for (int a0 = 0; a0 < t.rows; a0 += width) {
                 const int w = t.rows - a0 < width ? t.rows - a0 : width;
                 const auto lanesIn = static_cast<__mmask16>((1U << w) - 1U);
                 __m512 r[16];
                 for (int i = 0; i < 16; ++i) {
-                    const int c = c0 + i;
                     if (i >= count) {
                         r[i] = _mm512_setzero_ps();
                         continue;
                     }
-                    const long long first = static_cast<long long>(t.rows) * c + a0;
+                    const long long first = static_cast<long long>(t.rows) * (c0 + i) + a0;
                     __m512 v = _mm512_maskz_loadu_ps(lanesIn, block + first);
                     if constexpr (Scaled) v = _mm512_mul_ps(v, _mm512_maskz_loadu_ps(lanesIn, factors + first));
-                    r[i] = _mm512_permutexvar_ps(turns[c % s], v);
+                    r[i] = _mm512_permutexvar_ps(columnTurns[i], v);
                 }
                 transpose16(r);
                 for (int l = 0; l < w; ++l) {
