@@ -513,6 +513,13 @@ public:
     // The winners' entry of the current column.
     std::uint64_t& entry() const { return second_[column_]; }
 
+    // True while the current column holds no step yet (the first steps of a
+    // stream).
+    bool entryUnused() const { return reached_[column_] == 0; }
+
+    // The states reached by the step that just advanced, where not all were.
+    void reachedOnly(std::uint64_t states) { reached_[column_ == 0 ? depth_ : column_ - 1] = states; }
+
     // Every state reached; on to the next column.
     void advance()
     {

@@ -257,10 +257,13 @@ void decodeRegisterExchange(const ViterbiStream& s, int depth, const viterbi::St
             metrics(values, present, run, bm);
         }
         positionsLeft -= positions;
+        // A step the vector routines leave goes to the generic rule; a call
+        // that ends early after taking steps is followed by another.
         int done = 0;
         while (done < run) {
-            done += steps(bm + 4 * done, run - done, st, bits + done);
-            if (done < run) done += RoutinesOf<Kind>::generic(bm + 4 * done, 1, st, bits + done);
+            const int taken = steps(bm + 4 * done, run - done, st, bits + done);
+            done += taken;
+            if (taken == 0) done += RoutinesOf<Kind>::generic(bm + 4 * done, 1, st, bits + done);
         }
         // Step n of the run decides bit n - depth.
         const int skipped = first >= depth ? 0 : (depth - first < run ? depth - first : run);

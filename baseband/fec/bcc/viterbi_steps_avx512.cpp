@@ -109,6 +109,15 @@ inline __attribute__((always_inline)) void exchangeGroup(const std::uint64_t* lo
     exchangeBlock<Words>(nextLow, nextHigh, p1, 2 * g + 5, u[3], atLow, atHigh);
 }
 
+// The states in `states` (bit i for state i) of a set of 64 one-word registers
+// take `value`.
+inline void putInStates(std::uint64_t* set, std::uint64_t states, std::uint64_t value)
+{
+    const __m512i v = _mm512_set1_epi64(static_cast<long long>(value));
+#pragma GCC unroll 8
+    for (int j = 0; j < 8; ++j) _mm512_mask_store_epi64(set + 8 * j, static_cast<__mmask8>(states >> (8 * j)), v);
+}
+
 // The ways the vector steps keep the registers. Both take, for g = 0, 1,
 // the next states 16 g .. 16 g + 15 (input bit 0) and 16 g + 32 .. 16 g + 47
 // (input bit 1) from their predecessors 32 g .. 32 g + 31, the second
@@ -149,6 +158,18 @@ public:
     {
         exchange(g, static_cast<__mmask8>(u0), static_cast<__mmask8>(_kshiftri_mask16(u0, 8)),
                  static_cast<__mmask8>(u1), static_cast<__mmask8>(_kshiftri_mask16(u1, 8)));
+    }
+
+    // The states no candidate reached take state 0's register with the
+    // decision 0 (its step's bit cleared).
+    void unreached(std::uint64_t states)
+    {
+        const int at = this->writeAt_;
+        const std::uint64_t low = this->reg_->low[0] & ~(at < 64 ? std::uint64_t{1} << at : 0);
+        putInStates(this->next_->low, states, low);
+        if constexpr (Words == 2) {
+            putInStates(this->next_->high, states, this->reg_->high[0] & ~(at >= 64 ? std::uint64_t{1} << (at & 63) : 0));
+        }
     }
 
     // When every state's register holds the same bits at the depths the next
@@ -246,6 +267,14 @@ public:
                  static_cast<__mmask8>(u1), static_cast<__mmask8>(_kshiftri_mask16(u1, 8)));
     }
 
+    // As WideRegisters::unreached; a state other than 0 left unreached names
+    // no state in the registers of this step and the five after it.
+    void unreached(std::uint64_t states)
+    {
+        putInStates(this->next_, states, this->reg_[0] & ~(std::uint64_t{1} << this->writeAt_));
+        if ((states & ~std::uint64_t{1}) != 0) this->st_.namedFrom = this->step_ + 6;
+    }
+
     // When every state's register of the last step holds the same decisions
     // where they name the states of the next `count` steps' survivors, writes
     // those steps' bits to bits[0 .. count) and returns true.
@@ -299,6 +328,16 @@ public:
     void exchange(int g, __mmask8 u0Low, __mmask8 u0High, __mmask8 u1Low, __mmask8 u1High)
     {
         exchange(g, _mm512_kunpackb(u0High, u0Low), _mm512_kunpackb(u1High, u1Low));
+    }
+
+    // As WideRegisters::unreached, the register moved on by a shift.
+    void unreached(std::uint64_t states)
+    {
+        const __m512i v = _mm512_set1_epi32(static_cast<int>(this->reg_[0] << 1));
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j) {
+            _mm512_mask_store_epi32(this->next_ + 16 * j, static_cast<__mmask16>(states >> (16 * j)), v);
+        }
     }
 
     // As WideRegisters::agreedBits.
@@ -455,12 +494,20 @@ inline __attribute__((always_inline)) void softRenormalise(const __m512d (&fresh
     }
 }
 
-// One soft step that leaves a step whose candidates reach the preset (returns
-// false, nothing changed).
+// What a checked step did.
+enum class Checked { left, taken, takenUnreached };
+
+// One soft step that leaves a step whose candidates reach the preset (nothing
+// changed), unless its survivor column holds no step yet: then the states
+// whose candidates all reach it stay unreached as the generic rule has them
+// at the start of a stream (state 0's register moved on, the preset for a
+// metric, and only the reached states in the column). Candidates at the
+// preset are the preset exactly: no branch metric lifts the largest finite
+// value by half its spacing.
 template <class Registers>
-inline __attribute__((always_inline)) bool checkedSoftStep(const double* bm, __m512d (&pmEven)[4],
-                                                           __m512d (&pmOdd)[4], RunColumns<double>& columns,
-                                                           Registers& regs, unsigned char& bit)
+inline __attribute__((always_inline)) Checked checkedSoftStep(const double* bm, __m512d (&pmEven)[4],
+                                                              __m512d (&pmOdd)[4], RunColumns<double>& columns,
+                                                              Registers& regs, unsigned char& bit)
 {
     regs.beginStep();
     std::uint64_t& column = columns.entry();
@@ -472,9 +519,18 @@ inline __attribute__((always_inline)) bool checkedSoftStep(const double* bm, __m
     const __m512d top = _mm512_max_pd(
         _mm512_max_pd(_mm512_max_pd(fresh[0], fresh[1]), _mm512_max_pd(fresh[2], fresh[3])),
         _mm512_max_pd(_mm512_max_pd(fresh[4], fresh[5]), _mm512_max_pd(fresh[6], fresh[7])));
-    if (_mm512_cmp_pd_mask(top, _mm512_set1_pd(SoftMetric::preset), _CMP_GE_OQ) != 0) {
-        column = entryLeft;
-        return false;
+    const __m512d preset = _mm512_set1_pd(SoftMetric::preset);
+    std::uint64_t reached = ~std::uint64_t{0};
+    if (_mm512_cmp_pd_mask(top, preset, _CMP_GE_OQ) != 0) {
+        if (!columns.entryUnused()) {
+            column = entryLeft;
+            return Checked::left;
+        }
+        __mmask8 below[8];
+#pragma GCC unroll 8
+        for (int j = 0; j < 8; ++j) below[j] = _mm512_cmp_pd_mask(fresh[j], preset, _CMP_LT_OQ);
+        reached = joined(below);
+        regs.unreached(~reached);
     }
     const __m512d low = _mm512_min_pd(_mm512_min_pd(_mm512_min_pd(fresh[0], fresh[1]), _mm512_min_pd(fresh[2], fresh[3])),
                                       _mm512_min_pd(_mm512_min_pd(fresh[4], fresh[5]), _mm512_min_pd(fresh[6], fresh[7])));
@@ -482,7 +538,9 @@ inline __attribute__((always_inline)) bool checkedSoftStep(const double* bm, __m
     const __m512d quarters = _mm512_min_pd(halves, _mm512_shuffle_f64x2(halves, halves, _MM_SHUFFLE(2, 3, 0, 1)));
     const __m512d smallest = _mm512_min_pd(quarters, _mm512_permute_pd(quarters, 0x55));
     softRenormalise<true>(fresh, smallest, pmEven, pmOdd, columns, regs, bit);
-    return true;
+    if (reached == ~std::uint64_t{0}) return Checked::taken;
+    columns.reachedOnly(reached);
+    return Checked::takenUnreached;
 }
 
 // The smallest metric of a step, found ahead of its butterflies from the path
@@ -618,8 +676,15 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
         });
         k = finite;
     } else {
-        for (; k < finite; ++k) {
-            if (!checkedSoftStep(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k])) break;
+        // After the steps with unreached states, the first step that reaches
+        // every state ends the call: the next one bounds the rest of the run.
+        bool unreachedBefore = false;
+        while (k < finite) {
+            const Checked taken = checkedSoftStep(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k]);
+            if (taken == Checked::left) break;
+            ++k;
+            if (taken == Checked::taken && unreachedBefore) break;
+            unreachedBefore = unreachedBefore || taken == Checked::takenUnreached;
         }
     }
     regs.finish();
