@@ -175,6 +175,14 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
         }
     }
     const int* bins = ws.occupiedBins.data();
+    // The occupied bins as runs of consecutive bins, each scaled as one
+    // stretch of values; the last start is the list's end.
+    std::vector<int>& runs = ws.binRunStarts;
+    runs.clear();
+    for (int k = 0; k < occupied; ++k) {
+        if (k == 0 || bins[k] != bins[k - 1] + 1) runs.push_back(k);
+    }
+    runs.push_back(occupied);
     const double threshold = 0.9 * (6.283185307179586 / n);
     long long shift = 0;
     for (int s = 0; s < symbols; ++s) {
@@ -186,7 +194,13 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
             const creal32_T* x = ws.bins.data() + static_cast<std::size_t>(n) * r;
             creal32_T* y = subcarriers.data() + static_cast<std::size_t>(occupied) * (s + static_cast<std::size_t>(symbols) * r);
             if (!rotated) {
-                for (int k = 0; k < occupied; ++k) y[k] = {x[bins[k]].re * scale, x[bins[k]].im * scale};
+                for (std::size_t j = 0; j + 1 < runs.size(); ++j) {
+                    const int k = runs[j];
+                    const float* from = &x[bins[k]].re;
+                    float* to = &y[k].re;
+                    const int parts = 2 * (runs[j + 1] - k);
+                    for (int i = 0; i < parts; ++i) to[i] = from[i] * scale;
+                }
             } else {
                 for (int k = 0; k < occupied; ++k) {
                     const int m = bins[k];
