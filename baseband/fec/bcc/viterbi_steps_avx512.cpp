@@ -882,15 +882,16 @@ void avx512SoftMetrics(const float* values, const std::int32_t* present, int ste
     runBranchMetrics<SoftMetric>(values, present, steps, bm);
 }
 
-// SoftMetric::cost of 8 values in lanes, the same operations: the clipping
-// selects, then the squares, 0 where the position is absent.
+// SoftMetric::cost of 8 values in lanes: the clipping, then the squares, 0
+// where the position is absent. No single-precision value lies between
+// 999999995904 and 1e12, so the clipping of a value is a minimum and a
+// maximum with those bounds (a NaN, the second operand, is kept).
 inline void softCosts(__m256 values, __mmask8 present, __m512d& bit0, __m512d& bit1)
 {
+    static_assert(static_cast<double>(std::bit_cast<float>(std::bit_cast<std::uint32_t>(999999995904.0f) + 1U)) > 1.0e12);
     __m512d r = _mm512_cvtps_pd(values);
-    r = _mm512_mask_mov_pd(r, _mm512_cmp_pd_mask(r, _mm512_set1_pd(1.0e12), _CMP_GT_OQ),
-                           _mm512_set1_pd(999999995904.0));
-    r = _mm512_mask_mov_pd(r, _mm512_cmp_pd_mask(r, _mm512_set1_pd(-1.0e12), _CMP_LT_OQ),
-                           _mm512_set1_pd(-999999995904.0));
+    r = _mm512_min_pd(_mm512_set1_pd(999999995904.0), r);
+    r = _mm512_max_pd(_mm512_set1_pd(-999999995904.0), r);
     const __m512d zero = _mm512_sub_pd(r, _mm512_set1_pd(1.0));
     const __m512d one = _mm512_add_pd(r, _mm512_set1_pd(1.0));
     bit0 = _mm512_maskz_mul_pd(present, zero, zero);
