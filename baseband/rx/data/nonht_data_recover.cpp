@@ -1,6 +1,8 @@
 #include "baseband/rx/data/nonht_data_recover.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -32,6 +34,26 @@ constexpr std::array<int, kData> kDataPositions = [] {
     }
     return p;
 }();
+
+// The same positions as runs of consecutive subcarriers between the pilots:
+// (first, count).
+struct DataRun {
+    int first, count;
+};
+constexpr std::array<DataRun, 5> kDataRuns = [] {
+    std::array<DataRun, 5> runs{};
+    int r = 0;
+    for (int k = 0; k < kData; ++k) {
+        const int at = kDataPositions[static_cast<std::size_t>(k)];
+        if (k > 0 && at == kDataPositions[static_cast<std::size_t>(k - 1)] + 1) {
+            ++runs[static_cast<std::size_t>(r - 1)].count;
+        } else {
+            runs[static_cast<std::size_t>(r++)] = {at, 1};
+        }
+    }
+    return runs;
+}();
+static_assert(kDataRuns[4].first + kDataRuns[4].count == kOccupied);
 
 }  // namespace
 
@@ -100,8 +122,11 @@ ZD::wlanMACDecodeStatus trackingNonHTDataRecover(ZuvevuriruZedudored* instance,
     coder::array<float, 1>& dataCsi = work.dataCsi;
     dataCsi.set_size(kData);
     for (int k = 0; k < kData; ++k) dataCsi[k] = csi[kDataPositions[static_cast<std::size_t>(k)]];
+    const int rows = equalised.size(0);
     for (int n = 0; n < symbols; ++n) {
-        for (int k = 0; k < kData; ++k) eqDataSym.at(k, n) = equalised.at(kDataPositions[static_cast<std::size_t>(k)], n);
+        const creal32_T* from = equalised.data() + static_cast<std::ptrdiff_t>(rows) * n;
+        creal32_T* to = eqDataSym.data() + static_cast<std::ptrdiff_t>(kData) * n;
+        for (const DataRun& run : kDataRuns) to = std::copy_n(from + run.first, run.count, to);
     }
 
     scramblerSeed = wlanNonHTDataBitRecover_mod(instance, eqDataSym, noiseVar, dataCsi, cfg,
