@@ -85,13 +85,20 @@ void frequencyOffset(FrequencyShiftPhasors& phasors, const creal32_T* x, std::pt
         phasors.made = 0;
     }
     const std::size_t end = static_cast<std::size_t>(firstRow) + static_cast<std::size_t>(rows);
-    if (phasors.made < end) {
-        if (p.size() < end) p.resize(end);
-        const std::size_t made = phasors.made;
-        makePhasors(static_cast<int>(made), static_cast<int>(end - made), rate, df, p.data() + made);
-        phasors.made = end;
+    if (p.size() < end) p.resize(end);
+    // A stretch at a time: the phasors missing up to its end made, then the
+    // stretch turned while they are at hand.
+    constexpr std::size_t kStretch = 512;
+    for (std::size_t first = static_cast<std::size_t>(firstRow); first < end; first += kStretch) {
+        const std::size_t last = std::min(end, first + kStretch);
+        if (phasors.made < last) {
+            const std::size_t made = phasors.made;
+            makePhasors(static_cast<int>(made), static_cast<int>(last - made), rate, df, p.data() + made);
+            phasors.made = last;
+        }
+        const std::ptrdiff_t row = static_cast<std::ptrdiff_t>(first) - firstRow;
+        turn(p.data() + first, x + row, xStride, static_cast<int>(last - first), cols, y + row, yStride);
     }
-    turn(p.data() + firstRow, x, xStride, rows, cols, y, yStride);
 }
 
 void frequencyOffset(const coder::array<creal32_T, 2>& x, double fs, float df,
