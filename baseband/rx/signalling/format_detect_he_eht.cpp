@@ -50,6 +50,27 @@ void antennaSum(const coder::array<creal32_T, 2>& samples, int count, coder::arr
     }
 }
 
+// The largest value that is not NaN (NaN when every value is), as a running
+// maximum that skips NaNs and takes a value only when it exceeds the largest
+// so far. For values without -0 (magnitudes and their quotients by a
+// positive number) the result does not depend on the order, so eight running
+// maxima go side by side and are then merged by the same rule.
+float largestNumber(const float* v, int count)
+{
+    const auto take = [](float& largest, float x) {
+        if (!std::isnan(x) && !(x <= largest)) largest = x;
+    };
+    float runs[8] = {NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN};
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        for (int j = 0; j < 8; ++j) take(runs[j], v[i + j]);
+    }
+    float largest = NAN;
+    for (const float r : runs) take(largest, r);
+    for (; i < count; ++i) take(largest, v[i]);
+    return largest;
+}
+
 float meanMagnitude(const coder::array<creal32_T, 3>& d, int firstRow, int rows)
 {
     float sum = 0.0f;
@@ -116,25 +137,18 @@ bool lsigRepeated(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2
     const int count = c.numel();
     coder::array<float, 1>& m = w.magnitudes;
     m.set_size(count);
-    float largest = NAN;
-    for (int i = 0; i < count; ++i) {
-        m[i] = std::hypot(c[i].re, c[i].im);
-        if (!std::isnan(m[i]) && !(m[i] <= largest)) largest = m[i];
-    }
+    for (int i = 0; i < count; ++i) m[i] = std::hypot(c[i].re, c[i].im);
+    const float largest = largestNumber(m.data(), count);
+    for (int i = 0; i < count; ++i) m[i] /= largest;
     int p1 = 2 * symbolLength - 1;
-    bool found = false;
     for (int i = 0; i < count; ++i) {
-        m[i] /= largest;
-        if (!found && m[i] == 1.0f) {
+        if (m[i] == 1.0f) {
             p1 = i;
-            found = true;
+            break;
         }
     }
     m[p1] = 0.0f;
-    float rest = NAN;
-    for (int i = 0; i < count; ++i) {
-        if (!std::isnan(m[i]) && !(m[i] <= rest)) rest = m[i];
-    }
+    const float rest = largestNumber(m.data(), count);
     int p2 = 0;
     while (p2 < count && m[p2] != rest) ++p2;
     const int gap = ((p2 - p1) % symbolLength + symbolLength) % symbolLength;
