@@ -26,12 +26,16 @@ void makePhasors(int first, int count, float rate, float df, creal32_T* p)
     float re[kRun], im[kRun];
     for (int done = 0; done < count; done += kRun) {
         const int n = std::min(kRun, count - done);
+        // Whether a real part is other than zero, gathered on the vectors
+        // that form the parts.
+        int realParts = 0;
         for (int i = 0; i < n; ++i) {
             const float t = static_cast<float>(first + done + i) / rate;
             re[i] = t * dfZero - omegaZero;
             im[i] = t * omega + t * 0.0F;
+            realParts |= re[i] != 0.0F ? 1 : 0;
         }
-        if (std::all_of(re, re + n, [](float r) { return r == 0.0F; })) {
+        if (realParts == 0) {
             sineCosine(im, n, p + done);
             continue;
         }
