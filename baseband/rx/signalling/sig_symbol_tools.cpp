@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 namespace ZD {
 
@@ -68,8 +69,18 @@ void pickRows(const coder::array<creal32_T, 3>& in, const coder::array<double, 1
 {
     const int rows = positions.size(0), columns = in.size(1) * in.size(2);
     out.set_size(rows, in.size(1), in.size(2));
-    for (int c = 0; c < columns; ++c) {
-        for (int i = 0; i < rows; ++i) out[i + rows * c] = in[static_cast<int>(positions[i]) - 1 + in.size(0) * c];
+    // The positions made 0-based row indices once for every column, a
+    // stretch of them at a time.
+    constexpr int kStretch = 512;
+    int at[kStretch];
+    for (int first = 0; first < rows; first += kStretch) {
+        const int count = std::min(kStretch, rows - first);
+        for (int i = 0; i < count; ++i) at[i] = static_cast<int>(positions[first + i]) - 1;
+        for (int c = 0; c < columns; ++c) {
+            const creal32_T* from = in.data() + static_cast<std::ptrdiff_t>(in.size(0)) * c;
+            creal32_T* to = out.data() + static_cast<std::ptrdiff_t>(rows) * c + first;
+            for (int i = 0; i < count; ++i) to[i] = from[at[i]];
+        }
     }
 }
 
