@@ -186,8 +186,17 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
     const double threshold = 0.9 * (6.283185307179586 / n);
     long long shift = 0;
     for (int s = 0; s < symbols; ++s) {
-        cutSymbol(samples, numAntennas, static_cast<long long>(s) * symbolLength + shift, symbolLength, ws.block);
-        comm::internal::ofdm::demodulate(plans, ws.block, numAntennas, n, geometry.samplingOffset, cp, ws.window,
+        // One antenna's symbol within the samples is read in place.
+        const long long start = static_cast<long long>(s) * symbolLength + shift;
+        coder::array<creal32_T, 2> view;
+        const coder::array<creal32_T, 2>* block = &ws.block;
+        if (numAntennas == 1 && start >= 0 && start + symbolLength <= rows) {
+            view.set(const_cast<creal32_T*>(samples.data()) + start, symbolLength, 1);
+            block = &view;
+        } else {
+            cutSymbol(samples, numAntennas, start, symbolLength, ws.block);
+        }
+        comm::internal::ofdm::demodulate(plans, *block, numAntennas, n, geometry.samplingOffset, cp, ws.window,
                                          ws.bins);
         for (int r = 0; r < numAntennas; ++r) {
             // Only the occupied bins are scaled and derotated, as they are read.
