@@ -70,16 +70,32 @@ void pickRows(const coder::array<creal32_T, 3>& in, const coder::array<double, 1
     const int rows = positions.size(0), columns = in.size(1) * in.size(2);
     out.set_size(rows, in.size(1), in.size(2));
     // The positions made 0-based row indices once for every column, a
-    // stretch of them at a time.
+    // stretch of them at a time; where they form long runs of consecutive
+    // rows (data subcarriers between pilots) each run is copied whole.
     constexpr int kStretch = 512;
     int at[kStretch];
+    int runStart[kStretch], runLength[kStretch];
     for (int first = 0; first < rows; first += kStretch) {
         const int count = std::min(kStretch, rows - first);
-        for (int i = 0; i < count; ++i) at[i] = static_cast<int>(positions[first + i]) - 1;
+        int runs = 0;
+        for (int i = 0; i < count; ++i) {
+            at[i] = static_cast<int>(positions[first + i]) - 1;
+            if (i > 0 && at[i] == at[i - 1] + 1) {
+                ++runLength[runs - 1];
+            } else {
+                runStart[runs] = i;
+                runLength[runs++] = 1;
+            }
+        }
+        const bool byRuns = 4 * runs <= count;
         for (int c = 0; c < columns; ++c) {
             const creal32_T* from = in.data() + static_cast<std::ptrdiff_t>(in.size(0)) * c;
             creal32_T* to = out.data() + static_cast<std::ptrdiff_t>(rows) * c + first;
-            for (int i = 0; i < count; ++i) to[i] = from[at[i]];
+            if (byRuns) {
+                for (int r = 0; r < runs; ++r) std::copy_n(from + at[runStart[r]], runLength[r], to + runStart[r]);
+            } else {
+                for (int i = 0; i < count; ++i) to[i] = from[at[i]];
+            }
         }
     }
 }

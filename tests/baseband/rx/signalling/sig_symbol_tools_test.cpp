@@ -1,6 +1,7 @@
 // Row picking takes row positions(i) - 1 of every symbol and antenna, in the
-// order listed (repeats and any order allowed), for lists shorter and longer
-// than the stretch of indices it converts at a time.
+// order listed (repeats and any order allowed, runs of consecutive rows too),
+// for lists shorter and longer than the stretch of indices it converts at a
+// time.
 #include "baseband/rx/signalling/sig_symbol_tools.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +19,10 @@ TEST(PickRows, EveryColumnTakesTheListedRowsInOrder)
         for (int i = 0; i < in.numel(); ++i) in[i] = {static_cast<float>(i), -static_cast<float>(i) - 0.5F};
         ZD::coder::array<double, 1> positions;
         positions.set_size(listed);
-        // Descending, wrapping round and repeating: 1-based rows.
+        // Descending, wrapping round and repeating, then (for the longer
+        // lists) runs of consecutive rows with gaps: 1-based rows.
         for (int i = 0; i < listed; ++i) positions[i] = static_cast<double>((rows - 1 - 7 * i % rows + rows) % rows + 1);
+        for (int i = 300; i < listed; ++i) positions[i] = static_cast<double>(i + i / 13 * 2 - 290);
         ZD::coder::array<creal32_T, 3> out;
         ZD::wlan::internal::pickRows(in, positions, out);
         ASSERT_EQ(out.size(0), listed);
