@@ -646,8 +646,8 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
     }
     if (nonFinite != 0) return 0;
     // The steps before the first non-finite branch metric, and their largest
-    // and smallest branch metrics.
-    // Four steps a round while they are all finite, then one at a time.
+    // and smallest branch metrics: four steps a round while they are all
+    // finite, then one at a time.
     int finite = 0;
     __m512d branchLow = _mm512_set1_pd(SoftMetric::preset);
     __m512d branchHigh = _mm512_setzero_pd();
