@@ -17,6 +17,7 @@
 #include "baseband/rx/demod/constellation_demap.h"
 #include "baseband/rx/demod/rx_demod_state.h"
 #include "baseband/rx/demod/tracked_ofdm_demodulate.h"
+#include "baseband/numeric/consecutive_runs.h"
 #include "baseband/rx/equalise/equalize_front_ends.h"
 #include "baseband/rx/signalling/sig_symbol_tools.h"
 
@@ -42,15 +43,10 @@ struct DataRun {
 };
 constexpr std::array<DataRun, 5> kDataRuns = [] {
     std::array<DataRun, 5> runs{};
-    int r = 0;
-    for (int k = 0; k < kData; ++k) {
-        const int at = kDataPositions[static_cast<std::size_t>(k)];
-        if (k > 0 && at == kDataPositions[static_cast<std::size_t>(k - 1)] + 1) {
-            ++runs[static_cast<std::size_t>(r - 1)].count;
-        } else {
-            runs[static_cast<std::size_t>(r++)] = {at, 1};
-        }
-    }
+    std::size_t r = 0;
+    ZD::numeric::forEachConsecutiveRun(kDataPositions.data(), kData, [&](int start, int length) {
+        runs[r++] = {kDataPositions[static_cast<std::size_t>(start)], length};
+    });
     return runs;
 }();
 static_assert(kDataRuns[4].first + kDataRuns[4].count == kOccupied);

@@ -9,6 +9,7 @@
 #include "baseband/dsp/phasor_turn_kernels.h"
 #include "baseband/dsp/sine_cosine_kernels.h"
 #include "baseband/dsp/unwrap.h"
+#include "baseband/numeric/consecutive_runs.h"
 #include "baseband/numeric/complex_division.h"
 #include "baseband/rx/demod/rx_demod_state.h"
 #include "baseband/rx/demod/rx_pilots_estimate.h"
@@ -179,9 +180,7 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
     // stretch of values; the last start is the list's end.
     std::vector<int>& runs = ws.binRunStarts;
     runs.clear();
-    for (int k = 0; k < occupied; ++k) {
-        if (k == 0 || bins[k] != bins[k - 1] + 1) runs.push_back(k);
-    }
+    numeric::forEachConsecutiveRun(bins, occupied, [&runs](int start, int) { runs.push_back(start); });
     runs.push_back(occupied);
     const double threshold = 0.9 * (6.283185307179586 / n);
     long long shift = 0;

@@ -1,5 +1,7 @@
 #include "baseband/rx/signalling/sig_symbol_tools.h"
 
+#include "baseband/numeric/consecutive_runs.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -77,16 +79,12 @@ void pickRows(const coder::array<creal32_T, 3>& in, const coder::array<double, 1
     int runStart[kStretch], runLength[kStretch];
     for (int first = 0; first < rows; first += kStretch) {
         const int count = std::min(kStretch, rows - first);
+        for (int i = 0; i < count; ++i) at[i] = static_cast<int>(positions[first + i]) - 1;
         int runs = 0;
-        for (int i = 0; i < count; ++i) {
-            at[i] = static_cast<int>(positions[first + i]) - 1;
-            if (i > 0 && at[i] == at[i - 1] + 1) {
-                ++runLength[runs - 1];
-            } else {
-                runStart[runs] = i;
-                runLength[runs++] = 1;
-            }
-        }
+        numeric::forEachConsecutiveRun(at, count, [&](int start, int length) {
+            runStart[runs] = start;
+            runLength[runs++] = length;
+        });
         const bool byRuns = 4 * runs <= count;
         for (int c = 0; c < columns; ++c) {
             const creal32_T* from = in.data() + static_cast<std::ptrdiff_t>(in.size(0)) * c;
