@@ -78,13 +78,16 @@ void decodeLdpcCodewords(std::span<const float> llr, const ldpcDecoderConfig& co
         const std::size_t run = std::min(most, ((across + runs - 1) / runs + lanes - 1) / lanes * lanes);
         if (ws.posteriors.size() < run * n) ws.posteriors.resize(run * n);
         if (ws.laneIterations.size() < run) ws.laneIterations.resize(run);
-        for (; c < across; c += run) {
+        // The last run may be shorter: c steps by each run's own size, so that
+        // it ends at `across` and the codewords past it go one at a time below.
+        while (c < across) {
             const std::size_t group = std::min(run, across - c);
             kernels.acrossCodewords(llr.data() + c * n, static_cast<int>(group), limit, t, options.early, scale,
                                     offset, ws.posteriors.data(), ws.laneIterations.data(), ws);
             for (std::size_t g = 0; g < group; ++g) {
                 finish(c + g, ws.posteriors.data() + g * n, ws.laneIterations[g]);
             }
+            c += group;
         }
     }
     float* word = ws.codeword.data();
