@@ -96,7 +96,7 @@ void trackingHTDataRecover(ZuvevuriruZedudored* instance, const coder::array<cre
                             work.dataSymbols, work.dataChannel, eqDataSym, csi);
 
     const bool ldpc = std::string_view(cfg.ChannelCoding.data(), static_cast<std::size_t>(cfg.ChannelCoding.numel())) != "BCC";
-    UserCoding coding;
+    UserRecoveryCoding coding;
     coding.rate = rate;
     coding.nbpscs = nbpscs;
     coding.ncbps = ncbps;

@@ -33,7 +33,7 @@ void gatherRows(const coder::array<T, N>& in, const coder::array<double, 1>& map
 
 void recoverUserBits(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& eqSym, float noiseVar,
                      const coder::array<float, 2>& csi, const coder::array<char, 2>& bandwidth,
-                     const UserCoding& coding, const LdpcFieldLayout& ldpcLayout, std::string_view ldpcMethod,
+                     const UserRecoveryCoding& coding, const LdpcFieldLayout& ldpcLayout, std::string_view ldpcMethod,
                      double minSumParameter, const trackingRecoveryConfig& options,
                      coder::array<signed char, 1>& decoded)
 {

@@ -17,7 +17,7 @@ class trackingRecoveryConfig;
 namespace ZD::wlan::internal {
 
 // The rate parameters of one user and the way its encoders end.
-struct UserCoding {
+struct UserRecoveryCoding {
     double rate = 0.0;
     double nbpscs = 0.0;
     double ncbps = 0.0;  // coded bits per symbol over all the user's streams
@@ -31,7 +31,7 @@ struct UserCoding {
 // LDPC user; the method and its min-sum parameter go to the decoder as given.
 void recoverUserBits(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& eqSym, float noiseVar,
                      const coder::array<float, 2>& csi, const coder::array<char, 2>& bandwidth,
-                     const UserCoding& coding, const LdpcFieldLayout& ldpcLayout, std::string_view ldpcMethod,
+                     const UserRecoveryCoding& coding, const LdpcFieldLayout& ldpcLayout, std::string_view ldpcMethod,
                      double minSumParameter, const trackingRecoveryConfig& options,
                      coder::array<signed char, 1>& decoded);
 

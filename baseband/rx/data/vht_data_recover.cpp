@@ -154,7 +154,7 @@ void recoverUser(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>
     if (codings.numel() <= user) refuse("no channel coding for user " + std::to_string(user + 1));
     const coder::array<char, 2>& codingText = codings[user].f1;
     const bool ldpc = std::string_view(codingText.data(), static_cast<std::size_t>(codingText.numel())) == "LDPC";
-    UserCoding coding;
+    UserRecoveryCoding coding;
     coding.rate = rate[user];
     coding.nbpscs = nbpscs[user];
     coding.ncbps = ncbps[user];

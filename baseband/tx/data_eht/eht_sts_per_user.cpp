@@ -46,7 +46,7 @@ void ehtSTSPerUser(HeEhtDataContext& ctx, const coder::array<signed char, 1>& ps
 {
     DataFieldScratch& w = ctx.data.scratch;
     HeEhtDataScratch& e = ctx.scratch;
-    const UserCoding coding = userCoding(user);
+    const HeEhtUserCoding coding = userCoding(user);
     const std::uint16_t state = ehtScramblerState(scramblerInit);
     const int symbols = static_cast<int>(user.NumDataSymbols);
     const int streams = static_cast<int>(user.NumSpatialStreams);

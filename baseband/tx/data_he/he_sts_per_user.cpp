@@ -51,7 +51,7 @@ void heSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& psd
                   double ruSize, const HeCodingParameters& user, LdpcToneMap& toneMap, coder::array<creal_T, 3>& sts)
 {
     DataFieldScratch& w = ctx.scratch;
-    const UserCoding coding = userCoding(user);
+    const HeEhtUserCoding coding = userCoding(user);
     const bool bcc = coding.bcc;
     const int segments = ruSize == kTwoBy996 ? 2 : 1;
     if (bcc && segments == 2) {

@@ -21,9 +21,9 @@ namespace ZD::wlan::internal {
 namespace {
 
 template <typename Record>
-UserCoding commonCoding(const Record& r)
+HeEhtUserCoding commonCoding(const Record& r)
 {
-    UserCoding c;
+    HeEhtUserCoding c;
     c.dcm = r.DCM;
     c.ldpcExtraSymbol = r.LDPCExtraSymbol;
     c.numSymbols = r.NumDataSymbols;
@@ -52,16 +52,16 @@ const coder::array<char, 2>& codingText(bool bcc)
 
 }  // namespace
 
-UserCoding userCoding(const HeCodingParameters& record)
+HeEhtUserCoding userCoding(const HeCodingParameters& record)
 {
-    UserCoding c = commonCoding(record);
+    HeEhtUserCoding c = commonCoding(record);
     c.bcc = isBccCoding(config::view(record.ChannelCoding));
     return c;
 }
 
-UserCoding userCoding(const EhtCodingParameters& record)
+HeEhtUserCoding userCoding(const EhtCodingParameters& record)
 {
-    UserCoding c = commonCoding(record);
+    HeEhtUserCoding c = commonCoding(record);
     c.bcc = record.ChannelCoding.numel() > 0;
     for (wlan::type::ChannelCoding coding : record.ChannelCoding) {
         if (coding != wlan::type::ChannelCoding::BCC) c.bcc = false;
@@ -69,7 +69,7 @@ UserCoding userCoding(const EhtCodingParameters& record)
     return c;
 }
 
-const coder::array<signed char, 2>& encodePadAndParse(DataFieldContext& ctx, const UserCoding& c,
+const coder::array<signed char, 2>& encodePadAndParse(DataFieldContext& ctx, const HeEhtUserCoding& c,
                                                       const coder::array<signed char, 2>& padBits,
                                                       coder::array<signed char, 2>& oneStream)
 {
@@ -173,7 +173,7 @@ void takePoints(coder::array<creal_T, 3>& points, coder::array<creal_T, 3>& sts)
     }
 }
 
-void requireWholeSymbols(long long bits, int psduBits, const UserCoding& c, const char* format)
+void requireWholeSymbols(long long bits, int psduBits, const HeEhtUserCoding& c, const char* format)
 {
     const long long symbols = static_cast<long long>(c.numSymbols);
     const long long expected = symbols * static_cast<long long>(c.ncbps);

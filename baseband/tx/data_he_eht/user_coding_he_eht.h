@@ -14,7 +14,7 @@
 namespace ZD::wlan::internal {
 
 // The values of a user's coding record that the chains read.
-struct UserCoding {
+struct HeEhtUserCoding {
     bool bcc = false;
     bool dcm = false;
     bool ldpcExtraSymbol = false;
@@ -36,16 +36,16 @@ struct UserCoding {
 
 // HE: BCC for exactly "BCC", LDPC for exactly "LDPC"; any other text is
 // refused with std::invalid_argument naming it.
-UserCoding userCoding(const HeCodingParameters& record);
+HeEhtUserCoding userCoding(const HeCodingParameters& record);
 // EHT: BCC when the coding list is non-empty and every entry is BCC.
-UserCoding userCoding(const EhtCodingParameters& record);
+HeEhtUserCoding userCoding(const EhtCodingParameters& record);
 
 // Encodes the scrambled bits of ctx.scratch.scrambled, appends the pad bits
 // [NPAD,post-FEC x mSTBC] to the last mSTBC symbols and deals the result to
 // the streams, [NSYM NCBPSS x NSS]: ctx.scratch.parsed, or with one stream
 // (where the dealing moves nothing) the coded bits padded where they lie in
 // ctx.scratch.ldpcCoded, seen through `oneStream`.
-const coder::array<signed char, 2>& encodePadAndParse(DataFieldContext& ctx, const UserCoding& coding,
+const coder::array<signed char, 2>& encodePadAndParse(DataFieldContext& ctx, const HeEhtUserCoding& coding,
                                                       const coder::array<signed char, 2>& padBits,
                                                       coder::array<signed char, 2>& oneStream);
 
@@ -84,6 +84,6 @@ void takePoints(coder::array<creal_T, 3>& points, coder::array<creal_T, 3>& sts)
 
 // Refused with std::invalid_argument unless `bits` fill NSYM symbols of NCBPS
 // bits; `format` and the PSDU's bit count name the case.
-void requireWholeSymbols(long long bits, int psduBits, const UserCoding& coding, const char* format);
+void requireWholeSymbols(long long bits, int psduBits, const HeEhtUserCoding& coding, const char* format);
 
 }  // namespace ZD::wlan::internal
