@@ -112,8 +112,8 @@ BENCHMARK(BM_LdpcDecodeBlock)->ArgsProduct({{13, 20, 32}, {1, 5}, {0, 1}})->Unit
 void BM_LdpcMinSumKernel(benchmark::State& state)
 {
     const auto& entry = ldpc::ldpcMinSumRegistry().all()[static_cast<std::size_t>(state.range(0))];
-    if (!ZD::numeric::processorSupports(entry.isa)) {
-        state.SkipWithError("kernel not supported by this processor");
+    if (!ZD::numeric::instructionSetEnabled(entry.isa)) {
+        state.SkipWithError("kernel above what this processor runs or ZUVEVURIRU_ISA admits");
         return;
     }
     const ldpc::LdpcMinSumKernels& kernels = entry.function();
@@ -157,8 +157,8 @@ BENCHMARK(BM_LdpcMinSumKernel)->ArgsProduct({{0, 1, 2}, {0, 1}, {1, 5}, {0, 1}})
 void BM_LayeredBPKernel(benchmark::State& state)
 {
     const auto& entry = ldpc::layeredBPRegistry().all()[static_cast<std::size_t>(state.range(0))];
-    if (!ZD::numeric::processorSupports(entry.isa)) {
-        state.SkipWithError("kernel not supported by this processor");
+    if (!ZD::numeric::instructionSetEnabled(entry.isa)) {
+        state.SkipWithError("kernel above what this processor runs or ZUVEVURIRU_ISA admits");
         return;
     }
     const int channel = static_cast<int>(state.range(2));

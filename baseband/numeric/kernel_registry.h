@@ -9,12 +9,19 @@
 // Vector kernels are compiled for their instruction set per function (target
 // attributes) or per source file (compile options); never for the whole
 // library, which must keep running on a processor without them.
+//
+// The environment variable ZUVEVURIRU_ISA (generic, avx2 or avx512), read once,
+// caps the instruction set every family picks from, so that the whole road
+// runs as it does on a lesser processor; a level the processor (or the build)
+// does not run is refused, never executed.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
+
+#include "baseband/numeric/vector_kernel_build.h"
 
 namespace ZD::numeric {
 
@@ -40,7 +47,7 @@ inline const char* instructionSetName(InstructionSet isa)
 // and vector-length extensions.
 inline bool processorSupports(InstructionSet isa)
 {
-#if defined(__x86_64__) || defined(__i386__)
+#if ZUV_VECTOR_KERNELS
     switch (isa) {
     case InstructionSet::generic:
         return true;
@@ -54,6 +61,25 @@ inline bool processorSupports(InstructionSet isa)
 #else
     return isa == InstructionSet::generic;
 #endif
+}
+
+// The level ZUVEVURIRU_ISA names (`value`; null or empty: none named) given the
+// highest level this processor and build run: that highest level when none is
+// named. Throws std::invalid_argument naming the value when it is no level,
+// and when it is above what runs here.
+InstructionSet instructionSetCapOf(const char* value, InstructionSet highestRun);
+
+// The highest level this processor runs with the kernels of this build.
+InstructionSet highestInstructionSetRun();
+
+// The cap of ZUVEVURIRU_ISA over highestInstructionSetRun(), read on first use.
+// Throws as instructionSetCapOf (again at every call) when the variable is refused.
+InstructionSet instructionSetCap();
+
+// True when kernels built for `isa` may run: the processor runs them and the cap admits them.
+inline bool instructionSetEnabled(InstructionSet isa)
+{
+    return processorSupports(isa) && isa <= instructionSetCap();
 }
 
 // One kernel of a family: a name for reports, the instruction set it needs and
@@ -73,22 +99,24 @@ public:
 
     constexpr explicit KernelRegistry(const std::array<Entry, N>& kernels) : kernels_(kernels) {}
 
-    // The kernels this processor can run, in the order listed.
+    // The kernels that may run (instructionSetEnabled), in the order listed:
+    // under a cap of generic, the generic kernels alone.
     std::vector<Entry> available() const
     {
         std::vector<Entry> out;
         for (const Entry& k : kernels_)
-            if (processorSupports(k.isa)) out.push_back(k);
+            if (instructionSetEnabled(k.isa)) out.push_back(k);
         return out;
     }
 
-    // The runnable kernel with the most preferred instruction set (the first
-    // listed among equals). A family lists a generic kernel, so one is always found.
+    // The kernel that may run with the most preferred instruction set (the
+    // first listed among equals). A family lists a generic kernel, so one is always found.
     const Entry& best() const
     {
         const Entry* chosen = &kernels_[0];
         for (const Entry& k : kernels_)
-            if (processorSupports(k.isa) && (!processorSupports(chosen->isa) || k.isa > chosen->isa)) chosen = &k;
+            if (instructionSetEnabled(k.isa) && (!instructionSetEnabled(chosen->isa) || k.isa > chosen->isa))
+                chosen = &k;
         return *chosen;
     }
 

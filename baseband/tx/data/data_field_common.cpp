@@ -173,7 +173,7 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
     // The data tones' factors, for pairs of tones (an even point count).
     ToneFactors factors;
     const bool paired = nsd > 0 && nsd % 2 == 0 && dataTones <= kMostFactoredTones;
-    static const bool avx512 = numeric::processorSupports(numeric::InstructionSet::avx512);
+    static const bool avx512 = numeric::instructionSetEnabled(numeric::InstructionSet::avx512);
     const bool quads = paired && avx512 && nsd % 4 == 0;
     factors.unitRotation = paired;
     for (int d = 0; paired && d < dataTones; ++d) {

@@ -104,7 +104,7 @@ void scaleSymbol(creal_T* s, int n, const double* gain)
 // AVX-512 form takes all of them in one call.
 void scaleSymbols(creal_T* first, int n, int count, std::ptrdiff_t stride, const double* gain)
 {
-    static const bool avx512 = numeric::processorSupports(numeric::InstructionSet::avx512);
+    static const bool avx512 = numeric::instructionSetEnabled(numeric::InstructionSet::avx512);
     if (avx512 && n % 4 == 0) {
         const bool powerOfTwo = (n & (n - 1)) == 0;
         const double dn = static_cast<double>(n);

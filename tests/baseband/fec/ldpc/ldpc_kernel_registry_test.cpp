@@ -326,7 +326,7 @@ TEST(LdpcMinSumRegistry, ListsTheGenericKernelAndChoosesARunnableOne)
 {
     const auto& registry = ldpc::ldpcMinSumRegistry();
     EXPECT_EQ(registry.all()[0].isa, ZD::numeric::InstructionSet::generic);
-    EXPECT_TRUE(ZD::numeric::processorSupports(registry.best().isa));
+    EXPECT_TRUE(ZD::numeric::instructionSetEnabled(registry.best().isa));
     EXPECT_EQ(&ldpc::ldpcMinSumKernels(), &registry.best().function());
 }
 

@@ -41,7 +41,7 @@ std::vector<creal_T> testSamples(std::size_t n)
 
 TEST(OfdmSymbolScaling, EveryPartAsTheGenericForm)
 {
-    if (!ZD::numeric::processorSupports(ZD::numeric::InstructionSet::avx512)) GTEST_SKIP() << "no AVX-512";
+    if (!ZD::numeric::instructionSetEnabled(ZD::numeric::InstructionSet::avx512)) GTEST_SKIP() << "no AVX-512 (or capped below it)";
     struct Case {
         int n, count, gap;  // gap: samples between one symbol's end and the next one's start
     };
