@@ -9,7 +9,9 @@
 
 namespace ZD {
 
-#if defined(__x86_64__) || defined(__i386__)
+#include "baseband/numeric/vector_kernel_build.h"
+
+#if ZUV_VECTOR_KERNELS
 
 void phasorTurnAvx512(const creal32_T* p, const creal32_T* x, int n, creal32_T* y)
 {

@@ -3,7 +3,9 @@
 // reduction goes through the generic kernel, as does the tail.
 #include "baseband/dsp/sine_cosine_kernels.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#include "baseband/numeric/vector_kernel_build.h"
+
+#if ZUV_VECTOR_KERNELS
 
 #include <immintrin.h>
 

@@ -10,7 +10,9 @@
 
 namespace ZD {
 
-#if defined(__x86_64__) || defined(__i386__)
+#include "baseband/numeric/vector_kernel_build.h"
+
+#if ZUV_VECTOR_KERNELS
 
 using namespace sine_cosine;
 

@@ -2,7 +2,9 @@
 // x86, closed by avx512_code_end.h. Such code runs only where the kernel
 // registry has found the processor able to run it. No include guard: each
 // stretch opens it again.
-#if defined(__x86_64__) || defined(__i386__)
+#include "baseband/numeric/vector_kernel_build.h"
+
+#if ZUV_VECTOR_KERNELS
 #include <immintrin.h>
 
 #pragma GCC push_options

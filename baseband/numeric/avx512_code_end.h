@@ -1,5 +1,7 @@
 // Closes a stretch opened by avx512_code_begin.h.
-#if defined(__x86_64__) || defined(__i386__)
+#include "baseband/numeric/vector_kernel_build.h"
+
+#if ZUV_VECTOR_KERNELS
 #pragma GCC diagnostic pop
 #if defined(__clang__)
 #pragma clang attribute pop

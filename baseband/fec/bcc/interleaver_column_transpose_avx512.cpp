@@ -5,7 +5,9 @@
 // of its rows is stored as a stretch of a row of the encoder order.
 #include "baseband/fec/bcc/interleaver_column_transpose.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#include "baseband/numeric/vector_kernel_build.h"
+
+#if ZUV_VECTOR_KERNELS
 
 #include "baseband/numeric/avx512_code_begin.h"
 

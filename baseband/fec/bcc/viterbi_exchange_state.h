@@ -582,6 +582,8 @@ struct StepRoutines {
 // The generic rule (its steps never return early).
 int genericSoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits);
 int genericHardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* bits);
+void genericSoftMetrics(const float* values, const std::int32_t* present, int steps, double* bm);
+void genericHardMetrics(const float* values, const std::int32_t* present, int steps, int* bm);
 extern const StepRoutines genericRoutines;
 extern const StepRoutines avx2Routines;
 extern const StepRoutines avx512Routines;

@@ -150,8 +150,6 @@ int genericHardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned 
     return genericStepsIn(bm, steps, st, HardMetric::preset, bits);
 }
 
-namespace {
-
 void genericSoftMetrics(const float* values, const std::int32_t* present, int steps, double* bm)
 {
     runBranchMetrics<SoftMetric>(values, present, steps, bm);
@@ -161,8 +159,6 @@ void genericHardMetrics(const float* values, const std::int32_t* present, int st
 {
     runBranchMetrics<HardMetric>(values, present, steps, bm);
 }
-
-}  // namespace
 
 const StepRoutines genericRoutines{genericSoftMetrics, genericSoftSteps, genericHardMetrics, genericHardSteps};
 

@@ -4,6 +4,9 @@
 // operations for its state.
 #include "baseband/fec/bcc/viterbi_exchange_state.h"
 #include "baseband/fec/bcc/viterbi_metrics.h"
+#include "baseband/numeric/vector_kernel_build.h"
+
+#if ZUV_VECTOR_KERNELS
 
 #include <immintrin.h>
 
@@ -803,3 +806,13 @@ const StepRoutines avx2Routines{avx2SoftMetrics, avx2SoftSteps, avx2HardMetrics,
 #pragma clang attribute pop
 #endif
 #pragma GCC pop_options
+
+#else
+
+namespace ZD::wlan::internal::viterbi {
+
+const StepRoutines avx2Routines{genericSoftMetrics, genericSoftSteps, genericHardMetrics, genericHardSteps};
+
+}  // namespace ZD::wlan::internal::viterbi
+
+#endif

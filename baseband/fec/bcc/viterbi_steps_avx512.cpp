@@ -8,6 +8,10 @@
 
 // Clang instantiates the templates below after the stretch ends; its target
 // attribute reaches every function declared in it.
+#include "baseband/numeric/vector_kernel_build.h"
+
+#if ZUV_VECTOR_KERNELS
+
 #include "baseband/numeric/avx512_code_begin.h"
 
 namespace ZD::wlan::internal::viterbi {
@@ -1032,3 +1036,13 @@ const StepRoutines avx512Routines{avx512SoftMetrics, avx512SoftSteps,  avx512Har
 }  // namespace ZD::wlan::internal::viterbi
 
 #include "baseband/numeric/avx512_code_end.h"
+
+#else
+
+namespace ZD::wlan::internal::viterbi {
+
+const StepRoutines avx512Routines{genericSoftMetrics, genericSoftSteps, genericHardMetrics, genericHardSteps};
+
+}  // namespace ZD::wlan::internal::viterbi
+
+#endif

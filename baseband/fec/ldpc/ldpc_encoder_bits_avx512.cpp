@@ -4,7 +4,9 @@
 
 namespace ZD::wlan::internal {
 
-#if defined(__x86_64__) || defined(__i386__)
+#include "baseband/numeric/vector_kernel_build.h"
+
+#if ZUV_VECTOR_KERNELS
 
 // Each block's elements as bytes of 1 under its bits, 64 a store, the last
 // store masked to the block's end.

@@ -1,11 +1,13 @@
 // The layered min-sum kernels on eight-float vectors (AVX2).
-#include <immintrin.h>
-
 #include <algorithm>
 #include <cstring>
 
 #include "baseband/fec/ldpc/ldpc_decoders.h"
 #include "baseband/fec/ldpc/ldpc_kernel_registry.h"
+
+#if ZUV_VECTOR_KERNELS
+
+#include <immintrin.h>
 
 #pragma GCC push_options
 #pragma GCC target("avx2")
@@ -121,3 +123,13 @@ const LdpcMinSumKernels& avx2MinSumKernels()
 }
 
 }  // namespace ZD::comm::internal::ldpc
+
+#else
+
+namespace ZD::comm::internal::ldpc {
+
+const LdpcMinSumKernels& avx2MinSumKernels() { return genericMinSumKernels(); }
+
+}  // namespace ZD::comm::internal::ldpc
+
+#endif

@@ -8,6 +8,8 @@
 #include "baseband/fec/ldpc/ldpc_decoders.h"
 #include "baseband/fec/ldpc/ldpc_kernel_registry.h"
 
+#if ZUV_VECTOR_KERNELS
+
 #include "baseband/numeric/avx512_code_begin.h"
 
 #include "baseband/fec/ldpc/ldpc_block_parity.h"
@@ -408,3 +410,26 @@ const LdpcMinSumKernels& avx512MinSumKernels()
 }
 
 }  // namespace ZD::comm::internal::ldpc
+
+#else
+
+namespace ZD::comm::internal::ldpc {
+
+bool certainLayerAvx512(float* llr, const int* columns, float* stored, float* v, int d)
+{
+    return certainLayerGeneric(llr, columns, stored, v, d);
+}
+
+double layeredBPAvx512(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
+                       DecoderWorkspace& ws)
+{
+    return layeredBPGeneric(llr, maxIterations, t, early, parity, ws);
+}
+
+int firstFailingCheckAvx512(const float* llr, const DecoderTables& t) { return firstFailingCheckGeneric(llr, t); }
+
+const LdpcMinSumKernels& avx512MinSumKernels() { return genericMinSumKernels(); }
+
+}  // namespace ZD::comm::internal::ldpc
+
+#endif

@@ -11,7 +11,9 @@
 // operations.
 #include "baseband/rx/demod/approx_llr_blocks.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#include "baseband/numeric/vector_kernel_build.h"
+
+#if ZUV_VECTOR_KERNELS
 
 #include <immintrin.h>
 

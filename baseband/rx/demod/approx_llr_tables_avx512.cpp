@@ -10,7 +10,9 @@
 // vectors, in the same operations.
 #include "baseband/rx/demod/approx_llr_blocks.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#include "baseband/numeric/vector_kernel_build.h"
+
+#if ZUV_VECTOR_KERNELS
 
 #include "baseband/numeric/avx512_code_begin.h"
 #include "baseband/rx/demod/approx_llr_lanes.h"

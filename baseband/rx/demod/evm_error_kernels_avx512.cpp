@@ -11,7 +11,9 @@
 
 namespace ZD::wlan::internal {
 
-#if defined(__x86_64__) || defined(__i386__)
+#include "baseband/numeric/vector_kernel_build.h"
+
+#if ZUV_VECTOR_KERNELS
 
 void evmErrorsAvx512(const EvmGrid& g, const creal32_T* points, std::size_t n, float* errors)
 {

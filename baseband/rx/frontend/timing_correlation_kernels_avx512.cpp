@@ -7,7 +7,9 @@
 
 namespace ZD::wlan::internal {
 
-#if defined(__x86_64__) || defined(__i386__)
+#include "baseband/numeric/vector_kernel_build.h"
+
+#if ZUV_VECTOR_KERNELS
 
 void timingLanesAvx512(const creal32_T* ref, const float* xr, const float* xi, int n, float* re, float* im)
 {

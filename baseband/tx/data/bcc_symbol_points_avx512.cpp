@@ -5,7 +5,9 @@
 
 namespace ZD::wlan::internal::bcc_symbol_points {
 
-#if defined(__x86_64__) || defined(__i386__)
+#include "baseband/numeric/vector_kernel_build.h"
+
+#if ZUV_VECTOR_KERNELS
 
 namespace {
 

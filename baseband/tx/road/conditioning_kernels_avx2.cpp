@@ -2,7 +2,9 @@
 // four lanes (no fused operations), so every result is the same to the bit.
 #include "baseband/tx/road/conditioning_kernels.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+#include "baseband/numeric/vector_kernel_build.h"
+
+#if ZUV_VECTOR_KERNELS
 #pragma GCC target("avx2")
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
@@ -12,7 +14,7 @@
 
 namespace ZD::wlan::internal {
 
-#if defined(__x86_64__) || defined(__i386__)
+#if ZUV_VECTOR_KERNELS
 
 namespace {
 
@@ -106,6 +108,6 @@ void partsToInt16Avx2(const double* w, std::int16_t* o, std::ptrdiff_t parts) { 
 
 }  // namespace ZD::wlan::internal
 
-#if defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
+#if defined(__clang__) && ZUV_VECTOR_KERNELS
 #pragma clang attribute pop
 #endif

@@ -7,7 +7,9 @@
 
 namespace ZD::wlan::internal {
 
-#if defined(__x86_64__) || defined(__i386__)
+#include "baseband/numeric/vector_kernel_build.h"
+
+#if ZUV_VECTOR_KERNELS
 
 // Eight octets read as one little-endian word are the mask of their 64
 // elements (bit 8 i + j is bit j of octet i): one masked store of ones.
