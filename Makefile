@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 30
 
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
-.PHONY: deps configure build test run sanitize tsan fuzz bench clean
+.PHONY: deps configure build test test-isa run sanitize tsan fuzz bench clean
 
 deps:
 	@bash scripts/install-deps
@@ -19,6 +19,21 @@ build: configure
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The instruction set levels this processor runs (as the baseband's kernel registries find them).
+cpu_has = $(shell grep -qw $(1) /proc/cpuinfo 2>/dev/null && echo yes)
+ISA_LEVELS ?= generic \
+  $(if $(and $(call cpu_has,avx2),$(call cpu_has,bmi2),$(call cpu_has,fma)),avx2) \
+  $(if $(and $(call cpu_has,avx512f),$(call cpu_has,avx512bw),$(call cpu_has,avx512dq),$(call cpu_has,avx512vl)),avx512)
+
+# The baseband tests (the golden hashes of both roads among them) once per level, the kernels
+# capped by ZUVEVURIRU_ISA; then the virtual-radio session of `make run` at the generic level.
+test-isa: build
+	@set -e; for isa in $(ISA_LEVELS); do \
+	  echo "test-isa: baseband tests at $$isa"; \
+	  ZUVEVURIRU_ISA=$$isa ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L baseband; \
+	done
+	@ZUVEVURIRU_ISA=generic $(MAKE) --no-print-directory run
 
 # A short session on the virtual radio that ends by itself: virtualsdr0 sends five HT frames
 # through the baseband (its waveforms also written to $(BUILD)/run-signals.bbsignals), virtualsdr1
