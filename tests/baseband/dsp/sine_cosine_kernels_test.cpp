@@ -77,6 +77,30 @@ TEST(SineCosineKernels, EveryKernelGivesTheGenericValuesOverASweep)
     expectEveryKernelAsGeneric(phases, "sweep");
 }
 
+// Every count class of both vector widths (8 and 16 phases): one, one short
+// of a vector, a whole one, one over, several and a leftover, and the lengths
+// the receive road turns (a band's occupied tones); nothing written past the
+// count.
+TEST(SineCosineKernels, EveryKernelGivesTheGenericValuesAtEveryCount)
+{
+    const int counts[] = {1, 7, 8, 9, 15, 16, 17, 29, 53, 56, 242, 484, 996};
+    std::vector<float> phases;
+    for (int i = 0; i < 996; ++i) phases.push_back(static_cast<float>(i) * 0.37F - 150.0F);
+    const creal32_T guard{7.0F, 7.0F};
+    for (const auto& kernel : ZD::sineCosineKernels().available()) {
+        for (int n : counts) {
+            std::vector<creal32_T> expected(static_cast<std::size_t>(n)), got(static_cast<std::size_t>(n) + 1, guard);
+            ZD::sineCosineGeneric(phases.data(), n, expected.data());
+            kernel.function(phases.data(), n, got.data());
+            for (int i = 0; i < n; ++i) {
+                ASSERT_EQ(bitsOf(got[i].re), bitsOf(expected[i].re)) << kernel.name << " count " << n << " at " << i;
+                ASSERT_EQ(bitsOf(got[i].im), bitsOf(expected[i].im)) << kernel.name << " count " << n << " at " << i;
+            }
+            EXPECT_EQ(bitsOf(got[n].re), bitsOf(guard.re)) << kernel.name << " wrote past count " << n;
+        }
+    }
+}
+
 // The generic kernel is the library's cosine and sine.
 TEST(SineCosineKernels, GenericIsTheLibrarysCosineAndSine)
 {

@@ -103,6 +103,9 @@ const std::vector<SymbolCase>& symbolCases()
         {"empty", &length<0>},
         {"one", &length<1>},           {"block_less_one", &length<15>}, {"block", &length<16>},
         {"block_and_one", &length<17>}, {"blocks_and_tail", &length<83>},
+        // The same classes for blocks of 8, and the data tones of 20 MHz HT and HE fields.
+        {"eight_less_one", &length<7>}, {"eight", &length<8>}, {"eight_and_one", &length<9>},
+        {"ht20_tones", &length<52>},    {"he20_tones", &length<234>},
     };
     return cases;
 }
