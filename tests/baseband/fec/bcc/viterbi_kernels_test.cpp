@@ -98,6 +98,13 @@ const std::vector<Input>& inputs()
     static const std::vector<Input> all = {
         {"noisy", [](const Rate& r, bool soft) { return noisy(r, 1500, 11, soft); }},
         {"noisyShort", [](const Rate& r, bool soft) { return noisy(r, 20, 12, soft); }},
+        // The count classes of the metric kernels' blocks of four steps: one
+        // step, one short of a block, a whole one, one over, several and a leftover.
+        {"oneStep", [](const Rate& r, bool soft) { return noisy(r, 1, 28, soft); }},
+        {"threeSteps", [](const Rate& r, bool soft) { return noisy(r, 3, 29, soft); }},
+        {"fourSteps", [](const Rate& r, bool soft) { return noisy(r, 4, 30, soft); }},
+        {"fiveSteps", [](const Rate& r, bool soft) { return noisy(r, 5, 31, soft); }},
+        {"elevenSteps", [](const Rate& r, bool soft) { return noisy(r, 11, 32, soft); }},
         // Streams of about the depths' lengths: the truncated end reaches back
         // into the first steps, whose registers do not all name their states.
         {"noisyNearDepth66", [](const Rate& r, bool soft) { return noisy(r, 66, 25, soft); }},
