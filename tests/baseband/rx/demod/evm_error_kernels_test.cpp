@@ -19,8 +19,8 @@ namespace wi = ZD::wlan::internal;
 // bit, for the grids of BPSK up to 4096 points and a grid of an unknown order
 // (no step), over points near the levels, exactly halfway between two levels
 // and on them, beyond the outer levels, zeros of both signs, subnormals,
-// infinities and not-a-number, in counts around the vector width (a
-// not-a-number error only as not-a-number).
+// infinities and not-a-number, in counts around the vector widths and the
+// road's tone counts (a not-a-number error only as not-a-number).
 TEST(EvmErrorKernels, EveryKernelGivesTheGenericErrors)
 {
     constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -39,7 +39,8 @@ TEST(EvmErrorKernels, EveryKernelGivesTheGenericErrors)
                           bpsk ? 0.0F : (grid.levels - 1) * grid.step / 2.0F, grid.step};
             std::uniform_real_distribution<float> u(-g.offsetRe - 2.0F * grid.step, g.offsetRe + 2.0F * grid.step);
             for (std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{9},
-                                  std::size_t{17}, std::size_t{301}}) {
+                                  std::size_t{15}, std::size_t{16}, std::size_t{17}, std::size_t{52},
+                                  std::size_t{234}, std::size_t{301}}) {
                 std::vector<creal32_T> points(n);
                 for (std::size_t i = 0; i < n; ++i) {
                     const float k = static_cast<float>(static_cast<int>(i % (2 * grid.levels + 3))) - 1.0F;
