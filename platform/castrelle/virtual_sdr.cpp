@@ -378,7 +378,7 @@ void VirtualSDR::transmitSignalsFromFile(const std::string& path, uint64_t repea
         record("transmitSignalsFromFile", path, repeat);
         settings.signalFileTransmission = std::make_pair(path, repeat);
     }
-    startSignalFileReplay(loadSignalFile(path), repeat);
+    startSignalFileReplay(path, loadSignalFile(path), repeat);
 }
 
 void VirtualSDR::setTxSignalDumpFilePath(const std::string& path) {
