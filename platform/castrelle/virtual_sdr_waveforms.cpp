@@ -31,6 +31,9 @@ namespace {
 
 // A replay that waits longer than this for its next burst says so.
 constexpr std::chrono::seconds kAnnouncedReplayWait{10};
+// Burst times in a file are any finite numbers; a burst is due at most this
+// long (about 30 years) after the first, so that its time fits the clock.
+constexpr double kLongestReplayOffsetSeconds = 1e9;
 
 std::vector<std::complex<int16_t>> gaussianTable(std::mt19937_64& generator, std::size_t size, float sigma) {
     std::normal_distribution<float> floor(0.0F, sigma);
@@ -237,8 +240,9 @@ void VirtualSDR::replayLoop(const SignalFileContent& file) {
     Int16ConversionCounts counts;
     for (std::size_t b = 0; b < file.bursts.size(); ++b) {
         const auto& burst = file.bursts[b];
+        const double offset = std::min(burst.timing.startTime - firstTime, kLongestReplayOffsetSeconds);
         const auto due = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                     std::chrono::duration<double>(burst.timing.startTime - firstTime));
+                                     std::chrono::duration<double>(offset));
         if (b > 0 && due - std::chrono::steady_clock::now() > kAnnouncedReplayWait)
             logFrontEndWarning(getReferredInterfaceName(),
                                fmt::format("{}: burst {} of {} starts {:g} s after the one before it; the replay "

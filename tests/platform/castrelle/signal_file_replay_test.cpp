@@ -97,23 +97,29 @@ TEST(SignalFileReplay, AFileWithoutBurstsIsReportedInOneLine) {
 }
 
 // The replay keeps the recorded timing, so it waits for the late burst; it says
-// so when the wait begins, and stopping the receive service ends the wait.
+// so when the wait begins, and stopping the receive service ends the wait. A
+// time too far off for the clock waits as long as the clock allows.
 TEST(SignalFileReplay, ABurstFarLaterThanTheOneBeforeIsAnnouncedAndTheWaitEndsWithTheService) {
-    test_support::LogCapture log;
     const std::vector<cf> quiet(64, cf{10.0F, -10.0F});
-    const auto path = signalFile("late.bbsignals", {{5.0, quiet}, {5.0 + 1e6, quiet}});
-    auto sdr = radio("virtualsdr883", 5230e6);
-    sdr->rxSignalReplayFilePath = path;
-    sdr->startRxService();
-    EXPECT_TRUE(log.waitForCount("virtualsdr883: Rx replay of " + path +
-                                     ": burst 2 of 2 starts 1e+06 s after the one before it; the replay waits for it "
-                                     "until the receive service stops",
-                                 1));
-    const auto stopping = std::chrono::steady_clock::now();
-    sdr->stopRxService();
-    EXPECT_LT(std::chrono::steady_clock::now() - stopping, 1s);
-    sdr->rxSignalReplayFilePath.reset();
-    EXPECT_EQ(log.count("Rx replay of"), 1U);
+    const std::pair<double, const char*> cases[] = {{5.0 + 1e6, "1e+06"}, {1e300, "1e+300"}};
+    int next = 0;
+    for (const auto& [late, gap] : cases) {
+        SCOPED_TRACE(gap);
+        test_support::LogCapture log;
+        const auto path = signalFile("late" + std::to_string(next++) + ".bbsignals", {{5.0, quiet}, {late, quiet}});
+        auto sdr = radio("virtualsdr883", 5230e6);
+        sdr->rxSignalReplayFilePath = path;
+        sdr->startRxService();
+        EXPECT_TRUE(log.waitForCount("virtualsdr883: Rx replay of " + path + ": burst 2 of 2 starts " + gap +
+                                         " s after the one before it; the replay waits for it until the receive "
+                                         "service stops",
+                                     1));
+        const auto stopping = std::chrono::steady_clock::now();
+        sdr->stopRxService();
+        EXPECT_LT(std::chrono::steady_clock::now() - stopping, 1s);
+        sdr->rxSignalReplayFilePath.reset();
+        EXPECT_EQ(log.count("Rx replay of"), 1U);
+    }
 }
 
 }  // namespace
