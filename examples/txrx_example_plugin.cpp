@@ -1,8 +1,8 @@
 // An example plugin: on the sentence of a transmitting interface it sends a
-// given number of frames through the NIC ("--send-frames N"); on that of a
-// receiving interface it starts the receive service and prints one line per
-// received frame ("--print-frames"): format, MCS, bandwidth, CFO, RSS, CSI tone
-// count and MPDU length.
+// given number of frames through the NIC ("--send-frames N") and says how many
+// went out; on that of a receiving interface it starts the receive service and
+// prints one line per received frame ("--print-frames"): format, MCS,
+// bandwidth, CFO, RSS, CSI tone count and MPDU length.
 #include <boost/program_options.hpp>
 
 #include <cstdio>
@@ -64,16 +64,30 @@ public:
     void finalize() override {}
 
 private:
+    // Each frame is handed to the front end before the next one goes, so that a
+    // frame the front end could not send (a waveform the baseband refuses) is
+    // told apart from the others: "sent N of M frames", with the first
+    // frame's reason when some were not sent.
     void send(unsigned count) {
         nic->startTxService();
+        const auto& frontEnd = nic->getFrontEnd();
+        unsigned sent = 0;
+        std::string firstReason;
         for (unsigned i = 0; i < count; ++i) {
             auto frame = nic->initializeTxFrame();
             frame.setTaskId(static_cast<uint16_t>(1000 + i));
             frame.addSegment(std::make_shared<PayloadSegment>("example", "example frame " + std::to_string(i)));
-            nic->transmitZuvevuriruFrame(frame);
+            const auto before = frontEnd->getUnsentFrames().count;
+            nic->transmitZuvevuriruFrameSync(frame);
+            const auto after = frontEnd->getUnsentFrames();
+            if (after.count == before)
+                ++sent;
+            else if (firstReason.empty())
+                firstReason = after.lastReason;
         }
         std::lock_guard lock(outputMutex);
-        std::cout << "[" << nic->getReferredInterfaceName() << "] sent " << count << " frames" << std::endl;
+        std::cout << "[" << nic->getReferredInterfaceName() << "] sent " << sent << " of " << count << " frames"
+                  << (sent < count ? ": " + firstReason : "") << std::endl;
     }
 
     std::mutex outputMutex;

@@ -17,7 +17,7 @@ constexpr uint32_t kTimingPayloadSize = 8 + 8;
 
 void checkVersion(const AbstractZuvevuriruFrameSegment& segment, uint16_t current) {
     if (segment.segmentVersion != current)
-        throw std::invalid_argument("signal file segment " + segment.segmentName + " has the unsupported version " +
+        throw std::invalid_argument("the segment " + segment.segmentName + " has the unsupported version " +
                                     std::to_string(segment.segmentVersion));
 }
 
@@ -40,10 +40,10 @@ SignalFileInfoSegment::SignalFileInfoSegment(const uint8_t* buffer, uint32_t buf
     const uint8_t* p = segmentPayload.data();
     info = {readLE<double>(p), readLE<double>(p + 8), readLE<uint16_t>(p + 16)};
     if (!(std::isfinite(info.samplingRate) && info.samplingRate > 0))
-        throw std::invalid_argument("signal file sampling rate is not finite and positive");
+        throw std::invalid_argument("the sampling rate is not finite and positive");
     if (!std::isfinite(info.carrierFrequency))
-        throw std::invalid_argument("signal file carrier frequency is not finite");
-    if (info.numChannels == 0) throw std::invalid_argument("signal file has no channels");
+        throw std::invalid_argument("the carrier frequency is not finite");
+    if (info.numChannels == 0) throw std::invalid_argument("the file has no channels");
 }
 
 std::string SignalFileInfoSegment::toString() const {
@@ -67,7 +67,7 @@ SignalBurstTimingSegment::SignalBurstTimingSegment(const uint8_t* buffer, uint32
                             kTimingPayloadSize);
     timing = {readLE<double>(segmentPayload.data()), readLE<int64_t>(segmentPayload.data() + 8)};
     if (!(std::isfinite(timing.startTime) && timing.startTime >= 0))
-        throw std::invalid_argument("signal burst start time is not finite and non-negative");
+        throw std::invalid_argument("the burst's start time is not finite and non-negative");
 }
 
 std::string SignalBurstTimingSegment::toString() const {
@@ -83,55 +83,59 @@ Segment segmentAt(const uint8_t* bytes, std::size_t length, std::size_t& offset)
     const std::size_t left = length - offset;
     const auto [name, segmentLength, version, header] = AbstractZuvevuriruFrameSegment::extractSegmentMetaData(
         bytes + offset, static_cast<uint32_t>(std::min<std::size_t>(left, UINT32_MAX)));
+    // The name found is the damaged file's own bytes: it is not repeated.
     if (name != Segment::kName)
-        throw std::invalid_argument("signal file: expected the segment " + std::string(Segment::kName) + " at byte " +
-                                    std::to_string(offset) + ", found \"" + name + "\"");
+        throw std::invalid_argument("expected the segment " + std::string(Segment::kName) +
+                                    ", found one of another name");
     const uint32_t total = segmentLength + 4;
     Segment segment(bytes + offset, total);
     offset += total;
     return segment;
 }
 
-}  // namespace
-
-SignalFileContent readSignalFile(const uint8_t* bytes, std::size_t length) {
+// Every refusal names the file (when there is one) and the byte at which the
+// segment in question begins. The texts are the reader's own and those of the
+// segment readers, which hold no bytes of the image.
+SignalFileContent readImage(const uint8_t* bytes, std::size_t length, const std::string& fileName) {
     SignalFileContent content;
     std::size_t offset = 0;
+    std::size_t segmentStart = 0;
     try {
         content.info = segmentAt<SignalFileInfoSegment>(bytes, length, offset).getInfo();
         while (offset < length) {
             SignalBurst burst;
+            segmentStart = offset;
             burst.timing = segmentAt<SignalBurstTimingSegment>(bytes, length, offset).getTiming();
-            if (offset >= length) throw std::invalid_argument("signal file ends after a burst's timing");
+            segmentStart = offset;
+            if (offset >= length) throw std::invalid_argument("the file ends after a burst's timing");
             burst.signals = segmentAt<BasebandSignalSegment>(bytes, length, offset).getSignals();
             const auto& d = burst.signals.dimensions;
             const int64_t channels = d.size() >= 2 ? d[1] : 1;
             if (d.empty() || d.size() > 2 || channels != content.info.numChannels)
-                throw std::invalid_argument("signal file burst " + std::to_string(content.bursts.size()) +
+                throw std::invalid_argument("burst " + std::to_string(content.bursts.size() + 1) +
                                             " is not a samples x " + std::to_string(content.info.numChannels) +
                                             " matrix");
             content.bursts.push_back(std::move(burst));
         }
-    } catch (const std::invalid_argument&) {
-        throw;
     } catch (const std::exception& error) {
-        // The segment readers' own failures: a truncated or corrupted segment.
-        throw std::invalid_argument("signal file is truncated or corrupted at byte " + std::to_string(offset) + ": " +
-                                    error.what());
+        const bool ownWords = dynamic_cast<const std::invalid_argument*>(&error) != nullptr;
+        throw std::invalid_argument("signal file" + (fileName.empty() ? "" : " " + fileName) + ", segment at byte " +
+                                    std::to_string(segmentStart) + ": " +
+                                    (ownWords ? error.what() : "the segment is truncated or damaged (" + std::string(error.what()) + ")"));
     }
     return content;
 }
+
+}  // namespace
+
+SignalFileContent readSignalFile(const uint8_t* bytes, std::size_t length) { return readImage(bytes, length, ""); }
 
 SignalFileContent readSignalFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open the signal file " + path);
     const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw std::runtime_error("cannot read the signal file " + path);
-    try {
-        return readSignalFile(image.data(), image.size());
-    } catch (const std::invalid_argument& error) {
-        throw std::invalid_argument(path + ": " + error.what());
-    }
+    return readImage(image.data(), image.size(), path);
 }
 
 SignalFileWriter::SignalFileWriter(const std::string& filePath, const SignalFileInfo& fileInfo)

@@ -68,12 +68,14 @@ struct SignalFileContent {
     std::vector<SignalBurst> bursts;
 };
 
-// Reads a whole signal file image. Throws std::invalid_argument naming what is
-// wrong (a missing or misplaced segment, a truncated segment, a burst whose
-// channel count differs from the file's) and never reads outside the bytes.
+// Reads a whole signal file image. Throws std::invalid_argument "signal file,
+// segment at byte N: " and what is wrong (a missing or misplaced segment, a
+// truncated segment, a burst whose channel count differs from the file's),
+// never quoting the image's bytes, and never reads outside them.
 SignalFileContent readSignalFile(const uint8_t* bytes, std::size_t length);
 // Throws std::runtime_error naming the file when it cannot be opened or read,
-// and the errors of the image reader with the file named.
+// and the errors of the image reader with the file named ("signal file F,
+// segment at byte N: ...").
 SignalFileContent readSignalFile(const std::string& path);
 
 // Appends bursts to a new signal file. Every failure (the file cannot be

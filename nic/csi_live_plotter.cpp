@@ -14,6 +14,7 @@
 #include "frame/rx_sbasic_segment.h"
 #include "gnuplot-iostream.h"
 #include "nic/gnuplot_process.h"
+#include "nic/live_plot_requirements.h"
 #include "nic/tagged_thread_pool.h"
 #include "platform/vornique/logging_service.h"
 
@@ -111,6 +112,18 @@ CSILivePlotter::~CSILivePlotter() = default;
 
 void CSILivePlotter::startPlotService() {
     std::lock_guard lock(queueMutex);
+    if (!plotServiceOn && !loopRunning) {
+        const auto missing = missingLivePlotRequirement();
+        if (!missing.empty()) {
+            // Said once: the next start on this host would find the same.
+            if (!unshowableReported)
+                LoggingService::getInstance()->directPrint(
+                    ZuvevuriruLoggerAspect::NICService, ZuvevuriruLoggerLevel::Warning,
+                    "CSI live plot of {}: no plot can be shown, {}; live plot switched off.", interfaceName, missing);
+            unshowableReported = true;
+            return;
+        }
+    }
     plotServiceOn = true;
     if (loopRunning) return;
     loopRunning = true;

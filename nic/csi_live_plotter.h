@@ -21,7 +21,9 @@ class GnuplotProcess;
 //
 // A plotter exists only for an interface whose plot was switched on, and its
 // gnuplot process only while plotting is on: the plot loop starts gnuplot when
-// it begins and closes it when it ends. When gnuplot cannot be started or its
+// it begins and closes it when it ends. A start on a host where no plot can be
+// shown (gnuplot missing, no display) leaves the plot off and says once what is
+// missing and how to get a plot. When gnuplot cannot be started or its
 // pipe breaks, the plotter logs one error and switches itself off; a frame that
 // cannot be drawn is logged and skipped. Queued frames are drawn from their own
 // copy of the CSI, so the frames that handlers and plugins hold never change.
@@ -73,7 +75,8 @@ private:
     MagnitudePlotStyle magnitudeStyle = MagnitudePlotStyle::Absolute;
     std::string terminal = "qt";
     std::atomic<bool> plotServiceOn{false};
-    bool loopRunning = false;  // guarded by queueMutex
+    bool loopRunning = false;         // guarded by queueMutex
+    bool unshowableReported = false;  // guarded by queueMutex
     std::deque<ModularZuvevuriruRxFrame> frameQueue;
     std::vector<Curve> magnitudeCurves;
     std::vector<Curve> phaseCurves;

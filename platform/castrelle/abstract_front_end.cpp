@@ -24,3 +24,14 @@ void AbstractFrontEnd::deliverToRxHandle(const ModularZuvevuriruRxFrame& frame) 
     }
     if (handle && *handle) (*handle)(frame);
 }
+
+AbstractFrontEnd::UnsentFrames AbstractFrontEnd::getUnsentFrames() const {
+    std::lock_guard lock(unsentMutex);
+    return unsent;
+}
+
+void AbstractFrontEnd::noteUnsentFrames(uint64_t count, const std::string& reason) {
+    std::lock_guard lock(unsentMutex);
+    unsent.count += count;
+    unsent.lastReason = reason;
+}

@@ -55,6 +55,15 @@ public:
     virtual int transmitFramesInBatch(const std::vector<const ModularZuvevuriruTxFrame*>& frames,
                                       uint32_t repeat) = 0;
 
+    // The frames the two operations above were handed and did not send, since
+    // the front end was made, and why the latest of them was not sent (empty
+    // before the first). Any thread may ask.
+    struct UnsentFrames {
+        uint64_t count = 0;
+        std::string lastReason;
+    };
+    UnsentFrames getUnsentFrames() const;
+
     virtual void setCarrierFrequency(double frequencyHz) = 0;
     // 0 to 1: share of the maximum gain; above 1: dB.
     virtual void setTxPower(double power) = 0;
@@ -75,6 +84,8 @@ protected:
 
     // Hands a received frame to the registered handle, if any.
     void deliverToRxHandle(const ModularZuvevuriruRxFrame& frame);
+    // Counts `count` frames as not sent for `reason`.
+    void noteUnsentFrames(uint64_t count, const std::string& reason);
 
 private:
     const std::string referredInterfaceName;
@@ -82,4 +93,6 @@ private:
     ZuvevuriruFrameTxParameters userSpecifiedTxParameters;
     std::mutex rxHandleMutex;
     std::shared_ptr<const RxHandle> rxHandle;
+    mutable std::mutex unsentMutex;
+    UnsentFrames unsent;
 };

@@ -13,6 +13,10 @@
 // the settings only an SDR has. Rates and frequencies are in Hz unless noted.
 class AbstractSDRFrontEnd : public AbstractFrontEnd, public SDRDeviceHardwareInformation {
 public:
+    // The packet detection threshold (dB above the noise floor) of a radio that
+    // is given none; the option --rx-sensitivity documents it.
+    static constexpr double kDefaultRxSensitivityDb = 6.0;
+
     virtual void initializeSDRDevice() = 0;
     virtual void setMasterClockRate(double rate) = 0;
     virtual void setTxSamplingRate(double rate) = 0;

@@ -8,6 +8,7 @@
 
 #include "baseband/api/baseband_wrapper.h"
 #include "frame/byte_codec.h"
+#include "platform/castrelle/abstract_sdr_front_end.h"
 
 BasebandRxDecodingParameters basebandRxParameters(const VirtualSDRSettings& radio, std::uint8_t decoderId,
                                                   bool includeRawSignal) {
@@ -18,7 +19,7 @@ BasebandRxDecodingParameters basebandRxParameters(const VirtualSDRSettings& radi
     p.resampleRatio = radio.rxResampleRatio;
     p.bypassFIR = radio.bypassFIR ? 1 : 0;
     p.mergeChannels = radio.mergeMode ? 1 : 0;
-    if (radio.rxSensitivityDb) p.rxSensitivity = *radio.rxSensitivityDb;
+    p.rxSensitivity = radio.rxSensitivityDb.value_or(AbstractSDRFrontEnd::kDefaultRxSensitivityDb);
     p.rxCFO = static_cast<float>(radio.rxCFO);
     p.rxSFO = static_cast<float>(radio.rxSFO);
     p.rxIQAmplitudeImbalance = static_cast<float>(radio.rxIQMismatch.first);

@@ -13,7 +13,8 @@
 
 // The radio's Rx rate (its setting, else the Rx bandwidth's nominal rate), Rx
 // bandwidth (20 MHz unless set), resampling, FIR bypass, merge mode,
-// sensitivity, simulated Rx impairments, and whether to return the raw signal.
+// sensitivity (the front ends' default unless set), simulated Rx impairments,
+// and whether to return the raw signal.
 BasebandRxDecodingParameters basebandRxParameters(const VirtualSDRSettings& radio, std::uint8_t decoderId,
                                                   bool includeRawSignal);
 

@@ -116,7 +116,12 @@ int VirtualSDR::transmitFramesInBatch(const std::vector<const ModularZuvevuriruT
 }
 
 int VirtualSDR::sendOnMedium(const std::vector<const ModularZuvevuriruTxFrame*>& frames, uint32_t repeat) {
-    if (!txStarted || txPaused) return 1;
+    const auto count = static_cast<uint64_t>(std::count_if(frames.begin(), frames.end(), [](auto f) { return f; }));
+    if (!txStarted || txPaused) {
+        noteUnsentFrames(count, txStarted ? "the Tx service is paused" : "the Tx service is stopped");
+        return 1;
+    }
+    uint64_t refused = 0;  // noted one by one as the baseband refuses them
     try {
         std::vector<std::shared_ptr<const VirtualTransmission>> transmissions;
         transmissions.reserve(frames.size());
@@ -126,6 +131,8 @@ int VirtualSDR::sendOnMedium(const std::vector<const ModularZuvevuriruTxFrame*>&
                 transmissions.push_back(std::make_shared<const VirtualTransmission>(describeTransmission(*frame)));
             } else if (auto waveform = waveformOf(*frame)) {
                 transmissions.push_back(std::move(waveform));
+            } else {
+                ++refused;
             }
         }
         if (transmissions.empty()) return 1;
@@ -138,9 +145,11 @@ int VirtualSDR::sendOnMedium(const std::vector<const ModularZuvevuriruTxFrame*>&
         }
         return 0;
     } catch (const std::exception& e) {
+        noteUnsentFrames(count - refused, e.what());
         logFrontEndError(getReferredInterfaceName(), std::string("frame not transmitted: ") + e.what());
         return 1;
     } catch (...) {
+        noteUnsentFrames(count - refused, "an unknown failure");
         logFrontEndError(getReferredInterfaceName(), "frame not transmitted.");
         return 1;
     }
@@ -378,7 +387,7 @@ void VirtualSDR::transmitSignalsFromFile(const std::string& path, uint64_t repea
         record("transmitSignalsFromFile", path, repeat);
         settings.signalFileTransmission = std::make_pair(path, repeat);
     }
-    startSignalFileReplay(loadSignalFile(path), repeat);
+    startSignalFileReplay(path, loadSignalFile(path), repeat);
 }
 
 void VirtualSDR::setTxSignalDumpFilePath(const std::string& path) {

@@ -162,7 +162,9 @@ private:
     void deliverFrameRecord(const VirtualTransmission& transmission);
     VirtualReception currentReception();
     bool passesAddressFilters(const std::vector<std::vector<uint8_t>>& mpdus) const;
-    void startSignalFileReplay(std::shared_ptr<const SignalFileContent> file, uint64_t repeat);
+    // The file's bursts onto the medium, back to back, `repeat` times; `path` names it in messages.
+    void startSignalFileReplay(const std::string& path, std::shared_ptr<const SignalFileContent> file,
+                               uint64_t repeat);
     void stopSignalFileReplay();
 
     mutable std::mutex stateMutex;  // guards hardware, settings and the call log
@@ -200,6 +202,7 @@ private:
     RxRecordBuffers rxRecordBuffers;              // the memory of delivered records, for the next ones
     bool rxResetDecoder = true;
     std::shared_ptr<const SignalFileContent> rxReplay;  // set while the receive thread is stopped
+    std::string rxReplayPath;                            // the file of rxReplay, for messages
 
     // A replay of a signal file onto the medium runs on a thread of its own that
     // holds the radio; stopping it waits until it is done.

@@ -1,17 +1,16 @@
 // Small helpers shared by the parts of the virtual radio.
 #pragma once
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <complex>
 #include <cstdint>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "frame/int16_samples.h"
 #include "frame/signal_file.h"
 #include "platform/vornique/logging_service.h"
 
@@ -38,25 +37,16 @@ inline uint64_t steadyNanoseconds() {
             .count());
 }
 
-inline int16_t frequencyMHz(double frequencyHz) {
-    const double mhz = std::round(frequencyHz / 1e6);
-    return static_cast<int16_t>(std::clamp(mhz, double(std::numeric_limits<int16_t>::min()),
-                                           double(std::numeric_limits<int16_t>::max())));
-}
-
-inline int16_t saturatedInt16(float value) {
-    return static_cast<int16_t>(std::clamp(std::nearbyint(value), -32768.0F, 32767.0F));
-}
-
-inline std::vector<std::complex<int16_t>> int16Samples(const std::vector<std::complex<float>>& values) {
-    std::vector<std::complex<int16_t>> out(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i)
-        out[i] = {saturatedInt16(values[i].real()), saturatedInt16(values[i].imag())};
-    return out;
-}
+// Whole MHz; a frequency that is not a number reads as 0.
+inline int16_t frequencyMHz(double frequencyHz) { return toInt16(frequencyHz / 1e6); }
 
 inline void logFrontEndError(const std::string& interfaceName, const std::string& what) {
     LoggingService::getInstance()->directPrint(ZuvevuriruLoggerAspect::FrontEnd, ZuvevuriruLoggerLevel::Error,
+                                               "{}: {}", interfaceName, what);
+}
+
+inline void logFrontEndWarning(const std::string& interfaceName, const std::string& what) {
+    LoggingService::getInstance()->directPrint(ZuvevuriruLoggerAspect::FrontEnd, ZuvevuriruLoggerLevel::Warning,
                                                "{}: {}", interfaceName, what);
 }
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <span>
 
+#include <fmt/format.h>
+
 #include "baseband/api/baseband_wrapper.h"
 #include "platform/castrelle/virtual_rx_decoding.h"
 #include "platform/castrelle/virtual_sdr.h"
@@ -27,10 +29,16 @@ void VirtualSDR::setNoiseSeed(uint64_t seed) {
 
 namespace {
 
+// A replay that waits longer than this for its next burst says so.
+constexpr std::chrono::seconds kAnnouncedReplayWait{10};
+// Burst times in a file are any finite numbers; a burst is due at most this
+// long (about 30 years) after the first, so that its time fits the clock.
+constexpr double kLongestReplayOffsetSeconds = 1e9;
+
 std::vector<std::complex<int16_t>> gaussianTable(std::mt19937_64& generator, std::size_t size, float sigma) {
     std::normal_distribution<float> floor(0.0F, sigma);
     std::vector<std::complex<int16_t>> table(size);
-    for (auto& value : table) value = {saturatedInt16(floor(generator)), saturatedInt16(floor(generator))};
+    for (auto& value : table) value = {toInt16(floor(generator)), toInt16(floor(generator))};
     return table;
 }
 
@@ -76,6 +84,7 @@ std::shared_ptr<const VirtualTransmission> VirtualSDR::waveformOf(const ModularZ
     baseband->frame2BasebandSignal(frame.toBuffer(), parameters, nullptr, &transmission->samples, &refusal);
     if (transmission->samples.empty()) {
         ++refusedFrames;
+        noteUnsentFrames(1, "the baseband refuses it: " + refusal);
         logFrontEndError(getReferredInterfaceName(), "frame not transmitted, the baseband refuses it: " + refusal);
         return nullptr;
     }
@@ -110,8 +119,9 @@ void VirtualSDR::prepareReceiveInput() {
     rxResetDecoder = true;
     rxReplay.reset();
     if (rxSignalReplayFilePath) {
+        rxReplayPath = *rxSignalReplayFilePath;
         try {
-            rxReplay = loadSignalFile(*rxSignalReplayFilePath);
+            rxReplay = loadSignalFile(rxReplayPath);
         } catch (const std::exception& error) {
             logFrontEndError(getReferredInterfaceName(), std::string("Rx replay not started: ") + error.what());
         }
@@ -216,35 +226,60 @@ void VirtualSDR::decodeBlock(const std::vector<std::complex<int16_t>>& block, st
     }
 }
 
-// The file's bursts at the times they were recorded, relative to the first.
+// The file's bursts at the times they were recorded, relative to the first. A
+// long wait for a burst is announced when it begins; a file without bursts, and
+// sample values that do not convert to int16 as they stand, are reported once.
 void VirtualSDR::replayLoop(const SignalFileContent& file) {
+    const std::string replay = "Rx replay of " + rxReplayPath;
+    if (file.bursts.empty()) {
+        logFrontEndWarning(getReferredInterfaceName(), replay + ": the file holds no bursts, nothing to replay");
+        return;
+    }
     const auto start = std::chrono::steady_clock::now();
-    const double firstTime = file.bursts.empty() ? 0.0 : file.bursts.front().timing.startTime;
-    for (const auto& burst : file.bursts) {
+    const double firstTime = file.bursts.front().timing.startTime;
+    Int16ConversionCounts counts;
+    for (std::size_t b = 0; b < file.bursts.size(); ++b) {
+        const auto& burst = file.bursts[b];
+        const double offset = std::min(burst.timing.startTime - firstTime, kLongestReplayOffsetSeconds);
         const auto due = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                     std::chrono::duration<double>(burst.timing.startTime - firstTime));
+                                     std::chrono::duration<double>(offset));
+        if (b > 0 && due - std::chrono::steady_clock::now() > kAnnouncedReplayWait)
+            logFrontEndWarning(getReferredInterfaceName(),
+                               fmt::format("{}: burst {} of {} starts {:g} s after the one before it; the replay "
+                                           "waits for it until the receive service stops",
+                                           replay, b + 1, file.bursts.size(),
+                                           burst.timing.startTime - file.bursts[b - 1].timing.startTime));
         {
             std::unique_lock lock(rxQueueMutex);
-            if (rxQueueCondition.wait_until(lock, due, [this] { return rxThreadStopping; })) return;
+            if (rxQueueCondition.wait_until(lock, due, [this] { return rxThreadStopping; })) break;
         }
-        const auto samples = int16Samples(burst.signals.values);
+        const auto samples = toInt16Samples(burst.signals.values, counts);
         hearSamples(samples.data(), samples.size() / file.info.numChannels,
                     static_cast<uint8_t>(file.info.numChannels));
     }
+    if (!counts.allExact())
+        logFrontEndWarning(getReferredInterfaceName(), replay + ": " + describeInt16Conversion(counts));
 }
 
 // ---- signal files on the medium -------------------------------------------------------------
 
-void VirtualSDR::startSignalFileReplay(std::shared_ptr<const SignalFileContent> file, uint64_t repeat) {
+void VirtualSDR::startSignalFileReplay(const std::string& path, std::shared_ptr<const SignalFileContent> file,
+                                       uint64_t repeat) {
     stopSignalFileReplay();
+    if (file->bursts.empty())
+        logFrontEndWarning(getReferredInterfaceName(),
+                           "Tx replay of " + path + ": the file holds no bursts, nothing to send");
+    Int16ConversionCounts counts;
     std::vector<std::shared_ptr<const VirtualTransmission>> bursts;
     for (const auto& burst : file->bursts) {
         auto transmission = std::make_shared<VirtualTransmission>();
-        transmission->samples = int16Samples(burst.signals.values);
+        transmission->samples = toInt16Samples(burst.signals.values, counts);
         transmission->numAntennas = static_cast<uint8_t>(file->info.numChannels);
         transmission->samplingRate = file->info.samplingRate;
         bursts.push_back(std::move(transmission));
     }
+    if (!counts.allExact())
+        logFrontEndWarning(getReferredInterfaceName(), "Tx replay of " + path + ": " + describeInt16Conversion(counts));
     const auto delay = std::chrono::milliseconds(std::max(0, txSignalReplayDelay.value_or(0)));
     const int64_t frequency = frequencyKey(getSettings().txCarrierFrequencyHz);
     auto replay = std::make_shared<FileReplay>();

@@ -146,13 +146,25 @@ TEST(Program, MainJobSendsAndReceivesThroughTheBaseband) {
                                   "--print-frames", ";", "-i", "virtualsdr0", "--freq", "5200", "--preset",
                                   "TR_CBW_20_HT", "--tx-to-file", signals, "--send-frames", "3", ";", "--quit", "2"});
     ASSERT_EQ(run.status, 0) << run.output;
-    positionOf(run.output, "[virtualsdr0] sent 3 frames");
+    positionOf(run.output, "[virtualsdr0] sent 3 of 3 frames\n");
     std::size_t received = 0;
     for (auto at = run.output.find("[virtualsdr1] received HT MCS 0 CBW 20"); at != std::string::npos;
          at = run.output.find("[virtualsdr1] received HT MCS 0 CBW 20", at + 1))
         ++received;
     EXPECT_EQ(received, 3U) << run.output;
     EXPECT_TRUE(std::filesystem::exists(signals + ".bbsignals"));
+}
+
+// A frame the baseband cannot build (a 320 MHz EHT PPDU) is counted as not sent,
+// with the reason of the first such frame; frames that go out are counted too.
+TEST(Program, ExamplePluginCountsTheFramesThatWereNotSent) {
+    ProgramSandbox sandbox;
+    const auto run = sandbox.run({"--plugin-dir", ZUV_EXAMPLE_PLUGIN_DIR, ";", "-i", "virtualsdr0", "--freq", "5200",
+                                  "--format", "EHTSU", "--cbw", "320", "--send-frames", "2", ";", "-i",
+                                  "virtualsdr1", "--freq", "5200", "--send-frames", "1", ";", "--quit", "1"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    positionOf(run.output, "[virtualsdr0] sent 0 of 2 frames: the baseband refuses it: EHT-LTF");
+    positionOf(run.output, "[virtualsdr1] sent 1 of 1 frames\n");
 }
 #endif
 

@@ -85,13 +85,54 @@ TEST(SignalFile, DamagedImagesAreRefusedWithOneError) {
     EXPECT_EQ(shorterRecordings, 2);
     auto wrongVersion = good;
     wrongVersion[20] = 9;
-    EXPECT_EQ(read(wrongVersion), "signal file segment SignalFileInfo has the unsupported version 9");
+    EXPECT_EQ(read(wrongVersion),
+              "signal file, segment at byte 0: the segment SignalFileInfo has the unsupported version 9");
     auto noChannels = good;
     noChannels[38] = 0;
-    EXPECT_EQ(read(noChannels), "signal file has no channels");
-    auto renamed = good;
-    renamed[5] = 'X';
-    EXPECT_NE(read(renamed).find("expected the segment SignalFileInfo at byte 0"), std::string::npos);
+    EXPECT_EQ(read(noChannels), "signal file, segment at byte 0: the file has no channels");
+}
+
+// What a damaged file is refused with: the file and the byte where the segment
+// at fault begins, in the reader's words; the damaged bytes themselves (here a
+// renamed segment, its name made of control characters and text) never appear.
+TEST(SignalFile, ErrorsNameTheFileAndTheOffsetAndNoBytesOfIt) {
+    const auto path = writeSample(nic_test::scratchFolder().file("named-errors.bbsignals"));
+    const auto good = fileBytes(path);
+    const std::size_t infoLength = 40;                    // 4 + 36
+    const std::size_t timingLength = 4 + 1 + 18 + 2 + 16;  // "SignalBurstTiming"
+    const auto damagedMessage = [&](std::vector<uint8_t> image) {
+        const auto damaged = nic_test::scratchFolder().file("damaged.bbsignals");
+        std::ofstream(damaged, std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+        return messageOf<std::invalid_argument>([&] { readSignalFile(damaged); });
+    };
+    const std::string file = "signal file " + nic_test::scratchFolder().file("damaged.bbsignals");
+    struct Case {
+        const char* what;
+        std::size_t at;
+        std::vector<uint8_t> bytes;
+        std::string expected;
+    };
+    const std::size_t signalAt = infoLength + timingLength;
+    const Case cases[] = {
+        {"the second segment renamed", infoLength + 5, {0x1B, '[', '2', 'J'},
+         file + ", segment at byte 40: expected the segment SignalBurstTiming, found one of another name"},
+        {"the signal segment renamed", signalAt + 5, {'E', 'V', 'I', 'L'},
+         file + ", segment at byte 81: expected the segment BasebandSignal, found one of another name"},
+        {"a length beyond the end", signalAt, {0xFF, 0xFF, 0xFF, 0x7F},
+         file + ", segment at byte 81: the segment is truncated or damaged (corrupted segment...)"},
+        {"a negative start time", infoLength + 4 + 1 + 18 + 2 + 7, {0xBF},
+         file + ", segment at byte 40: the burst's start time is not finite and non-negative"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto image = good;
+        std::copy(c.bytes.begin(), c.bytes.end(), image.begin() + static_cast<long>(c.at));
+        EXPECT_EQ(damagedMessage(image), c.expected);
+    }
+    // The cut right after a burst's timing.
+    EXPECT_EQ(damagedMessage(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(signalAt))),
+              file + ", segment at byte 81: the file ends after a burst's timing");
 }
 
 TEST(SignalFile, FilesThatCannotBeOpenedAreNamed) {

@@ -8,8 +8,12 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "nic/sdr_hal_configuration.h"
+#include "platform/castrelle/virtual_rx_decoding.h"
 #include "tests/nic/golden_text.h"
+#include "tests/nic/nic_test_support.h"
 
 namespace po = boost::program_options;
 
@@ -33,6 +37,20 @@ TEST(SDRHardwareOptions, PrintedHelpMatchesTheGoldenText) {
     help << *SDRHALConfiguration::HALOptionsDescription();
     nic_test::expectGoldenText(help.str(), "sdr_frontend_options_help.txt");
     EXPECT_EQ(SDRHALConfiguration::HALOptionsDescription()->options().size(), 46U);
+}
+
+// The default the help of --rx-sensitivity names is the one a radio without the
+// option decodes with; given, the option's value is used.
+TEST(SDRHardwareOptions, RxSensitivityHelpNamesTheDefaultARadioUses) {
+    const auto& option = SDRHALConfiguration::HALOptionsDescription()->find("rx-sensitivity", false);
+    const auto documented = fmt::format("Default: {:g} dB", AbstractSDRFrontEnd::kDefaultRxSensitivityDb);
+    EXPECT_NE(option.description().find(documented), std::string::npos) << option.description();
+    auto nic = nic_test::nicOn("virtualsdr870", 5300e6);
+    const auto radio = nic_test::virtualRadioOf(nic);
+    EXPECT_EQ(basebandRxParameters(radio->getSettings(), 0, false).rxSensitivity,
+              AbstractSDRFrontEnd::kDefaultRxSensitivityDb);
+    nic->getConfiguration()->parseAndExecuteCommands("--rx-sensitivity 3.5");
+    EXPECT_EQ(basebandRxParameters(radio->getSettings(), 0, false).rxSensitivity, 3.5);
 }
 
 TEST(SDRHardwareOptions, ConcurrentFirstCallsShareOneDescription) {

@@ -215,6 +215,36 @@ TEST(VirtualSDR, NothingGoesOutOrComesInWhileStoppedOrPaused) {
     sender->stopTxService();
 }
 
+// What the NIC layer and plugins can ask: how many frames did not go out, and why
+// the latest did not.
+TEST(VirtualSDR, FramesNotSentAreCountedWithTheirReason) {
+    auto sdr = radio("virtualsdr60");
+    sdr->setCarrierFrequency(5640e6);
+    EXPECT_EQ(sdr->getUnsentFrames().count, 0U);
+    EXPECT_NE(sdr->transmitFrame(taskFrame(1)), 0);
+    EXPECT_EQ(sdr->getUnsentFrames().count, 1U);
+    EXPECT_EQ(sdr->getUnsentFrames().lastReason, "the Tx service is stopped");
+    sdr->startTxService();
+    sdr->pauseTx();
+    const auto one = taskFrame(2);
+    EXPECT_NE(sdr->transmitFramesInBatch({&one, &one}, 1), 0);
+    EXPECT_EQ(sdr->getUnsentFrames().count, 3U);
+    EXPECT_EQ(sdr->getUnsentFrames().lastReason, "the Tx service is paused");
+    sdr->resumeTx();
+    EXPECT_EQ(sdr->transmitFrame(taskFrame(3)), 0);
+    EXPECT_EQ(sdr->getUnsentFrames().count, 3U);
+    // Through the baseband, which cannot build a 320 MHz EHT PPDU: one of the two is not sent.
+    sdr->setMediumCarriage(VirtualSDR::MediumCarriage::Waveforms);
+    auto refused = taskFrame(4);
+    refused.setFrameFormat(PacketFormatEnum::PacketFormat_EHTSU).setChannelBandwidth(ChannelBandwidthEnum::CBW_320);
+    const auto built = taskFrame(5);
+    EXPECT_EQ(sdr->transmitFramesInBatch({&refused, &built}, 1), 0);
+    EXPECT_EQ(sdr->getUnsentFrames().count, 4U);
+    EXPECT_EQ(sdr->getUnsentFrames().lastReason.rfind("the baseband refuses it: ", 0), 0U)
+        << sdr->getUnsentFrames().lastReason;
+    sdr->stopTxService();
+}
+
 TEST(VirtualSDR, AddressFiltersSelectSenderAndReceiver) {
     auto sdr = startedRadio("virtualsdr59", 5745e6);
     Inbox inbox(sdr);
