@@ -189,11 +189,11 @@ StageOutcome runHTData(ReceiveStep& step)
         trackingHTDataRecover(step.instance, data, w.channelData, h.htConfig, step.options.trackingConfig, w.psdu,
                               w.equalised3, w.seed, w.phase, w.slope);
     } catch (const std::invalid_argument&) {
-        h.prepareForNewFrame();
+        dropPPDU(step);
         return StageOutcome::Continue;
     }
     if (w.psdu.numel() == 0) {
-        h.prepareForNewFrame();
+        dropPPDU(step);
         return StageOutcome::Continue;
     }
     storeUserMPDUs(step, user, w.psdu, h.htConfig.AggregatedMPDU, DelimiterVariant::HT);
