@@ -96,6 +96,16 @@ void estimateLegacyPreamble(ReceiveStep& step)
     if (step.options.noiselessInput != nullptr) estimateOnNoiselessInput(step, fs);
 }
 
+// The fast detector compares the window with itself one L-STF period
+// (0.8 us, a fifth of a symbol) later, in whole samples of the window: at an
+// input rate where the period is not a whole number of samples the L-STF
+// does not repeat at any lag, and the window is read at the nominal rate.
+bool wholeShortTrainingPeriod(const ReceiveStep& step)
+{
+    const double period = static_cast<double>(step.holder.symbolLength) / 5.0 / step.rateDivisor;
+    return std::fabs(period - std::round(period)) < 1e-9;
+}
+
 bool textIs(const coder::array<char, 2>& text, const char* word)
 {
     const std::size_t n = std::strlen(word);
@@ -175,15 +185,23 @@ StageOutcome runPacketDetection(ReceiveStep& step)
     }
     const std::int64_t start = h.demandStart;
     getFilledSymbolBuffer(h, w.window);
+    // Input samples per detection offset: 1, or 1 / v where the window is
+    // brought to the nominal rate first.
+    double inputPerOffset = 1.0;
     if (step.options.useStandardPacketDetector != 0) {
         w.bandwidthText = h.channelBandwidthText;
         ZD::wlanPacketDetect(w.window, w.bandwidthText, 1.0 / step.rateDivisor, w.detection);
     } else {
+        if (!wholeShortTrainingPeriod(step)) {
+            resampleSignals(step.instance, w.window, step.rateDivisor, step.options.bypassFIR != 0);
+            inputPerOffset = 1.0 / step.rateDivisor;
+        }
         FastPacketDetect(w.window, h.packetDetectionThreshold, h.detectionWork, w.detection);
     }
-    if (w.detection.numel() > 0 && w.detection[0] <= static_cast<double>(step.symbol)) {
+    const double offset = w.detection.numel() > 0 ? std::round(w.detection[0] * inputPerOffset) : 0.0;
+    if (w.detection.numel() > 0 && offset <= static_cast<double>(step.symbol)) {
         w.detectionEnd = h.consumedIndex;
-        h.consumedIndex = start + static_cast<std::int64_t>(w.detection[0]);
+        h.consumedIndex = start + static_cast<std::int64_t>(offset);
         h.isPacketDetected = true;
         h.isFineTimingDone = false;
         h.timer.set_packetDetected(now());
