@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "baseband/rx/road/data_stage_tools.h"
+#include "baseband/rx/road/preamble_stages.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ std::int64_t oldestHeld(const RxStateHolder& h)
 
 void skipPPDU(ReceiveStep& step)
 {
+    if (fallBackToLegacyFormat(step)) return;
     RxStateHolder& h = step.holder;
     // Past its L-STF, so that the next detection window cannot find it again,
     // but early enough to find a PPDU that began over its L-LTF or signalling.

@@ -112,6 +112,15 @@ bool textIs(const coder::array<char, 2>& text, const char* word)
     return static_cast<std::size_t>(text.numel()) == n && (n == 0 || std::memcmp(text.data(), word, n) == 0);
 }
 
+// The texts only a repeated L-SIG leads to.
+bool readAsRepeatedLSIG(const coder::array<char, 2>& text)
+{
+    for (const char* word : {"HE-SU", "HE-EXT-SU", "HE-MU", "HE-TB", "EHT-SU", "EHT-MU"}) {
+        if (textIs(text, word)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool demandedWindowReady(RxStateHolder& holder, std::int64_t first, std::int64_t last)
@@ -292,6 +301,8 @@ StageOutcome runFormatDetection(ReceiveStep& step)
     }
     getShiftedFilledSymbolBuffer(step.instance, h, step.options.resampleRatio, step.options.bypassFIR != 0,
                                  step.merge, nominalRate(h), -h.cfo, 0, w.window, w.formatWindow);
+    w.formatWindowEnd = h.consumedIndex;
+    w.legacyFallback = false;
     w.bandwidthText = h.channelBandwidthText;
     bool sigFailed = false;
     h.formatDetectionFailure =
@@ -300,6 +311,7 @@ StageOutcome runFormatDetection(ReceiveStep& step)
                              h.sigBits, h.ehtConfig, h.lsigRate, h.lsigLength, sigFailed, h.sigEVM);
     h.sigFailure.set_size(1);
     h.sigFailure[0] = sigFailed;
+    w.repeatedLSIG = readAsRepeatedLSIG(w.formatText);
     if (h.formatDetectionFailure || h.sigEVM > step.options.formatDetectionThreshold) {
         skipPPDU(step);
         return StageOutcome::Continue;
@@ -315,4 +327,35 @@ StageOutcome runFormatDetection(ReceiveStep& step)
     h.timer.set_formatDetected(now());
     writePreambleMeasurements(step);
     return step.options.returnAfterDetection != 0 ? StageOutcome::Return : StageOutcome::Continue;
+}
+
+bool fallBackToLegacyFormat(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    RxRoadWork& w = step.work;
+    // Past a passed HE-SIG-B or EHT-SIG check, or an HE SU HE-SIG-A that was
+    // read sound, the PPDU is HE or EHT beyond doubt.
+    const bool confirmed =
+        h.isHESIGBDecoded || h.isEHTSIGDecoded || (h.packetFormat == 3 && h.isHESIGADecoded);
+    if (!w.repeatedLSIG || w.legacyFallback || confirmed) return false;
+    w.legacyFallback = true;
+    w.bandwidthText = h.channelBandwidthText;
+    const bool failed =
+        legacyFormatDetect(step.instance, w.formatWindow, h.lltfChannelEstimate, h.noiseVariance, w.bandwidthText,
+                           step.options.trackingConfig, w.formatText, h.lsigBits, h.lsigRate, h.lsigLength, h.sigEVM);
+    bool extendedRange = false;
+    const std::uint8_t format = packetFormatOf(w.formatText, extendedRange);
+    if (failed || h.sigEVM > step.options.formatDetectionThreshold || format > 2) return false;
+    h.packetFormat = format;
+    h.isHEExtSU = false;
+    h.isHESIGADecoded = false;
+    h.isHESIGBDecoded = false;
+    h.isEHTSIGDecoded = false;
+    h.packetLength = -1;
+    h.hwPacketEnd = -1;
+    // The legacy stages start from the end of the format window.
+    h.demandEnd = -1;
+    h.consumedIndex = w.formatWindowEnd;
+    writePreambleMeasurements(step);
+    return true;
 }

@@ -35,7 +35,8 @@ enum class StageOutcome {
 bool demandedWindowReady(RxStateHolder& holder, std::int64_t first, std::int64_t last);
 
 // Gives the PPDU up unreported: the search resumes 3 symbols after its start
-// (never before the end of the detection window that found it).
+// (never before the end of the detection window that found it). A PPDU read
+// as HE or EHT is first tried as the legacy format its L-SIG describes.
 void skipPPDU(ReceiveStep& step);
 
 // After a PPDU whose data failed (reported with a failed FCS, or not decodable

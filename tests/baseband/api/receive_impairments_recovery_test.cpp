@@ -158,4 +158,39 @@ TEST(ReceiveImpairmentsRecovery, DamagedBurstsInARecordingLoseOnlyThemselves)
     EXPECT_LE(flagged, 2);
 }
 
+// 6 Mbit/s Non-HT frames whose first data symbol passed the old repetition
+// test (correlation peaks a symbol apart) and whose next two symbols then
+// passed the 4-bit HE-SIG-A check: each was taken for HE and dropped. Every
+// one decodes as the legacy frame its valid L-SIG describes.
+TEST(ReceiveImpairmentsRecovery, LegacyFramesThatLookLikeHEAreDecoded)
+{
+    struct Frame {
+        int octets;
+        std::uint8_t seed;
+    };
+    std::vector<Frame> frames = {{24, 68}, {60, 41}, {300, 117}, {1000, 41}, {1500, 89}};
+    // And every scrambler seed at one length (seed 41 among them tripped it).
+    for (int seed = 1; seed <= 127; ++seed) frames.push_back({100, static_cast<std::uint8_t>(seed)});
+    BasebandWrapper tx;
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(std::to_string(f.octets) + " octets, seed " + std::to_string(f.seed));
+        auto p = tx_test::params(0, 0);
+        p.scramblerSeed = f.seed;
+        const std::vector<std::uint8_t> mpdu = tx_test::mpdu(f.octets, 3);
+        std::vector<cf> wave;
+        tx.frame2BasebandSignal(mpdu, p, &wave, nullptr);
+        ASSERT_FALSE(wave.empty());
+        BasebandWrapper rx;
+        const auto results = decodeAlone(rx, wave, 20);
+        EXPECT_EQ(results.size(), 1U);
+        if (results.size() != 1 || results[0]->mpdus.size() != 1 || results[0]->mpdus[0].size() != 1) {
+            ADD_FAILURE() << "not decoded as one legacy frame";
+            continue;
+        }
+        EXPECT_EQ(results[0]->packetFormat, 0);
+        EXPECT_TRUE(fcsMatches(results[0]->mpdus[0][0]));
+        EXPECT_EQ(results[0]->mpdus[0][0], withFCS(mpdu));
+    }
+}
+
 }  // namespace
