@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "baseband/config/formats/channel_bandwidth.h"
+#include "baseband/config/formats/config_eht.h"
 #include "baseband/config/formats/config_vht.h"
 #include "baseband/rx/frontend/rx_stream_state.h"
 #include "baseband/rx/frontend/timing_correlation_kernels.h"
@@ -121,13 +122,29 @@ const coder::array<creal32_T, 1>* fineTimingReference(const FineTimingReferences
     return &references.slots[r][b];
 }
 
-void fastSymbolTimingEstimate(const FineTimingReferences& references, const coder::array<creal32_T, 2>& window,
-                              const coder::array<char, 2>& cbw, double rateRatio,
-                              coder::array<std::int64_t, 2>& offsets)
+namespace {
+
+// The L-LTF of the bandwidth at 1 / ratio times its rate, single precision.
+void buildOnTheSpotReference(ZuvevuriruZedudored* instance, FineTimingReferences& references,
+                             const coder::array<char, 2>& cbw, double mhz, double rateRatio)
+{
+    ZD::e_wlanEHTMUConfig cfg;
+    cfg.init(instance, cbw);
+    coder::array<creal_T, 2> waveform;
+    ZD::wlan::internal::ehtLLTF(instance, cfg, 1.0 / rateRatio, waveform);
+    const int length = waveform.size(0);  // one transmit chain
+    references.onTheSpot.set_size(length);
+    for (int i = 0; i < length; ++i) {
+        references.onTheSpot[i] = {static_cast<float>(waveform[i].re), static_cast<float>(waveform[i].im)};
+    }
+    references.onTheSpotMHz = mhz;
+    references.onTheSpotRatio = rateRatio;
+}
+
+void estimateWithReference(const coder::array<creal32_T, 1>* reference, const coder::array<creal32_T, 2>& window,
+                           double mhz, double rateRatio, coder::array<std::int64_t, 2>& offsets)
 {
     offsets.set_size(0, 0);
-    const double mhz = ZD::wlan::internal::cbwStr2Num(cbw);
-    const coder::array<creal32_T, 1>* reference = fineTimingReference(references, mhz, rateRatio);
     const int rows = window.size(0);
     const int cols = window.size(1);
     if (reference == nullptr) {
@@ -224,6 +241,16 @@ void fastSymbolTimingEstimate(const FineTimingReferences& references, const code
     }
 }
 
+}  // namespace
+
+void fastSymbolTimingEstimate(const FineTimingReferences& references, const coder::array<creal32_T, 2>& window,
+                              const coder::array<char, 2>& cbw, double rateRatio,
+                              coder::array<std::int64_t, 2>& offsets)
+{
+    const double mhz = ZD::wlan::internal::cbwStr2Num(cbw);
+    estimateWithReference(fineTimingReference(references, mhz, rateRatio), window, mhz, rateRatio, offsets);
+}
+
 void fastSymbolTimingEstimate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& window,
                               const coder::array<char, 2>& cbw, double rateRatio,
                               coder::array<std::int64_t, 2>& offsets)
@@ -232,7 +259,16 @@ void fastSymbolTimingEstimate(ZuvevuriruZedudored* instance, const coder::array<
     if (!references.built) {
         buildFineTimingReferences(instance, references);
     }
-    fastSymbolTimingEstimate(references, window, cbw, rateRatio, offsets);
+    const double mhz = ZD::wlan::internal::cbwStr2Num(cbw);
+    // Stored, or no reference can be built: a bandwidth outside the five.
+    if (fineTimingReference(references, mhz, rateRatio) != nullptr || !(rateRatio > 0.0) || bandwidthSlot(mhz) < 0) {
+        fastSymbolTimingEstimate(references, window, cbw, rateRatio, offsets);
+        return;
+    }
+    if (references.onTheSpotRatio != rateRatio || references.onTheSpotMHz != mhz) {
+        buildOnTheSpotReference(instance, references, cbw, mhz, rateRatio);
+    }
+    estimateWithReference(&references.onTheSpot, window, mhz, rateRatio, offsets);
 }
 
 void fastSymbolTimingEstimate_init(ZuvevuriruZedudored* instance)

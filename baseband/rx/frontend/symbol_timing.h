@@ -18,6 +18,11 @@ struct FineTimingReferences {
     bool built = false;
     // [ratio][bandwidth]; empty where no reference exists.
     std::array<std::array<coder::array<creal32_T, 1>, kNumBandwidths>, kNumRatios> slots;
+    // The reference last built on the spot for a ratio outside the slots, and
+    // the bandwidth and ratio it was built for (a ratio of 0: none yet).
+    coder::array<creal32_T, 1> onTheSpot;
+    double onTheSpotMHz = 0.0;
+    double onTheSpotRatio = 0.0;
 };
 
 // Builds every reference whose input rate (bandwidth x oversampling) is at
@@ -25,8 +30,8 @@ struct FineTimingReferences {
 // and 1.25 times it) from the EHT one.
 void buildFineTimingReferences(ZuvevuriruZedudored* instance, FineTimingReferences& references);
 
-// The reference for a bandwidth and rate ratio (baseband samples per input
-// sample), or null when there is none: then no timing is estimated.
+// The stored reference for a bandwidth and rate ratio (baseband samples per
+// input sample), or null when none is stored for them.
 const coder::array<creal32_T, 1>* fineTimingReference(const FineTimingReferences& references, double bandwidthMHz,
                                                       double rateRatio);
 
@@ -37,7 +42,11 @@ const coder::array<creal32_T, 1>* fineTimingReference(const FineTimingReferences
 void fastSymbolTimingEstimate(const FineTimingReferences& references, const coder::array<creal32_T, 2>& window,
                               const coder::array<char, 2>& cbw, double rateRatio,
                               coder::array<std::int64_t, 2>& offsets);
-// On the engine's references, built first when needed.
+// On the engine's references, built first when needed. A ratio outside the
+// stored ones (1, 0.8, 0.66 +- 0.01, 0.5, 0.4, 0.25, 0.2, 0.1), or one whose
+// input rate for the bandwidth exceeds 400 MHz, takes an EHT L-LTF reference
+// of the bandwidth sampled at the input rate, built on the spot and kept
+// until another bandwidth or ratio asks for one.
 void fastSymbolTimingEstimate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& window,
                               const coder::array<char, 2>& cbw, double rateRatio,
                               coder::array<std::int64_t, 2>& offsets);

@@ -117,7 +117,7 @@ StageOutcome runEHTSUData(ReceiveStep& step)
         d.sfo = o.sfo;
     } catch (const std::invalid_argument&) {
         // Signalling that does not fit the received field: nothing to report.
-        h.prepareForNewFrame();
+        dropPPDU(step);
         return StageOutcome::Continue;
     }
     describeUser(user, cfg.MCS, cfg.NumSpaceTimeStreams, w.active);

@@ -160,7 +160,7 @@ StageOutcome runHESUData(ReceiveStep& step)
         }
     } catch (const std::invalid_argument&) {
         // Signalling that does not fit the received field: nothing to report.
-        h.prepareForNewFrame();
+        dropPPDU(step);
         return StageOutcome::Continue;
     }
     describeUser(user, cfg.MCS, cfg.NumSpaceTimeStreams, w.active);

@@ -109,6 +109,12 @@ StageOutcome runNonHTData(ReceiveStep& step)
     // The FCS verdict of the recovery is the MPDU's flag: a failed PSDU is
     // reported, never as good.
     storeUserMPDUs(step, user, w.psdu, false, DelimiterVariant::HT);
+    if (w.legacyFallback && user.mpduFailed[0]) {
+        // Read first as HE or EHT and refused there, and no legacy frame
+        // either: most likely an HE or EHT PPDU the road could not decode.
+        dropPPDU(step);
+        return StageOutcome::Continue;
+    }
     user.evm = calculateDataSymEVM(step.instance, w.equalised2, h.nonHTConfig, user.evmPerSymbol, w.evmColumn);
     user.evmPerSubcarrier.set_size(w.evmColumn.numel(), w.evmColumn.numel() > 0 ? 1 : 0);
     std::copy_n(w.evmColumn.data(), w.evmColumn.numel(), user.evmPerSubcarrier.data());
@@ -189,11 +195,11 @@ StageOutcome runHTData(ReceiveStep& step)
         trackingHTDataRecover(step.instance, data, w.channelData, h.htConfig, step.options.trackingConfig, w.psdu,
                               w.equalised3, w.seed, w.phase, w.slope);
     } catch (const std::invalid_argument&) {
-        h.prepareForNewFrame();
+        dropPPDU(step);
         return StageOutcome::Continue;
     }
     if (w.psdu.numel() == 0) {
-        h.prepareForNewFrame();
+        dropPPDU(step);
         return StageOutcome::Continue;
     }
     storeUserMPDUs(step, user, w.psdu, h.htConfig.AggregatedMPDU, DelimiterVariant::HT);

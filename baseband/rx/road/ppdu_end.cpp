@@ -3,10 +3,73 @@
 #include <algorithm>
 #include <cmath>
 
+#include "baseband/rx/road/data_stage_tools.h"
+#include "baseband/rx/road/preamble_stages.h"
+
+namespace {
+
+// Nominal-rate samples from the PPDU's first sample to where the search may
+// resume inside it: the end of the L-SIG for Non-HT; for the others one
+// symbol past their last short training field (HT-, VHT-, HE- or EHT-STF),
+// since the next detection window reaches one symbol back. Past it lie only
+// training and data fields, in which no preamble of the PPDU itself can be
+// found again.
+std::int64_t preambleBeforeResumption(const RxStateHolder& h)
+{
+    std::int64_t stf = 0;
+    switch (h.packetFormat) {
+    case 0:
+        return fieldLast(h.nonHTFieldIndices.lsig);
+    case 1:
+        stf = fieldLast(h.htFieldIndices.htstf);
+        break;
+    case 2:
+        stf = fieldLast(h.vhtFieldIndices.vhtstf);
+        break;
+    case 3:
+        stf = fieldLast(h.heSUFieldIndices.ranges[1]);
+        break;
+    case 4:
+        stf = fieldLast(h.heMUFieldIndices.ranges[1]);
+        break;
+    case 5:
+    case 6:
+        stf = fieldLast(h.ehtFieldIndices.ranges[1]);
+        break;
+    default:
+        return 0;
+    }
+    return stf + h.symbolLength;
+}
+
+std::int64_t oldestHeld(const RxStateHolder& h)
+{
+    return std::max<std::int64_t>(h.numSamplesAppended - h.historyLength + 1, 1);
+}
+
+}  // namespace
 
 void skipPPDU(ReceiveStep& step)
 {
-    step.holder.consumedIndex = std::max(step.holder.packetStart + 8 * step.symbol, step.work.detectionEnd);
+    if (fallBackToLegacyFormat(step)) return;
+    RxStateHolder& h = step.holder;
+    // Past its L-STF, so that the next detection window cannot find it again,
+    // but early enough to find a PPDU that began over its L-LTF or signalling.
+    h.consumedIndex = std::max({h.packetStart + 3 * step.symbol, step.work.detectionEnd, oldestHeld(h)});
+    h.prepareForNewFrame();
+}
+
+void resumeSearchInsideFailedPPDU(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    const std::int64_t resume = std::max({h.packetStart + inputSamples(step, preambleBeforeResumption(h)),
+                                          h.packetStart + 5 * step.symbol, step.work.detectionEnd, oldestHeld(h)});
+    h.consumedIndex = std::min(h.consumedIndex, resume);
+}
+
+void dropPPDU(ReceiveStep& step)
+{
+    resumeSearchInsideFailedPPDU(step);
     step.holder.prepareForNewFrame();
 }
 

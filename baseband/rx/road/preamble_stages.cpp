@@ -96,10 +96,29 @@ void estimateLegacyPreamble(ReceiveStep& step)
     if (step.options.noiselessInput != nullptr) estimateOnNoiselessInput(step, fs);
 }
 
+// The fast detector compares the window with itself one L-STF period
+// (0.8 us, a fifth of a symbol) later, in whole samples of the window: at an
+// input rate where the period is not a whole number of samples the L-STF
+// does not repeat at any lag, and the window is read at the nominal rate.
+bool wholeShortTrainingPeriod(const ReceiveStep& step)
+{
+    const double period = static_cast<double>(step.holder.symbolLength) / 5.0 / step.rateDivisor;
+    return std::fabs(period - std::round(period)) < 1e-9;
+}
+
 bool textIs(const coder::array<char, 2>& text, const char* word)
 {
     const std::size_t n = std::strlen(word);
     return static_cast<std::size_t>(text.numel()) == n && (n == 0 || std::memcmp(text.data(), word, n) == 0);
+}
+
+// The texts only a repeated L-SIG leads to.
+bool readAsRepeatedLSIG(const coder::array<char, 2>& text)
+{
+    for (const char* word : {"HE-SU", "HE-EXT-SU", "HE-MU", "HE-TB", "EHT-SU", "EHT-MU"}) {
+        if (textIs(text, word)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -175,15 +194,23 @@ StageOutcome runPacketDetection(ReceiveStep& step)
     }
     const std::int64_t start = h.demandStart;
     getFilledSymbolBuffer(h, w.window);
+    // Input samples per detection offset: 1, or 1 / v where the window is
+    // brought to the nominal rate first.
+    double inputPerOffset = 1.0;
     if (step.options.useStandardPacketDetector != 0) {
         w.bandwidthText = h.channelBandwidthText;
         ZD::wlanPacketDetect(w.window, w.bandwidthText, 1.0 / step.rateDivisor, w.detection);
     } else {
+        if (!wholeShortTrainingPeriod(step)) {
+            resampleSignals(step.instance, w.window, step.rateDivisor, step.options.bypassFIR != 0);
+            inputPerOffset = 1.0 / step.rateDivisor;
+        }
         FastPacketDetect(w.window, h.packetDetectionThreshold, h.detectionWork, w.detection);
     }
-    if (w.detection.numel() > 0 && w.detection[0] <= static_cast<double>(step.symbol)) {
+    const double offset = w.detection.numel() > 0 ? std::round(w.detection[0] * inputPerOffset) : 0.0;
+    if (w.detection.numel() > 0 && offset <= static_cast<double>(step.symbol)) {
         w.detectionEnd = h.consumedIndex;
-        h.consumedIndex = start + static_cast<std::int64_t>(w.detection[0]);
+        h.consumedIndex = start + static_cast<std::int64_t>(offset);
         h.isPacketDetected = true;
         h.isFineTimingDone = false;
         h.timer.set_packetDetected(now());
@@ -274,6 +301,8 @@ StageOutcome runFormatDetection(ReceiveStep& step)
     }
     getShiftedFilledSymbolBuffer(step.instance, h, step.options.resampleRatio, step.options.bypassFIR != 0,
                                  step.merge, nominalRate(h), -h.cfo, 0, w.window, w.formatWindow);
+    w.formatWindowEnd = h.consumedIndex;
+    w.legacyFallback = false;
     w.bandwidthText = h.channelBandwidthText;
     bool sigFailed = false;
     h.formatDetectionFailure =
@@ -282,6 +311,7 @@ StageOutcome runFormatDetection(ReceiveStep& step)
                              h.sigBits, h.ehtConfig, h.lsigRate, h.lsigLength, sigFailed, h.sigEVM);
     h.sigFailure.set_size(1);
     h.sigFailure[0] = sigFailed;
+    w.repeatedLSIG = readAsRepeatedLSIG(w.formatText);
     if (h.formatDetectionFailure || h.sigEVM > step.options.formatDetectionThreshold) {
         skipPPDU(step);
         return StageOutcome::Continue;
@@ -297,4 +327,35 @@ StageOutcome runFormatDetection(ReceiveStep& step)
     h.timer.set_formatDetected(now());
     writePreambleMeasurements(step);
     return step.options.returnAfterDetection != 0 ? StageOutcome::Return : StageOutcome::Continue;
+}
+
+bool fallBackToLegacyFormat(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    RxRoadWork& w = step.work;
+    // Past a passed HE-SIG-B or EHT-SIG check, or an HE SU HE-SIG-A that was
+    // read sound, the PPDU is HE or EHT beyond doubt.
+    const bool confirmed =
+        h.isHESIGBDecoded || h.isEHTSIGDecoded || (h.packetFormat == 3 && h.isHESIGADecoded);
+    if (!w.repeatedLSIG || w.legacyFallback || confirmed) return false;
+    w.legacyFallback = true;
+    w.bandwidthText = h.channelBandwidthText;
+    const bool failed =
+        legacyFormatDetect(step.instance, w.formatWindow, h.lltfChannelEstimate, h.noiseVariance, w.bandwidthText,
+                           step.options.trackingConfig, w.formatText, h.lsigBits, h.lsigRate, h.lsigLength, h.sigEVM);
+    bool extendedRange = false;
+    const std::uint8_t format = packetFormatOf(w.formatText, extendedRange);
+    if (failed || h.sigEVM > step.options.formatDetectionThreshold || format > 2) return false;
+    h.packetFormat = format;
+    h.isHEExtSU = false;
+    h.isHESIGADecoded = false;
+    h.isHESIGBDecoded = false;
+    h.isEHTSIGDecoded = false;
+    h.packetLength = -1;
+    h.hwPacketEnd = -1;
+    // The legacy stages start from the end of the format window.
+    h.demandEnd = -1;
+    h.consumedIndex = w.formatWindowEnd;
+    writePreambleMeasurements(step);
+    return true;
 }

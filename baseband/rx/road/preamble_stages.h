@@ -12,6 +12,15 @@ StageOutcome runSymbolTiming(ReceiveStep& step);
 StageOutcome runTimingRefinement(ReceiveStep& step);
 StageOutcome runFormatDetection(ReceiveStep& step);
 
+// A PPDU read as HE or EHT (a repeated L-SIG) whose later checks failed
+// before its HE or EHT signalling was confirmed (HE-SIG-A of HE SU, HE-SIG-B,
+// EHT-SIG), or whose HE format the road does not decode: once per PPDU it is read
+// again with the legacy tests alone on its format window and, when its L-SIG
+// is valid there and gives Non-HT, HT-MF or VHT, goes on as that format. A
+// legacy data symbol can look like an RL-SIG, and random bits pass the 4-bit
+// HE-SIG-A check one time in 16. True when it goes on.
+bool fallBackToLegacyFormat(ReceiveStep& step);
+
 // The margin of the fine-timing window on its late side: the standard packet
 // detector may fire up to half an L-STF period early, which the symmetric
 // margin does not cover.

@@ -34,5 +34,17 @@ enum class StageOutcome {
 // appended counts as consumed and the caller returns for more input.
 bool demandedWindowReady(RxStateHolder& holder, std::int64_t first, std::int64_t last);
 
-// Gives the PPDU up: the search resumes 8 symbols after its start.
+// Gives the PPDU up unreported: the search resumes 3 symbols after its start
+// (never before the end of the detection window that found it). A PPDU read
+// as HE or EHT is first tried as the legacy format its L-SIG describes.
 void skipPPDU(ReceiveStep& step);
+
+// After a PPDU whose data failed (reported with a failed FCS, or not decodable
+// at all): the search goes back to just after the PPDU's last short training
+// field, so that a PPDU starting inside the failed one's claimed span (behind
+// a cut or damaged burst) is still found. Never back before the detection
+// that found the failed PPDU, nor before the oldest sample the history holds,
+// nor ahead of where the search stands.
+void resumeSearchInsideFailedPPDU(ReceiveStep& step);
+// Gives the PPDU up after a failed data stage: the search resumes as above.
+void dropPPDU(ReceiveStep& step);

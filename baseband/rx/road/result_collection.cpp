@@ -67,6 +67,17 @@ void collectLegacyCSI(ReceiveStep& step, RxDecodingResults& r)
     legacyCSISubcarriers(step, r.legacyCSISubcarrierIndices);
 }
 
+bool anyMPDUFailed(const DecodedPPDU& d)
+{
+    for (int u = 0; u < d.numUsers; ++u) {
+        const DecodedUser& x = d.users[static_cast<std::size_t>(u)];
+        for (int k = 0; k < x.mpduCount; ++k) {
+            if (x.mpduFailed[k]) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 std::int16_t normalizeGuardIntervalNs(std::int16_t value)
@@ -114,6 +125,10 @@ void collectDecodedPPDU(ReceiveStep& step)
     r.residualCFO = d.residualCFO;
     r.totalCFO = h.cfo + d.residualCFO;
     r.sfo = d.sfo;
+    // A PPDU reported with a failed FCS may be a cut or damaged one whose
+    // claimed span hides the next PPDU: the search resumes inside it.
+    const std::int64_t windowEnd = h.consumedIndex;
+    if (anyMPDUFailed(d)) resumeSearchInsideFailedPPDU(step);
     writeReceiveSummary(step);
     r.decodingFinished = 1;
     r.noiseFloor = h.noiseFloor;
@@ -123,7 +138,7 @@ void collectDecodedPPDU(ReceiveStep& step)
     r.subcarrierSpacing =
         static_cast<float>(h.rateRatio) * (heOrEHT ? kHESubcarrierSpacing : kLegacySubcarrierSpacing);
     if (step.options.includeRawSignal != 0) {
-        accessHistoryBuffer(h, h.packetStart - step.options.rawSignalLeadingSamples, h.consumedIndex, r.rawSignal);
+        accessHistoryBuffer(h, h.packetStart - step.options.rawSignalLeadingSamples, windowEnd, r.rawSignal);
     }
     h.timer.set_resultsCollected(RxAcceleratorsShimming::getSystemTimeNS());
     r.timer = h.timer;

@@ -37,6 +37,13 @@ struct RxRoadWork {
     // Where the current PPDU's detection window ended: giving the PPDU up never
     // moves the search back before it, whatever timing adjustment is asked for.
     std::int64_t detectionEnd = 0;
+    // Where the current PPDU's format window ended; whether its format came
+    // from the repeated-L-SIG reading (HE or EHT), and whether it is being
+    // decoded as the legacy format its L-SIG describes after the HE or EHT
+    // stages refused it.
+    std::int64_t formatWindowEnd = 0;
+    bool repeatedLSIG = false;
+    bool legacyFallback = false;
     // Signalling and data stages.
     ZD::coder::array<creal32_T, 2> rotated;     // a window at the nominal rate, CFO removed
     ZD::coder::array<creal32_T, 2> dataField;   // rows of it a stage works on

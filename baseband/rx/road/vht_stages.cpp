@@ -224,7 +224,7 @@ StageOutcome runVHTDataMultiUser(ReceiveStep& step)
         d.residualCFO = estimateSFOAndResidualCFO(step.instance, w.phase, w.slope, h.vhtConfig, d.sfo);
     }
     if (!any) {
-        h.prepareForNewFrame();
+        dropPPDU(step);
         return StageOutcome::Continue;
     }
     finishVHT(step);
@@ -261,11 +261,11 @@ StageOutcome runVHTData(ReceiveStep& step)
                                    h.vhtConfig, step.options.trackingConfig, w.psdu, w.serviceCRC, w.seed,
                                    w.equalised3, w.phase, w.slope);
         } catch (const std::invalid_argument&) {
-            h.prepareForNewFrame();
+            dropPPDU(step);
             return StageOutcome::Continue;
         }
         if (w.psdu.numel() == 0) {
-            h.prepareForNewFrame();
+            dropPPDU(step);
             return StageOutcome::Continue;
         }
         storeUserMPDUs(step, user, w.psdu, true, DelimiterVariant::VHT);

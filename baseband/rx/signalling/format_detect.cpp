@@ -52,42 +52,12 @@ void rotateColumn(coder::array<creal32_T, 3>& z, int column)
 
 }  // namespace
 
-bool wlanFormatDetect_mod(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
-                          const coder::array<creal32_T, 3>& chanEst, float noiseVar, coder::array<char, 2>& cbw,
-                          const trackingRecoveryConfig& options, coder::array<char, 2>& format,
-                          coder::array<signed char, 1>& lsigBits, coder::array<creal32_T, 3>& preHEEstimate,
-                          coder::array<signed char, 1>& sigBits, ZD::wlanEHTRecoveryConfig& ehtConfig,
-                          double& rateIndex, double& length, bool& sigFailed, float& sigEVM)
+namespace {
+
+// The legacy tone plan of the bandwidth, built again only when it changes.
+void planLegacyTones(ZD::wlan::internal::FormatDetectWork& w, const coder::array<char, 2>& cbw)
 {
     using namespace ZD::wlan::internal;
-    lsigBits.set_size(0);
-    sigBits.set_size(0);
-    preHEEstimate.set_size(0, 1, 1);
-    rateIndex = 0.0;
-    length = 0.0;
-    sigEVM = 0.0f;
-    sigFailed = false;
-    ehtConfig.init(cbw);
-    ZD::wlan::internal::FormatDetectWork& w = rxDemodState(instance).formatDetect;
-    coder::array<double, 2>& ruSizes = w.ruSizes;
-    coder::array<double, 2>& ruIndices = w.ruIndices;
-    coder::array<double, 2>& allocation = w.allocation;
-    ruSizes.set_size(1, 8);
-    ruIndices.set_size(1, 8);
-    allocation.set_size(1, 1);
-    for (int i = 0; i < 8; ++i) {
-        ruSizes[i] = 26.0;
-        ruIndices[i] = 1.0;
-    }
-    allocation[0] = 1.0;
-    ehtConfig.set_RUSize(ruSizes);
-    ehtConfig.set_RUIndex(ruIndices);
-    ehtConfig.set_AllocationIndex(allocation);
-    ZD::config::assign(format, "Unknown");
-    // Only the 20 MHz multiples carry these formats.
-    const bool narrow = is(cbw, "CBW20") || is(cbw, "CBW40");
-    if (!narrow && !is(cbw, "CBW80") && !is(cbw, "CBW160") && !is(cbw, "CBW320")) return false;
-
     if (!w.planned || ZD::config::view(w.bandwidth) != ZD::config::view(cbw)) {
         w.nfft = vhtOFDMInfo(cbw, w.active, w.bins, w.binsCopy, w.dataPos, w.pilotPos, w.sampleRate, w.cp,
                              w.subchannels, w.tones);
@@ -95,33 +65,29 @@ bool wlanFormatDetect_mod(ZuvevuriruZedudored* instance, const coder::array<crea
         w.bandwidth = cbw;
         w.planned = true;
     }
+}
+
+// The legacy tests on the first three symbols (the tone plan made): the
+// L-SIG, then QBPSK in symbol 1 (HT-GF), 2 (HT-MF) or 3 (VHT), else Non-HT.
+bool legacyTests(ZuvevuriruZedudored* instance, ZD::wlan::internal::FormatDetectWork& w,
+                 const coder::array<creal32_T, 2>& samples, const coder::array<creal32_T, 3>& chanEst, float noiseVar,
+                 bool narrow, const trackingRecoveryConfig& options, coder::array<char, 2>& format,
+                 coder::array<signed char, 1>& lsigBits, double& rateIndex, double& length, float& sigEVM)
+{
+    using namespace ZD::wlan::internal;
     const double n = w.nfft, cp = w.cp, subchannels = w.subchannels, tones = w.tones;
-    const coder::array<double, 1>& bins = w.bins;
-    const coder::array<double, 1>& dataPos = w.dataPos;
-    const coder::array<double, 1>& pilotPos = w.pilotPos;
     const int symbolLength = static_cast<int>(80 * subchannels);
     const int antennas = samples.size(1);
-    if (samples.size(0) < 3 * symbolLength) return false;
-    if (samples.size(0) >= 4 * symbolLength && lsigRepeated(instance, samples, symbolLength)) {
-        bool lsigFailed = false;
-        const RepeatedLSIGOutputs out{format, lsigBits, preHEEstimate, sigBits, ehtConfig,
-                                      rateIndex, length, sigFailed, sigEVM};
-        if (detectRepeatedLSIGFormat(instance, samples, chanEst, noiseVar, cbw, options, subchannels, bins, pilotPos,
-                                     out, lsigFailed)) {
-            return lsigFailed;
-        }
-    }
-
     coder::array<creal32_T, 2>& three = w.three;
     three.set_size(3 * symbolLength, antennas);
     for (int r = 0; r < antennas; ++r) {
         for (int i = 0; i < 3 * symbolLength; ++i) three[i + three.size(0) * r] = samples[i + samples.size(0) * r];
     }
-    legacyOFDMDemodulate(instance, three, n, cp, subchannels, tones, bins, w.y);
-    pickRows(w.y, dataPos, w.yData);
-    pickRows(w.y, pilotPos, w.yPilots);
-    pickRows(chanEst, dataPos, w.estData);
-    pickRows(chanEst, pilotPos, w.estPilots);
+    legacyOFDMDemodulate(instance, three, n, cp, subchannels, tones, w.bins, w.y);
+    pickRows(w.y, w.dataPos, w.yData);
+    pickRows(w.y, w.pilotPos, w.yPilots);
+    pickRows(chanEst, w.dataPos, w.estData);
+    pickRows(chanEst, w.pilotPos, w.estPilots);
     c_commonPhaseErrorEstimate(w.yPilots, w.estPilots, w.reference, w.phases, w.expected);
     commonPhaseErrorCorrect(w.yData, w.phases, w.corrected);
     c_mergeSubchannels(w.corrected, w.estData, subchannels, w.merged, w.mergedEst);
@@ -155,4 +121,80 @@ bool wlanFormatDetect_mod(ZuvevuriruZedudored* instance, const coder::array<crea
         sigEVM = evmOf(instance, z, 1, w.evmValues);
     }
     return failed;
+}
+
+bool carriesLegacyFormats(const coder::array<char, 2>& cbw, bool& narrow)
+{
+    narrow = is(cbw, "CBW20") || is(cbw, "CBW40");
+    return narrow || is(cbw, "CBW80") || is(cbw, "CBW160") || is(cbw, "CBW320");
+}
+
+}  // namespace
+
+bool wlanFormatDetect_mod(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
+                          const coder::array<creal32_T, 3>& chanEst, float noiseVar, coder::array<char, 2>& cbw,
+                          const trackingRecoveryConfig& options, coder::array<char, 2>& format,
+                          coder::array<signed char, 1>& lsigBits, coder::array<creal32_T, 3>& preHEEstimate,
+                          coder::array<signed char, 1>& sigBits, ZD::wlanEHTRecoveryConfig& ehtConfig,
+                          double& rateIndex, double& length, bool& sigFailed, float& sigEVM)
+{
+    using namespace ZD::wlan::internal;
+    lsigBits.set_size(0);
+    sigBits.set_size(0);
+    preHEEstimate.set_size(0, 1, 1);
+    rateIndex = 0.0;
+    length = 0.0;
+    sigEVM = 0.0f;
+    sigFailed = false;
+    ehtConfig.init(cbw);
+    ZD::wlan::internal::FormatDetectWork& w = rxDemodState(instance).formatDetect;
+    coder::array<double, 2>& ruSizes = w.ruSizes;
+    coder::array<double, 2>& ruIndices = w.ruIndices;
+    coder::array<double, 2>& allocation = w.allocation;
+    ruSizes.set_size(1, 8);
+    ruIndices.set_size(1, 8);
+    allocation.set_size(1, 1);
+    for (int i = 0; i < 8; ++i) {
+        ruSizes[i] = 26.0;
+        ruIndices[i] = 1.0;
+    }
+    allocation[0] = 1.0;
+    ehtConfig.set_RUSize(ruSizes);
+    ehtConfig.set_RUIndex(ruIndices);
+    ehtConfig.set_AllocationIndex(allocation);
+    ZD::config::assign(format, "Unknown");
+    // Only the 20 MHz multiples carry these formats.
+    bool narrow = false;
+    if (!carriesLegacyFormats(cbw, narrow)) return false;
+    planLegacyTones(w, cbw);
+    const int symbolLength = static_cast<int>(80 * w.subchannels);
+    if (samples.size(0) < 3 * symbolLength) return false;
+    if (samples.size(0) >= 4 * symbolLength && lsigRepeated(instance, samples, symbolLength)) {
+        bool lsigFailed = false;
+        const RepeatedLSIGOutputs out{format, lsigBits, preHEEstimate, sigBits, ehtConfig,
+                                      rateIndex, length, sigFailed, sigEVM};
+        if (detectRepeatedLSIGFormat(instance, samples, chanEst, noiseVar, cbw, options, w.subchannels, w.bins,
+                                     w.pilotPos,
+                                     out, lsigFailed)) {
+            return lsigFailed;
+        }
+    }
+    return legacyTests(instance, w, samples, chanEst, noiseVar, narrow, options, format, lsigBits, rateIndex, length,
+                       sigEVM);
+}
+
+bool legacyFormatDetect(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
+                        const coder::array<creal32_T, 3>& chanEst, float noiseVar, const coder::array<char, 2>& cbw,
+                        const trackingRecoveryConfig& options, coder::array<char, 2>& format,
+                        coder::array<signed char, 1>& lsigBits, double& rateIndex, double& length, float& sigEVM)
+{
+    ZD::config::assign(format, "Unknown");
+    sigEVM = 0.0f;
+    bool narrow = false;
+    if (!carriesLegacyFormats(cbw, narrow)) return false;
+    ZD::wlan::internal::FormatDetectWork& w = rxDemodState(instance).formatDetect;
+    planLegacyTones(w, cbw);
+    if (samples.size(0) < 3 * static_cast<int>(80 * w.subchannels)) return false;
+    return legacyTests(instance, w, samples, chanEst, noiseVar, narrow, options, format, lsigBits, rateIndex, length,
+                       sigEVM);
 }

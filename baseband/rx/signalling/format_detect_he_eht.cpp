@@ -125,6 +125,27 @@ void legacyEstimateOnPreEHTScale(const coder::array<creal32_T, 3>& chanEst, doub
     }
 }
 
+// How far the second symbol of `two` is a copy of the first: the magnitude
+// of their normalised inner product, 1 for an exact copy (at any phase), NaN
+// for silence. An RL-SIG gives about snr / (1 + snr) (0.6 at 1.8 dB); the
+// first data symbol of a 6 Mbit/s legacy PPDU, BPSK on the same pilots, gave
+// at most 0.51 over 508 frames (mostly below 0.4).
+double copySimilarity(const coder::array<creal32_T, 1>& two, int symbolLength)
+{
+    double re = 0.0, im = 0.0, first = 0.0, second = 0.0;
+    for (int i = 0; i < symbolLength; ++i) {
+        const creal32_T a = two[i], b = two[symbolLength + i];
+        re += static_cast<double>(a.re) * b.re + static_cast<double>(a.im) * b.im;
+        im += static_cast<double>(a.im) * b.re - static_cast<double>(a.re) * b.im;
+        first += static_cast<double>(a.re) * a.re + static_cast<double>(a.im) * a.im;
+        second += static_cast<double>(b.re) * b.re + static_cast<double>(b.im) * b.im;
+    }
+    return std::hypot(re, im) / std::sqrt(first * second);
+}
+
+// The least similarity of the two symbols for a repeated L-SIG.
+constexpr double kRepetitionSimilarity = 0.6;
+
 }  // namespace
 
 bool lsigRepeated(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples, int symbolLength)
@@ -152,7 +173,7 @@ bool lsigRepeated(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2
     int p2 = 0;
     while (p2 < count && m[p2] != rest) ++p2;
     const int gap = ((p2 - p1) % symbolLength + symbolLength) % symbolLength;
-    return gap == 0;
+    return gap == 0 && copySimilarity(w.twoSymbols, symbolLength) >= kRepetitionSimilarity;
 }
 
 bool detectRepeatedLSIGFormat(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,

@@ -15,7 +15,10 @@ namespace ZD::wlan::internal {
 
 // True when the two largest peaks of the cross-correlation of the first
 // symbol with the first two symbols (summed over the antennas) lie a whole
-// symbol of `symbolLength` samples apart. The samples hold at least two symbols.
+// symbol of `symbolLength` samples apart and the second symbol is close to a
+// copy of the first (normalised inner product of magnitude 0.6 or more; where
+// the peaks fall alone is passed by one legacy data symbol in a few). The
+// samples hold at least two symbols.
 bool lsigRepeated(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples, int symbolLength);
 
 // What the repeated-L-SIG branch writes; the legacy tests decide when it

@@ -38,4 +38,14 @@ void repeatPerSubchannel(const Pattern& pattern, int subchannels, coder::array<T
 void modulateCyclicField(coder::internal::fft::fftw::FftPlanState& plans, const coder::array<creal_T, 3>& mapped,
                          double osf, double gain, int firstSample, int fieldLength, coder::array<creal_T, 2>& y);
 
+// The same cyclic field at any rate f times the nominal one (f > 0), where an
+// f N point transform does not exist: the band-limited symbol evaluated at
+// the sample times themselves. Per chain `gain` times `fieldLength` samples,
+// sample n at n / f nominal samples after nominal sample `firstSample` of the
+// symbol; subcarriers at or beyond the band edge of the rate (|k| >= f N / 2)
+// are left out. For a whole, even f N it equals modulateCyclicField to
+// rounding.
+void sampleCyclicField(const coder::array<creal_T, 3>& mapped, double f, double gain, double firstSample,
+                       int fieldLength, coder::array<creal_T, 2>& y);
+
 }  // namespace ZD::wlan::internal

@@ -1,8 +1,6 @@
 #include "baseband/tx/fields_eht/eht_l_ltf.h"
 
 #include <cmath>
-#include <stdexcept>
-#include <string>
 
 #include "baseband/config/formats/channel_bandwidth.h"
 #include "baseband/tx/fields/l_ltf.h"
@@ -16,18 +14,19 @@ void ehtLLTF(coder::internal::fft::fftw::FftPlanState& plans, const EHTMUConfig&
 {
     double subchannels = 1.0;
     const int n = static_cast<int>(cbw2nfft(cfg.ChannelBandwidth, subchannels));
-    const double rate = osf > 1.0 ? osf : 1.0;
-    const double points = n * rate;
-    if (!std::isfinite(points) || points != std::trunc(points) || std::fmod(points, 2.0) != 0.0) {
-        throw std::invalid_argument("EHT L-LTF: oversampling factor " + std::to_string(osf) + " gives " +
-                                    std::to_string(points) + "-point symbols");
-    }
     coder::array<creal_T, 1> symbol;
     repeatPerSubchannel(kLegacyLTFPattern, static_cast<int>(subchannels), symbol);
     coder::array<creal_T, 3> mapped;
-    const double gain = ehtPreEHTFieldMap(symbol, 52.0 * subchannels, cfg, mapped);
-    const int length = static_cast<int>(points);
-    modulateCyclicField(plans, mapped, rate, gain * std::sqrt(52.0 / 56.0), length / 2, 2 * length + length / 2, y);
+    const double gain = ehtPreEHTFieldMap(symbol, 52.0 * subchannels, cfg, mapped) * std::sqrt(52.0 / 56.0);
+    const double points = n * osf;
+    if (osf >= 1.0 && points == std::trunc(points) && std::fmod(points, 2.0) == 0.0) {
+        const int length = static_cast<int>(points);
+        modulateCyclicField(plans, mapped, osf, gain, length / 2, 2 * length + length / 2, y);
+        return;
+    }
+    // Any other rate: 2.5 symbols' worth of samples, rounded, from the middle
+    // of the symbol (the prefix is its second half).
+    sampleCyclicField(mapped, osf, gain, n / 2.0, static_cast<int>(std::round(2.5 * points)), y);
 }
 
 }  // namespace ZD::wlan::internal

@@ -3,9 +3,9 @@
 // symbols (160 samples per subchannel and transmit chain). The receiver's
 // timing references are the same field of one chain without puncturing, at
 // the nominal rate or oversampled: the 320 MHz one at 1 and 1.25 times, and
-// that of any EHT bandwidth at a given factor (a factor of 1 or below gives
-// the nominal rate; one whose symbol or prefix length is not a whole, even
-// number of samples is refused with std::invalid_argument).
+// that of any EHT bandwidth at any positive factor (one whose symbol is not a
+// whole, even number of samples, or below 1, is evaluated at the sample
+// times themselves, without the band beyond the rate's edge).
 #pragma once
 
 #include "baseband/config/formats/config_eht.h"
@@ -17,7 +17,8 @@ class ZuvevuriruZedudored;
 
 namespace ZD::wlan::internal {
 
-// The field at `osf` times the nominal rate: 2.5 x N x osf samples per chain.
+// The field at `osf` (> 0) times the nominal rate: 2.5 x N x osf samples per
+// chain, rounded.
 void ehtLLTF(coder::internal::fft::fftw::FftPlanState& plans, const EHTMUConfig& cfg, double osf,
              coder::array<creal_T, 2>& y);
 

@@ -77,33 +77,39 @@ TEST(SymbolTimingTest, TransmitRoadFieldsAreTimedAtEveryBandwidth)
     }
 }
 
-TEST(SymbolTimingTest, ReferencesExistOnlyWhereTheyCanBeBuilt)
+TEST(SymbolTimingTest, EveryRatioOfAnEHTBandwidthIsTimed)
 {
     ZuvevuriruZedudored engine;
     coder::array<creal32_T, 2> zeros;
-    zeros.set_size(4000, 1);  // longer than every reference
+    zeros.set_size(7000, 1);  // longer than every reference
     for (creal32_T& v : zeros) v = {0.0F, 0.0F};
     struct Case {
         const char* cbw;
         double ratio;
         bool timed;
+        int onTheSpotLength;  // of the reference built on the spot; 0: a stored one
     };
     const Case cases[] = {
-        {"CBW20", 0.66, true},   {"CBW20", 0.655, true}, {"CBW20", 0.669, true}, {"CBW20", 0.8, true},
-        {"CBW20", 0.1, true},    {"CBW40", 0.25, true},  {"CBW80", 0.2, true},
-        {"CBW20", 0.65, false},  // no reference at this rate: refused, not a zero reference
-        {"CBW20", 0.67, false},  {"CBW20", 0.3, false},
-        {"CBW80", 0.1, false},   // 800 MHz input
-        {"CBW320", 1.0, true},   {"CBW320", 0.8, true},
-        {"CBW320", 0.66, false},  // 480 MHz input
-        {"CBW10", 1.0, false},
+        {"CBW20", 0.66, true, 0},     {"CBW20", 0.655, true, 0},    {"CBW20", 0.669, true, 0},
+        {"CBW20", 0.8, true, 0},      {"CBW20", 0.1, true, 0},      {"CBW40", 0.25, true, 0},
+        {"CBW80", 0.2, true, 0},      {"CBW320", 1.0, true, 0},     {"CBW320", 0.8, true, 0},
+        // Outside the stored ratios (the 0.66 test is strict) or above 400 MHz
+        // of input: built on the spot, 2.5 symbols at the input rate.
+        {"CBW20", 0.65, true, 246},   {"CBW20", 0.67, true, 239},   {"CBW20", 20.0 / 26.0, true, 208},
+        {"CBW20", 0.3, true, 533},    {"CBW80", 0.1, true, 6400},   {"CBW320", 0.66, true, 3879},
+        {"CBW80", 1.25, true, 512},   {"CBW10", 1.0, false, 0},
     };
+    const FineTimingReferences& references = rxStreamState(&engine).timingReferences;
     for (const Case& c : cases) {
         EXPECT_EQ(!timing(engine, zeros, c.cbw, c.ratio).empty(), c.timed) << c.cbw << " at " << c.ratio;
+        if (c.onTheSpotLength > 0) {
+            EXPECT_EQ(references.onTheSpot.size(0), c.onTheSpotLength) << c.cbw << " at " << c.ratio;
+            EXPECT_EQ(references.onTheSpotRatio, c.ratio);
+        }
     }
-    EXPECT_TRUE(rxStreamState(&engine).timingReferences.built);
+    EXPECT_TRUE(references.built);
     fastSymbolTimingEstimate_init(&engine);
-    EXPECT_FALSE(rxStreamState(&engine).timingReferences.built);
+    EXPECT_FALSE(references.built);
 }
 
 TEST(SymbolTimingTest, WindowLengthsAndEqualPeaks)

@@ -13,6 +13,7 @@
 
 #include "baseband/config/formats/recovery_config_eht.h"
 #include "baseband/rx/frontend/rx_stream_state.h"
+#include "baseband/rx/road/data_stage_tools.h"
 #include "baseband/rx/road/rx_decoding_results.h"
 #include "tests/baseband/rx/road/he_eht_road_support.h"
 
@@ -87,10 +88,11 @@ TEST(EHTSIGStage, SoundingPacketEndsWithItsExtension)
     }
 }
 
-TEST(EHTSIGStage, FailedCheckSkipsThePacket)
+TEST(EHTSIGStage, FailedCheckFallsBackToTheLegacyReading)
 {
-    // The EHT-SIG replaced by a copy of the L-SIG: its check fails, the packet
-    // is passed over and nothing of it is kept.
+    // The EHT-SIG replaced by a copy of the L-SIG: its check fails, nothing of
+    // the EHT reading is kept, and the packet goes on as the 6 Mbit/s Non-HT
+    // PPDU its valid L-SIG describes (its length the L-SIG's).
     ZuvevuriruZedudored tx;
     Samples wave = ehtSU(tx, 20, 5, 400);
     for (std::size_t i = 0; i < 80; ++i) wave[640 + i] = wave[320 + i];
@@ -100,8 +102,10 @@ TEST(EHTSIGStage, FailedCheckSkipsThePacket)
     engine.PPDUSignal2Frame(he_eht_road::quietAir(wave, 600), &p, &results);
     const RxStateHolder& h = rxStreamState(&engine).holder;
     EXPECT_FALSE(h.isEHTSIGDecoded);
-    EXPECT_EQ(h.packetLength, -1);
-    EXPECT_EQ(h.packetFormat, 255);
+    EXPECT_EQ(h.packetFormat, 0);
+    EXPECT_EQ(h.lsigRate, 0.0);
+    EXPECT_TRUE(h.isNonHTSIGDecoded);
+    EXPECT_EQ(h.packetLength, fieldLast(h.nonHTFieldIndices.data));
 }
 
 TEST(EHTSIGStage, AFailedUserFieldKeepsItsPlace)

@@ -158,8 +158,24 @@ TEST(FormatDetectHEEHT, RepetitionTest)
     // L-SIG and RL-SIG are a repetition, L-LTF's second half and L-SIG are not.
     EXPECT_TRUE(ZD::wlan::internal::lsigRepeated(&engine, sig_test::window(x, 320, 160), 80));
     EXPECT_FALSE(ZD::wlan::internal::lsigRepeated(&engine, sig_test::window(x, 240, 160), 80));
-    // Silence counts as repeated (every normalised value is not a number).
-    EXPECT_TRUE(ZD::wlan::internal::lsigRepeated(&engine, sig_test::window(Samples(), 0, 160), 80));
+    // Silence is no copy of anything.
+    EXPECT_FALSE(ZD::wlan::internal::lsigRepeated(&engine, sig_test::window(Samples(), 0, 160), 80));
+    // The L-SIG followed by a weaker copy of itself: repeated. Followed by a
+    // mix of it with twice as strong noise (a likeness of about 0.45, where
+    // the correlation peaks still fall a symbol apart): not repeated.
+    std::mt19937 rng(5);
+    std::normal_distribution<float> g(0.0F, 1.0F);
+    coder::array<creal32_T, 2> copy = sig_test::window(x, 320, 160);
+    coder::array<creal32_T, 2> mixed = copy;
+    double power = 0.0;
+    for (int i = 0; i < 80; ++i) power += copy[i].re * copy[i].re + copy[i].im * copy[i].im;
+    const float sigma = static_cast<float>(std::sqrt(power / 80.0 / 2.0)) * 2.0F;
+    for (int i = 0; i < 80; ++i) {
+        copy[80 + i] = {copy[i].re * 0.5F, copy[i].im * 0.5F};
+        mixed[80 + i] = {mixed[i].re + sigma * g(rng), mixed[i].im + sigma * g(rng)};
+    }
+    EXPECT_TRUE(ZD::wlan::internal::lsigRepeated(&engine, copy, 80));
+    EXPECT_FALSE(ZD::wlan::internal::lsigRepeated(&engine, mixed, 80));
 }
 
 TEST(FormatDetectHEEHT, FailedSIGFieldsAreReported)

@@ -215,7 +215,15 @@ TEST_F(PreEHTFields, LongTrainingTimingReferences)
     wi::ehtLLTF(&engine, su("CBW20"), plain);
     ASSERT_EQ(once.size(0), plain.size(0));
     for (int t = 0; t < once.size(0); ++t) EXPECT_NEAR(std::abs(sample(once, t, 0) - sample(plain, t, 0)), 0.0, 1e-12);
-    EXPECT_THROW(wi::ehtLLTF(&engine, tmpl, 1.01, twice), std::invalid_argument);
+    // At 1.2 times the rate (24 MHz) no 76.8-point transform exists: the
+    // field sampled at those times has 192 samples, every sixth one the
+    // nominal field's sample five nominal samples on.
+    array<creal_T, 2> at24;
+    wi::ehtLLTF(&engine, tmpl, 1.2, at24);
+    ASSERT_EQ(at24.size(0), 192);
+    for (int j = 0; j < 32; ++j) {
+        EXPECT_NEAR(std::abs(sample(at24, 6 * j, 0) - sample(plain, 5 * j, 0)), 0.0, 1e-12) << j;
+    }
 }
 
 TEST(EHTLSIG, LengthAndBitsFromTheTransmitTime)

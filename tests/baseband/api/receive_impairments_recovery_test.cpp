@@ -1,0 +1,196 @@
+// Recovery after a damaged start: a PPDU cut short and followed at once by a
+// whole copy of itself, for every format. The cut PPDU fails (its SIG check,
+// its FCS, or its claimed length runs into the copy); the search must then
+// resume inside its span, so that the copy is found and decoded once.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "receive_test_support.h"
+
+namespace {
+
+using namespace rx_api_test;
+
+struct CutCase {
+    const char* name;
+    std::uint8_t format;
+    std::uint16_t cbw;
+    std::uint8_t mcs;
+    std::uint8_t coding;
+    std::vector<std::uint8_t> allocation;  // MU formats: the RU allocation, one user
+    std::vector<double> cuts;
+};
+
+std::vector<std::uint8_t> payload(std::uint8_t salt) { return tx_test::mpdu(300, salt); }
+
+// The PPDU's waveform (unit scale), one user with one MPDU.
+std::vector<cf> wave(const CutCase& c, const std::vector<std::uint8_t>& mpdu)
+{
+    BasebandTxModulationParameters p = tx_test::params(c.format, c.mcs);
+    p.cbw = c.cbw;
+    p.samplingRate = c.cbw * 1e6;
+    p.coding = {c.coding};
+    if (!c.allocation.empty()) p.allocationIndex = c.allocation;
+    if (c.format >= 5) p.ehtLTFType = 4;
+    BasebandWrapper w;
+    std::vector<cf> x;
+    std::string refusal;
+    w.frame2BasebandSignal(std::vector<std::vector<std::vector<std::uint8_t>>>{{mpdu}}, p, &x, nullptr, &refusal);
+    EXPECT_EQ(refusal, "");
+    for (cf& v : x) v *= kPeak;
+    return x;
+}
+
+// The MPDUs a run reported, good and flagged, as (octets, failed).
+struct Reported {
+    std::vector<std::vector<std::uint8_t>> good;
+    int flagged = 0;
+    int ppdus = 0;
+};
+
+Reported receive(const std::vector<cf>& x, std::uint16_t cbw)
+{
+    BasebandWrapper rx;
+    Reported out;
+    for (const auto& r : reported(rx.basebandSignal2Frame(x.data(), static_cast<std::uint32_t>(x.size()), 1,
+                                                          rxParams(cbw, 0)))) {
+        ++out.ppdus;
+        for (std::size_t u = 0; u < r->mpdus.size(); ++u) {
+            for (std::size_t j = 0; j < r->mpdus[u].size(); ++j) {
+                if (r->mpduFailed[u][j]) {
+                    ++out.flagged;
+                } else {
+                    out.good.push_back(r->mpdus[u][j]);
+                }
+            }
+        }
+    }
+    return out;
+}
+
+// Where the first PPDU is cut, as fractions of its length: inside its data
+// field unless a case says otherwise.
+const std::vector<double> kInData = {0.4, 0.65, 0.8, 0.9};
+
+const CutCase kCutCases[] = {
+    {"Non-HT 6 Mbit/s", 0, 20, 0, 0, {}, kInData},
+    {"Non-HT 54 Mbit/s", 0, 20, 7, 0, {}, kInData},
+    {"Non-HT 54 Mbit/s, cut in its L-SIG", 0, 20, 7, 0, {}, {0.25}},
+    {"HT MCS 3", 1, 20, 3, 0, {}, kInData},
+    {"VHT 80 MHz MCS 4", 2, 80, 4, 0, {}, kInData},
+    {"HE SU MCS 5", 3, 20, 5, 0, {}, kInData},
+    {"HE MU one 242-tone RU", 4, 20, 3, 0, {192}, kInData},
+    {"EHT SU 160 MHz LDPC", 5, 160, 4, 1, {}, kInData},
+    {"EHT MU one 242-tone RU", 6, 20, 3, 1, {64}, {0.4, 0.65, 0.8}},
+};
+
+TEST(ReceiveImpairmentsRecovery, ACutPPDUDoesNotHideTheCopyBehindIt)
+{
+    for (const CutCase& c : kCutCases) {
+        const std::vector<std::uint8_t> mpdu = payload(c.format);
+        const std::vector<cf> x = wave(c, mpdu);
+        ASSERT_FALSE(x.empty()) << c.name;
+        for (const double f : c.cuts) {
+            SCOPED_TRACE(std::string(c.name) + ", cut at " + std::to_string(f));
+            Stream s;
+            s.idle(400 * c.cbw / 20);
+            s.ppdu(std::vector<cf>(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(f * double(x.size()))));
+            s.ppdu(x);
+            s.idle(600 * c.cbw / 20);
+            const Reported r = receive(s.samples, c.cbw);
+            // The copy exactly once; the cut PPDU at most flagged.
+            EXPECT_EQ(r.good.size(), 1U);
+            EXPECT_TRUE(r.good.empty() || r.good[0] == withFCS(mpdu));
+            EXPECT_LE(r.ppdus, 2);
+        }
+    }
+}
+
+// A replayed recording of twelve frames, 40 us apart, handed over in blocks:
+// one 2 ms frame is cut short after 300 us (its claimed span covers the next
+// eight frames), one has its data overwritten by noise. Only those two are
+// lost, every other frame is decoded once, in order.
+TEST(ReceiveImpairmentsRecovery, DamagedBurstsInARecordingLoseOnlyThemselves)
+{
+    BasebandWrapper tx;
+    constexpr int kFrames = 12, kCut = 3, kNoisy = 7;
+    Stream s;
+    s.idle(600);
+    std::vector<std::vector<std::uint8_t>> expected;
+    for (int k = 0; k < kFrames; ++k) {
+        const bool longFrame = k == kCut;
+        auto p = tx_test::params(k % 3 == 1 ? 1 : 0, longFrame ? 0 : static_cast<std::uint8_t>(k % 4 + 2));
+        p.scramblerSeed = static_cast<std::uint8_t>(11 + k);
+        const std::vector<std::uint8_t> mpdu = tx_test::mpdu(longFrame ? 1500 : 120 + 10 * k, static_cast<std::uint8_t>(k));
+        std::vector<cf> x;
+        tx.frame2BasebandSignal(mpdu, p, &x, nullptr);
+        for (cf& v : x) v *= kPeak;
+        if (k == kCut) {
+            x.resize(6000);  // 300 us of a 2 ms frame
+        } else if (k == kNoisy) {
+            replaceByNoise(x, 800, x.size(), 3);
+        } else {
+            expected.push_back(withFCS(mpdu));
+        }
+        s.ppdu(x);
+        s.idle(800);
+    }
+    s.idle(40000);  // the channel stays idle past the cut frame's claimed end
+    BasebandWrapper rx;
+    std::vector<std::vector<std::uint8_t>> good;
+    int flagged = 0;
+    constexpr std::size_t kBlock = 4096;
+    for (std::size_t at = 0; at < s.samples.size(); at += kBlock) {
+        BasebandRxDecodingParameters q = rxParams(20, static_cast<std::int64_t>(at));
+        const auto n = static_cast<std::uint32_t>(std::min(kBlock, s.samples.size() - at));
+        for (const auto& r : reported(rx.basebandSignal2Frame(s.samples.data() + at, n, 1, q))) {
+            for (std::size_t j = 0; j < r->mpdus[0].size(); ++j) {
+                if (r->mpduFailed[0][j]) {
+                    ++flagged;
+                } else {
+                    good.push_back(r->mpdus[0][j]);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(good, expected);
+    EXPECT_LE(flagged, 2);
+}
+
+// 6 Mbit/s Non-HT frames whose first data symbol passed the old repetition
+// test (correlation peaks a symbol apart) and whose next two symbols then
+// passed the 4-bit HE-SIG-A check: each was taken for HE and dropped. Every
+// one decodes as the legacy frame its valid L-SIG describes.
+TEST(ReceiveImpairmentsRecovery, LegacyFramesThatLookLikeHEAreDecoded)
+{
+    struct Frame {
+        int octets;
+        std::uint8_t seed;
+    };
+    std::vector<Frame> frames = {{24, 68}, {60, 41}, {300, 117}, {1000, 41}, {1500, 89}};
+    // And every scrambler seed at one length (seed 41 among them tripped it).
+    for (int seed = 1; seed <= 127; ++seed) frames.push_back({100, static_cast<std::uint8_t>(seed)});
+    BasebandWrapper tx;
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(std::to_string(f.octets) + " octets, seed " + std::to_string(f.seed));
+        auto p = tx_test::params(0, 0);
+        p.scramblerSeed = f.seed;
+        const std::vector<std::uint8_t> mpdu = tx_test::mpdu(f.octets, 3);
+        std::vector<cf> wave;
+        tx.frame2BasebandSignal(mpdu, p, &wave, nullptr);
+        ASSERT_FALSE(wave.empty());
+        BasebandWrapper rx;
+        const auto results = decodeAlone(rx, wave, 20);
+        EXPECT_EQ(results.size(), 1U);
+        if (results.size() != 1 || results[0]->mpdus.size() != 1 || results[0]->mpdus[0].size() != 1) {
+            ADD_FAILURE() << "not decoded as one legacy frame";
+            continue;
+        }
+        EXPECT_EQ(results[0]->packetFormat, 0);
+        EXPECT_TRUE(fcsMatches(results[0]->mpdus[0][0]));
+        EXPECT_EQ(results[0]->mpdus[0][0], withFCS(mpdu));
+    }
+}
+
+}  // namespace
