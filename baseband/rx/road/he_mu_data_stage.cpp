@@ -87,8 +87,10 @@ void decodeUser(ReceiveStep& step, const MUFieldRows& rows, const ZD::wlanHEReco
             }
         }
     }
+    w.equalisedCsi3.set_size(nd, n, nss);
+    placeDataToneCsi(w.heEhtEqualise.csi, w.dataPositions, 0, n, w.equalisedCsi3);
 
-    offsets = recoverUserData(step, g, user, w.equalised3, w.phase, w.slope);
+    offsets = recoverUserData(step, g, user, w.equalised3, w.equalisedCsi3, w.phase, w.slope);
     describeUser(user, g.MCS, g.NumSpaceTimeStreams, w.active);
 }
 

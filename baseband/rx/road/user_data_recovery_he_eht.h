@@ -23,17 +23,23 @@ struct ResidualOffsets {
     float sfo = 0;
 };
 
-// `equalised` holds the user's data tones [data tones x symbols x streams];
-// `phase` and `slope` one entry per symbol; the user's CSI cells hold the
-// channel estimates the symbols were equalised with (they scale the
-// preamble's noise variance to that of the equalised symbols). The user's EVM, scrambler state
+// `equalised` holds the user's data tones [data tones x symbols x streams]
+// and `csi` the equaliser's CSI of each of them (the same shape), which
+// weights every tone's soft values against the preamble's noise variance;
+// `phase` and `slope` one entry per symbol. The user's EVM, scrambler state
 // and MPDUs are written; the offsets are returned for the caller to report.
 ResidualOffsets recoverUserData(ReceiveStep& step, const ZD::wlanHERecoveryConfig& cfg, DecodedUser& user,
-                                ZD::coder::array<creal32_T, 3>& equalised, const ZD::coder::array<float, 1>& phase,
-                                const ZD::coder::array<float, 1>& slope);
+                                ZD::coder::array<creal32_T, 3>& equalised, const ZD::coder::array<float, 3>& csi,
+                                const ZD::coder::array<float, 1>& phase, const ZD::coder::array<float, 1>& slope);
 ResidualOffsets recoverUserData(ReceiveStep& step, const ZD::wlanEHTRecoveryConfig& cfg, DecodedUser& user,
-                                ZD::coder::array<creal32_T, 3>& equalised, const ZD::coder::array<float, 1>& phase,
-                                const ZD::coder::array<float, 1>& slope);
+                                ZD::coder::array<creal32_T, 3>& equalised, const ZD::coder::array<float, 3>& csi,
+                                const ZD::coder::array<float, 1>& phase, const ZD::coder::array<float, 1>& slope);
+
+// The CSI of the data tones (1-based `positions` among the CSI's rows
+// [tones x streams]) for symbols offset .. offset + symbols - 1 of `out`
+// [data tones x its symbols x streams], which the caller has sized.
+void placeDataToneCsi(const ZD::coder::array<float, 2>& csi, const ZD::coder::array<double, 1>& positions, int offset,
+                      int symbols, ZD::coder::array<float, 3>& out);
 
 // The user's MCS, space-time streams and CSI tone numbers (the active tones
 // of its RU).
