@@ -87,10 +87,10 @@ void decodeUser(ReceiveStep& step, const MUFieldRows& rows, const ZD::wlanHEReco
             }
         }
     }
-    w.equalisedCsi3.set_size(nd, n, nss);
-    placeDataToneCsi(w.heEhtEqualise.csi, w.dataPositions, 0, n, w.equalisedCsi3);
+    w.toneWeights3.set_size(nd, n, nss);
+    placeDataToneWeights(w.heEhtEqualise.csi, h.noiseVariance, w.dataPositions, 0, n, w.toneWeights3);
 
-    offsets = recoverUserData(step, g, user, w.equalised3, w.equalisedCsi3, w.phase, w.slope);
+    offsets = recoverUserData(step, g, user, w.equalised3, w.toneWeights3, w.phase, w.slope);
     describeUser(user, g.MCS, g.NumSpaceTimeStreams, w.active);
 }
 

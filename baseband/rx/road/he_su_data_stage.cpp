@@ -83,7 +83,7 @@ void equaliseSegments(ReceiveStep& step, std::int64_t origin, double symbolLengt
         ZD::heEqualizeCombine(demodulated, estimate, noise, &cfg, w.heEhtEqualise, equalised);
         if (i == 0) {
             w.equalised3.set_size(nd, total, equalised.size(2));
-            w.equalisedCsi3.set_size(nd, total, equalised.size(2));
+            w.toneWeights3.set_size(nd, total, equalised.size(2));
         }
         const int rows = equalised.size(0), nsym = equalised.size(1), nss = equalised.size(2);
         if (nsym != n || nss != w.equalised3.size(2) || phase.numel() < n || slope.numel() < n) {
@@ -97,7 +97,7 @@ void equaliseSegments(ReceiveStep& step, std::int64_t origin, double symbolLengt
                 }
             }
         }
-        placeDataToneCsi(w.heEhtEqualise.csi, w.dataPositions, offset, n, w.equalisedCsi3);
+        placeDataToneWeights(w.heEhtEqualise.csi, noise, w.dataPositions, offset, n, w.toneWeights3);
         for (int s = 0; s < n; ++s) {
             w.phase[offset + s] = phase[s];
             w.slope[offset + s] = slope[s];
@@ -158,7 +158,7 @@ StageOutcome runHESUData(ReceiveStep& step)
             equaliseSegments(step, origin, fft + cp, user);
             if (!bypass) {
                 const ResidualOffsets o =
-                    recoverUserData(step, cfg, user, w.equalised3, w.equalisedCsi3, w.phase, w.slope);
+                    recoverUserData(step, cfg, user, w.equalised3, w.toneWeights3, w.phase, w.slope);
                 d.residualCFO = o.cfo;
                 d.sfo = o.sfo;
             }

@@ -1,5 +1,6 @@
 #include "baseband/rx/road/user_data_recovery_he_eht.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -38,14 +39,14 @@ int recoverBits(ZuvevuriruZedudored* instance, array<creal32_T, 3>& equalised, c
 
 template <typename Config>
 ResidualOffsets recover(ReceiveStep& step, const Config& cfg, DecodedUser& user, array<creal32_T, 3>& equalised,
-                        const array<float, 3>& csi, const array<float, 1>& phase, const array<float, 1>& slope)
+                        const array<float, 3>& snr, const array<float, 1>& phase, const array<float, 1>& slope)
 {
     RxRoadWork& w = step.work;
     const trackingRecoveryConfig& o = step.options.trackingConfig;
     const bool early =
         std::string_view(o.LDPCTermination.data(), o.LDPCTermination.size()) == std::string_view("early");
     user.evm = calculateDataSymEVM(step.instance, equalised, &cfg, user.evmPerSymbol, user.evmPerSubcarrier);
-    const int seed = recoverBits(step.instance, equalised, csi, step.holder.noiseVariance, cfg, o, early, w.psdu);
+    const int seed = recoverBits(step.instance, equalised, snr, 1.0f, cfg, o, early, w.psdu);
     user.scramblerState = static_cast<decltype(user.scramblerState)>(seed);
     storeUserMPDUs(step, user, w.psdu, true, DelimiterVariant::HEEHT);
     ResidualOffsets offsets;
@@ -56,22 +57,23 @@ ResidualOffsets recover(ReceiveStep& step, const Config& cfg, DecodedUser& user,
 }  // namespace
 
 ResidualOffsets recoverUserData(ReceiveStep& step, const ZD::wlanHERecoveryConfig& cfg, DecodedUser& user,
-                                array<creal32_T, 3>& equalised, const array<float, 3>& csi,
+                                array<creal32_T, 3>& equalised, const array<float, 3>& snr,
                                 const array<float, 1>& phase, const array<float, 1>& slope)
 {
-    return recover(step, cfg, user, equalised, csi, phase, slope);
+    return recover(step, cfg, user, equalised, snr, phase, slope);
 }
 
 ResidualOffsets recoverUserData(ReceiveStep& step, const ZD::wlanEHTRecoveryConfig& cfg, DecodedUser& user,
-                                array<creal32_T, 3>& equalised, const array<float, 3>& csi,
+                                array<creal32_T, 3>& equalised, const array<float, 3>& snr,
                                 const array<float, 1>& phase, const array<float, 1>& slope)
 {
-    return recover(step, cfg, user, equalised, csi, phase, slope);
+    return recover(step, cfg, user, equalised, snr, phase, slope);
 }
 
-void placeDataToneCsi(const array<float, 2>& csi, const array<double, 1>& positions, int offset, int symbols,
-                      array<float, 3>& out)
+void placeDataToneWeights(const array<float, 2>& csi, float noiseVar, const array<double, 1>& positions, int offset,
+                          int symbols, array<float, 3>& out)
 {
+    const float noise = std::max(noiseVar, 1e-10f);
     const int rows = csi.size(0), nd = out.size(0), total = out.size(1), nss = out.size(2);
     if (positions.numel() != nd || csi.size(1) != nss || offset + symbols > total) {
         throw std::invalid_argument("CSI of " + std::to_string(rows) + " tones and " + std::to_string(csi.size(1)) +
@@ -81,7 +83,7 @@ void placeDataToneCsi(const array<float, 2>& csi, const array<double, 1>& positi
         for (int j = 0; j < nd; ++j) {
             const int row = static_cast<int>(positions[j]) - 1;
             if (row < 0 || row >= rows) throw std::invalid_argument("data tone " + std::to_string(row + 1));
-            const float c = csi[row + rows * ss];
+            const float c = csi[row + rows * ss] / noise;
             for (int s = 0; s < symbols; ++s) out[j + nd * (offset + s + total * ss)] = c;
         }
     }

@@ -24,22 +24,26 @@ struct ResidualOffsets {
 };
 
 // `equalised` holds the user's data tones [data tones x symbols x streams]
-// and `csi` the equaliser's CSI of each of them (the same shape), which
-// weights every tone's soft values against the preamble's noise variance;
-// `phase` and `slope` one entry per symbol. The user's EVM, scrambler state
-// and MPDUs are written; the offsets are returned for the caller to report.
+// and `snr` the weight of each of them (the same shape): the equaliser's CSI
+// over the noise variance it was given, the tone's SNR after equalisation
+// (plus one under MMSE), by which every soft value of the tone is scaled at
+// unit noise; `phase` and `slope` one entry per symbol. The user's EVM,
+// scrambler state and MPDUs are written; the offsets are returned for the
+// caller to report.
 ResidualOffsets recoverUserData(ReceiveStep& step, const ZD::wlanHERecoveryConfig& cfg, DecodedUser& user,
-                                ZD::coder::array<creal32_T, 3>& equalised, const ZD::coder::array<float, 3>& csi,
+                                ZD::coder::array<creal32_T, 3>& equalised, const ZD::coder::array<float, 3>& snr,
                                 const ZD::coder::array<float, 1>& phase, const ZD::coder::array<float, 1>& slope);
 ResidualOffsets recoverUserData(ReceiveStep& step, const ZD::wlanEHTRecoveryConfig& cfg, DecodedUser& user,
-                                ZD::coder::array<creal32_T, 3>& equalised, const ZD::coder::array<float, 3>& csi,
+                                ZD::coder::array<creal32_T, 3>& equalised, const ZD::coder::array<float, 3>& snr,
                                 const ZD::coder::array<float, 1>& phase, const ZD::coder::array<float, 1>& slope);
 
-// The CSI of the data tones (1-based `positions` among the CSI's rows
-// [tones x streams]) for symbols offset .. offset + symbols - 1 of `out`
+// The weights of the data tones (1-based `positions` among the CSI's rows
+// [tones x streams]): their CSI over the noise variance the equaliser was
+// given (at least 1e-10), for symbols offset .. offset + symbols - 1 of `out`
 // [data tones x its symbols x streams], which the caller has sized.
-void placeDataToneCsi(const ZD::coder::array<float, 2>& csi, const ZD::coder::array<double, 1>& positions, int offset,
-                      int symbols, ZD::coder::array<float, 3>& out);
+void placeDataToneWeights(const ZD::coder::array<float, 2>& csi, float noiseVar,
+                          const ZD::coder::array<double, 1>& positions, int offset, int symbols,
+                          ZD::coder::array<float, 3>& out);
 
 // The user's MCS, space-time streams and CSI tone numbers (the active tones
 // of its RU).
