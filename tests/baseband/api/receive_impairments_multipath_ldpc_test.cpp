@@ -9,6 +9,7 @@
 #include <cmath>
 #include <complex>
 #include <random>
+#include <string>
 #include <span>
 #include <vector>
 
@@ -44,7 +45,9 @@ Tones throughChannel(const std::vector<cd>& x, double sigma, unsigned seed)
     t.csi.set_size(n, 1, 1);
     for (int k = 0; k < n; ++k) {
         cd h = 0;
-        for (int l = 0; l < 3; ++l) h += multipath::kTaps[l] * std::polar(1.0, -2 * M_PI * k * multipath::kDelays[l] / n);
+        for (int l = 0; l < 3; ++l) {
+            h += multipath::kTaps[l] * std::polar(1.0, -2 * M_PI * k * multipath::kDelays[l] / n);
+        }
         const cd r = h * x[static_cast<std::size_t>(k)] + cd(g(rng), g(rng));
         t.h.push_back(h);
         t.r.push_back(r);
@@ -130,7 +133,7 @@ TEST(ReceiveMultipathLDPC, DualCarrierCopiesCombineByTheirChannelPower)
     ZuvevuriruZedudored engine;
     const double noiseVar = 0.1;
     std::vector<cd> x = randomPoints(64, 1, 5);
-    for (int k = 0; k < 32; ++k) x[static_cast<std::size_t>(k + 32)] = x[static_cast<std::size_t>(k)] * ((k % 2 == 0) ? 1.0 : -1.0);
+    for (std::size_t k = 0; k < 32; ++k) x[k + 32] = x[k] * (k % 2 == 0 ? 1.0 : -1.0);
     const Tones t = throughChannel(x, std::sqrt(noiseVar / 2), 6);
     const std::vector<double> each = expectedLlrs(t, 1, noiseVar);
     array<float, 3> out;
@@ -138,14 +141,17 @@ TEST(ReceiveMultipathLDPC, DualCarrierCopiesCombineByTheirChannelPower)
                                                "soft", out);
     ASSERT_EQ(out.numel(), 32);
     for (int k = 0; k < 32; ++k) {
-        const double want = each[static_cast<std::size_t>(k)] + (k % 2 == 0 ? 1 : -1) * each[static_cast<std::size_t>(k + 32)];
+        const auto at = static_cast<std::size_t>(k);
+        const double want = each[at] + (k % 2 == 0 ? 1 : -1) * each[at + 32];
         EXPECT_NEAR(out[k], want, 1e-4 * (1 + std::fabs(want))) << "bit " << k;
     }
 }
 
-// PPDUs of the soak tool's cases (MCS 2, 1000 octets, through the taps at
-// 15 dB) that layered BP lost while every tone's soft values were taken at
-// one noise variance.
+// PPDUs of the soak tool (bench/api_receive_multipath_ldpc_tool: MCS 2, 1000
+// octets, through the taps at 15 dB; PPDU `packet` of case `toolCase` has the
+// seed 1000003 toolCase + packet and 400 + packet mod 40 idle samples before
+// it) that layered and flooding BP lost while every tone's soft values were
+// taken at one noise variance; min-sum decoded them.
 struct LostPPDU {
     const char* name;
     std::uint8_t format;
@@ -176,14 +182,17 @@ TEST_P(ReceiveMultipathLDPCLost, DecodesWithEveryLDPCMethod)
         bool delivered = false;
         for (const auto& r : rx.basebandSignal2Frame(x.data(), static_cast<std::uint32_t>(x.size()), 1, b)) {
             if (!r->decodingFinished || r->mpdus.empty() || r->mpdus[0].empty()) continue;
-            delivered = delivered || (!r->mpduFailed[0][0] && std::equal(mpdu.begin(), mpdu.end(), r->mpdus[0][0].begin()));
+            const std::vector<std::uint8_t>& got = r->mpdus[0][0];
+            delivered = delivered || (!r->mpduFailed[0][0] && got.size() >= mpdu.size() &&
+                                      std::equal(mpdu.begin(), mpdu.end(), got.begin()));
         }
         EXPECT_TRUE(delivered);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(OldCodeLost, ReceiveMultipathLDPCLost,
-                         testing::Values(LostPPDU{"HESU20", 3, 2, 0}),
+                         testing::Values(LostPPDU{"HESU20", 3, 2, 3}, LostPPDU{"HESU20", 3, 2, 44},
+                                         LostPPDU{"EHTSU20", 5, 4, 1}, LostPPDU{"EHTSU20", 5, 4, 7}),
                          [](const testing::TestParamInfo<LostPPDU>& i) {
                              return std::string(i.param.name) + "_" + std::to_string(i.param.packet);
                          });
