@@ -8,10 +8,12 @@
 // channel itself (the noise still estimated by the receiver), at the SNR and
 // at 0.5 dB below it. The channel and noise are those of
 // tests/baseband/support/multipath_channel.h, seeded by the PPDU's seed.
-// Prints per case the failures of every receiver and the seeds of the PPDUs
-// layered BP lost. Arguments: packets per case (default 1000), SNR in dB
+// Prints per case the failures of every receiver (and of them the PPDUs whose
+// data field was never decoded: not found, or lost in the signalling) and
+// the seeds of the PPDUs layered BP lost. Arguments: packets per case (default 1000), SNR in dB
 // (default 15), MCS (default 3), PSDU octets (default 1000), threads
-// (default 3), case name (default all).
+// (default 3), case name (default all), packet detector ("standard", else
+// the default one).
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -71,6 +73,7 @@ struct Settings {
     int octets = 1000;
     int threads = 3;
     std::string only;
+    bool standardDetector = false;
 };
 
 struct Packet {
@@ -104,7 +107,13 @@ Packet transmit(const Case& c, const Settings& s, std::uint32_t seed)
     return out;
 }
 
-bool delivered(const std::vector<cf>& x, const Case& c, std::uint8_t method, const std::vector<std::uint8_t>& mpdu)
+enum class Outcome { Delivered, WrongMPDU, NoData };
+
+// Delivered: the MPDU intact with a good FCS; WrongMPDU: the data field was
+// decoded but the MPDU failed; NoData: no PPDU's data field was decoded
+// (not found, or lost in its signalling).
+Outcome decode(const std::vector<cf>& x, const Case& c, const Settings& s, std::uint8_t method,
+               const std::vector<std::uint8_t>& mpdu)
 {
     BasebandWrapper rx;
     BasebandRxDecodingParameters p;
@@ -112,14 +121,18 @@ bool delivered(const std::vector<cf>& x, const Case& c, std::uint8_t method, con
     p.samplingRate = c.cbw * 1e6;
     p.firstSampleHardwareIndex = 0;
     p.ldpcDecodingMethod = method;
+    p.useStandardPacketDetector = s.standardDetector ? 1 : 0;
+    Outcome outcome = Outcome::NoData;
     for (const auto& r : rx.basebandSignal2Frame(x.data(), static_cast<std::uint32_t>(x.size()), 1, p)) {
-        if (!r->decodingFinished || r->mpdus.empty() || r->mpdus[0].empty()) continue;
+        if (!r->decodingFinished) continue;
+        outcome = Outcome::WrongMPDU;
+        if (r->mpdus.empty() || r->mpdus[0].empty()) continue;
         const auto& got = r->mpdus[0][0];
         if (!r->mpduFailed[0][0] && got.size() >= mpdu.size() && std::equal(mpdu.begin(), mpdu.end(), got.begin())) {
-            return true;
+            return Outcome::Delivered;
         }
     }
-    return false;
+    return outcome;
 }
 
 // The first and one-past-last sample (from the PPDU's first) of the
@@ -153,7 +166,7 @@ std::pair<std::size_t, std::size_t> trainingSpan(const Case& c, const Packet& p)
 void run(const Case& c, const Settings& s)
 {
     std::atomic<int> next{0};
-    std::array<std::atomic<int>, kReceiverCount> failures{};
+    std::array<std::atomic<int>, kReceiverCount> failures{}, noData{};
     std::mutex lostMutex;
     std::vector<std::uint32_t> lost;
     const std::uint32_t base = static_cast<std::uint32_t>(1000003u * (&c - kCases));
@@ -171,8 +184,10 @@ void run(const Case& c, const Settings& s)
                 const std::vector<cf> x = q.trueChannel
                                               ? multipath::withNoise(y, sigma, seed, lead + quietFirst, lead + quietEnd)
                                               : multipath::withNoise(y, sigma, seed);
-                if (!delivered(x, c, q.method, p.mpdu)) {
+                const Outcome o = decode(x, c, s, q.method, p.mpdu);
+                if (o != Outcome::Delivered) {
                     ++failures[static_cast<std::size_t>(r)];
+                    if (o == Outcome::NoData) ++noData[static_cast<std::size_t>(r)];
                     if (r == 1) {
                         const std::lock_guard<std::mutex> lock(lostMutex);
                         lost.push_back(seed);
@@ -184,8 +199,11 @@ void run(const Case& c, const Settings& s)
     std::vector<std::thread> pool;
     for (int t = 0; t < s.threads; ++t) pool.emplace_back(worker);
     for (std::thread& t : pool) t.join();
-    std::printf("%-8s MCS %d, %d octets, %.1f dB, %d PPDUs: failures", c.name, s.mcs, s.octets, s.snrDb, s.packets);
-    for (int r = 0; r < kReceiverCount; ++r) std::printf(" | %s %d", kReceivers[r].name, failures[r].load());
+    std::printf("%-8s MCS %d, %d octets, %.1f dB, %d PPDUs, %s detector: failures", c.name, s.mcs, s.octets, s.snrDb,
+                s.packets, s.standardDetector ? "standard" : "default");
+    for (int r = 0; r < kReceiverCount; ++r) {
+        std::printf(" | %s %d (%d no data)", kReceivers[r].name, failures[r].load(), noData[r].load());
+    }
     std::sort(lost.begin(), lost.end());
     std::printf("\n         layered BP lost seeds:");
     for (std::uint32_t v : lost) std::printf(" %u", v);
@@ -203,7 +221,8 @@ int main(int argc, char** argv)
     if (argc > 3) s.mcs = std::atoi(argv[3]);
     if (argc > 4) s.octets = std::atoi(argv[4]);
     if (argc > 5) s.threads = std::max(1, std::atoi(argv[5]));
-    if (argc > 6) s.only = argv[6];
+    if (argc > 6) s.only = argv[6] == std::string("all") ? "" : argv[6];
+    if (argc > 7) s.standardDetector = argv[7] == std::string("standard");
     for (const Case& c : kCases) {
         if (s.only.empty() || s.only == c.name) run(c, s);
     }
