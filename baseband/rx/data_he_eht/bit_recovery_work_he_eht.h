@@ -20,6 +20,7 @@ namespace ZD::wlan::internal {
 
 struct HeEhtBitRecoveryWork {
     coder::array<creal32_T, 4> symbols;  // [rows x N_SYM x N_SS x segments]
+    coder::array<float, 4> csi;          // the symbols' CSI, laid out alike
     coder::array<float, 3> softBits;     // [soft bits per stream x N_SS x segments]
     coder::array<float, 2> merged, deparsed;
     coder::array<float, 2> mergedView;  // the soft bits of one segment seen in place (never owns)
@@ -27,11 +28,13 @@ struct HeEhtBitRecoveryWork {
     // every subblock's soft bits.
     coder::array<creal32_T, 3> folded;
     coder::array<creal32_T, 3> subblock;
+    coder::array<float, 3> foldedCsi, subblockCsi;
     coder::array<EhtSubblockSoftBits, 2> subblockSoft;
     coder::array<signed char, 1> decoded;
     coder::array<float, 2> bccEncoder;  // the coded bits as the one encoder's column
     BccDecodeWork bcc;
     coder::array<creal32_T, 1> toneColumn;
+    coder::array<float, 1> csiColumn;
     DcmDemapWorkspace dcm;
     coder::array<double, 1> toneMap;
     double toneMapRUSize = std::numeric_limits<double>::quiet_NaN();

@@ -28,9 +28,15 @@ void toHardBits(std::span<float> values)
     for (float& v : values) v = v < 0.0f ? 1.0f : 0.0f;
 }
 
-void demapDcmColumn(comm::internal::qam::ApproxLlrCache& cache, const creal32_T* x, int half, int bits, bool soft,
-                    float noiseVar, DcmDemapWorkspace& work, float* out)
+// One column's two DCM halves into the bits of the first; `c` holds the
+// column's per-tone weights (nullptr: every tone weighs 1). BPSK and QPSK
+// copies are combined in proportion to their weights and the result demapped
+// at the noise variance over the summed weight; 16-QAM halves are demapped
+// apart and summed with their weights.
+void demapDcmColumn(comm::internal::qam::ApproxLlrCache& cache, const creal32_T* x, const float* c, int half,
+                    int bits, bool soft, float noiseVar, DcmDemapWorkspace& work, float* out)
 {
+    auto weight = [c](int k) { return c != nullptr ? c[k] : 1.0f; };
     if (bits <= 2) {
         grow(work.combined, half);
         creal32_T* y = work.combined.data();
@@ -42,10 +48,20 @@ void demapDcmColumn(comm::internal::qam::ApproxLlrCache& cache, const creal32_T*
             } else {
                 b.im = -b.im;
             }
-            y[k] = {(a.re + b.re) / 2.0f, (a.im + b.im) / 2.0f};
+            const float wa = weight(k), wb = weight(k + half), sum = wa + wb;
+            y[k] = sum > 0.0f ? creal32_T{(wa * a.re + wb * b.re) / sum, (wa * a.im + wb * b.im) / sum}
+                              : creal32_T{0.0f, 0.0f};
         }
-        demapConstellation(cache, {y, static_cast<std::size_t>(half)}, bits, soft, noiseVar / 2.0f,
-                           {out, static_cast<std::size_t>(half) * bits});
+        const std::span<float> values(out, static_cast<std::size_t>(half) * bits);
+        if (c == nullptr) {
+            demapConstellation(cache, {y, static_cast<std::size_t>(half)}, bits, soft, noiseVar / 2.0f, values);
+            return;
+        }
+        demapConstellation(cache, {y, static_cast<std::size_t>(half)}, bits, soft, noiseVar, values);
+        if (!soft) return;
+        for (int k = 0; k < half; ++k) {
+            for (int i = 0; i < bits; ++i) out[bits * k + i] *= weight(k) + weight(k + half);
+        }
         return;
     }
     // 16-QAM: both halves demapped; the hard decision follows the sum.
@@ -59,14 +75,17 @@ void demapDcmColumn(comm::internal::qam::ApproxLlrCache& cache, const creal32_T*
                        {l2, static_cast<std::size_t>(n)});
     constexpr std::array<int, 4> kSwap = {1, 0, 3, 2};
     for (int k = 0; k < half; ++k) {
-        for (int i = 0; i < 4; ++i) out[4 * k + i] = l1[4 * k + i] + l2[4 * k + kSwap[static_cast<std::size_t>(i)]];
+        const float wa = weight(k), wb = weight(k + half);
+        for (int i = 0; i < 4; ++i) {
+            out[4 * k + i] = wa * l1[4 * k + i] + wb * l2[4 * k + kSwap[static_cast<std::size_t>(i)]];
+        }
     }
     if (!soft) toHardBits({out, static_cast<std::size_t>(n)});
 }
 
 template <int N>
-void demapArray(ZuvevuriruZedudored* instance, const coder::array<creal32_T, N>& symbols, float noiseVar,
-                double bitsPerSubcarrier, bool dcm, const char* decision, coder::array<float, N>& out)
+void demapArray(ZuvevuriruZedudored* instance, const coder::array<creal32_T, N>& symbols, std::span<const float> csi,
+                float noiseVar, double bitsPerSubcarrier, bool dcm, const char* decision, coder::array<float, N>& out)
 {
     const int bits = checkedBitsPerSubcarrier(bitsPerSubcarrier);
     const int rows = symbols.size(0);
@@ -76,8 +95,8 @@ void demapArray(ZuvevuriruZedudored* instance, const coder::array<creal32_T, N>&
     dims[0] = heDemapRowsOut(rows, bits, dcm);
     std::apply([&out](auto... e) { out.set_size(e...); }, dims);
     RxDemodState& state = rxDemodState(instance);
-    demapHeEhtColumns(state.approxLlr, {symbols.data(), static_cast<std::size_t>(symbols.numel())}, rows, columns,
-                      bits, dcm, isSoftDecision(decision), noiseVar, state.heEhtBits.dcm,
+    demapHeEhtColumns(state.approxLlr, {symbols.data(), static_cast<std::size_t>(symbols.numel())}, csi, rows,
+                      columns, bits, dcm, isSoftDecision(decision), noiseVar, state.heEhtBits.dcm,
                       {out.data(), static_cast<std::size_t>(out.numel())});
 }
 
@@ -99,34 +118,52 @@ int heDemapRowsOut(int rows, int bitsPerSubcarrier, bool dcm)
     return half * (bitsPerSubcarrier <= 2 ? bitsPerSubcarrier : 4);
 }
 
-void demapHeEhtColumns(comm::internal::qam::ApproxLlrCache& cache, std::span<const creal32_T> symbols, int rows,
-                       int columns, double bitsPerSubcarrier, bool dcm, bool soft, float noiseVar,
-                       DcmDemapWorkspace& work, std::span<float> out)
+void demapHeEhtColumns(comm::internal::qam::ApproxLlrCache& cache, std::span<const creal32_T> symbols,
+                       std::span<const float> csi, int rows, int columns, double bitsPerSubcarrier, bool dcm, bool soft,
+                       float noiseVar, DcmDemapWorkspace& work, std::span<float> out)
 {
     const int bits = checkedBitsPerSubcarrier(bitsPerSubcarrier);
+    const std::size_t count = static_cast<std::size_t>(rows) * columns;
+    if (!csi.empty() && csi.size() < count) {
+        throw std::invalid_argument("HE/EHT demapper: " + std::to_string(csi.size()) + " channel weights for " +
+                                    std::to_string(count) + " subcarriers");
+    }
     if (!dcm) {
-        demapConstellation(cache, symbols.first(static_cast<std::size_t>(rows) * columns), bits, soft, noiseVar, out);
+        demapConstellation(cache, symbols.first(count), bits, soft, noiseVar, out);
+        if (csi.empty() || !soft) return;
+        for (std::size_t k = 0; k < count; ++k) {
+            for (int i = 0; i < bits; ++i) out[k * bits + i] *= csi[k];
+        }
         return;
     }
     const int half = rows / 2;
     const int perColumn = heDemapRowsOut(rows, bits, true);
     if (half < 1) return;
     for (int c = 0; c < columns; ++c) {
-        demapDcmColumn(cache, symbols.data() + static_cast<std::size_t>(c) * rows, half, bits, soft, noiseVar, work,
-                       out.data() + static_cast<std::size_t>(c) * perColumn);
+        const std::size_t at = static_cast<std::size_t>(c) * rows;
+        demapDcmColumn(cache, symbols.data() + at, csi.empty() ? nullptr : csi.data() + at, half, bits, soft, noiseVar,
+                       work, out.data() + static_cast<std::size_t>(c) * perColumn);
     }
 }
 
 void heConstellationDemap(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 4>& symbols, float noiseVar,
                           double bitsPerSubcarrier, double dcm, const char* decision, coder::array<float, 4>& out)
 {
-    demapArray(instance, symbols, noiseVar, bitsPerSubcarrier, dcm != 0.0, decision, out);
+    demapArray(instance, symbols, {}, noiseVar, bitsPerSubcarrier, dcm != 0.0, decision, out);
 }
 
 void b_heConstellationDemap(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols, float noiseVar,
                             double bitsPerSubcarrier, bool dcm, const char* decision, coder::array<float, 3>& out)
 {
-    demapArray(instance, symbols, noiseVar, bitsPerSubcarrier, dcm, decision, out);
+    demapArray(instance, symbols, {}, noiseVar, bitsPerSubcarrier, dcm, decision, out);
+}
+
+void b_heConstellationDemap(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols,
+                            const coder::array<float, 3>& csi, float noiseVar, double bitsPerSubcarrier, bool dcm,
+                            const char* decision, coder::array<float, 3>& out)
+{
+    demapArray(instance, symbols, {csi.data(), static_cast<std::size_t>(csi.numel())}, noiseVar, bitsPerSubcarrier,
+               dcm, decision, out);
 }
 
 }  // namespace ZD::wlan::internal

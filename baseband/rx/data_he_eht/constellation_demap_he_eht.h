@@ -5,6 +5,13 @@
 // 16-QAM halves (any other bit count under DCM) are demapped apart and their
 // values summed, the second half's bit pairs swapped. Hard decisions under
 // DCM are taken from the combined values, so every bit is 0 or 1.
+//
+// Channel weights (the equaliser's CSI, one per subcarrier in the symbols'
+// layout) make the soft values of every subcarrier those of its own channel
+// quality: each value is multiplied by its subcarrier's weight, the noise
+// variance then being that of the symbols before equalisation; DCM copies
+// are combined in proportion to their weights (BPSK/QPSK) or summed with
+// them (16-QAM). Hard decisions of one subcarrier keep their bits.
 #pragma once
 
 #include <span>
@@ -31,12 +38,13 @@ int checkedBitsPerSubcarrier(double bits);
 int heDemapRowsOut(int rows, int bitsPerSubcarrier, bool dcm);
 
 // The kernel: `symbols` rows x columns (column-major) into
-// heDemapRowsOut(rows, ...) x columns values. Bits per subcarrier 1, 2, 4, 6,
-// 8, 10 or 12, else std::invalid_argument. Allocates nothing once the
-// workspace has grown.
-void demapHeEhtColumns(comm::internal::qam::ApproxLlrCache& cache, std::span<const creal32_T> symbols, int rows,
-                       int columns, double bitsPerSubcarrier, bool dcm, bool soft, float noiseVar,
-                       DcmDemapWorkspace& work, std::span<float> out);
+// heDemapRowsOut(rows, ...) x columns values, weighted by `csi` (rows x
+// columns, or empty: unweighted). Bits per subcarrier 1, 2, 4, 6, 8, 10 or
+// 12, else std::invalid_argument, as is a CSI shorter than the symbols.
+// Allocates nothing once the workspace has grown.
+void demapHeEhtColumns(comm::internal::qam::ApproxLlrCache& cache, std::span<const creal32_T> symbols,
+                       std::span<const float> csi, int rows, int columns, double bitsPerSubcarrier, bool dcm, bool soft,
+                       float noiseVar, DcmDemapWorkspace& work, std::span<float> out);
 
 // HE data: [subcarriers x symbols x streams x segments]; DCM unless exactly 0.
 void heConstellationDemap(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 4>& symbols, float noiseVar,
@@ -44,5 +52,10 @@ void heConstellationDemap(ZuvevuriruZedudored* instance, const coder::array<crea
 // EHT data: [subcarriers x symbols x streams].
 void b_heConstellationDemap(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols, float noiseVar,
                             double bitsPerSubcarrier, bool dcm, const char* decision, coder::array<float, 3>& out);
+// The same, weighted by the CSI of every subcarrier of every symbol and stream
+// (the symbols' shape).
+void b_heConstellationDemap(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 3>& symbols,
+                            const coder::array<float, 3>& csi, float noiseVar, double bitsPerSubcarrier, bool dcm,
+                            const char* decision, coder::array<float, 3>& out);
 
 }  // namespace ZD::wlan::internal

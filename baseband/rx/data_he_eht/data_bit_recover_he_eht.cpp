@@ -111,8 +111,9 @@ void checkStreams(int nss)
 
 // The rows of every column gathered by a 1-based index list, `columns`
 // columns of `rows` values from `x` on; `column` is scratch.
-void toneDemap(creal32_T* x, int rows, int columns, const ZD::coder::array<double, 1>& map, double ruSize,
-               ZD::coder::array<creal32_T, 1>& column)
+template <typename T>
+void toneDemap(T* x, int rows, int columns, const ZD::coder::array<double, 1>& map, double ruSize,
+               ZD::coder::array<T, 1>& column)
 {
     if (map.size(0) != rows) {
         refuse("tone mapping of RU " + std::to_string(ruSize) + " has " + std::to_string(map.size(0)) +
@@ -120,7 +121,7 @@ void toneDemap(creal32_T* x, int rows, int columns, const ZD::coder::array<doubl
     }
     column.set_size(rows);
     for (int c = 0; c < columns; ++c) {
-        creal32_T* col = x + static_cast<long long>(c) * rows;
+        T* col = x + static_cast<long long>(c) * rows;
         for (int k = 0; k < rows; ++k) {
             const double p = map[k];
             if (!(p >= 1.0 && p <= rows)) refuse("tone mapping position " + std::to_string(p));
@@ -187,11 +188,72 @@ void cutPsdu(const ZD::coder::array<signed char, 1>& d, double padBits, int tail
     std::copy(d.begin() + 16, d.begin() + e, psdu.begin());
 }
 
+// The CSI must have the symbols' shape: one weight per subcarrier, symbol and stream.
+void checkCsiShape(const ZD::coder::array<float, 3>& csi, const ZD::coder::array<creal32_T, 3>& symbols)
+{
+    for (int d = 0; d < 3; ++d) {
+        if (csi.size(d) != symbols.size(d)) {
+            refuse("CSI of " + std::to_string(csi.size(0)) + " x " + std::to_string(csi.size(1)) + " x " +
+                   std::to_string(csi.size(2)) + " for symbols of " + std::to_string(symbols.size(0)) + " x " +
+                   std::to_string(symbols.size(1)) + " x " + std::to_string(symbols.size(2)));
+        }
+    }
+}
+
+// Of every stream only the first `nsym` symbols, then the `segments` equal
+// frequency segments apart: [rows x N_SYM x N_SS x segments].
+template <typename T>
+void splitSegments(const ZD::coder::array<T, 3>& in, int nsym, int segments, ZD::coder::array<T, 4>& out)
+{
+    const int nsd = in.size(0), nss = in.size(2), rows = nsd / segments;
+    out.set_size(rows, nsym, nss, segments);
+    for (int ss = 0; ss < nss; ++ss) {
+        for (int n = 0; n < nsym; ++n) {
+            for (int g = 0; g < segments; ++g) {
+                const T* from = in.data() + static_cast<long long>(nsd) * (n + in.size(1) * ss) + g * rows;
+                std::copy_n(from, rows, out.data() + static_cast<long long>(rows) * (n + nsym * (ss + nss * g)));
+            }
+        }
+    }
+}
+
+// Rows first .. first + rows - 1 of the first `nsym` symbols of every stream.
+template <typename T>
+void cutSubblock(const ZD::coder::array<T, 3>& in, int first, int rows, int nsym, ZD::coder::array<T, 3>& out)
+{
+    const int nss = in.size(2);
+    out.set_size(rows, nsym, nss);
+    for (int col = 0; col < nsym * nss; ++col) {
+        const int ss = col / nsym, sym = col % nsym;
+        std::copy_n(in.data() + static_cast<long long>(in.size(0)) * (sym + in.size(1) * ss) + first, rows,
+                    out.data() + static_cast<long long>(rows) * col);
+    }
+}
+
+// The CSI of EHT DUP symbols folded like the symbols: a value averaged from
+// two subcarriers of CSI c1 and c2 has the weight 4 c1 c2 / (c1 + c2) (its
+// noise is the mean of theirs over two), 0 when either is 0.
+void foldDuplicateCsi(const ZD::coder::array<float, 3>& csi, ZD::coder::array<float, 3>& out)
+{
+    const int n = csi.size(0);
+    const int half = n / 2, a = (3 * n) / 4 - half, b = n - (3 * n) / 4;
+    const int outRows = n < 4 ? 0 : half;
+    out.set_size(outRows, csi.size(1), csi.size(2));
+    auto fold = [](float c1, float c2) { return c1 > 0.0f && c2 > 0.0f ? 4.0f * c1 * c2 / (c1 + c2) : 0.0f; };
+    for (int col = 0; outRows > 0 && col < csi.size(1) * csi.size(2); ++col) {
+        const float* in = csi.data() + static_cast<long long>(n) * col;
+        float* o = out.data() + static_cast<long long>(outRows) * col;
+        for (int r = 0; r < a; ++r) o[r] = fold(in[r], in[half + r]);
+        for (int j = 0; j < b; ++j) o[a + j] = fold(in[a + j], in[(3 * n) / 4 + j]);
+    }
+}
+
 }  // namespace
 
-int wlanHEDataBitRecover_mod(ZuvevuriruZedudored* instance, ZD::coder::array<creal32_T, 3>& symbols, float noiseVar,
-                             const wlanHERecoveryConfig& cfg, const ZD::coder::array<char, 2>& ldpcMethod, double scaling,
-                             double offset, double maxIterations, bool earlyTermination, const char* decision,
+int wlanHEDataBitRecover_mod(ZuvevuriruZedudored* instance, ZD::coder::array<creal32_T, 3>& symbols,
+                             const ZD::coder::array<float, 3>& csi, float noiseVar, const wlanHERecoveryConfig& cfg,
+                             const ZD::coder::array<char, 2>& ldpcMethod, double scaling, double offset,
+                             double maxIterations, bool earlyTermination, const char* decision,
                              ZD::coder::array<signed char, 1>& psdu)
 {
     HeEhtBitRecoveryWork& w = rxDemodState(instance).heEhtBits;
@@ -210,16 +272,11 @@ int wlanHEDataBitRecover_mod(ZuvevuriruZedudored* instance, ZD::coder::array<cre
     const int segments = cfg.RUSize == 1992.0 ? 2 : 1;
     if (nsd % segments != 0) refuse(std::to_string(nsd) + " subcarriers in two segments");
     const int rows = nsd / segments;
+    checkCsiShape(csi, symbols);
     ZD::coder::array<creal32_T, 4>& x = w.symbols;
-    x.set_size(rows, nsym, nss, segments);
-    for (int ss = 0; ss < nss; ++ss) {
-        for (int n = 0; n < nsym; ++n) {
-            for (int g = 0; g < segments; ++g) {
-                const creal32_T* in = symbols.data() + static_cast<long long>(nsd) * (n + symbols.size(1) * ss) + g * rows;
-                std::copy_n(in, rows, x.data() + static_cast<long long>(rows) * (n + nsym * (ss + nss * g)));
-            }
-        }
-    }
+    ZD::coder::array<float, 4>& weights = w.csi;
+    splitSegments(symbols, nsym, segments, x);
+    splitSegments(csi, nsym, segments, weights);
     if (!bcc) {
         if (!(w.toneMapRUSize == cfg.RUSize && w.toneMapDCM == cfg.DCM)) {
             w.toneMapRUSize = std::numeric_limits<double>::quiet_NaN();
@@ -228,6 +285,7 @@ int wlanHEDataBitRecover_mod(ZuvevuriruZedudored* instance, ZD::coder::array<cre
             w.toneMapDCM = cfg.DCM;
         }
         toneDemap(x.data(), rows, nsym * nss * segments, w.toneMap, cfg.RUSize, w.toneColumn);
+        toneDemap(weights.data(), rows, nsym * nss * segments, w.toneMap, cfg.RUSize, w.csiColumn);
     }
     // Demapped straight into [soft bits per stream x N_SS x segments], the
     // layout of [bits per subcarrier x N_SYM x N_SS x segments] read as one.
@@ -237,7 +295,8 @@ int wlanHEDataBitRecover_mod(ZuvevuriruZedudored* instance, ZD::coder::array<cre
     ZD::coder::array<float, 3>& values = w.softBits;
     values.set_size(perStream, nss, segments);
     ZD::wlan::internal::demapHeEhtColumns(
-        rxDemodState(instance).approxLlr, {x.data(), static_cast<std::size_t>(x.numel())}, rows, nsym * nss * segments,
+        rxDemodState(instance).approxLlr, {x.data(), static_cast<std::size_t>(x.numel())},
+        {weights.data(), static_cast<std::size_t>(weights.numel())}, rows, nsym * nss * segments,
         bits, dcm, ZD::wlan::internal::isSoftDecision(decision), noiseVar, w.dcm,
         {values.data(), static_cast<std::size_t>(values.numel())});
     if (bcc) {
@@ -298,7 +357,7 @@ int wlanHEDataBitRecover_mod(ZuvevuriruZedudored* instance, ZD::coder::array<cre
 }
 
 int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::array<creal32_T, 3>& symbols,
-                              float noiseVar, const wlanEHTRecoveryConfig* cfg,
+                              const ZD::coder::array<float, 3>& csi, float noiseVar, const wlanEHTRecoveryConfig* cfg,
                               const ZD::coder::array<char, 2>& ldpcMethod, double scaling, double offset,
                               double maxIterations, bool earlyTermination, const char* decision,
                               ZD::coder::array<signed char, 1>& psdu)
@@ -312,6 +371,7 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
     const int nsym = checkedSymbols(cfg->b_validateConfig(), symbols.size(1));
     const int nss = symbols.size(2);
     checkStreams(nss);
+    checkCsiShape(csi, symbols);
     double ruTotal = 0.0;
     for (int i = 0; i < cfg->RUSize.numel(); ++i) ruTotal += cfg->RUSize[i];
     EhtRecoveredCoding k{};
@@ -323,6 +383,7 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
     const int n = symbols.size(0);
     // The symbols as recovered, or folded into w.folded.
     const ZD::coder::array<creal32_T, 3>* from = &symbols;
+    const ZD::coder::array<float, 3>* fromCsi = &csi;
     if (dup != 0.0) {
         ZD::coder::array<creal32_T, 3>& x = w.folded;
         from = &x;
@@ -340,8 +401,11 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
                 out[a + j] = {(u.re + v.re) / 2, (u.im + v.im) / 2};
             }
         }
+        foldDuplicateCsi(csi, w.foldedCsi);
+        fromCsi = &w.foldedCsi;
     }
     const ZD::coder::array<creal32_T, 3>& x = *from;
+    const ZD::coder::array<float, 3>& weights = *fromCsi;
     double s = 0.0;
     for (double v : ruSizes) s += v;
     // Frequency subblocks: rows per subblock from its coded bits.
@@ -362,19 +426,18 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
         }
         if (first + rows > x.size(0)) refuse("subblocks beyond the " + std::to_string(x.size(0)) + " subcarriers");
         ZD::coder::array<creal32_T, 3>& block = w.subblock;
-        block.set_size(rows, nsym, nss);
-        for (int col = 0; col < nsym * nss; ++col) {
-            const int ss = col / nsym, sym = col % nsym;
-            std::copy_n(x.data() + static_cast<long long>(x.size(0)) * (sym + x.size(1) * ss) + first, rows,
-                        block.data() + static_cast<long long>(rows) * col);
-        }
+        ZD::coder::array<float, 3>& blockCsi = w.subblockCsi;
+        cutSubblock(x, first, rows, nsym, block);
+        cutSubblock(weights, first, rows, nsym, blockCsi);
         first += rows;
         if (ldpc) {
             const double size = subblocks > 1 ? subSizes[l] : s;
             ehtLDPCToneMappingIndices(size, dcm, w.ehtToneMap);
             toneDemap(block.data(), rows, nsym * nss, w.ehtToneMap, size, w.toneColumn);
+            toneDemap(blockCsi.data(), rows, nsym * nss, w.ehtToneMap, size, w.csiColumn);
         }
-        b_heConstellationDemap(instance, block, noiseVar, k.NumBitsPerSubcarrier, dcm, decision, soft[l].f1);
+        b_heConstellationDemap(instance, block, blockCsi, noiseVar, k.NumBitsPerSubcarrier, dcm, decision,
+                               soft[l].f1);
         soft[l].f1.set_size(soft[l].f1.size(0) * nsym, 1, nss);
     }
     // One subblock: its soft bits seen in place as [bits x N_SS].

@@ -3,7 +3,13 @@
 // frequency segments or subblocks, LDPC tone demapping, demapping with DCM,
 // BCC deinterleaving, segment and stream deparsing, post-FEC pad removal,
 // BCC or LDPC decoding, the scrambler state from the SERVICE field,
-// descrambling and removal of SERVICE, pad and tail bits. Returns the
+// descrambling and removal of SERVICE, pad and tail bits.
+//
+// `csi` holds the equaliser's CSI of every symbol's subcarriers
+// [data subcarriers x data symbols x spatial streams], and `noiseVar` the
+// noise variance of the symbols before equalisation: every soft value is
+// weighted by its own subcarrier's CSI, so that a subcarrier in a fade or a
+// notch gives proportionally less confident values (BCC and LDPC alike). Returns the
 // recovered scrambler state: HE the 7-bit value 0 .. 127, EHT the whole
 // 11-bit value 0 .. 2047 (0: all-zero state, bits left as decoded).
 //
@@ -24,13 +30,15 @@
 
 class ZuvevuriruZedudored;
 
-int wlanHEDataBitRecover_mod(ZuvevuriruZedudored* instance, ZD::coder::array<creal32_T, 3>& symbols, float noiseVar,
-                             const ZD::wlanHERecoveryConfig& cfg, const ZD::coder::array<char, 2>& ldpcMethod,
-                             double scaling, double offset, double maxIterations, bool earlyTermination,
-                             const char* decision, ZD::coder::array<signed char, 1>& psdu);
+int wlanHEDataBitRecover_mod(ZuvevuriruZedudored* instance, ZD::coder::array<creal32_T, 3>& symbols,
+                             const ZD::coder::array<float, 3>& csi, float noiseVar, const ZD::wlanHERecoveryConfig& cfg,
+                             const ZD::coder::array<char, 2>& ldpcMethod, double scaling, double offset,
+                             double maxIterations, bool earlyTermination, const char* decision,
+                             ZD::coder::array<signed char, 1>& psdu);
 
 int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::array<creal32_T, 3>& symbols,
-                              float noiseVar, const ZD::wlanEHTRecoveryConfig* cfg,
-                              const ZD::coder::array<char, 2>& ldpcMethod, double scaling, double offset,
+                              const ZD::coder::array<float, 3>& csi, float noiseVar,
+                              const ZD::wlanEHTRecoveryConfig* cfg, const ZD::coder::array<char, 2>& ldpcMethod,
+                              double scaling, double offset,
                               double maxIterations, bool earlyTermination, const char* decision,
                               ZD::coder::array<signed char, 1>& psdu);

@@ -1,5 +1,6 @@
 #include "baseband/rx/data_he_eht/data_equalise_he_eht.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -40,6 +41,18 @@ void keepStreams(const coder::array<creal32_T, 3>& all, double first, double cou
     for (int s = 0; s < static_cast<int>(count); ++s) {
         for (int i = 0; i < plane; ++i) eq[i + plane * s] = all[i + plane * (static_cast<int>(first) - 1 + s)];
     }
+}
+
+// Columns first .. first + count - 1 (1-based) of the CSI kept in place, the
+// streams `keepStreams` keeps.
+void keepCsiStreams(coder::array<float, 2>& csi, double first, double count)
+{
+    const int rows = csi.size(0);
+    const int from = static_cast<int>(first) - 1;
+    if (from > 0) {
+        std::copy_n(csi.data() + static_cast<long long>(rows) * from, rows * static_cast<int>(count), csi.data());
+    }
+    csi.set_size(rows, static_cast<int>(count));
 }
 
 // The method's name seen in the caller's characters.
@@ -86,6 +99,7 @@ void heEqualizeCombine(const coder::array<creal32_T, 3>& demod, const coder::arr
         return;
     }
     keepStreams(all, cfg->SpaceTimeStreamStartIndex, cfg->NumSpaceTimeStreams, eq);
+    keepCsiStreams(csi, cfg->SpaceTimeStreamStartIndex, cfg->NumSpaceTimeStreams);
 }
 
 void heEqualizeCombine(const coder::array<creal32_T, 3>& demod, const coder::array<creal32_T, 3>& chanEst,
@@ -105,6 +119,7 @@ void wlanEHTEqualize(const coder::array<creal32_T, 3>& demod, const coder::array
     wlan::internal::wlanEqualize(demod, chanEst, methodText(noiseVar == 0.0f ? "ZF" : "MMSE", text, method),
                                  noiseVar, work.all, work.csi);
     keepStreams(work.all, cfg->SpaceTimeStreamStartIndex, cfg->NumSpaceTimeStreams, eq);
+    keepCsiStreams(work.csi, cfg->SpaceTimeStreamStartIndex, cfg->NumSpaceTimeStreams);
 }
 
 void wlanEHTEqualize(const coder::array<creal32_T, 3>& demod, const coder::array<creal32_T, 3>& chanEst,

@@ -12,8 +12,10 @@
 
 namespace ZD {
 
-// The equaliser's arrays over every stream of the RU, kept by a caller that
-// equalises PPDU after PPDU.
+// The equaliser's arrays, kept by a caller that equalises PPDU after PPDU:
+// the symbols of every stream of the RU, and the CSI of the streams handed
+// out [RU tones x the user's streams], each tone's reliability weight for
+// the soft values.
 struct HeEhtEqualiseWork {
     coder::array<creal32_T, 3> all;
     coder::array<float, 2> csi;

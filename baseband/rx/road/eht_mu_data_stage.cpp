@@ -69,7 +69,9 @@ ResidualOffsets decodeUser(ReceiveStep& step, const ZD::wlanEHTRecoveryConfig& g
             w.equalised3[j + nd * k] = equalised[static_cast<int>(w.dataPositions[j]) - 1 + rows * k];
         }
     }
-    const ResidualOffsets offsets = recoverUserData(step, g, user, w.equalised3, w.phase, w.slope);
+    w.toneWeights3.set_size(nd, n, nss);
+    placeDataToneWeights(w.heEhtEqualise.csi, noise, w.dataPositions, 0, n, w.toneWeights3);
+    const ResidualOffsets offsets = recoverUserData(step, g, user, w.equalised3, w.toneWeights3, w.phase, w.slope);
     describeUser(user, g.MCS, g.NumSpaceTimeStreams, w.active);
     return offsets;
 }

@@ -82,6 +82,8 @@ void equaliseData(ReceiveStep& step, std::int64_t origin, double symbolLength, c
             w.equalised3[j + nd * k] = equalised[static_cast<int>(w.dataPositions[j]) - 1 + rows * k];
         }
     }
+    w.toneWeights3.set_size(nd, n, nss);
+    placeDataToneWeights(w.heEhtEqualise.csi, noise, w.dataPositions, 0, n, w.toneWeights3);
 }
 
 }  // namespace
@@ -112,7 +114,8 @@ StageOutcome runEHTSUData(ReceiveStep& step)
     try {
         estimateChannel(step, origin, fft, cp, tones, user);
         equaliseData(step, origin, fft + cp, user);
-        const ResidualOffsets o = recoverUserData(step, cfg, user, w.equalised3, w.phase, w.slope);
+        const ResidualOffsets o =
+            recoverUserData(step, cfg, user, w.equalised3, w.toneWeights3, w.phase, w.slope);
         d.residualCFO = o.cfo;
         d.sfo = o.sfo;
     } catch (const std::invalid_argument&) {

@@ -87,8 +87,10 @@ void decodeUser(ReceiveStep& step, const MUFieldRows& rows, const ZD::wlanHEReco
             }
         }
     }
+    w.toneWeights3.set_size(nd, n, nss);
+    placeDataToneWeights(w.heEhtEqualise.csi, h.noiseVariance, w.dataPositions, 0, n, w.toneWeights3);
 
-    offsets = recoverUserData(step, g, user, w.equalised3, w.phase, w.slope);
+    offsets = recoverUserData(step, g, user, w.equalised3, w.toneWeights3, w.phase, w.slope);
     describeUser(user, g.MCS, g.NumSpaceTimeStreams, w.active);
 }
 

@@ -81,7 +81,10 @@ void equaliseSegments(ReceiveStep& step, std::int64_t origin, double symbolLengt
         const float noise = demodulateWithPhaseTracking(step.instance, field, estimate, n, offset, &cfg,
                                                         step.options.trackingConfig, demodulated, phase, slope);
         ZD::heEqualizeCombine(demodulated, estimate, noise, &cfg, w.heEhtEqualise, equalised);
-        if (i == 0) w.equalised3.set_size(nd, total, equalised.size(2));
+        if (i == 0) {
+            w.equalised3.set_size(nd, total, equalised.size(2));
+            w.toneWeights3.set_size(nd, total, equalised.size(2));
+        }
         const int rows = equalised.size(0), nsym = equalised.size(1), nss = equalised.size(2);
         if (nsym != n || nss != w.equalised3.size(2) || phase.numel() < n || slope.numel() < n) {
             throw std::invalid_argument("HE data segment symbols");
@@ -94,6 +97,7 @@ void equaliseSegments(ReceiveStep& step, std::int64_t origin, double symbolLengt
                 }
             }
         }
+        placeDataToneWeights(w.heEhtEqualise.csi, noise, w.dataPositions, offset, n, w.toneWeights3);
         for (int s = 0; s < n; ++s) {
             w.phase[offset + s] = phase[s];
             w.slope[offset + s] = slope[s];
@@ -153,7 +157,8 @@ StageOutcome runHESUData(ReceiveStep& step)
         if (hasData) {
             equaliseSegments(step, origin, fft + cp, user);
             if (!bypass) {
-                const ResidualOffsets o = recoverUserData(step, cfg, user, w.equalised3, w.phase, w.slope);
+                const ResidualOffsets o =
+                    recoverUserData(step, cfg, user, w.equalised3, w.toneWeights3, w.phase, w.slope);
                 d.residualCFO = o.cfo;
                 d.sfo = o.sfo;
             }

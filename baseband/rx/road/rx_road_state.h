@@ -63,6 +63,7 @@ struct RxRoadWork {
     ZD::coder::array<signed char, 1> seed;
     ZD::coder::array<creal32_T, 2> equalised2;
     ZD::coder::array<creal32_T, 3> equalised3;
+    ZD::coder::array<float, 3> toneWeights3;          // the soft-value weight of every tone of equalised3
     ZD::coder::array<creal32_T, 3> demodulatedTones;  // a data field's active tones, before and
     ZD::coder::array<creal32_T, 3> equalisedTones;    // after equalisation
     ZD::coder::array<float, 1> segmentPhase;          // the tracking of one data segment

@@ -1,6 +1,9 @@
 #include "baseband/rx/road/user_data_recovery_he_eht.h"
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "baseband/rx/data_he_eht/data_bit_recover_he_eht.h"
@@ -16,55 +19,34 @@ using ZD::coder::array;
 
 // The data-bit recovery of each format under one name; returns the
 // scrambler state.
-int recoverBits(ZuvevuriruZedudored* instance, array<creal32_T, 3>& equalised, float noiseVariance,
-                const ZD::wlanHERecoveryConfig& cfg, const trackingRecoveryConfig& o, bool early,
+int recoverBits(ZuvevuriruZedudored* instance, array<creal32_T, 3>& equalised, const array<float, 3>& csi,
+                float noiseVariance, const ZD::wlanHERecoveryConfig& cfg, const trackingRecoveryConfig& o, bool early,
                 array<signed char, 1>& psdu)
 {
-    return wlanHEDataBitRecover_mod(instance, equalised, noiseVariance, cfg, o.LDPCDecodingMethod, o.LDPCScalingFactor,
-                                    o.LDPCOffset, o.LDPCMaxIterations, early, o.DemapperDecision.data(), psdu);
+    return wlanHEDataBitRecover_mod(instance, equalised, csi, noiseVariance, cfg, o.LDPCDecodingMethod,
+                                    o.LDPCScalingFactor, o.LDPCOffset, o.LDPCMaxIterations, early,
+                                    o.DemapperDecision.data(), psdu);
 }
 
-int recoverBits(ZuvevuriruZedudored* instance, array<creal32_T, 3>& equalised, float noiseVariance,
-                const ZD::wlanEHTRecoveryConfig& cfg, const trackingRecoveryConfig& o, bool early,
+int recoverBits(ZuvevuriruZedudored* instance, array<creal32_T, 3>& equalised, const array<float, 3>& csi,
+                float noiseVariance, const ZD::wlanEHTRecoveryConfig& cfg, const trackingRecoveryConfig& o, bool early,
                 array<signed char, 1>& psdu)
 {
-    return wlanEHTDataBitRecover_mod(instance, equalised, noiseVariance, &cfg, o.LDPCDecodingMethod,
+    return wlanEHTDataBitRecover_mod(instance, equalised, csi, noiseVariance, &cfg, o.LDPCDecodingMethod,
                                      o.LDPCScalingFactor, o.LDPCOffset, o.LDPCMaxIterations, early,
                                      o.DemapperDecision.data(), psdu);
 }
 
-// The noise variance of the equalised symbols: the preamble's estimate is
-// that of the demodulated tones, which the equaliser divides by the channel.
-// Each stream sees the mean channel power of the user's estimates summed over
-// the receive antennas (exact for one stream, and for orthogonal streams).
-// Without a usable estimate the demodulated variance is kept.
-float equalisedNoiseVariance(float demodulated, const DecodedUser& user)
-{
-    double power = 0;
-    double entries = 0;
-    int antennas = 0;
-    for (int b = 0; b < user.csi.numel(); ++b) {
-        const array<creal32_T, 3>& h = user.csi[b].f1;
-        for (int i = 0; i < h.numel(); ++i) power += double(h[i].re) * h[i].re + double(h[i].im) * h[i].im;
-        entries += h.numel();
-        if (h.numel() > 0) antennas = h.size(2);
-    }
-    const double perStream = entries > 0 ? power / entries * antennas : 0;
-    if (!(perStream > 0) || !std::isfinite(perStream)) return demodulated;
-    return static_cast<float>(demodulated / perStream);
-}
-
 template <typename Config>
 ResidualOffsets recover(ReceiveStep& step, const Config& cfg, DecodedUser& user, array<creal32_T, 3>& equalised,
-                        const array<float, 1>& phase, const array<float, 1>& slope)
+                        const array<float, 3>& snr, const array<float, 1>& phase, const array<float, 1>& slope)
 {
     RxRoadWork& w = step.work;
     const trackingRecoveryConfig& o = step.options.trackingConfig;
     const bool early =
         std::string_view(o.LDPCTermination.data(), o.LDPCTermination.size()) == std::string_view("early");
     user.evm = calculateDataSymEVM(step.instance, equalised, &cfg, user.evmPerSymbol, user.evmPerSubcarrier);
-    const float noiseVariance = equalisedNoiseVariance(step.holder.noiseVariance, user);
-    const int seed = recoverBits(step.instance, equalised, noiseVariance, cfg, o, early, w.psdu);
+    const int seed = recoverBits(step.instance, equalised, snr, 1.0f, cfg, o, early, w.psdu);
     user.scramblerState = static_cast<decltype(user.scramblerState)>(seed);
     storeUserMPDUs(step, user, w.psdu, true, DelimiterVariant::HEEHT);
     ResidualOffsets offsets;
@@ -75,17 +57,36 @@ ResidualOffsets recover(ReceiveStep& step, const Config& cfg, DecodedUser& user,
 }  // namespace
 
 ResidualOffsets recoverUserData(ReceiveStep& step, const ZD::wlanHERecoveryConfig& cfg, DecodedUser& user,
-                                array<creal32_T, 3>& equalised, const array<float, 1>& phase,
-                                const array<float, 1>& slope)
+                                array<creal32_T, 3>& equalised, const array<float, 3>& snr,
+                                const array<float, 1>& phase, const array<float, 1>& slope)
 {
-    return recover(step, cfg, user, equalised, phase, slope);
+    return recover(step, cfg, user, equalised, snr, phase, slope);
 }
 
 ResidualOffsets recoverUserData(ReceiveStep& step, const ZD::wlanEHTRecoveryConfig& cfg, DecodedUser& user,
-                                array<creal32_T, 3>& equalised, const array<float, 1>& phase,
-                                const array<float, 1>& slope)
+                                array<creal32_T, 3>& equalised, const array<float, 3>& snr,
+                                const array<float, 1>& phase, const array<float, 1>& slope)
 {
-    return recover(step, cfg, user, equalised, phase, slope);
+    return recover(step, cfg, user, equalised, snr, phase, slope);
+}
+
+void placeDataToneWeights(const array<float, 2>& csi, float noiseVar, const array<double, 1>& positions, int offset,
+                          int symbols, array<float, 3>& out)
+{
+    const float noise = std::max(noiseVar, 1e-10f);
+    const int rows = csi.size(0), nd = out.size(0), total = out.size(1), nss = out.size(2);
+    if (positions.numel() != nd || csi.size(1) != nss || offset + symbols > total) {
+        throw std::invalid_argument("CSI of " + std::to_string(rows) + " tones and " + std::to_string(csi.size(1)) +
+                                    " streams for " + std::to_string(nd) + " data tones and " + std::to_string(nss));
+    }
+    for (int ss = 0; ss < nss; ++ss) {
+        for (int j = 0; j < nd; ++j) {
+            const int row = static_cast<int>(positions[j]) - 1;
+            if (row < 0 || row >= rows) throw std::invalid_argument("data tone " + std::to_string(row + 1));
+            const float c = csi[row + rows * ss] / noise;
+            for (int s = 0; s < symbols; ++s) out[j + nd * (offset + s + total * ss)] = c;
+        }
+    }
 }
 
 void describeUser(DecodedUser& user, double mcs, double streams, const ZD::coder::array<double, 1>& activeTones)

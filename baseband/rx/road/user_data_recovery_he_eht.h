@@ -23,17 +23,27 @@ struct ResidualOffsets {
     float sfo = 0;
 };
 
-// `equalised` holds the user's data tones [data tones x symbols x streams];
-// `phase` and `slope` one entry per symbol; the user's CSI cells hold the
-// channel estimates the symbols were equalised with (they scale the
-// preamble's noise variance to that of the equalised symbols). The user's EVM, scrambler state
-// and MPDUs are written; the offsets are returned for the caller to report.
+// `equalised` holds the user's data tones [data tones x symbols x streams]
+// and `snr` the weight of each of them (the same shape): the equaliser's CSI
+// over the noise variance it was given, the tone's SNR after equalisation
+// (plus one under MMSE), by which every soft value of the tone is scaled at
+// unit noise; `phase` and `slope` one entry per symbol. The user's EVM,
+// scrambler state and MPDUs are written; the offsets are returned for the
+// caller to report.
 ResidualOffsets recoverUserData(ReceiveStep& step, const ZD::wlanHERecoveryConfig& cfg, DecodedUser& user,
-                                ZD::coder::array<creal32_T, 3>& equalised, const ZD::coder::array<float, 1>& phase,
-                                const ZD::coder::array<float, 1>& slope);
+                                ZD::coder::array<creal32_T, 3>& equalised, const ZD::coder::array<float, 3>& snr,
+                                const ZD::coder::array<float, 1>& phase, const ZD::coder::array<float, 1>& slope);
 ResidualOffsets recoverUserData(ReceiveStep& step, const ZD::wlanEHTRecoveryConfig& cfg, DecodedUser& user,
-                                ZD::coder::array<creal32_T, 3>& equalised, const ZD::coder::array<float, 1>& phase,
-                                const ZD::coder::array<float, 1>& slope);
+                                ZD::coder::array<creal32_T, 3>& equalised, const ZD::coder::array<float, 3>& snr,
+                                const ZD::coder::array<float, 1>& phase, const ZD::coder::array<float, 1>& slope);
+
+// The weights of the data tones (1-based `positions` among the CSI's rows
+// [tones x streams]): their CSI over the noise variance the equaliser was
+// given (at least 1e-10), for symbols offset .. offset + symbols - 1 of `out`
+// [data tones x its symbols x streams], which the caller has sized.
+void placeDataToneWeights(const ZD::coder::array<float, 2>& csi, float noiseVar,
+                          const ZD::coder::array<double, 1>& positions, int offset, int symbols,
+                          ZD::coder::array<float, 3>& out);
 
 // The user's MCS, space-time streams and CSI tone numbers (the active tones
 // of its RU).

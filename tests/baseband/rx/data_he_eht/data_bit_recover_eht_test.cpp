@@ -15,6 +15,7 @@
 #include "baseband/tx/data_eht/eht_data.h"
 #include "baseband/tx/fields_eht/eht_ltf.h"
 #include "tests/baseband/rx/signalling_eht/eht_sig_loop_support.h"
+#include "tests/baseband/rx/data_he_eht/unit_csi.h"
 #include "tests/baseband/tx/data_he_eht/he_eht_data_test_support.h"
 
 namespace {
@@ -113,8 +114,8 @@ TEST(EhtDataBitRecover, TransmitRoadFieldsComeBackBitExact)
             for (int j = 0; j < nd; ++j) dataTones[j + nd * k] = eq[static_cast<int>(dataPositions[j]) - 1 + rows * k];
         }
         array<signed char, 1> out;
-        const int recovered = wlanEHTDataBitRecover_mod(&engine, dataTones, 1e-4f, &cfg, zdtest::text("layered"),
-                                                        0.75, 0.5, 12, true, c.decision, out);
+        const int recovered = wlanEHTDataBitRecover_mod(&engine, dataTones, unitCsi(dataTones), 1e-4f, &cfg,
+                                                        zdtest::text("layered"), 0.75, 0.5, 12, true, c.decision, out);
         EXPECT_EQ(recovered, 1601);
         ASSERT_EQ(out.numel(), psdus[0].f1.numel());
         EXPECT_TRUE(std::equal(out.begin(), out.end(), psdus[0].f1.begin()));

@@ -16,6 +16,7 @@
 #include "baseband/tx/fields_he/l_sig_he.h"
 #include "baseband/tx/fields_he/ltf_he.h"
 #include "baseband/tx/fields_he/sig_a_he.h"
+#include "tests/baseband/rx/data_he_eht/unit_csi.h"
 #include "tests/baseband/tx/data_he_eht/he_eht_data_test_support.h"
 
 namespace {
@@ -90,8 +91,8 @@ Received loop(ZuvevuriruZedudored& engine, const ZD::wlanHESUConfig& tx, const a
     }
     array<signed char, 1> out;
     Received r;
-    r.seed = wlanHEDataBitRecover_mod(&engine, dataTones, 1e-4f, cfg, zdtest::text("norm"), 0.75, 0.5, 12, true,
-                                      decision, out);
+    r.seed = wlanHEDataBitRecover_mod(&engine, dataTones, unitCsi(dataTones), 1e-4f, cfg, zdtest::text("norm"), 0.75,
+                                      0.5, 12, true, decision, out);
     EXPECT_EQ(dataTones.size(1), nsym);
     const creal32_T last = dataTones[dataTones.numel() - 1];
     const creal32_T want = eq[static_cast<int>(dataPositions[nd - 1]) - 1 + rows * (nsym * nss - 1)];
@@ -171,12 +172,12 @@ TEST(HeDataBitRecover, SignalledCountsBeyondTheReceivedSymbolsAreRefused)
     array<creal32_T, 3> symbols;
     symbols.set_size(234, 2, 1);
     array<signed char, 1> out;
-    EXPECT_THROW(wlanHEDataBitRecover_mod(&engine, symbols, 0.1f, cfg, zdtest::text("bp"), 0.75, 0.5, 12, true, "soft",
-                                          out),
+    EXPECT_THROW(wlanHEDataBitRecover_mod(&engine, symbols, unitCsi(symbols), 0.1f, cfg, zdtest::text("bp"), 0.75, 0.5,
+                                          12, true, "soft", out),
                  std::invalid_argument);
     symbols.set_size(234, 400, 0);
-    EXPECT_THROW(wlanHEDataBitRecover_mod(&engine, symbols, 0.1f, cfg, zdtest::text("bp"), 0.75, 0.5, 12, true, "soft",
-                                          out),
+    EXPECT_THROW(wlanHEDataBitRecover_mod(&engine, symbols, unitCsi(symbols), 0.1f, cfg, zdtest::text("bp"), 0.75, 0.5,
+                                          12, true, "soft", out),
                  std::invalid_argument);
 }
 
