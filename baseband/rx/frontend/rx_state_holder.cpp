@@ -185,7 +185,7 @@ bool RxStateHolder::deepReset(RxFormatTemplates& templates, ZuvevuriruZedudored*
     zeros(preHEChannelEstimate, 100, n, n);
     zeros(vhtChannelEstimate, 100, n, n);
     zeros(vhtPilotChannelEstimate, 100, n, n);
-    zeros(historyBuffer, static_cast<int>(rows), n);
+    historyBuffer.set_size(0, n);  // rows are allocated as the stream fills them
     zeros(preambleBuffer, static_cast<int>(10 * symbolLength), n);
     zeros(lsigBits, 50);
     zeros(sigBits, 50);
