@@ -41,8 +41,9 @@ void writeRows(RxStateHolder& holder, const coder::array<creal32_T, 2>& block, s
 
 // The history is allocated as the stream fills it: until the stream has
 // reached historyLength samples, stream index i sits in row i, so a larger
-// buffer (doubled, up to historyLength rows) takes the held rows of every
-// column over unchanged. A receiver that hears little holds little.
+// buffer (twice the rows needed, up to historyLength) takes the held rows of
+// every column over unchanged. A receiver that hears little holds little, and
+// a stream heard again at the same length allocates nothing.
 void reserveRows(RxStateHolder& holder, std::int64_t n)
 {
     const std::int64_t allocated = holder.historyBuffer.size(0);
@@ -50,7 +51,7 @@ void reserveRows(RxStateHolder& holder, std::int64_t n)
     if (needed <= allocated) {
         return;
     }
-    const std::int64_t rows = std::min(std::max(needed, 2 * allocated), holder.historyLength);
+    const std::int64_t rows = std::min(2 * needed, holder.historyLength);
     const int cols = holder.historyBuffer.size(1);
     coder::array<creal32_T, 2> grown;
     grown.set_size(static_cast<int>(rows), cols);

@@ -78,21 +78,21 @@ TEST_F(SampleHistoryTest, AppendWritesFromTheWritePositionAndWraps)
     expectReadsBack(2000, 2999);
 }
 
-// The history grows with the stream, doubling up to its length, and keeps
-// every held sample where it was.
+// The history grows with the stream, to twice the rows needed and at most
+// its length, and keeps every held sample where it was.
 TEST_F(SampleHistoryTest, HistoryIsAllocatedAsTheStreamFillsIt)
 {
     EXPECT_EQ(holder.historyBuffer.size(0), 0);
     append(100);
-    EXPECT_EQ(holder.historyBuffer.size(0), 100);
-    append(30);
     EXPECT_EQ(holder.historyBuffer.size(0), 200);
-    append(500);
-    EXPECT_EQ(holder.historyBuffer.size(0), 630);
-    expectReadsBack(1, 630);
-    append(600);  // past the length: the whole history, wrapping
+    append(100);
+    EXPECT_EQ(holder.historyBuffer.size(0), 200);
+    append(100);
+    EXPECT_EQ(holder.historyBuffer.size(0), 600);
+    expectReadsBack(1, 300);
+    append(900);  // past the length: the whole history, wrapping
     EXPECT_EQ(holder.historyBuffer.size(0), 1000);
-    expectReadsBack(231, 1230);
+    expectReadsBack(201, 1200);
 }
 
 TEST_F(SampleHistoryTest, ReadsOutsideTheHeldIndicesGiveZeros)
