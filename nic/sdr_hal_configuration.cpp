@@ -213,7 +213,17 @@ ptree SDRHALConfiguration::parseToSettings(const std::string& options) {
     w.numberIfGiven("rx-resample-ratio");
     w.switchIfGiven("split");
     w.switchIfGiven("merge");
-    if (vm.count("rx-cbw")) tree.put("rx-cbw", w.value<uint32_t>("rx-cbw"));
+    if (vm.count("rx-cbw")) {
+        tree.put("rx-cbw", w.value<uint32_t>("rx-cbw"));
+        // A bandwidth given without a rate of its own: the Rx rate follows it
+        // (bandwidth over the Rx resampling ratio), the Tx rate stays; a preset's
+        // 20 MHz rate would sample a wider channel too slowly to receive it.
+        if (!vm.count("rate") && !vm.count("resampling")) {
+            const double ratio = tree.get<double>("rx-resample-ratio", 1.0);
+            const double rxRate = w.value<uint32_t>("rx-cbw") / ratio;
+            tree.put("rate", fmt::format("{},{}", tree.get<std::string>("rate", fmt::format("{}", rxRate)), rxRate));
+        }
+    }
     w.textWithFlag("tx-ant");
     w.numberIfGiven("tx-cfo");
     w.numberIfGiven("tx-sfo");

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <any>
 #include <atomic>
 #include <condition_variable>
@@ -21,9 +22,12 @@
 
 #include "nic/singleton.h"
 
-// A pool of worker threads, all started up front, that take jobs from one shared
+// A pool of up to `count` worker threads that take jobs from one shared
 // first-in-first-out queue. Each worker also owns a tagged queue (its tag is its
 // registration number) that it serves only while the shared queue is empty.
+// Workers are started as the work needs them: a job that finds no free worker
+// starts one, until the pool has `count`; a started worker lives as long as the
+// pool, so a pool holds as many threads as its busiest moment needed.
 //
 // The pool catches nothing: an exception that leaves a job ends the process.
 // Long-running loops (receive loops, pipelines, messaging) each occupy a worker
@@ -38,10 +42,9 @@ public:
     static constexpr std::size_t kMaxThreadNameLength = 15;
 
     explicit TaggedThreadPool(int count = DefaultWorkerCount, const std::string& threadNamePrefix = "")
-        : running(true), threadNamePrefix(threadNamePrefix) {
+        : running(true), threadNamePrefix(threadNamePrefix), maxWorkers(std::max(0, count)) {
         if (threadNamePrefix.size() >= kMaxThreadNameLength)
             throw std::invalid_argument("Thread name prefix MUST be shorter than 15 characters.");
-        for (int i = 0; i < count; ++i) addThread(i);
     }
 
     TaggedThreadPool(const TaggedThreadPool&) = delete;
@@ -59,18 +62,30 @@ public:
         for (auto& worker : workers) worker.join();
     }
 
-    // Queues `job` on the shared queue and wakes the idle workers.
+    // Queues `job` on the shared queue and wakes the idle workers; starts a
+    // worker when the queued jobs outnumber the free ones and the pool has room.
     void AddJob(const std::function<void()>& job) {
         std::lock_guard waitLock(waitMutex);
+        std::size_t queued = 0;
         {
             std::lock_guard queueLock(sharedQueueMutex);
             sharedQueue.emplace_back([job](const std::any&) { job(); }, std::any{});
+            queued = sharedQueue.size();
         }
+        if (running && queued > freeWorkers && workers.size() < maxWorkers) addThread();
         jobAvailable.notify_all();
     }
 
+    // Workers started so far.
+    std::size_t workerCount() {
+        std::lock_guard waitLock(waitMutex);
+        return workers.size();
+    }
+
 private:
-    void addThread(int) {
+    // Called with waitMutex held.
+    void addThread() {
+        ++freeWorkers;
         workers.emplace_back([this] { workerBody(); });
     }
 
@@ -87,8 +102,18 @@ private:
             setThreadNamePrefix(tag);
         }
         while (running) {
-            if (auto job = getNextJob()) job->first(job->second);
+            auto job = getNextJob();
+            if (!job) continue;
+            job->first(job->second);
+            std::lock_guard waitLock(waitMutex);
+            ++freeWorkers;
         }
+    }
+
+    // The worker that called it leaves the free ones with `job`; waitMutex is held.
+    std::optional<Job> taken(std::optional<Job> job) {
+        if (job) --freeWorkers;
+        return job;
     }
 
     std::optional<Job> takeSharedJob() {
@@ -107,7 +132,7 @@ private:
     std::optional<Job> getNextJob() {
         std::unique_lock waitLock(waitMutex);
         while (running) {
-            if (auto job = takeSharedJob()) return job;
+            if (auto job = takeSharedJob()) return taken(std::move(job));
 
             std::deque<Job>* ownQueue = nullptr;
             std::mutex* ownQueueMutex = nullptr;
@@ -125,12 +150,12 @@ private:
             }
             if (ownQueueHasJob) {
                 if (sharedQueueHasJob()) {
-                    if (auto job = takeSharedJob()) return job;
+                    if (auto job = takeSharedJob()) return taken(std::move(job));
                 }
                 std::lock_guard ownLock(*ownQueueMutex);
                 Job job = std::move(ownQueue->front());
                 ownQueue->pop_front();
-                return job;
+                return taken(std::move(job));
             }
             jobAvailable.wait(waitLock);
         }
@@ -147,6 +172,8 @@ private:
 
     std::atomic<bool> running;
     std::string threadNamePrefix;
+    const std::size_t maxWorkers;
+    std::size_t freeWorkers = 0;  // started and not running a job; guarded by waitMutex
     std::atomic<uint32_t> nextTag{0};
     std::vector<std::thread> workers;
     std::unordered_map<std::thread::id, uint32_t> tagOfWorker;
@@ -159,7 +186,7 @@ private:
     std::condition_variable jobAvailable;
 };
 
-// The NIC library's pool: 300 workers with unnamed threads, created on first use.
+// The NIC library's pool: up to 300 workers with unnamed threads, created on first use.
 // Defined out of line so that every caller, wherever its code was compiled,
 // reaches the NIC library's own instance.
 using NICThreadPool = TaggedThreadPool<300>;

@@ -91,15 +91,27 @@ public:
     std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> basebandSignal2FrameOnce(
         const std::complex<float>* samples, std::uint32_t numSamples, std::uint8_t numAntennas,
         const BasebandRxDecodingParameters& parameters);
+    // A block longer than the receive history holds (inputRowsHeld) is refused
+    // by these with std::invalid_argument: its oldest rows would be lost.
+
     // Steps until no buffered input remains: the block is taken in by the
-    // first step only, the later ones carry on with what the engine holds.
-    // The last result is the one that reported no remaining input.
+    // first step, or, when it is longer than one step takes
+    // (rowsPerDecodingStep), in pieces of that length, each followed by the
+    // steps that carry on with what the engine holds; so a block of any
+    // length is decoded whole. The last result is the one that reported no
+    // remaining input.
     std::vector<std::shared_ptr<BasebandRxDecodingResult>> basebandSignal2Frame(
         const std::complex<std::int16_t>* samples, std::uint32_t numSamples, std::uint8_t numAntennas,
         const BasebandRxDecodingParameters& parameters);
     std::vector<std::shared_ptr<BasebandRxDecodingResult>> basebandSignal2Frame(
         const std::complex<float>* samples, std::uint32_t numSamples, std::uint8_t numAntennas,
         const BasebandRxDecodingParameters& parameters);
+
+    // The input rows the receive history of these parameters holds, and the
+    // rows one decoding step of basebandSignal2Frame takes in.
+    static std::uint32_t inputRowsHeld(const BasebandRxDecodingParameters& parameters, std::uint8_t numAntennas);
+    static std::uint32_t rowsPerDecodingStep(const BasebandRxDecodingParameters& parameters,
+                                             std::uint8_t numAntennas);
 
 private:
     std::vector<std::complex<double>> transmit(std::span<const std::span<const std::vector<std::uint8_t>>> userMpdus,

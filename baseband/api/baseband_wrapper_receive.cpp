@@ -1,6 +1,8 @@
 // The wrapper's receive side: decoding steps on the decoding instances.
 #include <cblas.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "baseband/api/receive_call.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/rx/frontend/rx_accelerators.h"
+#include "baseband/rx/road/stream_input.h"
 
 DecodingCacheImpl& BasebandWrapper::checkedCache(const BasebandRxDecodingParameters& parameters) const
 {
@@ -38,6 +41,14 @@ std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> BasebandWrapper::deco
         buildRxDecodingParameters(parameters, *cache.rxParameters);
         cache.lastParameters = parameters;
         cache.rxParametersCurrent = true;
+    }
+    if (numSamples > 0) {
+        const std::int64_t held = ::inputRowsHeld(*cache.rxParameters, numAntennas);
+        if (static_cast<std::int64_t>(numSamples) > held) {
+            throw std::invalid_argument("a block of " + std::to_string(numSamples) +
+                                        " samples is longer than the receive history of " + std::to_string(held) +
+                                        " samples; basebandSignal2Frame takes it in steps");
+        }
     }
     cache.lastShape = std::make_pair(numSamples, std::uint32_t{numAntennas});
     openblas_set_num_threads(1);
@@ -91,8 +102,45 @@ std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> BasebandWrapper::base
 
 namespace {
 
-// The first step takes the block in; the later ones carry no rows, so a block
-// is never appended twice, whether or not its hardware index is known.
+std::uint32_t rowsOfInput(std::int64_t rows)
+{
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(rows, 0, UINT32_MAX));
+}
+
+}  // namespace
+
+std::uint32_t BasebandWrapper::inputRowsHeld(const BasebandRxDecodingParameters& parameters,
+                                             std::uint8_t numAntennas)
+{
+    RxDecodingParameters options;
+    buildRxDecodingParameters(parameters, options);
+    return rowsOfInput(::inputRowsHeld(options, numAntennas));
+}
+
+std::uint32_t BasebandWrapper::rowsPerDecodingStep(const BasebandRxDecodingParameters& parameters,
+                                                   std::uint8_t numAntennas)
+{
+    RxDecodingParameters options;
+    buildRxDecodingParameters(parameters, options);
+    return rowsOfInput(rowsPerReceiveStep(options, numAntennas));
+}
+
+namespace {
+
+// Rows first .. first + count - 1 of every column of a column-major block.
+template <typename Sample>
+void copyRows(const Sample* samples, std::uint32_t numSamples, std::uint8_t numAntennas, std::uint32_t first,
+              std::uint32_t count, std::vector<Sample>& piece)
+{
+    piece.resize(std::size_t{count} * numAntennas);
+    for (std::size_t a = 0; a < numAntennas; ++a) {
+        std::copy_n(samples + a * numSamples + first, count, piece.data() + a * count);
+    }
+}
+
+// Each piece is taken in by its first step; the later ones carry no rows, so
+// a block is never appended twice, whether or not its hardware index is
+// known. The pieces follow each other in the stream as consecutive blocks do.
 template <typename Sample>
 std::vector<std::shared_ptr<BasebandRxDecodingResult>> stepUntilDrained(BasebandWrapper& wrapper,
                                                                         const Sample* samples,
@@ -101,15 +149,31 @@ std::vector<std::shared_ptr<BasebandRxDecodingResult>> stepUntilDrained(Baseband
                                                                         const BasebandRxDecodingParameters& parameters)
 {
     std::vector<std::shared_ptr<BasebandRxDecodingResult>> results;
-    auto step = wrapper.basebandSignal2FrameOnce(samples, numSamples, numAntennas, parameters);
-    results.push_back(step.first);
-    BasebandRxDecodingParameters carryOn = parameters;
-    carryOn.resetDecoderState = 0;
-    const std::complex<float> none{};
-    while (step.second) {
-        step = wrapper.basebandSignal2FrameOnce(&none, 0, numAntennas, carryOn);
+    const std::uint32_t perStep = std::max<std::uint32_t>(1, BasebandWrapper::rowsPerDecodingStep(parameters, numAntennas));
+    std::vector<Sample> piece;
+    BasebandRxDecodingParameters next = parameters;
+    std::uint32_t first = 0;
+    do {
+        const std::uint32_t count = std::min(perStep, numSamples - first);
+        const Sample* rows = samples;
+        if (count < numSamples) {
+            copyRows(samples, numSamples, numAntennas, first, count, piece);
+            rows = piece.data();
+        }
+        if (parameters.firstSampleHardwareIndex >= 0) {
+            next.firstSampleHardwareIndex = parameters.firstSampleHardwareIndex + first;
+            next.firstSampleHardwareTime = parameters.firstSampleHardwareTime + first / parameters.samplingRate;
+        }
+        auto step = wrapper.basebandSignal2FrameOnce(rows, count, numAntennas, next);
         results.push_back(step.first);
-    }
+        next.resetDecoderState = 0;
+        const std::complex<float> none{};
+        while (step.second) {
+            step = wrapper.basebandSignal2FrameOnce(&none, 0, numAntennas, next);
+            results.push_back(step.first);
+        }
+        first += count;
+    } while (first < numSamples);
     return results;
 }
 

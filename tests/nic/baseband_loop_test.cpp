@@ -16,48 +16,12 @@
 #include "frame/signal_file.h"
 #include "platform/castrelle/virtual_tx_mapping.h"
 #include "nic_test_support.h"
+#include "waveform_nic.h"
 #include "scratch_folder.h"
 
 namespace {
 
 using namespace nic_test;
-using Frames = test_support::Collector<ModularZuvevuriruRxFrame>;
-
-// A NIC whose radio carries waveforms, on `frequencyHz`, with `chains` Tx and
-// Rx channels, collecting what it receives.
-struct WaveformNIC {
-    std::shared_ptr<AbstractNIC> nic;
-    std::shared_ptr<VirtualSDR> radio;
-    std::shared_ptr<Frames> received = std::make_shared<Frames>();
-
-    // Given a replay file, the receiver hears that file instead of the medium.
-    WaveformNIC(const std::string& name, double frequencyHz, std::size_t chains = 1,
-                const std::string& replayFile = "") {
-        ZuvevuriruPluginManager::pluginDir = pluginFolder("no-plugins");
-        nic = NICPortal::getInstance()->getNIC(name);
-        radio = virtualRadioOf(nic);
-        radio->setMediumCarriage(VirtualSDR::MediumCarriage::Waveforms);
-        radio->setNoiseSeed(11);
-        radio->setCarrierFrequency(frequencyHz);
-        std::vector<uint64_t> channels;
-        for (std::size_t c = 0; c < chains; ++c) channels.push_back(c);
-        radio->setTxChannels(channels);
-        radio->setRxChannels(channels);
-        auto sink = received;
-        nic->registerGeneralHandler("collect", [sink](const ModularZuvevuriruRxFrame& frame) {
-            sink->add(frame);
-            return true;
-        });
-        if (!replayFile.empty()) radio->rxSignalReplayFilePath = replayFile;
-        nic->startTxService();
-        nic->startRxService();
-    }
-    ~WaveformNIC() {
-        nic->stopRxService();
-        nic->stopTxService();
-        if (nic->checkGeneralHandlerExist("collect")) nic->unregisterGeneralHandler("collect");
-    }
-};
 
 struct PPDU {
     const char* name;
@@ -126,10 +90,8 @@ TEST(BasebandLoop, EveryFormatArrivesAsAReceivedFrameAndOtherFrequenciesHearNoth
     for (const auto& p : kPPDUs) {
         SCOPED_TRACE(p.name);
         WaveformNIC sender("virtualsdr" + std::to_string(next++), 5300e6, p.antennas);
-        WaveformNIC receiver("virtualsdr" + std::to_string(next++), 5300e6, p.antennas);
+        WaveformNIC receiver("virtualsdr" + std::to_string(next++), 5300e6, p.antennas, "", static_cast<uint16_t>(p.cbw));
         WaveformNIC elsewhere("virtualsdr" + std::to_string(next++), 5320e6, p.antennas);
-        receiver.radio->setRxChannelBandwidth(static_cast<uint16_t>(p.cbw));
-        receiver.radio->setRxSamplingRate(static_cast<double>(p.cbw) * 1e6);
         const auto frame = frameOf(*sender.nic, p, 40);
         sender.nic->transmitZuvevuriruFrame(frame);
         ASSERT_TRUE(receiver.received->waitForCount(1, 10s));

@@ -132,7 +132,12 @@ TEST(SDRHardwareConfiguration, SentencesBecomeSettings) {
         {"--split --merge --bypass-fir --no-iq", {{"split", "true"}, {"merge", "true"}, {"bypass-fir", "true"}, {"no-iq", "true"}}, {}},
         {"--enable-1ant-tx-4-extra-sounding", {}, {"enable-1ant-tx-4-extra-sounding"}},
         {"--plot --plot-engine", {{"plot", "absolute"}, {"plot-engine", "x11"}}, {}},
-        {"--agc --mt 4 --rx-cbw 40", {{"agc", "true"}, {"mt", "4"}, {"rx-cbw", "40"}}, {}},
+        {"--agc --mt 4 --rx-cbw 40", {{"agc", "true"}, {"mt", "4"}, {"rx-cbw", "40"}, {"rate", "20,40"}}, {}},
+        // The Rx rate follows a bandwidth given alone, over the Rx ratio of the preset or the option.
+        {"--rx-cbw 80 --rx-resample-ratio 0.8", {{"rx-cbw", "80"}, {"rate", "20,100"}}, {}},
+        {"--preset RX_CBW_160 --rx-cbw 40", {{"rx-cbw", "40"}, {"rate", "200,50"}}, {}},
+        {"--rx-cbw 80 --rate 20e6", {{"rate", "20e6"}}, {}},
+        {"--rx-cbw 80 --resampling rx_20_25", {{"rate", "25"}}, {}},
         {"--freq 5180 --tx-ant CAL --clock-source external",
          {{"freq", "5180"}, {"freq-default", "false"}, {"tx-ant", "CAL"}, {"tx-ant-default", "false"},
           {"rx-ant-default", "true"}, {"clock-source", "external"}, {"clock-source-default", "false"}},

@@ -113,6 +113,31 @@ TEST(TaggedThreadPool, JobBeyondTheBusyWorkersWaitsForOneToReturn) {
     EXPECT_EQ(extraDone.wait_for(2s), std::future_status::ready);
 }
 
+// Workers start as jobs need them, up to the pool's size, and a free worker
+// takes the next job instead of a new one starting.
+TEST(TaggedThreadPool, WorkersStartAsTheWorkNeedsThem) {
+    TaggedThreadPool<300> pool(300, "");
+    EXPECT_EQ(pool.workerCount(), 0U);
+    Gate gate;
+    std::atomic<int> blocked{0};
+    for (int i = 0; i < 2; ++i) {
+        pool.AddJob([&] {
+            ++blocked;
+            gate.wait();
+        });
+    }
+    EXPECT_EQ(pool.workerCount(), 2U);
+    gate.release();
+    for (int i = 0; i < 20 && blocked.load() < 2; ++i) std::this_thread::sleep_for(10ms);
+    std::this_thread::sleep_for(100ms);  // both workers back among the free ones
+    for (int round = 0; round < 5; ++round) {
+        std::promise<void> ran;
+        pool.AddJob([&] { ran.set_value(); });
+        ASSERT_EQ(ran.get_future().wait_for(2s), std::future_status::ready);
+    }
+    EXPECT_EQ(pool.workerCount(), 2U);
+}
+
 TEST(TaggedThreadPool, WorkersAreNamedPrefixAndTagCutToFifteenCharacters) {
     struct Case {
         std::string prefix;

@@ -128,6 +128,11 @@ bool RxStateHolder::isSupportedBandwidth(CBWEnum cbw)
            cbw == CBWEnum::CBW320;
 }
 
+std::int64_t RxStateHolder::historyLengthFor(CBWEnum cbw, double rateRatio)
+{
+    return std::isfinite(rateRatio) && rateRatio > 0 ? historyLengthOf(symbolLengthOf(cbw), rateRatio) : 0;
+}
+
 bool RxStateHolder::init(ZuvevuriruZedudored* instance, CBWEnum cbw, double ratio, double antennas,
                          std::uint8_t sampleBitWidth, std::int64_t firstHWIndex)
 {
@@ -160,7 +165,7 @@ bool RxStateHolder::deepReset(RxFormatTemplates& templates, ZuvevuriruZedudored*
                               double ratio, double antennas)
 {
     const std::int64_t symbol = symbolLengthOf(cbw);
-    const std::int64_t rows = std::isfinite(ratio) && ratio > 0 ? historyLengthOf(symbol, ratio) : 0;
+    const std::int64_t rows = historyLengthFor(cbw, ratio);
     const double columns = std::trunc(antennas);
     const bool fits = rows > 0 && columns >= 1 &&
                       static_cast<double>(rows) * columns <= static_cast<double>(std::numeric_limits<int>::max());
@@ -185,7 +190,7 @@ bool RxStateHolder::deepReset(RxFormatTemplates& templates, ZuvevuriruZedudored*
     zeros(preHEChannelEstimate, 100, n, n);
     zeros(vhtChannelEstimate, 100, n, n);
     zeros(vhtPilotChannelEstimate, 100, n, n);
-    zeros(historyBuffer, static_cast<int>(rows), n);
+    historyBuffer.set_size(0, n);  // rows are allocated as the stream fills them
     zeros(preambleBuffer, static_cast<int>(10 * symbolLength), n);
     zeros(lsigBits, 50);
     zeros(sigBits, 50);

@@ -94,6 +94,9 @@ public:
 
     // Whether a bandwidth is one the receiver decodes (20 .. 320 MHz).
     static bool isSupportedBandwidth(CBWEnum cbw);
+    // The history length a deep reset gives this bandwidth and rate ratio; 0
+    // when it cannot be held.
+    static std::int64_t historyLengthFor(CBWEnum cbw, double rateRatio);
 
     std::int64_t blockStartHWIndex = -1;
     double blockStartTime = 0;

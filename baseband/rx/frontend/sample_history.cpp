@@ -27,15 +27,40 @@ void writeRows(RxStateHolder& holder, const coder::array<creal32_T, 2>& block, s
     const std::int64_t head = std::min(count, free);
     const std::int64_t rows = block.size(0);
     const int cols = block.size(1);
+    const auto stride = static_cast<std::size_t>(holder.historyBuffer.size(0));
     creal32_T* history = holder.historyBuffer.data();
     for (int c = 0; c < cols; ++c) {
         const creal32_T* from = block.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(rows) + first;
-        creal32_T* column = history + static_cast<std::size_t>(c) * static_cast<std::size_t>(length);
+        creal32_T* column = history + static_cast<std::size_t>(c) * stride;
         RxAcceleratorsShimming::storeSamples(column + (row - 1), from, static_cast<std::uint64_t>(head));
         if (count > head) {
             RxAcceleratorsShimming::storeSamples(column, from + head, static_cast<std::uint64_t>(count - head));
         }
     }
+}
+
+// The history is allocated as the stream fills it: until the stream has
+// reached historyLength samples, stream index i sits in row i, so a larger
+// buffer (twice the rows needed, up to historyLength) takes the held rows of
+// every column over unchanged. A receiver that hears little holds little, and
+// a stream heard again at the same length allocates nothing.
+void reserveRows(RxStateHolder& holder, std::int64_t n)
+{
+    const std::int64_t allocated = holder.historyBuffer.size(0);
+    const std::int64_t needed = std::min(holder.numSamplesAppended + n, holder.historyLength);
+    if (needed <= allocated) {
+        return;
+    }
+    const std::int64_t rows = std::min(2 * needed, holder.historyLength);
+    const int cols = holder.historyBuffer.size(1);
+    coder::array<creal32_T, 2> grown;
+    grown.set_size(static_cast<int>(rows), cols);
+    const std::int64_t held = std::min(holder.numSamplesAppended, allocated);
+    for (int c = 0; c < cols; ++c) {
+        std::copy_n(holder.historyBuffer.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(allocated),
+                    held, grown.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(rows));
+    }
+    holder.historyBuffer = std::move(grown);
 }
 
 void appendRows(RxStateHolder& holder, const coder::array<creal32_T, 2>& block)
@@ -45,6 +70,7 @@ void appendRows(RxStateHolder& holder, const coder::array<creal32_T, 2>& block)
     if (n == 0 || length <= 0) {
         return;
     }
+    reserveRows(holder, n);
     // Rows the history cannot hold would be overwritten by the newer ones
     // anyway; only the newest `length` rows are written.
     const std::int64_t skipped = std::max<std::int64_t>(n - length, 0);
@@ -182,7 +208,7 @@ void accessHistoryBuffer(const RxStateHolder& holder, std::int64_t first, std::i
     if (std::max(first, oldest) > first || std::min(last, holder.numSamplesAppended) < last) {
         std::fill_n(out.data(), out.numel(), creal32_T{0.0F, 0.0F});
     }
-    const double length = static_cast<double>(holder.historyLength);
+    const double length = static_cast<double>(holder.historyBuffer.size(0));
     const creal32_T* history = holder.historyBuffer.data();
     forEachHistoryPiece(holder, first, last, [&](std::int64_t row, std::int64_t from, std::int64_t rows) {
         RxAcceleratorsShimming::copySubarray(out.data(), static_cast<double>(count), cols, static_cast<double>(row + 1),
@@ -205,7 +231,7 @@ double demandedWindowLevel(RxStateHolder& holder)
     const int cols = antennaColumns(holder);
     const auto count = static_cast<std::uint64_t>(std::max<std::int64_t>(last - first + 1, 0));
     AbsoluteLevelSum sum(2 * count * static_cast<std::uint64_t>(cols));
-    const auto length = static_cast<std::uint64_t>(holder.historyLength);
+    const auto length = static_cast<std::uint64_t>(holder.historyBuffer.size(0));
     const float* history = reinterpret_cast<const float*>(holder.historyBuffer.data());
     for (int a = 0; a < cols; ++a) {
         const std::uint64_t column = static_cast<std::uint64_t>(a);
@@ -267,7 +293,7 @@ void getShiftedFilledSymbolBuffer(ResampleFilterState& filters, RxStateHolder& h
         const std::int64_t to = std::clamp<std::int64_t>(read.end, from, count);
         zeroOutside(out.data() + head, head + count, count, cols, from, to);
         const creal32_T* history = holder.historyBuffer.data();
-        const std::int64_t length = holder.historyLength;
+        const std::int64_t length = holder.historyBuffer.size(0);
         forEachHistoryPiece(holder, first, last, [&](std::int64_t row, std::int64_t at, std::int64_t rows) {
             const std::int64_t a = std::max(row, from);
             const std::int64_t b = std::min(row + rows, to);

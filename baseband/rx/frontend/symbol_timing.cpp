@@ -91,21 +91,31 @@ bool generateReference(ZuvevuriruZedudored* instance, int bandwidthSlot, int rat
 
 }  // namespace
 
-void buildFineTimingReferences(ZuvevuriruZedudored* instance, FineTimingReferences& references)
+namespace {
+
+void buildSlot(ZuvevuriruZedudored* instance, FineTimingReferences& references, int r, int b)
 {
     coder::array<creal_T, 2> waveform;
+    coder::array<creal32_T, 1>& slot = references.slots[r][b];
+    slot.set_size(0);
+    references.slotBuilt[r][b] = true;
+    if (!generateReference(instance, b, r, waveform)) {
+        return;
+    }
+    const int length = waveform.size(0);  // the first transmit chain
+    slot.set_size(length);
+    for (int i = 0; i < length; ++i) {
+        slot[i] = {static_cast<float>(waveform[i].re), static_cast<float>(waveform[i].im)};
+    }
+}
+
+}  // namespace
+
+void buildFineTimingReferences(ZuvevuriruZedudored* instance, FineTimingReferences& references)
+{
     for (int b = 0; b < FineTimingReferences::kNumBandwidths; ++b) {
         for (int r = 0; r < FineTimingReferences::kNumRatios; ++r) {
-            coder::array<creal32_T, 1>& slot = references.slots[r][b];
-            slot.set_size(0);
-            if (!generateReference(instance, b, r, waveform)) {
-                continue;
-            }
-            const int length = waveform.size(0);  // the first transmit chain
-            slot.set_size(length);
-            for (int i = 0; i < length; ++i) {
-                slot[i] = {static_cast<float>(waveform[i].re), static_cast<float>(waveform[i].im)};
-            }
+            buildSlot(instance, references, r, b);
         }
     }
     references.built = true;
@@ -257,7 +267,13 @@ void fastSymbolTimingEstimate(ZuvevuriruZedudored* instance, const coder::array<
 {
     FineTimingReferences& references = rxStreamState(instance).timingReferences;
     if (!references.built) {
-        buildFineTimingReferences(instance, references);
+        references.slotBuilt = {};
+        references.built = true;
+    }
+    const int r = ratioSlot(rateRatio);
+    const int b = bandwidthSlot(ZD::wlan::internal::cbwStr2Num(cbw));
+    if (r >= 0 && b >= 0 && !references.slotBuilt[r][b]) {
+        buildSlot(instance, references, r, b);
     }
     const double mhz = ZD::wlan::internal::cbwStr2Num(cbw);
     // Stored, or no reference can be built: a bandwidth outside the five.

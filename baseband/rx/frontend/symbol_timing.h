@@ -15,7 +15,10 @@ class ZuvevuriruZedudored;
 struct FineTimingReferences {
     static constexpr int kNumRatios = 8;
     static constexpr int kNumBandwidths = 5;  // 20, 40, 80, 160, 320 MHz
+    // Whether slotBuilt tells which slots are built (cleared with the engine's
+    // references); a slot is built when a receiver first asks for it.
     bool built = false;
+    std::array<std::array<bool, kNumBandwidths>, kNumRatios> slotBuilt{};
     // [ratio][bandwidth]; empty where no reference exists.
     std::array<std::array<coder::array<creal32_T, 1>, kNumBandwidths>, kNumRatios> slots;
     // The reference last built on the spot for a ratio outside the slots, and
@@ -42,11 +45,12 @@ const coder::array<creal32_T, 1>* fineTimingReference(const FineTimingReferences
 void fastSymbolTimingEstimate(const FineTimingReferences& references, const coder::array<creal32_T, 2>& window,
                               const coder::array<char, 2>& cbw, double rateRatio,
                               coder::array<std::int64_t, 2>& offsets);
-// On the engine's references, built first when needed. A ratio outside the
-// stored ones (1, 0.8, 0.66 +- 0.01, 0.5, 0.4, 0.25, 0.2, 0.1), or one whose
-// input rate for the bandwidth exceeds 400 MHz, takes an EHT L-LTF reference
-// of the bandwidth sampled at the input rate, built on the spot and kept
-// until another bandwidth or ratio asks for one.
+// On the engine's references; the one of this bandwidth and ratio is built
+// first when needed, the others not. A ratio outside the stored ones (1, 0.8,
+// 0.66 +- 0.01, 0.5, 0.4, 0.25, 0.2, 0.1), or one whose input rate for the
+// bandwidth exceeds 400 MHz, takes an EHT L-LTF reference of the bandwidth
+// sampled at the input rate, built on the spot and kept until another
+// bandwidth or ratio asks for one.
 void fastSymbolTimingEstimate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& window,
                               const coder::array<char, 2>& cbw, double rateRatio,
                               coder::array<std::int64_t, 2>& offsets);

@@ -42,6 +42,23 @@ bool receiveOptionsSupported(const RxDecodingParameters& options)
            (options.rxSFO == 0.0F || (std::isfinite(sampleOffsetRatio(options)) && sampleOffsetRatio(options) > 0));
 }
 
+std::int64_t inputRowsHeld(const RxDecodingParameters& options, int columns)
+{
+    if (!receiveOptionsSupported(options)) {
+        return 0;
+    }
+    const bool merge = merging(options, columns);
+    const double growth = merge ? 2.0 * options.resampleRatio : 1.0;
+    const std::int64_t history =
+        RxStateHolder::historyLengthFor(static_cast<CBWEnum>(options.cbw), streamRateRatio(options, merge));
+    return static_cast<std::int64_t>(std::floor(static_cast<double>(history) / growth));
+}
+
+std::int64_t rowsPerReceiveStep(const RxDecodingParameters& options, int columns)
+{
+    return inputRowsHeld(options, columns) / 4;
+}
+
 bool prepareStream(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
                    const RxDecodingParameters& options, RxRoadState& road, RxStateHolder& holder)
 {

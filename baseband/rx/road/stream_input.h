@@ -19,3 +19,13 @@ bool prepareStream(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 
 
 // Takes the block in: the rows not appended before, conditioned.
 void takeBlockIn(ReceiveStep& step, const coder::array<creal32_T, 2>& samples);
+
+// The most input rows that one step takes in: a quarter of what the history
+// holds, in rows of the input (merged capture pairs become a stream of twice
+// their rate, resampled by the ratio first), so that a PPDU of the longest
+// duration begun before them is still held when they are appended. 0 for
+// options no step runs on. A longer block is taken in over several steps.
+std::int64_t rowsPerReceiveStep(const RxDecodingParameters& options, int columns);
+// The input rows the history holds at most; a block longer than this would
+// lose its oldest rows if taken in at once.
+std::int64_t inputRowsHeld(const RxDecodingParameters& options, int columns);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -173,6 +174,47 @@ TEST(ReceiveInterface, StreamAcrossTheHistoryWrapGivesTheSameResults)
     }
     EXPECT_NEAR(double(large[0]->packetStartHardwareIndex), double(s.starts[0]), 1.0);
     EXPECT_NEAR(double(large[1]->packetStartHardwareIndex), double(s.starts[1]), 1.0);
+}
+
+// A block longer than the receive history (2,000,000 samples at 20 MHz) is
+// decoded whole: 42 PPDUs over 2.6 million samples, three of them across the
+// places where the block is cut into steps, each found once at its start with
+// its MPDU passing the FCS. One decoding step refuses such a block, naming it.
+TEST(ReceiveInterface, BlockLongerThanTheHistoryIsDecodedWhole)
+{
+    BasebandWrapper w;
+    const std::vector<cf> wave = transmit(w, {1, 7, 20, 100});
+    std::vector<std::size_t> targets = {499700, 999700, 1499700};
+    for (std::size_t at = 1000; at < 2590000; at += 65000) targets.push_back(at);
+    std::sort(targets.begin(), targets.end());
+    Stream s;
+    for (const std::size_t at : targets) {
+        s.idle(at - s.samples.size());
+        s.ppdu(wave);
+    }
+    s.idle(2600000 - s.samples.size());
+    const auto p = rxParams(20, 0);
+    ASSERT_GT(s.samples.size(), BasebandWrapper::inputRowsHeld(p, 1));
+    EXPECT_EQ(BasebandWrapper::inputRowsHeld(p, 1), 2000000u);
+
+    const Results found = reported(decodeWhole(w, s.samples, p));
+    ASSERT_EQ(found.size(), targets.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(double(found[i]->packetStartHardwareIndex), double(s.starts[i]), 1.0);
+        ASSERT_EQ(found[i]->mpdus.size(), 1u);
+        ASSERT_EQ(found[i]->mpdus[0].size(), 1u);
+        EXPECT_TRUE(fcsMatches(found[i]->mpdus[0][0]));
+    }
+
+    BasebandWrapper once;
+    try {
+        once.basebandSignal2FrameOnce(s.samples.data(), static_cast<std::uint32_t>(s.samples.size()), 1, p);
+        ADD_FAILURE() << "a block longer than the history was taken in one step";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "a block of 2600000 samples is longer than the receive history of 2000000 samples; "
+                               "basebandSignal2Frame takes it in steps");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(HardwareIndex, ReceiveStreaming, ::testing::Values(true, false),

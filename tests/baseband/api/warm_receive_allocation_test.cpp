@@ -24,6 +24,7 @@
 
 #include "baseband/api/receive_call.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/rx/frontend/rx_stream_state.h"
 #include "receive_test_support.h"
 #include "tests/baseband/support/allocation_count.h"
 
@@ -114,9 +115,13 @@ Decoded decode(ZuvevuriruZedudored& engine, std::vector<cf>& x, int antennas, st
     const ZD::coder::array<creal32_T, 2>* input = &block;
     for (;;) {
         {
+            // The history grows with the stream, up to its length, whatever
+            // the PPDUs: each growth is one allocation, not counted here.
+            const auto& history = rxStreamState(&engine).holder.historyBuffer;
+            const int rowsBefore = history.size(0);
             const zdtest::AllocationCount count;
             engine.PPDUSignal2Frame(*input, &p, &r);
-            d.engineAllocations += count.value();
+            d.engineAllocations += count.value() - (history.size(0) != rowsBefore ? 1 : 0);
         }
         if (r.decodingFinished != 0) {
             for (int u = 0; u < r.mpdus.numel(); ++u) {

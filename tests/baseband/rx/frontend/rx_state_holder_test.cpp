@@ -30,7 +30,8 @@ TEST(RxStateHolderTest, InitSizesTheStreamForBandwidthAndRate)
         ASSERT_TRUE(holder.init(&engine, c.cbw, c.ratio, 1, 16, 5));
         EXPECT_EQ(holder.symbolLength, c.symbol);
         EXPECT_EQ(holder.historyLength, c.history);
-        EXPECT_EQ(holder.historyBuffer.size(0), c.history);
+        EXPECT_EQ(holder.historyBuffer.size(0), 0);  // allocated as the stream fills it
+        EXPECT_EQ(holder.historyBuffer.size(1), 1);
         EXPECT_EQ(holder.legacyFFTLength, c.fft);
         EXPECT_EQ(holder.legacyCPLength, c.fft / 4);
         EXPECT_EQ(holder.numLegacyTones, 56 * c.fft / 64);  // the pre-EHT legacy tones, +-28 per subchannel
@@ -88,10 +89,10 @@ TEST(RxStateHolderTest, ShallowResetRestartsTheStreamAndKeepsTheHistory)
     EXPECT_EQ(holder.blockStartHWIndex, 77);
     EXPECT_EQ(holder.packetDetectionThreshold, 0.9);
 
-    // Another antenna count reallocates and zeroes.
+    // Another antenna count starts a new, empty history.
     holder.reset(&engine, CBWEnum::CBW20, 2000.0, 1, 16, 0);
     EXPECT_EQ(holder.historyBuffer.size(1), 1);
-    EXPECT_EQ(holder.historyBuffer[0].re, 0.0F);
+    EXPECT_EQ(holder.historyBuffer.size(0), 0);
 }
 
 TEST(RxStateHolderTest, PrepareForNewFrameClearsOnlyThePacket)

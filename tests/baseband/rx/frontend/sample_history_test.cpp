@@ -78,6 +78,23 @@ TEST_F(SampleHistoryTest, AppendWritesFromTheWritePositionAndWraps)
     expectReadsBack(2000, 2999);
 }
 
+// The history grows with the stream, to twice the rows needed and at most
+// its length, and keeps every held sample where it was.
+TEST_F(SampleHistoryTest, HistoryIsAllocatedAsTheStreamFillsIt)
+{
+    EXPECT_EQ(holder.historyBuffer.size(0), 0);
+    append(100);
+    EXPECT_EQ(holder.historyBuffer.size(0), 200);
+    append(100);
+    EXPECT_EQ(holder.historyBuffer.size(0), 200);
+    append(100);
+    EXPECT_EQ(holder.historyBuffer.size(0), 600);
+    expectReadsBack(1, 300);
+    append(900);  // past the length: the whole history, wrapping
+    EXPECT_EQ(holder.historyBuffer.size(0), 1000);
+    expectReadsBack(201, 1200);
+}
+
 TEST_F(SampleHistoryTest, ReadsOutsideTheHeldIndicesGiveZeros)
 {
     expectReadsBack(-5, 3);  // nothing appended yet

@@ -77,6 +77,23 @@ TEST(SymbolTimingTest, TransmitRoadFieldsAreTimedAtEveryBandwidth)
     }
 }
 
+// A receiver builds the reference of its own bandwidth and ratio only.
+TEST(SymbolTimingTest, OnlyTheReferenceAskedForIsBuilt)
+{
+    ZuvevuriruZedudored engine;
+    coder::array<creal32_T, 2> zeros;
+    zeros.set_size(4000, 1);
+    for (creal32_T& v : zeros) v = {0.0F, 0.0F};
+    EXPECT_FALSE(timing(engine, zeros, "CBW80", 1.0).empty());
+    const FineTimingReferences& references = rxStreamState(&engine).timingReferences;
+    for (int r = 0; r < FineTimingReferences::kNumRatios; ++r) {
+        for (int b = 0; b < FineTimingReferences::kNumBandwidths; ++b) {
+            EXPECT_EQ(references.slotBuilt[r][b], r == 0 && b == 2) << r << " " << b;
+            EXPECT_EQ(references.slots[r][b].size(0) > 0, r == 0 && b == 2) << r << " " << b;
+        }
+    }
+}
+
 TEST(SymbolTimingTest, EveryRatioOfAnEHTBandwidthIsTimed)
 {
     ZuvevuriruZedudored engine;
