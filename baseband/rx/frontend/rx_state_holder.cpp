@@ -240,6 +240,7 @@ void RxStateHolder::shallowReset(std::uint8_t sampleBitWidth, std::int64_t first
     mergeResampler.byRatio.restart();
     mergeResampler.byTwo.restart();
     sampleOffsetResampler.restart();
+    dcOffset.restart();
 }
 
 void RxStateHolder::prepareForNewFrame()

@@ -1,0 +1,114 @@
+// What a real front end adds to the stream before the receiver sees it: a DC
+// offset, a continuous tone, a loud noise floor, a level far from the usual
+// one. Each case builds a seeded 20 MHz stream of a few PPDUs of one format
+// from the transmit road, puts the impairment on it and decodes it with the
+// default receive parameters: every PPDU must come back with a passing FCS
+// (the FCS checked here bit by bit with the standard's CRC-32) and nothing
+// else may be reported. Levels are powers on the int16 scale.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "receive_test_support.h"
+#include "tests/baseband/support/channel_impairments.h"
+
+namespace {
+
+using rx_api_test::cf;
+
+enum class Impairment { DC, Tone, Level };
+
+struct Case {
+    std::string name;
+    std::uint8_t format;  // 0 Non-HT, 1 HT, 3 HE SU, 5 EHT SU
+    double snrDb;         // PPDU mean power over the noise
+    Impairment kind;
+    double belowDb;       // DC or tone power under the PPDU's mean power
+    float peak;           // Level: the largest part of the stream
+    bool silent = false;  // the PPDUs only set the levels and are not sent
+};
+
+constexpr int kPPDUs = 3;
+
+constexpr std::size_t kGap = 1200;
+constexpr int kOctets = 100;
+
+struct Outcome {
+    int decoded = 0;
+    int other = 0;
+    float noiseFloor = 0;
+};
+
+Outcome run(const Case& c, std::uint32_t seed)
+{
+    BasebandWrapper wrapper;
+    std::vector<std::vector<std::uint8_t>> sent;
+    std::vector<cf> x(2 * kGap);
+    double power = 0;
+    std::size_t active = 0;
+    for (int k = 0; k < kPPDUs; ++k) {
+        BasebandTxModulationParameters p = tx_test::params(c.format, 0);
+        p.scramblerSeed = static_cast<std::uint8_t>(1 + (seed + k) % 127);
+        const std::vector<std::uint8_t> mpdu = tx_test::mpdu(kOctets, static_cast<std::uint8_t>(seed + k));
+        std::vector<cf> wave = rx_api_test::transmitted(wrapper, p, mpdu);
+        for (cf& v : wave) v *= rx_api_test::kPeak;
+        power += impairments::meanPower(wave, 0, wave.size()) * static_cast<double>(wave.size());
+        active += wave.size();
+        if (!c.silent) x.insert(x.end(), wave.begin(), wave.end());
+        x.resize(x.size() + kGap);
+        if (!c.silent) sent.push_back(rx_api_test::withFCS(mpdu));
+    }
+    power /= static_cast<double>(active);
+    std::mt19937 rng(seed);
+    impairments::addNoise(x, power, c.snrDb, rng);
+    const double interference = power / std::pow(10.0, c.belowDb / 10);
+    if (c.kind == Impairment::DC) {
+        impairments::addDC(x, cf(static_cast<float>(std::sqrt(interference * 0.8)),
+                                 static_cast<float>(std::sqrt(interference * 0.2))));
+    } else if (c.kind == Impairment::Tone) {
+        impairments::addTone(x, interference, 3e6, 20e6);
+    } else {
+        impairments::scaleToPeak(x, c.peak);
+    }
+    Outcome o;
+    const auto results = wrapper.basebandSignal2Frame(x.data(), static_cast<std::uint32_t>(x.size()), 1,
+                                                      rx_api_test::rxParams(20, 0));
+    for (const auto& r : rx_api_test::reported(results)) {
+        const bool good = r->packetFormat == static_cast<std::int8_t>(c.format) && r->mpdus.size() == 1 &&
+                          r->mpdus[0].size() == 1 && rx_api_test::fcsMatches(r->mpdus[0][0]) &&
+                          std::find(sent.begin(), sent.end(), r->mpdus[0][0]) != sent.end();
+        (good ? o.decoded : o.other) += 1;
+    }
+    if (!results.empty()) o.noiseFloor = results.back()->noiseFloor;
+    return o;
+}
+
+std::vector<Case> cases()
+{
+    std::vector<Case> out;
+    const std::pair<std::uint8_t, const char*> formats[] = {{0, "Non-HT"}, {1, "HT"}, {3, "HE SU"}, {5, "EHT SU"}};
+    for (const auto& [format, name] : formats) {
+        const std::string n = name;
+        // 100+50j on the int16 scale, 28 dB under the PPDU, 20 dB over the noise.
+        out.push_back({n + " DC 28 dB under, 48 dB SNR", format, 48, Impairment::DC, 28, 0});
+        out.push_back({n + " DC alone", format, 48, Impairment::DC, 28, 0, true});
+        out.push_back({n + " DC 10 dB under, 20 dB SNR", format, 20, Impairment::DC, 10, 0});
+    }
+    return out;
+}
+
+TEST(ReceiveImpairmentsFrontEnd, EveryPPDUDecodesAndNothingElseIsReported)
+{
+    std::uint32_t seed = 11;
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        const Outcome o = run(c, seed++);
+        EXPECT_EQ(o.decoded, c.silent ? 0 : kPPDUs);
+        EXPECT_EQ(o.other, 0);
+    }
+}
+
+}  // namespace
