@@ -108,6 +108,11 @@ public:
     float noiseVariance = 0;
     float initialNoiseFloor = -78.0F;
     float noiseFloor = -78.0F;
+    // The level of the window that fired the power trigger last, and the
+    // triggers in a row that found no packet with the quietest of their levels.
+    float triggerLevel = 0;
+    int emptyTriggers = 0;
+    float quietestEmptyTrigger = 0;
     double packetDetectionThreshold = 0.9;
     std::int64_t blockStartIndex = 0;
     std::int64_t historyLength = 0;

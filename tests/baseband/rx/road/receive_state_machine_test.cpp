@@ -56,13 +56,14 @@ struct Engine {
 // 2 n absolute parts, referred to the int16 full scale.
 double level(double sumOfParts, double parts) { return 20 * std::log10(sumOfParts / parts) - 20 * std::log10(32768.0); }
 
-TEST(ReceiveStateMachine, NoiseFloorAdaptsFastOnceThenSlowlyAndHoldsWhenTriggered)
+TEST(ReceiveStateMachine, NoiseFloorFallsAtOnceRisesSlowlyAndHoldsWhenTriggered)
 {
     Engine e;
     const float a = 10.0F;
     // First window: stream indices -80 .. 240, of which 240 hold samples.
     e.step(alternating(240, a), options(20, 0));
-    const float first = static_cast<float>(0.02 * level(240 * a, 642)) + 0.98F * -78.0F;
+    // Quieter than the start value: the floor falls to it at once.
+    const float first = static_cast<float>(level(240 * a, 642));
     EXPECT_FLOAT_EQ(e.holder().noiseFloor, first);
     // Second window, 160 .. 480, all samples.
     e.step(alternating(240, a), options(20, 240));
