@@ -96,6 +96,11 @@ std::vector<Case> cases()
         out.push_back({n + " DC 28 dB under, 48 dB SNR", format, 48, Impairment::DC, 28, 0});
         out.push_back({n + " DC alone", format, 48, Impairment::DC, 28, 0, true});
         out.push_back({n + " DC 10 dB under, 20 dB SNR", format, 20, Impairment::DC, 10, 0});
+        out.push_back({n + " tone 30 dB under, 48 dB SNR", format, 48, Impairment::Tone, 30, 0});
+    }
+    for (const float peak : {10.0F, 30.0F, 100.0F, 300.0F, 32767.0F}) {
+        out.push_back({"Non-HT peak " + std::to_string(static_cast<int>(peak)) + ", 30 dB SNR", 0, 30,
+                       Impairment::Level, 0, peak});
     }
     return out;
 }
