@@ -21,12 +21,12 @@ bool DcOffsetTracker::removing(int column) const
 void DcOffsetTracker::closeChunk(Column& c)
 {
     const auto lanes = [&](int part) {
-        return (static_cast<double>(c.sum[part]) + static_cast<double>(c.sum[part + 3])) +
-               (static_cast<double>(c.sum[part + 6]) + static_cast<double>(c.sum[part + 9]));
+        return (static_cast<double>(c.sum[part]) + static_cast<double>(c.sum[part + 2])) +
+               (static_cast<double>(c.sum[part + 4]) + static_cast<double>(c.sum[part + 6]));
     };
     const double meanRe = lanes(0) / kChunk;
     const double meanIm = lanes(1) / kChunk;
-    const double meanPower = lanes(2) / kChunk;
+    const double meanPower = static_cast<double>(c.sum[8]) / (kChunk / 4);
     c.chunks = std::min<std::int64_t>(c.chunks + 1, kSettlingChunks);
     const double weight = 1.0 / static_cast<double>(c.chunks);
     c.re += weight * (meanRe - c.re);
@@ -43,13 +43,39 @@ void DcOffsetTracker::track(Column& c, const creal32_T* x, creal32_T* y, int cou
     int i = 0;
     while (i < count) {
         const int take = std::min(kChunk - c.filled, count - i);
-        for (int j = 0; j < take; ++j) {
-            const creal32_T v = x[i + j];
-            float* lane = c.sum + 3 * ((c.filled + j) & 3);
-            lane[0] += v.re;
-            lane[1] += v.im;
-            lane[2] += v.re * v.re + v.im * v.im;
+        // Each sample goes to the lane of its place in the chunk (the power
+        // is taken from the first of every four places only); whole groups
+        // of four from a place that is a multiple of four at once, in local
+        // sums the compiler keeps in registers.
+        float sum[9];
+        std::copy(std::begin(c.sum), std::end(c.sum), sum);
+        const auto add = [&sum](const creal32_T v, int place) {
+            sum[2 * (place & 3)] += v.re;
+            sum[2 * (place & 3) + 1] += v.im;
+            if ((place & 3) == 0) sum[8] += v.re * v.re + v.im * v.im;
+        };
+        int j = 0;
+        for (; j < take && ((c.filled + j) & 3) != 0; ++j) add(x[i + j], c.filled + j);
+        if (j + 4 <= take) {
+            float r0 = sum[0], i0 = sum[1], r1 = sum[2], i1 = sum[3];
+            float r2 = sum[4], i2 = sum[5], r3 = sum[6], i3 = sum[7], p = sum[8];
+            for (; j + 4 <= take; j += 4) {
+                const creal32_T* v = x + i + j;
+                r0 += v[0].re;
+                i0 += v[0].im;
+                r1 += v[1].re;
+                i1 += v[1].im;
+                r2 += v[2].re;
+                i2 += v[2].im;
+                r3 += v[3].re;
+                i3 += v[3].im;
+                p += v[0].re * v[0].re + v[0].im * v[0].im;
+            }
+            const float lanes[9] = {r0, i0, r1, i1, r2, i2, r3, i3, p};
+            std::copy(std::begin(lanes), std::end(lanes), sum);
         }
+        for (; j < take; ++j) add(x[i + j], c.filled + j);
+        std::copy(std::begin(sum), std::end(sum), c.sum);
         if (y != nullptr) {
             const auto dcRe = static_cast<float>(c.re);
             const auto dcIm = static_cast<float>(c.im);

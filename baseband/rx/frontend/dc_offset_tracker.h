@@ -49,9 +49,10 @@ private:
         double power = 0;
         std::int64_t chunks = 0;
         bool removing = false;
-        // Sums of the chunk under way (real, imaginary and power parts, four
-        // lanes by place in the chunk) and the samples it has so far.
-        float sum[12]{};
+        // Sums of the chunk under way (real and imaginary parts in four lanes
+        // by place in the chunk, then the power of every fourth sample) and
+        // the samples it has so far.
+        float sum[9]{};
         int filled = 0;
     };
     // Adds count samples of x to the chunks of c; when y is given, also
