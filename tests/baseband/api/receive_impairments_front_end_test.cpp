@@ -117,3 +117,42 @@ TEST(ReceiveImpairmentsFrontEnd, EveryPPDUDecodesAndNothingElseIsReported)
 }
 
 }  // namespace
+
+namespace {
+
+// The minimum input sensitivity of IEEE 802.11 for 6 Mbit/s in 20 MHz,
+// -82 dBm, over the noise of a 10 dB noise figure, -174 + 10 log10(20e6) + 10
+// = -91 dBm: 9 dB of SNR, where at most 10 % of 1000-octet PSDUs may be lost.
+TEST(ReceiveImpairmentsFrontEnd, SixMbitPerSecondMeetsTheMinimumSensitivityWithTheDefaults)
+{
+    BasebandWrapper wrapper;
+    const double snrDb = -82.0 - (-174.0 + 10 * std::log10(20e6) + 10.0);
+    ASSERT_NEAR(snrDb, 9.0, 0.02);
+    constexpr int kTrials = 30;
+    int lost = 0;
+    for (int k = 0; k < kTrials; ++k) {
+        BasebandTxModulationParameters p = tx_test::params(0, 0);
+        p.scramblerSeed = static_cast<std::uint8_t>(1 + k);
+        const std::vector<std::uint8_t> mpdu = tx_test::mpdu(996, static_cast<std::uint8_t>(k));
+        std::vector<cf> wave = rx_api_test::transmitted(wrapper, p, mpdu);
+        for (cf& v : wave) v *= rx_api_test::kPeak;
+        const double power = impairments::meanPower(wave, 0, wave.size());
+        std::vector<cf> x(3000 + static_cast<std::size_t>(k) % 80);
+        x.insert(x.end(), wave.begin(), wave.end());
+        x.resize(x.size() + 600);
+        std::mt19937 rng(500 + k);
+        impairments::addNoise(x, power, snrDb, rng);
+        BasebandRxDecodingParameters rx = rx_api_test::rxParams(20, 0);
+        rx.resetDecoderState = 1;  // each trial is a stream of its own
+        bool delivered = false;
+        for (const auto& r : rx_api_test::reported(
+                 wrapper.basebandSignal2Frame(x.data(), static_cast<std::uint32_t>(x.size()), 1, rx))) {
+            delivered = delivered || (r->mpdus.size() == 1 && r->mpdus[0].size() == 1 &&
+                                      r->mpdus[0][0] == rx_api_test::withFCS(mpdu));
+        }
+        lost += delivered ? 0 : 1;
+    }
+    EXPECT_LE(lost, kTrials / 10);
+}
+
+}  // namespace
