@@ -1,6 +1,6 @@
 // What a real front end adds to the stream before the receiver sees it: a DC
 // offset, a continuous tone, a loud noise floor, a level far from the usual
-// one. Each case builds a seeded 20 MHz stream of a few PPDUs of one format
+// one (float samples, so nothing clips). Each case builds a seeded 20 MHz stream of a few PPDUs of one format
 // from the transmit road, puts the impairment on it and decodes it with the
 // default receive parameters: every PPDU must come back with a passing FCS
 // (the FCS checked here bit by bit with the standard's CRC-32) and nothing
@@ -19,14 +19,14 @@ namespace {
 
 using rx_api_test::cf;
 
-enum class Impairment { DC, Tone, Level };
+enum class Impairment { DC, Tone, Level, Floor };
 
 struct Case {
     std::string name;
     std::uint8_t format;  // 0 Non-HT, 1 HT, 3 HE SU, 5 EHT SU
     double snrDb;         // PPDU mean power over the noise
     Impairment kind;
-    double belowDb;       // DC or tone power under the PPDU's mean power
+    double belowDb;       // DC or tone power under the PPDU's mean power; Floor: noise power in dBFS
     float peak;           // Level: the largest part of the stream
     bool silent = false;  // the PPDUs only set the levels and are not sent
 };
@@ -70,8 +70,13 @@ Outcome run(const Case& c, std::uint32_t seed)
                                  static_cast<float>(std::sqrt(interference * 0.2))));
     } else if (c.kind == Impairment::Tone) {
         impairments::addTone(x, interference, 3e6, 20e6);
-    } else {
+    } else if (c.kind == Impairment::Level) {
         impairments::scaleToPeak(x, c.peak);
+    } else {
+        // The noise power brought to belowDb under the int16 full scale.
+        const double noise = power / std::pow(10.0, c.snrDb / 10);
+        const double wanted = 32768.0 * 32768.0 * std::pow(10.0, c.belowDb / 10);
+        for (cf& v : x) v *= static_cast<float>(std::sqrt(wanted / noise));
     }
     Outcome o;
     const auto results = wrapper.basebandSignal2Frame(x.data(), static_cast<std::uint32_t>(x.size()), 1,
@@ -97,6 +102,10 @@ std::vector<Case> cases()
         out.push_back({n + " DC alone", format, 48, Impairment::DC, 28, 0, true});
         out.push_back({n + " DC 10 dB under, 20 dB SNR", format, 20, Impairment::DC, 10, 0});
         out.push_back({n + " tone 30 dB under, 48 dB SNR", format, 48, Impairment::Tone, 30, 0});
+    }
+    for (const double floor : {-49.0, -20.0}) {
+        out.push_back({"Non-HT noise floor " + std::to_string(static_cast<int>(floor)) + " dBFS, 20 dB SNR", 0, 20,
+                       Impairment::Floor, floor, 0});
     }
     for (const float peak : {10.0F, 30.0F, 100.0F, 300.0F, 32767.0F}) {
         out.push_back({"Non-HT peak " + std::to_string(static_cast<int>(peak)) + ", 30 dB SNR", 0, 30,
