@@ -49,19 +49,27 @@ void detectPackets(const coder::array<creal32_T, 3>& block, double period, doubl
     std::copy_n(work.metric.data(), work.metric.size(0), metric.data());
     const int count = metric.size(0);
     // A DC offset or a continuous tone is periodic at every lag, the L-STF at
-    // its period but not at half of it (its tones, 1.25 MHz apart, cancel
-    // there over one period). The half-lag metric over the same samples,
-    // averaged, is taken off, so that a stationary tone does not look like an
-    // L-STF, nor hides where one starts.
+    // its period L but not at L/2: over one whole period of products its
+    // tones, 1.25 MHz apart, cancel there. That half-lag metric over the same
+    // stretch (two running sums of L/2 products, L/4 later) is taken off, so
+    // that a stationary tone neither looks like an L-STF nor hides where one
+    // starts.
     const int half = lag / 2;
     if (half >= 1 && count > 0) {
-        lstfAutocorrelationMetric(samples, block.size(0), cols, half, static_cast<float>(period / 2), halfWork);
-        const coder::array<float, 1>& h = halfWork.metric;
-        const int spans = 2 * lag - 2 * half + 1;  // half-lag spans inside one full-lag span
+        lstfAutocorrelationMetric(samples, block.size(0), cols, half, static_cast<float>(period), halfWork);
+        const std::vector<float>& re = halfWork.re;
+        const std::vector<float>& im = halfWork.im;
+        const std::vector<float>& power = halfWork.power;
+        constexpr float kEps = 2.220446049250313e-16F;
+        const int shift = lag / 4;
         for (int i = 0; i < count; ++i) {
-            float sum = 0.0F;
-            for (int j = i; j < i + spans && j < h.size(0); ++j) sum += h[j];
-            metric[i] -= sum / static_cast<float>(spans);
+            const auto a = static_cast<std::size_t>(i + shift);
+            const std::size_t b = a + static_cast<std::size_t>(half);
+            if (b >= re.size()) break;
+            const float r = re[a] + re[b];
+            const float q = im[a] + im[b];
+            const float d = power[a] + power[b] + kEps;
+            metric[i] -= (r * r + q * q) / (d * d);
         }
     }
     int flagged = 0;

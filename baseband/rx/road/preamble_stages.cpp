@@ -144,15 +144,6 @@ std::int64_t lateTimingMargin(const ReceiveStep& step)
     return (step.symbol + 9) / 10;
 }
 
-std::int64_t earlyTimingMargin(const ReceiveStep& step)
-{
-    if (step.options.useStandardPacketDetector == 0) {
-        return 0;
-    }
-    // One L-STF period, in input samples.
-    return step.symbol / 5;
-}
-
 StageOutcome runPowerTrigger(ReceiveStep& step)
 {
     RxStateHolder& h = step.holder;
@@ -233,9 +224,8 @@ StageOutcome runSymbolTiming(ReceiveStep& step)
     RxRoadWork& w = step.work;
     const std::int64_t m = timingMargin(step);
     const std::int64_t late = lateTimingMargin(step);
-    const std::int64_t early = earlyTimingMargin(step);
     const std::int64_t c = h.consumedIndex;
-    if (!demandedWindowReady(h, c + 2 * step.symbol - m - early, c + 4 * step.symbol + m + late)) {
+    if (!demandedWindowReady(h, c + 2 * step.symbol - m, c + 4 * step.symbol + m + late)) {
         return StageOutcome::NeedInput;
     }
     const std::int64_t start = h.demandStart;
@@ -246,8 +236,8 @@ StageOutcome runSymbolTiming(ReceiveStep& step)
         return StageOutcome::Continue;
     }
     std::int64_t offset = w.timing[0];
-    if (offset > 2 * m + early + late || offset < 0) {
-        offset = m + early;
+    if (offset > 2 * m + late || offset < 0) {
+        offset = m;
     }
     h.consumedIndex = start + offset + step.options.symbolTimingAdjustment;
     h.packetStart = h.consumedIndex - 2 * step.symbol;

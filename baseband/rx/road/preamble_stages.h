@@ -16,11 +16,6 @@ StageOutcome runFormatDetection(ReceiveStep& step);
 // detector may fire up to half an L-STF period early, which the symmetric
 // margin does not cover.
 std::int64_t lateTimingMargin(const ReceiveStep& step);
-// The margin on its early side beyond the symmetric one: near the noise the
-// standard detector's metric first crosses its threshold up to a few L-STF
-// periods into the L-STF, so the L-LTF may start that much before the place
-// expected from the detection.
-std::int64_t earlyTimingMargin(const ReceiveStep& step);
 
 // Packet format code of a format text; 255 (and no extended-range flag) for a
 // text the road does not decode.
