@@ -132,11 +132,13 @@ namespace {
 // The minimum input sensitivity of IEEE 802.11 for 6 Mbit/s in 20 MHz,
 // -82 dBm, over the noise of a 10 dB noise figure, -174 + 10 log10(20e6) + 10
 // = -91 dBm: 9 dB of SNR, where at most 10 % of 1000-octet PSDUs may be lost.
-TEST(ReceiveImpairmentsFrontEnd, SixMbitPerSecondMeetsTheMinimumSensitivityWithTheDefaults)
+// The defaults meet it with 2 dB to spare.
+TEST(ReceiveImpairmentsFrontEnd, SixMbitPerSecondMeetsTheMinimumSensitivityWithTwoDecibelsToSpare)
 {
     BasebandWrapper wrapper;
-    const double snrDb = -82.0 - (-174.0 + 10 * std::log10(20e6) + 10.0);
-    ASSERT_NEAR(snrDb, 9.0, 0.02);
+    const double implied = -82.0 - (-174.0 + 10 * std::log10(20e6) + 10.0);
+    ASSERT_NEAR(implied, 9.0, 0.02);
+    const double snrDb = implied - 2.0;
     constexpr int kTrials = 30;
     int lost = 0;
     for (int k = 0; k < kTrials; ++k) {
