@@ -102,6 +102,7 @@ std::vector<Case> cases()
         out.push_back({n + " DC alone", format, 48, Impairment::DC, 28, 0, true});
         out.push_back({n + " DC 10 dB under, 20 dB SNR", format, 20, Impairment::DC, 10, 0});
         out.push_back({n + " tone 30 dB under, 48 dB SNR", format, 48, Impairment::Tone, 30, 0});
+        out.push_back({n + " tone 10 dB under, 20 dB SNR", format, 20, Impairment::Tone, 10, 0});
     }
     for (const double floor : {-49.0, -20.0}) {
         out.push_back({"Non-HT noise floor " + std::to_string(static_cast<int>(floor)) + " dBFS, 20 dB SNR", 0, 20,
