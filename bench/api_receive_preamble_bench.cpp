@@ -9,6 +9,7 @@
 
 #include <complex>
 #include <memory>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -107,14 +108,17 @@ void DecodingInstanceHeap(benchmark::State& state)
 }
 
 // An idle stream through the whole receive step (continuity, append, power
-// trigger), in blocks of 4 ms with consecutive hardware indices.
+// trigger), in blocks of 4 ms with consecutive hardware indices; the noise
+// power in dB under the int16 full scale is the third argument (-69: a
+// standard deviation of 8 per part).
 void IdleStreamStep(benchmark::State& state)
 {
     const int mhz = static_cast<int>(state.range(0));
     const int antennas = static_cast<int>(state.range(1));
+    const double noiseDBFS = static_cast<double>(state.range(2));
     const int rows = 4000 * mhz;
     std::mt19937 rng(1);
-    std::normal_distribution<float> g(0.0F, 8.0F);
+    std::normal_distribution<float> g(0.0F, static_cast<float>(32768.0 * std::pow(10.0, noiseDBFS / 20) / std::sqrt(2.0)));
     std::vector<cf> idle(static_cast<std::size_t>(rows) * antennas);
     for (cf& v : idle) v = cf(g(rng), g(rng));
     BasebandRxDecodingParameters b;
@@ -140,8 +144,9 @@ void IdleStreamStep(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(IdleStreamStep)
-    ->ArgNames({"MHz", "antennas"})
-    ->ArgsProduct({{20, 80, 160, 320}, {1, 4}})
+    ->ArgNames({"MHz", "antennas", "noise_dBFS"})
+    ->ArgsProduct({{20, 80, 160, 320}, {1, 4}, {-69}})
+    ->ArgsProduct({{20}, {1}, {-49, -20}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(PreambleTriggerToFormat)->ArgName("MHz")->Arg(20)->Arg(40)->Arg(80)->Arg(160)->Unit(benchmark::kMicrosecond);
 BENCHMARK(DecodingInstanceHeap)

@@ -7,6 +7,14 @@
 // Prints the PER table of each MCS and reports the SNR at 10 % PER of each
 // receiver (counters snr10_full, snr10_trueCFO and snr10_trueChannel, dB,
 // interpolated on log PER; 99 when the grid never gets there).
+// SensitivityAtDefaults measures Non-HT MCS 0-7 (1000 octets) and HT MCS 0-7
+// at 20 MHz (4096 octets, BCC) around the SNR that the minimum input
+// sensitivity of IEEE 802.11 implies with a 10 dB noise figure (sensitivity
+// + 91 dB, the noise of 20 MHz being -174 + 73 + 10 = -91 dBm), from 3 dB
+// below it to 2 dB above, for three receive settings: the defaults, the fast
+// packet detector at threshold 0.9 with a 10 dB trigger (the settings before),
+// and the standard detector with a 1 dB trigger; counters per_<setting> at
+// the implied SNR and at 2 dB below it (m2).
 // Environment: ZD_SENSITIVITY_PACKETS sets the packets per SNR point (default
 // 40); ZD_SENSITIVITY_PLOT=<file.png> draws the curves measured so far into
 // that PNG file through gnuplot after each MCS (without gnuplot the bench
@@ -59,16 +67,24 @@ bool deliveredOne(const RxDecodingResults& r)
            r.mpduFailed[0].f1.numel() >= 1 && r.mpduFailed[0].f1[0] == 0;
 }
 
-// Steps a fresh engine over the samples until it has nothing left, as the
-// wrapper does; true when one PPDU with its one MPDU intact came out.
-bool decodedWhole(const std::vector<cf>& x, const std::vector<cf>& noiseless, double cfo, Receiver receiver)
+// The standard detector with a 1 dB trigger: the power trigger must not
+// decide the curve.
+BasebandRxDecodingParameters standardDetector()
 {
     BasebandRxDecodingParameters b;
+    b.rxSensitivity = 1.0;
+    b.useStandardPacketDetector = 1;
+    return b;
+}
+
+// Steps a fresh engine over the samples until it has nothing left, as the
+// wrapper does; true when one PPDU with its one MPDU intact came out.
+bool decodedWhole(const std::vector<cf>& x, const std::vector<cf>& noiseless, double cfo, Receiver receiver,
+                  BasebandRxDecodingParameters b = standardDetector())
+{
     b.cbw = 20;
     b.samplingRate = 20e6;
     b.firstSampleHardwareIndex = 0;
-    b.rxSensitivity = 1.0;            // the power trigger must not decide the curve
-    b.useStandardPacketDetector = 1;  // the fast detector needs about 10 dB
     b.useFixedCFO = receiver == kFull ? 0 : 1;
     b.fixedCFO = static_cast<float>(cfo);
     RxDecodingParameters options;
@@ -144,6 +160,29 @@ void plotCurves(const std::map<int, std::vector<Point>>& curves)
     }
 }
 
+// The PPDU at the int16 scale after an idle lead of `idle` samples and k mod
+// 80 more, rotated by the CFO, with and without the noise of g.
+void received(const std::vector<cf>& wave, int k, double cfo, std::normal_distribution<double>& g, std::mt19937& rng,
+              std::vector<cf>& x, std::vector<cf>& noiseless, std::size_t idle = 400)
+{
+    const std::size_t lead = idle + static_cast<std::size_t>(k % 80);
+    for (std::size_t n = 0; n < lead + wave.size() + 600; ++n) {
+        std::complex<double> v;
+        if (n >= lead && n < lead + wave.size()) v = std::complex<double>(wave[n - lead]) * 8000.0;
+        const std::complex<double> rotation = std::polar(1.0, 2 * M_PI * cfo * double(n) / 20e6);
+        noiseless.emplace_back(v * rotation);
+        x.emplace_back((v + std::complex<double>(g(rng), g(rng))) * rotation);
+    }
+}
+
+// Mean power of the PPDU on the int16 scale.
+double ppduPower(const std::vector<cf>& wave)
+{
+    double power = 0;
+    for (const cf& v : wave) power += std::norm(v);
+    return power / static_cast<double>(wave.size()) * 8000.0 * 8000.0;
+}
+
 void SensitivityNonHT(benchmark::State& state)
 {
     openblas_set_num_threads(1);
@@ -158,9 +197,7 @@ void SensitivityNonHT(benchmark::State& state)
     p.coding = {0};
     std::vector<cf> wave;
     tx.frame2BasebandSignal(std::vector<std::uint8_t>(1000, 0x3c), p, &wave, nullptr);
-    double power = 0;
-    for (const cf& v : wave) power += std::norm(v);
-    power = power / static_cast<double>(wave.size()) * 8000.0 * 8000.0;
+    const double power = ppduPower(wave);
     static constexpr double kMinimum[8] = {-1, 1, 2, 4, 8, 11, 15, 17};
     std::vector<Point> curve;
     for (auto _ : state) {
@@ -174,14 +211,7 @@ void SensitivityNonHT(benchmark::State& state)
             for (int k = 0; k < packets; ++k) {
                 const double cfo = cfoDraw(rng);
                 std::vector<cf> x, noiseless;
-                const std::size_t lead = 400 + static_cast<std::size_t>(k % 80);
-                for (std::size_t n = 0; n < lead + wave.size() + 600; ++n) {
-                    std::complex<double> v;
-                    if (n >= lead && n < lead + wave.size()) v = std::complex<double>(wave[n - lead]) * 8000.0;
-                    const std::complex<double> rotation = std::polar(1.0, 2 * M_PI * cfo * double(n) / 20e6);
-                    noiseless.emplace_back(v * rotation);
-                    x.emplace_back((v + std::complex<double>(g(rng), g(rng))) * rotation);
-                }
+                received(wave, k, cfo, g, rng, x, noiseless);
                 for (int r = 0; r < kReceivers; ++r) {
                     errors[r] += decodedWhole(x, noiseless, cfo, static_cast<Receiver>(r)) ? 0 : 1;
                 }
@@ -200,6 +230,78 @@ void SensitivityNonHT(benchmark::State& state)
     plotCurves(curves);
 }
 
+enum Setting { kDefaults, kFastDetector, kStandardDetector, kSettings };
+constexpr const char* kSettingNames[kSettings] = {"defaults", "fast", "standard"};
+
+BasebandRxDecodingParameters settingParameters(Setting s)
+{
+    if (s == kStandardDetector) return standardDetector();
+    BasebandRxDecodingParameters b;
+    if (s == kFastDetector) {
+        b.useStandardPacketDetector = 0;
+        b.rxSensitivity = 10.0;
+    }
+    return b;
+}
+
+// Arguments: format (0 Non-HT, 1 HT) and MCS.
+void SensitivityAtDefaults(benchmark::State& state)
+{
+    openblas_set_num_threads(1);
+    const auto format = static_cast<std::uint8_t>(state.range(0));
+    const auto mcs = static_cast<std::uint8_t>(state.range(1));
+    // Minimum input sensitivity in dBm, 20 MHz.
+    static constexpr double kNonHT[8] = {-82, -81, -79, -77, -74, -70, -66, -65};
+    static constexpr double kHT[8] = {-82, -79, -77, -74, -70, -66, -65, -64};
+    const double implied = (format == 0 ? kNonHT[mcs] : kHT[mcs]) + 91.0;
+    const int packets = packetsPerPoint();
+    BasebandWrapper tx(0);
+    BasebandTxModulationParameters p;
+    p.frameFormat = format;
+    p.mcs = {mcs};
+    p.numSTS = {1};
+    p.coding = {0};
+    std::vector<cf> wave;
+    tx.frame2BasebandSignal(std::vector<std::uint8_t>(format == 0 ? 1000 : 4096, 0x3c), p, &wave, nullptr);
+    const double power = ppduPower(wave);
+    std::vector<std::pair<double, std::array<double, kSettings>>> curve;
+    for (auto _ : state) {
+        curve.clear();
+        std::mt19937 rng(100 * format + mcs);
+        for (double snr = implied - 3; snr <= implied + 2; snr += 1.0) {
+            std::normal_distribution<double> g(0.0, std::sqrt(power / std::pow(10.0, snr / 10) / 2));
+            std::uniform_real_distribution<double> cfoDraw(-20e3, 20e3);
+            std::array<int, kSettings> errors{};
+            for (int k = 0; k < packets; ++k) {
+                const double cfo = cfoDraw(rng);
+                std::vector<cf> x, noiseless;
+                // Long enough a lead for the noise floor to settle.
+                received(wave, k, cfo, g, rng, x, noiseless, 6000);
+                for (int s = 0; s < kSettings; ++s) {
+                    errors[s] += decodedWhole(x, noiseless, cfo, kFull, settingParameters(static_cast<Setting>(s)))
+                                     ? 0
+                                     : 1;
+                }
+            }
+            std::array<double, kSettings> per{};
+            for (int s = 0; s < kSettings; ++s) per[s] = double(errors[s]) / packets;
+            curve.emplace_back(snr, per);
+        }
+    }
+    std::printf("%s MCS %d, implied SNR %.0f dB, PER of %d packets (defaults / fast 0.9 + 10 dB / standard + 1 dB):\n",
+                format == 0 ? "Non-HT" : "HT", mcs, implied, packets);
+    for (const auto& [snr, per] : curve) std::printf("  %5.1f dB  %.3f  %.3f  %.3f\n", snr, per[0], per[1], per[2]);
+    for (int s = 0; s < kSettings; ++s) {
+        state.counters[std::string("per_") + kSettingNames[s]] = curve[3].second[s];
+        state.counters[std::string("per_m2_") + kSettingNames[s]] = curve[1].second[s];
+    }
+}
+
 }  // namespace
 
+BENCHMARK(SensitivityAtDefaults)
+    ->ArgNames({"format", "mcs"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4, 5, 6, 7}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK(SensitivityNonHT)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kSecond);

@@ -27,14 +27,14 @@ struct BasebandRxDecodingParameters {
     std::uint16_t cbw = 20;  // MHz: 20, 40, 80, 160 or 320
     std::uint8_t useFixedTriggerLevel = 0;
     double fixedTriggerLevel = 0.0;  // dB
-    double rxSensitivity = 10.0;     // dB above the floor (or the fixed level)
+    double rxSensitivity = 3.0;      // dB above the floor (or the fixed level)
     std::int32_t symbolTimingAdjustment = 0;  // samples
     std::uint8_t fineTimingRefinement = 0;
     std::int32_t rawSignalLeadingSamples = 0;
     std::uint8_t returnAfterDetection = 0;
     std::uint8_t skipLongPPDUs = 0;
     std::optional<float> maxPPDUDuration;  // s
-    std::uint8_t useStandardPacketDetector = 0;
+    std::uint8_t useStandardPacketDetector = 1;
     std::uint8_t heSUBypassDataRecovery = 0;
     double cpSamplingOffset = 0.75;
     std::uint8_t softDemapping = 1;

@@ -223,6 +223,9 @@ void RxStateHolder::shallowReset(std::uint8_t sampleBitWidth, std::int64_t first
 {
     initialNoiseFloor = sampleBitWidth == 8 ? -50.0F : -78.0F;
     noiseFloor = initialNoiseFloor;
+    triggerLevel = 0;
+    emptyTriggers = 0;
+    quietestEmptyTrigger = 0;
     blockStartHWIndex = firstHWIndex;
     blockStartTime = 0;
     expectedNextHWIndex = 0;
@@ -245,6 +248,7 @@ void RxStateHolder::shallowReset(std::uint8_t sampleBitWidth, std::int64_t first
     mergeResampler.byRatio.restart();
     mergeResampler.byTwo.restart();
     sampleOffsetResampler.restart();
+    dcOffset.restart();
 }
 
 void RxStateHolder::prepareForNewFrame()

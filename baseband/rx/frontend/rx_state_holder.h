@@ -19,6 +19,7 @@
 #include "baseband/numeric/baseband_enums.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/rx/frontend/dc_offset_tracker.h"
 #include "baseband/rx/frontend/lstf_autocorrelation.h"
 #include "baseband/rx/frontend/merge_resampler.h"
 
@@ -110,6 +111,11 @@ public:
     float noiseVariance = 0;
     float initialNoiseFloor = -78.0F;
     float noiseFloor = -78.0F;
+    // The level of the window that fired the power trigger last, and the
+    // triggers in a row that found no packet with the quietest of their levels.
+    float triggerLevel = 0;
+    int emptyTriggers = 0;
+    float quietestEmptyTrigger = 0;
     double packetDetectionThreshold = 0.9;
     std::int64_t blockStartIndex = 0;
     std::int64_t historyLength = 0;
@@ -182,13 +188,15 @@ public:
     // ramp goes on from there), samples already shifted by the merge (its
     // quarter-rate cycle goes on), the merge's resampling filter states, and
     // the filter state of the road's simulated sampling offset (configured
-    // for sampleOffsetRatio on `columns` columns).
+    // for sampleOffsetRatio on `columns` columns), and the DC offset tracked on
+    // every input column.
     std::int64_t inputShiftSamples = 0;
     std::int64_t mergeShiftSamples = 0;
     MergeResampler mergeResampler;
     StreamResampler sampleOffsetResampler;
     double sampleOffsetRatio = 0;
     int sampleOffsetColumns = 0;
+    DcOffsetTracker dcOffset;
     // Buffers of fast packet detection, which runs on every triggered window.
     LstfMetricWorkspace detectionWork;
     // The phasors of the CFO correction last applied, shared by the windows of

@@ -1,5 +1,6 @@
 #include "baseband/rx/road/preamble_stages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -22,6 +23,9 @@ namespace {
 constexpr double kInt16FullScaleDB = 90.30899869919436;
 // Past this stream index the noise floor's first, faster adaptation is over.
 constexpr std::int64_t kFastFloorAdaptationEnd = 100000;
+// Triggers in a row that find no packet before the floor is raised to the
+// quietest of them: a floor above every level the trigger knows.
+constexpr int kEmptyTriggersToRaiseFloor = 8;
 
 std::uint64_t now() { return RxAcceleratorsShimming::getSystemTimeNS(); }
 
@@ -121,6 +125,20 @@ bool readAsRepeatedLSIG(const coder::array<char, 2>& text)
     return false;
 }
 
+// A floor below the noise (a louder radio, a higher gain) fires the trigger at
+// every window and costs a packet detection each time: after a run of
+// triggers without a packet the adaptive floor goes to the quietest of them.
+void raiseFloorAfterEmptyTriggers(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    if (step.options.useFixedTriggerLevel != 0) return;
+    h.quietestEmptyTrigger = h.emptyTriggers == 0 ? h.triggerLevel : std::min(h.quietestEmptyTrigger, h.triggerLevel);
+    if (++h.emptyTriggers >= kEmptyTriggersToRaiseFloor) {
+        h.noiseFloor = h.quietestEmptyTrigger;
+        h.emptyTriggers = 0;
+    }
+}
+
 }  // namespace
 
 bool demandedWindowReady(RxStateHolder& holder, std::int64_t first, std::int64_t last)
@@ -165,8 +183,12 @@ StageOutcome runPowerTrigger(ReceiveStep& step)
         const float sensitivity = step.options.rxSensitivity;
         // The first adaptation is decided on the window's place in the stream,
         // not on how much input has arrived, so block sizes change nothing.
-        if (h.noiseFloor == h.initialNoiseFloor && windowEnd < kFastFloorAdaptationEnd &&
-            level < h.initialNoiseFloor + sensitivity) {
+        if (level < h.noiseFloor) {
+            // A quieter window than the floor: the floor falls to it at once,
+            // so that any level, however far below the start value, is found.
+            h.noiseFloor = static_cast<float>(level);
+        } else if (h.noiseFloor == h.initialNoiseFloor && windowEnd < kFastFloorAdaptationEnd &&
+                   level < h.initialNoiseFloor + sensitivity) {
             h.noiseFloor = static_cast<float>(0.02 * level) + 0.98F * h.noiseFloor;
         } else if (level < h.noiseFloor + sensitivity) {
             h.noiseFloor = static_cast<float>(0.01 * level) + 0.99F * h.noiseFloor;
@@ -177,6 +199,7 @@ StageOutcome runPowerTrigger(ReceiveStep& step)
         fires = level > static_cast<float>(step.options.rxSensitivity + step.options.fixedTriggerLevel);
     }
     if (fires) {
+        h.triggerLevel = static_cast<float>(level);
         h.consumedIndex -= 3 * step.symbol;
         h.isPowerTriggered = true;
         h.timer.set_powerTriggered(now());
@@ -214,8 +237,10 @@ StageOutcome runPacketDetection(ReceiveStep& step)
         h.isPacketDetected = true;
         h.isFineTimingDone = false;
         h.timer.set_packetDetected(now());
+        h.emptyTriggers = 0;
     } else {
         h.isPowerTriggered = false;
+        raiseFloorAfterEmptyTriggers(step);
     }
     return StageOutcome::Continue;
 }

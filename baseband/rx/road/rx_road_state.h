@@ -18,6 +18,7 @@
 
 struct RxRoadWork {
     ZD::coder::array<creal32_T, 2> trimmed;     // the input rows not seen before
+    ZD::coder::array<creal32_T, 2> dcRemoved;   // the tracked DC offset taken off
     ZD::coder::array<creal32_T, 2> corrected;   // after IQ correction
     ZD::coder::array<creal32_T, 2> shifted;     // after the input frequency shift
     ZD::coder::array<creal32_T, 2> resampled;   // after sampling-offset compensation

@@ -115,6 +115,8 @@ void takeBlockIn(ReceiveStep& step, const coder::array<creal32_T, 2>& samples)
     h.blockStartTime = time;
     h.expectedNextHWIndex = saturatingAdd(hw, block->size(0));
 
+    block = &h.dcOffset.process(*block, w.dcRemoved);
+
     if (p.rxIQAmplitudeImbalance != 0.0F || p.rxIQPhaseImbalance != 0.0F) {
         applyIQImbalance2BasebandSignal(*block, p.rxIQAmplitudeImbalance,
                                         static_cast<float>(p.rxIQPhaseImbalance * std::numbers::pi / 180.0),

@@ -33,6 +33,15 @@ coder::array<creal32_T, 2> constant(int rows, float value)
     return x;
 }
 
+// Parts of equal size and alternating sign: a level without a DC offset,
+// which the front end would take off.
+coder::array<creal32_T, 2> alternating(int rows, float value)
+{
+    coder::array<creal32_T, 2> x = constant(rows, value);
+    for (int i = 1; i < rows; i += 2) x[i].re = -value;
+    return x;
+}
+
 struct Engine {
     ZuvevuriruZedudored engine;
     RxDecodingResults results;
@@ -47,21 +56,22 @@ struct Engine {
 // 2 n absolute parts, referred to the int16 full scale.
 double level(double sumOfParts, double parts) { return 20 * std::log10(sumOfParts / parts) - 20 * std::log10(32768.0); }
 
-TEST(ReceiveStateMachine, NoiseFloorAdaptsFastOnceThenSlowlyAndHoldsWhenTriggered)
+TEST(ReceiveStateMachine, NoiseFloorFallsAtOnceRisesSlowlyAndHoldsWhenTriggered)
 {
     Engine e;
     const float a = 10.0F;
     // First window: stream indices -80 .. 240, of which 240 hold samples.
-    e.step(constant(240, a), options(20, 0));
-    const float first = static_cast<float>(0.02 * level(240 * a, 642)) + 0.98F * -78.0F;
+    e.step(alternating(240, a), options(20, 0));
+    // Quieter than the start value: the floor falls to it at once.
+    const float first = static_cast<float>(level(240 * a, 642));
     EXPECT_FLOAT_EQ(e.holder().noiseFloor, first);
     // Second window, 160 .. 480, all samples.
-    e.step(constant(240, a), options(20, 240));
+    e.step(alternating(240, a), options(20, 240));
     const float second = static_cast<float>(0.01 * level(321 * a, 642)) + 0.99F * first;
     EXPECT_FLOAT_EQ(e.holder().noiseFloor, second);
     EXPECT_FALSE(e.holder().isPowerTriggered);
     // A loud window fires: the floor stays.
-    e.step(constant(240, 5000.0F), options(20, 480));
+    e.step(alternating(240, 5000.0F), options(20, 480));
     EXPECT_EQ(e.holder().noiseFloor, second);
     EXPECT_NE(e.results.timer.slots()[0], 0u);
 }

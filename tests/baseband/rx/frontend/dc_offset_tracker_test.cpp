@@ -1,0 +1,79 @@
+#include "baseband/rx/frontend/dc_offset_tracker.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+coder::array<creal32_T, 2> noise(int rows, float sigma, creal32_T dc, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::normal_distribution<float> g(0.0F, sigma);
+    coder::array<creal32_T, 2> x;
+    x.set_size(rows, 1);
+    for (creal32_T& v : x) v = {g(rng) + dc.re, g(rng) + dc.im};
+    return x;
+}
+
+coder::array<creal32_T, 2> rows(const coder::array<creal32_T, 2>& x, int first, int count)
+{
+    coder::array<creal32_T, 2> out;
+    out.set_size(count, 1);
+    for (int i = 0; i < count; ++i) out[i] = x[first + i];
+    return out;
+}
+
+TEST(DcOffsetTracker, CleanNoisePassesUntouchedAndAnOffsetIsTakenOffFromTheFirstSample)
+{
+    DcOffsetTracker clean;
+    coder::array<creal32_T, 2> out;
+    const coder::array<creal32_T, 2> x = noise(20000, 8.0F, {0.0F, 0.0F}, 1);
+    EXPECT_EQ(&clean.process(x, out), &x);
+    EXPECT_FALSE(clean.removing(0));
+
+    // 20 dB over the noise.
+    DcOffsetTracker offset;
+    const coder::array<creal32_T, 2> y = noise(20000, 8.0F, {100.0F, 50.0F}, 2);
+    const coder::array<creal32_T, 2>& z = offset.process(y, out);
+    ASSERT_EQ(&z, &out);
+    EXPECT_TRUE(offset.removing(0));
+    EXPECT_NEAR(offset.estimate(0).re, 100.0F, 1.0F);
+    EXPECT_NEAR(offset.estimate(0).im, 50.0F, 1.0F);
+    double re = 0, im = 0;
+    for (int i = 0; i < 256; ++i) {
+        re += z[i].re;
+        im += z[i].im;
+    }
+    EXPECT_LT(std::hypot(re, im) / 256, 3.0);
+}
+
+TEST(DcOffsetTracker, FollowsAStepAndGivesTheSameSamplesWhateverTheBlocks)
+{
+    coder::array<creal32_T, 2> x = noise(30000, 8.0F, {100.0F, 50.0F}, 3);
+    for (int i = 10000; i < 30000; ++i) x[i].re -= 200.0F;  // the offset moves to -100+50j
+    DcOffsetTracker whole;
+    coder::array<creal32_T, 2> kept;
+    const coder::array<creal32_T, 2>& once = whole.process(x, kept);
+    EXPECT_NEAR(whole.estimate(0).re, -100.0F, 2.0F);
+
+    // The same stream in odd blocks, after its first block.
+    DcOffsetTracker pieces;
+    coder::array<creal32_T, 2> out;
+    coder::array<creal32_T, 2> first = rows(x, 0, 5000);
+    pieces.process(first, out);
+    int at = 5000;
+    for (const int n : {1, 63, 64, 65, 1000, 7, 23800}) {
+        const coder::array<creal32_T, 2> block = rows(x, at, n);
+        const coder::array<creal32_T, 2>& y = pieces.process(block, out);
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(y[i].re, once[at + i].re) << at + i;
+            ASSERT_EQ(y[i].im, once[at + i].im) << at + i;
+        }
+        at += n;
+    }
+    EXPECT_EQ(at, 30000);
+}
+
+}  // namespace
