@@ -105,7 +105,9 @@ TEST(SigFieldReadBack, HESIGBOfHEMUPPDUs)
             cfg.User[u].DCM = u % 2 == 1 && u % 8 <= 4 && cfg.RU[static_cast<int>(cfg.User[u].RUNumber) - 1].UserNumbers.numel() == 1;
             cfg.User[u].NumSpaceTimeStreams = 1;
             cfg.User[u].APEPLength = 40.0 + u;
-            cfg.User[u].set_ChannelCoding(zdtest::text(u % 3 == 1 ? "LDPC" : "BCC"));
+            // BCC codes RUs of at most 242 tones.
+            const bool wide = cfg.RU[static_cast<int>(cfg.User[u].RUNumber) - 1].Size > 242;
+            cfg.User[u].set_ChannelCoding(zdtest::text(u % 3 == 1 || wide ? "LDPC" : "BCC"));
         }
         array<double, 2> lengths;
         cfg.getPSDULength(lengths);
