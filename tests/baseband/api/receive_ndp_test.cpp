@@ -5,8 +5,8 @@
 // reaches receive antenna 0 with gain 1 and receive antenna 1 with 0.3 j,
 // each path with an echo of gain g three samples late, so that tone k of an
 // N-point FFT sees 1 + g e^(-j 2 pi 3 k / N) (N = 64 for HT and VHT, 256 for
-// HE and EHT at 20 MHz). HT with an extension stream sends its space-time
-// stream and its extension stream both from antenna 0.
+// HE and EHT at 20 MHz). The HT sounding PPDU with an extension stream
+// sends its space-time stream and its extension stream both from antenna 0.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "baseband/config/formats/config_ht.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/tx/waveform/waveform_generator.h"
 #include "receive_test_support.h"
 
 namespace {
@@ -31,7 +34,7 @@ struct NDPCase {
     std::uint8_t extensionStreams;
     int fft;
     int txAntennas;  // of the waveform the transmitter builds
-    int octets = 0;  // 0: no MPDU
+    int octets = 0;  // 0: no MPDU; -1: the HT NDP of the waveform generator
 };
 
 // The channel of tone k from transmit antenna 0 to receive antenna r.
@@ -70,6 +73,21 @@ std::vector<std::shared_ptr<BasebandRxDecodingResult>> received(const std::vecto
     BasebandWrapper wrapper;
     return rx_api_test::reported(wrapper.basebandSignal2Frame(x.data(), static_cast<std::uint32_t>(x.size() / 2), 2,
                                                               rx_api_test::rxParams(20, 0)));
+}
+
+// An HT NDP (PSDU length 0) of one space-time stream from the waveform
+// generator (the transmit road sends no HT PPDU without an MPDU).
+std::vector<cf> htNDP()
+{
+    ZD::wlanHTConfig cfg;
+    cfg.init();
+    cfg.set_PSDULength(0);
+    ZuvevuriruZedudored engine;
+    ZD::coder::array<creal_T, 2> y;
+    ZD::wlanWaveformGenerator(&engine, ZD::coder::array<signed char, 1>(), cfg, 0.0, 93.0, y);
+    std::vector<cf> wave;
+    for (int i = 0; i < y.size(0); ++i) wave.emplace_back(static_cast<float>(y[i].re), static_cast<float>(y[i].im));
+    return wave;
 }
 
 // Every stream's estimate on both receive antennas follows the channel up to
@@ -112,11 +130,12 @@ TEST(ReceiveNDP, EveryFormatGivesItsCSIWithoutMPDU)
         {"VHT", 2, 0, 64, 1},
         {"HE SU", 3, 0, 256, 1},
         {"EHT SU", 5, 0, 256, 1},
+        {"HT NDP", 1, 0, 64, 1, -1},
         {"HT sounding with an extension stream", 1, 1, 64, 1, 40},
     };
     for (const NDPCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<cf> wave = sent(c);
+        const std::vector<cf> wave = c.octets < 0 ? htNDP() : sent(c);
         ASSERT_FALSE(wave.empty());
         const auto results = received(wave, c.txAntennas);
         ASSERT_EQ(results.size(), 1U);
