@@ -21,22 +21,6 @@ namespace {
 
 using namespace he_eht_packets;
 
-// EHT SU at 20 MHz, GI 0.8 us, 2x EHT-LTF, one stream, MCS 0, `extra` extra
-// EHT-LTF symbols; APEP length 0 is the sounding NDP.
-Samples ehtSU20(ZuvevuriruZedudored& engine, double extra, double apep)
-{
-    ZD::d_wlanEHTMUConfig cfg;
-    cfg.init(&engine, 0.8, 2.0, 1.0, extra, false);
-    cfg.User[0].APEPLength = apep;
-    cfg.User[0].MCS = 0;
-    cfg.User[0].NumSpaceTimeStreams = 1.0;
-    cfg.User[0].ChannelCoding = ZD::wlan::type::ChannelCoding::LDPC;
-    cfg.RU[0].SpatialMapping = 0;
-    ZD::coder::array<creal_T, 2> y;
-    ZD::wlanWaveformGenerator(&engine, bitVector(8 * static_cast<int>(apep), 0), cfg, 0.0, 93.0, y);
-    return firstChain(y);
-}
-
 TEST(EHTSUDataStage, EveryEHTLTFSymbolAndTheExtraOnesDescribed)
 {
     const struct {
@@ -53,7 +37,7 @@ TEST(EHTSUDataStage, EveryEHTLTFSymbolAndTheExtraOnesDescribed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ZuvevuriruZedudored tx;
-        const Samples wave = ehtSU20(tx, c.extra, c.apep);
+        const Samples wave = ehtSU(tx, 20, 0, c.apep, c.extra);  // GI 0.8 us, 2x EHT-LTF, one stream
         ZuvevuriruZedudored engine;
         RxDecodingResults results;
         const RxDecodingParameters p = he_eht_road::roadOptions(20);
