@@ -102,12 +102,13 @@ TEST(SigFieldReadBack, HESIGBOfHEMUPPDUs)
         for (int u = 0; u < cfg.User.numel(); ++u) {
             cfg.User[u].STAID = 100.0 + 3.0 * u;
             cfg.User[u].MCS = u % 8;
-            cfg.User[u].DCM = u % 2 == 1 && u % 8 <= 4 && cfg.RU[static_cast<int>(cfg.User[u].RUNumber) - 1].UserNumbers.numel() == 1;
+            const ZD::wlanHEMURU& ru = cfg.RU[static_cast<int>(cfg.User[u].RUNumber) - 1];
+            // DCM on MCS 0, 1, 3 and 4 of a user alone in its RU.
+            cfg.User[u].DCM = u % 2 == 1 && u % 8 <= 4 && ru.UserNumbers.numel() == 1;
             cfg.User[u].NumSpaceTimeStreams = 1;
             cfg.User[u].APEPLength = 40.0 + u;
             // BCC codes RUs of at most 242 tones.
-            const bool wide = cfg.RU[static_cast<int>(cfg.User[u].RUNumber) - 1].Size > 242;
-            cfg.User[u].set_ChannelCoding(zdtest::text(u % 3 == 1 || wide ? "LDPC" : "BCC"));
+            cfg.User[u].set_ChannelCoding(zdtest::text(u % 3 == 1 || ru.Size > 242 ? "LDPC" : "BCC"));
         }
         array<double, 2> lengths;
         cfg.getPSDULength(lengths);
@@ -157,7 +158,8 @@ TEST(SigFieldReadBack, HESIGBOfHEMUPPDUs)
                 if (!mimo) {
                     EXPECT_EQ(field(b, s + 11, 3), 0u);
                 }
-                got.push_back({field(b, s, 11), field(b, s + 15, 4), mimo ? 0u : field(b, s + 19, 1), field(b, s + 20, 1)});
+                got.push_back(
+                    {field(b, s, 11), field(b, s + 15, 4), mimo ? 0u : field(b, s + 19, 1), field(b, s + 20, 1)});
                 want.push_back({static_cast<unsigned>(u.STAID), static_cast<unsigned>(u.MCS), u.DCM ? 1u : 0u,
                                 ZD::config::equals(u.ChannelCoding, "LDPC") ? 1u : 0u});
             }

@@ -108,7 +108,8 @@ inline Bits viterbi(const Bits& coded)
             if (metric[s] == kInf) continue;
             for (unsigned b = 0; b < 2; ++b) {
                 const unsigned reg = (s << 1) | b;
-                const int m = metric[s] + (codeBit(reg, 0133) != coded[2 * t]) + (codeBit(reg, 0171) != coded[2 * t + 1]);
+                const int m = metric[s] + (codeBit(reg, 0133) != coded[2 * t]) +
+                              (codeBit(reg, 0171) != coded[2 * t + 1]);
                 const unsigned to = reg & 63u;
                 if (m < next[to]) {
                     next[to] = m;
@@ -191,7 +192,8 @@ inline Field read(const ZD::coder::array<creal_T, 2>& y, int n20, int symbols, i
                 if (channelOf[static_cast<std::size_t>(j)] != c) continue;
                 if (first < 0) first = j;
                 for (int k = 0; k < 52; ++k) {
-                    if (std::abs(tones[j][k] - tones[first][k]) > 1e-6 * std::abs(tones[first][k])) f.copiesAgree = false;
+                    const double tolerance = 1e-6 * std::abs(tones[first][k]);
+                    if (std::abs(tones[j][k] - tones[first][k]) > tolerance) f.copiesAgree = false;
                 }
             }
             const std::vector<cd>& t = tones[static_cast<std::size_t>(first)];
