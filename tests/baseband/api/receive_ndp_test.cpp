@@ -76,17 +76,30 @@ std::vector<std::shared_ptr<BasebandRxDecodingResult>> received(const std::vecto
 }
 
 // An HT NDP (PSDU length 0) of one space-time stream from the waveform
-// generator (the transmit road sends no HT PPDU without an MPDU).
-std::vector<cf> htNDP()
+// generator (the transmit road sends no HT PPDU without an MPDU); with
+// extension streams on four chains, the stream and every extension stream
+// sent from antenna 0, the transmit road's layout. The chains one after the
+// other.
+std::vector<cf> htNDP(int extensionStreams)
 {
     ZD::wlanHTConfig cfg;
     cfg.init();
     cfg.set_PSDULength(0);
+    if (extensionStreams > 0) {
+        cfg.set_NumExtensionStreams(extensionStreams);
+        cfg.set_NumTransmitAntennas(4);
+        cfg.c_set_SpatialMapping();
+        ZD::coder::array<creal_T, 3> mapping;
+        mapping.set_size(1 + extensionStreams, 4, 1);
+        for (creal_T& v : mapping) v = {0.0, 0.0};
+        for (int row = 0; row <= extensionStreams; ++row) mapping[row] = {1.0, 0.0};
+        cfg.set_SpatialMappingMatrix(mapping);
+    }
     ZuvevuriruZedudored engine;
     ZD::coder::array<creal_T, 2> y;
     ZD::wlanWaveformGenerator(&engine, ZD::coder::array<signed char, 1>(), cfg, 0.0, 93.0, y);
     std::vector<cf> wave;
-    for (int i = 0; i < y.size(0); ++i) wave.emplace_back(static_cast<float>(y[i].re), static_cast<float>(y[i].im));
+    for (int i = 0; i < y.numel(); ++i) wave.emplace_back(static_cast<float>(y[i].re), static_cast<float>(y[i].im));
     return wave;
 }
 
@@ -131,11 +144,12 @@ TEST(ReceiveNDP, EveryFormatGivesItsCSIWithoutMPDU)
         {"HE SU", 3, 0, 256, 1},
         {"EHT SU", 5, 0, 256, 1},
         {"HT NDP", 1, 0, 64, 1, -1},
+        {"HT NDP with an extension stream", 1, 1, 64, 4, -1},
         {"HT sounding with an extension stream", 1, 1, 64, 1, 40},
     };
     for (const NDPCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<cf> wave = c.octets < 0 ? htNDP() : sent(c);
+        const std::vector<cf> wave = c.octets < 0 ? htNDP(c.extensionStreams) : sent(c);
         ASSERT_FALSE(wave.empty());
         const auto results = received(wave, c.txAntennas);
         ASSERT_EQ(results.size(), 1U);
