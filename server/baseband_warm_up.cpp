@@ -58,14 +58,21 @@ BasebandRxDecodingParameters rxParameters() {
     return p;
 }
 
+bool anyDecoded(const std::vector<std::shared_ptr<BasebandRxDecodingResult>>& results) {
+    // A summary that only found a packet or reported its length does not count.
+    for (const auto& result : results) {
+        if (result && result->decodingFinished && result->packetFormat >= 0 && result->ppduLength >= 1) return true;
+    }
+    return false;
+}
+
 bool run(BasebandWrapper& wrapper, const BasebandRxDecodingParameters& rx) {
     std::vector<std::complex<std::int16_t>> samples;
     wrapper.frame2BasebandSignal(psdu(), txParameters(), nullptr, &samples);
     samples.resize(samples.size() + kIdleSamplesAfter);
     const auto results =
         wrapper.basebandSignal2Frame(samples.data(), static_cast<std::uint32_t>(samples.size()), 1, rx);
-    bool decoded = false;
-    for (const auto& result : results) decoded |= result && result->packetFormat >= 0 && result->ppduLength >= 1;
+    const bool decoded = anyDecoded(results);
     const auto logger = LoggingService::getInstance();
     if (decoded && logger->shouldLog(ZuvevuriruLoggerAspect::Platform, ZuvevuriruLoggerLevel::Debug))
         logger->directPrint(ZuvevuriruLoggerAspect::Platform, ZuvevuriruLoggerLevel::Debug,

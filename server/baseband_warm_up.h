@@ -4,6 +4,7 @@
 
 #include <complex>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "baseband/api/baseband_rx_parameters.h"
@@ -24,9 +25,12 @@ BasebandTxModulationParameters txParameters();
 // 20 MHz decoding with hard demapping; takes the next decoding session id.
 BasebandRxDecodingParameters rxParameters();
 
+// Whether a PPDU of the results was decoded to its end.
+bool anyDecoded(const std::vector<std::shared_ptr<BasebandRxDecodingResult>>& results);
+
 // Encodes the PSDU, decodes its int16 waveform followed by idle samples with
-// `rx`, and logs success when a frame was decoded and failure otherwise.
-// Returns whether a frame was decoded.
+// `rx`, and logs success when a frame was decoded to its end and failure
+// otherwise. Returns whether a frame was decoded.
 bool run(BasebandWrapper& wrapper, const BasebandRxDecodingParameters& rx);
 
 }  // namespace baseband_warm_up

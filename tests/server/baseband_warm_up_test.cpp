@@ -30,8 +30,17 @@ TEST(BasebandWarmUp, DecodesItsFrameAndSaysSo) {
     EXPECT_EQ(log.count(kFailure), 0U);
 }
 
-// A decoder that cannot find the frame: a trigger far above the waveform's power,
-// or a format check that gives every PPDU up.
+// With the platform's debug messages switched off the warm-up runs silently.
+TEST(BasebandWarmUp, LoggingOffIsSilent) {
+    LogCapture log;
+    LoggingService::getInstance()->setLevel4Aspect(ZuvevuriruLoggerAspect::Platform, ZuvevuriruLoggerLevel::Info);
+    BasebandWrapper wrapper(1);
+    EXPECT_TRUE(baseband_warm_up::run(wrapper, baseband_warm_up::rxParameters()));
+    EXPECT_EQ(log.count("Baseband DSP library"), 0U);
+}
+
+// A decoder that cannot find the frame (a trigger far above the waveform's
+// power, or a format check that gives every PPDU up.
 TEST(BasebandWarmUp, DecoderThatFindsNothingIsReportedAsFailure) {
     const auto deaf = [] {
         auto p = baseband_warm_up::rxParameters();
@@ -51,6 +60,22 @@ TEST(BasebandWarmUp, DecoderThatFindsNothingIsReportedAsFailure) {
         EXPECT_EQ(log.count(kSuccess), 0U);
         EXPECT_EQ(log.count(kFailure), 1U);
     }
+}
+
+// Only a result decoded to its end counts as success: the summary a decoder
+// returns when it has found a PPDU and knows its length, before or without
+// decoding it, does not.
+TEST(BasebandWarmUp, OnlyADecodedResultCounts) {
+    auto summary = std::make_shared<BasebandRxDecodingResult>(false);
+    summary->packetFormat = 1;
+    summary->ppduLength = 3360;
+    summary->hasSignalsRemain = true;
+    auto decoded = std::make_shared<BasebandRxDecodingResult>(true, 1);
+    decoded->packetFormat = 1;
+    decoded->ppduLength = 3360;
+    EXPECT_FALSE(baseband_warm_up::anyDecoded({summary}));
+    EXPECT_FALSE(baseband_warm_up::anyDecoded({}));
+    EXPECT_TRUE(baseband_warm_up::anyDecoded({summary, decoded}));
 }
 
 TEST(BasebandWarmUp, TwoPrefetchesQueueTwoJobsWithTheirOwnSessions) {

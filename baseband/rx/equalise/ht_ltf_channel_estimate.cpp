@@ -112,12 +112,15 @@ void wlanHTLTFChannelEstimate_mod(ZD::wlan::internal::HtLtfEstimateWork& work, c
         for (int i = 1; i <= static_cast<int>(eltf) && i < nsym; ++i) {
             const creal_T pe = p[p.size(0) * (i - 1)];
             const float cr = static_cast<float>(pe.re), ci = static_cast<float>(-pe.im);
+            // Every receive antenna's estimate of the extension LTF.
             coder::array<creal32_T, 3>& cell = cells[i].f1;
-            cell.set_size(nst, 1, 1);
-            for (int k = 0; k < nst; ++k) {
-                const float l = static_cast<float>(sequence[static_cast<int>(bins[k]) - 1]);
-                const creal32_T q = divideByReal(demod[k + demod.size(0) * i], l);
-                cell[k] = {q.re * cr - q.im * ci, q.re * ci + q.im * cr};
+            cell.set_size(nst, 1, nr);
+            for (int r = 0; r < nr; ++r) {
+                for (int k = 0; k < nst; ++k) {
+                    const float l = static_cast<float>(sequence[static_cast<int>(bins[k]) - 1]);
+                    const creal32_T q = divideByReal(demod[k + demod.size(0) * (i + nsym * r)], l);
+                    cell[k + nst * r] = {q.re * cr - q.im * ci, q.re * ci + q.im * cr};
+                }
             }
         }
         return;

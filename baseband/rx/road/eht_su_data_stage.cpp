@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "baseband/config/parameters/ltf_symbol_counts.h"
 #include "baseband/config/tones/ofdm_info_eht_config.h"
 #include "baseband/rx/data_he_eht/data_equalise_he_eht.h"
 #include "baseband/rx/data_he_eht/ltf_channel_estimate_he_eht.h"
@@ -16,6 +17,8 @@
 
 namespace {
 
+using ZD::wlan::type::EHTPPDUType;
+
 // Row 0 of an n x 2 field table: its first and last sample (1-based).
 std::int64_t fieldFirst(const ZD::FieldRows& rows) { return rows[0]; }
 
@@ -27,15 +30,31 @@ int dataSymbols(const ZD::FieldRows& data, double symbolLength)
 }
 
 // The rows of the rotated window that the EHT-LTF and the tracked data
-// field read.
+// field (none in a sounding NDP) read.
 WindowRows rowsRead(const ExtendedFieldRanges& f, std::int64_t origin, double symbolLength)
 {
     const ZD::FieldRows& ltf = f.ranges[2];
     const ZD::FieldRows& data = f.ranges[3];
-    const std::int64_t end = std::max(fieldLast(ltf) - origin,
-                                      trackedRowsEnd(fieldFirst(data) - origin, dataSymbols(data, symbolLength),
-                                                     static_cast<std::int64_t>(symbolLength)));
+    std::int64_t end = fieldLast(ltf) - origin;
+    if (data.numel() > 0) {
+        end = std::max(end, trackedRowsEnd(fieldFirst(data) - origin, dataSymbols(data, symbolLength),
+                                           static_cast<std::int64_t>(symbolLength)));
+    }
     return {fieldFirst(ltf) - origin - 1, end};
+}
+
+// The first sample (0-based) of every EHT-LTF symbol, and the extra EHT-LTF
+// symbols beyond those the space-time streams need.
+void describeLTF(const ZD::wlanEHTRecoveryConfig& cfg, const ZD::FieldRows& ltf, DecodedPPDU& d)
+{
+    const int symbols = static_cast<int>(std::max(1.0, cfg.NumEHTLTFSymbols));
+    const std::int64_t first = fieldFirst(ltf) - 1;
+    const std::int64_t step = static_cast<std::int64_t>(
+        std::round(static_cast<double>(fieldLast(ltf) - fieldFirst(ltf) + 1) / symbols));
+    d.fieldIndices.set_size(1, symbols);
+    for (int k = 0; k < symbols; ++k) d.fieldIndices[k] = static_cast<std::uint32_t>(first + k * step);
+    const double extra = cfg.NumEHTLTFSymbols - ZD::wlan::internal::numVHTLTFSymbols(cfg.NumSpaceTimeStreams);
+    d.numESS = static_cast<unsigned char>(std::max(0.0, extra));
 }
 
 // The EHT-LTF estimate into the user's single CSI cell; `origin` is the
@@ -94,14 +113,16 @@ StageOutcome runEHTSUData(ReceiveStep& step)
     RxRoadWork& w = step.work;
     const ZD::wlanEHTRecoveryConfig& cfg = h.ehtConfig;
     const ExtendedFieldRanges& f = h.ehtFieldIndices;
-    if (f.ranges[0].numel() == 0 || f.ranges[2].numel() == 0 || f.ranges[3].numel() == 0) {
+    const bool hasData = cfg.get_PPDUType() != EHTPPDUType::NDP;
+    if (f.ranges[0].numel() == 0 || f.ranges[2].numel() == 0 || (hasData && f.ranges[3].numel() == 0)) {
         skipPPDU(step);
         return StageOutcome::Continue;
     }
     // The EHT-SIG stage consumed the samples up to the end of EHT-SIG.
     const std::int64_t origin = fieldLast(f.ranges[0]);
+    const std::int64_t last = hasData ? fieldLast(f.ranges[3]) : fieldLast(f.ranges[2]);
     const std::int64_t c = h.consumedIndex;
-    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, fieldLast(f.ranges[3]) - origin) + 5 * step.symbol)) {
+    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, last - origin) + 5 * step.symbol)) {
         return StageOutcome::NeedInput;
     }
     double rate = 0, cp = 0, subchannels = 0, tones = 0;
@@ -113,16 +134,19 @@ StageOutcome runEHTSUData(ReceiveStep& step)
     DecodedUser& user = d.users[0];
     try {
         estimateChannel(step, origin, fft, cp, tones, user);
-        equaliseData(step, origin, fft + cp, user);
-        const ResidualOffsets o =
-            recoverUserData(step, cfg, user, w.equalised3, w.toneWeights3, w.phase, w.slope);
-        d.residualCFO = o.cfo;
-        d.sfo = o.sfo;
+        if (hasData) {
+            equaliseData(step, origin, fft + cp, user);
+            const ResidualOffsets o =
+                recoverUserData(step, cfg, user, w.equalised3, w.toneWeights3, w.phase, w.slope);
+            d.residualCFO = o.cfo;
+            d.sfo = o.sfo;
+        }
     } catch (const std::invalid_argument&) {
         // Signalling that does not fit the received field: nothing to report.
         dropPPDU(step);
         return StageOutcome::Continue;
     }
     describeUser(user, cfg.MCS, cfg.NumSpaceTimeStreams, w.active);
-    return closeDecodedPPDU(step, cfg.GuardInterval, f.ranges[2], &RxDecodingPerformanceTimer::set_EHTSUPacketDecoded);
+    describeLTF(cfg, f.ranges[2], d);
+    return closeDecodedPPDU(step, cfg.GuardInterval, &RxDecodingPerformanceTimer::set_EHTSUPacketDecoded);
 }

@@ -129,9 +129,9 @@ StageOutcome runHESIGA(ReceiveStep& step)
         skipPPDU(step);
         return StageOutcome::Continue;
     }
-    // The PPDU is reported with its length; the next step decodes its data.
-    setPPDULengthAndCheckLimit(step, last);
-    return StageOutcome::Return;
+    // A PPDU beyond the length limit is reported with its length first; the
+    // next step decodes its data.
+    return setPPDULengthAndCheckLimit(step, last) ? StageOutcome::Return : StageOutcome::Continue;
 }
 
 StageOutcome runHESIGB(ReceiveStep& step)

@@ -40,6 +40,7 @@ WindowRows htRowsRead(const RxStateHolder& h, const HTFieldRanges& f, std::int64
     const std::int64_t rows = first > 0 ? fieldLast(f.data) - first + 1 : 0;
     const std::int64_t length =
         guardIntervalNsOf(h.htConfig.GuardInterval) == 400 ? h.symbolLength * 9 / 10 : h.symbolLength;
+    if (rows == 0 && h.htConfig.PSDULength == 0) return {0, fieldLast(f.htltf) - stfEnd};  // an NDP
     if (rows < 1 || length < 1 || rows % length != 0) return {};
     return {0, std::max(fieldLast(f.htltf) - stfEnd, trackedRowsEnd(first - stfEnd, rows / length, length))};
 }
@@ -189,22 +190,26 @@ StageOutcome runHTData(ReceiveStep& step)
     } else {
         w.channelData = w.channel;
     }
-    const coder::array<creal32_T, 2>& data =
-        rowsOf(w.rotated, fieldFirst(f.data) - stfEnd, w.rotated.size(0), w.dataView, w.dataField);
-    try {
-        trackingHTDataRecover(step.instance, data, w.channelData, h.htConfig, step.options.trackingConfig, w.psdu,
-                              w.equalised3, w.seed, w.phase, w.slope);
-    } catch (const std::invalid_argument&) {
-        dropPPDU(step);
-        return StageOutcome::Continue;
+    // A sounding PPDU without data (an NDP) is decoded with its CSI alone.
+    if (h.htConfig.PSDULength != 0) {
+        const coder::array<creal32_T, 2>& data =
+            rowsOf(w.rotated, fieldFirst(f.data) - stfEnd, w.rotated.size(0), w.dataView, w.dataField);
+        try {
+            trackingHTDataRecover(step.instance, data, w.channelData, h.htConfig, step.options.trackingConfig, w.psdu,
+                                  w.equalised3, w.seed, w.phase, w.slope);
+        } catch (const std::invalid_argument&) {
+            dropPPDU(step);
+            return StageOutcome::Continue;
+        }
+        if (w.psdu.numel() == 0) {
+            dropPPDU(step);
+            return StageOutcome::Continue;
+        }
+        storeUserMPDUs(step, user, w.psdu, h.htConfig.AggregatedMPDU, DelimiterVariant::HT);
+        user.evm =
+            calculateDataSymEVM(step.instance, w.equalised3, h.htConfig, user.evmPerSymbol, user.evmPerSubcarrier);
+        d.residualCFO = estimateSFOAndResidualCFO(step.instance, w.phase, w.slope, h.htConfig, d.sfo);
     }
-    if (w.psdu.numel() == 0) {
-        dropPPDU(step);
-        return StageOutcome::Continue;
-    }
-    storeUserMPDUs(step, user, w.psdu, h.htConfig.AggregatedMPDU, DelimiterVariant::HT);
-    user.evm = calculateDataSymEVM(step.instance, w.equalised3, h.htConfig, user.evmPerSymbol, user.evmPerSubcarrier);
-    d.residualCFO = estimateSFOAndResidualCFO(step.instance, w.phase, w.slope, h.htConfig, d.sfo);
     user.mcs = static_cast<unsigned char>(static_cast<int>(std::round(h.htConfig.MCS)) % 8);
     user.numSTS = static_cast<unsigned char>(sts);
     user.scramblerState = w.seed.numel() > 0 ? w.seed[0] : 0;

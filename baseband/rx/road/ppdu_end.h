@@ -1,8 +1,8 @@
-// How a PPDU whose data the road does not decode (HE and EHT formats,
-// multi-user VHT) leaves it: once its preamble and signalling are known it is
-// reported with the length the L-SIG gives it (a summary return with the
-// length and hardware end), and on the next pass the search resumes after its
-// last sample.
+// How a PPDU whose data the road does not decode (a format code without
+// stages, an EHT PPDU of an unknown type) leaves it: once its preamble and
+// signalling are known it is reported with the length the L-SIG gives it (a
+// summary return with the length and hardware end), and on the next pass the
+// search resumes after its last sample.
 #pragma once
 
 #include "baseband/rx/road/receive_step.h"

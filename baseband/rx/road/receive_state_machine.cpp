@@ -19,8 +19,9 @@
 
 namespace {
 
-// The signalling and data stages of the detected format; formats whose
-// stages do not exist yet are reported with their length.
+// The signalling and data stages of the detected format; a format code
+// without stages, or an EHT PPDU of a type neither single-user, sounding nor
+// multi-user, is reported with its length.
 StageOutcome runFormatStages(ReceiveStep& step)
 {
     RxStateHolder& h = step.holder;
@@ -41,8 +42,11 @@ StageOutcome runFormatStages(ReceiveStep& step)
     case 6:
         if (!h.isEHTSIGDecoded) return runEHTSIG(step);
         if (h.packetFormat == 6) return runEHTMUData(step);
-        return h.ehtConfig.get_PPDUType() == ZD::wlan::type::EHTPPDUType::SU ? runEHTSUData(step)
-                                                                              : endPPDUAfterSignalling(step);
+        switch (h.ehtConfig.get_PPDUType()) {
+        case ZD::wlan::type::EHTPPDUType::SU:
+        case ZD::wlan::type::EHTPPDUType::NDP: return runEHTSUData(step);
+        default: return endPPDUAfterSignalling(step);
+        }
     default:
         return endPPDUAfterSignalling(step);
     }

@@ -20,6 +20,7 @@ struct ResultAccelerationCache {
 
 // First shapes: levels 0 x 0 and bytes empty; one MPDU cell holding an empty
 // vector; the channel 1 x 1 x 1 holding 0, one block cell holding that array
-// and one user cell holding a 1 x 1 block cell of it. Calling it again
-// gives the same shapes.
+// and one user cell holding a 1 x 1 block cell of it; the engine's HE RU
+// memo holds the 20 MHz full-band RU of the default HE SU configuration.
+// Calling it again gives the same shapes.
 void buildRxDecodingCacheStructs(ZuvevuriruZedudored* instance, ResultAccelerationCache& cache);

@@ -99,9 +99,15 @@ void describeUser(DecodedUser& user, double mcs, double streams, const ZD::coder
 StageOutcome closeDecodedPPDU(ReceiveStep& step, double guardInterval, const ZD::FieldRows& ltf,
                               void (RxDecodingPerformanceTimer::*mark)(std::uint64_t))
 {
+    zeroBasedIndices(ltf, step.work.decoded.fieldIndices);
+    return closeDecodedPPDU(step, guardInterval, mark);
+}
+
+StageOutcome closeDecodedPPDU(ReceiveStep& step, double guardInterval,
+                              void (RxDecodingPerformanceTimer::*mark)(std::uint64_t))
+{
     DecodedPPDU& d = step.work.decoded;
     d.guardIntervalNs = static_cast<std::int16_t>(std::round(guardInterval * 1000.0));
-    zeroBasedIndices(ltf, d.fieldIndices);
     (step.holder.timer.*mark)(RxAcceleratorsShimming::getSystemTimeNS());
     collectDecodedPPDU(step);
     return StageOutcome::Decoded;

@@ -54,3 +54,6 @@ void describeUser(DecodedUser& user, double mcs, double streams, const ZD::coder
 // (`mark`, its slot of the decoding timer), then the PPDU collected as a result.
 StageOutcome closeDecodedPPDU(ReceiveStep& step, double guardInterval, const ZD::FieldRows& ltf,
                               void (RxDecodingPerformanceTimer::*mark)(std::uint64_t));
+// The same with the field indices already in the decoded PPDU.
+StageOutcome closeDecodedPPDU(ReceiveStep& step, double guardInterval,
+                              void (RxDecodingPerformanceTimer::*mark)(std::uint64_t));

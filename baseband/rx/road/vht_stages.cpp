@@ -90,10 +90,19 @@ StageOutcome runVHTSIGA(ReceiveStep& step)
     const std::int64_t s = h.symbolLength;
     copyRows(w.formatWindow, s + 1, 3 * s, w.sigSymbols);
     h.vhtSIGABits.set_size(48);
-    double txTime = 0;
-    if (vhtsigaRecover(step.instance, w.sigSymbols, h.lltfChannelEstimate, h.noiseVariance, h.channelBandwidthText,
-                       step.options.trackingConfig.DemapperDecision.data(), h.vhtSIGABits.data()) ||
-        helperVHTConfigRecover(h.lsigBits, h.vhtSIGABits, h.vhtConfig, txTime) == 0) {
+    bool failed = vhtsigaRecover(step.instance, w.sigSymbols, h.lltfChannelEstimate, h.noiseVariance,
+                                 h.channelBandwidthText, step.options.trackingConfig.DemapperDecision.data(),
+                                 h.vhtSIGABits.data());
+    if (!failed) {
+        // The content's own refusal, so that a single-user PPDU without data
+        // symbols (an NDP) passes.
+        double txTime = 0, sigbLength = 0;
+        signed char crc[8];
+        const coder::array<signed char, 1> noSIGB;
+        b_helperVHTConfigRecover(h.lsigBits, h.vhtSIGABits, noSIGB, 0.0, h.vhtConfig, crc, txTime, sigbLength,
+                                 failed);
+    }
+    if (failed) {
         skipPPDU(step);
         return StageOutcome::Continue;
     }

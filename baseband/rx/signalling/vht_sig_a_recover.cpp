@@ -161,8 +161,9 @@ double recover(const coder::array<signed char, 1>& lsig, const coder::array<sign
         if (mcs > 9.0 || nss != std::floor(nss) || !ZD::wlan::internal::vhtRateAllowed(mcs, s.nsd, nss, ldpc)) {
             return refuse();
         }
+        // No data symbol at all: a sounding PPDU without data (NDP).
         const double nsym = dataSymbols(s, sts, txTime);
-        if (nsym < 1.0) return refuse();
+        if (nsym < 0.0) return refuse();
         const double psdu = std::max(psduOctets(mcs, s.nsd, nss, ldpc, nsym, s.ldpcExtra, s.stbc), 0.0);
         const Word coding(codingWord(ldpc));
         cfg.init(bandwidth, sts, sts, s.groupID, s.stbc, a[32] == 1, field(a, 13, 9), mcs, coding.text, gi, psdu);

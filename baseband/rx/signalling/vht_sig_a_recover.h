@@ -15,7 +15,9 @@ bool vhtsigaRecover(ZuvevuriruZedudored* instance, const coder::array<creal32_T,
 
 // Returns the data symbol count, 0 when the content is not decodable (an
 // L-SIG LENGTH not a multiple of 3, an MCS above 9, an MCS / stream /
-// bandwidth combination the standard excludes, more than 8 streams).
+// bandwidth combination the standard excludes, more than 8 streams). A
+// single-user PPDU without data symbols (an NDP) also gives 0, with `failed`
+// of the second form left false.
 double helperVHTConfigRecover(const coder::array<signed char, 1>& lsigBits, const coder::array<signed char, 1>& sigaBits,
                               ZD::b_wlanVHTConfig& cfg, double& txTime);
 double b_helperVHTConfigRecover(const coder::array<signed char, 1>& lsigBits,

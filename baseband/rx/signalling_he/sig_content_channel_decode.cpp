@@ -16,13 +16,6 @@ namespace {
 constexpr int kTones = 52;
 constexpr int kHalf = 26;
 
-// The transmitter negates data tones 27, 29, ..., 51 (0-based) of every
-// subchannel unless the field is BPSK with DCM.
-bool carriesSignPattern(int bitsPerSubcarrier, bool dcm)
-{
-    return !(bitsPerSubcarrier == 1 && dcm);
-}
-
 // Soft values of `count` tones (bits per tone, first bit first).
 void demapTones(ZuvevuriruZedudored* instance, const creal32_T* tones, int count, int bitsPerSubcarrier, float noiseVar,
                 float* out)
@@ -65,13 +58,8 @@ void decode(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& sym
     creal32_T tones[kTones];
     float first[kTones * 12];
     float second[kTones * 12];
-    const bool sign = carriesSignPattern(nb, r.dcm);
     for (int s = 0; s < columns; ++s) {
-        for (int k = 0; k < kTones; ++k) {
-            creal32_T v = k < rows ? symbols[k + rows * s] : creal32_T{0.0f, 0.0f};
-            if (sign && k >= 27 && (k - 27) % 2 == 0) v = {-v.re, -v.im};
-            tones[k] = v;
-        }
+        for (int k = 0; k < kTones; ++k) tones[k] = k < rows ? symbols[k + rows * s] : creal32_T{0.0f, 0.0f};
         float* out = soft.data() + perSymbol * s;
         if (!r.dcm) {
             demapTones(instance, tones, kTones, nb, noiseVar, out);

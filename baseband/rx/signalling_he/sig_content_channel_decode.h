@@ -1,7 +1,6 @@
 // One content channel of HE-SIG-B or EHT-SIG: the equalised 52 data tones of
-// every symbol into the channel's decoded bits. The sign pattern of the
-// upper half of every subchannel (data tones 28, 30, ..., 52, except for
-// BPSK with DCM) is removed, the tones demapped (DCM copies combined),
+// every symbol into the channel's decoded bits. The tones are demapped (with
+// DCM, the copies in the upper half combined with the lower half's points),
 // weighted by the channel state of their tone, deinterleaved per symbol with
 // the 20 MHz SIG interleaver and Viterbi decoded at the field's rate.
 #pragma once

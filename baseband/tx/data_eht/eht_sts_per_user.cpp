@@ -10,6 +10,7 @@
 #include "baseband/tx/data/data_field_common.h"
 #include "baseband/tx/data_eht/scramble_eht.h"
 #include "baseband/tx/data_eht/segment_parse_eht.h"
+#include "baseband/tx/data_he_eht/bcc_ru_limit.h"
 #include "baseband/tx/data_he_eht/user_coding_he_eht.h"
 
 namespace ZD::wlan::internal {
@@ -69,10 +70,7 @@ void ehtSTSPerUser(HeEhtDataContext& ctx, const coder::array<signed char, 1>& ps
     double total = 0.0;
     for (double size : ruSizes) total += size;
     const bool subblocks = total >= kSubblockTones;
-    if (coding.bcc && subblocks) {
-        throw std::invalid_argument("BCC on an RU of " + describeValue(total) +
-                                    " tones: RUs over 80 MHz subblocks are LDPC-coded only");
-    }
+    if (coding.bcc) requireBCCRUSize("EHT", total);
     const int count = subblocks ? static_cast<int>(ehtSegmentParseBits(parsed, user.CodedBitsPerSymbol,
                                                                       user.BitsPerSubcarrier, ruSizes, user.DCM,
                                                                       e.subblocks, e.subblockRuSizes, e.blockSizes,

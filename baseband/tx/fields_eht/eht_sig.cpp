@@ -82,17 +82,6 @@ void ehtSIG(coder::internal::fft::fftw::FftPlanState& plans, const EHTMUConfig& 
     }
     coder::array<creal_T, 3> mapped;
     const double gain = ehtPreEHTFieldMap(grid, 56.0 * subchannels, cfg, mapped);
-    if (info.EHTSIGMCS != 15.0) {
-        for (int sub = 0; sub < subchannels; ++sub) {
-            for (int t = 27; t < kTonesPerSubchannel; t += 2) {
-                const int row = tones.dataRow(kTonesPerSubchannel * sub + t);
-                for (int page = 0; page < mapped.size(1) * mapped.size(2); ++page) {
-                    creal_T& v = mapped[row + n * page];
-                    v = {-v.re, -v.im};
-                }
-            }
-        }
-    }
     b_wlanOFDMModulate(plans, mapped, tones.cpLength, y);
     for (int i = 0; i < y.numel(); ++i) y[i] = {y[i].re * gain, y[i].im * gain};
 }

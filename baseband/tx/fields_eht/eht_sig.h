@@ -1,9 +1,9 @@
 // EHT-SIG: every content channel rate-1/2 coded, interleaved per symbol and
 // mapped at the EHT-SIG MCS (BPSK, QPSK, 16-QAM or BPSK with DCM), placed on
 // the 52 data tones of its 20 MHz subchannels with the legacy pilots, through
-// the pre-EHT field map, with the upper data tones 2, 4, 6, 9, ... 28 of every
-// subchannel negated (not at MCS 15): Nsig symbols of 80 samples per
-// subchannel and transmit chain. The refusals are those of the content bits
+// the pre-EHT field map: Nsig symbols of 80 samples per subchannel and
+// transmit chain. With DCM the upper 26 tones of a subchannel carry the lower
+// 26 points turned by (-1)^k. The refusals are those of the content bits
 // and of the pre-EHT field map.
 #pragma once
 

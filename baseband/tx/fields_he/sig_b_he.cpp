@@ -158,7 +158,6 @@ void heSIGB(coder::internal::fft::fftw::FftPlanState& plans, const wlanHEMUConfi
 
     const int subchannels = preHESubchannels(cbwStr2Num(cfg.ChannelBandwidth));
     const int n = 64 * subchannels;
-    const bool signPattern = !(cfg.SIGBMCS == 0.0 && cfg.SIGBDCM);
     coder::array<double, 2> pilots;
     nonHTPilots(info.symbols, 4, pilots);
     coder::array<creal_T, 2> grid;
@@ -168,11 +167,7 @@ void heSIGB(coder::internal::fft::fftw::FftPlanState& plans, const wlanHEMUConfi
         for (int j = 0; j < subchannels; ++j) {
             const int channel = info.channels == 1 ? 0 : j % 2;
             creal_T values[kPreHESigTones];
-            for (int k = 0; k < kPreHESigTones; ++k) {
-                values[k] = points.at(k, s, channel);
-                // Every second data tone of the upper half, from its second.
-                if (signPattern && k >= 27 && (k - 27) % 2 == 0) values[k] = {-values[k].re, -values[k].im};
-            }
+            for (int k = 0; k < kPreHESigTones; ++k) values[k] = points.at(k, s, channel);
             placePreHESigSymbol(grid, s, j, values, pilots);
         }
     }

@@ -2,7 +2,8 @@
 // allocation, centre 26-tone bit, CRC-4, tail; none with SIG-B compression)
 // and the user blocks (two user fields, CRC-4 and tail; a last odd field
 // alone), zero padded to the common symbol count, BCC coded at the SIG-B
-// MCS, interleaved, mapped (with DCM when set) and sent on the 20 MHz
+// MCS, interleaved, mapped (with DCM when set: the upper 26 tones of a
+// subchannel carry the lower 26 points, BPSK turned by (-1)^k) and sent on the 20 MHz
 // subchannels (channel 1 on the odd, channel 2 on the even ones), with
 // pilots, the pre-HE rotation and per-chain shifts: [symbols x 1.25 N x chains].
 // The field is scaled like HE-SIG-A, its power held over the active

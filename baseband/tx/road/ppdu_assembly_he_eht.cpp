@@ -113,13 +113,8 @@ AssembledPPDU assembleHESU(ZuvevuriruZedudored* inst, TxRoadScratch& s, const Tx
     b_TxParameters::makeHESUConfig(inst, p.mcs, p.numSTS, p.numTxAntennas, p.cbw, p.guardInterval, p.coding,
                                    p.numESS, p.txHEExtendedRange, p.heHighDoppler, p.heMidamblePeriodicity,
                                    p.heLTFType, p.precodingForPreHE, s.precoding, cfg);
-    double numRUs, ruIndex, ruSize, usersPerRU, streamsPerRU, boost, ruNumber;
-    cfg.ruInfo(numRUs, ruIndex, ruSize, usersPerRU, streamsPerRU, boost, ruNumber);
+    // BCC on RUs above 242 tones is refused by the waveform generator.
     const std::string_view coding(cfg.ChannelCoding.data(), static_cast<std::size_t>(cfg.ChannelCoding.numel()));
-    if (ruSize > 242.0 && coding == "BCC") {
-        refuse(name, "BCC coding of a " + std::to_string(static_cast<int>(ruSize)) +
-                         "-tone RU; RUs above 242 tones are LDPC coded");
-    }
     if (coding == "BCC" && cfg.MCS > 9.0) {
         refuse(name, "BCC coding of MCS " + std::to_string(static_cast<int>(cfg.MCS)) +
                          "; BCC codes MCS 0 to 9, higher rates are LDPC coded");

@@ -12,6 +12,7 @@
 #include "baseband/config/parameters/txtime_he.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/tx/data_he/he_data.h"
+#include "baseband/tx/data_he_eht/bcc_ru_limit.h"
 #include "baseband/tx/fields_eht/l_ltf_he.h"
 #include "baseband/tx/fields_he/he_field_checks.h"
 #include "baseband/tx/fields_he/l_sig_he.h"
@@ -76,7 +77,8 @@ HeEhtPacketShape heShape(const char* format, const Config& cfg, double packetSam
     return s;
 }
 
-// Every RU of the allocation has a size with a tone plan.
+// Every RU of the allocation has a size with a tone plan, and BCC codes no
+// user of an RU wider than 242 tones.
 void requireRUSizes(const wlanHEMUConfig& cfg)
 {
     static constexpr double kSizes[] = {26, 52, 106, 242, 484, 996, 1992};
@@ -87,12 +89,19 @@ void requireRUSizes(const wlanHEMUConfig& cfg)
                                         " tones is not an RU size, no tone is placed");
         }
     }
+    for (int u = 0; u < cfg.User.numel(); ++u) {
+        const int r = static_cast<int>(cfg.User[u].RUNumber);
+        if (r >= 1 && r <= cfg.RU.numel() && config::equals(cfg.User[u].ChannelCoding, "BCC")) {
+            requireBCCRUSize("HE MU user " + std::to_string(u + 1), cfg.RU[r - 1].Size);
+        }
+    }
 }
 
 // What HE-SIG-A of an HE SU PPDU can say about its data field. The 4x
 // HE-LTF with a 0.8 us guard interval is announced by setting both the DCM
 // and the STBC bit, so a PPDU sent that way can use neither; the upper
-// 106-tone RU of the extended-range form carries MCS 0 only.
+// 106-tone RU of the extended-range form carries MCS 0 only, the form itself
+// MCS 0 to 2; BCC codes RUs of at most 242 tones.
 void requireSignalledOptions(const char* format, const wlanHESUConfig& cfg)
 {
     if (cfg.HELTFType == 4.0 && cfg.GuardInterval == 0.8 && (cfg.STBC || cfg.DCM)) {
@@ -103,6 +112,15 @@ void requireSignalledOptions(const char* format, const wlanHESUConfig& cfg)
     if (cfg.isExtendedRangeFormat() && cfg.Upper106ToneRU && cfg.MCS != 0.0) {
         throw std::invalid_argument(std::string(format) + ": MCS " + numberText(cfg.MCS) +
                                     " on the upper 106-tone RU, which carries MCS 0 only");
+    }
+    if (cfg.isExtendedRangeFormat() && cfg.MCS > 2.0) {
+        throw std::invalid_argument(std::string(format) + ": MCS " + numberText(cfg.MCS) +
+                                    ", the extended-range form carries MCS 0 to 2 only");
+    }
+    if (config::equals(cfg.ChannelCoding, "BCC")) {
+        double numRUs, ruIndex, ruSize, users, streams, boost, ruNumber;
+        cfg.ruInfo(numRUs, ruIndex, ruSize, users, streams, boost, ruNumber);
+        requireBCCRUSize(format, ruSize);
     }
 }
 

@@ -101,4 +101,32 @@ TEST(ReceiveEHTSU, TransmitRoadPPDUsDecodeWithTheirMPDU)
     for (const EHTCase& c : cases) expectDecoded(c);
 }
 
+// The field indices of an EHT SU result: the first sample of every EHT-LTF
+// symbol, the extra EHT-LTF symbols included. EHT-SIG at MCS 0 takes two
+// symbols for a single user, so the EHT-LTF starts 20 + 4 + 8 + 8 + 4 = 44 us
+// after the L-STF; a 4x EHT-LTF symbol with a 0.8 us GI lasts 13.6 us.
+TEST(ReceiveEHTSU, FieldIndicesStartEveryEHTLTFSymbol)
+{
+    for (const std::uint8_t extra : {0, 1, 3}) {
+        SCOPED_TRACE(static_cast<int>(extra));
+        BasebandWrapper wrapper;
+        auto p = tx_test::params(5, 3);
+        p.coding = {1};
+        p.ehtLTFType = 4;
+        p.numESS = extra;
+        std::vector<rx_api_test::cf> wave;
+        std::string refusal;
+        wrapper.frame2BasebandSignal(tx_test::mpdu(kOctets), p, &wave, nullptr, &refusal);
+        ASSERT_TRUE(refusal.empty()) << refusal;
+        const auto results = rx_api_test::decodeAlone(wrapper, wave, 20);
+        ASSERT_EQ(results.size(), 1U);
+        const auto& r = *results[0];
+        ASSERT_TRUE(r.decodingFinished);
+        EXPECT_EQ(r.numMPDUs, std::vector<std::int16_t>{1});
+        std::vector<std::uint32_t> want;
+        for (int k = 0; k < 1 + extra; ++k) want.push_back(20 * 44 + 272 * k);
+        EXPECT_EQ(r.fieldIndices, want);
+    }
+}
+
 }  // namespace

@@ -207,17 +207,17 @@ const GoldenCase kCases[] = {
     {"HE extended-range SU MCS 0", 3, 20, {0}, {1}, {0}, 1, 1, {}, 1, 800, 150, 20, -1800, 0.2, kLayered,
      0xcb1994d6c2372c8bULL},
     {"HE MU 52 52 26 52 52 LDPC", 4, 20, {1, 3, 5, 7, 9}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, 1, 1, {15}, 0, 800, 60,
-     36, 2200, 0.1, kLayered, 0x6037e01ca228e478ULL},
+     36, 2200, 0.1, kLayered, 0xd1c4bdc54aa376e2ULL},
     {"HE MU MU-MIMO on the upper 106-tone RU", 4, 20, {3, 2, 5}, {1, 1, 1}, {0, 1, 0}, 2, 2, {97}, 0, 800, 60, 34,
-     -900, 0.0, kLayered, 0x5bdb1c4817b91540ULL},
+     -900, 0.0, kLayered, 0xf1380a6a61e275efULL},
     {"EHT SU MCS 13 LDPC", 5, 20, {13}, {1}, {1}, 1, 1, {}, 0, 800, 1200, 45, 1700, 0.05, kLayered,
-     0xd8dc6d6f2a4a3be4ULL},
+     0xbc247a292ca0465eULL},
     {"EHT SU MCS 9 LDPC 80 MHz two streams, min-sum", 5, 80, {9}, {2}, {1}, 2, 2, {}, 0, 800, 2000, 38, -2600, 0.05,
-     kMinSum, 0xe5cbbc0bd671ebc1ULL},
+     kMinSum, 0x136981284c732893ULL},
     {"EHT MU 52+26-tone MRU", 6, 20, {2, 4, 1, 6, 0}, {1, 1, 1, 1, 1}, {1, 0, 1, 1, 0}, 1, 1, {35}, 0, 800, 60, 34,
-     2900, 0.1, kLayered, 0xa4b44c228d048f6bULL},
+     2900, 0.1, kLayered, 0x9758d5de1b4df1c9ULL},
     {"EHT MU two users sharing the 242-tone RU", 6, 20, {4, 2}, {1, 1}, {1, 1}, 2, 2, {65}, 0, 800, 60, 32, -1100,
-     0.0, kLayered, 0x4ceb5611bd619abcULL},
+     0.0, kLayered, 0xd20e2a236044fe5eULL},
 };
 // clang-format on
 

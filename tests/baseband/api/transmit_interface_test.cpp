@@ -103,6 +103,20 @@ std::vector<RefusalCase> refusalCases()
     add("HE-SU BCC above 242 tones", p, "BCC", one);
     p = params(3, 10);
     add("HE-SU BCC at MCS 10", p, "BCC coding of MCS 10", one);
+    p = params(3, 3);
+    p.txHEExtendedRange = 1;
+    add("HE extended-range SU at MCS 3", p, "MCS 0 to 2", one);
+    p = params(4, 0);
+    p.cbw = 40;
+    p.samplingRate = 40e6;
+    p.allocationIndex = {200};
+    add("HE MU BCC on a 484-tone RU", p, "BCC on an RU of 484 tones", one);
+    for (const std::uint16_t cbw : {40, 80}) {
+        p = params(5, 3);
+        p.cbw = cbw;
+        p.samplingRate = cbw * 1e6;
+        add(cbw == 40 ? "EHT SU BCC at 40 MHz" : "EHT SU BCC at 80 MHz", p, "BCC on an RU of", one);
+    }
     p = params(1, 0);
     p.precoding = BasebandTxPrecodingParameters{};
     p.precoding->steeringMatrixDims = {56, 1, 1};

@@ -58,7 +58,7 @@ TEST(HESIGAStage, SingleUserConfigurationAndLength)
     for (const auto& c : cases) {
         const Samples wave = heSU(tx, c.cbw, c.mcs, c.extended, c.coding, 400);
         Receiver rx;
-        const RxStateHolder& h = rx.receive(wave, c.mhz);
+        const RxStateHolder& h = rx.receive(wave, c.mhz, true);
         ASSERT_TRUE(h.isHESIGADecoded) << c.name;
         EXPECT_EQ(h.packetFormat, 3) << c.name;
         EXPECT_EQ(h.isHEExtSU, c.extended) << c.name;

@@ -1,6 +1,6 @@
 // The HE SU data stage of the receive road on transmit-road HE SU packets
-// whose PSDU is random bits, not an A-MPDU: the step after the HE-SIG-A
-// decodes the data field and reports the PPDU with its signalling, its CSI
+// whose PSDU is random bits, not an A-MPDU: the step that decodes the HE-SIG-A
+// goes on to the data field and reports the PPDU with its signalling, its CSI
 // (one HE-LTF block of the RU's tones: 242 at 20 MHz, 996 at 80 MHz, the
 // standard's RU sizes) and the PSDU kept as one flagged MPDU, never as good.
 #include "baseband/rx/road/he_su_data_stage.h"
@@ -41,12 +41,9 @@ TEST(HESUDataStage, DataFieldReportedWithSignallingCSIAndAFlaggedPSDU)
         p.trackingConfig.LDPCDecodingMethod = text("layered-bp");
         p.trackingConfig.LDPCMaxIterations = 12;
         p.trackingConfig.LDPCTermination = {'e', 'a', 'r', 'l', 'y'};
+        // One step: the PPDU within the length limit goes on from its HE-SIG-A
+        // to its data, with no undecoded summary before the result.
         engine.PPDUSignal2Frame(quietAir(wave, 500), &p, &results);
-        ASSERT_TRUE(rxStreamState(&engine).holder.isHESIGADecoded);
-        EXPECT_EQ(results.decodingFinished, 0);
-        coder::array<creal32_T, 2> none;
-        none.set_size(0, 1);
-        engine.PPDUSignal2Frame(none, &p, &results);
         ASSERT_EQ(results.decodingFinished, 1);
         EXPECT_EQ(results.packetFormat, 3);
         EXPECT_EQ(results.ppduLength, static_cast<std::int64_t>(wave.size()));

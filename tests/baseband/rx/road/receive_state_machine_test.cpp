@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
+#include "baseband/config/ru/ru_subcarrier_cache.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/rx/frontend/rx_stream_state.h"
 #include "baseband/rx/road/ppdu_end.h"
@@ -173,6 +175,14 @@ TEST(ReceiveStateMachine, CacheStructuresGetTheirFirstShapesAgainOnRepeat)
         ASSERT_EQ(cache.userChannelBlocks.numel(), 1);
         ASSERT_EQ(cache.userChannelBlocks[0].f1.numel(), 1);
         EXPECT_EQ(cache.userChannelBlocks[0].f1[0].f1.numel(), 1);
+        // The HE OFDM information of the default HE SU configuration is in the
+        // engine's RU memo: the 242-tone RU of 20 MHz, 234 data and 8 pilot tones.
+        const RuSubcarrierCache& memo = ZD::wlan::internal::heRuCache(&engine);
+        coder::array<char, 2> key;
+        ZD::wlan::internal::ruCacheKey(20, 242, 1, key);
+        EXPECT_EQ(std::string(memo.key.begin(), memo.key.end()), std::string(key.begin(), key.end()));
+        EXPECT_EQ(memo.dataTones.numel(), 234);
+        EXPECT_EQ(memo.pilotTones.numel(), 8);
         cache.bytes.set_size(9);
     }
 }

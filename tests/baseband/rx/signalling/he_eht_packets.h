@@ -72,15 +72,16 @@ inline Samples heMU(ZuvevuriruZedudored& engine, std::initializer_list<double> c
     return firstChain(y);
 }
 
-inline Samples ehtSU(ZuvevuriruZedudored& engine, int mhz, double mcs, double apep)
+// APEP length 0 gives the sounding NDP; `extraLTFs` extra EHT-LTF symbols.
+inline Samples ehtSU(ZuvevuriruZedudored& engine, int mhz, double mcs, double apep, double extraLTFs = 0.0)
 {
     ZD::d_wlanEHTMUConfig cfg;
     switch (mhz) {
-    case 20: cfg.init(&engine, 0.8, 2.0, 1.0, 0.0, false); break;
-    case 40: cfg.b_init(&engine, 0.8, 2.0, 1.0, 0.0, false); break;
-    case 80: cfg.c_init(&engine, 0.8, 2.0, 1.0, 0.0, false); break;
-    case 160: cfg.d_init(&engine, 0.8, 2.0, 1.0, 0.0, false); break;
-    default: cfg.e_init(&engine, 0.8, 2.0, 1.0, 0.0, false); break;
+    case 20: cfg.init(&engine, 0.8, 2.0, 1.0, extraLTFs, false); break;
+    case 40: cfg.b_init(&engine, 0.8, 2.0, 1.0, extraLTFs, false); break;
+    case 80: cfg.c_init(&engine, 0.8, 2.0, 1.0, extraLTFs, false); break;
+    case 160: cfg.d_init(&engine, 0.8, 2.0, 1.0, extraLTFs, false); break;
+    default: cfg.e_init(&engine, 0.8, 2.0, 1.0, extraLTFs, false); break;
     }
     cfg.User[0].APEPLength = apep;
     cfg.User[0].MCS = mcs;

@@ -1,5 +1,5 @@
 // Content-channel decoding of HE-SIG-B and EHT-SIG: output lengths per rate,
-// DCM, the sign pattern of the upper half, and channel-state weighting that
+// DCM copies in the upper half, and channel-state weighting that
 // stays on when a tone's weight is exactly 1.
 #include "baseband/rx/signalling_he/sig_content_channel_decode.h"
 
@@ -75,7 +75,7 @@ TEST(SigContentChannelDecode, RateTwoThirdsLengths)
 TEST(SigContentChannelDecode, DCMCopiesAreCombined)
 {
     // BPSK with DCM: 26 coded bits per symbol, the upper 26 tones repeat the
-    // lower ones turned by (-1)^k, no sign pattern. A lower half wiped out
+    // lower ones turned by (-1)^k. A lower half wiped out
     // is carried by its copy.
     ZuvevuriruZedudored engine;
     const Bits bits = randomBits(26, 9);  // 2 symbols of 13 bits

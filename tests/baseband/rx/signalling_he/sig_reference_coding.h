@@ -96,16 +96,10 @@ inline std::vector<creal32_T> bpsk(const Bits& bits, bool quadrature = false)
 }
 
 // A BPSK content channel of HE-SIG-B or EHT-SIG at MCS 0: coded at rate 1/2,
-// interleaved per 52-bit symbol, the upper-half sign pattern applied (data
-// tones 28, 30, ..., 52 negated): 52 tones per symbol.
+// interleaved per 52-bit symbol: 52 tones per symbol.
 inline std::vector<creal32_T> bpskContentChannel(const Bits& bits)
 {
-    std::vector<creal32_T> tones = bpsk(interleave52(convolve(bits)));
-    for (std::size_t k = 0; k < tones.size(); ++k) {
-        const std::size_t t = k % 52;
-        if (t >= 27 && (t - 27) % 2 == 0) tones[k] = {-tones[k].re, -tones[k].im};
-    }
-    return tones;
+    return bpsk(interleave52(convolve(bits)));
 }
 
 // Writes the four check bits of bits first .. first + count - 1 behind them.

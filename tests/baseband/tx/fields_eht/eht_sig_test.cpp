@@ -69,7 +69,7 @@ TEST(EHTSIG, SingleUserTwentyMegahertzLayout)
     append(want, 0, 6);
     EXPECT_EQ(got, want);
 
-    // The two BPSK symbols: coded, interleaved in 13 columns, upper tones 2, 4, 6, 9, ... negated.
+    // The two BPSK symbols: coded, interleaved in 13 columns, every tone as mapped.
     array<creal_T, 2> y;
     ZuvevuriruZedudored engine;
     wi::ehtSIG(&engine, cfg, y);
@@ -77,15 +77,13 @@ TEST(EHTSIG, SingleUserTwentyMegahertzLayout)
     ASSERT_EQ(y.size(1), 1);
     const Bits coded = convolve(want);
     const std::vector<int> tones = htDataTones20();
-    const std::vector<int> negated = {2, 4, 6, 9, 11, 13, 15, 17, 19, 22, 24, 26, 28};
     const double scale = 64.0 / std::sqrt(56.0);
     const double polarity[2] = {-1.0, -1.0};  // p4, p5 of the polarity sequence 1, 1, 1, 1, -1, -1, ...
     for (int sym = 0; sym < 2; ++sym) {
         const Bits block = interleaveBPSK(Bits(coded.begin() + 52 * sym, coded.begin() + 52 * sym + 52), 13);
         const std::vector<cd> x = demodulate(y, 0, 80 * sym + 16, 64);
         for (std::size_t i = 0; i < tones.size(); ++i) {
-            const bool flip = std::find(negated.begin(), negated.end(), tones[i]) != negated.end();
-            const double want = (2.0 * block[i] - 1.0) * (flip ? -1.0 : 1.0);
+            const double want = 2.0 * block[i] - 1.0;
             EXPECT_NEAR(std::abs(x[static_cast<std::size_t>(tones[i] + 32)] / scale - want), 0.0, 1e-9)
                 << sym << " " << tones[i];
         }

@@ -1,5 +1,5 @@
 // HE-SIG-B: content-bit builders against the standard's layouts, the content
-// channel streams and symbol counts, pilots, tone signs and the scale under
+// channel streams and symbol counts, pilots, the data tones and the scale under
 // puncturing.
 #include "baseband/tx/fields_he/sig_a_he.h"
 #include "baseband/tx/fields_he/sig_b_content_bits_he.h"
@@ -161,7 +161,7 @@ TEST(HeSIGBField, PilotsSignsAndLength)
     }
 }
 
-TEST(HeSIGBField, DataTonesAreTheCodedStreamWithTheUpperSignPattern)
+TEST(HeSIGBField, DataTonesAreTheCodedStream)
 {
     ZuvevuriruZedudored engine;
     ZD::wlanHEMUConfig cfg = heMU({192});
@@ -185,9 +185,8 @@ TEST(HeSIGBField, DataTonesAreTheCodedStreamWithTheUpperSignPattern)
         const Bits interleaved = interleaveBPSK(block, 13);
         const std::vector<cd> x = demodulate(y, 0, 80 * s + 16, 64);
         for (int i = 0; i < 52; ++i) {
-            // Positions 28, 30, ..., 52 (1-based): k = 2, 4, 6, 9, ..., 28.
-            const double sign = (i >= 27 && (i - 27) % 2 == 0) ? -1.0 : 1.0;
-            const double expected = sign * (2.0 * interleaved[static_cast<std::size_t>(i)] - 1.0);
+            // No tone of the upper half changes sign.
+            const double expected = 2.0 * interleaved[static_cast<std::size_t>(i)] - 1.0;
             EXPECT_NEAR(std::abs(x[tones[i] + 32] / scale - expected), 0, 1e-12) << s << " " << tones[i];
         }
     }

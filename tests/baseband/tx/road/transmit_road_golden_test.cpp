@@ -121,13 +121,13 @@ const GoldenCase cases[] = {
     {"HEERSU_20MHz_MCS2", 3, CBWEnum::CBW20, 2, 1, BCC, 1, {}, true, G800, 200,
      0xe8900c0e458bef02ULL, 0x4f8ed323715d7883ULL, 0xd81ace8fd81d658eULL},
     {"HEMU_20MHz_two_users", 4, CBWEnum::CBW20, 3, 1, BCC, 2, {192, 192}, false, G3200, 300,
-     0x5016c5cd78be1ffbULL, 0xb415871fa02cf85dULL, 0xdfe6dd44ad67e45aULL},
+     0x30e0c961df0279d3ULL, 0x6e15ab38dc96258aULL, 0xbd29822e4d10e1c9ULL},
     {"EHTSU_160MHz_MCS13_LDPC", 5, CBWEnum::CBW160, 13, 1, LDPC, 1, {}, false, G800, 8000,
-     0x019e9f00fe7d21deULL, 0x61f6188d1931ae2cULL, 0x7fff9c90fdb83c25ULL},
+     0x0082243a6ba5fd41ULL, 0x950855ee5e00b04aULL, 0x469ee4278d092b44ULL},
     {"EHTSU_20MHz_MCS9_2SS_LDPC", 5, CBWEnum::CBW20, 9, 2, LDPC, 1, {}, false, G800, 800,
-     0x6a8a16382b8d7a55ULL, 0x1d2121f2fcdce36bULL, 0xd76722ee107ffc35ULL},
+     0xd580efae62ef0bb0ULL, 0x8807f99afa9c04ccULL, 0xe4c0894d0690c22fULL},
     {"EHTMU_20MHz_9RUs", 6, CBWEnum::CBW20, 7, 1, LDPC, 9, {0}, false, G800, 1000,
-     0x19b07c834fa018f3ULL, 0x3a4157c058c42f71ULL, 0x2977389b717296f7ULL},
+     0x293fd5fd97e9628dULL, 0x2fa8d8e88887d8dcULL, 0x9652badd2120c969ULL},
 };
 
 TEST(TransmitRoadGolden, EveryOutputSampleAsRecorded)

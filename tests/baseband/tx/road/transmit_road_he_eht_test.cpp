@@ -157,7 +157,7 @@ TEST(TransmitRoadHEEHT, Refusals)
              return p;
          },
          0},
-        {"BCC coding of a 484-tone RU", [] { return parameters(3, CBWEnum::CBW40, 1, 0, CodingSchemeEnum::BCC); }, 1},
+        {"BCC on an RU of 484 tones", [] { return parameters(3, CBWEnum::CBW40, 1, 0, CodingSchemeEnum::BCC); }, 1},
         {"1.6 us guard interval with HE-LTF type 4",
          [] {
              TxParameters p = parameters(3, CBWEnum::CBW20, 1, 0, CodingSchemeEnum::BCC);

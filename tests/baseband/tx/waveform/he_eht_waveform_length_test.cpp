@@ -713,6 +713,34 @@ TEST(HEEHTWaveform, Refusals)
              c.Upper106ToneRU = true;
              ZD::wlanWaveformGenerator(&engine, psduList(1, 100), c, 0, 93, y);
          }},
+        // The extended-range form carries MCS 0 to 2; BCC codes RUs of at
+        // most 242 tones, in HE and EHT alike.
+        {"MCS 3, the extended-range form carries MCS 0 to 2",
+         [&](array<creal_T, 2>& y) {
+             ZD::wlanHESUConfig c = heSU("CBW20", 3, 1, "BCC", 0.8, 2, 60);
+             c.ExtendedRange = true;
+             ZD::wlanWaveformGenerator(&engine, psduList(1, 100), c, 0, 93, y);
+         }},
+        {"HE SU: BCC on an RU of 484 tones",
+         [&](array<creal_T, 2>& y) {
+             ZD::wlanWaveformGenerator(&engine, psduList(1, 100), heSU("CBW40", 3, 1, "BCC", 0.8, 2, 60), 0, 93, y);
+         }},
+        {"HE MU user 1: BCC on an RU of 484 tones",
+         [&](array<creal_T, 2>& y) {
+             ZD::wlanWaveformGenerator(&engine, psduList(1, 100), heMU({200}, 1, 0.8, 2, "BCC", 40), 0, 93, y);
+         }},
+        {"EHT: BCC on an RU of 996 tones",
+         [&](array<creal_T, 2>& y) {
+             ZD::d_wlanEHTMUConfig c = ehtSU(engine, 80, 3, 1, 0.8, 2, 100);
+             c.User[0].ChannelCoding = ZD::wlan::type::ChannelCoding::BCC;
+             ZD::wlanWaveformGenerator(&engine, bitVector(100, 0), c, 0, 93, y);
+         }},
+        {"EHT: BCC on an RU of 484 tones",
+         [&](array<creal_T, 2>& y) {
+             ZD::d_wlanEHTMUConfig c = ehtSU(engine, 40, 3, 1, 0.8, 2, 100);
+             c.User[0].ChannelCoding = ZD::wlan::type::ChannelCoding::BCC;
+             ZD::wlanWaveformGenerator(&engine, bitVector(100, 0), c, 0, 93, y);
+         }},
         {"BSS color",
          [&](array<creal_T, 2>& y) {
              ZD::wlanHESUConfig c = heSU("CBW20", 0, 1, "BCC", 3.2, 4, 10);
