@@ -28,7 +28,8 @@ for tool in apt-get dpkg-query sudo; do
   [ "$(command -v "$tool")" = "$fake/$tool" ] || { echo "FAIL: $tool is not the fake"; exit 1; }
 done
 # Every package of the project's list, the first two left out unless a case installs all.
-all="$(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$(dirname "$installer")/deps-packages")"
+. "$(dirname "$installer")/apt-plan.sh"
+all="$(project_packages)"
 missing="$(head -n 2 <<<"$all" | paste -sd ' ' -)"
 
 fail() { echo "FAIL: $case: $1"; cat "$work/out" "$work/log"; exit 1; }
