@@ -47,14 +47,15 @@ plan_reasons() {
 }
 
 # Reads a plan on stdin, installing the arguments. Prints each package it would remove or
-# downgrade with apt's reasons and returns 1, or prints nothing and returns 0.
+# downgrade with apt's reasons (its own relations, and the conflicts and breaks of others that
+# name it) and returns 1, or prints nothing and returns 0.
 report_losses() {
   local losses reasons name what why
   losses="$(plan_losses)"
   [ -n "$losses" ] || return 0
   reasons="$(plan_reasons "$@")"
   while IFS=$'\t' read -r name what; do
-    why="$(awk -v p="$name" '$1 == p || $NF == p' <<<"$reasons" | paste -sd ';' - | sed 's/;/; /g')"
+    why="$(awk -v p="$name" '$1 == p || ($NF == p && $2 != "depends" && $2 != "predepends")' <<<"$reasons" | paste -sd ';' - | sed 's/;/; /g')"
     echo "  $name would be $what (${why:-apt names no reason})"
   done <<<"$losses"
   return 1

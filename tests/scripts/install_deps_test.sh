@@ -58,7 +58,10 @@ grep -qx "apt-get install -y -q --no-install-recommends --no-remove $missing" "$
 
 run "plan removes" "$(tail -n +3 <<<"$all")" 0 "Broken libboost1.81-dev:amd64 Conflicts on libboost1.74-dev:amd64 < none -> 1.74.0 @un puN >
 Broken gnuradio-dev:amd64 Depends on libboost-dev:amd64 < 1.74.0.3 @ii R >
+Broken libboost-regex1.81-dev:amd64 Depends on libboost1.81-dev:amd64 < 1.81.0-5 @ii R >
+Broken libfoo:amd64 Breaks on libold:amd64 < 1.0 @ii R >
 Remv gnuradio-dev [3.10.5.1-3]
+Remv libold [1.0]
 Remv libboost1.81-dev:amd64 [1.81.0-5]
 Inst libboost1.74-dev (1.74.0 Debian:12 [amd64])"
 refused
@@ -67,6 +70,7 @@ grep -qF "libboost1.81-dev would be removed (libboost1.81-dev conflicts with lib
   || fail "removed Boost or its reason not named"
 grep -qF "gnuradio-dev would be removed (gnuradio-dev depends on libboost-dev)" "$work/out" \
   || fail "removed gnuradio-dev or its reason not named"
+grep -qF "libold would be removed (libfoo breaks libold)" "$work/out" || fail "a package broken by another not named"
 
 run "plan downgrades" "$(tail -n +3 <<<"$all")" 0 "Inst libfoo [2.0-1] (1.9-3 Debian:12 [amd64])
 Inst libbar [1.0] (1.1 Debian:12 [amd64])"
