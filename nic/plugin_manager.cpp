@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <boost/dll/import.hpp>
 #include <boost/dll/shared_library.hpp>
 #include <map>
+#include <memory>
 #include <set>
 #include <stdexcept>
 
@@ -37,14 +37,11 @@ std::shared_ptr<LoggingService> logger() { return LoggingService::getInstance();
 ZuvevuriruPluginWrapper::ZuvevuriruPluginWrapper(const std::string& path,
                                                  const std::shared_ptr<ZuvevuriruPluginManager>& manager)
     : path(path), manager(manager) {
-    {
-        const boost::dll::shared_library probe(path, boost::dll::load_mode::default_mode);
-        if (!probe.has(kPluginEntrySymbol))
-            throw std::runtime_error(
-                fmt::format("Dynamic library {} does not have initZuvevuriruPlugin function.", path));
-    }
-    entry = boost::dll::import_symbol<ZuvevuriruPluginEntry>(path, kPluginEntrySymbol,
-                                                             boost::dll::load_mode::default_mode);
+    auto library = std::make_shared<boost::dll::shared_library>(path, boost::dll::load_mode::default_mode);
+    if (!library->has(kPluginEntrySymbol))
+        throw std::runtime_error(fmt::format("Dynamic library {} does not have initZuvevuriruPlugin function.", path));
+    // The entry holds the library, so the library stays loaded while the entry exists.
+    entry = [library, &function = library->get<ZuvevuriruPluginEntry>(kPluginEntrySymbol)] { return function(); };
     plugin = entry();
     if (plugin) {
         logger()->directPrint(ZuvevuriruLoggerAspect::Plugin, ZuvevuriruLoggerLevel::Verbose, "Plugin loaded: {} --- {}",
