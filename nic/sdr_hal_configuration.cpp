@@ -148,10 +148,15 @@ void SDRHALConfiguration::parseAndExecuteCommands(const std::string& options) {
 
 ptree SDRHALConfiguration::parseToSettings(const std::string& options) {
     const auto tokens = po::split_unix(options, " \t", "'\"", "\\");
-    const auto description = getHALOptions();
+    // The Tx bandwidth belongs to the Tx options; it is read here too, since the
+    // Tx rate follows it.
+    po::options_description txBandwidth;
+    txBandwidth.add_options()("cbw", po::value<uint32_t>());
+    po::options_description description;
+    description.add(*getHALOptions()).add(txBandwidth);
     po::variables_map vm;
     po::store(po::command_line_parser(tokens)
-                  .options(*description)
+                  .options(description)
                   .style(po::command_line_style::unix_style & ~po::command_line_style::allow_guessing)
                   .allow_unregistered()
                   .run(),
@@ -213,16 +218,21 @@ ptree SDRHALConfiguration::parseToSettings(const std::string& options) {
     w.numberIfGiven("rx-resample-ratio");
     w.switchIfGiven("split");
     w.switchIfGiven("merge");
-    if (vm.count("rx-cbw")) {
-        tree.put("rx-cbw", w.value<uint32_t>("rx-cbw"));
-        // A bandwidth given without a rate of its own: the Rx rate follows it
-        // (bandwidth over the Rx resampling ratio), the Tx rate stays; a preset's
-        // 20 MHz rate would sample a wider channel too slowly to receive it.
-        if (!vm.count("rate") && !vm.count("resampling")) {
-            const double ratio = tree.get<double>("rx-resample-ratio", 1.0);
-            const double rxRate = w.value<uint32_t>("rx-cbw") / ratio;
-            tree.put("rate", fmt::format("{},{}", tree.get<std::string>("rate", fmt::format("{}", rxRate)), rxRate));
-        }
+    if (vm.count("rx-cbw")) tree.put("rx-cbw", w.value<uint32_t>("rx-cbw"));
+    // A bandwidth given without a rate of its own sets the rate of its side: the
+    // Rx rate is the Rx bandwidth over the Rx resampling ratio, the Tx rate the
+    // Tx bandwidth (taken only under the default preset) times the Tx ratio. A
+    // preset's 20 MHz rate would sample a wider channel too slowly, and would
+    // misstate the rate of a recording and of simulated offsets.
+    const bool txBandwidthGiven = vm.count("cbw") && preset == FrontEndModePreset::DEFAULT;
+    if (!vm.count("rate") && !vm.count("resampling") && (txBandwidthGiven || vm.count("rx-cbw"))) {
+        const auto presetRate = tree.get_optional<std::string>("rate");
+        boost::optional<std::string> txRate = presetRate, rxRate = presetRate;
+        if (txBandwidthGiven)
+            txRate = fmt::format("{}", w.value<uint32_t>("cbw") * tree.get<double>("tx-resample-ratio", 1.0));
+        if (vm.count("rx-cbw"))
+            rxRate = fmt::format("{}", w.value<uint32_t>("rx-cbw") / tree.get<double>("rx-resample-ratio", 1.0));
+        tree.put("rate", fmt::format("{},{}", txRate.value_or(*rxRate), rxRate.value_or(*txRate)));
     }
     w.textWithFlag("tx-ant");
     w.numberIfGiven("tx-cfo");

@@ -1,7 +1,6 @@
 #include "baseband/dsp/resample_cached_filters.h"
 
 #include <span>
-#include <vector>
 
 #include "baseband/dsp/fir_design.h"
 #include "baseband/dsp/kaiser.h"
@@ -30,15 +29,15 @@ int slotLength(const CachedResamplePair& pair)
 }
 
 // The single-precision taps of every slot, designed once per process.
-const std::vector<std::vector<float>>& slotTaps()
+const ResampleFilterSlots& slotTaps()
 {
-    static const std::vector<std::vector<float>> taps = [] {
-        std::vector<std::vector<float>> all(kCachedResampleFilters);
+    static const ResampleFilterSlots taps = [] {
+        ResampleFilterSlots all;
         coder::array<double, 2> h;
         for (int s = 0; s < kCachedResampleFilters; ++s) {
             designResamplingFilter(kPairs[s].p, kPairs[s].q, h);
-            all[s].resize(h.numel());
-            for (int i = 0; i < h.numel(); ++i) all[s][i] = static_cast<float>(h[i]);
+            all[s].set_size(slotLength(kPairs[s]));
+            for (int i = 0; i < all[s].size(0); ++i) all[s][i] = static_cast<float>(h[i]);
         }
         return all;
     }();
@@ -50,7 +49,7 @@ const std::vector<std::vector<float>>& slotTaps()
 const coder::array<float, 1>& filterFor(ResampleFilterState& filters, double p, double q)
 {
     const int slot = cachedResampleSlot(p, q);
-    if (slot >= 0) return filters.resampleFilters.slots[slot];
+    if (slot >= 0) return filters.resampleFilters.slot(slot);
     ResampleDesignMemo& memo = filters.resampleDesignMemo;
     if (!memo.valid || memo.p != p || memo.q != q) {
         coder::array<double, 2> h;
@@ -111,21 +110,7 @@ void designResamplingFilter(double p, double q, coder::array<double, 2>& h)
     for (int i = 0; i < h.numel(); ++i) h[i] = (p * h[i]) / s;
 }
 
-void sizeCachedResampleFilters(ResampleFilterState& filters)
-{
-    CachedResampleFilters& cache = filters.resampleFilters;
-    for (int s = 0; s < kCachedResampleFilters; ++s) cache.slots[s].set_size(slotLength(kPairs[s]));
-}
-
-void fillCachedResampleFilters(ResampleFilterState& filters)
-{
-    CachedResampleFilters& cache = filters.resampleFilters;
-    const auto& taps = slotTaps();
-    for (int s = 0; s < kCachedResampleFilters; ++s) {
-        cache.slots[s].set_size(slotLength(kPairs[s]));
-        for (int i = 0; i < cache.slots[s].size(0); ++i) cache.slots[s][i] = taps[s][i];
-    }
-}
+void shareCachedResampleFilters(ResampleFilterState& filters) { filters.resampleFilters.shared = &slotTaps(); }
 
 void resampleWithCachedFilters(ResampleFilterState& filters, const coder::array<creal32_T, 2>& x,
                                double ratio, coder::array<creal32_T, 2>& y)

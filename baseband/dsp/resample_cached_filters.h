@@ -15,10 +15,9 @@ void resampleWithCachedFilters(ResampleFilterState& filters, const coder::array<
 void resampleWithCachedFilters(ResampleFilterState& filters, const coder::array<creal_T, 2>& x,
                                double ratio, coder::array<creal_T, 2>& y);
 
-// Initialisers, in the order an engine calls them: the slot lengths, then the
-// slot contents.
-void sizeCachedResampleFilters(ResampleFilterState& filters);
-void fillCachedResampleFilters(ResampleFilterState& filters);
+// An engine's initialiser: its filter record views the process-wide filters
+// (designed by the first engine of the process).
+void shareCachedResampleFilters(ResampleFilterState& filters);
 
 // The filter for p/q in double: 10 max(p, q) + 1 taps by the window method
 // with a Kaiser window, cut-off 1 / max(p, q), gain p.

@@ -3,14 +3,21 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 #include "baseband/dsp/upfirdn.h"
 #include "baseband/numeric/coder_array.h"
 
 inline constexpr int kCachedResampleFilters = 50;
 
+using ResampleFilterSlots = std::array<ZD::coder::array<float, 1>, kCachedResampleFilters>;
+
+// An engine's view of the filters: they are designed once per process and
+// shared read-only, so building an engine copies none of them.
 struct CachedResampleFilters {
-    std::array<ZD::coder::array<float, 1>, kCachedResampleFilters> slots;
+    const ResampleFilterSlots* shared = nullptr;
+
+    const ZD::coder::array<float, 1>& slot(int s) const { return (*shared)[static_cast<std::size_t>(s)]; }
 };
 
 // The filter designed last for a pair without a slot, kept for the next call

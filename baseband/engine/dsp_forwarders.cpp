@@ -177,12 +177,7 @@ void resampleWithCachedFilters(ZuvevuriruZedudored* inst, const coder::array<cre
     resampleWithCachedFilters(filtersOf(inst), x, ratio, y);
 }
 
-void resampleWithCachedFilters_emx_init(ZuvevuriruZedudored* inst)
-{
-    sizeCachedResampleFilters(filtersOf(inst));
-}
-
 void resampleWithCachedFilters_init(ZuvevuriruZedudored* inst)
 {
-    fillCachedResampleFilters(filtersOf(inst));
+    shareCachedResampleFilters(filtersOf(inst));
 }

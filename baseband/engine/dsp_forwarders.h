@@ -91,6 +91,5 @@ void resampleWithCachedFilters(ZuvevuriruZedudored* inst, const coder::array<cre
                                double ratio, coder::array<creal32_T, 2>& y);
 void resampleWithCachedFilters(ZuvevuriruZedudored* inst, const coder::array<creal_T, 2>& x,
                                double ratio, coder::array<creal_T, 2>& y);
-// Initialisers of the resampling filters: the slot lengths, then the contents.
-void resampleWithCachedFilters_emx_init(ZuvevuriruZedudored* inst);
+// Initialiser of the resampling filters: the engine views the shared ones.
 void resampleWithCachedFilters_init(ZuvevuriruZedudored* inst);

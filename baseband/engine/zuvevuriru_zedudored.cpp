@@ -19,7 +19,6 @@ ZuvevuriruZedudored::ZuvevuriruZedudored()
     eml_rand_mt19937ar_stateful_emx_init(this);
     PlanCacheManager::getSingletonDoubleBoundedArrayCache_emx_init(this);
     PlanCacheManager::getSingletonSingleBoundedArrayCache_emx_init(this);
-    resampleWithCachedFilters_emx_init(this);
 
     eml_rand_init(this);
     eml_rand_mcg16807_stateful_init(this);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/signal_file.h"
+#include "nic/abstract_hal_configuration.h"
 #include "nic_test_support.h"
 #include "scratch_folder.h"
 #include "waveform_nic.h"
@@ -126,6 +127,27 @@ TEST(FormatBandwidthTable, FirstFrameAndBackToBackRunArriveOnceLiveAndReplayed) 
         WaveformNIC replaying("virtualsdr" + std::to_string(next++), 5500e6, 1, recording, static_cast<uint16_t>(c.cbw));
         expectSentFrames(*replaying.received, sent, c);
     }
+}
+
+// A sender given only the Tx bandwidth option transmits and records at the
+// rate that bandwidth needs, so its recording states 80 MHz and replays into an
+// 80 MHz receiver.
+TEST(FormatBandwidthTable, TxBandwidthOptionSetsTheRateOfTheRecording) {
+    const Cell& c = kCells[8];
+    ASSERT_EQ(c.cbw, B::CBW_80);
+    const auto recording = scratchFolder().file("tx-cbw-option.bbsignals");
+    std::vector<ModularZuvevuriruTxFrame> sent;
+    {
+        WaveformNIC sender("virtualsdr1900", 5500e6);
+        WaveformNIC receiver("virtualsdr1901", 5500e6, 1, "", 80);
+        sender.nic->getConfiguration()->parseAndExecuteCommands("--freq 5500 --cbw 80 --tx-to-file " + recording);
+        sent.push_back(frameOf(*sender.nic, c, 1));
+        sender.nic->transmitZuvevuriruFrame(sent.back());
+        expectSentFrames(*receiver.received, sent, c);
+    }
+    EXPECT_EQ(readSignalFile(recording).info.samplingRate, 80e6);
+    WaveformNIC replaying("virtualsdr1902", 5500e6, 1, recording, 80);
+    expectSentFrames(*replaying.received, sent, c);
 }
 
 }  // namespace

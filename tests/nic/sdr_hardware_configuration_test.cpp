@@ -138,6 +138,11 @@ TEST(SDRHardwareConfiguration, SentencesBecomeSettings) {
         {"--preset RX_CBW_160 --rx-cbw 40", {{"rx-cbw", "40"}, {"rate", "200,50"}}, {}},
         {"--rx-cbw 80 --rate 20e6", {{"rate", "20e6"}}, {}},
         {"--rx-cbw 80 --resampling rx_20_25", {{"rate", "25"}}, {}},
+        // The Tx rate follows a Tx bandwidth given alone, times the Tx ratio, under the default preset only.
+        {"--cbw 80", {{"rate", "80,20"}}, {"cbw"}},
+        {"--cbw 80 --tx-resample-ratio 1.25 --rx-cbw 40", {{"rate", "100,40"}}, {}},
+        {"--preset TR_CBW_40_HT --cbw 80", {{"rate", "40"}}, {}},
+        {"--cbw 80 --rate 40e6", {{"rate", "40e6"}}, {}},
         {"--freq 5180 --tx-ant CAL --clock-source external",
          {{"freq", "5180"}, {"freq-default", "false"}, {"tx-ant", "CAL"}, {"tx-ant-default", "false"},
           {"rx-ant-default", "true"}, {"clock-source", "external"}, {"clock-source-default", "false"}},

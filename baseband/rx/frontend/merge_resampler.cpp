@@ -18,7 +18,7 @@ bool StreamResampler::configure(ResampleFilterState& filters, double ratio, int 
     ZD::b_signal::internal::resample::boundResampleFactors(ratio, p, q);
     const int slot = cachedResampleSlot(p, q);
     if (slot >= 0) {
-        const auto& cached = filters.resampleFilters.slots[static_cast<std::size_t>(slot)];
+        const auto& cached = filters.resampleFilters.slot(slot);
         taps_.assign(cached.begin(), cached.end());
     } else {
         coder::array<double, 2> h;

@@ -16,7 +16,7 @@ const coder::array<float, 1>& slot(ZuvevuriruZedudored& inst, int p, int q)
 {
     const int s = cachedResampleSlot(p, q);
     EXPECT_GE(s, 0) << p << "/" << q;
-    return inst.getStackData()->pd->resampleFilters.slots[s];
+    return inst.getStackData()->pd->resampleFilters.slot(s);
 }
 
 double tapSum(const coder::array<float, 1>& f)
@@ -34,7 +34,7 @@ TEST(ResampleCachedFilters, SlotsHoldTheDesignRulesFilters)
         const int p = pairs[s].p;
         const int q = pairs[s].q;
         const int m = std::max(p, q);
-        const coder::array<float, 1>& f = inst.getStackData()->pd->resampleFilters.slots[s];
+        const coder::array<float, 1>& f = inst.getStackData()->pd->resampleFilters.slot(s);
         ASSERT_EQ(f.size(0), 10 * m + 1) << p << "/" << q;
         // The rule, written out: Kaiser-windowed sinc of cut-off 1/m, gain p.
         coder::array<double, 1> w;
