@@ -100,8 +100,8 @@ void estimateLegacyPreamble(ReceiveStep& step)
     if (step.options.noiselessInput != nullptr) estimateOnNoiselessInput(step, fs);
 }
 
-// The fast detector compares the window with itself one L-STF period
-// (0.8 us, a fifth of a symbol) later, in whole samples of the window: at an
+// Both detectors compare the window with itself one L-STF period (0.8 us, a
+// fifth of a symbol) later, in whole samples of the window: at an
 // input rate where the period is not a whole number of samples the L-STF
 // does not repeat at any lag, and the window is read at the nominal rate.
 bool wholeShortTrainingPeriod(const ReceiveStep& step)
@@ -218,16 +218,19 @@ StageOutcome runPacketDetection(ReceiveStep& step)
     const std::int64_t start = h.demandStart;
     getFilledSymbolBuffer(h, w.window);
     // Input samples per detection offset: 1, or 1 / v where the window is
-    // brought to the nominal rate first.
+    // brought to the nominal rate first; the window's samples per nominal
+    // sample follow.
     double inputPerOffset = 1.0;
+    double oversampling = 1.0 / step.rateDivisor;
+    if (!wholeShortTrainingPeriod(step)) {
+        resampleSignals(step.instance, w.window, step.rateDivisor, step.options.bypassFIR != 0);
+        inputPerOffset = 1.0 / step.rateDivisor;
+        oversampling = 1.0;
+    }
     if (step.options.useStandardPacketDetector != 0) {
         w.bandwidthText = h.channelBandwidthText;
-        ZD::wlanPacketDetect(w.window, w.bandwidthText, 1.0 / step.rateDivisor, w.detection);
+        ZD::wlanPacketDetect(w.window, w.bandwidthText, oversampling, w.detection);
     } else {
-        if (!wholeShortTrainingPeriod(step)) {
-            resampleSignals(step.instance, w.window, step.rateDivisor, step.options.bypassFIR != 0);
-            inputPerOffset = 1.0 / step.rateDivisor;
-        }
         FastPacketDetect(w.window, h.packetDetectionThreshold, h.detectionWork, w.detection);
     }
     const double offset = w.detection.numel() > 0 ? std::round(w.detection[0] * inputPerOffset) : 0.0;
