@@ -128,10 +128,13 @@ bool readAsRepeatedLSIG(const coder::array<char, 2>& text)
 // A floor below the noise (a louder radio, a higher gain) fires the trigger at
 // every window and costs a packet detection each time: after a run of
 // triggers without a packet the adaptive floor goes to the quietest of them.
+// Triggers inside the span of a PPDU the search resumed in are not counted:
+// there the level is that PPDU's, and a floor raised to it would keep a PPDU
+// that follows at the same level, a copy behind a cut one, from firing.
 void raiseFloorAfterEmptyTriggers(ReceiveStep& step)
 {
     RxStateHolder& h = step.holder;
-    if (step.options.useFixedTriggerLevel != 0) return;
+    if (step.options.useFixedTriggerLevel != 0 || h.consumedIndex < h.failedPPDUEnd) return;
     h.quietestEmptyTrigger = h.emptyTriggers == 0 ? h.triggerLevel : std::min(h.quietestEmptyTrigger, h.triggerLevel);
     if (++h.emptyTriggers >= kEmptyTriggersToRaiseFloor) {
         h.noiseFloor = h.quietestEmptyTrigger;
