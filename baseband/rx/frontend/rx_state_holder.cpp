@@ -226,6 +226,7 @@ void RxStateHolder::shallowReset(std::uint8_t sampleBitWidth, std::int64_t first
     triggerLevel = 0;
     emptyTriggers = 0;
     quietestEmptyTrigger = 0;
+    failedPPDUEnd = 0;
     blockStartHWIndex = firstHWIndex;
     blockStartTime = 0;
     expectedNextHWIndex = 0;

@@ -116,6 +116,10 @@ public:
     float triggerLevel = 0;
     int emptyTriggers = 0;
     float quietestEmptyTrigger = 0;
+    // Where the span of the last PPDU given up inside it ends: windows before
+    // it carry that PPDU's own power, so their empty triggers say nothing
+    // about the floor.
+    std::int64_t failedPPDUEnd = 0;
     double packetDetectionThreshold = 0.9;
     std::int64_t blockStartIndex = 0;
     std::int64_t historyLength = 0;

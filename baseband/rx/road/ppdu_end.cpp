@@ -62,6 +62,8 @@ void skipPPDU(ReceiveStep& step)
 void resumeSearchInsideFailedPPDU(ReceiveStep& step)
 {
     RxStateHolder& h = step.holder;
+    const std::int64_t claimedEnd = h.packetLength > 0 ? h.packetStart + inputSamples(step, h.packetLength) : 0;
+    h.failedPPDUEnd = std::max(h.consumedIndex, claimedEnd);
     const std::int64_t resume = std::max({h.packetStart + inputSamples(step, preambleBeforeResumption(h)),
                                           h.packetStart + 5 * step.symbol, step.work.detectionEnd, oldestHeld(h)});
     h.consumedIndex = std::min(h.consumedIndex, resume);

@@ -100,8 +100,8 @@ void estimateLegacyPreamble(ReceiveStep& step)
     if (step.options.noiselessInput != nullptr) estimateOnNoiselessInput(step, fs);
 }
 
-// The fast detector compares the window with itself one L-STF period
-// (0.8 us, a fifth of a symbol) later, in whole samples of the window: at an
+// Both detectors compare the window with itself one L-STF period (0.8 us, a
+// fifth of a symbol) later, in whole samples of the window: at an
 // input rate where the period is not a whole number of samples the L-STF
 // does not repeat at any lag, and the window is read at the nominal rate.
 bool wholeShortTrainingPeriod(const ReceiveStep& step)
@@ -128,10 +128,13 @@ bool readAsRepeatedLSIG(const coder::array<char, 2>& text)
 // A floor below the noise (a louder radio, a higher gain) fires the trigger at
 // every window and costs a packet detection each time: after a run of
 // triggers without a packet the adaptive floor goes to the quietest of them.
+// Triggers inside the span of a PPDU the search resumed in are not counted:
+// there the level is that PPDU's, and a floor raised to it would keep a PPDU
+// that follows at the same level, a copy behind a cut one, from firing.
 void raiseFloorAfterEmptyTriggers(ReceiveStep& step)
 {
     RxStateHolder& h = step.holder;
-    if (step.options.useFixedTriggerLevel != 0) return;
+    if (step.options.useFixedTriggerLevel != 0 || h.consumedIndex < h.failedPPDUEnd) return;
     h.quietestEmptyTrigger = h.emptyTriggers == 0 ? h.triggerLevel : std::min(h.quietestEmptyTrigger, h.triggerLevel);
     if (++h.emptyTriggers >= kEmptyTriggersToRaiseFloor) {
         h.noiseFloor = h.quietestEmptyTrigger;
@@ -218,16 +221,19 @@ StageOutcome runPacketDetection(ReceiveStep& step)
     const std::int64_t start = h.demandStart;
     getFilledSymbolBuffer(h, w.window);
     // Input samples per detection offset: 1, or 1 / v where the window is
-    // brought to the nominal rate first.
+    // brought to the nominal rate first; the window's samples per nominal
+    // sample follow.
     double inputPerOffset = 1.0;
+    double oversampling = 1.0 / step.rateDivisor;
+    if (!wholeShortTrainingPeriod(step)) {
+        resampleSignals(step.instance, w.window, step.rateDivisor, step.options.bypassFIR != 0);
+        inputPerOffset = 1.0 / step.rateDivisor;
+        oversampling = 1.0;
+    }
     if (step.options.useStandardPacketDetector != 0) {
         w.bandwidthText = h.channelBandwidthText;
-        ZD::wlanPacketDetect(w.window, w.bandwidthText, 1.0 / step.rateDivisor, w.detection);
+        ZD::wlanPacketDetect(w.window, w.bandwidthText, oversampling, w.detection);
     } else {
-        if (!wholeShortTrainingPeriod(step)) {
-            resampleSignals(step.instance, w.window, step.rateDivisor, step.options.bypassFIR != 0);
-            inputPerOffset = 1.0 / step.rateDivisor;
-        }
         FastPacketDetect(w.window, h.packetDetectionThreshold, h.detectionWork, w.detection);
     }
     const double offset = w.detection.numel() > 0 ? std::round(w.detection[0] * inputPerOffset) : 0.0;

@@ -70,6 +70,14 @@ ResidualOffsets recoverUserData(ReceiveStep& step, const ZD::wlanEHTRecoveryConf
     return recover(step, cfg, user, equalised, snr, phase, slope);
 }
 
+// A tone's weight goes no higher than twice the stream's mean CSI. A
+// narrow-band interferer (a tone, a spur) that was present in the training
+// field inflates the channel estimate of the tones it hits, and so their
+// weight, although their data is the least reliable: unbounded, a few such
+// tones outvote the rest. A tone that is really that strong is sure of its
+// bits at the ceiling already, while weak tones keep their lower weights.
+constexpr double kToneWeightCeiling = 2.0;
+
 void placeDataToneWeights(const array<float, 2>& csi, float noiseVar, const array<double, 1>& positions, int offset,
                           int symbols, array<float, 3>& out)
 {
@@ -80,10 +88,16 @@ void placeDataToneWeights(const array<float, 2>& csi, float noiseVar, const arra
                                     " streams for " + std::to_string(nd) + " data tones and " + std::to_string(nss));
     }
     for (int ss = 0; ss < nss; ++ss) {
+        double sum = 0;
         for (int j = 0; j < nd; ++j) {
             const int row = static_cast<int>(positions[j]) - 1;
             if (row < 0 || row >= rows) throw std::invalid_argument("data tone " + std::to_string(row + 1));
-            const float c = csi[row + rows * ss] / noise;
+            sum += csi[row + rows * ss];
+        }
+        const auto ceiling = static_cast<float>(kToneWeightCeiling * sum / nd);
+        for (int j = 0; j < nd; ++j) {
+            const int row = static_cast<int>(positions[j]) - 1;
+            const float c = std::min(csi[row + rows * ss], ceiling) / noise;
             for (int s = 0; s < symbols; ++s) out[j + nd * (offset + s + total * ss)] = c;
         }
     }

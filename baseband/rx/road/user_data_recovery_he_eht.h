@@ -39,7 +39,8 @@ ResidualOffsets recoverUserData(ReceiveStep& step, const ZD::wlanEHTRecoveryConf
 
 // The weights of the data tones (1-based `positions` among the CSI's rows
 // [tones x streams]): their CSI over the noise variance the equaliser was
-// given (at least 1e-10), for symbols offset .. offset + symbols - 1 of `out`
+// given (at least 1e-10), a tone's CSI taken at most at twice the stream's
+// mean over the data tones, for symbols offset .. offset + symbols - 1 of `out`
 // [data tones x its symbols x streams], which the caller has sized.
 void placeDataToneWeights(const ZD::coder::array<float, 2>& csi, float noiseVar,
                           const ZD::coder::array<double, 1>& positions, int offset, int symbols,
