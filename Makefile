@@ -55,9 +55,10 @@ sanitize: deps
 	@ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS) $(if $(SAN_TESTS),-L '$(SAN_TESTS)')
 
-# ThreadSanitizer over the tests of threaded code.
+# ThreadSanitizer over the tests of threaded code, built with the generic kernels alone (as for a
+# processor of another architecture), so that this build is also tested.
 tsan: deps
-	@$(CONFIGURE) -B build-tsan -DZUV_TSAN=ON -DZUV_BENCH=OFF >/dev/null
+	@$(CONFIGURE) -B build-tsan -DZUV_TSAN=ON -DZUV_GENERIC_KERNELS_ONLY=ON -DZUV_BENCH=OFF >/dev/null
 	@cmake --build build-tsan -j $(JOBS) $(if $(TSAN_TARGETS),--target $(TSAN_TARGETS))
 	@TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j $(JOBS) $(if $(TSAN_TESTS),-L '$(TSAN_TESTS)')
 
