@@ -62,18 +62,22 @@ tsan: deps
 	@cmake --build build-tsan -j $(JOBS) $(if $(TSAN_TARGETS),--target $(TSAN_TARGETS))
 	@TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j $(JOBS) $(if $(TSAN_TESTS),-L '$(TSAN_TESTS)')
 
-# Every libFuzzer target, each for FUZZ_SECONDS, from its seed corpus.
+# Every libFuzzer target for FUZZ_SECONDS from its seed corpus, all of them at once (each runs on
+# one core); a failing fuzzer prints the end of its log.
 fuzz: deps
 	@CC=clang CXX=clang++ $(CONFIGURE) -B build-fuzz -DZUV_FUZZ=ON -DZUV_TESTS=OFF -DZUV_BENCH=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
-	@set -e; for f in build-fuzz/fuzz/*_fuzz; do \
+	@set -e; pids=""; names=""; for f in build-fuzz/fuzz/*_fuzz; do \
 	  [ -x "$$f" ] || continue; name=$$(basename $$f); \
 	  mkdir -p build-fuzz/corpus/$$name; \
 	  echo "fuzz: $$name for $(FUZZ_SECONDS)s"; \
 	  seeds=""; [ -d fuzz/corpus/$$name ] && seeds=fuzz/corpus/$$name; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$name $$seeds >build-fuzz/$$name.log 2>&1 \
-	    || { tail -n 40 build-fuzz/$$name.log; exit 1; }; tail -n 3 build-fuzz/$$name.log; \
-	done
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$name $$seeds >build-fuzz/$$name.log 2>&1 & \
+	  pids="$$pids $$!"; names="$$names $$name"; \
+	done; failed=0; set -- $$names; for pid in $$pids; do \
+	  if wait $$pid; then echo "fuzz: $$1 passed"; tail -n 3 build-fuzz/$$1.log; \
+	  else echo "fuzz: $$1 FAILED"; tail -n 40 build-fuzz/$$1.log; failed=1; fi; shift; \
+	done; exit $$failed
 
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && $$b; done; true
