@@ -71,7 +71,8 @@ fuzz: deps
 	  mkdir -p build-fuzz/corpus/$$name; \
 	  echo "fuzz: $$name for $(FUZZ_SECONDS)s"; \
 	  seeds=""; [ -d fuzz/corpus/$$name ] && seeds=fuzz/corpus/$$name; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$name $$seeds >build-fuzz/$$name.log 2>&1 \
+	  flags=""; [ -f fuzz/$$name.flags ] && flags=$$(grep -v '^#' fuzz/$$name.flags); \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $$flags build-fuzz/corpus/$$name $$seeds >build-fuzz/$$name.log 2>&1 \
 	    || { tail -n 40 build-fuzz/$$name.log; exit 1; }; tail -n 3 build-fuzz/$$name.log; \
 	done
 
