@@ -72,7 +72,8 @@ fuzz: deps
 	  mkdir -p build-fuzz/corpus/$$name; \
 	  echo "fuzz: $$name for $(FUZZ_SECONDS)s"; \
 	  seeds=""; [ -d fuzz/corpus/$$name ] && seeds=fuzz/corpus/$$name; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build-fuzz/corpus/$$name $$seeds >build-fuzz/$$name.log 2>&1 & \
+	  flags=""; [ -f fuzz/$$name.flags ] && flags=$$(grep -v '^#' fuzz/$$name.flags); \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $$flags build-fuzz/corpus/$$name $$seeds >build-fuzz/$$name.log 2>&1 & \
 	  pids="$$pids $$!"; names="$$names $$name"; \
 	done; failed=0; set -- $$names; for pid in $$pids; do \
 	  if wait $$pid; then echo "fuzz: $$1 passed"; tail -n 3 build-fuzz/$$1.log; \

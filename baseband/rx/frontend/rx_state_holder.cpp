@@ -117,6 +117,19 @@ void buildTemplates(ZuvevuriruZedudored* instance, RxFormatTemplates& t)
     t.built = true;
 }
 
+// The defaults are the same for every engine (the engine lends only its
+// allocation memo to the build), so they are built once per process; an
+// engine's first deep reset copies them.
+const RxFormatTemplates& processTemplates(ZuvevuriruZedudored* instance)
+{
+    static const RxFormatTemplates built = [instance] {
+        RxFormatTemplates t;
+        buildTemplates(instance, t);
+        return t;
+    }();
+    return built;
+}
+
 }  // namespace
 
 RxStateHolder::RxStateHolder() = default;
@@ -199,7 +212,7 @@ bool RxStateHolder::deepReset(RxFormatTemplates& templates, ZuvevuriruZedudored*
     zeros(userFlags, 100);
 
     if (!templates.built) {
-        buildTemplates(instance, templates);
+        templates = processTemplates(instance);
     }
     nonHTConfig = templates.nonHT;
     htConfig = templates.ht;

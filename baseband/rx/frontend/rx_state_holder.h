@@ -48,7 +48,8 @@ struct ExtendedFieldRanges {
     ZD::FieldRows ranges[5];
 };
 
-// The format members a deep reset copies, built once per engine.
+// The format members a deep reset copies: an engine takes its own copy of the
+// process-wide defaults at its first deep reset.
 struct RxFormatTemplates {
     bool built = false;
     ZD::wlanNonHTConfig nonHT;

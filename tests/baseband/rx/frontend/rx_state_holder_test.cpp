@@ -122,7 +122,7 @@ TEST(RxStateHolderTest, PrepareForNewFrameClearsOnlyThePacket)
     EXPECT_EQ(holder.cfo, 1e3F);
 }
 
-TEST(RxStateHolderTest, TemplatesAreBuiltOncePerEngine)
+TEST(RxStateHolderTest, EachEngineCopiesTheTemplatesOnce)
 {
     ZuvevuriruZedudored engine;
     RxStreamState& state = rxStreamState(&engine);
@@ -137,9 +137,15 @@ TEST(RxStateHolderTest, TemplatesAreBuiltOncePerEngine)
     // The field ranges of the defaults: the Non-HT L-STF is samples 1 .. 160.
     EXPECT_EQ(state.holder.nonHTFieldIndices.lstf[0], 1U);
     EXPECT_EQ(state.holder.nonHTFieldIndices.lstf[1], 160U);
-    // A second engine builds its own.
+    // A second engine takes its own copy of the defaults: the first engine's
+    // change stays with the first.
     ZuvevuriruZedudored other;
-    EXPECT_FALSE(rxStreamState(&other).templates.built);
+    RxStreamState& second = rxStreamState(&other);
+    EXPECT_FALSE(second.templates.built);
+    ASSERT_TRUE(second.holder.init(&other, CBWEnum::CBW20, 1.0, 1, 16, 0));
+    EXPECT_TRUE(second.templates.built);
+    EXPECT_EQ(second.holder.nonHTConfig.NumTransmitAntennas, 1);
+    EXPECT_EQ(second.holder.nonHTFieldIndices.lstf[1], 160U);
 }
 
 }  // namespace
