@@ -74,4 +74,42 @@ TEST(FftScaling, ZerosOfEitherSignAndValuesThatAreNotFinite)
     checkZeroRules<creal_T, double>();
 }
 
+// Every part is the quotient of a division by the length, to the bit, whether
+// the length is a power of two (taken as a product with its reciprocal) or
+// not: values whose products with a rounded reciprocal would round otherwise,
+// subnormal parts whose quotients underflow to zeros of their sign, and the
+// largest finite values.
+template <typename Complex, typename Real>
+void checkQuotients()
+{
+    constexpr Real kMin = std::numeric_limits<Real>::denorm_min();
+    constexpr Real kMax = std::numeric_limits<Real>::max();
+    const Real parts[] = {Real(1),     Real(7),      Real(-10),     Real(0.1),  Real(1) / Real(3),
+                          kMin,        -kMin,        Real(5) * kMin, -Real(33) * kMin,
+                          std::numeric_limits<Real>::min(), kMax, -kMax, Real(123456.789)};
+    const int count = static_cast<int>(std::size(parts)) * 3;
+    for (Real n : {Real(1), Real(2), Real(3), Real(12), Real(64), Real(80), Real(4096), Real(1000),
+                   Real(65536)}) {
+        std::vector<Complex> y(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            y[static_cast<std::size_t>(i)] = {parts[i % std::size(parts)],
+                                              parts[(i / 3 + 5) % std::size(parts)]};
+        }
+        const std::vector<Complex> x = y;
+        ZD::detail::divideByLength(y.data(), count, n);
+        for (int i = 0; i < count; ++i) {
+            const Complex in = x[static_cast<std::size_t>(i)];
+            const Complex out = y[static_cast<std::size_t>(i)];
+            EXPECT_EQ(bitPattern(out.re), bitPattern(in.re / n)) << "n=" << n << " at " << i;
+            EXPECT_EQ(bitPattern(out.im), bitPattern(in.im / n)) << "n=" << n << " at " << i;
+        }
+    }
+}
+
+TEST(FftScaling, QuotientsToTheBitForEveryLength)
+{
+    checkQuotients<creal32_T, float>();
+    checkQuotients<creal_T, double>();
+}
+
 }  // namespace
