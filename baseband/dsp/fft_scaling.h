@@ -3,17 +3,26 @@
 // product with its reciprocal, which is exact, is that quotient to the bit.
 #pragma once
 
-#include <cmath>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
 
 namespace ZD::detail {
 
-// True when n is a power of two (its reciprocal is then exact, and a product
-// with it equals the quotient by n, subnormal and infinite results included).
+// True when n is a positive normal power of two, read from its bits: its
+// reciprocal is then exact, and a product with it equals the quotient by n,
+// subnormal and infinite results included.
 template <typename Real>
 bool hasExactReciprocal(Real n)
 {
-    int exponent = 0;
-    return n > Real(0) && std::isfinite(n) && std::frexp(n, &exponent) == Real(0.5);
+    using Bits = std::conditional_t<sizeof(Real) == 4, std::uint32_t, std::uint64_t>;
+    constexpr int kFractionBits = std::numeric_limits<Real>::digits - 1;
+    constexpr Bits kFraction = (Bits(1) << kFractionBits) - 1;
+    constexpr Bits kExponentMax = (Bits(1) << (sizeof(Real) * 8 - 1 - kFractionBits)) - 1;
+    const Bits bits = std::bit_cast<Bits>(n);
+    const Bits exponent = bits >> kFractionBits;  // the sign bit set makes it too large
+    return (bits & kFraction) == 0 && exponent != 0 && exponent < kExponentMax;
 }
 
 // y[i] = y[i] / n by the zero rules below, the quotients formed as products
