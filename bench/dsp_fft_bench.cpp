@@ -1,7 +1,7 @@
 // Transforms per second of the cached-plan FFTs, single and double precision,
-// and our forward transform of one vector beside FFTW executing the same plan
-// (same layout, same planner flags) directly on its own buffers: the
-// difference is the cost of our call.
+// and our forward transform and scaled inverse of one vector beside FFTW
+// executing the same plan (same layout, same planner flags) directly on its
+// own buffers: the difference is the cost of our call.
 #include <benchmark/benchmark.h>
 
 #include <fftw3.h>
@@ -30,13 +30,63 @@ void countTransforms(benchmark::State& state)
                                                         benchmark::Counter::kIsRate);
 }
 
+// An n x 1 x 1 column of the test signal.
+template <typename Complex>
+coder::array<Complex, 3> signalColumn(int n)
+{
+    coder::array<Complex, 3> x;
+    x.set_size(n, 1, 1);
+    fillSignal(x);
+    return x;
+}
+
+// FFTW's own input (the test signal) and output of n points, and the layout
+// records of a plan for one transform between them.
+template <typename Complex>
+struct DirectBuffers {
+    coder::array<Complex, 1> in;
+    coder::array<Complex, 1> out;
+    fftw_iodim dims;
+    fftw_iodim batch;
+
+    explicit DirectBuffers(int n) : dims{n, 1, 1}, batch{1, n, n}
+    {
+        in.set_size(n);
+        fillSignal(in);
+        out.set_size(n);
+    }
+};
+
 // Ours and FFTW's in alternating runs of 32 calls, so that both see the same
 // machine: the counter "speed" is FFTW's time over ours (1 = as fast).
+template <typename Ours, typename Theirs>
+void alternate(benchmark::State& state, Ours ours, Theirs theirs)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr int kRun = 32;
+    Clock::duration oursTime{};
+    Clock::duration theirsTime{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < kRun; ++i) ours();
+        const auto t1 = Clock::now();
+        for (int i = 0; i < kRun; ++i) theirs();
+        const auto t2 = Clock::now();
+        oursTime += t1 - t0;
+        theirsTime += t2 - t1;
+    }
+    const double calls = static_cast<double>(state.iterations()) * kRun;
+    state.counters["ours_ns"] = std::chrono::duration<double, std::nano>(oursTime).count() / calls;
+    state.counters["fftw_ns"] = std::chrono::duration<double, std::nano>(theirsTime).count() / calls;
+    state.counters["speed"] = std::chrono::duration<double>(theirsTime).count() /
+                              std::chrono::duration<double>(oursTime).count();
+}
+
+// Our forward transform of one vector beside FFTW's plan for it.
 template <typename Complex, int N, typename Plan, typename PlanFn, typename ExecFn,
           typename DestroyFn>
 void sideBySide(benchmark::State& state, PlanFn plan, ExecFn execute, DestroyFn destroy)
 {
-    using Clock = std::chrono::steady_clock;
     const int n = static_cast<int>(state.range(0));
     ZuvevuriruZedudored inst;
     coder::array<Complex, N> x;
@@ -47,50 +97,31 @@ void sideBySide(benchmark::State& state, PlanFn plan, ExecFn execute, DestroyFn 
         x.set_size(n, 1);
     }
     fillSignal(x);
-    coder::array<Complex, 1> dx;
-    dx.set_size(n);
-    fillSignal(dx);
-    coder::array<Complex, 1> dy;
-    dy.set_size(n);
-    fftw_iodim dims{n, 1, 1};
-    fftw_iodim batch{1, n, n};
-    Plan p = plan(dx.data(), dy.data(), &dims, &batch);
-    constexpr int kRun = 32;
-    Clock::duration ours{};
-    Clock::duration theirs{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        for (int i = 0; i < kRun; ++i) {
+    DirectBuffers<Complex> direct(n);
+    Plan p = plan(direct.in.data(), direct.out.data(), &direct.dims, &direct.batch, FFTW_FORWARD);
+    alternate(
+        state,
+        [&] {
             ZD::fft(&inst, x, n, y);
             benchmark::DoNotOptimize(y.data());
-        }
-        const auto t1 = Clock::now();
-        for (int i = 0; i < kRun; ++i) {
+        },
+        [&] {
             execute(p);
-            benchmark::DoNotOptimize(dy.data());
-        }
-        const auto t2 = Clock::now();
-        ours += t1 - t0;
-        theirs += t2 - t1;
-    }
+            benchmark::DoNotOptimize(direct.out.data());
+        });
     destroy(p);
-    const double calls = static_cast<double>(state.iterations()) * kRun;
-    state.counters["ours_ns"] = std::chrono::duration<double, std::nano>(ours).count() / calls;
-    state.counters["fftw_ns"] = std::chrono::duration<double, std::nano>(theirs).count() / calls;
-    state.counters["speed"] = std::chrono::duration<double>(theirs).count() /
-                              std::chrono::duration<double>(ours).count();
 }
 
-fftwf_plan planSingle(creal32_T* in, creal32_T* out, fftw_iodim* dims, fftw_iodim* batch)
+fftwf_plan planSingle(creal32_T* in, creal32_T* out, fftw_iodim* dims, fftw_iodim* batch, int sign)
 {
     return fftwf_plan_guru_dft(1, dims, 1, batch, reinterpret_cast<fftwf_complex*>(in),
-                               reinterpret_cast<fftwf_complex*>(out), FFTW_FORWARD, kPlannerFlags);
+                               reinterpret_cast<fftwf_complex*>(out), sign, kPlannerFlags);
 }
 
-fftw_plan planDouble(creal_T* in, creal_T* out, fftw_iodim* dims, fftw_iodim* batch)
+fftw_plan planDouble(creal_T* in, creal_T* out, fftw_iodim* dims, fftw_iodim* batch, int sign)
 {
     return fftw_plan_guru_dft(1, dims, 1, batch, reinterpret_cast<fftw_complex*>(in),
-                              reinterpret_cast<fftw_complex*>(out), FFTW_FORWARD, kPlannerFlags);
+                              reinterpret_cast<fftw_complex*>(out), sign, kPlannerFlags);
 }
 
 void SideBySideSingle(benchmark::State& state)
@@ -103,14 +134,42 @@ void SideBySideDouble(benchmark::State& state)
     sideBySide<creal_T, 2, fftw_plan>(state, planDouble, fftw_execute, fftw_destroy_plan);
 }
 
+// Our scaled inverse of an n x 1 x 1 column beside FFTW's backward plan for
+// it followed by the usual scaling loop, a product with 1/n.
+void SideBySideInverseDouble(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    ZuvevuriruZedudored inst;
+    const coder::array<creal_T, 3> x = signalColumn<creal_T>(n);
+    coder::array<creal_T, 3> y;
+    DirectBuffers<creal_T> direct(n);
+    fftw_plan p =
+        planDouble(direct.in.data(), direct.out.data(), &direct.dims, &direct.batch, FFTW_BACKWARD);
+    const double scale = 1.0 / n;
+    alternate(
+        state,
+        [&] {
+            ZD::b_ifft(&inst, x, y);
+            benchmark::DoNotOptimize(y.data());
+        },
+        [&] {
+            fftw_execute(p);
+            creal_T* out = direct.out.data();
+            for (int i = 0; i < n; ++i) {
+                out[i].re *= scale;
+                out[i].im *= scale;
+            }
+            benchmark::DoNotOptimize(out);
+        });
+    fftw_destroy_plan(p);
+}
+
 // Our forward transform of n x 1 x 1 columns, and our scaled inverse.
 void ForwardSingle(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     ZuvevuriruZedudored inst;
-    coder::array<creal32_T, 3> x;
-    x.set_size(n, 1, 1);
-    fillSignal(x);
+    const coder::array<creal32_T, 3> x = signalColumn<creal32_T>(n);
     coder::array<creal32_T, 3> y;
     for (auto _ : state) {
         ZD::fft(&inst, x, y);
@@ -123,9 +182,7 @@ void InverseDouble(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     ZuvevuriruZedudored inst;
-    coder::array<creal_T, 3> x;
-    x.set_size(n, 1, 1);
-    fillSignal(x);
+    const coder::array<creal_T, 3> x = signalColumn<creal_T>(n);
     coder::array<creal_T, 3> y;
     for (auto _ : state) {
         ZD::b_ifft(&inst, x, y);
@@ -138,5 +195,8 @@ void InverseDouble(benchmark::State& state)
 
 BENCHMARK(SideBySideSingle)->RangeMultiplier(2)->Range(64, 4096);
 BENCHMARK(SideBySideDouble)->RangeMultiplier(2)->Range(64, 4096);
+// Up to the lengths of the delays by fractions of a sample (a power of two at
+// or above the waveform's length).
+BENCHMARK(SideBySideInverseDouble)->RangeMultiplier(2)->Range(64, 65536);
 BENCHMARK(ForwardSingle)->RangeMultiplier(2)->Range(64, 4096);
 BENCHMARK(InverseDouble)->RangeMultiplier(2)->Range(64, 4096);

@@ -6,8 +6,8 @@
 #include <span>
 #include <utility>
 
-#include "baseband/dsp/fft_scaling.h"
 #include "baseband/dsp/fftw_plan_cache.h"
+#include "baseband/dsp/length_division_kernels.h"
 
 namespace ZD {
 
@@ -47,6 +47,13 @@ template <typename T, int N>
 std::span<const T> viewOf(const coder::array<T, N>& a)
 {
     return {a.data(), static_cast<std::size_t>(a.numel())};
+}
+
+// The output of an inverse transform of length n divided by n.
+void divideByLength(creal_T* y, int count, int n)
+{
+    static LengthDivisionKernel* const divide = lengthDivisionKernels().best().function;
+    divide(y, count, static_cast<double>(n));
 }
 
 // The kernel under every transform: the cached plan for n-point transforms
@@ -166,7 +173,7 @@ void b_ifft(FftPlanState& plans, const coder::array<creal_T, 3>& x,
     useMyFFTW::init();
     const fftw_iodim batch[2] = {{s2, s1, s1}, {s3, s1 * s2, s1 * s2}};
     transform(plans, s1, batch, kBackward, viewOf(x), viewOf(y));
-    detail::divideByLength(y.data(), y.numel(), static_cast<double>(s1));
+    divideByLength(y.data(), y.numel(), s1);
 }
 
 void ifft(FftPlanState& plans, const coder::array<creal_T, 1>& x,
@@ -178,7 +185,7 @@ void ifft(FftPlanState& plans, const coder::array<creal_T, 1>& x,
     useMyFFTW::init();
     const fftw_iodim batch{1, n, n};
     transform(plans, n, {&batch, 1}, kBackward, viewOf(x), viewOf(y));
-    detail::divideByLength(y.data(), n, static_cast<double>(n));
+    divideByLength(y.data(), n, n);
 }
 
 void ifft(FftPlanState& plans, const coder::array<creal_T, 3>& x,
@@ -194,7 +201,7 @@ void ifft(FftPlanState& plans, const coder::array<creal_T, 3>& x,
     useMyFFTW::init();
     const fftw_iodim batch[2] = {{1, s1, s1}, {s3, s1, s1}};
     transform(plans, s1, batch, kBackward, viewOf(x), viewOf(y));
-    detail::divideByLength(y.data(), y.numel(), static_cast<double>(s1));
+    divideByLength(y.data(), y.numel(), s1);
 }
 
 void fftshift(coder::array<creal32_T, 3>& x)

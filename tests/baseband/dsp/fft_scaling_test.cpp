@@ -1,4 +1,5 @@
 #include "baseband/dsp/fft_scaling.h"
+#include "baseband/dsp/length_division_kernels.h"
 #include "tests/baseband/support/float_bits.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +26,13 @@ auto bitPattern(Real v)
     }
 }
 
-// The zero rules to the bit, in single and double precision, over runs long
-// enough for the vector forms and their tails: an imaginary part equal to
+// The zero rules to the bit, in single precision and by every double-precision
+// kernel, over runs long enough for the vector forms and their tails: an imaginary part equal to
 // zero (either sign) becomes +0 and the real part is divided, a -0 real part
 // staying -0; otherwise a real part equal to zero becomes +0; not-a-number
 // and infinite parts are divided like any other.
-template <typename Complex, typename Real>
-void checkZeroRules()
+template <typename Complex, typename Real, typename Divide>
+void checkZeroRules(Divide divide, const char* name)
 {
     constexpr Real kInf = std::numeric_limits<Real>::infinity();
     const Real nan = std::numeric_limits<Real>::quiet_NaN();
@@ -50,19 +51,19 @@ void checkZeroRules()
             const Case& c = cases[i % std::size(cases)];
             y[static_cast<std::size_t>(i)] = {c.re, c.im};
         }
-        ZD::detail::divideByLength(y.data(), count, Real(8));
+        divide(y.data(), count, Real(8));
         for (int i = 0; i < count; ++i) {
             const Case& c = cases[i % std::size(cases)];
             const Complex v = y[static_cast<std::size_t>(i)];
             if (std::isnan(c.expectedRe)) {
-                EXPECT_TRUE(std::isnan(v.re)) << count << " at " << i;
+                EXPECT_TRUE(std::isnan(v.re)) << name << " " << count << " at " << i;
             } else {
-                EXPECT_EQ(bitPattern(v.re), bitPattern(c.expectedRe)) << count << " at " << i;
+                EXPECT_EQ(bitPattern(v.re), bitPattern(c.expectedRe)) << name << " " << count << " at " << i;
             }
             if (std::isnan(c.expectedIm)) {
-                EXPECT_TRUE(std::isnan(v.im)) << count << " at " << i;
+                EXPECT_TRUE(std::isnan(v.im)) << name << " " << count << " at " << i;
             } else {
-                EXPECT_EQ(bitPattern(v.im), bitPattern(c.expectedIm)) << count << " at " << i;
+                EXPECT_EQ(bitPattern(v.im), bitPattern(c.expectedIm)) << name << " " << count << " at " << i;
             }
         }
     }
@@ -70,8 +71,50 @@ void checkZeroRules()
 
 TEST(FftScaling, ZerosOfEitherSignAndValuesThatAreNotFinite)
 {
-    checkZeroRules<creal32_T, float>();
-    checkZeroRules<creal_T, double>();
+    checkZeroRules<creal32_T, float>(ZD::detail::divideByLength<creal32_T, float>, "single");
+    for (const auto& kernel : ZD::lengthDivisionKernels().available()) {
+        checkZeroRules<creal_T, double>(kernel.function, kernel.name);
+    }
+}
+
+// Every part is the quotient of a division by the length, to the bit, whether
+// the length is a power of two (taken as a product with its reciprocal) or
+// not: values whose products with a rounded reciprocal would round otherwise,
+// subnormal parts whose quotients underflow to zeros of their sign, and the
+// largest finite values; an infinite length is no power of two.
+template <typename Complex, typename Real, typename Divide>
+void checkQuotients(Divide divide, const char* name)
+{
+    constexpr Real kMin = std::numeric_limits<Real>::denorm_min();
+    constexpr Real kMax = std::numeric_limits<Real>::max();
+    const Real parts[] = {Real(1),     Real(7),      Real(-10),     Real(0.1),  Real(1) / Real(3),
+                          kMin,        -kMin,        Real(5) * kMin, -Real(33) * kMin,
+                          std::numeric_limits<Real>::min(), kMax, -kMax, Real(123456.789)};
+    const int count = static_cast<int>(std::size(parts)) * 3;
+    for (Real n : {Real(1), Real(2), Real(3), Real(12), Real(64), Real(80), Real(4096), Real(1000),
+                   Real(65536), std::numeric_limits<Real>::infinity()}) {
+        std::vector<Complex> y(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            y[static_cast<std::size_t>(i)] = {parts[i % std::size(parts)],
+                                              parts[(i / 3 + 5) % std::size(parts)]};
+        }
+        const std::vector<Complex> x = y;
+        divide(y.data(), count, n);
+        for (int i = 0; i < count; ++i) {
+            const Complex in = x[static_cast<std::size_t>(i)];
+            const Complex out = y[static_cast<std::size_t>(i)];
+            EXPECT_EQ(bitPattern(out.re), bitPattern(in.re / n)) << name << " n=" << n << " at " << i;
+            EXPECT_EQ(bitPattern(out.im), bitPattern(in.im / n)) << name << " n=" << n << " at " << i;
+        }
+    }
+}
+
+TEST(FftScaling, QuotientsToTheBitForEveryLength)
+{
+    checkQuotients<creal32_T, float>(ZD::detail::divideByLength<creal32_T, float>, "single");
+    for (const auto& kernel : ZD::lengthDivisionKernels().available()) {
+        checkQuotients<creal_T, double>(kernel.function, kernel.name);
+    }
 }
 
 }  // namespace
