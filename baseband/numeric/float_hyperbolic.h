@@ -147,16 +147,17 @@ template <class O>
     const V half = O::set1(0.5f);
     const V a = O::abs(x);
     const V twice = O::add(a, a);
-    const V rest = O::sub(one, a);
-    const typename O::M lower = O::lt(a, half);
-    const V t = O::select(lower, O::add(twice, O::mul(O::div(a, rest), twice)), O::div(twice, rest));
+    // From 1/2 on, 2a / (1 - a) is twice a / (1 - a) exactly (doubling
+    // commutes with the rounding there): one quotient serves both forms.
+    const V quotient = O::div(a, O::sub(one, a));
+    const V t = O::select(O::lt(a, half), O::add(twice, O::mul(quotient, twice)), O::add(quotient, quotient));
     const V onePlus = O::add(one, t);
     const V ln = logOf<O>(onePlus);
-    const V corrected = O::div(O::mul(ln, O::div(t, O::sub(onePlus, one))), O::set1(2.0f));
-    const V halved = O::div(ln, O::set1(2.0f));
+    // x / 2 and x (1/2) are the same exact value rounded once: the same bits.
+    const V corrected = O::mul(O::mul(ln, O::div(t, O::sub(onePlus, one))), half);
     const typename O::M uncorrected = O::mor(O::gt(t, O::set1(8388608.0f)), O::mnot(O::eq(t, t)));
-    V r = O::select(uncorrected, halved, corrected);
-    r = O::select(O::lt(t, O::set1(1.1920929e-7f)), O::div(t, O::set1(2.0f)), r);
+    V r = O::select(uncorrected, O::mul(ln, half), corrected);
+    r = O::select(O::lt(t, O::set1(1.1920929e-7f)), O::mul(t, half), r);
     r = O::select(O::eq(a, one), O::set1(std::numeric_limits<float>::infinity()), r);
     r = O::select(O::gt(a, one), O::set1(std::numeric_limits<float>::quiet_NaN()), r);
     return O::bxor(r, O::signs(x));

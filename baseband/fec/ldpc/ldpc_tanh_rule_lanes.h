@@ -21,6 +21,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "baseband/fec/ldpc/ldpc_decoders.h"
 #include "baseband/fec/ldpc/ldpc_kernel_registry.h"
@@ -74,14 +75,23 @@ template <class O, class Message>
     const V saturated = O::set1(kSaturatedTanhMessage);
     const V saturatedBelow = O::set1(-kSaturatedTanhMessage);
     const M lone = O::mand(oneZero, O::mnot(twoZeros));
-    for (int k = 0; k < d; ++k) {
-        const V t = O::loadu(th + k * W);
-        V m = O::mul(O::set1(2.0f), h::atanhOf<O>(O::div(product, t)));
-        m = O::select(O::eq(m, inf), saturated, O::select(O::eq(m, O::sub(zero, inf)), saturatedBelow, m));
-        // A lone zero edge hears the others' product (divided by its tanh of 1), the rest nothing.
-        const M zeroEdge = O::eq(O::mul(half, O::loadu(vb + k * W)), zero);
-        m = O::select(O::mor(twoZeros, O::mand(lone, O::mnot(zeroEdge))), zero, m);
-        message(k, m);
+    const auto messages = [&](auto zerosMet) {
+        for (int k = 0; k < d; ++k) {
+            const V t = O::loadu(th + k * W);
+            V m = O::mul(O::set1(2.0f), h::atanhOf<O>(O::div(product, t)));
+            m = O::select(O::eq(m, inf), saturated, O::select(O::eq(m, O::sub(zero, inf)), saturatedBelow, m));
+            if constexpr (zerosMet()) {
+                // A lone zero edge hears the others' product (divided by its tanh of 1), the rest nothing.
+                const M zeroEdge = O::eq(O::mul(half, O::loadu(vb + k * W)), zero);
+                m = O::select(O::mor(twoZeros, O::mand(lone, O::mnot(zeroEdge))), zero, m);
+            }
+            message(k, m);
+        }
+    };
+    if ((O::bits(oneZero) & valid) != 0) {
+        messages(std::true_type{});
+    } else {
+        messages(std::false_type{});
     }
     return O::bits(nan) & valid;
 }
