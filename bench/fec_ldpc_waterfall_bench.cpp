@@ -58,7 +58,7 @@ void sweep(benchmark::internal::Benchmark* b)
         for (int q = 12; q <= 24; ++q) b->Args({algorithm, 5, q, 400});  // 3 .. 6 dB
     }
     for (int q = 6; q <= 8; ++q) b->Args({1, 1, q, 10000});    // 1.5 .. 2 dB
-    for (int q = 15; q <= 17; ++q) b->Args({1, 5, q, 10000});  // 3.75 .. 4.25 dB
+    for (int q = 13; q <= 15; ++q) b->Args({1, 5, q, 10000});  // 3.25 .. 3.75 dB
 }
 
 BENCHMARK(BM_LdpcFer)->Apply(sweep)->Iterations(1)->Unit(benchmark::kMillisecond);
