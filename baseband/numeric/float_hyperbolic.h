@@ -43,7 +43,10 @@ struct FloatOps {
     static V floor(V a) { return std::floor(a); }
     static V abs(V a) { return std::bit_cast<float>(std::bit_cast<std::uint32_t>(a) & 0x7FFFFFFFu); }
     static V signs(V a) { return std::bit_cast<float>(std::bit_cast<std::uint32_t>(a) & 0x80000000u); }
-    static V bxor(V a, V b) { return std::bit_cast<float>(std::bit_cast<std::uint32_t>(a) ^ std::bit_cast<std::uint32_t>(b)); }
+    static V bxor(V a, V b)
+    {
+        return std::bit_cast<float>(std::bit_cast<std::uint32_t>(a) ^ std::bit_cast<std::uint32_t>(b));
+    }
     static M lt(V a, V b) { return a < b; }
     static M le(V a, V b) { return a <= b; }
     static M gt(V a, V b) { return a > b; }
@@ -54,8 +57,14 @@ struct FloatOps {
     // 2^n for a whole n in -126 .. 127.
     static V pow2(V n) { return std::bit_cast<float>(static_cast<std::uint32_t>(static_cast<int>(n) + 127) << 23); }
     // For a positive normal x = f 2^e with f in [0.5, 1): e (as a float) and f.
-    static V exponentOf(V x) { return static_cast<float>(static_cast<int>(std::bit_cast<std::uint32_t>(x) >> 23) - 126); }
-    static V fractionOf(V x) { return std::bit_cast<float>((std::bit_cast<std::uint32_t>(x) & 0x007FFFFFu) | 0x3F000000u); }
+    static V exponentOf(V x)
+    {
+        return static_cast<float>(static_cast<int>(std::bit_cast<std::uint32_t>(x) >> 23) - 126);
+    }
+    static V fractionOf(V x)
+    {
+        return std::bit_cast<float>((std::bit_cast<std::uint32_t>(x) & 0x007FFFFFu) | 0x3F000000u);
+    }
 };
 
 // e^x for 0 <= x <= 2 kTanhIsOne (and any x whose 2^n stays a normal float):

@@ -140,7 +140,9 @@ void tanhRowIteration(const QuasiCyclicLayout& q, const TanhRowScratch& s)
             };
             if ((O::bits(certain) & valid) == valid) {
                 // Every edge hears the saturated message with the sign of the others' product.
-                for (int k = 0; k < d; ++k) store(k, O::bxor(saturated, O::bxor(parity, O::signs(O::loadu(vb + k * W)))));
+                for (int k = 0; k < d; ++k) {
+                    store(k, O::bxor(saturated, O::bxor(parity, O::signs(O::loadu(vb + k * W)))));
+                }
                 continue;
             }
             const unsigned withNaN = tanhRuleVector<O>(vb, s.tanhs, d, valid, store);
