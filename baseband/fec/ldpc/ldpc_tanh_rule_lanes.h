@@ -113,6 +113,7 @@ void tanhRowIteration(const QuasiCyclicLayout& q, const TanhRowScratch& s)
     float* const ext = s.extended;
     float* const vb = s.values;
     const V half = O::set1(0.5f);
+    const V zero = O::zero();
     const V threshold = O::set1(kTanhIsOne);
     const V saturated = O::set1(kSaturatedTanhMessage);
     for (int b = 0; b < q.blockRows(); ++b) {
@@ -123,25 +124,50 @@ void tanhRowIteration(const QuasiCyclicLayout& q, const TanhRowScratch& s)
         for (int r0 = 0; r0 < z; r0 += W) {
             const unsigned valid = z - r0 >= W ? (1u << W) - 1u : (1u << (z - r0)) - 1u;
             // Lane l is check b Z + r0 + l: its values, whether they are all
-            // certain (|v/2| at least the threshold, never for NaN), and
-            // their sign-bit parity.
+            // certain (|v/2| at least the threshold, never for NaN), their
+            // sign-bit parity, and its zero edges (v/2 = 0: exact zeros and
+            // the smallest denormals): none, one or several, and whether the
+            // edges other than zeros are all certain.
             M certain = O::allTrue();
+            M certainOrZero = O::allTrue();
+            M oneZero = O::none();
+            M twoZeros = O::none();
             V parity = O::zero();
             for (int k = 0; k < d; ++k) {
                 const V old = Fresh ? O::zero() : O::loadu(rowMessages + k * lanes + r0);
                 const V x = O::sub(O::loadu(ext + runs[k] + r0), old);
                 O::storeu(vb + k * W, x);
-                certain = O::mand(certain, O::le(threshold, O::abs(O::mul(half, x))));
+                const V hx = O::mul(half, x);
+                const M isCertain = O::le(threshold, O::abs(hx));
+                const M isZero = O::eq(hx, zero);
+                certain = O::mand(certain, isCertain);
+                certainOrZero = O::mand(certainOrZero, O::mor(isCertain, isZero));
+                twoZeros = O::mor(twoZeros, O::mand(oneZero, isZero));
+                oneZero = O::mor(oneZero, isZero);
                 parity = O::bxor(parity, O::signs(x));
             }
             const auto store = [&](int k, V m) {
                 O::storeu(rowMessages + k * lanes + r0, m);
                 O::storeu(ext + runs[k] + r0, O::add(m, O::loadu(vb + k * W)));
             };
-            if ((O::bits(certain) & valid) == valid) {
-                // Every edge hears the saturated message with the sign of the others' product.
+            // With every edge certain, each hears the saturated message with
+            // the sign of the others' product. With two zeros a check is
+            // silent; with one among certain edges (lone) the zero edge's tanh
+            // is taken as 1, so it hears 2 atanh of the others' product, +-1:
+            // the saturated message with their sign, as if it were certain,
+            // and the other edges hear nothing.
+            const M silent = twoZeros;
+            const M lone = O::mand(O::mand(oneZero, O::mnot(twoZeros)), certainOrZero);
+            if ((O::bits(O::mor(certain, O::mor(silent, lone))) & valid) == valid) {
+                const bool quiet = (O::bits(O::mor(silent, lone)) & valid) != 0;
                 for (int k = 0; k < d; ++k) {
-                    store(k, O::bxor(saturated, O::bxor(parity, O::signs(O::loadu(vb + k * W)))));
+                    const V x = O::loadu(vb + k * W);
+                    V m = O::bxor(saturated, O::bxor(parity, O::signs(x)));
+                    if (quiet) {
+                        const M otherEdge = O::mand(lone, O::mnot(O::eq(O::mul(half, x), zero)));
+                        m = O::select(O::mor(silent, otherEdge), zero, m);
+                    }
+                    store(k, m);
                 }
                 continue;
             }
