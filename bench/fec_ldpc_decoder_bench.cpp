@@ -187,8 +187,8 @@ void BM_LayeredBPKernel(benchmark::State& state)
     report(state, ch.words.k, static_cast<long>(state.iterations()), totalIterations);
 }
 
-// Arguments: kernel (registry order: 0 generic, 1 avx512), rate (1 or 5),
+// Arguments: kernel (registry order: 0 generic, 1 avx2, 2 avx512), rate (1 or 5),
 // channel (0 the waterfall, 1 10 dB, 2 clean with erased bits), early termination.
-BENCHMARK(BM_LayeredBPKernel)->ArgsProduct({{0, 1}, {1, 5}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayeredBPKernel)->ArgsProduct({{0, 1, 2}, {1, 5}, {0, 1, 2}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

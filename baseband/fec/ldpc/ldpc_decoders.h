@@ -14,6 +14,7 @@
 #include "baseband/fec/ldpc/ldpc_decoder_config.h"
 #include "baseband/fec/ldpc/ldpc_quasi_cyclic_layout.h"
 #include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/float_tanh_limit.h"
 
 namespace ZD::comm::internal::ldpc {
 
@@ -139,10 +140,11 @@ double iterateLayers(int maxIterations, int m, bool early, double* parity, Itera
 }
 
 // The check-node rules on one layer of degree d (exposed for their tests).
-// The tanh rule takes tanh(v/2) as +-1 from this magnitude of v/2 on, where
-// std::tanh(float) itself gives exactly +-1 for every argument (its test walks
-// them all), and calls it only below.
-constexpr float kTanhIsOne = 0x1.205968p+3f;
+// The tanh rule evaluates tanh and atanh with the project's own functions
+// (baseband/numeric/float_hyperbolic.h), the same bits on every processor and
+// in every vector kernel. It takes tanh(v/2) as +-1 from this magnitude of v/2
+// on, where that tanh itself is exactly +-1, and evaluates it only below.
+constexpr float kTanhIsOne = numeric::hyperbolic::kTanhIsOne;
 // The message 2 atanh(+-1) = +-infinity is replaced by.
 constexpr float kSaturatedTanhMessage = 38.14f;
 void tanhCheckRule(const float* v, float* m, float* scratch, int d);

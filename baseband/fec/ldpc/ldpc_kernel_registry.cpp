@@ -47,6 +47,7 @@ const LayeredBPRegistry& layeredBPRegistry()
 {
     static const LayeredBPRegistry registry = numeric::makeKernelRegistry<LayeredBPKernel>({
         {"generic", numeric::InstructionSet::generic, layeredBPGeneric},
+        {"avx2", numeric::InstructionSet::avx2, layeredBPAvx2},
         {"avx512", numeric::InstructionSet::avx512, layeredBPAvx512},
     });
     return registry;

@@ -49,11 +49,13 @@ bool certainLayerAvx512(float* llr, const int* columns, float* stored, float* v,
 // bits (each check's values, rule and messages as the generic kernel's).
 using LayeredBPKernel = double(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
                                DecoderWorkspace& ws);
-using LayeredBPRegistry = numeric::KernelRegistry<LayeredBPKernel, 2>;
+using LayeredBPRegistry = numeric::KernelRegistry<LayeredBPKernel, 3>;
 
 const LayeredBPRegistry& layeredBPRegistry();
 double layeredBPGeneric(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
                         DecoderWorkspace& ws);
+double layeredBPAvx2(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
+                     DecoderWorkspace& ws);
 double layeredBPAvx512(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
                        DecoderWorkspace& ws);
 // One check at a time, the all-certain layers taken by `certainLayer`.

@@ -1,4 +1,4 @@
-// The layered min-sum kernels on eight-float vectors (AVX2).
+// The layered min-sum and belief-propagation kernels on eight-float vectors (AVX2).
 #include <algorithm>
 #include <cstring>
 
@@ -18,6 +18,7 @@
 #endif
 
 #include "baseband/fec/ldpc/ldpc_min_sum_lanes.h"
+#include "baseband/fec/ldpc/ldpc_tanh_rule_lanes.h"
 
 namespace ZD::comm::internal::ldpc {
 namespace {
@@ -37,6 +38,26 @@ struct Avx2 {
     static V sub(V a, V b) { return _mm256_sub_ps(a, b); }
     static V add(V a, V b) { return _mm256_add_ps(a, b); }
     static V mul(V a, V b) { return _mm256_mul_ps(a, b); }
+    static V div(V a, V b) { return _mm256_div_ps(a, b); }
+    static V floor(V a) { return _mm256_floor_ps(a); }
+    // As numeric::hyperbolic::FloatOps: 2^n for a whole n in -126 .. 127, and
+    // for a positive normal x = f 2^e (f in [0.5, 1)) e and f.
+    static V pow2(V n)
+    {
+        const __m256i biased = _mm256_add_epi32(_mm256_cvtps_epi32(n), _mm256_set1_epi32(127));
+        return _mm256_castsi256_ps(_mm256_slli_epi32(biased, 23));
+    }
+    static V exponentOf(V x)
+    {
+        const __m256i biased = _mm256_srli_epi32(_mm256_castps_si256(x), 23);
+        return _mm256_cvtepi32_ps(_mm256_sub_epi32(biased, _mm256_set1_epi32(126)));
+    }
+    static V fractionOf(V x)
+    {
+        const __m256i bits = _mm256_castps_si256(x);
+        return _mm256_castsi256_ps(_mm256_or_si256(_mm256_and_si256(bits, _mm256_set1_epi32(0x007FFFFF)),
+                                                   _mm256_set1_epi32(0x3F000000)));
+    }
     static V min(V a, V b) { return _mm256_min_ps(a, b); }
     static V max(V a, V b) { return _mm256_max_ps(a, b); }
     static V abs(V v) { return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), v); }
@@ -111,6 +132,12 @@ void across(const float* llr, int codewords, int maxIterations, const DecoderTab
 
 }  // namespace
 
+double layeredBPAvx2(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
+                     DecoderWorkspace& ws)
+{
+    return lanes::layeredBPRows<Avx2>(llr, maxIterations, t, early, parity, ws, certainLayerGeneric);
+}
+
 #if defined(__clang__)
 #pragma clang attribute pop
 #endif
@@ -129,6 +156,12 @@ const LdpcMinSumKernels& avx2MinSumKernels()
 namespace ZD::comm::internal::ldpc {
 
 const LdpcMinSumKernels& avx2MinSumKernels() { return genericMinSumKernels(); }
+
+double layeredBPAvx2(float* llr, int maxIterations, const DecoderTables& t, bool early, double* parity,
+                     DecoderWorkspace& ws)
+{
+    return layeredBPGeneric(llr, maxIterations, t, early, parity, ws);
+}
 
 }  // namespace ZD::comm::internal::ldpc
 

@@ -8,7 +8,7 @@
 
 #include "baseband/fec/ldpc/ldpc_decoders.h"
 #include "baseband/fec/ldpc/ldpc_kernel_registry.h"
-#include "baseband/numeric/scalar_math.h"
+#include "baseband/numeric/float_hyperbolic.h"
 
 namespace ZD::comm::internal::ldpc {
 namespace {
@@ -100,8 +100,7 @@ void clampMinSumLlrs(float* llr, int n)
 
 float tanhRuleMessage(float x)
 {
-    ZD::coder::internal::scalar::b_atanh(&x);
-    const float m = 2.0f * x;
+    const float m = 2.0f * numeric::hyperbolic::atanhOf<numeric::hyperbolic::FloatOps>(x);
     if (m == INFINITY) return kSaturatedTanhMessage;
     if (m == -INFINITY) return -kSaturatedTanhMessage;
     return m;
@@ -140,7 +139,7 @@ void tanhCheckRule(const float* v, float* m, float* scratch, int d)
     for (int k = 0; k < d; ++k) {
         const float half = 0.5f * v[k];
         const bool certain = std::fabs(half) >= kTanhIsOne;
-        th[k] = certain ? std::copysign(1.0f, half) : std::tanh(half);
+        th[k] = certain ? std::copysign(1.0f, half) : numeric::hyperbolic::tanhOf<numeric::hyperbolic::FloatOps>(half);
         anyCertain |= certain;
     }
     if (zeros == 1) {

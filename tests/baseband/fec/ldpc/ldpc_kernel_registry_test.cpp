@@ -6,8 +6,9 @@
 // the lanes. A kernel set listed in the registry joins these tests by itself.
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <algorithm>
+#include <bit>
+#include <cfloat>
 #include <cmath>
 #include <ostream>
 #include <cstring>
@@ -292,6 +293,15 @@ TEST_P(LdpcLayeredBPKernel, MatchesTheGenericKernel)
         std::mt19937 rng(98 + code);
         for (int i = 0; i < 40; ++i) erased[rng() % n] = zeros[i % 4];
         inputs.emplace_back("erased", erased);
+    }
+    // Values of every magnitude, from the smallest denormals to beyond the
+    // saturation, either sign (their bit patterns uniform): every branch of
+    // the tanh and atanh evaluations in every lane.
+    {
+        std::vector<float> spread(static_cast<std::size_t>(withLayout.n));
+        std::mt19937 rng(99 + code);
+        for (float& x : spread) x = std::bit_cast<float>(static_cast<std::uint32_t>((rng() % 0x42200000u) | (rng() & 0x80000000u)));
+        inputs.emplace_back("every magnitude", spread);
     }
     ldpc::DecoderWorkspace wsGeneric;
     ldpc::DecoderWorkspace wsKernel;

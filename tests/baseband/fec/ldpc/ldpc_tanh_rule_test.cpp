@@ -1,30 +1,33 @@
-// The tanh check rule's shortcuts against the rule as it reads: tanh(v/2) of
-// every edge from the library, the product over all edges, and to each edge
+// The tanh and atanh the tanh check rule evaluates (their accuracy and
+// special values), and the rule's shortcuts against the rule as it reads:
+// tanh(v/2) of every edge, the product over all edges, and to each edge
 // 2 atanh(product / its tanh) (zeros and saturation as the decoder treats them).
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <random>
-#include <thread>
 #include <vector>
 
 #include "baseband/fec/ldpc/ldpc_decoders.h"
 #include "baseband/fec/ldpc/ldpc_kernel_registry.h"
-#include "baseband/numeric/scalar_math.h"
+#include "baseband/numeric/float_hyperbolic.h"
 
 namespace {
 
 namespace ldpc = ZD::comm::internal::ldpc;
+namespace hyperbolic = ZD::numeric::hyperbolic;
+
+float tanhOf(float x) { return hyperbolic::tanhOf<hyperbolic::FloatOps>(x); }
+float atanhOf(float x) { return hyperbolic::atanhOf<hyperbolic::FloatOps>(x); }
+float logOf(float x) { return hyperbolic::logOf<hyperbolic::FloatOps>(x); }
+float expOf(float x) { return hyperbolic::expOf<hyperbolic::FloatOps>(x); }
 
 float twiceAtanh(float x)
 {
-    ZD::coder::internal::scalar::b_atanh(&x);
-    const float m = 2.0f * x;
+    const float m = 2.0f * atanhOf(x);
     if (m == INFINITY) return 38.14f;
     if (m == -INFINITY) return -38.14f;
     return m;
@@ -39,7 +42,7 @@ std::vector<float> ruleAsItReads(const std::vector<float>& v)
     const int zeros = static_cast<int>(std::count_if(v.begin(), v.end(), isZero));
     if (zeros >= 2) return m;
     std::vector<float> th(v.size());
-    for (int k = 0; k < d; ++k) th[k] = std::tanh(0.5f * v[k]);
+    for (int k = 0; k < d; ++k) th[k] = tanhOf(0.5f * v[k]);
     float product = 1.0f;
     if (zeros == 1) {
         const int at = static_cast<int>(std::find_if(v.begin(), v.end(), isZero) - v.begin());
@@ -59,37 +62,100 @@ std::vector<std::uint32_t> bitsOf(const std::vector<float>& x)
     return b;
 }
 
-// Every float from the threshold up to infinity, either sign: the library's
-// tanh is exactly +-1 there, so the rule may take it as such without the call.
-TEST(LdpcTanhRule, LibraryTanhIsOneFromTheThresholdOn)
+// The distance of `got` from the exact `want` in units of the last place of
+// the float nearest `want` (the smallest denormal's below the normal range).
+double ulpsFrom(float got, double want)
 {
-    const std::uint32_t from = std::bit_cast<std::uint32_t>(ldpc::kTanhIsOne);
-    const std::uint32_t to = std::bit_cast<std::uint32_t>(std::numeric_limits<float>::infinity());
-    // About 10^9 arguments of either sign, in four parts side by side.
-    constexpr int kParts = 4;
-    struct Part {
-        std::uint64_t wrong = 0;
-        float firstWrong = 0.0f;
+    const float near = static_cast<float>(want);
+    const float next = std::nextafter(std::fabs(near), INFINITY);
+    return std::fabs(static_cast<double>(got) - want) / (static_cast<double>(next) - std::fabs(near));
+}
+
+// Each function over the whole range the rule uses it on (log: 1 + t of
+// atanh), every 251st positive float (the functions are odd or take positive
+// arguments only), against the double-precision library: the largest error
+// stays within the bound stated for it. A walk of every positive float of
+// their stated ranges gives 1.33, 0.97, 0.83 and 2.85 ulp.
+TEST(LdpcTanhRule, OwnFunctionsStayWithinTheirStatedError)
+{
+    struct Case {
+        const char* name;
+        float (*own)(float);
+        double (*exact)(double);
+        float from, to;
+        double boundUlps;
     };
-    std::array<Part, kParts> parts{};
-    std::vector<std::thread> threads;
-    const std::uint32_t step = (to - from) / kParts + 1;
-    for (int p = 0; p < kParts; ++p) {
-        threads.emplace_back([&parts, p, from, to, step] {
-            const std::uint32_t begin = from + static_cast<std::uint32_t>(p) * step;
-            const std::uint32_t end = std::min<std::uint64_t>(std::uint64_t{begin} + step - 1, to);
-            for (std::uint32_t u = begin; u <= end; ++u) {
-                const float x = std::bit_cast<float>(u);
-                if (std::tanh(x) != 1.0f || std::tanh(-x) != -1.0f) {
-                    if (parts[p].wrong++ == 0) parts[p].firstWrong = x;
-                }
+    const Case cases[] = {
+        {"tanh", tanhOf, [](double x) { return std::tanh(x); }, 0.0f, hyperbolic::kTanhIsOne, 1.5},
+        {"exp", expOf, [](double x) { return std::exp(x); }, 0.0f, 2.0f * hyperbolic::kTanhIsOne, 1.0},
+        {"log", logOf, [](double x) { return std::log(x); }, 1.0f, 0x1p26f, 1.0},
+        {"atanh", atanhOf, [](double x) { return std::atanh(x); }, 0.0f, std::nextafter(1.0f, 0.0f), 3.0},
+    };
+    for (const Case& c : cases) {
+        double worst = 0.0;
+        float worstAt = 0.0f;
+        const std::uint32_t to = std::bit_cast<std::uint32_t>(c.to);
+        for (std::uint32_t u = std::bit_cast<std::uint32_t>(c.from); u <= to; u += 251) {
+            const float x = std::bit_cast<float>(u);
+            const double e = ulpsFrom(c.own(x), c.exact(static_cast<double>(x)));
+            if (e > worst) {
+                worst = e;
+                worstAt = x;
             }
-        });
+        }
+        EXPECT_LE(worst, c.boundUlps) << c.name << " at " << worstAt;
     }
-    for (std::thread& t : threads) t.join();
-    for (const Part& part : parts) EXPECT_EQ(part.wrong, 0u) << "first at " << part.firstWrong;
-    // The threshold sits in the float range where the library reaches 1 (near 9.01).
-    EXPECT_LT(std::tanh(8.9f), 1.0f);
+}
+
+// The special values: odd functions keep the sign of zero, tanh is exactly
+// +-1 from the threshold on and below 1 just under it, atanh is infinite at
+// +-1 and NaN beyond, NaN stays NaN everywhere.
+TEST(LdpcTanhRule, OwnFunctionsSpecialValues)
+{
+    const float t = hyperbolic::kTanhIsOne;
+    struct Case {
+        const char* name;
+        float (*f)(float);
+        float x;
+        float expected;  // NaN: a NaN is expected
+    };
+    const Case cases[] = {
+        {"tanh", tanhOf, 0.0f, 0.0f},
+        {"tanh", tanhOf, -0.0f, -0.0f},
+        {"tanh", tanhOf, 1e-45f, 1e-45f},
+        {"tanh", tanhOf, t, 1.0f},
+        {"tanh", tanhOf, -t, -1.0f},
+        {"tanh", tanhOf, std::nextafter(t, 0.0f), std::nextafter(1.0f, 0.0f)},
+        {"tanh", tanhOf, 1e30f, 1.0f},
+        {"tanh", tanhOf, INFINITY, 1.0f},
+        {"tanh", tanhOf, -INFINITY, -1.0f},
+        {"tanh", tanhOf, NAN, NAN},
+        {"atanh", atanhOf, 1.0f, INFINITY},
+        {"atanh", atanhOf, -1.0f, -INFINITY},
+        {"atanh", atanhOf, 1.5f, NAN},
+        {"atanh", atanhOf, -std::nextafter(1.0f, 2.0f), NAN},
+        {"atanh", atanhOf, INFINITY, NAN},
+        {"atanh", atanhOf, NAN, NAN},
+        {"atanh", atanhOf, 1e-9f, 1e-9f},
+        {"atanh", atanhOf, 0.0f, 0.0f},
+        {"atanh", atanhOf, -0.0f, -0.0f},
+        {"atanh", atanhOf, 0.5f, 0x1.193ea8p-1f},
+        {"log", logOf, 1.0f, 0.0f},
+        {"log", logOf, INFINITY, INFINITY},
+        {"log", logOf, NAN, NAN},
+    };
+    for (const Case& c : cases) {
+        const float got = c.f(c.x);
+        if (std::isnan(c.expected)) {
+            EXPECT_TRUE(std::isnan(got)) << c.name << "(" << c.x << ") = " << got;
+        } else {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(c.expected))
+                << c.name << "(" << c.x << ") = " << got;
+        }
+    }
+    // A product of exactly +-1 gives the saturated message, never an infinite one.
+    EXPECT_EQ(ldpc::tanhRuleMessage(1.0f), 38.14f);
+    EXPECT_EQ(ldpc::tanhRuleMessage(-1.0f), -38.14f);
 }
 
 // Layers of every mix: saturated edges (at, just above and below the
