@@ -1,5 +1,6 @@
 #include "baseband/numeric/scalar_math.h"
 
+#include "baseband/numeric/float_hyperbolic.h"
 #include "baseband/numeric/label_format.h"
 
 #include <bit>
@@ -271,34 +272,9 @@ namespace scalar {
 float b_atan2(float y, float x) { return atan2_special(y, x); }
 double b_atan2(double y, double x) { return atan2_special(y, x); }
 
-void b_atanh(float* x)
-{
-    const float value = *x;
-    const bool negative = std::signbit(value);
-    const float a = std::fabs(value);
-    float result;
-    if (a > 1.0F) {
-        result = std::numeric_limits<float>::quiet_NaN();
-    } else if (a < 0.5F) {
-        const float twice = a + a;
-        const float t = twice + (a / (1.0F - a)) * twice;
-        if (t < 1.1920929E-7F) {
-            result = t / 2.0F;
-        } else {
-            result = (std::log(1.0F + t) * (t / ((1.0F + t) - 1.0F))) / 2.0F;
-        }
-    } else if (a == 1.0F) {
-        result = std::numeric_limits<float>::infinity();
-    } else {
-        const float t = (a + a) / (1.0F - a);
-        if (t > 8388608.0F || std::isnan(t)) {
-            result = std::log(1.0F + t) / 2.0F;
-        } else {
-            result = (std::log(1.0F + t) * (t / ((1.0F + t) - 1.0F))) / 2.0F;
-        }
-    }
-    *x = negative ? -result : result;
-}
+// The project's own atanh, the same bits on every processor (it is the one the LDPC decoder's
+// vector kernels evaluate lane by lane).
+void b_atanh(float* x) { *x = ZD::numeric::hyperbolic::atanhOf<ZD::numeric::hyperbolic::FloatOps>(*x); }
 
 }  // namespace scalar
 }  // namespace coder::internal

@@ -4,18 +4,20 @@
 #include <cmath>
 
 #include "baseband/fec/ldpc/ldpc_decoders.h"
+#include "baseband/numeric/float_hyperbolic.h"
 
 namespace ZD::comm::internal::ldpc {
 namespace {
 
 constexpr float kSaturatedMessage = 38.14f;
 
-// 2 atanh(v) in the form logf((v + 1) / (1 - v)), saturated at exactly +-1.
+// 2 atanh(v) in the form log((v + 1) / (1 - v)), saturated at exactly +-1; tanh and log are the
+// project's own, the same bits on every processor.
 inline float checkMessage(float v)
 {
     if (v == 1.0f) return kSaturatedMessage;
     if (v == -1.0f) return -kSaturatedMessage;
-    return std::log((v + 1.0f) / (1.0f - v));
+    return numeric::hyperbolic::logOf<numeric::hyperbolic::FloatOps>((v + 1.0f) / (1.0f - v));
 }
 
 }  // namespace
@@ -45,7 +47,7 @@ double floodingBP(const float* channel, float* posterior, int maxIterations, con
                 // A message whose half rounds to zero counts as zero (its tanh is 0).
                 const float half = 0.5f * toCheck[e];
                 if (half != 0.0f || std::isnan(half)) {
-                    const float th = std::tanh(half);
+                    const float th = numeric::hyperbolic::tanhOf<numeric::hyperbolic::FloatOps>(half);
                     toCheck[e] = th;
                     product *= th;
                 } else {
