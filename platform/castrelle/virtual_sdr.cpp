@@ -182,8 +182,9 @@ void VirtualSDR::stopRxService() {
         rxQueue.clear();
     }
     rxQueueCondition.notify_all();
-    // A handle that stops its own front end cannot wait for its own thread.
-    if (rxThread.get_id() == std::this_thread::get_id())
+    // A handle that stops its own front end cannot wait for its own thread,
+    // nor for the receive thread that waits for the lane it runs on.
+    if (rxThread.get_id() == std::this_thread::get_id() || RxDecodingLanes::onLaneOf(this))
         rxThread.detach();
     else if (rxThread.joinable())
         rxThread.join();
@@ -269,6 +270,16 @@ void VirtualSDR::deliverFrameRecord(const VirtualTransmission& transmission) {
 void VirtualSDR::receiveLoop() {
     const std::string threadName = ("vrx-" + getReferredInterfaceName()).substr(0, 15);
     pthread_setname_np(pthread_self(), threadName.c_str());
+    // The lanes end with the loop: the blocks they hold are dropped, as the queue is.
+    struct LanesEnd {
+        std::unique_ptr<RxDecodingLanes>& lanes;
+        ~LanesEnd() { lanes.reset(); }
+    } lanesEnd{rxLanes};
+    if (rxResetDecoders.size() > 1)
+        rxLanes = std::make_unique<RxDecodingLanes>(
+            static_cast<uint8_t>(rxResetDecoders.size()), this,
+            [this](uint8_t lane, HeardBlock& block) { decodeBlock(lane, block); },
+            [this](HeardBlock& block) { deliverBlock(block); });
     if (rxReplay) replayLoop(*rxReplay);
     while (true) {
         std::shared_ptr<const VirtualTransmission> transmission;
