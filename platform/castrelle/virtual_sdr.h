@@ -225,5 +225,7 @@ private:
     std::condition_variable rxQueueCondition;
     std::deque<std::shared_ptr<const VirtualTransmission>> rxQueue;
     bool rxThreadStopping = false;
+    bool rxLoopRunning = false;  // from a start until its receive loop has ended
+    std::condition_variable rxLoopEnded;
     std::thread rxThread;
 };

@@ -5,6 +5,8 @@
 // written out: HT carries 56 tones at 20 MHz.
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "waveform_nic.h"
 
 namespace {
@@ -57,6 +59,41 @@ TEST(DecodingLanes, EveryFrameArrivesOnceInOrderWithItsMPDU) {
             }
         }
         EXPECT_EQ(receiver.radio->getDecodingErrorCount(), 0U);
+    }
+}
+
+// A handler on the thread that hands frames on (the receive thread, or a
+// decoding thread) that stops its own radio's receive service returns from the
+// stop, and the service starts again at once and receives.
+TEST(DecodingLanes, HandlerThatStopsItsOwnRadioLetsItStartAgain) {
+    int next = 780;
+    for (const uint8_t decodingThreads : {1, 2}) {
+        SCOPED_TRACE(std::to_string(decodingThreads) + " decoding threads");
+        WaveformNIC sender("virtualsdr" + std::to_string(next++), 5520e6);
+        WaveformNIC receiver("virtualsdr" + std::to_string(next++), 5520e6);
+        const auto radio = receiver.radio;
+        radio->stopRxService();
+        radio->setNumRxDecodingThreads(decodingThreads);
+        auto stopped = std::make_shared<std::promise<void>>();
+        auto once = std::make_shared<std::once_flag>();
+        radio->registerRxHandle([radio, stopped, once](const ModularZuvevuriruRxFrame&) {
+            std::call_once(*once, [&] {
+                radio->stopRxService();
+                stopped->set_value();
+            });
+        });
+        radio->startRxService();
+        auto frame = taskFrame(120, 0, 40);
+        frame.txParameters = sender.nic->getUserSpecifiedTxParameters();
+        for (int k = 0; k < 3; ++k) sender.nic->transmitZuvevuriruFrame(frame);
+        ASSERT_EQ(stopped->get_future().wait_for(10s), std::future_status::ready);
+
+        auto again = std::make_shared<ReceivedFrames>();
+        radio->registerRxHandle([again](const ModularZuvevuriruRxFrame& rx) { again->add(rx); });
+        radio->startRxService();
+        sender.nic->transmitZuvevuriruFrame(frame);
+        ASSERT_TRUE(again->waitForCount(1, 10s));
+        EXPECT_EQ(again->snapshot().front().mpdus.front(), frame.toBuffer().front());
     }
 }
 
