@@ -11,6 +11,8 @@
 // EHT SU MCS 11, 4000 octets at 160 MHz (both with LDPC).
 #include <benchmark/benchmark.h>
 
+#include <fmt/format.h>
+
 #include <atomic>
 
 #include "counted_allocations.h"
@@ -45,6 +47,7 @@ void busyChannel(benchmark::State& state, const Channel& c, int radios) {
     const auto sender = radio("virtualsdr" + std::to_string(radios), c);
     const auto receiver = radio("virtualsdr" + std::to_string(radios + 1), c);
     receiver->setNumRxDecodingThreads(decodingThreads);
+    receiver->setNoiseSeed(11);
     auto counter = std::make_shared<Counter>();
     // The handler runs on one thread at a time; the counter's lock publishes these.
     auto firstIndex = std::make_shared<std::atomic<int64_t>>(-1);
@@ -77,13 +80,19 @@ void busyChannel(benchmark::State& state, const Channel& c, int radios) {
     uint64_t sent = 0;
     const auto sendRun = [&] {
         if (sender->transmitFramesInBatch(batch, kRun) == 0) sent += kRun;
-        return counter->waitFor(sent);
+        if (counter->waitFor(sent)) return true;
+        const std::string lost = fmt::format("{} of {} PPDUs were handed on ({} dropped, {} decoding errors)",
+                                             counter->countAndCpuNs().first, sent,
+                                             receiver->getDroppedTransmissionCount(),
+                                             receiver->getDecodingErrorCount());
+        state.SkipWithError(lost.c_str());
+        return false;
     };
-    if (!sendRun()) state.SkipWithError("PPDUs were lost");
+    sendRun();
     const uint64_t warmCount = counter->countAndCpuNs().first;
     const long long warmAllocations = counted_allocations::count.load();
     for (auto _ : state) {
-        if (!sendRun()) state.SkipWithError("PPDUs were lost");
+        if (!sendRun()) break;
     }
     const uint64_t count = counter->countAndCpuNs().first;
     const long long allocations = counted_allocations::count.load() - warmAllocations;
