@@ -1,57 +1,21 @@
 // Frames per second through the virtual medium with the baseband in the loop:
 // HT MCS 7, 1500-octet frames at 20 MHz from one radio to another, each frame
-// a waveform on the medium that the receiving radio's one receive thread
-// decodes into a received frame. The transmit side runs on the benchmark's
-// thread; the figure is the pace of the two together, per receive thread. The
-// receive thread's own processor time per frame is reported beside it: on a
-// loaded machine it moves far less than the pace does.
+// a waveform on the medium that the receiving radio decodes into a received
+// frame, on its receive thread (argument 1) or on that many decoding threads.
+// The transmit side runs on the benchmark's thread; the figure is the pace of
+// the two together. With one decoding thread the receive thread's own
+// processor time per frame is reported beside it: on a loaded machine it moves
+// far less than the pace does.
 #include <benchmark/benchmark.h>
-#include <time.h>
-
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 
 #include "frame/payload_segment.h"
+#include "nic_received_counter.h"
 #include "platform/castrelle/front_end_factory.h"
 #include "platform/castrelle/virtual_sdr.h"
 
 namespace {
 
-// Frames received, and the receive thread's processor time when the last came
-// in. The waiting thread is woken only once the count it waits for is reached,
-// so that the receive thread does not pay for a wake-up per frame.
-class Counter {
-public:
-    void add() {
-        timespec cpu{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
-        bool reached = false;
-        {
-            std::lock_guard lock(mutex);
-            ++count;
-            cpuNs = static_cast<uint64_t>(cpu.tv_sec) * 1000000000ULL + static_cast<uint64_t>(cpu.tv_nsec);
-            reached = count >= awaited;
-        }
-        if (reached) condition.notify_all();
-    }
-    bool waitFor(uint64_t n) {
-        std::unique_lock lock(mutex);
-        awaited = n;
-        return condition.wait_for(lock, std::chrono::seconds(30), [&] { return count >= n; });
-    }
-    std::pair<uint64_t, uint64_t> countAndCpuNs() {
-        std::lock_guard lock(mutex);
-        return {count, cpuNs};
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable condition;
-    uint64_t count = 0;
-    uint64_t awaited = 0;
-    uint64_t cpuNs = 0;
-};
+using bench_support::Counter;
 
 std::shared_ptr<VirtualSDR> radio(const std::string& name) {
     auto sdr = std::dynamic_pointer_cast<VirtualSDR>(FrontEndFactory::getFrontEndInstance(name));
@@ -62,6 +26,8 @@ std::shared_ptr<VirtualSDR> radio(const std::string& name) {
 void BM_HTMCS7Frames(benchmark::State& state) {
     const auto sender = radio("virtualsdr900");
     const auto receiver = radio("virtualsdr901");
+    const auto decodingThreads = static_cast<uint8_t>(state.range(0));
+    receiver->setNumRxDecodingThreads(decodingThreads);
     auto counter = std::make_shared<Counter>();
     receiver->registerRxHandle([counter](const ModularZuvevuriruRxFrame&) { counter->add(); });
     sender->startTxService();
@@ -90,13 +56,13 @@ void BM_HTMCS7Frames(benchmark::State& state) {
     }
     const auto [lastCount, lastCpuNs] = counter->countAndCpuNs();
     state.SetItemsProcessed(static_cast<int64_t>(lastCount - firstCount));
-    if (lastCount > firstCount)
+    if (lastCount > firstCount && decodingThreads == 1)
         state.counters["Rx CPU us/frame"] = 1e-3 * static_cast<double>(lastCpuNs - firstCpuNs) /
                                             static_cast<double>(lastCount - firstCount);
     state.counters["MPDU octets"] = static_cast<double>(frame.toBuffer().front().size());
     receiver->stopRxService();
     sender->stopTxService();
 }
-BENCHMARK(BM_HTMCS7Frames)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HTMCS7Frames)->Arg(1)->Arg(2)->Arg(4)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -66,8 +66,9 @@ RxSBasic summaryOf(const BasebandRxDecodingResult& r, std::size_t user, const Vi
     return basic;
 }
 
+// The CSI takes over `values` and `tones` when they fit the dimensions.
 std::shared_ptr<CSI> csiOf(const BasebandRxDecodingResult& r, const std::array<std::uint16_t, 4>& dims,
-                           const std::vector<std::complex<float>>& values, const std::vector<std::int16_t>& tones,
+                           std::vector<std::complex<float>>&& values, std::vector<std::int16_t>&& tones,
                            const VirtualReception& reception) {
     // Dimensions beyond the array's own read as 0: they are single.
     std::array<uint16_t, 4> shape = dims;
@@ -87,8 +88,9 @@ std::shared_ptr<CSI> csiOf(const BasebandRxDecodingResult& r, const std::array<s
     csi->numTx = static_cast<uint8_t>(shape[1]);
     csi->numRx = static_cast<uint8_t>(shape[2]);
     csi->numCSI = shape[3];
-    csi->subcarrierIndices = tones;
-    csi->CSIArray = SignalMatrix<std::complex<float>>(values, std::vector<int64_t>{shape[0], shape[1], shape[2], shape[3]},
+    csi->subcarrierIndices = std::move(tones);
+    csi->CSIArray = SignalMatrix<std::complex<float>>(std::move(values),
+                                                      std::vector<int64_t>{shape[0], shape[1], shape[2], shape[3]},
                                                       SignalMatrixStorageMajority::ColumnMajor);
     return csi;
 }
@@ -157,7 +159,8 @@ std::vector<ModularZuvevuriruRxFrame> decodedRxFrames(BasebandRxDecodingResult&&
         return frames;
     // The PPDU's legacy CSI and raw signal, built once and shared by the users' records.
     std::shared_ptr<CSISegment> legacyCSI;
-    if (auto legacy = csiOf(r, r.legacyCSIDims, r.legacyCSI, r.legacyCSISubcarrierIndices, reception)) {
+    if (auto legacy = csiOf(r, r.legacyCSIDims, std::move(r.legacyCSI), std::move(r.legacyCSISubcarrierIndices),
+                            reception)) {
         legacy->packetFormat = PacketFormatEnum::PacketFormat_NonHT;
         legacyCSI = std::make_shared<CSISegment>(legacy);
         legacyCSI->segmentName = "LegacyCSI";
@@ -186,7 +189,8 @@ std::vector<ModularZuvevuriruRxFrame> decodedRxFrames(BasebandRxDecodingResult&&
         }
         frame->rxSBasicSegment = std::make_shared<RxSBasicSegment>(summaryOf(r, user, reception));
         if (user < r.csi.size() && user < r.csiDims.size() && user < r.csiSubcarrierIndices.size()) {
-            if (auto csi = csiOf(r, r.csiDims[user], r.csi[user], r.csiSubcarrierIndices[user], reception))
+            if (auto csi = csiOf(r, r.csiDims[user], std::move(r.csi[user]), std::move(r.csiSubcarrierIndices[user]),
+                                 reception))
                 frame->csiSegment = std::make_shared<CSISegment>(csi);
         }
         frame->legacyCSISegment = legacyCSI;

@@ -23,6 +23,6 @@ BasebandRxDecodingParameters basebandRxParameters(const VirtualSDRSettings& radi
 // chain count), CSI and legacy CSI, the SDR extra information, the baseband
 // signal when the result carries it, and the user's MPDUs. Each record is what
 // its own stored form reads back as; the stored forms are written into buffers
-// from `buffers`. The result's raw signal moves into the records.
+// from `buffers`. The result's raw signal and CSI move into the records.
 std::vector<ModularZuvevuriruRxFrame> decodedRxFrames(BasebandRxDecodingResult&& result,
                                                       const VirtualReception& reception, RxRecordBuffers& buffers);

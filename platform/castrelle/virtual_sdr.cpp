@@ -18,6 +18,9 @@ using namespace virtual_sdr;
 
 namespace {
 
+// The radio whose receive loop runs on the calling thread, if any.
+thread_local const VirtualSDR* receiveThreadOwner = nullptr;
+
 std::string describe(double v) { return fmt::format("{}", v); }
 std::string describe(bool v) { return v ? "true" : "false"; }
 std::string describe(uint8_t v) { return std::to_string(v); }
@@ -63,6 +66,11 @@ VirtualSDR::~VirtualSDR() {
     }
     rxQueueCondition.notify_all();
     if (rxThread.joinable()) rxThread.join();
+    // A receive thread stopped from inside it ends on its own; it uses the radio until then.
+    if (receiveThreadOwner != this && !RxDecodingLanes::onLaneOf(this)) {
+        std::unique_lock lock(rxQueueMutex);
+        rxLoopEnded.wait(lock, [this] { return !rxLoopRunning; });
+    }
 }
 
 template <typename... Args>
@@ -161,8 +169,14 @@ void VirtualSDR::startRxService() {
     std::lock_guard serviceLock(rxServiceMutex);
     if (rxStarted) return;
     {
-        std::lock_guard lock(rxQueueMutex);
+        // A receive thread that a handler stopped from inside it may still be
+        // ending; the new one starts when it has. From that very thread the
+        // start cannot wait.
+        std::unique_lock lock(rxQueueMutex);
+        if (receiveThreadOwner != this && !RxDecodingLanes::onLaneOf(this))
+            rxLoopEnded.wait(lock, [this] { return !rxLoopRunning; });
         rxThreadStopping = false;
+        rxLoopRunning = true;
     }
     rxPaused = false;
     prepareReceiveInput();
@@ -182,8 +196,9 @@ void VirtualSDR::stopRxService() {
         rxQueue.clear();
     }
     rxQueueCondition.notify_all();
-    // A handle that stops its own front end cannot wait for its own thread.
-    if (rxThread.get_id() == std::this_thread::get_id())
+    // A handle that stops its own front end cannot wait for its own thread,
+    // nor for the receive thread that waits for the lane it runs on.
+    if (receiveThreadOwner == this || RxDecodingLanes::onLaneOf(this))
         rxThread.detach();
     else if (rxThread.joinable())
         rxThread.join();
@@ -269,6 +284,25 @@ void VirtualSDR::deliverFrameRecord(const VirtualTransmission& transmission) {
 void VirtualSDR::receiveLoop() {
     const std::string threadName = ("vrx-" + getReferredInterfaceName()).substr(0, 15);
     pthread_setname_np(pthread_self(), threadName.c_str());
+    receiveThreadOwner = this;
+    // The loop has ended once its lanes have; the blocks they hold are
+    // dropped, as the queue is.
+    struct LoopEnd {
+        VirtualSDR& radio;
+        ~LoopEnd() {
+            radio.rxLanes.reset();
+            {
+                std::lock_guard lock(radio.rxQueueMutex);
+                radio.rxLoopRunning = false;
+            }
+            radio.rxLoopEnded.notify_all();
+        }
+    } loopEnd{*this};
+    if (rxResetDecoders.size() > 1)
+        rxLanes = std::make_unique<RxDecodingLanes>(
+            static_cast<uint8_t>(rxResetDecoders.size()), this,
+            [this](uint8_t lane, HeardBlock& block) { decodeBlock(lane, block); },
+            [this](HeardBlock& block) { deliverBlock(block); });
     if (rxReplay) replayLoop(*rxReplay);
     while (true) {
         std::shared_ptr<const VirtualTransmission> transmission;

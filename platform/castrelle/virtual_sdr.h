@@ -18,7 +18,7 @@
 #include "platform/castrelle/abstract_sdr_front_end.h"
 #include "platform/castrelle/virtual_medium.h"
 #include "platform/castrelle/virtual_rx_frame_builder.h"
-#include "platform/castrelle/virtual_rx_record_buffers.h"
+#include "platform/castrelle/virtual_rx_lanes.h"
 #include "platform/castrelle/virtual_sdr_hardware.h"
 #include "platform/castrelle/virtual_sdr_settings.h"
 
@@ -29,8 +29,9 @@ class BasebandWrapper;
 // goes onto the process-wide virtual medium at the Tx carrier frequency; while
 // its receive service runs the radio hears every transmission on its Rx carrier
 // frequency (its own included), adds its seeded noise floor and decodes the
-// samples on its one receive thread with its own decoding instance, delivering
-// a received frame per decoded PPDU. Signals can be recorded to and replayed
+// samples, delivering a received frame per decoded PPDU: on its receive thread
+// with one decoding instance, or, with more decoding threads set, on that many
+// lanes with an instance each, delivering in the order the air carried them. Signals can be recorded to and replayed
 // from signal files. Every setter stores its value and is recorded, in order,
 // in a call log.
 class VirtualSDR : public AbstractSDRFrontEnd,
@@ -158,7 +159,9 @@ private:
     void receiveLoop();
     void replayLoop(const SignalFileContent& file);
     void hearSamples(const std::complex<int16_t>* samples, std::size_t numSamples, uint8_t numAntennas);
-    void decodeBlock(const std::vector<std::complex<int16_t>>& block, std::size_t numSamples, uint8_t numRx);
+    // Fills the block's frames on decoding instance `lane`.
+    void decodeBlock(uint8_t lane, HeardBlock& block);
+    void deliverBlock(HeardBlock& block);
     void deliverFrameRecord(const VirtualTransmission& transmission);
     VirtualReception currentReception();
     bool passesAddressFilters(const std::vector<std::vector<uint8_t>>& mpdus) const;
@@ -181,7 +184,7 @@ private:
     std::atomic<MediumCarriage> carriage{MediumCarriage::Waveforms};
     std::atomic<uint64_t> refusedFrames{0};
     std::atomic<uint64_t> decodingErrors{0};
-    std::shared_ptr<BasebandWrapper> baseband;  // one transmit engine, one decoding instance
+    std::shared_ptr<BasebandWrapper> baseband;  // one transmit engine, a decoding instance per lane
 
     std::mutex dumpMutex;  // guards both recordings
     std::unique_ptr<SignalFileWriter> txDump;
@@ -198,9 +201,11 @@ private:
     std::mutex noiseMutex;  // a new seed may come from any thread
     // Receive thread only, but for the start-up values set by startRxService.
     int64_t rxSampleCounter = 0;
-    std::vector<std::complex<int16_t>> rxBlock;  // what the chains hear, reused from block to block
-    RxRecordBuffers rxRecordBuffers;              // the memory of delivered records, for the next ones
-    bool rxResetDecoder = true;
+    HeardBlock rxHeard;                      // what the chains hear, decoded on this thread
+    std::unique_ptr<RxDecodingLanes> rxLanes;  // the lanes, with more than one decoding thread
+    // Per decoding instance, whether its next block restarts its stream; each
+    // entry is its lane's alone while the receive service runs.
+    std::vector<char> rxResetDecoders;
     std::shared_ptr<const SignalFileContent> rxReplay;  // set while the receive thread is stopped
     std::string rxReplayPath;                            // the file of rxReplay, for messages
 
@@ -220,5 +225,7 @@ private:
     std::condition_variable rxQueueCondition;
     std::deque<std::shared_ptr<const VirtualTransmission>> rxQueue;
     bool rxThreadStopping = false;
+    bool rxLoopRunning = false;  // from a start until its receive loop has ended
+    std::condition_variable rxLoopEnded;
     std::thread rxThread;
 };

@@ -116,7 +116,9 @@ void VirtualSDR::recordTransmission(const VirtualTransmission& transmission) {
 void VirtualSDR::prepareReceiveInput() {
     rxServiceStart = std::chrono::steady_clock::now();
     rxSampleCounter = 0;
-    rxResetDecoder = true;
+    const uint8_t decoders = std::max<uint8_t>(1, getSettings().numRxDecodingThreads);
+    baseband->setNumDecodingInstances(decoders);
+    rxResetDecoders.assign(decoders, 1);
     rxReplay.reset();
     if (rxSignalReplayFilePath) {
         rxReplayPath = *rxSignalReplayFilePath;
@@ -152,7 +154,15 @@ void VirtualSDR::hearSamples(const std::complex<int16_t>* samples, std::size_t n
     const auto hears = [numRx, numAntennas](std::size_t r, std::size_t t) {
         return numRx > numAntennas ? r % numAntennas == t : t % numRx == r;
     };
-    auto& block = rxBlock;
+    HeardBlock* heard = &rxHeard;
+    if (rxLanes) {
+        heard = rxLanes->claim([this] {
+            std::lock_guard lock(rxQueueMutex);
+            return rxThreadStopping;
+        });
+        if (!heard) return;
+    }
+    auto& block = heard->samples;
     block.resize(total * numRx);
     {
         std::lock_guard lock(noiseMutex);
@@ -191,39 +201,55 @@ void VirtualSDR::hearSamples(const std::complex<int16_t>* samples, std::size_t n
             return;  // a recording radio does not decode
         }
     }
-    decodeBlock(block, total, static_cast<uint8_t>(numRx));
-    rxSampleCounter += static_cast<int64_t>(total);
-}
-
-void VirtualSDR::decodeBlock(const std::vector<std::complex<int16_t>>& block, std::size_t numSamples, uint8_t numRx) {
     const bool noIQ = GlobalPreference::getRuntimeTransientInstance()->getBoolOptional("no-iq").value_or(false);
-    BasebandRxDecodingParameters parameters;
     {
         std::lock_guard lock(stateMutex);
-        parameters = basebandRxParameters(settings, 0, !noIQ);
+        heard->parameters = basebandRxParameters(settings, 0, !noIQ);
     }
-    parameters.firstSampleHardwareIndex = rxSampleCounter;
-    parameters.firstSampleHardwareTime = double(rxSampleCounter) / parameters.samplingRate;
-    parameters.resetDecoderState = rxResetDecoder ? 1 : 0;
-    rxResetDecoder = false;
-    std::vector<std::shared_ptr<BasebandRxDecodingResult>> results;
+    heard->numSamples = total;
+    heard->numRx = static_cast<uint8_t>(numRx);
+    heard->parameters.firstSampleHardwareIndex = rxSampleCounter;
+    heard->parameters.firstSampleHardwareTime = double(rxSampleCounter) / heard->parameters.samplingRate;
+    rxSampleCounter += static_cast<int64_t>(total);
+    if (rxLanes) {
+        rxLanes->submit();
+    } else {
+        decodeBlock(0, *heard);
+        deliverBlock(*heard);
+    }
+}
+
+void VirtualSDR::decodeBlock(uint8_t lane, HeardBlock& block) {
+    BasebandRxDecodingParameters& parameters = block.parameters;
+    parameters.rxDecoderId = lane;
+    parameters.resetDecoderState = rxResetDecoders[lane];
+    rxResetDecoders[lane] = 0;
+    block.frames.clear();
     try {
-        results = baseband->basebandSignal2Frame(block.data(), static_cast<uint32_t>(numSamples), numRx, parameters);
+        const auto results = baseband->basebandSignal2Frame(block.samples.data(), static_cast<uint32_t>(block.numSamples),
+                                                            block.numRx, parameters);
+        const auto reception = currentReception();
+        for (const auto& result : results) {
+            if (!result) continue;
+            for (auto& frame : decodedRxFrames(std::move(*result), reception, block.recordBuffers))
+                block.frames.push_back(std::move(frame));
+        }
     } catch (const std::exception& error) {
         // The stream goes on from a fresh decoder state.
         ++decodingErrors;
-        rxResetDecoder = true;
+        rxResetDecoders[lane] = 1;
+        for (auto& frame : block.frames) block.recordBuffers.giveBack(std::move(frame.rawBuffer));
+        block.frames.clear();
         logFrontEndError(getReferredInterfaceName(), std::string("decoding error, samples skipped: ") + error.what());
-        return;
     }
-    const auto reception = currentReception();
-    for (const auto& result : results) {
-        if (!result) continue;
-        for (auto& frame : decodedRxFrames(std::move(*result), reception, rxRecordBuffers)) {
-            deliver(frame);
-            rxRecordBuffers.giveBack(std::move(frame.rawBuffer));
-        }
+}
+
+void VirtualSDR::deliverBlock(HeardBlock& block) {
+    for (auto& frame : block.frames) {
+        deliver(frame);
+        block.recordBuffers.giveBack(std::move(frame.rawBuffer));
     }
+    block.frames.clear();
 }
 
 // The file's bursts at the times they were recorded, relative to the first. A
