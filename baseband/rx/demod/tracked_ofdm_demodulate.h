@@ -1,9 +1,13 @@
 // OFDM demodulation of a data field with pilot phase tracking. Symbol by
 // symbol, the received pilots are compared with the pilots the channel
-// estimate predicts; a least-squares line through the unwrapped phase
-// differences over the subcarrier index gives the symbol's common phase
+// estimate predicts; a least-squares line through the phase differences over
+// the subcarrier index, each pilot weighted by the power the channel estimate
+// gives it (summed over the antennas), gives the symbol's common phase
 // (intercept) and the timing ramp (slope), and every subcarrier is rotated
-// back by that line. A slope of at least 0.9 of one sample's ramp (2 pi / N)
+// back by that line. The phases are read relative to the previous symbol's
+// ramp, so that a pilot in a notch cannot wrap the others; where the weights
+// fix no line (no channel power) the phases are unwrapped across the pilots
+// and fitted without weights. A slope of at least 0.9 of one sample's ramp (2 pi / N)
 // moves the FFT window of every later symbol by one sample. The window never
 // moves past the end of the block: when the last symbol's window would leave
 // it, shifting towards the end stops there; rows beyond the block (a block
@@ -47,6 +51,8 @@ struct TrackedDemodWorkspace {
     coder::array<creal32_T, 3> expected;      // Nsp x Nsym x Nr
     coder::array<float, 1> pilotPhase;        // Nsp
     coder::array<double, 1> pilotFreq;        // Nsp
+    std::vector<float> pilotWeight;           // Nsp, the channel power at each pilot
+    std::vector<creal32_T> pilotCorrelation;  // Nsp, received times predicted conjugate
     std::vector<float> lineSlope, lineIntercept;
     std::vector<float> angles;                // Nocc x Nsym, the derotation's
     std::vector<creal32_T> turns;             // their cosines and sines
