@@ -337,7 +337,11 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
             }
         }
     }
-    return count > 0 ? power / static_cast<float>(count) : std::numeric_limits<float>::quiet_NaN();
+    // Each symbol's line takes two of the 2 Nsp Nr real dimensions of its
+    // pilot errors: the error left is scaled back to the noise's.
+    const int perSymbol = numPilots * numAntennas;
+    const float fitted = perSymbol > 1 ? static_cast<float>(perSymbol) / static_cast<float>(perSymbol - 1) : 1.0F;
+    return count > 0 ? fitted * (power / static_cast<float>(count)) : std::numeric_limits<float>::quiet_NaN();
 }
 
 }  // namespace ZD::wlan::internal

@@ -16,9 +16,12 @@
 // Outputs: the corrected occupied subcarriers (Nocc x Nsym x Nr) and pilots
 // (Nsp x Nsym x Nr), per symbol the phase by which the received pilots lead
 // the predicted ones at subcarrier 0 and the slope of that lead in radians per
-// subcarrier, and as result the mean squared pilot error left after the
-// correction (the pilots predicted divided by the mean reference magnitude),
-// NaN when there is no symbol.
+// subcarrier, and as result the noise variance the pilots show: the mean
+// squared pilot error left after the correction (the pilots predicted divided
+// by the mean reference magnitude), times M / (M - 1) for the two parameters
+// each symbol's line takes from its M = Nsp Nr pilot values; NaN when there is
+// no symbol. The soft values of the data field take it as their noise: left
+// unscaled, it put them 4/3 too confident with four pilots.
 //
 // Refused with std::invalid_argument, before anything is read: FFT bins or
 // pilot positions outside the FFT or the occupied list, rotation factors not

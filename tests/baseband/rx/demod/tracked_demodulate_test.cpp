@@ -235,6 +235,25 @@ TEST(TrackedDemodulation, APilotInANotchDoesNotTiltTheLine)
     }
 }
 
+// White noise of a known variance on the samples: the noise the pilots show
+// is that variance in the bins' scale (52/64 of it), within the spread of
+// 1600 pilot values. The error left after each symbol's two-parameter line
+// alone is 3/4 of it with four pilots.
+TEST(TrackedDemodulation, PilotNoiseIsTheNoiseVarianceOfTheBins)
+{
+    ZuvevuriruZedudored engine;
+    const int symbols = 400;
+    const Field f = makeField(symbols, std::vector<double>(symbols, 0.3), std::vector<double>(symbols, 0.01));
+    auto samples = modulate(engine, f);
+    const double sigma = 0.05;
+    std::mt19937 rng(5);
+    std::normal_distribution<double> g(0.0, sigma / std::sqrt(2.0));
+    for (creal_T& v : samples) v = {v.re + g(rng), v.im + g(rng)};
+    const Tracked t = track(engine, f, block(samples, samples.size()));
+    const double binNoise = sigma * sigma * 52.0 / 64.0;
+    EXPECT_NEAR(t.pilotError / binNoise, 1.0, 0.08);
+}
+
 TEST(TrackedDemodulation, FormsAndChannelLayoutsAgree)
 {
     ZuvevuriruZedudored engine;
