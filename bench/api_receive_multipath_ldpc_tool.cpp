@@ -12,8 +12,8 @@
 // data field was never decoded: not found, or lost in the signalling) and
 // the seeds of the PPDUs layered BP lost. Arguments: packets per case (default 1000), SNR in dB
 // (default 15), MCS (default 3), PSDU octets (default 1000), threads
-// (default 3), case name (default all), packet detector ("standard", else
-// the default one).
+// (default 3), case name (default all), packet detector ("fast" selects the
+// fast one, else the default standard detector).
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -73,7 +73,7 @@ struct Settings {
     int octets = 1000;
     int threads = 3;
     std::string only;
-    bool standardDetector = false;
+    bool fastDetector = false;
 };
 
 struct Packet {
@@ -121,7 +121,7 @@ Outcome decode(const std::vector<cf>& x, const Case& c, const Settings& s, std::
     p.samplingRate = c.cbw * 1e6;
     p.firstSampleHardwareIndex = 0;
     p.ldpcDecodingMethod = method;
-    p.useStandardPacketDetector = s.standardDetector ? 1 : 0;
+    if (s.fastDetector) p.useStandardPacketDetector = 0;
     Outcome outcome = Outcome::NoData;
     for (const auto& r : rx.basebandSignal2Frame(x.data(), static_cast<std::uint32_t>(x.size()), 1, p)) {
         if (!r->decodingFinished) continue;
@@ -153,11 +153,18 @@ std::pair<std::size_t, std::size_t> trainingSpan(const Case& c, const Packet& p)
     q.samplingRate = c.cbw * 1e6;
     q.firstSampleHardwareIndex = 0;
     for (const auto& r : rx.basebandSignal2Frame(x.data(), static_cast<std::uint32_t>(x.size()), 1, q)) {
-        if (!r->decodingFinished || r->fieldIndices.size() < 2) continue;
+        if (!r->decodingFinished || r->fieldIndices.empty()) continue;
         const auto start = static_cast<std::size_t>(r->packetStartHardwareIndex);
+        const std::size_t first = static_cast<std::size_t>(r->fieldIndices[0]) - (start - lead);
+        if (c.format == 5) {
+            // EHT SU reports the first sample of each EHT-LTF symbol; the
+            // transmitter's default is the 4x EHT-LTF, 12.8 us + 0.8 us GI.
+            const std::size_t symbol = 272u * c.cbw / 20;
+            return {first, static_cast<std::size_t>(r->fieldIndices.back()) + symbol - (start - lead)};
+        }
+        if (r->fieldIndices.size() < 2) continue;
         const std::size_t rows = r->fieldIndices.size() / 2;
-        return {static_cast<std::size_t>(r->fieldIndices[0]) - (start - lead),
-                static_cast<std::size_t>(r->fieldIndices[2 * rows - 1]) + 1 - (start - lead)};
+        return {first, static_cast<std::size_t>(r->fieldIndices[2 * rows - 1]) + 1 - (start - lead)};
     }
     std::fprintf(stderr, "%s: the noiseless PPDU is not decoded\n", c.name);
     std::exit(2);
@@ -200,7 +207,7 @@ void run(const Case& c, const Settings& s)
     for (int t = 0; t < s.threads; ++t) pool.emplace_back(worker);
     for (std::thread& t : pool) t.join();
     std::printf("%-8s MCS %d, %d octets, %.1f dB, %d PPDUs, %s detector: failures", c.name, s.mcs, s.octets, s.snrDb,
-                s.packets, s.standardDetector ? "standard" : "default");
+                s.packets, s.fastDetector ? "fast" : "standard");
     for (int r = 0; r < kReceiverCount; ++r) {
         std::printf(" | %s %d (%d no data)", kReceivers[r].name, failures[r].load(), noData[r].load());
     }
@@ -222,7 +229,7 @@ int main(int argc, char** argv)
     if (argc > 4) s.octets = std::atoi(argv[4]);
     if (argc > 5) s.threads = std::max(1, std::atoi(argv[5]));
     if (argc > 6) s.only = argv[6] == std::string("all") ? "" : argv[6];
-    if (argc > 7) s.standardDetector = argv[7] == std::string("standard");
+    if (argc > 7) s.fastDetector = argv[7] == std::string("fast");
     for (const Case& c : kCases) {
         if (s.only.empty() || s.only == c.name) run(c, s);
     }

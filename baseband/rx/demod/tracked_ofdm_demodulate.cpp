@@ -74,6 +74,55 @@ void derotate(coder::array<creal32_T, 3>& values, std::span<const double> freq, 
     }
 }
 
+// Least-squares line p[0] f + p[1] through the pilot phases, each pilot
+// weighted by the power the channel gives it: the phase of a pilot in a
+// notch is mostly noise and would otherwise tilt the line for every tone.
+// The phases are taken relative to the ramp `priorSlope` (the slope the
+// previous symbol leaves) and the common phase left after it, so that they
+// are small and need no unwrap across the pilots, which a pilot of any
+// phase in a notch would break for every pilot after it. False when the
+// weights do not fix a line (fewer than two pilots with power, all at one
+// frequency, or a weight that is not finite); the caller then fits without
+// weights.
+bool weightedLineFit(const coder::array<double, 1>& freq, const std::vector<creal32_T>& correlation,
+                     const std::vector<float>& weight, double priorSlope, float p[2])
+{
+    const int pilots = freq.numel();
+    double sw = 0.0, swf = 0.0, swff = 0.0;
+    double cr = 0.0, ci = 0.0;
+    for (int i = 0; i < pilots; ++i) {
+        const double w = weight[static_cast<std::size_t>(i)];
+        if (!std::isfinite(w)) return false;
+        const double f = freq[i];
+        sw += w;
+        swf += w * f;
+        swff += w * f * f;
+        const creal32_T c = correlation[static_cast<std::size_t>(i)];
+        const double turn = -priorSlope * f;
+        cr += c.re * std::cos(turn) - c.im * std::sin(turn);
+        ci += c.re * std::sin(turn) + c.im * std::cos(turn);
+    }
+    if (!(sw > 0.0)) return false;
+    const double meanF = swf / sw;
+    const double spread = swff - swf * meanF;
+    if (!(spread > 1e-9 * swff)) return false;
+    const double common = std::atan2(ci, cr);
+    double swy = 0.0, swfy = 0.0;
+    for (int i = 0; i < pilots; ++i) {
+        const double w = weight[static_cast<std::size_t>(i)];
+        const double f = freq[i];
+        const creal32_T c = correlation[static_cast<std::size_t>(i)];
+        const double y = std::remainder(std::atan2(c.im, c.re) - priorSlope * f - common, 6.283185307179586);
+        swy += w * y;
+        swfy += w * f * y;
+    }
+    const double meanY = swy / sw;
+    const double a = (swfy - swf * meanY) / spread;
+    p[0] = static_cast<float>(priorSlope + a);
+    p[1] = static_cast<float>(common + meanY - a * meanF);
+    return true;
+}
+
 }  // namespace
 
 template <typename Real>
@@ -162,6 +211,8 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
         ws.pilotFreq[i] = geometry.occupiedFreq[static_cast<std::size_t>(geometry.pilotPositions[i]) - 1];
     }
     ws.lineFit.factor({ws.pilotFreq.data(), static_cast<std::size_t>(numPilots)});
+    ws.pilotWeight.resize(static_cast<std::size_t>(numPilots));
+    ws.pilotCorrelation.resize(static_cast<std::size_t>(numPilots));
     const auto scale = static_cast<float>(geometry.scale);
     // Division by exactly 1 changes nothing: without other rotation factors
     // at the occupied bins the bins are only scaled.
@@ -184,6 +235,7 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
     runs.push_back(occupied);
     const double threshold = 0.9 * (6.283185307179586 / n);
     long long shift = 0;
+    double priorSlope = 0.0;
     for (int s = 0; s < symbols; ++s) {
         // One antenna's symbol within the samples is read in place.
         const long long start = static_cast<long long>(s) * symbolLength + shift;
@@ -224,26 +276,37 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
             for (int i = 0; i < numPilots; ++i) p[i] = y[static_cast<int>(geometry.pilotPositions[i]) - 1];
         }
         for (int i = 0; i < numPilots; ++i) {
-            float re = 0.0F, im = 0.0F;
+            float re = 0.0F, im = 0.0F, power = 0.0F;
             for (int r = 0; r < numAntennas; ++r) {
                 const creal32_T e = ws.expected[i + numPilots * (s + symbols * r)];
                 const creal32_T y = pilots[i + numPilots * (s + symbols * r)];
                 re += e.re * y.re + e.im * y.im;
                 im += e.im * y.re - e.re * y.im;
+                power += e.re * e.re + e.im * e.im;
             }
-            ws.pilotPhase[i] = std::atan2(im, re);
+            ws.pilotCorrelation[static_cast<std::size_t>(i)] = {re, im};
+            ws.pilotWeight[static_cast<std::size_t>(i)] = power;
         }
-        unwrap(ws.pilotPhase);
         float line[2];
-        ws.lineFit.solve({ws.pilotPhase.data(), static_cast<std::size_t>(numPilots)}, line);
+        if (!weightedLineFit(ws.pilotFreq, ws.pilotCorrelation, ws.pilotWeight, priorSlope, line)) {
+            for (int i = 0; i < numPilots; ++i) {
+                const creal32_T c = ws.pilotCorrelation[static_cast<std::size_t>(i)];
+                ws.pilotPhase[i] = std::atan2(c.im, c.re);
+            }
+            unwrap(ws.pilotPhase);
+            ws.lineFit.solve({ws.pilotPhase.data(), static_cast<std::size_t>(numPilots)}, line);
+        }
         ws.lineSlope[static_cast<std::size_t>(s)] = line[0];
         ws.lineIntercept[static_cast<std::size_t>(s)] = line[1];
         const double a = line[0];
+        const long long before = shift;
         if (a >= threshold) {
             if (shift < lastShift) ++shift;
         } else if (a <= -threshold) {
             --shift;
         }
+        // A window one sample later takes one sample's ramp off the next slope.
+        if (std::isfinite(a)) priorSlope = a - static_cast<double>(shift - before) * (6.283185307179586 / n);
     }
     derotate(subcarriers, geometry.occupiedFreq, ws.lineSlope, ws.lineIntercept, ws.angles, ws.turns);
     // The pilots are occupied subcarriers at their own frequencies: they are
@@ -274,7 +337,11 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
             }
         }
     }
-    return count > 0 ? power / static_cast<float>(count) : std::numeric_limits<float>::quiet_NaN();
+    // Each symbol's line takes two of the 2 Nsp Nr real dimensions of its
+    // pilot errors: the error left is scaled back to the noise's.
+    const int perSymbol = numPilots * numAntennas;
+    const float fitted = perSymbol > 1 ? static_cast<float>(perSymbol) / static_cast<float>(perSymbol - 1) : 1.0F;
+    return count > 0 ? fitted * (power / static_cast<float>(count)) : std::numeric_limits<float>::quiet_NaN();
 }
 
 }  // namespace ZD::wlan::internal

@@ -1,9 +1,13 @@
 // OFDM demodulation of a data field with pilot phase tracking. Symbol by
 // symbol, the received pilots are compared with the pilots the channel
-// estimate predicts; a least-squares line through the unwrapped phase
-// differences over the subcarrier index gives the symbol's common phase
+// estimate predicts; a least-squares line through the phase differences over
+// the subcarrier index, each pilot weighted by the power the channel estimate
+// gives it (summed over the antennas), gives the symbol's common phase
 // (intercept) and the timing ramp (slope), and every subcarrier is rotated
-// back by that line. A slope of at least 0.9 of one sample's ramp (2 pi / N)
+// back by that line. The phases are read relative to the previous symbol's
+// ramp, so that a pilot in a notch cannot wrap the others; where the weights
+// fix no line (no channel power) the phases are unwrapped across the pilots
+// and fitted without weights. A slope of at least 0.9 of one sample's ramp (2 pi / N)
 // moves the FFT window of every later symbol by one sample. The window never
 // moves past the end of the block: when the last symbol's window would leave
 // it, shifting towards the end stops there; rows beyond the block (a block
@@ -12,9 +16,12 @@
 // Outputs: the corrected occupied subcarriers (Nocc x Nsym x Nr) and pilots
 // (Nsp x Nsym x Nr), per symbol the phase by which the received pilots lead
 // the predicted ones at subcarrier 0 and the slope of that lead in radians per
-// subcarrier, and as result the mean squared pilot error left after the
-// correction (the pilots predicted divided by the mean reference magnitude),
-// NaN when there is no symbol.
+// subcarrier, and as result the noise variance the pilots show: the mean
+// squared pilot error left after the correction (the pilots predicted divided
+// by the mean reference magnitude), times M / (M - 1) for the two parameters
+// each symbol's line takes from its M = Nsp Nr pilot values; NaN when there is
+// no symbol. The soft values of the data field take it as their noise: left
+// unscaled, it put them 4/3 too confident with four pilots.
 //
 // Refused with std::invalid_argument, before anything is read: FFT bins or
 // pilot positions outside the FFT or the occupied list, rotation factors not
@@ -47,6 +54,8 @@ struct TrackedDemodWorkspace {
     coder::array<creal32_T, 3> expected;      // Nsp x Nsym x Nr
     coder::array<float, 1> pilotPhase;        // Nsp
     coder::array<double, 1> pilotFreq;        // Nsp
+    std::vector<float> pilotWeight;           // Nsp, the channel power at each pilot
+    std::vector<creal32_T> pilotCorrelation;  // Nsp, received times predicted conjugate
     std::vector<float> lineSlope, lineIntercept;
     std::vector<float> angles;                // Nocc x Nsym, the derotation's
     std::vector<creal32_T> turns;             // their cosines and sines

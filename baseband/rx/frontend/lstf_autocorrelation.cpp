@@ -59,3 +59,27 @@ void lstfAutocorrelationMetric(std::span<const creal32_T> samples, int rows, int
         metric[i] = (re[i] * re[i] + im[i] * im[i]) / (denominator * denominator);
     }
 }
+
+void subtractHalfLagMetric(std::span<const creal32_T> samples, int rows, int cols, int lag, float scale,
+                           float above, LstfMetricWorkspace& halfWork, coder::array<float, 1>& metric)
+{
+    const int count = metric.size(0);
+    const int half = lag / 2;
+    if (half < 1 || count < 1) return;
+    lstfAutocorrelationMetric(samples, rows, cols, half, scale, halfWork);
+    const std::vector<float>& re = halfWork.re;
+    const std::vector<float>& im = halfWork.im;
+    const std::vector<float>& power = halfWork.power;
+    constexpr float kEps = 2.220446049250313e-16F;
+    const int shift = lag / 4;
+    for (int i = 0; i < count; ++i) {
+        const auto a = static_cast<std::size_t>(i + shift);
+        const std::size_t b = a + static_cast<std::size_t>(half);
+        if (b >= re.size()) break;
+        const float r = re[a] + re[b];
+        const float q = im[a] + im[b];
+        const float d = power[a] + power[b] + kEps;
+        const float stationary = (r * r + q * q) / (d * d);
+        if (stationary > above) metric[i] -= stationary;
+    }
+}

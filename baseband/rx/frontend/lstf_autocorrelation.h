@@ -22,3 +22,14 @@ struct LstfMetricWorkspace {
 // values (none when that is below 1).
 void lstfAutocorrelationMetric(std::span<const creal32_T> samples, int rows, int cols, int lag, float scale,
                                LstfMetricWorkspace& work);
+
+// A DC offset or a continuous tone is periodic at every lag, the L-STF at its
+// period L but not at L/2: over one whole period of products its tones,
+// 1.25 MHz apart, cancel there. The half-lag metric over the same stretch
+// (two running sums of trunc(L)/2 products, trunc(L)/4 later) is taken off
+// each of the `metric` values made at lag L where it exceeds `above`, so that
+// a stationary tone neither looks like an L-STF nor hides where one starts.
+// With `above` 0 every value is corrected; a higher bound leaves the noise's
+// small share of the half-lag metric on a real L-STF.
+void subtractHalfLagMetric(std::span<const creal32_T> samples, int rows, int cols, int lag, float scale,
+                           float above, LstfMetricWorkspace& halfWork, coder::array<float, 1>& metric);

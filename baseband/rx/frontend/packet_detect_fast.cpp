@@ -56,8 +56,16 @@ void FastPacketDetect(const coder::array<creal32_T, 2>& window, double threshold
     if (lag < 2.0) {
         return;
     }
-    lstfAutocorrelationMetric(std::span<const creal32_T>(window.data(), static_cast<std::size_t>(window.numel())),
-                              window.size(0), window.size(1), static_cast<int>(lag), 1.0F, work);
+    const std::span<const creal32_T> samples(window.data(), static_cast<std::size_t>(window.numel()));
+    lstfAutocorrelationMetric(samples, window.size(0), window.size(1), static_cast<int>(lag), 1.0F, work);
+    // A stationary part is taken off only where it alone would pass the
+    // threshold: below it, the correction would only take the noise's share
+    // of the half-lag metric off a real L-STF and lose PPDUs near the
+    // threshold. The half-lag buffers stay with the thread: once grown, a
+    // call takes nothing from the heap.
+    thread_local LstfMetricWorkspace halfWork;
+    subtractHalfLagMetric(samples, window.size(0), window.size(1), static_cast<int>(lag), 1.0F,
+                          static_cast<float>(threshold), halfWork, work.metric);
     const int start = bestRunStart(work.metric, threshold, lag);
     if (start >= 0) {
         offsets.set_size(1, 1);

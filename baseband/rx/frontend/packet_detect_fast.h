@@ -1,7 +1,9 @@
 // Packet detection on the periodicity of the L-STF: the delayed
 // autocorrelation at a lag of one tenth of the window against the pair power,
-// moving sums over one lag, antennas combined; a run of the metric above the
-// threshold long enough, scored when several start, gives the packet offset.
+// moving sums over one lag, antennas combined, less the same metric at half
+// the lag (where a DC offset or a tone stays and the L-STF cancels) where that
+// alone passes the threshold; a run of the metric above the threshold long
+// enough, scored when several start, gives the packet offset.
 #pragma once
 
 #include "baseband/numeric/coder_array.h"

@@ -48,30 +48,7 @@ void detectPackets(const coder::array<creal32_T, 3>& block, double period, doubl
     metric.set_size(work.metric.size(0));
     std::copy_n(work.metric.data(), work.metric.size(0), metric.data());
     const int count = metric.size(0);
-    // A DC offset or a continuous tone is periodic at every lag, the L-STF at
-    // its period L but not at L/2: over one whole period of products its
-    // tones, 1.25 MHz apart, cancel there. That half-lag metric over the same
-    // stretch (two running sums of L/2 products, L/4 later) is taken off, so
-    // that a stationary tone neither looks like an L-STF nor hides where one
-    // starts.
-    const int half = lag / 2;
-    if (half >= 1 && count > 0) {
-        lstfAutocorrelationMetric(samples, block.size(0), cols, half, static_cast<float>(period), halfWork);
-        const std::vector<float>& re = halfWork.re;
-        const std::vector<float>& im = halfWork.im;
-        const std::vector<float>& power = halfWork.power;
-        constexpr float kEps = 2.220446049250313e-16F;
-        const int shift = lag / 4;
-        for (int i = 0; i < count; ++i) {
-            const auto a = static_cast<std::size_t>(i + shift);
-            const std::size_t b = a + static_cast<std::size_t>(half);
-            if (b >= re.size()) break;
-            const float r = re[a] + re[b];
-            const float q = im[a] + im[b];
-            const float d = power[a] + power[b] + kEps;
-            metric[i] -= (r * r + q * q) / (d * d);
-        }
-    }
+    subtractHalfLagMetric(samples, block.size(0), cols, lag, static_cast<float>(period), 0.0F, halfWork, metric);
     int flagged = 0;
     int first = -1;
     for (int i = 0; i < count; ++i) {

@@ -2,7 +2,8 @@
 // offset, a continuous tone, a loud noise floor, a level far from the usual
 // one (float samples, so nothing clips). Each case builds a seeded 20 MHz stream of a few PPDUs of one format
 // from the transmit road, puts the impairment on it and decodes it with the
-// default receive parameters: every PPDU must come back with a passing FCS
+// default receive parameters (the fast packet detector where a case selects
+// it): every PPDU must come back with a passing FCS
 // (the FCS checked here bit by bit with the standard's CRC-32) and nothing
 // else may be reported. Levels are powers on the int16 scale.
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ struct Case {
     double belowDb;       // DC or tone power under the PPDU's mean power; Floor: noise power in dBFS
     float peak;           // Level: the largest part of the stream
     bool silent = false;  // the PPDUs only set the levels and are not sent
+    bool fastDetector = false;  // the caller selects the fast packet detector
 };
 
 constexpr int kPPDUs = 3;
@@ -79,8 +81,9 @@ Outcome run(const Case& c, std::uint32_t seed)
         for (cf& v : x) v *= static_cast<float>(std::sqrt(wanted / noise));
     }
     Outcome o;
-    const auto results = wrapper.basebandSignal2Frame(x.data(), static_cast<std::uint32_t>(x.size()), 1,
-                                                      rx_api_test::rxParams(20, 0));
+    BasebandRxDecodingParameters rx = rx_api_test::rxParams(20, 0);
+    if (c.fastDetector) rx.useStandardPacketDetector = 0;
+    const auto results = wrapper.basebandSignal2Frame(x.data(), static_cast<std::uint32_t>(x.size()), 1, rx);
     for (const auto& r : rx_api_test::reported(results)) {
         const bool good = r->packetFormat == static_cast<std::int8_t>(c.format) && r->mpdus.size() == 1 &&
                           r->mpdus[0].size() == 1 && rx_api_test::fcsMatches(r->mpdus[0][0]) &&
@@ -103,6 +106,13 @@ std::vector<Case> cases()
         out.push_back({n + " DC 10 dB under, 20 dB SNR", format, 20, Impairment::DC, 10, 0});
         out.push_back({n + " tone 30 dB under, 48 dB SNR", format, 48, Impairment::Tone, 30, 0});
         out.push_back({n + " tone 10 dB under, 20 dB SNR", format, 20, Impairment::Tone, 10, 0});
+    }
+    // The fast detector takes off the same half-period metric.
+    for (const auto& [format, name] : {formats[0], formats[2]}) {
+        const std::string n = std::string(name) + ", fast detector,";
+        out.push_back({n + " DC 28 dB under, 48 dB SNR", format, 48, Impairment::DC, 28, 0, false, true});
+        out.push_back({n + " DC alone", format, 48, Impairment::DC, 28, 0, true, true});
+        out.push_back({n + " tone 30 dB under, 48 dB SNR", format, 48, Impairment::Tone, 30, 0, false, true});
     }
     for (const double floor : {-49.0, -20.0}) {
         out.push_back({"Non-HT noise floor " + std::to_string(static_cast<int>(floor)) + " dBFS, 20 dB SNR", 0, 20,

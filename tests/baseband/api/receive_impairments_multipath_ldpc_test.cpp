@@ -151,7 +151,9 @@ TEST(ReceiveMultipathLDPC, DualCarrierCopiesCombineByTheirChannelPower)
 // octets, through the taps at 15 dB; PPDU `packet` of case `toolCase` has the
 // seed 1000003 toolCase + packet and 400 + packet mod 40 idle samples before
 // it) that layered and flooding BP lost while every tone's soft values were
-// taken at one noise variance; min-sum decoded them.
+// taken at one noise variance (HE SU, EHT SU; min-sum decoded them), and VHT
+// PPDUs that layered BP lost while the pilot in the notch (subcarrier -7)
+// wrapped the other pilots' phases and tilted every symbol's phase line.
 struct LostPPDU {
     const char* name;
     std::uint8_t format;
@@ -192,7 +194,9 @@ TEST_P(ReceiveMultipathLDPCLost, DecodesWithEveryLDPCMethod)
 
 INSTANTIATE_TEST_SUITE_P(OldCodeLost, ReceiveMultipathLDPCLost,
                          testing::Values(LostPPDU{"HESU20", 3, 2, 3}, LostPPDU{"HESU20", 3, 2, 44},
-                                         LostPPDU{"EHTSU20", 5, 4, 1}, LostPPDU{"EHTSU20", 5, 4, 7}),
+                                         LostPPDU{"EHTSU20", 5, 4, 1}, LostPPDU{"EHTSU20", 5, 4, 7},
+                                         LostPPDU{"VHT20", 2, 0, 0}, LostPPDU{"VHT20", 2, 0, 2},
+                                         LostPPDU{"VHT20", 2, 0, 6}),
                          [](const testing::TestParamInfo<LostPPDU>& i) {
                              return std::string(i.param.name) + "_" + std::to_string(i.param.packet);
                          });

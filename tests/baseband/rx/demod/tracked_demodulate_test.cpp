@@ -187,6 +187,73 @@ TEST(TrackedDemodulation, WindowFollowsATimingSlipUnlessTheBlockEnds)
     }
 }
 
+// A pilot in a deep notch: the channel estimate gives it 1/20 of the others'
+// amplitude and what is received there is turned by nearly half a turn, as
+// noise in the notch leaves it. The phase and slope come from the other
+// pilots; unwrapped across the pilots, the notch pilot's phase would carry
+// every pilot after it a whole turn away and tilt the line for every tone.
+TEST(TrackedDemodulation, APilotInANotchDoesNotTiltTheLine)
+{
+    const struct {
+        double slope, notchError;
+    } cases[] = {{0.03, 2.9}, {-0.03, -2.9}, {0.05, 2.5}};
+    constexpr int kNotchPilot = 1;  // subcarrier -7
+    constexpr double kNotchGain = 0.05;
+    for (const auto& c : cases) {
+        ZuvevuriruZedudored engine;
+        const int symbols = 6;
+        Field f = makeField(symbols, std::vector<double>(symbols, 0.2), std::vector<double>(symbols, c.slope));
+        const int row = static_cast<int>(f.pilotPositions[kNotchPilot]) - 1;
+        const double tone = f.freq[row];
+        for (int n = 0; n < symbols; ++n) {
+            creal_T& v = f.grid[static_cast<std::size_t>(tone + kN / 2 + kN * n)];
+            const std::complex<double> notched =
+                std::complex<double>(v.re, v.im) * std::polar(kNotchGain, c.notchError);
+            v = {notched.real(), notched.imag()};
+        }
+        const auto samples = modulate(engine, f);
+        array<creal32_T, 3> channel = flatChannel(52);
+        channel[row] = {static_cast<float>(kNotchGain), 0.0F};
+        Tracked t;
+        array<creal_T, 1> rotation;
+        rotation.set_size(kN);
+        for (creal_T& r : rotation) r = {1.0, 0.0};
+        demodulateWithPhaseTrackingCore(&engine, block(samples, samples.size()), channel, f.reference, kN, kCp, 52,
+                                        f.freq, f.bins, f.pilotPositions, 1, kN, symbols, 0.75 * kCp, kCp, rotation,
+                                        t.subcarriers, t.pilots, t.phase, t.slope);
+        for (int n = 0; n < symbols; ++n) {
+            EXPECT_NEAR(wrapped(t.phase[n] - 0.2), 0.0, 0.01) << "slope " << c.slope << " symbol " << n;
+            EXPECT_NEAR(t.slope[n], c.slope, 5e-4) << "slope " << c.slope << " symbol " << n;
+        }
+        for (int k = 0; k < 52; ++k) {
+            if (k == row) continue;
+            const auto want = f.data[static_cast<std::size_t>(k)];
+            const creal32_T got = t.subcarriers[k];
+            EXPECT_NEAR(got.re, want.real(), 0.02) << "slope " << c.slope << " tone " << f.freq[k];
+            EXPECT_NEAR(got.im, want.imag(), 0.02) << "slope " << c.slope << " tone " << f.freq[k];
+        }
+    }
+}
+
+// White noise of a known variance on the samples: the noise the pilots show
+// is that variance in the bins' scale (52/64 of it), within the spread of
+// 1600 pilot values. The error left after each symbol's two-parameter line
+// alone is 3/4 of it with four pilots.
+TEST(TrackedDemodulation, PilotNoiseIsTheNoiseVarianceOfTheBins)
+{
+    ZuvevuriruZedudored engine;
+    const int symbols = 400;
+    const Field f = makeField(symbols, std::vector<double>(symbols, 0.3), std::vector<double>(symbols, 0.01));
+    auto samples = modulate(engine, f);
+    const double sigma = 0.05;
+    std::mt19937 rng(5);
+    std::normal_distribution<double> g(0.0, sigma / std::sqrt(2.0));
+    for (creal_T& v : samples) v = {v.re + g(rng), v.im + g(rng)};
+    const Tracked t = track(engine, f, block(samples, samples.size()));
+    const double binNoise = sigma * sigma * 52.0 / 64.0;
+    EXPECT_NEAR(t.pilotError / binNoise, 1.0, 0.08);
+}
+
 TEST(TrackedDemodulation, FormsAndChannelLayoutsAgree)
 {
     ZuvevuriruZedudored engine;
