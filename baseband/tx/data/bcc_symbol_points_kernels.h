@@ -1,7 +1,7 @@
 // The per-symbol sums of the BCC symbol tables: each symbol's rows (one per
 // four message bits) XORed into its labels, then the labels read as points.
-// One walk over the rows, shared by a generic (SSE2) and an AVX-512 form that
-// differ only in how a row is added; the XOR is exact, so both give the same
+// One walk over the rows, shared by a generic (SSE2), an AVX2 and an AVX-512
+// form that differ only in how a row is added; the XOR is exact, so both give the same
 // points.
 #pragma once
 
@@ -92,6 +92,7 @@ inline void mapSymbolsWith(const BccSymbolPointTables& t, int nsym, const creal_
 }
 
 void mapSymbolsGeneric(const BccSymbolPointTables& t, int nsym, const creal_T* byLabel, creal_T* out);
+void mapSymbolsAvx2(const BccSymbolPointTables& t, int nsym, const creal_T* byLabel, creal_T* out);
 void mapSymbolsAvx512(const BccSymbolPointTables& t, int nsym, const creal_T* byLabel, creal_T* out);
 
 }  // namespace ZD::wlan::internal::bcc_symbol_points
