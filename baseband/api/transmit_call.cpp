@@ -1,11 +1,11 @@
 #include "baseband/api/transmit_call.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iterator>
 #include <type_traits>
 
 #include "baseband/tx/road/tx_road_state.h"
+#include "baseband/tx/waveform/block_copy.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ void deliver(const array<From, 2>& a, std::vector<To>& out)
 {
     static_assert(sizeof(From) == sizeof(To) && std::is_trivially_copyable_v<From> && std::is_trivially_copyable_v<To>);
     out.resize(static_cast<std::size_t>(a.numel()));
-    if (!out.empty()) std::memcpy(static_cast<void*>(out.data()), a.data(), out.size() * sizeof(To));
+    ZD::wlan::internal::copyBlock(out.data(), a.data(), out.size() * sizeof(To));
 }
 
 }  // namespace
