@@ -36,7 +36,7 @@ struct Avx2Sum {
     static void points(const BccSymbolPointTables&, const std::uint8_t* label, int labels, const creal_T* byLabel,
                        creal_T* out)
     {
-        for (int p = 0; p < labels; ++p) out[p] = byLabel[label[p]];
+        pointsOfLabels(label, labels, byLabel, out);
     }
 };
 

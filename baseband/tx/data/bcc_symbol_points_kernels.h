@@ -58,6 +58,12 @@ template <int W, class Add>
     for (int k = 0; q + k < t.chunks; ++k) add(rowOf(word, k));
 }
 
+// A symbol's points looked up label by label.
+inline void pointsOfLabels(const std::uint8_t* label, int labels, const creal_T* byLabel, creal_T* out)
+{
+    for (int p = 0; p < labels; ++p) out[p] = byLabel[label[p]];
+}
+
 // Every symbol's labels by Sum::template labels<W>(t, start, words), then
 // its points by Sum::points(t, labels, count, byLabel, out), which may read
 // the labels' words to their end; W the row words of the tables, fixed when
