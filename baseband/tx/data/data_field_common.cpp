@@ -112,17 +112,6 @@ int fillDataPairs(creal_T* column, const creal_T* data, int nsd, const int* data
 }
 #endif
 
-// The vector kernel taking the data tones four at a time, or none.
-using QuadsKernel = int(creal_T* column, const creal_T* data, int nsd, const int* dataRows, int dataTones,
-                        const ToneFactors& f, bool phased);
-
-QuadsKernel* quadsKernel()
-{
-    if (numeric::instructionSetEnabled(numeric::InstructionSet::avx512)) return &fillDataQuadsAvx512;
-    if (numeric::instructionSetEnabled(numeric::InstructionSet::avx2)) return &fillDataQuadsAvx2;
-    return nullptr;
-}
-
 // The rows of one symbol of one stream, each value times the row's phase
 // when there is one (Phased fixed when compiled); the idle rows take their
 // values (the same in every symbol) from `idleValues`; with `factors`, the
@@ -130,11 +119,11 @@ QuadsKernel* quadsKernel()
 template <bool Phased>
 void fillColumn(creal_T* column, const creal_T* data, int nsd, const double* pilots, const int* dataRows,
                 int dataTones, const int* pilotRows, int nsp, const int* idle, const creal_T* idleValues,
-                int idleCount, const creal_T* rotation, const creal_T* phase, const ToneFactors* factors, QuadsKernel* quads)
+                int idleCount, const creal_T* rotation, const creal_T* phase, const ToneFactors* factors, bool quads)
 {
     for (int i = 0; i < idleCount; ++i) column[idle[i]] = idleValues[i];
     int d = 0;
-    if (factors && quads) d = quads(column, data, nsd, dataRows, dataTones, *factors, Phased);
+    if (factors && quads) d = fillDataQuadsAvx512(column, data, nsd, dataRows, dataTones, *factors, Phased);
 #if defined(__SSE2__)
     if (factors) d = fillDataPairs<Phased>(column, data, nsd, dataRows, dataTones, *factors, d);
 #endif
@@ -184,8 +173,8 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
     // The data tones' factors, for pairs of tones (an even point count).
     ToneFactors factors;
     const bool paired = nsd > 0 && nsd % 2 == 0 && dataTones <= kMostFactoredTones;
-    static QuadsKernel* const quadsBest = quadsKernel();
-    QuadsKernel* const quads = paired && nsd % 4 == 0 ? quadsBest : nullptr;
+    static const bool avx512 = numeric::instructionSetEnabled(numeric::InstructionSet::avx512);
+    const bool quads = paired && avx512 && nsd % 4 == 0;
     factors.unitRotation = paired;
     for (int d = 0; paired && d < dataTones; ++d) {
         factors.rotationRe[d] = rowRotation[dataRows[d]].re;

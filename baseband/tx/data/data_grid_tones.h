@@ -26,9 +26,7 @@ struct ToneFactors {
 // Data tones four at a time from tone 0 (nsd a multiple of 4: four tones
 // never straddle the end of the points), each point times its rotation and,
 // when `phased`, then times its phase, into its row of the column. Returns
-// the tones done. In an AVX2 and an AVX-512 form.
-int fillDataQuadsAvx2(creal_T* column, const creal_T* data, int nsd, const int* dataRows, int dataTones,
-                      const ToneFactors& f, bool phased);
+// the tones done.
 int fillDataQuadsAvx512(creal_T* column, const creal_T* data, int nsd, const int* dataRows, int dataTones,
                         const ToneFactors& f, bool phased);
 
