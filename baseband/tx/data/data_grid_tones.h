@@ -21,6 +21,9 @@ struct ToneFactors {
     // sign: a value whose parts are all normal numbers, none zero, keeps it.
     bool unitRotation = false;
     bool unitPhase = false;
+    // Unit rotations, unit phases (or none) and points whose parts are all
+    // normal numbers: every data tone is its point.
+    bool plainPoints = false;
 };
 
 // Data tones four at a time from tone 0 (nsd a multiple of 4: four tones
