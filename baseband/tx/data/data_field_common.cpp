@@ -1,8 +1,6 @@
 #include "baseband/tx/data/data_field_common.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -114,30 +112,6 @@ int fillDataPairs(creal_T* column, const creal_T* data, int nsd, const int* data
 }
 #endif
 
-// Whether every part of the n values is a normal number: neither zero,
-// subnormal, infinite nor a NaN.
-bool allPartsNormal(const creal_T* values, std::size_t n)
-{
-    const double* parts = &values->re;
-    const std::size_t count = 2 * n;
-    std::size_t i = 0;
-    bool normal = true;
-#if defined(__SSE2__)
-    const __m128d sign = _mm_set1_pd(-0.0);
-    const __m128d smallest = _mm_set1_pd(std::numeric_limits<double>::min());
-    const __m128d largest = _mm_set1_pd(std::numeric_limits<double>::max());
-    __m128d all = _mm_castsi128_pd(_mm_set1_epi32(-1));
-    for (; i + 2 <= count; i += 2) {
-        const __m128d magnitude = _mm_andnot_pd(sign, _mm_loadu_pd(parts + i));
-        all = _mm_and_pd(all, _mm_and_pd(_mm_cmpge_pd(magnitude, smallest), _mm_cmple_pd(magnitude, largest)));
-    }
-    normal = _mm_movemask_pd(all) == 3;
-#endif
-    for (; i < count; ++i) normal = normal && std::fabs(parts[i]) >= std::numeric_limits<double>::min() &&
-                                    std::fabs(parts[i]) <= std::numeric_limits<double>::max();
-    return normal;
-}
-
 // The rows of one symbol of one stream, each value times the row's phase
 // when there is one (Phased fixed when compiled); the idle rows take their
 // values (the same in every symbol) from `idleValues`; with `factors`, the
@@ -149,15 +123,7 @@ void fillColumn(creal_T* column, const creal_T* data, int nsd, const double* pil
 {
     for (int i = 0; i < idleCount; ++i) column[idle[i]] = idleValues[i];
     int d = 0;
-    if (factors && factors->plainPoints) {
-        // Each product by a unit factor gives the point itself.
-        for (int point = 0; d < dataTones; ++d) {
-            column[dataRows[d]] = data[point];
-            if (++point == nsd) point = 0;
-        }
-    } else if (factors && quads) {
-        d = fillDataQuadsAvx512(column, data, nsd, dataRows, dataTones, *factors, Phased);
-    }
+    if (factors && quads) d = fillDataQuadsAvx512(column, data, nsd, dataRows, dataTones, *factors, Phased);
 #if defined(__SSE2__)
     if (factors) d = fillDataPairs<Phased>(column, data, nsd, dataRows, dataTones, *factors, d);
 #endif
@@ -215,7 +181,6 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
         factors.rotationIm[d] = rowRotation[dataRows[d]].im;
         factors.unitRotation = factors.unitRotation && factors.rotationRe[d] == 1.0 && factors.rotationIm[d] == 0.0;
     }
-    const bool pointsNormal = factors.unitRotation && allPartsNormal(points.data(), static_cast<std::size_t>(points.numel()));
     for (int s = 0; s < streams; ++s) {
         const creal_T* phase = rowPhase ? rowPhase + static_cast<long long>(s) * rows : nullptr;
         factors.unitPhase = paired && phase;
@@ -224,10 +189,6 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
             factors.phaseIm[d] = phase[dataRows[d]].im;
             factors.unitPhase = factors.unitPhase && factors.phaseRe[d] == 1.0 && factors.phaseIm[d] == 0.0;
         }
-        // With unit rotations and phases, a point whose parts are all normal
-        // numbers comes out of both products as it is (x * 1 = x, and x + 0
-        // = x for a nonzero x); when all of them are, they are placed as they are.
-        factors.plainPoints = factors.unitRotation && (!phase || factors.unitPhase) && pointsNormal;
         creal_T idleValues[kMostListedRows];
         for (int i = 0; i < idleCount; ++i) {
             idleValues[i] = phase ? complexProduct(phase[idle[i]], creal_T{0.0, 0.0}) : creal_T{0.0, 0.0};

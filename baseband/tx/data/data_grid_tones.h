@@ -21,9 +21,6 @@ struct ToneFactors {
     // sign: a value whose parts are all normal numbers, none zero, keeps it.
     bool unitRotation = false;
     bool unitPhase = false;
-    // Unit rotations, unit phases (or none) and points whose parts are all
-    // normal numbers: every data tone is its point.
-    bool plainPoints = false;
 };
 
 // Data tones four at a time from tone 0 (nsd a multiple of 4: four tones

@@ -60,7 +60,6 @@ TEST(FillDataGrid, EveryValueIsItsPointTimesRotationThenPhase)
         int rows, nsd, dataTones, pilots, streams;
         bool phased;
         bool unitRotation = false;
-        bool edgeValues = true;  // zeros, subnormals, infinities and NaNs among the points
     };
     const Case cases[] = {
         {64, 48, 48, 4, 1, true},  {64, 52, 52, 4, 1, true},    {128, 48, 96, 8, 1, false},
@@ -68,8 +67,6 @@ TEST(FillDataGrid, EveryValueIsItsPointTimesRotationThenPhase)
         {64, 6, 6, 2, 1, true},    {256, 234, 234, 8, 1, true},    {64, 52, 52, 4, 1, false, true},
         {64, 52, 52, 4, 1, true, true},    {128, 48, 96, 8, 2, false, true}, {64, 50, 50, 4, 1, false, true},
         {128, 52, 52, 4, 1, true, true},
-        // Unit factors and normal points only: each tone is its point.
-        {64, 52, 52, 4, 1, true, true, false},    {128, 48, 96, 8, 2, false, true, false},
     };
     std::mt19937 random(3);
     std::uniform_real_distribution<double> u(-1.5, 1.5);
@@ -79,8 +76,8 @@ TEST(FillDataGrid, EveryValueIsItsPointTimesRotationThenPhase)
         ZD::coder::array<creal_T, 3> points;
         points.set_size(c.nsd, nsym, c.streams);
         for (creal_T& v : points) v = {u(random), u(random)};
-        if (c.edgeValues) points[1] = {-0.0, 0.5};  // a signed zero in the lanes
-        if (c.unitRotation && c.edgeValues) {
+        points[1] = {-0.0, 0.5};  // a signed zero in the lanes
+        if (c.unitRotation) {
             const double inf = std::numeric_limits<double>::infinity();
             const double nan = std::numeric_limits<double>::quiet_NaN();
             const double tiny = std::numeric_limits<double>::denorm_min();
