@@ -1,12 +1,15 @@
 // The transmit road per core without the wrapper around it: the cases of the
-// wrapper's transmit benchmark sent straight through Frame2PPDUSignal (double
-// waveform and int16 output), in output Msample/s (samples x antennas).
+// wrapper's transmit benchmark sent straight through Frame2PPDUSignal as the
+// wrapper sends them (double waveform and int16 output, no configurations
+// handed back), in output Msample/s (samples x antennas), with the heap
+// allocations per PPDU in steady state (0 is the aim).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <initializer_list>
 
 #include "baseband/tx/road/tx_road_state.h"
+#include "bench/counted_allocations.h"
 
 namespace {
 
@@ -53,16 +56,18 @@ void Road(benchmark::State& state, RoadCase c)
     array<creal_T, 2> waveform;
     array<creal32_T, 2> single;
     array<cint16_T, 2> int16;
-    TxConfigurationSet configurations;
-    engine.Frame2PPDUSignal(mpdus, &p, false, waveform, single, int16, &configurations);
+    engine.Frame2PPDUSignal(mpdus, &p, false, waveform, single, int16, nullptr);
     if (!lastTransmitRefusal(&engine).empty()) {
         state.SkipWithError(lastTransmitRefusal(&engine).c_str());
         return;
     }
+    const long long allocationsBefore = counted_allocations::count.load();
     for (auto _ : state) {
-        engine.Frame2PPDUSignal(mpdus, &p, false, waveform, single, int16, &configurations);
+        engine.Frame2PPDUSignal(mpdus, &p, false, waveform, single, int16, nullptr);
         benchmark::DoNotOptimize(int16.data());
     }
+    state.counters["allocs/PPDU"] = static_cast<double>(counted_allocations::count.load() - allocationsBefore) /
+                                    static_cast<double>(state.iterations());
     state.counters["Msample/s"] = benchmark::Counter(static_cast<double>(waveform.numel()) * 1e-6,
                                                      benchmark::Counter::kIsIterationInvariantRate);
 }

@@ -1,10 +1,11 @@
 #include "baseband/api/transmit_call.h"
 
 #include <algorithm>
-#include <cstring>
+#include <iterator>
 #include <type_traits>
 
 #include "baseband/tx/road/tx_road_state.h"
+#include "baseband/tx/waveform/block_copy.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void deliver(const array<From, 2>& a, std::vector<To>& out)
 {
     static_assert(sizeof(From) == sizeof(To) && std::is_trivially_copyable_v<From> && std::is_trivially_copyable_v<To>);
     out.resize(static_cast<std::size_t>(a.numel()));
-    if (!out.empty()) std::memcpy(static_cast<void*>(out.data()), a.data(), out.size() * sizeof(To));
+    ZD::wlan::internal::copyBlock(out.data(), a.data(), out.size() * sizeof(To));
 }
 
 }  // namespace
@@ -138,12 +139,36 @@ void clearTxRoadCall(TxRoadCall& call)
 
 namespace {
 
-// The returned vector is new on every call: built straight from the samples by
-// a range construction, kept out of line so that the compiler makes it one
-// block copy (inlined, it copies one double at a time) and nothing is zeroed.
-[[gnu::noinline]] std::vector<std::complex<double>> copiedSamples(const std::complex<double>* first, std::size_t count)
+// The returned vector is new on every call: built straight from the samples,
+// one sample at a time through a forward iterator, so that nothing is zeroed
+// first and no string move instruction is used (a block copy of this size
+// runs one, which is several times slower than vector moves on some
+// processors).
+struct SampleReader {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = std::complex<double>;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const std::complex<double>*;
+    using reference = const std::complex<double>&;
+    const std::complex<double>* at = nullptr;
+    reference operator*() const { return *at; }
+    SampleReader& operator++()
+    {
+        ++at;
+        return *this;
+    }
+    SampleReader operator++(int)
+    {
+        SampleReader was = *this;
+        ++at;
+        return was;
+    }
+    bool operator==(const SampleReader&) const = default;
+};
+
+std::vector<std::complex<double>> copiedSamples(const std::complex<double>* first, std::size_t count)
 {
-    return std::vector<std::complex<double>>(first, first + count);
+    return std::vector<std::complex<double>>(SampleReader{first}, SampleReader{first + count});
 }
 
 }  // namespace

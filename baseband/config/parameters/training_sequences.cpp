@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ZD::wlan::internal {
@@ -114,8 +115,13 @@ std::vector<double> occupied80()
     return v;
 }
 
-// The LTF over the whole FFT, subcarrier -N/2 first.
-void vhtltfOver(int n, coder::array<double, 1>& sequence)
+// The LTF's values from its first occupied subcarrier on, and that subcarrier.
+struct OccupiedLTF {
+    std::vector<double> values;
+    int first = 0;
+};
+
+OccupiedLTF occupiedLTF(int n)
 {
     std::vector<double> occupiedPart;
     int first = 0;
@@ -145,10 +151,20 @@ void vhtltfOver(int n, coder::array<double, 1>& sequence)
         occupiedPart.insert(occupiedPart.end(), s80.begin(), s80.end());
         first = -250;
     }
+    return {std::move(occupiedPart), first};
+}
+
+// The LTF over the whole FFT, subcarrier -N/2 first; the occupied values of
+// each size built once.
+void vhtltfOver(int n, coder::array<double, 1>& sequence)
+{
+    static const OccupiedLTF of20 = occupiedLTF(64), of40 = occupiedLTF(128), of80 = occupiedLTF(256),
+                             of160 = occupiedLTF(512), of32 = occupiedLTF(32);
+    const OccupiedLTF& o = n == 32 ? of32 : n == 64 ? of20 : n == 128 ? of40 : n == 256 ? of80 : of160;
     sequence.set_size(n);
     for (int i = 0; i < n; ++i) sequence[i] = 0.0;
-    for (std::size_t i = 0; i < occupiedPart.size(); ++i) {
-        sequence[static_cast<int>(first + static_cast<int>(i)) + n / 2] = occupiedPart[i];
+    for (std::size_t i = 0; i < o.values.size(); ++i) {
+        sequence[static_cast<int>(o.first + static_cast<int>(i)) + n / 2] = o.values[i];
     }
 }
 

@@ -188,7 +188,7 @@ struct GenericSum {
     static void points(const BccSymbolPointTables&, const std::uint8_t* label, int labels, const creal_T* byLabel,
                        creal_T* out)
     {
-        for (int p = 0; p < labels; ++p) out[p] = byLabel[label[p]];
+        pointsOfLabels(label, labels, byLabel, out);
     }
 };
 
@@ -201,10 +201,11 @@ void mapSymbolsGeneric(const BccSymbolPointTables& t, int nsym, const creal_T* b
 
 }  // namespace bcc_symbol_points
 
-const numeric::KernelRegistry<BccSymbolMapKernel, 2>& bccSymbolMapKernels()
+const numeric::KernelRegistry<BccSymbolMapKernel, 3>& bccSymbolMapKernels()
 {
     static const auto registry = numeric::makeKernelRegistry<BccSymbolMapKernel>({
         {"generic", numeric::InstructionSet::generic, &bcc_symbol_points::mapSymbolsGeneric},
+        {"avx2", numeric::InstructionSet::avx2, &bcc_symbol_points::mapSymbolsAvx2},
         {"avx512", numeric::InstructionSet::avx512, &bcc_symbol_points::mapSymbolsAvx512},
     });
     return registry;

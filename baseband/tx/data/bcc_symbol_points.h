@@ -66,7 +66,7 @@ bool prepareBccSymbolPoints(BccSymbolPointTables& t, double rate, int ndbps, int
 // The symbols' points from the tables and the packed message: the sums of
 // the rows in one form per instruction set (the same points from each).
 using BccSymbolMapKernel = void(const BccSymbolPointTables& t, int nsym, const creal_T* byLabel, creal_T* points);
-const numeric::KernelRegistry<BccSymbolMapKernel, 2>& bccSymbolMapKernels();
+const numeric::KernelRegistry<BccSymbolMapKernel, 3>& bccSymbolMapKernels();
 
 // The points of `nsym` symbols, ncbps / nbpscs after one another per symbol,
 // of the message (nsym * ndbps bits from state 0, one element each, any

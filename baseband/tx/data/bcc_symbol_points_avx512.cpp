@@ -33,7 +33,7 @@ struct Avx512Sum {
     {
         const auto& a = t.axes;
         if (!a.split || a.byLabel != byLabel || a.nbpscs != t.nbpscs) {
-            for (int p = 0; p < labels; ++p) out[p] = byLabel[label[p]];
+            pointsOfLabels(label, labels, byLabel, out);
             return;
         }
         const __m512d real0 = _mm512_loadu_pd(a.real), real1 = _mm512_loadu_pd(a.real + 8);

@@ -1,7 +1,7 @@
 // The per-symbol sums of the BCC symbol tables: each symbol's rows (one per
 // four message bits) XORed into its labels, then the labels read as points.
-// One walk over the rows, shared by a generic (SSE2) and an AVX-512 form that
-// differ only in how a row is added; the XOR is exact, so both give the same
+// One walk over the rows, shared by a generic (SSE2), an AVX2 and an AVX-512
+// form that differ only in how a row is added; the XOR is exact, so both give the same
 // points.
 #pragma once
 
@@ -58,6 +58,12 @@ template <int W, class Add>
     for (int k = 0; q + k < t.chunks; ++k) add(rowOf(word, k));
 }
 
+// A symbol's points looked up label by label.
+inline void pointsOfLabels(const std::uint8_t* label, int labels, const creal_T* byLabel, creal_T* out)
+{
+    for (int p = 0; p < labels; ++p) out[p] = byLabel[label[p]];
+}
+
 // Every symbol's labels by Sum::template labels<W>(t, start, words), then
 // its points by Sum::points(t, labels, count, byLabel, out), which may read
 // the labels' words to their end; W the row words of the tables, fixed when
@@ -92,6 +98,7 @@ inline void mapSymbolsWith(const BccSymbolPointTables& t, int nsym, const creal_
 }
 
 void mapSymbolsGeneric(const BccSymbolPointTables& t, int nsym, const creal_T* byLabel, creal_T* out);
+void mapSymbolsAvx2(const BccSymbolPointTables& t, int nsym, const creal_T* byLabel, creal_T* out);
 void mapSymbolsAvx512(const BccSymbolPointTables& t, int nsym, const creal_T* byLabel, creal_T* out);
 
 }  // namespace ZD::wlan::internal::bcc_symbol_points

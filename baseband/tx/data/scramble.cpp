@@ -1,6 +1,7 @@
 #include "baseband/tx/data/scramble.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -90,24 +91,26 @@ void scrambleBits(std::span<const signed char> x, const ScramblerState& state,
     }
 }
 
-void scramblePackedBits(std::uint8_t* packed, std::size_t n, const ScramblerState& state)
+namespace {
+
+// One period of the sequence from the register's stages (the low seven bits,
+// stage x7 in bit 0) twice over in the bits of four words, then sixteen
+// periods packed: 254 bytes, so that a byte of the bits starts a byte of the
+// sequence.
+constexpr std::size_t kPeriod = 127;
+constexpr std::size_t kRunBytes = 2 * kPeriod;
+using PackedRun = std::array<std::uint8_t, kRunBytes>;
+
+PackedRun packedRun(unsigned stages)
 {
-    // One period of the sequence twice over in the bits of four words (the
-    // register's stages in the low seven bits of one integer, stage x7 in
-    // bit 0), then sixteen periods packed: 254 bytes, so that a byte of the
-    // bits starts a byte of the sequence.
-    constexpr std::size_t kPeriod = 127;
-    constexpr std::size_t kRunBytes = 2 * kPeriod;
     std::uint64_t twice[4] = {};
-    unsigned stages = 0;
-    for (int k = 0; k < 7; ++k) stages |= (state[k] ? 1U : 0U) << k;
     for (std::size_t d = 0; d < kPeriod; ++d) {
         const unsigned bit = (stages ^ (stages >> 3)) & 1U;
         stages = (stages >> 1) | (bit << 6);
         twice[d / 64] |= std::uint64_t{bit} << (d % 64);
         twice[(d + kPeriod) / 64] |= std::uint64_t{bit} << ((d + kPeriod) % 64);
     }
-    std::uint8_t run[kRunBytes];
+    PackedRun run{};
     for (std::size_t b = 0; b < kRunBytes; ++b) {
         const std::size_t at = 8 * b % kPeriod;
         const std::size_t shift = at % 64;
@@ -115,6 +118,22 @@ void scramblePackedBits(std::uint8_t* packed, std::size_t n, const ScramblerStat
         if (shift > 56) bits |= twice[at / 64 + 1] << (64 - shift);
         run[b] = static_cast<std::uint8_t>(bits);
     }
+    return run;
+}
+
+}  // namespace
+
+void scramblePackedBits(std::uint8_t* packed, std::size_t n, const ScramblerState& state)
+{
+    // The runs of all 128 register states, built once.
+    static const std::array<PackedRun, 128> runs = [] {
+        std::array<PackedRun, 128> all{};
+        for (unsigned stages = 0; stages < 128; ++stages) all[stages] = packedRun(stages);
+        return all;
+    }();
+    unsigned stages = 0;
+    for (int k = 0; k < 7; ++k) stages |= (state[k] ? 1U : 0U) << k;
+    const PackedRun& run = runs[stages];
 
     const std::size_t whole = n / 8;
     for (std::size_t start = 0; start < whole; start += kRunBytes) {

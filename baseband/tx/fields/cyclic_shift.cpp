@@ -5,11 +5,33 @@
 #include <stdexcept>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ZD::wlan::internal {
 
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
+
+// out[i] = complexProduct(factors[i], values[i]) for the n values: in the
+// two lanes of a register where there are some: the same products,
+// subtracted and added in the same order.
+void multiplyRun(const creal_T* factors, const creal_T* values, int n, creal_T* out)
+{
+#if defined(__SSE2__)
+    for (int i = 0; i < n; ++i) {
+        const __m128d v = _mm_loadu_pd(&values[i].re);
+        const __m128d direct = _mm_mul_pd(_mm_set1_pd(factors[i].re), v);  // f.re v.re, f.re v.im
+        const __m128d crossed = _mm_mul_pd(_mm_set1_pd(factors[i].im), _mm_shuffle_pd(v, v, 1));  // f.im v.im, f.im v.re
+        // The difference in the low lane, the sum in the high one.
+        _mm_storeu_pd(&out[i].re, _mm_move_sd(_mm_add_pd(direct, crossed), _mm_sub_pd(direct, crossed)));
+    }
+#else
+    for (int i = 0; i < n; ++i) out[i] = complexProduct(factors[i], values[i]);
+#endif
+}
 
 // The subcarrier number of row i: explicit, or -N/2 + i by default.
 struct SubcarrierNumbers {
@@ -93,7 +115,7 @@ void shiftGrid(const coder::array<creal_T, 3>& x, int rows, int symbols, int pag
                 if (broadcastRows) {
                     for (int i = 0; i < count; ++i) out[i] = complexProduct(phi[i], from[0]);
                 } else {
-                    for (int i = 0; i < count; ++i) out[i] = complexProduct(phi[i], from[first + i]);
+                    multiplyRun(phi, from + first, count, out);
                 }
             }
         }

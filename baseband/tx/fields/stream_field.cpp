@@ -27,6 +27,7 @@ int vhtStreamTotal(const VHTConfig& cfg, std::string_view field)
 {
     double total = 0.0;
     for (int u = 0; u < cfg.NumSpaceTimeStreams.numel(); ++u) total += cfg.NumSpaceTimeStreams[u];
+    if (total >= 1 && total <= 8 && total == std::floor(total)) return static_cast<int>(total);  // no text built
     return streamCount(total, 1, 8, std::string(field) + ": space-time streams");
 }
 

@@ -38,19 +38,16 @@ bool dividePart(double& part, double divisor, std::int16_t* int16)
 
 namespace {
 
-// Two parts step for step as partToInt16, in the two low lanes of the result
-// (the parts are finite, so the min/max instructions saturate as the
-// comparisons do).
+// Two parts as partToInt16 converts them, in the two low lanes of the
+// result: the saturated value plus the double below 1/2 with its sign,
+// truncated, as the AVX2 form rounds them (the parts are finite, so the
+// min/max instructions saturate as the comparisons do).
 __m128i roundedPair(__m128d x)
 {
     const __m128d v = _mm_min_pd(_mm_max_pd(_mm_mul_pd(x, _mm_set1_pd(32767.0)), _mm_set1_pd(-32768.0)),
                                  _mm_set1_pd(32767.0));
-    const __m128d whole = _mm_cvtepi32_pd(_mm_cvttpd_epi32(v));
-    const __m128d fraction = _mm_sub_pd(v, whole);
-    const __m128d one = _mm_set1_pd(1.0);
-    const __m128d up = _mm_and_pd(_mm_cmpge_pd(fraction, _mm_set1_pd(0.5)), one);
-    const __m128d down = _mm_and_pd(_mm_cmple_pd(fraction, _mm_set1_pd(-0.5)), one);
-    return _mm_cvttpd_epi32(_mm_sub_pd(_mm_add_pd(whole, up), down));
+    const __m128d c = _mm_or_pd(_mm_and_pd(v, _mm_set1_pd(-0.0)), _mm_set1_pd(0.49999999999999994));
+    return _mm_cvttpd_epi32(_mm_add_pd(v, c));
 }
 
 // Four parts as int16 into o.

@@ -5,16 +5,27 @@
 // number.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "baseband/numeric/kernel_registry.h"
 
 namespace ZD::wlan::internal {
 
-// The eight elements of one octet value (its low eight bits).
+// The eight elements of every octet value, bit j in element j.
+inline constexpr auto kOctetElements = [] {
+    std::array<std::array<signed char, 8>, 256> table{};
+    for (unsigned octet = 0; octet < 256; ++octet) {
+        for (unsigned j = 0; j < 8; ++j) table[octet][j] = static_cast<signed char>((octet >> j) & 1u);
+    }
+    return table;
+}();
+
+// The eight elements of one octet value (its low eight bits), in one copy.
 inline void writeOctetBits(unsigned octet, signed char* bits)
 {
-    for (int j = 0; j < 8; ++j) bits[j] = static_cast<signed char>((octet >> j) & 1u);
+    std::memcpy(bits, kOctetElements[octet & 0xFFu].data(), 8);
 }
 
 // n octets into 8 n elements.

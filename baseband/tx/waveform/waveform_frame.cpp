@@ -1,6 +1,7 @@
 #include "baseband/tx/waveform/waveform_frame.h"
 
 #include "baseband/tx/fields/legacy_field_map.h"
+#include "baseband/tx/waveform/block_copy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,9 @@ void selectPSDUBits(const coder::array<signed char, 1>& in, double bitCount, cod
     out.set_size(n);
     const int have = in.numel();
     // Whole repetitions of the input, then its head.
-    for (int k = 0; k < n; k += have) std::copy_n(in.data(), std::min(have, n - k), out.data() + k);
+    for (int k = 0; k < n; k += have) {
+        copyBlock(out.data() + k, in.data(), static_cast<std::size_t>(std::min(have, n - k)));
+    }
 }
 
 double windowLengthOfRate(double sampleRate) { return 2.0 * std::ceil(sampleRate * 1e-7 * 0.5); }

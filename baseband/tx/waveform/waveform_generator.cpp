@@ -23,6 +23,7 @@
 #include "baseband/tx/fields/vht_ltf.h"
 #include "baseband/tx/fields/vht_sig_a.h"
 #include "baseband/tx/fields/vht_sig_b.h"
+#include "baseband/tx/waveform/block_copy.h"
 #include "baseband/tx/waveform/emptied_on_refusal.h"
 #include "baseband/tx/waveform/generator_buffers.h"
 #include "baseband/tx/waveform/spatial_map.h"
@@ -149,7 +150,7 @@ public:
         const int rows = field.size(0);
         for (int c = 0; c < field.size(1); ++c) {
             const creal_T* from = field.data() + static_cast<std::ptrdiff_t>(c) * rows;
-            std::copy(from, from + rows, &out_.at(row_, c));
+            wlan::internal::copyBlock(&out_.at(row_, c), from, static_cast<std::size_t>(rows) * sizeof(creal_T));
         }
         row_ += rows;
     }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <cstring>
+#include <iterator>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -107,6 +110,37 @@ TEST(CyclicShift, FactorOfSubcarrierOneAtMinusFourSamples)
     ZD::wlan::internal::cyclicShift(x, column({-4.0}), 64, y);
     EXPECT_NEAR(y.at(33, 0, 0).re, 0.9238795325, 1e-10);  // k = 1: exp(i pi / 8)
     EXPECT_NEAR(y.at(33, 0, 0).im, 0.3826834324, 1e-10);
+}
+
+// Every shifted value is the product of its row's factor and the value as
+// complexProduct forms it, to the bit: signed zeros, infinities and the sign
+// of a NaN included.
+TEST(CyclicShift, EveryValueIsTheFactorTimesTheValueToTheBit)
+{
+    const int rows = 64;
+    const int symbols = 3;
+    const int pages = 2;
+    array<creal_T, 3> x = randomGrid(rows, symbols, pages, 11);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const creal_T edges[] = {{0.0, -0.0}, {-0.0, 0.0}, {-0.0, -0.0}, {inf, 1.0}, {1.0, -inf},
+                             {nan, 1.0},  {1.0, nan},  {-nan, 0.5}, {0.5, -nan}, {std::numeric_limits<double>::denorm_min(), 2.0}};
+    for (std::size_t k = 0; k < std::size(edges); ++k) x[static_cast<int>(7 * k + 1)] = edges[k];
+    const std::vector<double> shifts = {-4.0, -1.5};
+    array<creal_T, 3> y;
+    ZD::wlan::internal::b_cyclicShift(x, column(shifts), rows, y);
+    ASSERT_EQ(y.numel(), x.numel());
+    for (int p = 0; p < pages; ++p) {
+        std::vector<creal_T> phase(static_cast<std::size_t>(rows));
+        ZD::wlan::internal::cyclicShiftFactors(shifts[static_cast<std::size_t>(p)], rows, rows, phase.data());
+        for (int s = 0; s < symbols; ++s) {
+            for (int r = 0; r < rows; ++r) {
+                const creal_T want = ZD::wlan::internal::complexProduct(phase[static_cast<std::size_t>(r)], x.at(r, s, p));
+                const creal_T got = y.at(r, s, p);
+                EXPECT_EQ(std::memcmp(&got, &want, sizeof want), 0) << "row " << r << " symbol " << s << " page " << p;
+            }
+        }
+    }
 }
 
 TEST(CyclicShift, ExplicitIndicesAndASingleIndexForEveryRow)

@@ -1,0 +1,63 @@
+// The AVX2 form of the symbol sums: a 32-byte half of a row's block in one
+// register. The XOR is exact, so the points are the generic form's.
+#include "baseband/tx/data/bcc_symbol_points_kernels.h"
+
+#include "baseband/numeric/vector_kernel_build.h"
+
+#if ZUV_VECTOR_KERNELS
+#pragma GCC target("avx2")
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#endif
+#include <immintrin.h>
+#endif
+
+namespace ZD::wlan::internal::bcc_symbol_points {
+
+#if ZUV_VECTOR_KERNELS
+
+namespace {
+
+struct Avx2Sum {
+    template <int W>
+    static void labels(const BccSymbolPointTables& t, std::size_t start, std::uint64_t* out)
+    {
+        constexpr int kHalves = W / 4;
+        __m256i acc[kHalves];
+        for (int h = 0; h < kHalves; ++h) acc[h] = _mm256_setzero_si256();
+        forEachRow<W>(t, start, [&](const std::uint64_t* words) {
+            const auto* row = reinterpret_cast<const __m256i*>(words);
+#pragma GCC unroll 16
+            for (int h = 0; h < kHalves; ++h) acc[h] = _mm256_xor_si256(acc[h], _mm256_loadu_si256(row + h));
+        });
+        for (int h = 0; h < kHalves; ++h) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out) + h, acc[h]);
+    }
+
+    static void points(const BccSymbolPointTables&, const std::uint8_t* label, int labels, const creal_T* byLabel,
+                       creal_T* out)
+    {
+        pointsOfLabels(label, labels, byLabel, out);
+    }
+};
+
+}  // namespace
+
+void mapSymbolsAvx2(const BccSymbolPointTables& t, int nsym, const creal_T* byLabel, creal_T* out)
+{
+    mapSymbolsWith<Avx2Sum>(t, nsym, byLabel, out);
+}
+
+#else
+
+void mapSymbolsAvx2(const BccSymbolPointTables& t, int nsym, const creal_T* byLabel, creal_T* out)
+{
+    mapSymbolsGeneric(t, nsym, byLabel, out);
+}
+
+#endif
+
+}  // namespace ZD::wlan::internal::bcc_symbol_points
+
+#if defined(__clang__) && ZUV_VECTOR_KERNELS
+#pragma clang attribute pop
+#endif
