@@ -362,29 +362,19 @@ inline __attribute__((always_inline)) void finishStep(RunColumns<M>& columns, Re
     bit = static_cast<unsigned char>(regs.bit(best));
 }
 
-// Per next state of a soft step, the 32-bit lane indices of its first
-// symbol's metric (a double: 2 s, 2 s + 1) at the lane of the state's new
-// metric: in state order, or with the middle lanes of every 4 swapped (the new
-// metrics of an interleaved step).
-struct SoftSymbolIndices {
-    alignas(32) int inOrder[2 * kStates];
-    alignas(32) int swapped[2 * kStates];
-};
+// The first symbols of the blocks of 4 next states for input bit 0: block q holds the
+// symbols a b a b with (a, b) the pair kBlockSymbols[q], of four pairs, so a
+// step builds its 8 symbol vectors from the four branch metrics by blends.
+inline constexpr int kBlockSymbols[8][2] = {{0, 2}, {3, 1}, {3, 1}, {0, 2}, {1, 3}, {2, 0}, {2, 0}, {1, 3}};
 
-constexpr SoftSymbolIndices buildSoftSymbolIndices()
+constexpr bool blocksHoldTheirPairs()
 {
-    SoftSymbolIndices t{};
-    for (int lane = 0; lane < kStates; ++lane) {
-        const int swappedState = lane ^ (((lane ^ (lane >> 1)) & 1) * 3);
-        t.inOrder[2 * lane] = 2 * kButterfly.first[lane];
-        t.inOrder[2 * lane + 1] = 2 * kButterfly.first[lane] + 1;
-        t.swapped[2 * lane] = 2 * kButterfly.first[swappedState];
-        t.swapped[2 * lane + 1] = 2 * kButterfly.first[swappedState] + 1;
+    for (int ns = 0; ns < kStates / 2; ++ns) {
+        if (kButterfly.first[ns] != kBlockSymbols[ns >> 2][ns & 1]) return false;
     }
-    return t;
+    return true;
 }
-
-constexpr SoftSymbolIndices kSoftSymbols = buildSoftSymbolIndices();
+static_assert(blocksHoldTheirPairs());
 
 // The butterflies of a soft step on the metrics of the even and the odd states
 // of each run of 8 (the predecessors of one block of next states) in the lane
@@ -395,16 +385,19 @@ inline __attribute__((always_inline)) std::uint64_t softButterflies(const double
                                                                     const __m256d (&pmOdd)[8], Registers& regs,
                                                                     __m256d (&fresh)[16])
 {
-    const __m256 metrics = _mm256_castpd_ps(_mm256_loadu_pd(bm));
-    const int* indices = Order == LaneOrder::interleaved ? kSoftSymbols.swapped : kSoftSymbols.inOrder;
     // The first symbols' metrics of each block of 4 next states for input bit 0;
     // the second symbols are the neighbouring block's first, and input bit 1
-    // swaps the two.
-    __m256d symbol[8];
-#pragma GCC unroll 8
-    for (int q = 0; q < 8; ++q) {
-        symbol[q] = _mm256_castps_pd(_mm256_permutevar8x32_ps(metrics, loadIndices(indices + 8 * q)));
-    }
+    // swaps the two. Lanes 1 and 2 swapped (interleaved) make a b a b a a b b.
+    constexpr int kPairLanes = Order == LaneOrder::interleaved ? 0b1100 : 0b1010;
+    const __m256d metric[4] = {_mm256_broadcast_sd(bm), _mm256_broadcast_sd(bm + 1), _mm256_broadcast_sd(bm + 2),
+                               _mm256_broadcast_sd(bm + 3)};
+    const __m256d pair02 = _mm256_blend_pd(metric[0], metric[2], kPairLanes);
+    const __m256d pair31 = _mm256_blend_pd(metric[3], metric[1], kPairLanes);
+    const __m256d pair13 = _mm256_blend_pd(metric[1], metric[3], kPairLanes);
+    const __m256d pair20 = _mm256_blend_pd(metric[2], metric[0], kPairLanes);
+    static_assert(kBlockSymbols[0][0] == 0 && kBlockSymbols[1][0] == 3 && kBlockSymbols[4][0] == 1 &&
+                  kBlockSymbols[5][0] == 2);
+    const __m256d symbol[8] = {pair02, pair31, pair31, pair02, pair13, pair20, pair20, pair13};
     std::uint64_t second = 0;
 #pragma GCC unroll 4
     for (int g = 0; g < 4; ++g) {
