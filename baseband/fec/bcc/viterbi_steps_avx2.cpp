@@ -423,6 +423,42 @@ inline __attribute__((always_inline)) std::uint64_t softButterflies(const double
     return second;
 }
 
+// The state numbers (as doubles) at the lanes of a soft step's new metrics:
+// in state order, or with the middle lanes of every 4 swapped.
+struct LaneStates {
+    alignas(32) double inOrder[kStates];
+    alignas(32) double swapped[kStates];
+};
+
+constexpr LaneStates buildLaneStates()
+{
+    LaneStates t{};
+    for (int lane = 0; lane < kStates; ++lane) {
+        t.inOrder[lane] = lane;
+        t.swapped[lane] = lane ^ (((lane ^ (lane >> 1)) & 1) * 3);
+    }
+    return t;
+}
+
+constexpr LaneStates kLaneStates = buildLaneStates();
+
+// The last state whose new metric is the smallest: the largest state number
+// among the lanes at the smallest (0 where a lane is not).
+template <bool Swapped>
+inline __attribute__((always_inline)) unsigned int lastAtSmallest(const __m256d (&fresh)[16], __m256d smallest)
+{
+    const double* states = Swapped ? kLaneStates.swapped : kLaneStates.inOrder;
+    __m256d top[4];
+#pragma GCC unroll 16
+    for (int j = 0; j < 16; ++j) {
+        const __m256d at = _mm256_and_pd(_mm256_cmp_pd(fresh[j], smallest, _CMP_EQ_OQ), _mm256_load_pd(states + 4 * j));
+        top[j & 3] = j < 4 ? at : _mm256_max_pd(top[j & 3], at);
+    }
+    const __m256d all = _mm256_max_pd(_mm256_max_pd(top[0], top[1]), _mm256_max_pd(top[2], top[3]));
+    const __m256d halves = _mm256_max_pd(all, _mm256_permute2f128_pd(all, all, 0x01));
+    return static_cast<unsigned int>(_mm256_cvtsd_f64(_mm256_max_pd(halves, _mm256_permute_pd(halves, 0x5))));
+}
+
 // The end of a soft step in the lane order Order: the best state (the last at
 // the smallest metric), the metrics less the smallest as the even / odd pairs
 // of the next step (interleaved after a step in state order, halves after an
@@ -436,14 +472,8 @@ inline __attribute__((always_inline)) void softRenormalise(const __m256d (&fresh
                                                            Registers& regs, unsigned char& bit)
 {
     constexpr bool kSwapped = Order == LaneOrder::interleaved;
-    std::uint64_t atSmallest = 0;
-    if constexpr (Ranked) {
-#pragma GCC unroll 16
-        for (int j = 0; j < 16; ++j) {
-            atSmallest |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_cmp_pd(fresh[j], smallest, _CMP_EQ_OQ)))
-                          << (4 * j);
-        }
-    }
+    unsigned int best = 0;
+    if constexpr (Ranked) best = lastAtSmallest<kSwapped>(fresh, smallest);
 #pragma GCC unroll 8
     for (int q = 0; q < 8; ++q) {
         if constexpr (kSwapped) {
@@ -456,7 +486,6 @@ inline __attribute__((always_inline)) void softRenormalise(const __m256d (&fresh
     }
     columns.entry() = kSwapped ? swapMiddleBits(second) : second;
     if constexpr (Ranked) {
-        const unsigned int best = lastState(kSwapped ? swapMiddleBits(atSmallest) : atSmallest);
         columns.advance(best);
         regs.endStep();
         bit = static_cast<unsigned char>(kSwapped ? regs.bitOfSwapped(best) : regs.bit(best));
