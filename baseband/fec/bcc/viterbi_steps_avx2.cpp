@@ -1,7 +1,7 @@
 // Register-exchange steps with AVX2: the 64 path metrics in 16 (double) or 8
-// (int32) vectors, the registers in 8 vectors of 32-bit lanes up to depth 31,
-// else in 16 vectors of 64-bit lanes. Each lane does the generic step's
-// operations for its state.
+// (int32) vectors, the registers in 16 vectors of 64-bit lanes (soft; hard
+// ones in 8 vectors of 32-bit lanes up to depth 31). Each lane does the
+// generic step's operations for its state.
 #include "baseband/fec/bcc/viterbi_exchange_state.h"
 #include "baseband/fec/bcc/viterbi_metrics.h"
 #include "baseband/numeric/vector_kernel_build.h"
@@ -22,11 +22,8 @@ namespace ZD::wlan::internal::viterbi {
 
 namespace {
 
-// Per next state, the 32-bit lane indices of its branch metrics: of the first
-// symbol as pairs for a double (2 s, 2 s + 1), of both as single indices for an
-// int32.
+// Per next state, the 32-bit lane indices of its int32 branch metrics.
 struct SymbolIndices {
-    alignas(32) int first64[2 * kStates];
     alignas(32) int first32[kStates];
     alignas(32) int second32[kStates];
 };
@@ -35,8 +32,6 @@ constexpr SymbolIndices buildIndices()
 {
     SymbolIndices t{};
     for (int ns = 0; ns < kStates; ++ns) {
-        t.first64[2 * ns] = 2 * kButterfly.first[ns];
-        t.first64[2 * ns + 1] = 2 * kButterfly.first[ns] + 1;
         t.first32[ns] = kButterfly.first[ns];
         t.second32[ns] = kButterfly.second[ns];
     }
@@ -57,7 +52,6 @@ struct Predecessors {
     __m256i lowEven, lowOdd, highEven, highOdd;
 };
 
-//
 // How the lanes of a step's path metrics map to states, and with them the
 // registers read: in order (the even states 8 q + 0, 2, 4, 6 of the run of 8,
 // from registers in state order); interleaved (8 q + 0, 4, 2, 6, the order an
@@ -155,8 +149,6 @@ inline __m256i largestOf(__m256i v)
 }
 
 // Even and odd lanes of a:b, in order, and back.
-inline __m256d evens(__m256d a, __m256d b) { return _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xD8); }
-inline __m256d odds(__m256d a, __m256d b) { return _mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xD8); }
 inline __m256i evens(__m256i a, __m256i b)
 {
     const __m256 e = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0));
@@ -362,9 +354,9 @@ inline __attribute__((always_inline)) void finishStep(RunColumns<M>& columns, Re
     bit = static_cast<unsigned char>(regs.bit(best));
 }
 
-// The first symbols of the blocks of 4 next states for input bit 0: block q holds the
-// symbols a b a b with (a, b) the pair kBlockSymbols[q], of four pairs, so a
-// step builds its 8 symbol vectors from the four branch metrics by blends.
+// The first symbols of the blocks of 4 next states for input bit 0: block q
+// holds the symbols a b a b, (a, b) = kBlockSymbols[q], so a step builds its
+// symbol vectors from the four branch metrics by blends.
 inline constexpr int kBlockSymbols[8][2] = {{0, 2}, {3, 1}, {3, 1}, {0, 2}, {1, 3}, {2, 0}, {2, 0}, {1, 3}};
 
 constexpr bool blocksHoldTheirPairs()
@@ -391,13 +383,11 @@ inline __attribute__((always_inline)) std::uint64_t softButterflies(const double
     constexpr int kPairLanes = Order == LaneOrder::interleaved ? 0b1100 : 0b1010;
     const __m256d metric[4] = {_mm256_broadcast_sd(bm), _mm256_broadcast_sd(bm + 1), _mm256_broadcast_sd(bm + 2),
                                _mm256_broadcast_sd(bm + 3)};
-    const __m256d pair02 = _mm256_blend_pd(metric[0], metric[2], kPairLanes);
-    const __m256d pair31 = _mm256_blend_pd(metric[3], metric[1], kPairLanes);
-    const __m256d pair13 = _mm256_blend_pd(metric[1], metric[3], kPairLanes);
-    const __m256d pair20 = _mm256_blend_pd(metric[2], metric[0], kPairLanes);
-    static_assert(kBlockSymbols[0][0] == 0 && kBlockSymbols[1][0] == 3 && kBlockSymbols[4][0] == 1 &&
-                  kBlockSymbols[5][0] == 2);
-    const __m256d symbol[8] = {pair02, pair31, pair31, pair02, pair13, pair20, pair20, pair13};
+    __m256d symbol[8];
+#pragma GCC unroll 8
+    for (int q = 0; q < 8; ++q) {
+        symbol[q] = _mm256_blend_pd(metric[kBlockSymbols[q][0]], metric[kBlockSymbols[q][1]], kPairLanes);
+    }
     std::uint64_t second = 0;
 #pragma GCC unroll 4
     for (int g = 0; g < 4; ++g) {
