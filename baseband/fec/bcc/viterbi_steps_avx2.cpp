@@ -835,10 +835,33 @@ int avx2HardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned cha
                          : hardSteps<WideRegisters<int, 2>>(bm, steps, st, bits);
 }
 
-// The shared branch-metric loop, in this file's instruction set.
+// runBranchMetrics<SoftMetric> two steps at a time, with the same operations
+// per value: the costs of 4 positions in lanes (SoftMetric::cost: the clip by
+// selects, the squares, 0 for an absent position), then the four sums a + b of
+// each step. A last odd step takes the shared loop.
 void avx2SoftMetrics(const float* values, const std::int32_t* present, int steps, double* bm)
 {
-    runBranchMetrics<SoftMetric>(values, present, steps, bm);
+    int k = 0;
+    for (; k + 2 <= steps; k += 2) {
+        __m256d r = _mm256_cvtps_pd(_mm_loadu_ps(values + 2 * k));
+        r = _mm256_blendv_pd(r, _mm256_set1_pd(999999995904.0), _mm256_cmp_pd(r, _mm256_set1_pd(1.0e12), _CMP_GT_OQ));
+        r = _mm256_blendv_pd(r, _mm256_set1_pd(-999999995904.0),
+                             _mm256_cmp_pd(r, _mm256_set1_pd(-1.0e12), _CMP_LT_OQ));
+        const __m256d below = _mm256_sub_pd(r, _mm256_set1_pd(1.0));
+        const __m256d above = _mm256_add_pd(r, _mm256_set1_pd(1.0));
+        const __m128i absent =
+            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(present + 2 * k)), _mm_setzero_si128());
+        const __m256d sent = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(absent));
+        const __m256d zero = _mm256_andnot_pd(sent, _mm256_mul_pd(below, below));  // a0 b0 of both steps
+        const __m256d one = _mm256_andnot_pd(sent, _mm256_mul_pd(above, above));   // a1 b1
+        const __m256d a = _mm256_unpacklo_pd(zero, one);                           // a0 a1 of both
+        const __m256d b = _mm256_unpackhi_pd(zero, one);                           // b0 b1 of both
+        _mm256_storeu_pd(bm + 4 * k, _mm256_add_pd(_mm256_permute4x64_pd(a, _MM_SHUFFLE(1, 1, 0, 0)),
+                                                   _mm256_permute4x64_pd(b, _MM_SHUFFLE(1, 0, 1, 0))));
+        _mm256_storeu_pd(bm + 4 * k + 4, _mm256_add_pd(_mm256_permute4x64_pd(a, _MM_SHUFFLE(3, 3, 2, 2)),
+                                                       _mm256_permute4x64_pd(b, _MM_SHUFFLE(3, 2, 3, 2))));
+    }
+    runBranchMetrics<SoftMetric>(values + 2 * k, present + 2 * k, steps - k, bm + 4 * k);
 }
 
 // HardMetric::roundedHard in lanes, with the same operations: a minimum and a
