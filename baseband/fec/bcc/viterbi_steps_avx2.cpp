@@ -835,33 +835,112 @@ int avx2HardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned cha
                          : hardSteps<WideRegisters<int, 2>>(bm, steps, st, bits);
 }
 
-// runBranchMetrics<SoftMetric> two steps at a time, with the same operations
-// per value: the costs of 4 positions in lanes (SoftMetric::cost: the clip by
-// selects, the squares, 0 for an absent position), then the four sums a + b of
-// each step. A last odd step takes the shared loop.
+// The soft branch metrics of two steps from their 4 positions' values and the
+// all-ones lanes of the positions sent, with the shared cost's operations per
+// value (SoftMetric::cost: the clip by selects, the squares, 0 for a position
+// not sent), then the four sums a + b of each step.
+inline __attribute__((always_inline)) void softMetricsOfTwo(__m128 values, __m256d sent, double* bm)
+{
+    __m256d r = _mm256_cvtps_pd(values);
+    r = _mm256_blendv_pd(r, _mm256_set1_pd(999999995904.0), _mm256_cmp_pd(r, _mm256_set1_pd(1.0e12), _CMP_GT_OQ));
+    r = _mm256_blendv_pd(r, _mm256_set1_pd(-999999995904.0), _mm256_cmp_pd(r, _mm256_set1_pd(-1.0e12), _CMP_LT_OQ));
+    const __m256d below = _mm256_sub_pd(r, _mm256_set1_pd(1.0));
+    const __m256d above = _mm256_add_pd(r, _mm256_set1_pd(1.0));
+    const __m256d zero = _mm256_and_pd(sent, _mm256_mul_pd(below, below));  // a0 b0 of both steps
+    const __m256d one = _mm256_and_pd(sent, _mm256_mul_pd(above, above));   // a1 b1
+    const __m256d a = _mm256_unpacklo_pd(zero, one);                        // a0 a1 of both
+    const __m256d b = _mm256_unpackhi_pd(zero, one);                        // b0 b1 of both
+    _mm256_storeu_pd(bm, _mm256_add_pd(_mm256_permute4x64_pd(a, _MM_SHUFFLE(1, 1, 0, 0)),
+                                       _mm256_permute4x64_pd(b, _MM_SHUFFLE(1, 0, 1, 0))));
+    _mm256_storeu_pd(bm + 4, _mm256_add_pd(_mm256_permute4x64_pd(a, _MM_SHUFFLE(3, 3, 2, 2)),
+                                           _mm256_permute4x64_pd(b, _MM_SHUFFLE(3, 2, 3, 2))));
+}
+
+// runBranchMetrics<SoftMetric> two steps at a time; a last odd step takes the
+// shared loop.
 void avx2SoftMetrics(const float* values, const std::int32_t* present, int steps, double* bm)
 {
     int k = 0;
     for (; k + 2 <= steps; k += 2) {
-        __m256d r = _mm256_cvtps_pd(_mm_loadu_ps(values + 2 * k));
-        r = _mm256_blendv_pd(r, _mm256_set1_pd(999999995904.0), _mm256_cmp_pd(r, _mm256_set1_pd(1.0e12), _CMP_GT_OQ));
-        r = _mm256_blendv_pd(r, _mm256_set1_pd(-999999995904.0),
-                             _mm256_cmp_pd(r, _mm256_set1_pd(-1.0e12), _CMP_LT_OQ));
-        const __m256d below = _mm256_sub_pd(r, _mm256_set1_pd(1.0));
-        const __m256d above = _mm256_add_pd(r, _mm256_set1_pd(1.0));
         const __m128i absent =
             _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(present + 2 * k)), _mm_setzero_si128());
-        const __m256d sent = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(absent));
-        const __m256d zero = _mm256_andnot_pd(sent, _mm256_mul_pd(below, below));  // a0 b0 of both steps
-        const __m256d one = _mm256_andnot_pd(sent, _mm256_mul_pd(above, above));   // a1 b1
-        const __m256d a = _mm256_unpacklo_pd(zero, one);                           // a0 a1 of both
-        const __m256d b = _mm256_unpackhi_pd(zero, one);                           // b0 b1 of both
-        _mm256_storeu_pd(bm + 4 * k, _mm256_add_pd(_mm256_permute4x64_pd(a, _MM_SHUFFLE(1, 1, 0, 0)),
-                                                   _mm256_permute4x64_pd(b, _MM_SHUFFLE(1, 0, 1, 0))));
-        _mm256_storeu_pd(bm + 4 * k + 4, _mm256_add_pd(_mm256_permute4x64_pd(a, _MM_SHUFFLE(3, 3, 2, 2)),
-                                                       _mm256_permute4x64_pd(b, _MM_SHUFFLE(3, 2, 3, 2))));
+        const __m256d sent = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_xor_si128(absent, _mm_set1_epi32(-1))));
+        softMetricsOfTwo(_mm_loadu_ps(values + 2 * k), sent, bm + 4 * k);
     }
     runBranchMetrics<SoftMetric>(values + 2 * k, present + 2 * k, steps - k, bm + 4 * k);
+}
+
+// The all-ones 64-bit lanes of the positions whose bits are set in a nibble.
+struct NibbleLanes {
+    alignas(32) std::uint64_t lanes[16][4];
+};
+
+constexpr NibbleLanes buildNibbleLanes()
+{
+    NibbleLanes t{};
+    for (int nibble = 0; nibble < 16; ++nibble) {
+        for (int lane = 0; lane < 4; ++lane) t.lanes[nibble][lane] = ((nibble >> lane) & 1) != 0 ? ~std::uint64_t{0} : 0;
+    }
+    return t;
+}
+
+constexpr NibbleLanes kNibbleLanes = buildNibbleLanes();
+
+// 8 values from p, of which only the first `count` are read (the rest 0).
+inline __m256 loadUpTo(const float* p, int count)
+{
+    if (count >= 8) return _mm256_loadu_ps(p);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    return _mm256_maskload_ps(p, _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lanes));
+}
+
+// The soft branch metrics straight from the walk's coded values, a group of
+// 16 positions (8 steps) at a time: each half's sent values spread to their
+// positions by the phase's table (a position not sent reads the half's first
+// value, which its cost then drops), from a load of 8 (of as many as there
+// are near the end).
+bool avx2SoftDepuncturedMetrics(Depuncturer& walk, int steps, double* bm)
+{
+    const float* next = nullptr;
+    const float* end = nullptr;
+    int phase = 0;
+    if (!walk.groupsAhead(2 * steps, next, end, phase)) return false;
+    const float* const first = next;
+    for (int k = 0; k < steps; k += 8) {
+        const int left = steps - k < 8 ? steps - k : 8;
+        const std::uint32_t inGroup = left == 8 ? 0xFFFFU : (1U << (2 * left)) - 1U;
+        const std::uint32_t sent = walk.groupSent(phase) & inGroup;
+        const std::int32_t* spread = walk.groupSpread(phase);
+        const int firstHalf = __builtin_popcount(sent & 0xFFU);
+        const int count = __builtin_popcount(sent);
+        const long long room = end - next;
+        const __m256 low = _mm256_permutevar8x32_ps(loadUpTo(next, static_cast<int>(room < 8 ? room : 8)),
+                                                    _mm256_load_si256(reinterpret_cast<const __m256i*>(spread)));
+        const long long roomHigh = room - firstHalf;
+        const __m256i highIndex = _mm256_max_epi32(
+            _mm256_sub_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(spread + 8)), _mm256_set1_epi32(firstHalf)),
+            _mm256_setzero_si256());
+        const __m256 high = _mm256_permutevar8x32_ps(
+            loadUpTo(next + firstHalf, static_cast<int>(roomHigh < 8 ? roomHigh : 8)), highIndex);
+        next += count;
+        phase = walk.phaseAfterGroup(phase);
+        const __m128 quarters[4] = {_mm256_castps256_ps128(low), _mm256_extractf128_ps(low, 1),
+                                    _mm256_castps256_ps128(high), _mm256_extractf128_ps(high, 1)};
+        for (int h = 0; 2 * h < left; ++h) {
+            const __m256d lanes = _mm256_load_pd(reinterpret_cast<const double*>(kNibbleLanes.lanes[(sent >> (4 * h)) & 15U]));
+            if (2 * h + 2 <= left) {
+                softMetricsOfTwo(quarters[h], lanes, bm + 4 * (k + 2 * h));
+            } else {
+                alignas(16) float one[4];
+                _mm_store_ps(one, quarters[h]);
+                const std::int32_t present[2] = {static_cast<std::int32_t>((sent >> (4 * h)) & 1U),
+                                                 static_cast<std::int32_t>((sent >> (4 * h + 1)) & 1U)};
+                runBranchMetrics<SoftMetric>(one, present, 1, bm + 4 * (k + 2 * h));
+            }
+        }
+    }
+    walk.skip(2 * steps, static_cast<int>(next - first));
+    return true;
 }
 
 // HardMetric::roundedHard in lanes, with the same operations: a minimum and a
@@ -942,7 +1021,8 @@ void avx2HardMetrics(const float* values, const std::int32_t* present, int steps
 
 }  // namespace
 
-const StepRoutines avx2Routines{avx2SoftMetrics, avx2SoftSteps, avx2HardMetrics, avx2HardSteps};
+const StepRoutines avx2Routines{avx2SoftMetrics, avx2SoftSteps,         avx2HardMetrics,
+                                 avx2HardSteps,   /*softStored=*/false, avx2SoftDepuncturedMetrics};
 
 }  // namespace ZD::wlan::internal::viterbi
 
