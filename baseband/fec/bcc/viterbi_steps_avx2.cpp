@@ -1,7 +1,7 @@
 // Register-exchange steps with AVX2: the 64 path metrics in 16 (double) or 8
-// (int32) vectors, the registers in 8 vectors of 32-bit lanes up to depth 31,
-// else in 16 vectors of 64-bit lanes. Each lane does the generic step's
-// operations for its state.
+// (int32) vectors, the registers in 16 vectors of 64-bit lanes (soft; hard
+// ones in 8 vectors of 32-bit lanes up to depth 31). Each lane does the
+// generic step's operations for its state.
 #include "baseband/fec/bcc/viterbi_exchange_state.h"
 #include "baseband/fec/bcc/viterbi_metrics.h"
 #include "baseband/numeric/vector_kernel_build.h"
@@ -22,11 +22,8 @@ namespace ZD::wlan::internal::viterbi {
 
 namespace {
 
-// Per next state, the 32-bit lane indices of its branch metrics: of the first
-// symbol as pairs for a double (2 s, 2 s + 1), of both as single indices for an
-// int32.
+// Per next state, the 32-bit lane indices of its int32 branch metrics.
 struct SymbolIndices {
-    alignas(32) int first64[2 * kStates];
     alignas(32) int first32[kStates];
     alignas(32) int second32[kStates];
 };
@@ -35,8 +32,6 @@ constexpr SymbolIndices buildIndices()
 {
     SymbolIndices t{};
     for (int ns = 0; ns < kStates; ++ns) {
-        t.first64[2 * ns] = 2 * kButterfly.first[ns];
-        t.first64[2 * ns + 1] = 2 * kButterfly.first[ns] + 1;
         t.first32[ns] = kButterfly.first[ns];
         t.second32[ns] = kButterfly.second[ns];
     }
@@ -57,23 +52,57 @@ struct Predecessors {
     __m256i lowEven, lowOdd, highEven, highOdd;
 };
 
-template <int Words>
+// How the lanes of a step's path metrics map to states, and with them the
+// registers read: in order (the even states 8 q + 0, 2, 4, 6 of the run of 8,
+// from registers in state order); interleaved (8 q + 0, 4, 2, 6, the order an
+// in-lane unpack of metrics in state order gives, from registers in state
+// order); halves (8 q + 0, 2, 4, 6 again, from registers whose middle lanes of
+// every 4 are swapped, the order the interleaved step leaves them in). The
+// soft steps alternate interleaved and halves, so that no step moves a lane
+// across the halves of a vector more than an in-lane unpack or a swap of
+// halves does.
+enum class LaneOrder { inOrder, interleaved, halves };
+
+template <LaneOrder Order>
+inline __attribute__((always_inline)) void splitPairs(__m256i a, __m256i b, __m256i& even, __m256i& odd)
+{
+    if constexpr (Order == LaneOrder::inOrder) {
+        even = evens64(a, b);
+        odd = odds64(a, b);
+    } else if constexpr (Order == LaneOrder::interleaved) {
+        even = _mm256_unpacklo_epi64(a, b);
+        odd = _mm256_unpackhi_epi64(a, b);
+    } else {
+        even = _mm256_permute2x128_si256(a, b, 0x20);
+        odd = _mm256_permute2x128_si256(a, b, 0x31);
+    }
+}
+
+template <int Words, LaneOrder Order = LaneOrder::inOrder>
 inline __attribute__((always_inline)) Predecessors predecessorsOf(const SurvivorRegisters& reg, int q)
 {
     Predecessors p;
     const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(reg.low + 8 * q));
     const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(reg.low + 8 * q + 4));
-    p.lowEven = evens64(a, b);
-    p.lowOdd = odds64(a, b);
+    splitPairs<Order>(a, b, p.lowEven, p.lowOdd);
     p.highEven = _mm256_setzero_si256();
     p.highOdd = _mm256_setzero_si256();
     if constexpr (Words == 2) {
         const __m256i c = _mm256_load_si256(reinterpret_cast<const __m256i*>(reg.high + 8 * q));
         const __m256i d = _mm256_load_si256(reinterpret_cast<const __m256i*>(reg.high + 8 * q + 4));
-        p.highEven = evens64(c, d);
-        p.highOdd = odds64(c, d);
+        splitPairs<Order>(c, d, p.highEven, p.highOdd);
     }
     return p;
+}
+
+// The place of a state's register in a set whose middle lanes of every 4 are
+// swapped (the same swap undoes it).
+inline unsigned int swappedLane(unsigned int state) { return state ^ (((state ^ (state >> 1)) & 1U) * 3U); }
+
+// A mask of states with bits of lanes 1 and 2 of every 4 swapped, back in state order.
+inline std::uint64_t swapMiddleBits(std::uint64_t m)
+{
+    return (m & 0x9999999999999999ULL) | ((m & 0x2222222222222222ULL) << 1) | ((m & 0x4444444444444444ULL) >> 1);
 }
 
 // Next registers of the block r of 4 states (4 r .. 4 r + 3) from the winners
@@ -120,8 +149,6 @@ inline __m256i largestOf(__m256i v)
 }
 
 // Even and odd lanes of a:b, in order, and back.
-inline __m256d evens(__m256d a, __m256d b) { return _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xD8); }
-inline __m256d odds(__m256d a, __m256d b) { return _mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xD8); }
 inline __m256i evens(__m256i a, __m256i b)
 {
     const __m256 e = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0));
@@ -173,10 +200,11 @@ public:
         atHigh_ = _mm256_set1_epi64x(at >= 64 ? static_cast<long long>(std::uint64_t{1} << (at & 63)) : 0);
     }
 
+    template <LaneOrder Order = LaneOrder::inOrder>
     void exchange(int g, __m256i u0Low, __m256i u0High, __m256i u1Low, __m256i u1High)
     {
-        const Predecessors p0 = predecessorsOf<Words>(*this->reg_, 2 * g);
-        const Predecessors p1 = predecessorsOf<Words>(*this->reg_, 2 * g + 1);
+        const Predecessors p0 = predecessorsOf<Words, Order>(*this->reg_, 2 * g);
+        const Predecessors p1 = predecessorsOf<Words, Order>(*this->reg_, 2 * g + 1);
         exchangeBlock<Words>(*this->next_, p0, 2 * g, u0Low, atLow_, atHigh_);
         exchangeBlock<Words>(*this->next_, p1, 2 * g + 1, u0High, atLow_, atHigh_);
         exchangeBlock<Words>(*this->next_, p0, 2 * g + 8, u1Low, atLow_, atHigh_);
@@ -200,11 +228,16 @@ public:
         return true;
     }
 
+    // The bit at the depth of a state's register in a set whose middle lanes
+    // of every 4 are swapped.
+    unsigned bitOfSwapped(unsigned int best) const { return this->bit(swappedLane(best)); }
+
     // The registers rotated back by the position: the decision d steps back,
     // at (position + d) modulo the width, to bit d. Words swapped for a
     // position in the high word, then a funnel shift by the rest (a shift by
-    // 64 gives 0).
-    void finish()
+    // 64 gives 0). A set whose middle lanes are swapped is put back in state
+    // order first.
+    void finish(bool swapped = false)
     {
         SurvivorRegisters& r = this->st_.registers[this->current_];
         const int by = this->position_;
@@ -215,11 +248,13 @@ public:
         for (int v = 0; v < 16; ++v) {
             auto* lowAt = reinterpret_cast<__m256i*>(r.low + 4 * v);
             auto* highAt = reinterpret_cast<__m256i*>(r.high + 4 * v);
-            const __m256i a = _mm256_load_si256(lowAt);
+            __m256i a = _mm256_load_si256(lowAt);
+            if (swapped) a = _mm256_permute4x64_epi64(a, 0xD8);
             if constexpr (Words == 1) {
                 _mm256_store_si256(lowAt, _mm256_or_si256(_mm256_srl_epi64(a, down), _mm256_sll_epi64(a, up)));
             } else {
-                const __m256i b = _mm256_load_si256(highAt);
+                __m256i b = _mm256_load_si256(highAt);
+                if (swapped) b = _mm256_permute4x64_epi64(b, 0xD8);
                 const __m256i low = swap ? b : a;
                 const __m256i high = swap ? a : b;
                 _mm256_store_si256(lowAt, _mm256_or_si256(_mm256_srl_epi64(low, down), _mm256_sll_epi64(high, up)));
@@ -319,22 +354,39 @@ inline __attribute__((always_inline)) void finishStep(RunColumns<M>& columns, Re
     bit = static_cast<unsigned char>(regs.bit(best));
 }
 
+// The first symbols of the blocks of 4 next states for input bit 0: block q
+// holds the symbols a b a b, (a, b) = kBlockSymbols[q], so a step builds its
+// symbol vectors from the four branch metrics by blends.
+inline constexpr int kBlockSymbols[8][2] = {{0, 2}, {3, 1}, {3, 1}, {0, 2}, {1, 3}, {2, 0}, {2, 0}, {1, 3}};
+
+constexpr bool blocksHoldTheirPairs()
+{
+    for (int ns = 0; ns < kStates / 2; ++ns) {
+        if (kButterfly.first[ns] != kBlockSymbols[ns >> 2][ns & 1]) return false;
+    }
+    return true;
+}
+static_assert(blocksHoldTheirPairs());
+
 // The butterflies of a soft step on the metrics of the even and the odd states
-// of each run of 8 (the predecessors of one block of next states): the new
-// metrics of the blocks of 4 next states, their registers and the winners.
-template <class Registers>
+// of each run of 8 (the predecessors of one block of next states) in the lane
+// order Order: the new metrics of the blocks of 4 next states, their registers
+// and the winners (bits in the lane order of the new metrics).
+template <LaneOrder Order, class Registers>
 inline __attribute__((always_inline)) std::uint64_t softButterflies(const double* bm, const __m256d (&pmEven)[8],
                                                                     const __m256d (&pmOdd)[8], Registers& regs,
                                                                     __m256d (&fresh)[16])
 {
-    const __m256 metrics = _mm256_castpd_ps(_mm256_loadu_pd(bm));
     // The first symbols' metrics of each block of 4 next states for input bit 0;
     // the second symbols are the neighbouring block's first, and input bit 1
-    // swaps the two.
+    // swaps the two. Lanes 1 and 2 swapped (interleaved) make a b a b a a b b.
+    constexpr int kPairLanes = Order == LaneOrder::interleaved ? 0b1100 : 0b1010;
+    const __m256d metric[4] = {_mm256_broadcast_sd(bm), _mm256_broadcast_sd(bm + 1), _mm256_broadcast_sd(bm + 2),
+                               _mm256_broadcast_sd(bm + 3)};
     __m256d symbol[8];
 #pragma GCC unroll 8
     for (int q = 0; q < 8; ++q) {
-        symbol[q] = _mm256_castps_pd(_mm256_permutevar8x32_ps(metrics, loadIndices(kIndices.first64 + 8 * q)));
+        symbol[q] = _mm256_blend_pd(metric[kBlockSymbols[q][0]], metric[kBlockSymbols[q][1]], kPairLanes);
     }
     std::uint64_t second = 0;
 #pragma GCC unroll 4
@@ -356,38 +408,78 @@ inline __attribute__((always_inline)) std::uint64_t softButterflies(const double
                 takesSecond[h][u] = _mm256_castpd_si256(wins);
             }
         }
-        regs.exchange(g, takesSecond[0][0], takesSecond[1][0], takesSecond[0][1], takesSecond[1][1]);
+        regs.template exchange<Order>(g, takesSecond[0][0], takesSecond[1][0], takesSecond[0][1], takesSecond[1][1]);
     }
     return second;
 }
 
-// The end of a soft step: the best state (the last at the smallest metric), the
-// metrics less the smallest in the even / odd order of the next butterflies.
-// Without the best state (Ranked false) only the metrics, the column and the
-// registers move on: the step's bit is known from before (agreedBits).
-template <bool Ranked, class Registers>
+// The state numbers (as doubles) at the lanes of a soft step's new metrics:
+// in state order, or with the middle lanes of every 4 swapped.
+struct LaneStates {
+    alignas(32) double inOrder[kStates];
+    alignas(32) double swapped[kStates];
+};
+
+constexpr LaneStates buildLaneStates()
+{
+    LaneStates t{};
+    for (int lane = 0; lane < kStates; ++lane) {
+        t.inOrder[lane] = lane;
+        t.swapped[lane] = lane ^ (((lane ^ (lane >> 1)) & 1) * 3);
+    }
+    return t;
+}
+
+constexpr LaneStates kLaneStates = buildLaneStates();
+
+// The last state whose new metric is the smallest: the largest state number
+// among the lanes at the smallest (0 where a lane is not).
+template <bool Swapped>
+inline __attribute__((always_inline)) unsigned int lastAtSmallest(const __m256d (&fresh)[16], __m256d smallest)
+{
+    const double* states = Swapped ? kLaneStates.swapped : kLaneStates.inOrder;
+    __m256d top[4];
+#pragma GCC unroll 16
+    for (int j = 0; j < 16; ++j) {
+        const __m256d at = _mm256_and_pd(_mm256_cmp_pd(fresh[j], smallest, _CMP_EQ_OQ), _mm256_load_pd(states + 4 * j));
+        top[j & 3] = j < 4 ? at : _mm256_max_pd(top[j & 3], at);
+    }
+    const __m256d all = _mm256_max_pd(_mm256_max_pd(top[0], top[1]), _mm256_max_pd(top[2], top[3]));
+    const __m256d halves = _mm256_max_pd(all, _mm256_permute2f128_pd(all, all, 0x01));
+    return static_cast<unsigned int>(_mm256_cvtsd_f64(_mm256_max_pd(halves, _mm256_permute_pd(halves, 0x5))));
+}
+
+// The end of a soft step in the lane order Order: the best state (the last at
+// the smallest metric), the metrics less the smallest as the even / odd pairs
+// of the next step (interleaved after a step in state order, halves after an
+// interleaved one). Without the best state (Ranked false) only the metrics,
+// the column and the registers move on: the step's bit is known from before
+// (agreedBits).
+template <bool Ranked, LaneOrder Order, class Registers>
 inline __attribute__((always_inline)) void softRenormalise(const __m256d (&fresh)[16], __m256d smallest,
                                                            std::uint64_t second, __m256d (&pmEven)[8],
                                                            __m256d (&pmOdd)[8], RunColumns<double>& columns,
                                                            Registers& regs, unsigned char& bit)
 {
-    std::uint64_t atSmallest = 0;
-    if constexpr (Ranked) {
-#pragma GCC unroll 16
-        for (int j = 0; j < 16; ++j) {
-            atSmallest |= static_cast<std::uint64_t>(_mm256_movemask_pd(_mm256_cmp_pd(fresh[j], smallest, _CMP_EQ_OQ)))
-                          << (4 * j);
-        }
-    }
+    constexpr bool kSwapped = Order == LaneOrder::interleaved;
+    unsigned int best = 0;
+    if constexpr (Ranked) best = lastAtSmallest<kSwapped>(fresh, smallest);
 #pragma GCC unroll 8
     for (int q = 0; q < 8; ++q) {
-        pmEven[q] = _mm256_sub_pd(evens(fresh[2 * q], fresh[2 * q + 1]), smallest);
-        pmOdd[q] = _mm256_sub_pd(odds(fresh[2 * q], fresh[2 * q + 1]), smallest);
+        if constexpr (kSwapped) {
+            pmEven[q] = _mm256_sub_pd(_mm256_permute2f128_pd(fresh[2 * q], fresh[2 * q + 1], 0x20), smallest);
+            pmOdd[q] = _mm256_sub_pd(_mm256_permute2f128_pd(fresh[2 * q], fresh[2 * q + 1], 0x31), smallest);
+        } else {
+            pmEven[q] = _mm256_sub_pd(_mm256_unpacklo_pd(fresh[2 * q], fresh[2 * q + 1]), smallest);
+            pmOdd[q] = _mm256_sub_pd(_mm256_unpackhi_pd(fresh[2 * q], fresh[2 * q + 1]), smallest);
+        }
     }
+    columns.entry() = kSwapped ? swapMiddleBits(second) : second;
     if constexpr (Ranked) {
-        finishStep(columns, regs, second, atSmallest, bit);
+        columns.advance(best);
+        regs.endStep();
+        bit = static_cast<unsigned char>(kSwapped ? regs.bitOfSwapped(best) : regs.bit(best));
     } else {
-        columns.entry() = second;
         columns.advance();
         regs.endStep();
     }
@@ -395,14 +487,14 @@ inline __attribute__((always_inline)) void softRenormalise(const __m256d (&fresh
 
 // One soft step that leaves a step whose candidates reach the preset (returns
 // false, the column's entry untouched).
-template <class Registers>
+template <LaneOrder Order, class Registers>
 inline __attribute__((always_inline)) bool checkedSoftStep(const double* bm, __m256d (&pmEven)[8],
                                                            __m256d (&pmOdd)[8], RunColumns<double>& columns,
                                                            Registers& regs, unsigned char& bit)
 {
     regs.beginStep();
     __m256d fresh[16];
-    const std::uint64_t second = softButterflies(bm, pmEven, pmOdd, regs, fresh);
+    const std::uint64_t second = softButterflies<Order>(bm, pmEven, pmOdd, regs, fresh);
     __m256d low[4];
 #pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
@@ -421,7 +513,7 @@ inline __attribute__((always_inline)) bool checkedSoftStep(const double* bm, __m
         return false;
     }
     const __m256d smallest = smallestOf(_mm256_min_pd(_mm256_min_pd(low[0], low[1]), _mm256_min_pd(low[2], low[3])));
-    softRenormalise<true>(fresh, smallest, second, pmEven, pmOdd, columns, regs, bit);
+    softRenormalise<true, Order>(fresh, smallest, second, pmEven, pmOdd, columns, regs, bit);
     return true;
 }
 
@@ -432,7 +524,9 @@ inline __attribute__((always_inline)) bool checkedSoftStep(const double* bm, __m
 // Of metrics in state order (vector j = states 4 j .. 4 j + 3): the smallest of
 // the class with equal coded bits (bits 1 and 5 of the state equal) in lanes
 // 0, 1, of the other in lanes 2, 3. Lanes 0, 1 of vectors 0 .. 7 and lanes 2, 3
-// of vectors 8 .. 15 hold the first class.
+// of vectors 8 .. 15 hold the first class. Of metrics with the middle lanes of
+// every 4 swapped: the first class in lanes 0, 2, the other in lanes 1, 3.
+template <bool Swapped>
 inline __attribute__((always_inline)) __m256d classMinima(const __m256d (&v)[16])
 {
     __m256d folded[4];
@@ -442,34 +536,50 @@ inline __attribute__((always_inline)) __m256d classMinima(const __m256d (&v)[16]
     }
     const __m256d low = _mm256_min_pd(folded[0], folded[1]);
     const __m256d high = _mm256_min_pd(folded[2], folded[3]);
-    const __m256d classes = _mm256_min_pd(low, _mm256_permute2f128_pd(high, high, 0x01));
-    return _mm256_min_pd(classes, _mm256_permute_pd(classes, 0x5));
+    if constexpr (Swapped) {
+        const __m256d classes = _mm256_min_pd(low, _mm256_permute_pd(high, 0x5));
+        return _mm256_min_pd(classes, _mm256_permute2f128_pd(classes, classes, 0x01));
+    } else {
+        const __m256d classes = _mm256_min_pd(low, _mm256_permute2f128_pd(high, high, 0x01));
+        return _mm256_min_pd(classes, _mm256_permute_pd(classes, 0x5));
+    }
 }
 
 // The step's smallest metric in every lane from its branch metrics and the
-// class minima of the path metrics.
+// class minima of the path metrics (of either lane order).
+template <bool Swapped>
 inline __attribute__((always_inline)) __m256d smallestFromClasses(const double* bm, __m256d classes)
 {
     const __m256d metrics = _mm256_loadu_pd(bm);
-    const __m256d first = _mm256_permute4x64_pd(metrics, _MM_SHUFFLE(1, 1, 0, 0));
-    const __m256d second = _mm256_permute4x64_pd(metrics, _MM_SHUFFLE(2, 2, 3, 3));
-    const __m256d sums = _mm256_add_pd(_mm256_min_pd(first, second), classes);
-    return _mm256_min_pd(sums, _mm256_permute2f128_pd(sums, sums, 0x01));
+    if constexpr (Swapped) {
+        const __m256d first = _mm256_permute4x64_pd(metrics, _MM_SHUFFLE(1, 0, 1, 0));
+        const __m256d second = _mm256_permute4x64_pd(metrics, _MM_SHUFFLE(2, 3, 2, 3));
+        const __m256d sums = _mm256_add_pd(_mm256_min_pd(first, second), classes);
+        return _mm256_min_pd(sums, _mm256_permute_pd(sums, 0x5));
+    } else {
+        const __m256d first = _mm256_permute4x64_pd(metrics, _MM_SHUFFLE(1, 1, 0, 0));
+        const __m256d second = _mm256_permute4x64_pd(metrics, _MM_SHUFFLE(2, 2, 3, 3));
+        const __m256d sums = _mm256_add_pd(_mm256_min_pd(first, second), classes);
+        return _mm256_min_pd(sums, _mm256_permute2f128_pd(sums, sums, 0x01));
+    }
 }
 
 // One soft step of a run whose candidates all stay below the preset, with the
-// class minima of the path metrics before it (put back for the next step).
-template <bool Ranked, class Registers>
+// class minima of the path metrics before it (put back for the next step, in
+// the lane order of the new metrics).
+template <bool Ranked, LaneOrder Order, class Registers>
 inline __attribute__((always_inline)) void boundedSoftStep(const double* bm, __m256d (&pmEven)[8], __m256d (&pmOdd)[8],
                                                            __m256d& classes, RunColumns<double>& columns,
                                                            Registers& regs, unsigned char& bit)
 {
-    const __m256d smallest = smallestFromClasses(bm, classes);
+    // An interleaved step follows a step in state order, a halves step an interleaved one.
+    constexpr bool kSwapped = Order == LaneOrder::interleaved;
+    const __m256d smallest = smallestFromClasses<!kSwapped>(bm, classes);
     regs.beginStep();
     __m256d fresh[16];
-    const std::uint64_t second = softButterflies(bm, pmEven, pmOdd, regs, fresh);
-    classes = _mm256_sub_pd(classMinima(fresh), smallest);
-    softRenormalise<Ranked>(fresh, smallest, second, pmEven, pmOdd, columns, regs, bit);
+    const std::uint64_t second = softButterflies<Order>(bm, pmEven, pmOdd, regs, fresh);
+    classes = _mm256_sub_pd(classMinima<kSwapped>(fresh), smallest);
+    softRenormalise<Ranked, Order>(fresh, smallest, second, pmEven, pmOdd, columns, regs, bit);
 }
 
 // The vector step takes a step only when no candidate is NaN and the smaller
@@ -482,7 +592,8 @@ inline __attribute__((always_inline)) void boundedSoftStep(const double* bm, __m
 // non-finite path metrics, are left to the generic rule. When the metrics of
 // the call bound every candidate below the preset, the steps up to the first
 // non-finite branch metric run without the per-step check. The metrics stay in
-// registers from step to step.
+// registers from step to step, in lane orders that alternate: the steps of
+// even index within the call are interleaved, those of odd index halves.
 template <class Registers>
 int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
@@ -501,8 +612,8 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
         nonFinite = nonFinite || anyNonFinite(a) || anyNonFinite(b);
         pathLow = _mm256_min_pd(pathLow, _mm256_min_pd(a, b));
         pathHigh = _mm256_max_pd(pathHigh, _mm256_max_pd(a, b));
-        pmEven[q] = evens(a, b);
-        pmOdd[q] = odds(a, b);
+        pmEven[q] = _mm256_unpacklo_pd(a, b);
+        pmOdd[q] = _mm256_unpackhi_pd(a, b);
     }
     if (nonFinite) return 0;
     int finite = 0;
@@ -522,24 +633,37 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
                             _mm256_cvtsd_f64(largestOf(pathHigh)),
                             finite == 0 ? 0.0 : _mm256_cvtsd_f64(smallestOf(branchLow)),
                             _mm256_cvtsd_f64(largestOf(branchHigh)), finite)) {
-        __m256d classes = classMinima(inOrder);
+        __m256d classes = classMinima<false>(inOrder);
         ranked = runInAgreedBlocks(regs, finite, bits, [&](auto withBest, int step) {
-            boundedSoftStep<withBest>(bm + 4 * step, pmEven, pmOdd, classes, columns, regs, bits[step]);
+            if ((step & 1) == 0) {
+                boundedSoftStep<withBest, LaneOrder::interleaved>(bm + 4 * step, pmEven, pmOdd, classes, columns, regs,
+                                                                  bits[step]);
+            } else {
+                boundedSoftStep<withBest, LaneOrder::halves>(bm + 4 * step, pmEven, pmOdd, classes, columns, regs,
+                                                             bits[step]);
+            }
         });
         k = finite;
     } else {
         for (; k < finite; ++k) {
-            if (!checkedSoftStep(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k])) break;
+            const bool taken = (k & 1) == 0
+                                   ? checkedSoftStep<LaneOrder::interleaved>(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k])
+                                   : checkedSoftStep<LaneOrder::halves>(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k]);
+            if (!taken) break;
         }
     }
-    regs.finish();
+    // After an interleaved step (an odd count) the metrics are pairs in state
+    // order and the registers have their middle lanes swapped; else the
+    // metrics are interleaved pairs and the registers in state order.
+    const bool afterInterleaved = (k & 1) != 0;
+    regs.finish(afterInterleaved);
     columns.close(k);
 #pragma GCC unroll 8
     for (int q = 0; q < 8; ++q) {
         const __m256d lo = _mm256_unpacklo_pd(pmEven[q], pmOdd[q]);
         const __m256d hi = _mm256_unpackhi_pd(pmEven[q], pmOdd[q]);
-        _mm256_store_pd(st.pathMetrics + 8 * q, _mm256_permute2f128_pd(lo, hi, 0x20));
-        _mm256_store_pd(st.pathMetrics + 8 * q + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
+        _mm256_store_pd(st.pathMetrics + 8 * q, afterInterleaved ? _mm256_permute2f128_pd(lo, hi, 0x20) : lo);
+        _mm256_store_pd(st.pathMetrics + 8 * q + 4, afterInterleaved ? _mm256_permute2f128_pd(lo, hi, 0x31) : hi);
     }
     if (!ranked) st.lastBest = lastAtZero(st.pathMetrics);
     return k;
@@ -696,13 +820,10 @@ int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* b
 
 namespace {
 
-// The register form of the depth: 32-bit lanes up to depth 31, then one or two
-// 64-bit words.
+// The register form of the depth: one or two 64-bit words for soft steps (whose
+// lane orders the registers follow), 32-bit lanes up to depth 31 for hard ones.
 int avx2SoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
-    if (st.depth <= NarrowRegisterSets<double>::kMaxDepth) {
-        return softSteps<NarrowRegisters<double>>(bm, steps, st, bits);
-    }
     return st.words == 1 ? softSteps<WideRegisters<double, 1>>(bm, steps, st, bits)
                          : softSteps<WideRegisters<double, 2>>(bm, steps, st, bits);
 }
@@ -714,10 +835,112 @@ int avx2HardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned cha
                          : hardSteps<WideRegisters<int, 2>>(bm, steps, st, bits);
 }
 
-// The shared branch-metric loop, in this file's instruction set.
+// The soft branch metrics of two steps from their 4 positions' values and the
+// all-ones lanes of the positions sent, with the shared cost's operations per
+// value (SoftMetric::cost: the clip by selects, the squares, 0 for a position
+// not sent), then the four sums a + b of each step.
+inline __attribute__((always_inline)) void softMetricsOfTwo(__m128 values, __m256d sent, double* bm)
+{
+    __m256d r = _mm256_cvtps_pd(values);
+    r = _mm256_blendv_pd(r, _mm256_set1_pd(999999995904.0), _mm256_cmp_pd(r, _mm256_set1_pd(1.0e12), _CMP_GT_OQ));
+    r = _mm256_blendv_pd(r, _mm256_set1_pd(-999999995904.0), _mm256_cmp_pd(r, _mm256_set1_pd(-1.0e12), _CMP_LT_OQ));
+    const __m256d below = _mm256_sub_pd(r, _mm256_set1_pd(1.0));
+    const __m256d above = _mm256_add_pd(r, _mm256_set1_pd(1.0));
+    const __m256d zero = _mm256_and_pd(sent, _mm256_mul_pd(below, below));  // a0 b0 of both steps
+    const __m256d one = _mm256_and_pd(sent, _mm256_mul_pd(above, above));   // a1 b1
+    const __m256d a = _mm256_unpacklo_pd(zero, one);                        // a0 a1 of both
+    const __m256d b = _mm256_unpackhi_pd(zero, one);                        // b0 b1 of both
+    _mm256_storeu_pd(bm, _mm256_add_pd(_mm256_permute4x64_pd(a, _MM_SHUFFLE(1, 1, 0, 0)),
+                                       _mm256_permute4x64_pd(b, _MM_SHUFFLE(1, 0, 1, 0))));
+    _mm256_storeu_pd(bm + 4, _mm256_add_pd(_mm256_permute4x64_pd(a, _MM_SHUFFLE(3, 3, 2, 2)),
+                                           _mm256_permute4x64_pd(b, _MM_SHUFFLE(3, 2, 3, 2))));
+}
+
+// runBranchMetrics<SoftMetric> two steps at a time; a last odd step takes the
+// shared loop.
 void avx2SoftMetrics(const float* values, const std::int32_t* present, int steps, double* bm)
 {
-    runBranchMetrics<SoftMetric>(values, present, steps, bm);
+    int k = 0;
+    for (; k + 2 <= steps; k += 2) {
+        const __m128i absent =
+            _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(present + 2 * k)), _mm_setzero_si128());
+        const __m256d sent = _mm256_castsi256_pd(_mm256_cvtepi32_epi64(_mm_xor_si128(absent, _mm_set1_epi32(-1))));
+        softMetricsOfTwo(_mm_loadu_ps(values + 2 * k), sent, bm + 4 * k);
+    }
+    runBranchMetrics<SoftMetric>(values + 2 * k, present + 2 * k, steps - k, bm + 4 * k);
+}
+
+// The all-ones 64-bit lanes of the positions whose bits are set in a nibble.
+struct NibbleLanes {
+    alignas(32) std::uint64_t lanes[16][4];
+};
+
+constexpr NibbleLanes buildNibbleLanes()
+{
+    NibbleLanes t{};
+    for (int nibble = 0; nibble < 16; ++nibble) {
+        for (int lane = 0; lane < 4; ++lane) t.lanes[nibble][lane] = ((nibble >> lane) & 1) != 0 ? ~std::uint64_t{0} : 0;
+    }
+    return t;
+}
+
+constexpr NibbleLanes kNibbleLanes = buildNibbleLanes();
+
+// 8 values from p, of which only the first `count` are read (the rest 0).
+inline __m256 loadUpTo(const float* p, int count)
+{
+    if (count >= 8) return _mm256_loadu_ps(p);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    return _mm256_maskload_ps(p, _mm256_cmpgt_epi32(_mm256_set1_epi32(count), lanes));
+}
+
+// The soft branch metrics straight from the walk's coded values, a group of
+// 16 positions (8 steps) at a time: each half's sent values spread to their
+// positions by the phase's table (a position not sent reads the half's first
+// value, which its cost then drops), from a load of 8 (of as many as there
+// are near the end).
+bool avx2SoftDepuncturedMetrics(Depuncturer& walk, int steps, double* bm)
+{
+    const float* next = nullptr;
+    const float* end = nullptr;
+    int phase = 0;
+    if (!walk.groupsAhead(2 * steps, next, end, phase)) return false;
+    const float* const first = next;
+    for (int k = 0; k < steps; k += 8) {
+        const int left = steps - k < 8 ? steps - k : 8;
+        const std::uint32_t inGroup = left == 8 ? 0xFFFFU : (1U << (2 * left)) - 1U;
+        const std::uint32_t sent = walk.groupSent(phase) & inGroup;
+        const std::int32_t* spread = walk.groupSpread(phase);
+        const int firstHalf = __builtin_popcount(sent & 0xFFU);
+        const int count = __builtin_popcount(sent);
+        const long long room = end - next;
+        const __m256 low = _mm256_permutevar8x32_ps(loadUpTo(next, static_cast<int>(room < 8 ? room : 8)),
+                                                    _mm256_load_si256(reinterpret_cast<const __m256i*>(spread)));
+        const long long roomHigh = room - firstHalf;
+        const __m256i highIndex = _mm256_max_epi32(
+            _mm256_sub_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(spread + 8)), _mm256_set1_epi32(firstHalf)),
+            _mm256_setzero_si256());
+        const __m256 high = _mm256_permutevar8x32_ps(
+            loadUpTo(next + firstHalf, static_cast<int>(roomHigh < 8 ? roomHigh : 8)), highIndex);
+        next += count;
+        phase = walk.phaseAfterGroup(phase);
+        const __m128 quarters[4] = {_mm256_castps256_ps128(low), _mm256_extractf128_ps(low, 1),
+                                    _mm256_castps256_ps128(high), _mm256_extractf128_ps(high, 1)};
+        for (int h = 0; 2 * h < left; ++h) {
+            const __m256d lanes = _mm256_load_pd(reinterpret_cast<const double*>(kNibbleLanes.lanes[(sent >> (4 * h)) & 15U]));
+            if (2 * h + 2 <= left) {
+                softMetricsOfTwo(quarters[h], lanes, bm + 4 * (k + 2 * h));
+            } else {
+                alignas(16) float one[4];
+                _mm_store_ps(one, quarters[h]);
+                const std::int32_t present[2] = {static_cast<std::int32_t>((sent >> (4 * h)) & 1U),
+                                                 static_cast<std::int32_t>((sent >> (4 * h + 1)) & 1U)};
+                runBranchMetrics<SoftMetric>(one, present, 1, bm + 4 * (k + 2 * h));
+            }
+        }
+    }
+    walk.skip(2 * steps, static_cast<int>(next - first));
+    return true;
 }
 
 // HardMetric::roundedHard in lanes, with the same operations: a minimum and a
@@ -798,7 +1021,8 @@ void avx2HardMetrics(const float* values, const std::int32_t* present, int steps
 
 }  // namespace
 
-const StepRoutines avx2Routines{avx2SoftMetrics, avx2SoftSteps, avx2HardMetrics, avx2HardSteps};
+const StepRoutines avx2Routines{avx2SoftMetrics, avx2SoftSteps,         avx2HardMetrics,
+                                 avx2HardSteps,   /*softStored=*/false, avx2SoftDepuncturedMetrics};
 
 }  // namespace ZD::wlan::internal::viterbi
 

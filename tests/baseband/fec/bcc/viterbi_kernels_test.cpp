@@ -117,6 +117,10 @@ const std::vector<Input>& inputs()
              for (std::size_t i = 0; i < 150 && i < v.size(); ++i) v[i] = kNaN;
              return v;
          }},
+        // Whole runs of the vector steps' calls and a last run of odd length:
+        // the lane orders the steps alternate between end on either one.
+        {"runPlusOne", [](const Rate& r, bool soft) { return noisy(r, 257, 33, soft); }},
+        {"runsOddEnd", [](const Rate& r, bool soft) { return noisy(r, 767, 34, soft); }},
         // Below the waterfall: the best state jumps between survivors that part
         // far back, often.
         {"noisyLowSnr", [](const Rate& r, bool soft) { return noisy(r, 3000, 19, soft, 1.6f); }},
