@@ -4,8 +4,12 @@
 // 242-tone RU. The stream is idle noise (60 dB below the PPDU's peak), the cut
 // PPDU, the copy and idle noise, received in one call. Prints per format the
 // cut points whose copy was not decoded exactly once (with the sample the
-// cut falls on, the good MPDUs and the PPDUs reported). Arguments: threads
-// (default 3), format name (default all).
+// cut falls on, the good MPDUs and the PPDUs reported). A cut PPDU whose
+// L-SIG is misread may claim a length past the end of the stream: the
+// receiver then waits for the rest, and the copy is found only once that
+// claimed span has passed (a trailing idle of 5.6 ms covers the longest
+// legacy length). Arguments: threads (default 3), format name (default all,
+// "all" too), trailing idle in us (default 30).
 #include <atomic>
 #include <complex>
 #include <cstdint>
@@ -89,7 +93,8 @@ struct Outcome {
     int ppdus = 0;
 };
 
-Outcome scan(const Case& c, const std::vector<cf>& x, const std::vector<std::uint8_t>& expected, std::size_t cut)
+Outcome scan(const Case& c, const std::vector<cf>& x, const std::vector<std::uint8_t>& expected, std::size_t cut,
+           std::size_t trailingIdle)
 {
     std::mt19937 rng(7);
     std::normal_distribution<float> g(0.0F, kNoiseSigma);
@@ -103,7 +108,7 @@ Outcome scan(const Case& c, const std::vector<cf>& x, const std::vector<std::uin
     idle(400U * c.cbw / 20);
     add(x.data(), cut);
     add(x.data(), x.size());
-    idle(600U * c.cbw / 20);
+    idle(trailingIdle);
     BasebandRxDecodingParameters p;
     p.cbw = c.cbw;
     p.samplingRate = c.cbw * 1e6;
@@ -127,7 +132,8 @@ Outcome scan(const Case& c, const std::vector<cf>& x, const std::vector<std::uin
 int main(int argc, char** argv)
 {
     const int threads = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    const char* only = argc > 2 ? argv[2] : nullptr;
+    const char* only = argc > 2 && std::strcmp(argv[2], "all") != 0 ? argv[2] : nullptr;
+    const double idleUs = argc > 3 ? std::atof(argv[3]) : 30.0;
     for (const Case& c : kCases) {
         if (only != nullptr && std::strcmp(only, c.name) != 0) continue;
         const std::vector<std::uint8_t> mpdu = payload(c.format);
@@ -140,7 +146,8 @@ int main(int argc, char** argv)
             pool.emplace_back([&] {
                 for (int k = next++; k < kCutPoints; k = next++) {
                     const std::size_t cut = x.size() * static_cast<std::size_t>(k + 1) / (kCutPoints + 1);
-                    outcomes[static_cast<std::size_t>(k)] = scan(c, x, expected, cut);
+                    outcomes[static_cast<std::size_t>(k)] =
+                        scan(c, x, expected, cut, static_cast<std::size_t>(idleUs * c.cbw));
                 }
             });
         }
