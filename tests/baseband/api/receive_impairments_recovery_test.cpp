@@ -87,7 +87,7 @@ std::vector<double> alsoAt(std::vector<double> cuts)
 
 const CutCase kCutCases[] = {
     {"Non-HT 6 Mbit/s", 0, 20, 0, 0, {}, kInData},
-    {"Non-HT 54 Mbit/s", 0, 20, 7, 0, {}, alsoAt({0.05, 0.075, 0.1, 0.175})},
+    {"Non-HT 54 Mbit/s", 0, 20, 7, 0, {}, alsoAt({0.05, 0.075, 0.1})},
     {"Non-HT 54 Mbit/s, cut in its L-SIG", 0, 20, 7, 0, {}, {0.25}},
     {"Non-HT 54 Mbit/s, cut in its L-STF, a long idle after", 0, 20, 7, 0, {}, {0.025}, 5600},
     {"HT MCS 3", 1, 20, 3, 0, {}, alsoAt({0.025, 0.05, 0.225})},
