@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "baseband/api/baseband_wrapper.h"
+#include "tests/baseband/api/transmit_test_support.h"
 
 namespace {
 
@@ -45,25 +46,12 @@ const Case kCases[] = {
     {"HESUMCS5", 3, 20, 5, 0, {}}, {"EHTSU160", 5, 160, 4, 1, {}}, {"EHTMU242", 6, 20, 3, 1, {64}},
 };
 
-std::vector<std::uint8_t> payload(std::uint8_t salt)
-{
-    std::vector<std::uint8_t> o(300);
-    for (std::size_t i = 0; i < o.size(); ++i) o[i] = static_cast<std::uint8_t>(salt + 7 * i);
-    return o;
-}
-
 std::vector<cf> wave(const Case& c, const std::vector<std::uint8_t>& mpdu)
 {
-    BasebandTxModulationParameters p;
-    p.frameFormat = c.format;
-    p.mcs = {c.mcs};
-    p.numSTS = {1};
-    p.coding = {c.coding};
-    p.numTxAntennas = 1;
+    BasebandTxModulationParameters p = tx_test::params(c.format, c.mcs);
     p.cbw = c.cbw;
-    p.guardInterval = 800;
-    p.scramblerSeed = 93;
     p.samplingRate = c.cbw * 1e6;
+    p.coding = {c.coding};
     if (!c.allocation.empty()) p.allocationIndex = c.allocation;
     if (c.format >= 5) p.ehtLTFType = 4;
     BasebandWrapper w;
@@ -136,7 +124,7 @@ int main(int argc, char** argv)
     const double idleUs = argc > 3 ? std::atof(argv[3]) : 30.0;
     for (const Case& c : kCases) {
         if (only != nullptr && std::strcmp(only, c.name) != 0) continue;
-        const std::vector<std::uint8_t> mpdu = payload(c.format);
+        const std::vector<std::uint8_t> mpdu = tx_test::mpdu(300, c.format);
         const std::vector<cf> x = wave(c, mpdu);
         const std::vector<std::uint8_t> expected = withFCS(mpdu);
         std::vector<Outcome> outcomes(kCutPoints);
