@@ -240,6 +240,8 @@ void RxStateHolder::shallowReset(std::uint8_t sampleBitWidth, std::int64_t first
     emptyTriggers = 0;
     quietestEmptyTrigger = 0;
     failedPPDUEnd = 0;
+    pendingLLTF = -1;
+    resumeAfterRetry = -1;
     blockStartHWIndex = firstHWIndex;
     blockStartTime = 0;
     expectedNextHWIndex = 0;

@@ -121,6 +121,12 @@ public:
     // it carry that PPDU's own power, so their empty triggers say nothing
     // about the floor.
     std::int64_t failedPPDUEnd = 0;
+    // A start found inside the span of a failed PPDU, behind the place where
+    // the search resumes: the first sample of its L-LTF (-1: none), tried
+    // before the search goes on. While it is tried, resumeAfterRetry holds
+    // where the search resumes should it fail as well (-1: no start is tried).
+    std::int64_t pendingLLTF = -1;
+    std::int64_t resumeAfterRetry = -1;
     double packetDetectionThreshold = 0.9;
     std::int64_t blockStartIndex = 0;
     std::int64_t historyLength = 0;

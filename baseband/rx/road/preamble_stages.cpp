@@ -169,6 +169,10 @@ std::int64_t lateTimingMargin(const ReceiveStep& step)
 StageOutcome runPowerTrigger(ReceiveStep& step)
 {
     RxStateHolder& h = step.holder;
+    if (h.pendingLLTF >= 0) {
+        startAtLLTF(step);
+        return StageOutcome::Continue;
+    }
     const std::int64_t c = h.consumedIndex;
     if (!demandedWindowReady(h, c - step.symbol, c + 3 * step.symbol)) {
         return StageOutcome::NeedInput;
@@ -242,6 +246,7 @@ StageOutcome runPacketDetection(ReceiveStep& step)
         h.consumedIndex = start + static_cast<std::int64_t>(offset);
         h.isPacketDetected = true;
         h.isFineTimingDone = false;
+        h.resumeAfterRetry = -1;
         h.timer.set_packetDetected(now());
         h.emptyTriggers = 0;
     } else {
@@ -277,6 +282,20 @@ StageOutcome runSymbolTiming(ReceiveStep& step)
     estimateLegacyPreamble(step);
     h.consumedIndex += 2 * step.symbol;
     return StageOutcome::Continue;
+}
+
+void startAtLLTF(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    h.prepareForNewFrame();
+    h.demandEnd = -1;
+    h.isPowerTriggered = true;
+    h.isPacketDetected = true;
+    h.packetStart = h.pendingLLTF - 2 * step.symbol;
+    h.pendingLLTF = -1;
+    step.work.detectionEnd = h.packetStart;
+    estimateLegacyPreamble(step);
+    h.consumedIndex = h.packetStart + 4 * step.symbol;
 }
 
 StageOutcome runTimingRefinement(ReceiveStep& step)

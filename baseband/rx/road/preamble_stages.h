@@ -10,6 +10,11 @@ StageOutcome runPowerTrigger(ReceiveStep& step);
 StageOutcome runPacketDetection(ReceiveStep& step);
 StageOutcome runSymbolTiming(ReceiveStep& step);
 StageOutcome runTimingRefinement(ReceiveStep& step);
+
+// Takes up the start found inside a failed PPDU's span (the holder's pending
+// L-LTF) as fine timing would: the PPDU starts two symbols before its L-LTF,
+// and format detection comes next.
+void startAtLLTF(ReceiveStep& step);
 StageOutcome runFormatDetection(ReceiveStep& step);
 
 // A PPDU read as HE or EHT (a repeated L-SIG) whose later checks failed

@@ -20,6 +20,9 @@ struct CutCase {
     std::uint8_t coding;
     std::vector<std::uint8_t> allocation;  // MU formats: the RU allocation, one user
     std::vector<double> cuts;
+    // Idle after the copy: long enough, where a cut PPDU's misread L-SIG may
+    // claim up to the longest legacy length, for that claimed span to pass.
+    double tailUs = 30;
 };
 
 std::vector<std::uint8_t> payload(std::uint8_t salt) { return tx_test::mpdu(300, salt); }
@@ -73,16 +76,28 @@ Reported receive(const std::vector<cf>& x, std::uint16_t cbw)
 // field unless a case says otherwise.
 const std::vector<double> kInData = {0.4, 0.65, 0.8, 0.9};
 
+// Cut inside the L-STF or L-LTF: the copy's L-STF continues the cut one's and
+// is found by its L-LTF; or cut inside the training fields before the place
+// the search resumes at after the failed data.
+std::vector<double> alsoAt(std::vector<double> cuts)
+{
+    cuts.insert(cuts.end(), kInData.begin(), kInData.end());
+    return cuts;
+}
+
 const CutCase kCutCases[] = {
     {"Non-HT 6 Mbit/s", 0, 20, 0, 0, {}, kInData},
-    {"Non-HT 54 Mbit/s", 0, 20, 7, 0, {}, kInData},
+    {"Non-HT 54 Mbit/s", 0, 20, 7, 0, {}, alsoAt({0.05, 0.075, 0.1})},
     {"Non-HT 54 Mbit/s, cut in its L-SIG", 0, 20, 7, 0, {}, {0.25}},
-    {"HT MCS 3", 1, 20, 3, 0, {}, kInData},
-    {"VHT 80 MHz MCS 4", 2, 80, 4, 0, {}, kInData},
-    {"HE SU MCS 5", 3, 20, 5, 0, {}, kInData},
+    {"Non-HT 54 Mbit/s, cut in its L-STF, a long idle after", 0, 20, 7, 0, {}, {0.025}, 5600},
+    {"HT MCS 3", 1, 20, 3, 0, {}, alsoAt({0.025, 0.05, 0.225})},
+    {"HT MCS 3, cut in its L-LTF, a long idle after", 1, 20, 3, 0, {}, {0.1}, 5600},
+    {"VHT 80 MHz MCS 4", 2, 80, 4, 0, {}, alsoAt({0.025, 0.125, 0.5, 0.525, 0.55})},
+    {"HE SU MCS 5", 3, 20, 5, 0, {}, alsoAt({0.025, 0.075, 0.35, 0.375})},
+    {"HE SU MCS 5, cut in its L-STF, a long idle after", 3, 20, 5, 0, {}, {0.05}, 5600},
     {"HE MU one 242-tone RU", 4, 20, 3, 0, {192}, kInData},
-    {"EHT SU 160 MHz LDPC", 5, 160, 4, 1, {}, kInData},
-    {"EHT MU one 242-tone RU", 6, 20, 3, 1, {64}, {0.4, 0.65, 0.8}},
+    {"EHT SU 160 MHz LDPC", 5, 160, 4, 1, {}, alsoAt({0.025, 0.05, 0.1, 0.55, 0.6})},
+    {"EHT MU one 242-tone RU", 6, 20, 3, 1, {64}, {0.025, 0.3, 0.325, 0.4, 0.65, 0.8}},
 };
 
 TEST(ReceiveImpairmentsRecovery, ACutPPDUDoesNotHideTheCopyBehindIt)
@@ -97,7 +112,7 @@ TEST(ReceiveImpairmentsRecovery, ACutPPDUDoesNotHideTheCopyBehindIt)
             s.idle(400 * c.cbw / 20);
             s.ppdu(std::vector<cf>(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(f * double(x.size()))));
             s.ppdu(x);
-            s.idle(600 * c.cbw / 20);
+            s.idle(static_cast<std::size_t>(c.tailUs * c.cbw));
             const Reported r = receive(s.samples, c.cbw);
             // The copy exactly once; the cut PPDU at most flagged.
             EXPECT_EQ(r.good.size(), 1U);
