@@ -328,10 +328,56 @@ public:
     bool agreedBits(int count, unsigned char* bits) const
     {
         const std::uint64_t* r = storedSet(this->st_, this->step_ - 1);
-        if (!sameUnder(r, kStates / 4, r[0], this->namingWindow(count))) return false;
-        this->putNamedBits(count, bits);
+        if (sameUnder(r, kStates / 4, r[0], this->namingWindow(count))) {
+            this->putNamedBits(count, bits);
+            return true;
+        }
+        return agreedBehind(count, bits);
+    }
+
+private:
+    // Where the survivors of the last step n still differ at the look-back L:
+    // every survivor passes at step p = n - L one of the states its registers
+    // name there (when those of step p name their states), so when the
+    // registers of step p of all those states hold the same decisions at
+    // steps n + 1 - depth .. n + count - depth (all within their word), those
+    // are the next `count` steps' bits whichever state is best.
+    bool agreedBehind(int count, unsigned char* bits) const
+    {
+        const int n = this->step_ - 1;
+        const int p = n - this->lookBack_;
+        const int behind = this->depth_ - this->lookBack_;  // bit k's decision: behind - k steps before p
+        if (p < this->st_.namedFrom || behind < count) return false;
+        const std::uint64_t* r = storedSet(this->st_, n);
+        const int at = storedBit(p);
+        const __m128i down = _mm_cvtsi32_si128(at);
+        const __m128i up = _mm_cvtsi32_si128(64 - at);
+        const __m256i six = _mm256_set1_epi64x(63);
+        const __m256i one = _mm256_set1_epi64x(1);
+        __m256i seen = _mm256_setzero_si256();
+#pragma GCC unroll 16
+        for (int v = 0; v < 16; ++v) {
+            const __m256i w = _mm256_load_si256(reinterpret_cast<const __m256i*>(r + 4 * v));
+            const __m256i named = _mm256_and_si256(_mm256_or_si256(_mm256_srl_epi64(w, down), _mm256_sll_epi64(w, up)), six);
+            seen = _mm256_or_si256(seen, _mm256_sllv_epi64(one, named));
+        }
+        const __m128i pair = _mm_or_si128(_mm256_castsi256_si128(seen), _mm256_extracti128_si256(seen, 1));
+        std::uint64_t distinct = static_cast<std::uint64_t>(_mm_cvtsi128_si64(pair)) |
+                                 static_cast<std::uint64_t>(_mm_extract_epi64(pair, 1));
+        const std::uint64_t* atP = storedSet(this->st_, p);
+        const auto registerOf = [&](std::uint64_t sixBits) {
+            return atP[storedLane(this->st_, p, kReversedSix[sixBits])];
+        };
+        const std::uint64_t first = registerOf(static_cast<std::uint64_t>(__builtin_ctzll(distinct)));
+        const std::uint64_t window = std::rotl((std::uint64_t{1} << count) - 1, storedBit(p - behind + count));
+        for (distinct &= distinct - 1; distinct != 0; distinct &= distinct - 1) {
+            if (((registerOf(static_cast<std::uint64_t>(__builtin_ctzll(distinct))) ^ first) & window) != 0) return false;
+        }
+        putAgreedBits(std::rotr(first, storedBit(p - behind + count)), count, bits);
         return true;
     }
+
+public:
 
     void finish(bool swapped)
     {
