@@ -119,7 +119,31 @@ struct ExchangeState {
     int lookBack = 0;
     int namedFrom = 0;
     alignas(64) std::uint64_t storedSets[kStoredSets][kStates];
+    // Per set of the ring (bit step mod kStoredSets): its states' registers
+    // have the middle lanes of every 4 swapped (a vector form's lane order).
+    std::uint64_t swappedSets = 0;
 };
+static_assert(kStoredSets == 64, "one bit of swappedSets per stored set");
+
+// The place of a state's register in a set whose middle lanes of every 4 are
+// swapped (the same swap undoes it).
+inline unsigned int swappedLane(unsigned int state) { return state ^ (((state ^ (state >> 1)) & 1U) * 3U); }
+
+// Records the lane order the set of `step` is written in.
+template <class M>
+inline void setStoredOrder(ExchangeState<M>& st, int step, bool swapped)
+{
+    const std::uint64_t bit = std::uint64_t{1} << (static_cast<unsigned>(step) & (kStoredSets - 1));
+    st.swappedSets = swapped ? st.swappedSets | bit : st.swappedSets & ~bit;
+}
+
+// The place of a state's register in the stored set of `step`.
+template <class M>
+inline unsigned int storedLane(const ExchangeState<M>& st, int step, unsigned int state)
+{
+    const bool swapped = ((st.swappedSets >> (static_cast<unsigned>(step) & (kStoredSets - 1))) & 1U) != 0;
+    return swapped ? swappedLane(state) : state;
+}
 
 // The bit of step t's decision in a stored register (its last 64 steps' decisions).
 inline int storedBit(int step) { return static_cast<int>(~static_cast<unsigned>(step) & 63U); }
@@ -162,7 +186,8 @@ template <class M>
 inline unsigned lookedUpBit(const ExchangeState<M>& st, int n, unsigned int named, int back)
 {
     const int at = storedBit(n - back);
-    return static_cast<unsigned>((storedSet(st, n - st.lookBack)[named] >> at) & 1U);
+    const int m = n - st.lookBack;
+    return static_cast<unsigned>((storedSet(st, m)[storedLane(st, m, named)] >> at) & 1U);
 }
 
 // The state the survivor of `state` at step n (one of the last depth + 1
@@ -187,7 +212,7 @@ inline unsigned int followedBack(const ExchangeState<M>& st, int n, unsigned int
 template <class M>
 inline unsigned storedBitBehind(const ExchangeState<M>& st, int n, unsigned int state, int back)
 {
-    const std::uint64_t reg = storedSet(st, n)[state];
+    const std::uint64_t reg = storedSet(st, n)[storedLane(st, n, state)];
     if (back < 64) return static_cast<unsigned>((reg >> storedBit(n - back)) & 1U);
     const int m = n - st.lookBack;
     const unsigned int named =
@@ -395,6 +420,7 @@ public:
         reg_ = storedSet(st_, step_ - 1);
         next_ = storedSet(st_, step_);
         writeAt_ = storedBit(step_);
+        setStoredOrder(st_, step_, false);
     }
 
     void endStep() { ++step_; }
@@ -402,7 +428,7 @@ public:
     unsigned bit(unsigned int best) const
     {
         const int n = step_ - 1;
-        return lookedUpBit(st_, n, namedState(storedSet(st_, n)[best], n, lookBack_), depth_);
+        return lookedUpBit(st_, n, namedState(storedSet(st_, n)[storedLane(st_, n, best)], n, lookBack_), depth_);
     }
 
     // The decisions that name the states of the next `count` (<= look-back)
@@ -428,7 +454,7 @@ public:
         const std::uint64_t first = storedSet(st_, n)[0];
         if (depth_ - lookBack_ + count - 1 <= 63) {
             const int m = n + count - lookBack_;
-            const std::uint64_t last = storedSet(st_, m)[namedState(first, n, lookBack_ - count)];
+            const std::uint64_t last = storedSet(st_, m)[storedLane(st_, m, namedState(first, n, lookBack_ - count))];
             putAgreedBits(std::rotr(last, storedBit(n + count - depth_)), count, bits);
             return;
         }

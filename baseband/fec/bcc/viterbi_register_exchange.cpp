@@ -34,6 +34,7 @@ unsigned int genericStep(const M* bm, ExchangeState<M>& st, M preset)
     const SurvivorRegisters& reg = st.registers[st.current];
     SurvivorRegisters& next = st.registers[st.current ^ 1];
     const int at = kStored ? storedBit(st.taken) : 0;
+    if constexpr (kStored) setStoredOrder(st, st.taken, false);
     // A predecessor's register moved to make room for the decision, and the decision put there.
     const auto moved = [&](std::uint64_t r) { return kStored ? r & ~(std::uint64_t{1} << at) : r << 1; };
     const auto decided = [&](std::uint64_t d) { return d << at; };
@@ -216,6 +217,7 @@ void decodeRegisterExchange(const ViterbiStream& s, int depth, const viterbi::St
         st.lookBack = viterbi::storedLookBack(depth);
         // The steps before the first name no state but 0 (the initial one).
         st.namedFrom = 5;
+        st.swappedSets = 0;
         // The sets before the first step: the initial one, and those a lookup
         // of the first steps reads (their bits are never put out).
         for (int back = 1; back <= st.lookBack; ++back) {

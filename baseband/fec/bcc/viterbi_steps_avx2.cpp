@@ -78,8 +78,14 @@ inline __attribute__((always_inline)) void splitPairs(__m256i a, __m256i b, __m2
     }
 }
 
+// The words of a set of registers: the first, and the second of two-word ones.
+struct RegisterWords {
+    const std::uint64_t* low;
+    const std::uint64_t* high;
+};
+
 template <int Words, LaneOrder Order = LaneOrder::inOrder>
-inline __attribute__((always_inline)) Predecessors predecessorsOf(const SurvivorRegisters& reg, int q)
+inline __attribute__((always_inline)) Predecessors predecessorsOf(RegisterWords reg, int q)
 {
     Predecessors p;
     const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(reg.low + 8 * q));
@@ -95,10 +101,6 @@ inline __attribute__((always_inline)) Predecessors predecessorsOf(const Survivor
     return p;
 }
 
-// The place of a state's register in a set whose middle lanes of every 4 are
-// swapped (the same swap undoes it).
-inline unsigned int swappedLane(unsigned int state) { return state ^ (((state ^ (state >> 1)) & 1U) * 3U); }
-
 // A mask of states with bits of lanes 1 and 2 of every 4 swapped, back in state order.
 inline std::uint64_t swapMiddleBits(std::uint64_t m)
 {
@@ -109,17 +111,35 @@ inline std::uint64_t swapMiddleBits(std::uint64_t m)
 // (all-ones 64-bit lanes where the second predecessor won): the input bit r / 8
 // put at the step's bit position (bit set in one of atLow, atHigh).
 template <int Words>
-inline __attribute__((always_inline)) void exchangeBlock(SurvivorRegisters& next, const Predecessors& p, int r,
-                                                         __m256i takesSecond, __m256i atLow, __m256i atHigh)
+inline __attribute__((always_inline)) void exchangeBlock(std::uint64_t* nextLow, std::uint64_t* nextHigh,
+                                                         const Predecessors& p, int r, __m256i takesSecond,
+                                                         __m256i atLow, __m256i atHigh)
 {
     const __m256i low = _mm256_blendv_epi8(p.lowEven, p.lowOdd, takesSecond);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(next.low + 4 * r),
+    _mm256_store_si256(reinterpret_cast<__m256i*>(nextLow + 4 * r),
                        r < 8 ? _mm256_andnot_si256(atLow, low) : _mm256_or_si256(low, atLow));
     if constexpr (Words == 2) {
         const __m256i high = _mm256_blendv_epi8(p.highEven, p.highOdd, takesSecond);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(next.high + 4 * r),
+        _mm256_store_si256(reinterpret_cast<__m256i*>(nextHigh + 4 * r),
                            r < 8 ? _mm256_andnot_si256(atHigh, high) : _mm256_or_si256(high, atHigh));
     }
+}
+
+// Next registers of the next states 8 g .. 8 g + 7 and 8 g + 32 .. 8 g + 39
+// from their predecessors 16 g .. 16 g + 15 (winners: states 8 g .. 8 g + 3,
+// 8 g + 4 .. 8 g + 7, then the same 32 on).
+template <int Words, LaneOrder Order>
+inline __attribute__((always_inline)) void exchangeGroup(RegisterWords reg, std::uint64_t* nextLow,
+                                                         std::uint64_t* nextHigh, int g,
+                                                         const __m256i (&takesSecond)[4], __m256i atLow,
+                                                         __m256i atHigh)
+{
+    const Predecessors p0 = predecessorsOf<Words, Order>(reg, 2 * g);
+    const Predecessors p1 = predecessorsOf<Words, Order>(reg, 2 * g + 1);
+    exchangeBlock<Words>(nextLow, nextHigh, p0, 2 * g, takesSecond[0], atLow, atHigh);
+    exchangeBlock<Words>(nextLow, nextHigh, p1, 2 * g + 1, takesSecond[1], atLow, atHigh);
+    exchangeBlock<Words>(nextLow, nextHigh, p0, 2 * g + 8, takesSecond[2], atLow, atHigh);
+    exchangeBlock<Words>(nextLow, nextHigh, p1, 2 * g + 9, takesSecond[3], atLow, atHigh);
 }
 
 inline __m256d smallestOf(__m256d v)
@@ -203,12 +223,8 @@ public:
     template <LaneOrder Order = LaneOrder::inOrder>
     void exchange(int g, __m256i u0Low, __m256i u0High, __m256i u1Low, __m256i u1High)
     {
-        const Predecessors p0 = predecessorsOf<Words, Order>(*this->reg_, 2 * g);
-        const Predecessors p1 = predecessorsOf<Words, Order>(*this->reg_, 2 * g + 1);
-        exchangeBlock<Words>(*this->next_, p0, 2 * g, u0Low, atLow_, atHigh_);
-        exchangeBlock<Words>(*this->next_, p1, 2 * g + 1, u0High, atLow_, atHigh_);
-        exchangeBlock<Words>(*this->next_, p0, 2 * g + 8, u1Low, atLow_, atHigh_);
-        exchangeBlock<Words>(*this->next_, p1, 2 * g + 9, u1High, atLow_, atHigh_);
+        exchangeGroup<Words, Order>({this->reg_->low, this->reg_->high}, this->next_->low, this->next_->high, g,
+                                    {u0Low, u0High, u1Low, u1High}, atLow_, atHigh_);
     }
 
     // When every state's register holds the same bits at the depths the next
@@ -276,6 +292,108 @@ private:
     // The step's bit position as a bit in one of the words (set in beginStep).
     __m256i atLow_;
     __m256i atHigh_;
+};
+
+// Registers of one 64-bit word in the stored sets, the decision of each step
+// at its own bit. An interleaved step writes its set with the middle lanes of
+// every 4 swapped (recorded with the set, for the lookups); the last set of a
+// run is put back in state order.
+template <class M>
+class StoredRegisters : public StoredRegisterSets<M> {
+public:
+    explicit StoredRegisters(ExchangeState<M>& st) : StoredRegisterSets<M>(st) {}
+
+    void beginStep()
+    {
+        StoredRegisterSets<M>::beginStep();
+        at_ = _mm256_set1_epi64x(static_cast<long long>(std::uint64_t{1} << this->writeAt_));
+    }
+
+    template <LaneOrder Order>
+    void exchange(int g, __m256i u0Low, __m256i u0High, __m256i u1Low, __m256i u1High)
+    {
+        if constexpr (Order == LaneOrder::interleaved) {
+            if (g == 0) setStoredOrder(this->st_, this->step_, true);
+        }
+        exchangeGroup<1, Order>({this->reg_, nullptr}, this->next_, nullptr, g, {u0Low, u0High, u1Low, u1High}, at_,
+                                at_);
+    }
+
+    // The bit at the depth of the best state (the set's order is recorded).
+    unsigned bitOfSwapped(unsigned int best) const { return this->bit(best); }
+
+    // As the AVX-512 form: when every state's register of the last step holds
+    // the same decisions where they name the states of the next `count`
+    // steps' survivors, writes those steps' bits to bits[0 .. count).
+    bool agreedBits(int count, unsigned char* bits) const
+    {
+        const std::uint64_t* r = storedSet(this->st_, this->step_ - 1);
+        if (sameUnder(r, kStates / 4, r[0], this->namingWindow(count))) {
+            this->putNamedBits(count, bits);
+            return true;
+        }
+        return agreedBehind(count, bits);
+    }
+
+private:
+    // Where the survivors of the last step n still differ at the look-back L:
+    // every survivor passes at step p = n - L one of the states its registers
+    // name there (when those of step p name their states), so when the
+    // registers of step p of all those states hold the same decisions at
+    // steps n + 1 - depth .. n + count - depth (all within their word), those
+    // are the next `count` steps' bits whichever state is best.
+    bool agreedBehind(int count, unsigned char* bits) const
+    {
+        const int n = this->step_ - 1;
+        const int p = n - this->lookBack_;
+        const int behind = this->depth_ - this->lookBack_;  // bit k's decision: behind - k steps before p
+        if (p < this->st_.namedFrom || behind < count) return false;
+        const std::uint64_t* r = storedSet(this->st_, n);
+        const int at = storedBit(p);
+        const __m128i down = _mm_cvtsi32_si128(at);
+        const __m128i up = _mm_cvtsi32_si128(64 - at);
+        const __m256i six = _mm256_set1_epi64x(63);
+        const __m256i one = _mm256_set1_epi64x(1);
+        __m256i seen = _mm256_setzero_si256();
+#pragma GCC unroll 16
+        for (int v = 0; v < 16; ++v) {
+            const __m256i w = _mm256_load_si256(reinterpret_cast<const __m256i*>(r + 4 * v));
+            const __m256i named = _mm256_and_si256(_mm256_or_si256(_mm256_srl_epi64(w, down), _mm256_sll_epi64(w, up)), six);
+            seen = _mm256_or_si256(seen, _mm256_sllv_epi64(one, named));
+        }
+        const __m128i pair = _mm_or_si128(_mm256_castsi256_si128(seen), _mm256_extracti128_si256(seen, 1));
+        std::uint64_t distinct = static_cast<std::uint64_t>(_mm_cvtsi128_si64(pair)) |
+                                 static_cast<std::uint64_t>(_mm_extract_epi64(pair, 1));
+        const std::uint64_t* atP = storedSet(this->st_, p);
+        const auto registerOf = [&](std::uint64_t sixBits) {
+            return atP[storedLane(this->st_, p, kReversedSix[sixBits])];
+        };
+        const std::uint64_t first = registerOf(static_cast<std::uint64_t>(__builtin_ctzll(distinct)));
+        const std::uint64_t window = std::rotl((std::uint64_t{1} << count) - 1, storedBit(p - behind + count));
+        for (distinct &= distinct - 1; distinct != 0; distinct &= distinct - 1) {
+            if (((registerOf(static_cast<std::uint64_t>(__builtin_ctzll(distinct))) ^ first) & window) != 0) return false;
+        }
+        putAgreedBits(std::rotr(first, storedBit(p - behind + count)), count, bits);
+        return true;
+    }
+
+public:
+
+    void finish(bool swapped)
+    {
+        if (!swapped) return;
+        const int last = this->step_ - 1;
+        std::uint64_t* r = storedSet(this->st_, last);
+#pragma GCC unroll 16
+        for (int v = 0; v < 16; ++v) {
+            auto* at = reinterpret_cast<__m256i*>(r + 4 * v);
+            _mm256_store_si256(at, _mm256_permute4x64_epi64(_mm256_load_si256(at), 0xD8));
+        }
+        setStoredOrder(this->st_, last, false);
+    }
+
+private:
+    __m256i at_;  // the step's bit
 };
 
 // Registers cut to their first 32 bits in 32-bit lanes: states 8 v .. 8 v + 7
@@ -824,6 +942,7 @@ namespace {
 // lane orders the registers follow), 32-bit lanes up to depth 31 for hard ones.
 int avx2SoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
+    if (st.stored) return storedLookupsHold(st) ? softSteps<StoredRegisters<double>>(bm, steps, st, bits) : 0;
     return st.words == 1 ? softSteps<WideRegisters<double, 1>>(bm, steps, st, bits)
                          : softSteps<WideRegisters<double, 2>>(bm, steps, st, bits);
 }
@@ -1022,7 +1141,7 @@ void avx2HardMetrics(const float* values, const std::int32_t* present, int steps
 }  // namespace
 
 const StepRoutines avx2Routines{avx2SoftMetrics, avx2SoftSteps,         avx2HardMetrics,
-                                 avx2HardSteps,   /*softStored=*/false, avx2SoftDepuncturedMetrics};
+                                 avx2HardSteps,   /*softStored=*/true,  avx2SoftDepuncturedMetrics};
 
 }  // namespace ZD::wlan::internal::viterbi
 
