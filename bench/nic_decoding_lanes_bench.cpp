@@ -16,36 +16,18 @@
 #include <atomic>
 
 #include "counted_allocations.h"
-#include "frame/payload_segment.h"
+#include "nic_busy_channel.h"
 #include "nic_received_counter.h"
-#include "platform/castrelle/front_end_factory.h"
-#include "platform/castrelle/virtual_sdr.h"
 
 namespace {
 
+using bench_support::Channel;
 using bench_support::Counter;
-
-struct Channel {
-    PacketFormatEnum format;
-    uint8_t mcs;
-    ChannelBandwidthEnum cbw;
-    ChannelCodingEnum coding;
-    std::size_t octets;
-};
-
-std::shared_ptr<VirtualSDR> radio(const std::string& name, const Channel& c) {
-    auto sdr = std::dynamic_pointer_cast<VirtualSDR>(FrontEndFactory::getFrontEndInstance(name));
-    sdr->setCarrierFrequency(5700e6);
-    const auto mhz = static_cast<uint16_t>(c.cbw);
-    sdr->setRxChannelBandwidth(mhz);
-    sdr->setRxSamplingRate(mhz * 1e6);
-    return sdr;
-}
 
 void busyChannel(benchmark::State& state, const Channel& c, int radios) {
     const auto decodingThreads = static_cast<uint8_t>(state.range(0));
-    const auto sender = radio("virtualsdr" + std::to_string(radios), c);
-    const auto receiver = radio("virtualsdr" + std::to_string(radios + 1), c);
+    const auto sender = bench_support::busyChannelRadio("virtualsdr" + std::to_string(radios), c);
+    const auto receiver = bench_support::busyChannelRadio("virtualsdr" + std::to_string(radios + 1), c);
     receiver->setNumRxDecodingThreads(decodingThreads);
     receiver->setNoiseSeed(11);
     auto counter = std::make_shared<Counter>();
@@ -63,15 +45,7 @@ void busyChannel(benchmark::State& state, const Channel& c, int radios) {
     sender->startTxService();
     receiver->startRxService();
 
-    ModularZuvevuriruTxFrame frame = sender->initializeTxFrame();
-    frame.txParameters.frameFormat = c.format;
-    frame.txParameters.mcs = {c.mcs};
-    frame.txParameters.cbw = c.cbw;
-    frame.txParameters.samplingRate = static_cast<double>(c.cbw) * 1e6;
-    frame.txParameters.coding = {c.coding};
-    frame.setTaskId(9);
-    // The octets in all: 24-octet MAC header, 16-octet frame header, the payload segment.
-    frame.addSegment(std::make_shared<PayloadSegment>("bench", std::string(c.octets - 24 - 16 - 30, 'x')));
+    const ModularZuvevuriruTxFrame frame = bench_support::busyChannelFrame(*sender, c);
     const std::vector<const ModularZuvevuriruTxFrame*> batch{&frame};
 
     // Each iteration: a run of PPDUs, timed until the last has been handed on.
