@@ -54,8 +54,10 @@ TEST(DecodingLanes, EveryFrameArrivesOnceInOrderWithItsMPDU) {
             EXPECT_EQ(received[k].csiSegment->getCSI()->numTones, kHTTones20MHz);
             ASSERT_TRUE(received[k].sdrExtraSegment);
             if (k > 0) {
-                EXPECT_GT(received[k].sdrExtraSegment->getSdrExtra().rxIndex,
-                          received[k - 1].sdrExtraSegment->getSdrExtra().rxIndex);
+                // Copied out first: the packed record's field may sit at any address.
+                const auto index = received[k].sdrExtraSegment->getSdrExtra().rxIndex;
+                const auto previous = received[k - 1].sdrExtraSegment->getSdrExtra().rxIndex;
+                EXPECT_GT(index, previous);
             }
         }
         EXPECT_EQ(receiver.radio->getDecodingErrorCount(), 0U);
