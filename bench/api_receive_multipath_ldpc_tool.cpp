@@ -2,11 +2,13 @@
 // taps 1, 0.5 e^{j} and 0.25 e^{-2j} at 0, 3 and 7 samples (a notch of about
 // 13 dB), white noise at the SNR of the received PPDU. For every case (VHT,
 // HE SU and EHT SU at 20 and 80 MHz) each PPDU is decoded by the four LDPC
-// methods, and by layered BP and normalised min-sum given the true channel:
-// the same samples with the data-field training symbols (VHT-LTF, HE-LTF,
-// EHT-LTF) free of noise, so that the data field is equalised with the
-// channel itself (the noise still estimated by the receiver), at the SNR and
-// at 0.5 dB below it. The channel and noise are those of
+// methods, and by layered BP and normalised min-sum given the true channel
+// and noise: the same samples with the data-field training symbols (VHT-LTF,
+// HE-LTF, EHT-LTF) free of noise, so that the data field is equalised with
+// the channel itself, and the noise variance that was added handed to the
+// data field's soft values in place of the one its pilots show, at the SNR
+// and at 0.5 dB below it. The receivers drive the engine, as the wrapper
+// does, since the known noise is an engine option only. The channel and noise are those of
 // tests/baseband/support/multipath_channel.h, seeded by the PPDU's seed.
 // Prints per case the failures of every receiver (and of them the PPDUs whose
 // data field was never decoded: not found, or lost in the signalling) and
@@ -30,6 +32,10 @@
 #include <vector>
 
 #include "baseband/api/baseband_wrapper.h"
+#include "baseband/api/receive_call.h"
+#include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/rx/road/rx_decoding_parameters.h"
+#include "baseband/rx/road/rx_decoding_results.h"
 #include "tests/baseband/support/multipath_channel.h"
 
 namespace {
@@ -47,12 +53,12 @@ constexpr Case kCases[] = {{"VHT20", 2, 20},  {"VHT80", 2, 80},  {"HESU20", 3, 2
                            {"HESU80", 3, 80}, {"EHTSU20", 5, 20}, {"EHTSU80", 5, 80}};
 
 // The receivers: LDPC method (1 bp, 2 layered-bp, 3 norm-min-sum, 4
-// offset-min-sum), whether it is given the true channel, and the SNR below
-// the nominal one.
+// offset-min-sum), whether it is given the true channel and noise, and the
+// SNR below the nominal one.
 struct Receiver {
     const char* name;
     std::uint8_t method;
-    bool trueChannel;
+    bool trueChannelAndNoise;
     double snrBelow;
 };
 
@@ -60,10 +66,10 @@ constexpr Receiver kReceivers[] = {{"bp", 1, false, 0.0},
                                    {"layered", 2, false, 0.0},
                                    {"min-sum", 3, false, 0.0},
                                    {"offset", 4, false, 0.0},
-                                   {"layered/true H", 2, true, 0.0},
-                                   {"min-sum/true H", 3, true, 0.0},
-                                   {"layered/true H -0.5dB", 2, true, 0.5},
-                                   {"min-sum/true H -0.5dB", 3, true, 0.5}};
+                                   {"layered/true H+N", 2, true, 0.0},
+                                   {"min-sum/true H+N", 3, true, 0.0},
+                                   {"layered/true H+N -0.5dB", 2, true, 0.5},
+                                   {"min-sum/true H+N -0.5dB", 3, true, 0.5}};
 constexpr int kReceiverCount = static_cast<int>(std::size(kReceivers));
 
 struct Settings {
@@ -107,32 +113,52 @@ Packet transmit(const Case& c, const Settings& s, std::uint32_t seed)
     return out;
 }
 
-enum class Outcome { Delivered, WrongMPDU, NoData };
-
 // Delivered: the MPDU intact with a good FCS; WrongMPDU: the data field was
 // decoded but the MPDU failed; NoData: no PPDU's data field was decoded
 // (not found, or lost in its signalling).
-Outcome decode(const std::vector<cf>& x, const Case& c, const Settings& s, std::uint8_t method,
-               const std::vector<std::uint8_t>& mpdu)
+enum class Outcome { Delivered, WrongMPDU, NoData };
+
+Outcome outcomeOf(const RxDecodingResults& r, const std::vector<std::uint8_t>& mpdu)
 {
-    BasebandWrapper rx;
-    BasebandRxDecodingParameters p;
-    p.cbw = c.cbw;
-    p.samplingRate = c.cbw * 1e6;
-    p.firstSampleHardwareIndex = 0;
-    p.ldpcDecodingMethod = method;
-    if (s.fastDetector) p.useStandardPacketDetector = 0;
-    Outcome outcome = Outcome::NoData;
-    for (const auto& r : rx.basebandSignal2Frame(x.data(), static_cast<std::uint32_t>(x.size()), 1, p)) {
-        if (!r->decodingFinished) continue;
-        outcome = Outcome::WrongMPDU;
-        if (r->mpdus.empty() || r->mpdus[0].empty()) continue;
-        const auto& got = r->mpdus[0][0];
-        if (!r->mpduFailed[0][0] && got.size() >= mpdu.size() && std::equal(mpdu.begin(), mpdu.end(), got.begin())) {
-            return Outcome::Delivered;
-        }
+    if (r.decodingFinished == 0) return Outcome::NoData;
+    if (r.mpdus.numel() < 1 || r.mpdus[0].f1.numel() < 1 || r.mpduFailed.numel() < 1 ||
+        r.mpduFailed[0].f1.numel() < 1 || r.mpduFailed[0].f1[0] != 0) {
+        return Outcome::WrongMPDU;
     }
-    return outcome;
+    const auto& got = r.mpdus[0].f1[0].f1;
+    if (got.numel() < static_cast<int>(mpdu.size())) return Outcome::WrongMPDU;
+    return std::equal(mpdu.begin(), mpdu.end(), got.data()) ? Outcome::Delivered : Outcome::WrongMPDU;
+}
+
+// Steps a fresh engine over the samples until it has nothing left, as the
+// wrapper does; `noiseVariance` (per complex sample) is handed to the data
+// field when positive. The best outcome of the PPDUs found.
+Outcome decode(const std::vector<cf>& x, const Case& c, const Settings& s, std::uint8_t method,
+               double noiseVariance, const std::vector<std::uint8_t>& mpdu)
+{
+    BasebandRxDecodingParameters b;
+    b.cbw = c.cbw;
+    b.samplingRate = c.cbw * 1e6;
+    b.firstSampleHardwareIndex = 0;
+    b.ldpcDecodingMethod = method;
+    if (s.fastDetector) b.useStandardPacketDetector = 0;
+    RxDecodingParameters options;
+    buildRxDecodingParameters(b, options);
+    options.trackingConfig.KnownNoiseVariance = noiseVariance;
+    ZuvevuriruZedudored engine;
+    RxDecodingResults results;
+    ZD::coder::array<creal32_T, 2> block;
+    block.set(reinterpret_cast<creal32_T*>(const_cast<cf*>(x.data())), static_cast<int>(x.size()), 1);
+    engine.PPDUSignal2Frame(block, &options, &results);
+    Outcome best = outcomeOf(results, mpdu);
+    options.resetDecoderState = 0;
+    creal32_T none{};
+    block.set(&none, 0, 1);
+    while (best != Outcome::Delivered && results.hasSignalsRemain != 0) {
+        engine.PPDUSignal2Frame(block, &options, &results);
+        best = std::min(best, outcomeOf(results, mpdu));
+    }
+    return best;
 }
 
 // The first and one-past-last sample (from the PPDU's first) of the
@@ -188,10 +214,10 @@ void run(const Case& c, const Settings& s)
             for (int r = 0; r < kReceiverCount; ++r) {
                 const Receiver& q = kReceivers[r];
                 const double sigma = multipath::noiseSigma(y, lead, p.wave.size(), s.snrDb - q.snrBelow);
-                const std::vector<cf> x = q.trueChannel
+                const std::vector<cf> x = q.trueChannelAndNoise
                                               ? multipath::withNoise(y, sigma, seed, lead + quietFirst, lead + quietEnd)
                                               : multipath::withNoise(y, sigma, seed);
-                const Outcome o = decode(x, c, s, q.method, p.mpdu);
+                const Outcome o = decode(x, c, s, q.method, q.trueChannelAndNoise ? 2 * sigma * sigma : 0.0, p.mpdu);
                 if (o != Outcome::Delivered) {
                     ++failures[static_cast<std::size_t>(r)];
                     if (o == Outcome::NoData) ++noData[static_cast<std::size_t>(r)];

@@ -19,6 +19,12 @@ public:
     double LDPCMaxIterations;
     std::array<char, 5> LDPCTermination;  // "early" or "max" (padded)
     std::array<char, 4> DemapperDecision;  // "soft" or "hard"
+    // Only for measuring the receiver: the noise variance per complex sample
+    // of the input (at the nominal sample rate). When positive, the VHT, HE
+    // and EHT data fields take it, at the tones' scale, instead of the noise
+    // their pilots show; 0 (the default) keeps the pilots' noise. init()
+    // leaves it as it is.
+    double KnownNoiseVariance = 0;
 
     void init(double cpSamplingOffset, const coder::array<char, 2>& equalizerMethod,
               const coder::array<char, 2>& auxiliaryMode, double auxiliaryValue, bool auxiliarySwitch,

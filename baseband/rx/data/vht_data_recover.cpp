@@ -133,10 +133,12 @@ void recoverUser(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>
     vhtUserReferencePilots(nsym, cfg.ChannelBandwidth, nstsTotal, firstStream, userStreams, work, reference);
 
     coder::array<creal32_T, 3>& demodulated = work.demodulated;
-    const float noiseVar = demodulateWithPhaseTrackingCore(
-        instance, samples, pilotChannel, reference, fftLength, cpLength, numTones, active, bins, pilotPositions,
-        antennas, fftLength, nsym, options.CPSamplingOffset * cpLength, cpLength, nstsTotal, work.rotation, demodulated,
-        work.demodulatedPilots, phase, slope);
+    const float noiseVar = dataFieldNoise(
+        demodulateWithPhaseTrackingCore(instance, samples, pilotChannel, reference, fftLength, cpLength, numTones,
+                                        active, bins, pilotPositions, antennas, fftLength, nsym,
+                                        options.CPSamplingOffset * cpLength, cpLength, nstsTotal, work.rotation,
+                                        demodulated, work.demodulatedPilots, phase, slope),
+        options, fftLength, numTones, nstsTotal);
 
     coder::array<creal32_T, 3>& userChannel = work.userChannel;
     userChannel.set_size(chanEst.size(0), userStreams, antennas);

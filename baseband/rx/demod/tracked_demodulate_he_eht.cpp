@@ -43,10 +43,11 @@ float track(ZuvevuriruZedudored* instance, const RuGeometry& g, const array<crea
             const trackingRecoveryConfig& options, array<creal32_T, 3>& subcarriers, array<float, 1>& phase,
             array<float, 1>& slope)
 {
-    return demodulateWithPhaseTrackingCore(instance, samples, channel, reference, g.fft, g.cp, g.tones, g.w.active,
-                                           g.w.bins, g.w.pilots, samples.size(1), g.fft, numSymbols,
-                                           g.cp * options.CPSamplingOffset, g.cp, subcarriers, g.w.pilotTones, phase,
-                                           slope);
+    const float noise = demodulateWithPhaseTrackingCore(
+        instance, samples, channel, reference, g.fft, g.cp, g.tones, g.w.active, g.w.bins, g.w.pilots,
+        samples.size(1), g.fft, numSymbols, g.cp * options.CPSamplingOffset, g.cp, subcarriers, g.w.pilotTones, phase,
+        slope);
+    return dataFieldNoise(noise, options, g.fft, g.tones, 1.0);
 }
 
 float trackEht(ZuvevuriruZedudored* instance, const array<creal32_T, 2>& samples, const array<creal32_T, 3>& channel,

@@ -453,3 +453,10 @@ float demodulateWithPhaseTrackingCore(ZuvevuriruZedudored* instance, const array
     return track(instance, g, samples, channel, reference, numAntennas, numSymbols, false, subcarriers, pilots, phase,
                  slope);
 }
+
+float dataFieldNoise(float tracked, const trackingRecoveryConfig& options, double fftLength, double numTones,
+                     double numStreams)
+{
+    if (!(options.KnownNoiseVariance > 0)) return tracked;
+    return static_cast<float>(options.KnownNoiseVariance * numTones * numStreams / fftLength);
+}

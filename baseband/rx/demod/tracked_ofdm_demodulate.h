@@ -35,6 +35,7 @@
 #include <span>
 #include <vector>
 
+#include "baseband/config/formats/recovery_config_tracking.h"
 #include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
@@ -133,3 +134,10 @@ float demodulateWithPhaseTrackingCore(ZuvevuriruZedudored* instance, const coder
                                       double demodCpLength, double numStreams, const coder::array<creal_T, 1>& rotation,
                                       coder::array<creal32_T, 3>& subcarriers, coder::array<creal32_T, 3>& pilots,
                                       coder::array<float, 1>& phase, coder::array<float, 1>& slope);
+
+// The noise a data field's soft values take: the noise the pilots showed
+// (`tracked`), or, when the options carry a known noise variance per input
+// sample, that variance at the tones' scale (the bins scaled by
+// sqrt(tones x streams) / N hold N times a sample's noise, scaled).
+float dataFieldNoise(float tracked, const trackingRecoveryConfig& options, double fftLength, double numTones,
+                     double numStreams);

@@ -238,7 +238,8 @@ TEST(TrackedDemodulation, APilotInANotchDoesNotTiltTheLine)
 // White noise of a known variance on the samples: the noise the pilots show
 // is that variance in the bins' scale (52/64 of it), within the spread of
 // 1600 pilot values. The error left after each symbol's two-parameter line
-// alone is 3/4 of it with four pilots.
+// alone is 3/4 of it with four pilots. The same variance handed in as the
+// known noise per sample comes out at the same scale; none keeps the pilots'.
 TEST(TrackedDemodulation, PilotNoiseIsTheNoiseVarianceOfTheBins)
 {
     ZuvevuriruZedudored engine;
@@ -252,6 +253,11 @@ TEST(TrackedDemodulation, PilotNoiseIsTheNoiseVarianceOfTheBins)
     const Tracked t = track(engine, f, block(samples, samples.size()));
     const double binNoise = sigma * sigma * 52.0 / 64.0;
     EXPECT_NEAR(t.pilotError / binNoise, 1.0, 0.08);
+
+    trackingRecoveryConfig options{};
+    EXPECT_EQ(dataFieldNoise(t.pilotError, options, kN, 52, 1), t.pilotError);
+    options.KnownNoiseVariance = sigma * sigma;
+    EXPECT_NEAR(dataFieldNoise(t.pilotError, options, kN, 52, 1) / t.pilotError, 1.0, 0.08);
 }
 
 TEST(TrackedDemodulation, FormsAndChannelLayoutsAgree)
