@@ -225,6 +225,15 @@ void mapBccSymbols(BccSymbolPointTables& t, std::span<const signed char> message
     mapBccSymbolMessage(t, nsym, points, kernel);
 }
 
+void writeScrambledBccMessage(BccSymbolPointTables& t, std::span<const signed char> psdu, std::size_t length,
+                              std::size_t tail, const ScramblerState& state)
+{
+    std::uint8_t* message = bccSymbolMessage(t, length);
+    packBitElements(psdu, message + 2);
+    scramblePackedBits(message, length, state);
+    clearPackedBits(message, 16 + psdu.size(), tail);
+}
+
 void mapBccSymbolMessage(BccSymbolPointTables& t, int nsym, std::span<creal_T> points, BccSymbolMapKernel* kernel)
 {
     static BccSymbolMapKernel* const best = bccSymbolMapKernels().best().function;

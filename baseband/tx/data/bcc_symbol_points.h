@@ -12,6 +12,7 @@
 
 #include "baseband/numeric/complex_types.h"
 #include "baseband/numeric/kernel_registry.h"
+#include "baseband/tx/data/scramble.h"
 
 namespace ZD::wlan::internal {
 
@@ -83,6 +84,13 @@ void mapBccSymbols(BccSymbolPointTables& t, std::span<const signed char> message
 std::uint8_t* bccSymbolMessage(BccSymbolPointTables& t, std::size_t n);
 void mapBccSymbolMessage(BccSymbolPointTables& t, int nsym, std::span<creal_T> points,
                          BccSymbolMapKernel* kernel = nullptr);
+
+// The data field's message of `length` bits written straight into the
+// tables' message, packed: sixteen zero SERVICE bits, the PSDU bit elements
+// (any non-zero value a 1), zeros to the end; all of it scrambled from
+// `state`, then the `tail` bits after the PSDU zeroed again.
+void writeScrambledBccMessage(BccSymbolPointTables& t, std::span<const signed char> psdu, std::size_t length,
+                              std::size_t tail, const ScramblerState& state);
 
 // Bit elements (any non-zero value a 1) packed into zeroed bytes: element j
 // in bit j % 8 of byte j / 8.

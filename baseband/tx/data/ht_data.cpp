@@ -121,10 +121,8 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
                                    static_cast<int>(nbpscs), sources)) {
             w.dataBits.set_size(0);  // the bits are held packed only
             w.scrambled.set_size(0);
-            std::uint8_t* message = bccSymbolMessage(w.bccSymbolPoints, static_cast<std::size_t>(length));
-            packBitElements(std::span<const signed char>(psdu.data(), psduBits), message + 2);
-            scramblePackedBits(message, static_cast<std::size_t>(length), state);
-            clearPackedBits(message, static_cast<std::size_t>(16 + psduBits), static_cast<std::size_t>(tail));
+            writeScrambledBccMessage(w.bccSymbolPoints, std::span<const signed char>(psdu.data(), psduBits),
+                                     static_cast<std::size_t>(length), static_cast<std::size_t>(tail), state);
             mapBccSymbolMessage(w.bccSymbolPoints, nsym, points);
             mapped = true;
         } else {

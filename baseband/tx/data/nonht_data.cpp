@@ -96,11 +96,13 @@ void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<sig
 
     // SERVICE, PSDU, tail, pad; scrambled, tail zeroed again.
     const int length = 16 + psduBits + 6 + static_cast<int>(padBits);
-    serviceAndPsduBits(psdu, length, w.dataBits);
-    w.scrambled.set_size(length);
-    scrambleBits(std::span<const signed char>(w.dataBits.data(), length), state,
-                 std::span<signed char>(w.scrambled.data(), length));
-    for (int i = 0; i < 6; ++i) w.scrambled[16 + psduBits + i] = 0;
+    const auto scramble = [&] {
+        serviceAndPsduBits(psdu, length, w.dataBits);
+        w.scrambled.set_size(length);
+        scrambleBits(std::span<const signed char>(w.dataBits.data(), length), state,
+                     std::span<signed char>(w.scrambled.data(), length));
+        for (int i = 0; i < 6; ++i) w.scrambled[16 + psduBits + i] = 0;
+    };
 
     // BCC, then the interleaver of one 20 MHz symbol: 16 columns, no rotation.
     const int symbolBits = static_cast<int>(ncbps);
@@ -110,14 +112,20 @@ void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<sig
     const std::span<const int> sources =
         bccInterleaverSources(w.interleaverPositions, nbpsc, ncbps, 16.0, ncbps / 16.0, 0.0, 1);
     // Whole symbols take their points from the scrambled bits through the
-    // symbol tables; otherwise the points read the coded bits through the
-    // interleaver's positions, and a geometry that does not fit takes the
-    // interleaved copy.
+    // symbol tables, the PSDU packed behind the (zero) SERVICE bits into the
+    // tables' message and scrambled there; otherwise the points read the
+    // coded bits through the interleaver's positions, and a geometry that
+    // does not fit takes the interleaved copy.
     if (length == nsym * static_cast<int>(ndbps) &&
         prepareBccSymbolPoints(w.bccSymbolPoints, rate, static_cast<int>(ndbps), symbolBits, static_cast<int>(nbpsc),
                                sources)) {
-        mapBccSymbols(w.bccSymbolPoints, std::span<const signed char>(w.scrambled.data(), length), nsym, points);
+        w.dataBits.set_size(0);  // the bits are held packed only
+        w.scrambled.set_size(0);
+        writeScrambledBccMessage(w.bccSymbolPoints, std::span<const signed char>(psdu.data(), psduBits),
+                                 static_cast<std::size_t>(length), 6, state);
+        mapBccSymbolMessage(w.bccSymbolPoints, nsym, points);
     } else {
+        scramble();
         coder::array<signed char, 2> encoderInput;  // a view of the scrambled bits
         encoderInput.set(w.scrambled.data(), length, 1);
         wlanBCCEncode(encoderInput, rate, w.coded);

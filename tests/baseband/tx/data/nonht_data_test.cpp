@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/fec/bcc/bcc_encoder.h"
 #include "baseband/fec/bcc/interleaver_bcc.h"
+#include "baseband/tx/data/scramble.h"
 #include "tests/baseband/tx/data/annex_g_tables.h"
 #include "tests/baseband/tx/data/data_field_test_support.h"
 #include "tests/baseband/tx/data/standard_sequences.h"
@@ -27,6 +29,11 @@ template <int N>
 std::vector<signed char> slice(const array<signed char, N>& a, int from, int count)
 {
     return std::vector<signed char>(a.data() + from, a.data() + from + count);
+}
+
+std::vector<signed char> slice(const std::vector<signed char>& v, int from, int count)
+{
+    return std::vector<signed char>(v.begin() + from, v.begin() + from + count);
 }
 
 ZD::wlanNonHTConfig nonHT(double mcs, double octets, const char* bandwidth = "CBW20", double antennas = 1)
@@ -54,17 +61,25 @@ TEST_F(NonHTDataTest, WorkedExampleStagesMatchTheStandardsTables)
     const ZD::wlanNonHTConfig cfg = nonHT(5, 100);
     ZD::wlanNonHTData(ctx, column(annex_g::psduBits()), cfg, 93, y);
     ASSERT_EQ(y.size(0), 6 * 80);
-    ASSERT_EQ(scratch.dataBits.size(0), 864);
+    // The field holds the scrambled bits only; scrambling them again from
+    // the same state gives back the data bits, but for the six tail bits
+    // after the 16 + 800 SERVICE and PSDU bits, zeroed after scrambling.
+    std::vector<signed char> scrambledBits = data_field_test::scrambledBits(scratch);
+    ASSERT_EQ(scrambledBits.size(), 864U);
+    std::vector<signed char> dataBits(scrambledBits.size());
+    ZD::wlan::internal::scrambleBits(scrambledBits, ZD::wlan::internal::nonHTScramblerState(cfg, 93), dataBits);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(scrambledBits[816 + i], 0) << i;
+    std::fill(dataBits.begin() + 816, dataBits.begin() + 822, static_cast<signed char>(0));
 
-    EXPECT_EQ(slice(scratch.dataBits, 0, 144), annex_g::readBitTable("G13.txt"));
-    EXPECT_EQ(slice(scratch.dataBits, 864 - 144, 144), annex_g::readBitTable("G14.txt"));
-    EXPECT_EQ(slice(scratch.scrambled, 0, 144), annex_g::readBitTable("G16.txt"));
-    EXPECT_EQ(slice(scratch.scrambled, 864 - 144, 144), annex_g::readBitTable("G17.txt"));
+    EXPECT_EQ(slice(dataBits, 0, 144), annex_g::readBitTable("G13.txt"));
+    EXPECT_EQ(slice(dataBits, 864 - 144, 144), annex_g::readBitTable("G14.txt"));
+    EXPECT_EQ(slice(scrambledBits, 0, 144), annex_g::readBitTable("G16.txt"));
+    EXPECT_EQ(slice(scrambledBits, 864 - 144, 144), annex_g::readBitTable("G17.txt"));
     // The points come from the scrambled bits through the symbol tables
     // (G.22 below checks them); the rate-3/4 code of those bits gives G.18,
     // and the interleaver's positions applied to it G.21.
     array<signed char, 2> scrambled;
-    scrambled.set(scratch.scrambled.data(), scratch.scrambled.size(0), 1);
+    scrambled.set(scrambledBits.data(), static_cast<int>(scrambledBits.size()), 1);
     array<signed char, 2> coded;
     ZD::wlanBCCEncode(scrambled, 0.75, coded);
     EXPECT_EQ(slice(coded, 0, 192), annex_g::readBitTable("G18.txt"));
@@ -126,7 +141,7 @@ TEST_F(NonHTDataTest, RowsAndColumnsPerBandwidth)
         for (const creal_T& v : y) power += v.re * v.re + v.im * v.im;
         EXPECT_NEAR(power / y.size(0), 1.0, 0.1) << c.bandwidth;  // over all chains
     }
-    EXPECT_EQ(scratch.dataBits.size(0), 5 * 24);  // MCS 0: 16 + 80 + 6 bits and 18 pad bits
+    EXPECT_EQ(data_field_test::scrambledBits(scratch).size(), 5U * 24);  // MCS 0: 16 + 80 + 6 bits and 18 pad bits
 }
 
 TEST_F(NonHTDataTest, BandwidthSignallingFixesTheFirstSevenSequenceBits)
@@ -151,7 +166,7 @@ TEST_F(NonHTDataTest, BandwidthSignallingFixesTheFirstSevenSequenceBits)
         for (int k = 0; k < 7; ++k) EXPECT_EQ(state[k], c.state[k] == '1') << c.bandwidth << " " << k;
         if (c.leading == nullptr) continue;
         ZD::wlanNonHTData(ctx, column(std::vector<signed char>(32, 0)), cfg, c.seed, y);
-        for (int k = 0; k < 7; ++k) EXPECT_EQ(scratch.scrambled[k], c.leading[k] - '0') << c.bandwidth << " " << k;
+        for (int k = 0; k < 7; ++k) EXPECT_EQ(data_field_test::scrambledBits(scratch)[k], c.leading[k] - '0') << c.bandwidth << " " << k;
     }
 }
 
