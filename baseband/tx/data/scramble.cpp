@@ -138,7 +138,17 @@ void scramblePackedBits(std::uint8_t* packed, std::size_t n, const ScramblerStat
     const std::size_t whole = n / 8;
     for (std::size_t start = 0; start < whole; start += kRunBytes) {
         const std::size_t count = std::min(kRunBytes, whole - start);
-        for (std::size_t b = 0; b < count; ++b) packed[start + b] ^= run[b];
+        std::uint8_t* to = packed + start;
+        std::size_t b = 0;
+        // Eight bytes a step, as one word.
+        for (; b + 8 <= count; b += 8) {
+            std::uint64_t bits, sequence;
+            std::memcpy(&bits, to + b, 8);
+            std::memcpy(&sequence, run.data() + b, 8);
+            bits ^= sequence;
+            std::memcpy(to + b, &bits, 8);
+        }
+        for (; b < count; ++b) to[b] ^= run[b];
     }
     if (n % 8 != 0) packed[whole] ^= static_cast<std::uint8_t>(run[whole % kRunBytes] & ((1U << (n % 8)) - 1U));
 }
