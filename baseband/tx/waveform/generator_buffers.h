@@ -15,6 +15,7 @@
 #include "baseband/numeric/complex_types.h"
 #include "baseband/numeric/generated_names.h"
 #include "baseband/tx/fields/sig_field_scratch.h"
+#include "baseband/tx/fields/stream_field_scratch.h"
 #include "baseband/tx/waveform/window_waveform.h"
 
 class ZuvevuriruZedudored;
@@ -58,16 +59,15 @@ struct SymbolLists {
 };
 
 // What the VHT generator works in besides the shared buffers: the users'
-// validated figures, bit vectors, scrambler seeds and selected PSDU bits, the
-// VHT-STF's own arrays and the VHT-STF, VHT-LTF and VHT-SIG-B samples. Every
+// validated figures, bit vectors, scrambler seeds and selected PSDU bits, what
+// its VHT-STF, VHT-LTF and VHT-SIG-B builders work in, and their samples. Every
 // array is written whole before it is read.
 struct VHTGeneratorScratch {
     coder::array<double, 2> padBits, psduLength, scrambler, bitCounts;
     coder::array<cell_wrap_10, 1> userBits;
     coder::array<cell_wrap_10, 2> psdus;
-    coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions, shifts;
-    coder::array<creal_T, 1> sequence, rotation;
-    coder::array<creal_T, 3> planes, shifted;
+    StreamFieldScratch fields;        // what the VHT-STF, VHT-LTF and VHT-SIG-B builders work in
+    coder::array<creal_T, 3> shifted;  // the VHT-STF after the streams' shifts
     coder::array<creal_T, 2> stf, ltf, sigb;
 };
 

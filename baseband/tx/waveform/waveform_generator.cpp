@@ -371,18 +371,19 @@ void vhtSTF(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, double bandwidt
             wlan::internal::VHTGeneratorScratch& w, coder::array<creal_T, 2>& field)
 {
     double sampleRate = 0.0, cpLength = 0.0, subchannels = 0.0, numTones = 0.0;
-    const double nfft = wlan::internal::b_vhtOFDMInfo(cfg.ChannelBandwidth, w.active, w.bins, w.binsCopy,
-                                                      w.dataPositions, w.pilotPositions, sampleRate, cpLength,
+    wlan::internal::StreamFieldScratch& f = w.fields;
+    const double nfft = wlan::internal::b_vhtOFDMInfo(cfg.ChannelBandwidth, f.active, f.bins, f.binsCopy,
+                                                      f.dataPositions, f.pilotPositions, sampleRate, cpLength,
                                                       subchannels, numTones);
-    coder::array<double, 1>& shifts = w.shifts;
+    coder::array<double, 1>& shifts = f.shifts;
     wlan::internal::b_getCyclicShiftVal(static_cast<double>(nsts), bandwidthMHz, shifts);
-    coder::array<creal_T, 1>& sequence = w.sequence;
+    coder::array<creal_T, 1>& sequence = f.symbols;
     shortTrainingSequence(static_cast<int>(subchannels), sequence);
-    coder::array<creal_T, 1>& rotation = w.rotation;
+    coder::array<creal_T, 1>& rotation = f.rotation;
     wlan::internal::vhtCarrierRotations(subchannels, rotation);
     b_times(sequence, rotation);
     const int n = sequence.numel();
-    coder::array<creal_T, 3>& planes = w.planes;
+    coder::array<creal_T, 3>& planes = f.grid;
     planes.set_size(n, 1, nsts);
     for (int s = 0; s < nsts; ++s) {
         for (int i = 0; i < n; ++i) planes.at(i, 0, s) = sequence[i];
@@ -615,8 +616,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     wlanLSIG(*inst->getStackData()->pd, cfg, kept.sigScratch, lsig);
     wlanVHTSIGA(*inst->getStackData()->pd, cfg, kept.sigScratch, vhtsiga);
     vhtSTF(inst, cfg, bandwidth, nsts, w, vhtstf);
-    wlanVHTLTF(inst, cfg, vhtltf);
-    wlanVHTSIGB(inst, cfg, vhtsigb);
+    wlanVHTLTF(*inst->getStackData()->pd, cfg, w.fields, vhtltf);
+    wlanVHTSIGB(*inst->getStackData()->pd, cfg, w.fields, vhtsigb);
 
     sizedForPacket(waveform, packet, idle, numTx);
     PacketWriter writer("VHT", waveform, static_cast<int>(packet));
