@@ -104,10 +104,13 @@ double sumOf(const array<double, 2>& list)
     return s;
 }
 
-// "Hadamard" when there are more antennas than streams in total, else "Direct".
-array<char, 2> mappingForTotal(double numTx, double totalStreams)
+// "Hadamard" when there are more antennas than streams in total, else "Direct"
+// (both written once and read in place).
+const array<char, 2>& mappingForTotal(double numTx, double totalStreams)
 {
-    return ZD::config::makeText(numTx > totalStreams ? "Hadamard" : "Direct");
+    static const array<char, 2> hadamard = ZD::config::makeText("Hadamard");
+    static const array<char, 2> direct = ZD::config::makeText("Direct");
+    return numTx > totalStreams ? hadamard : direct;
 }
 
 // The derived members the distance and phased-array sources read.
@@ -287,7 +290,7 @@ void b_TxParameters::makeVHTConfig(const array<double, 2>& mcs, const array<doub
     array<ZD::TextCell, 2> codings;
     codings.set_size(1, n);
     for (int i = 0; i < n; ++i) CodingSchemeEnum2String(coding[i], codings[i].f1);
-    const array<char, 2> mapping = mappingForTotal(numTxAntennas, sumOf(numSTS) + numESS);
+    const array<char, 2>& mapping = mappingForTotal(numTxAntennas, sumOf(numSTS) + numESS);
     array<double, 2> positions;
     positions.set_size(1, n);
     for (int i = 0; i < n; ++i) positions[i] = static_cast<double>(i);
@@ -316,7 +319,7 @@ void b_TxParameters::makeHESUConfig(ZuvevuriruZedudored* inst, const array<doubl
     requireMCS("HE SU", mcs, 1, kHighestHEMCS);
     requireEntries("HE SU", "space-time stream", numSTS.numel(), 1);
     requireEntries("HE SU", "coding", coding.numel(), 1);
-    const array<char, 2> mapping = mappingForTotal(numTxAntennas, sumOf(numSTS) + numESS);
+    const array<char, 2>& mapping = mappingForTotal(numTxAntennas, sumOf(numSTS) + numESS);
     const bool active = precoding.isActivated();
     cfg.b_init(bandwidthText(cbw), GIEnum2HEGIValue(gi), codingText(coding[0]), heLTFType, numTxAntennas, mcs, numSTS,
                extendedRange, highDoppler, midamblePeriodicity, mapping, active && precodingForPreHE);
