@@ -281,17 +281,26 @@ void b_TxParameters::makeVHTConfig(const array<double, 2>& mcs, const array<doub
                                    CBWEnum cbw, GIEnum gi, const array<CodingSchemeEnum, 2>& coding, double numESS,
                                    double groupID, PrecodingParameters& precoding, ZD::wlanVHTConfig& cfg)
 {
+    VHTConfigLists lists;
+    makeVHTConfig(mcs, numSTS, numTxAntennas, cbw, gi, coding, numESS, groupID, precoding, lists, cfg);
+}
+
+void b_TxParameters::makeVHTConfig(const array<double, 2>& mcs, const array<double, 2>& numSTS, double numTxAntennas,
+                                   CBWEnum cbw, GIEnum gi, const array<CodingSchemeEnum, 2>& coding, double numESS,
+                                   double groupID, PrecodingParameters& precoding, VHTConfigLists& lists,
+                                   ZD::wlanVHTConfig& cfg)
+{
     const int n = mcs.numel();
     if (n < 1) refuse("VHT: no user in the MCS list");
     requireMCS("VHT", mcs, n, kHighestVHTMCS);
     requireBandwidth("VHT", cbw, {CBWEnum::CBW20, CBWEnum::CBW40, CBWEnum::CBW80, CBWEnum::CBW160});
     requireEntries("VHT", "space-time stream", numSTS.numel(), n);
     requireEntries("VHT", "coding", coding.numel(), n);
-    array<ZD::TextCell, 2> codings;
+    array<ZD::TextCell, 2>& codings = lists.codings;
     codings.set_size(1, n);
     for (int i = 0; i < n; ++i) CodingSchemeEnum2String(coding[i], codings[i].f1);
     const array<char, 2>& mapping = mappingForTotal(numTxAntennas, sumOf(numSTS) + numESS);
-    array<double, 2> positions;
+    array<double, 2>& positions = lists.positions;
     positions.set_size(1, n);
     for (int i = 0; i < n; ++i) positions[i] = static_cast<double>(i);
     cfg.init(bandwidthText(cbw), guardText(gi), static_cast<double>(n), numTxAntennas, numSTS, mcs, groupID, codings,

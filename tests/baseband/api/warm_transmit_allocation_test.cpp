@@ -86,7 +86,7 @@ TEST(WarmTransmit, SameConfigurationAgainAllocatesOnlyItsResult)
         long allocations;
     };
     for (const Ceiling& k : {Ceiling{kCases[0], 2}, Ceiling{kCases[1], 1}, Ceiling{kCases[2], 1},
-                             Ceiling{kCases[6], 6}, Ceiling{kCases[8], 6}, Ceiling{kCases[9], 4}}) {
+                             Ceiling{kCases[6], 3}, Ceiling{kCases[8], 3}, Ceiling{kCases[9], 4}}) {
         const BasebandWrapper w(0);
         transmit(w, k.c);
         const auto first = transmit(w, k.c);
