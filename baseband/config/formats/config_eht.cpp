@@ -128,13 +128,8 @@ double EHTMUConfig::ruInfo(coder::array<cell_wrap_7, 2>& ruIndices, coder::array
                            double& numRUs) const
 {
     const int nRU = RU.numel();
-    std::vector<bool> carries(nRU, true);
-    for (const b_wlanEHTUser& user : User) {
-        const double r = std::trunc(user.RUNumber);
-        if (!user.isActive() && r >= 1.0 && r <= nRU) carries[static_cast<int>(r) - 1] = false;
-    }
     int k = 0;
-    for (bool c : carries) k += c ? 1 : 0;
+    for (int r = 0; r < nRU; ++r) k += ruCarriesData(r) ? 1 : 0;
     ruIndices.set_size(1, k);
     ruSizes.set_size(1, k);
     numUsersPerRU.set_size(1, k);
@@ -143,16 +138,11 @@ double EHTMUConfig::ruInfo(coder::array<cell_wrap_7, 2>& ruIndices, coder::array
     ruNumbers.set_size(1, k);
     int p = 0;
     for (int r = 0; r < nRU; ++r) {
-        if (!carries[r]) continue;
+        if (!ruCarriesData(r)) continue;
         ruIndices[p].f1 = RU[r].Index;
         ruSizes[p].f1 = RU[r].Size;
         double users = 0.0, sts = 0.0;
-        for (int u = 0; u < UserRUNumbers.numel() && u < User.numel(); ++u) {
-            if (UserRUNumbers[u] == r + 1) {
-                users += 1.0;
-                sts += User[u].NumSpaceTimeStreams;
-            }
-        }
+        usersOfRU(r, users, sts);
         numUsersPerRU[p] = users;
         numSTSPerRU[p] = sts;
         powerBoostFactors[p] = RU[r].PowerBoostFactor;
@@ -163,14 +153,35 @@ double EHTMUConfig::ruInfo(coder::array<cell_wrap_7, 2>& ruIndices, coder::array
     return User.numel();
 }
 
+bool EHTMUConfig::ruCarriesData(int r) const
+{
+    for (const b_wlanEHTUser& user : User) {
+        if (!user.isActive() && std::trunc(user.RUNumber) == r + 1) return false;
+    }
+    return true;
+}
+
+void EHTMUConfig::usersOfRU(int r, double& users, double& sts) const
+{
+    users = 0.0;
+    sts = 0.0;
+    for (int u = 0; u < UserRUNumbers.numel() && u < User.numel(); ++u) {
+        if (UserRUNumbers[u] == r + 1) {
+            users += 1.0;
+            sts += User[u].NumSpaceTimeStreams;
+        }
+    }
+}
+
 double EHTMUConfig::maxSpaceTimeStreamsPerRU() const
 {
-    coder::array<cell_wrap_7, 2> indices, sizes;
-    coder::array<double, 2> users, sts, boost, numbers;
-    double k;
-    ruInfo(indices, sizes, users, sts, boost, numbers, k);
     double largest = 0.0;
-    for (double v : sts) largest = std::fmax(largest, v);
+    for (int r = 0; r < RU.numel(); ++r) {
+        if (!ruCarriesData(r)) continue;
+        double users = 0.0, sts = 0.0;
+        usersOfRU(r, users, sts);
+        largest = std::fmax(largest, sts);
+    }
     return largest;
 }
 

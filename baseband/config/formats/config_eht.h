@@ -124,6 +124,10 @@ public:
     double ruSizeOfUser(int u) const;
 
 protected:
+    // Whether RU r (0-based) carries data: no inactive user is assigned to it.
+    bool ruCarriesData(int r) const;
+    // The users and space-time streams that UserRUNumbers assigns to RU r (0-based).
+    void usersOfRU(int r, double& users, double& sts) const;
     void storeCommonDefaults();
     // RU and user objects for an allocation; returns false (and builds no RU
     // and no user) when the allocation's user counts do not fit together.

@@ -5,6 +5,7 @@
 #include "baseband/config/parameters/floored_mod.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 #include <string_view>
@@ -138,9 +139,11 @@ void htPilots(double numSymbols, const char* cbw, double numSTS, coder::array<do
 void vhtPilots(const coder::array<char, 2>& cbw, double numSTS, coder::array<double, 3>& pilots)
 {
     const std::span<const double> pattern = vhtPattern(cbw);
+    // The one page in a buffer of the longest pattern's length, viewed in place.
+    std::array<double, std::size(kPsi16)> values{};
+    std::copy(pattern.begin(), pattern.end(), values.begin());
     coder::array<double, 2> page;
-    page.set_size(static_cast<int>(pattern.size()), 1);
-    for (int k = 0; k < page.numel(); ++k) page[k] = pattern[static_cast<std::size_t>(k)];
+    page.set(values.data(), static_cast<int>(pattern.size()), 1);
     replicate(page, numSTS, pilots);
 }
 

@@ -199,7 +199,7 @@ void codeUser(HeEhtDataContext& ctx, const coder::array<signed char, 1>& psdu, c
         throw std::invalid_argument("HE user of " + describeValue(userStreams) + " space-time streams codes into " +
                                     std::to_string(w.userPoints.size(2)));
     }
-    hePilots(ru.ruSize, userStreams, w.symbolIndices, pilotOffset, w.userPilots);
+    hePilots(ru.ruSize, userStreams, w.symbolIndices, pilotOffset, w.userPilots, w.pilotPatterns);
 }
 
 double ruTones(double ruSize)

@@ -9,6 +9,7 @@
 #include "baseband/config/formats/config_hesu.h"
 #include "baseband/config/parameters/coding_parameters_eht.h"
 #include "baseband/config/parameters/coding_parameters_he.h"
+#include "baseband/config/parameters/pilot_sequences.h"
 #include "baseband/dsp/random_numbers.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
@@ -67,6 +68,7 @@ struct HeEhtDataScratch {
     coder::array<unsigned char, 2> scramblerColumns;
     coder::array<creal_T, 3> userPoints;
     coder::array<double, 3> userPilots;
+    PilotPatternWork pilotPatterns;  // what the HE pilots are worked out in
     coder::array<double, 2> symbolIndices;
     coder::array<double, 2> ruSizes;
     LdpcToneMap toneMap;

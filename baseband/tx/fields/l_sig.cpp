@@ -94,15 +94,19 @@ void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConfi
     legacySignal(plans, cfg, kSixMbps, spoofedLength(txTime), scratch, y);
 }
 
+void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
+              wlan::internal::SigFieldScratch& scratch, coder::array<creal_T, 2>& y)
+{
+    double txTime = 0.0;
+    double ldpcExtraSymbol = 0.0;
+    cfg.validateMCSLengthTxTime(scratch.padBits, scratch.psduLength, txTime, ldpcExtraSymbol);
+    legacySignal(plans, cfg, kSixMbps, spoofedLength(txTime), scratch, y);
+}
+
 void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y)
 {
     wlan::internal::SigFieldScratch scratch;
-    coder::array<double, 2> padBits;
-    coder::array<double, 2> psduLength;
-    double txTime = 0.0;
-    double ldpcExtraSymbol = 0.0;
-    cfg.validateMCSLengthTxTime(padBits, psduLength, txTime, ldpcExtraSymbol);
-    legacySignal(plans, cfg, kSixMbps, spoofedLength(txTime), scratch, y);
+    wlanLSIG(plans, cfg, scratch, y);
 }
 
 void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanNonHTConfig& cfg, coder::array<creal_T, 2>& y)

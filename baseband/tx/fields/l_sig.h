@@ -28,5 +28,7 @@ void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanNonHTCo
               wlan::internal::SigFieldScratch& scratch, coder::array<creal_T, 2>& y);
 void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConfig& cfg,
               wlan::internal::SigFieldScratch& scratch, coder::array<creal_T, 2>& y);
+void wlanLSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
+              wlan::internal::SigFieldScratch& scratch, coder::array<creal_T, 2>& y);
 
 }  // namespace ZD

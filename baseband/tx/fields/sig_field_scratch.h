@@ -16,6 +16,7 @@ struct SigFieldScratch {
     coder::array<creal_T, 3> copies;         // the rotated symbol on every chain
     coder::array<creal_T, 3> grid, shifted;  // the field's symbols before and after the shifts
     coder::array<signed char, 1> covered;    // the bits under the CRC
+    coder::array<double, 2> padBits, psduLength;  // the users' figures a VHT SIG builder validates
 };
 
 }  // namespace ZD::wlan::internal

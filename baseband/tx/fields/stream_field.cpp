@@ -42,6 +42,11 @@ void requireHTBandwidth(std::string_view bandwidth, std::string_view field)
 void shiftStreams(coder::array<creal_T, 3>& grid, double numSubchannels)
 {
     coder::array<double, 1> shifts;
+    shiftStreams(grid, numSubchannels, shifts);
+}
+
+void shiftStreams(coder::array<creal_T, 3>& grid, double numSubchannels, coder::array<double, 1>& shifts)
+{
     b_getCyclicShiftVal(grid.size(2), 20.0 * numSubchannels, shifts);
     b_cyclicShift(grid, shifts, static_cast<double>(grid.size(0)), grid);
 }
@@ -63,8 +68,18 @@ void finishStreamField(coder::internal::fft::fftw::FftPlanState& plans, coder::a
                        const coder::array<creal_T, 3>& matrix, double cpLength, double radicand, std::string_view field,
                        coder::array<creal_T, 2>& y)
 {
+    coder::array<double, 1> shifts;
+    finishStreamField(plans, grid, numSubchannels, mapping, numTransmitAntennas, matrix, cpLength, radicand, field,
+                      shifts, y);
+}
+
+void finishStreamField(coder::internal::fft::fftw::FftPlanState& plans, coder::array<creal_T, 3>& grid,
+                       double numSubchannels, const coder::array<char, 2>& mapping, double numTransmitAntennas,
+                       const coder::array<creal_T, 3>& matrix, double cpLength, double radicand, std::string_view field,
+                       coder::array<double, 1>& shifts, coder::array<creal_T, 2>& y)
+{
     const double n = grid.size(0);
-    shiftStreams(grid, numSubchannels);
+    shiftStreams(grid, numSubchannels, shifts);
     b_spatialMap(grid, mapping, numTransmitAntennas, matrix);
     requireMappedChains(grid, transmitChains(numTransmitAntennas), field);
     b_wlanOFDMModulate(plans, grid, cpLength, y);

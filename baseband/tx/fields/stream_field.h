@@ -27,6 +27,7 @@ void requireHTBandwidth(std::string_view bandwidth, std::string_view field);
 // grid [N x symbols x streams] in place: every stream shifted by its
 // per-stream cyclic shift at 20 x subchannels MHz.
 void shiftStreams(coder::array<creal_T, 3>& grid, double numSubchannels);
+void shiftStreams(coder::array<creal_T, 3>& grid, double numSubchannels, coder::array<double, 1>& shifts);
 
 // The rotation of every 20 MHz subchannel times `symbol` (N values).
 void rotateSubchannels(const coder::array<double, 1>& symbol, double numSubchannels, coder::array<creal_T, 1>& rotated);
@@ -41,6 +42,11 @@ void finishStreamField(coder::internal::fft::fftw::FftPlanState& plans, coder::a
                        double numSubchannels, const coder::array<char, 2>& mapping, double numTransmitAntennas,
                        const coder::array<creal_T, 3>& matrix, double cpLength, double radicand, std::string_view field,
                        coder::array<creal_T, 2>& y);
+// The same with the shifts worked out in the caller's `shifts`.
+void finishStreamField(coder::internal::fft::fftw::FftPlanState& plans, coder::array<creal_T, 3>& grid,
+                       double numSubchannels, const coder::array<char, 2>& mapping, double numTransmitAntennas,
+                       const coder::array<creal_T, 3>& matrix, double cpLength, double radicand, std::string_view field,
+                       coder::array<double, 1>& shifts, coder::array<creal_T, 2>& y);
 
 // Refuses a mapping that does not give `chains` transmit chains.
 void requireMappedChains(const coder::array<creal_T, 3>& mapped, int chains, std::string_view field);

@@ -8,21 +8,31 @@ namespace ZD {
 
 void wlanVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y)
 {
+    wlan::internal::StreamFieldScratch scratch;
+    wlanVHTLTF(plans, cfg, scratch, y);
+}
+
+void wlanVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
+                wlan::internal::StreamFieldScratch& scratch, coder::array<creal_T, 2>& y)
+{
     const int streams = wlan::internal::vhtStreamTotal(cfg, "VHT-LTF");
-    coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;
+    const coder::array<double, 1>& bins = scratch.bins;
+    const coder::array<double, 1>& dataPositions = scratch.dataPositions;
+    const coder::array<double, 1>& pilotPositions = scratch.pilotPositions;
     double sampleRate = 0.0, cpLength = 0.0, subchannels = 0.0, tones = 0.0;
-    wlan::internal::b_vhtOFDMInfo(cfg.ChannelBandwidth, active, bins, binsCopy, dataPositions,
-                                                   pilotPositions, sampleRate, cpLength, subchannels, tones);
-    coder::array<double, 1> sequence;
-    coder::array<creal_T, 2> p;
-    const int symbols = static_cast<int>(wlan::internal::vhtltfSequence(cfg.ChannelBandwidth, streams, sequence, p));
-    coder::array<creal_T, 1> rotated;
-    wlan::internal::rotateSubchannels(sequence, subchannels, rotated);
+    wlan::internal::b_vhtOFDMInfo(cfg.ChannelBandwidth, scratch.active, scratch.bins, scratch.binsCopy,
+                                  scratch.dataPositions, scratch.pilotPositions, sampleRate, cpLength, subchannels,
+                                  tones);
+    coder::array<creal_T, 2>& p = scratch.p;
+    const int symbols =
+        static_cast<int>(wlan::internal::vhtltfSequence(cfg.ChannelBandwidth, streams, scratch.sequence, p));
+    coder::array<creal_T, 1>& rotated = scratch.rotation;
+    wlan::internal::rotateSubchannels(scratch.sequence, subchannels, rotated);
 
     // Data tones follow the stream's row of P, pilot tones the first row.
     const int rows = rotated.size(0);
     const int pRows = p.size(0);
-    coder::array<creal_T, 3> grid;
+    coder::array<creal_T, 3>& grid = scratch.grid;
     grid.set_size(rows, symbols, streams);
     for (int i = 0; i < grid.numel(); ++i) grid[i] = {0.0, 0.0};
     auto place = [&](const coder::array<double, 1>& positions, int k, int s, creal_T w) {
@@ -41,7 +51,7 @@ void wlanVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTCo
     }
 
     wlan::internal::finishStreamField(plans, grid, subchannels, cfg.SpatialMapping, cfg.NumTransmitAntennas,
-                                      cfg.SpatialMappingMatrix, cpLength, streams * tones, "VHT-LTF", y);
+                                      cfg.SpatialMappingMatrix, cpLength, streams * tones, "VHT-LTF", scratch.shifts, y);
 }
 
 }  // namespace ZD

@@ -8,6 +8,7 @@
 #include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/tx/fields/stream_field_scratch.h"
 
 class ZuvevuriruZedudored;
 
@@ -15,5 +16,7 @@ namespace ZD {
 
 void wlanVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y);
 void wlanVHTLTF(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y);
+void wlanVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
+                wlan::internal::StreamFieldScratch& scratch, coder::array<creal_T, 2>& y);
 
 }  // namespace ZD

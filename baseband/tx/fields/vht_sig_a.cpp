@@ -67,11 +67,16 @@ std::array<int, kMaxMUUsers> usersByPosition(const wlanVHTConfig& cfg, int users
 
 void wlanVHTSIGA(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y)
 {
-    coder::array<double, 2> padBits;
-    coder::array<double, 2> psduLength;
+    wlan::internal::SigFieldScratch scratch;
+    wlanVHTSIGA(plans, cfg, scratch, y);
+}
+
+void wlanVHTSIGA(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
+                 wlan::internal::SigFieldScratch& scratch, coder::array<creal_T, 2>& y)
+{
     double txTime = 0.0;
     double ldpcExtraSymbol = 0.0;
-    const double numDataSymbols = cfg.validateMCSLengthTxTime(padBits, psduLength, txTime, ldpcExtraSymbol);
+    const double numDataSymbols = cfg.validateMCSLengthTxTime(scratch.padBits, scratch.psduLength, txTime, ldpcExtraSymbol);
 
     const bool su = cfg.NumUsers == 1.0;
     std::array<signed char, kInfoBits> bits{};
@@ -114,7 +119,6 @@ void wlanVHTSIGA(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTC
     wlan::internal::LegacySigGeometry own;
     const wlan::internal::LegacySigGeometry& g = wlan::internal::legacySigGeometry(cfg.ChannelBandwidth, own);
     const int chains = wlan::internal::transmitChains(cfg.NumTransmitAntennas);
-    wlan::internal::SigFieldScratch scratch;
     coder::array<double, 1>& shifts = scratch.shifts;
     wlan::internal::getCyclicShiftSamples(20.0 * g.numSubchannels, chains, cfg.PreVHTCyclicShifts, shifts);
     wlan::internal::twoSymbolSigField(plans, bits, false, g, chains, shifts, scratch, y);

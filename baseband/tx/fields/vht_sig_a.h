@@ -9,6 +9,7 @@
 #include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/tx/fields/sig_field_scratch.h"
 
 class ZuvevuriruZedudored;
 
@@ -17,5 +18,7 @@ namespace ZD {
 void wlanVHTSIGA(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
                  coder::array<creal_T, 2>& y);
 void wlanVHTSIGA(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y);
+void wlanVHTSIGA(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
+                 wlan::internal::SigFieldScratch& scratch, coder::array<creal_T, 2>& y);
 
 }  // namespace ZD

@@ -84,7 +84,7 @@ double userEntry(const coder::array<double, 2>& row, int u, std::string_view wha
 // encoded, parsed into 80 MHz segments at 160 MHz, interleaved per segment,
 // BPSK mapped and joined again, lower segment first.
 static void buildVHTSIGBSymbols(const coder::array<char, 2>& bandwidth, double numUsers, double apepLength, double mcs,
-                                coder::array<creal_T, 1>& symbols)
+                                wlan::internal::StreamFieldScratch& scratch)
 {
     const SigBWidth width = widthOf(bandwidth);
     std::array<signed char, kMaxUserBits> bits{};
@@ -92,7 +92,7 @@ static void buildVHTSIGBSymbols(const coder::array<char, 2>& bandwidth, double n
     const int copies = width == SigBWidth::Cbw20 ? 1 : width == SigBWidth::Cbw40 ? 2 : 4;
     const int blocks = width == SigBWidth::Cbw160 ? 2 : 1;
     const int blockLength = copies * count + (copies == 4 ? 1 : 0);
-    coder::array<signed char, 1> repeated;
+    coder::array<signed char, 1>& repeated = scratch.repeated;
     repeated.set_size(blockLength * blocks);
     for (int b = 0; b < blocks; ++b) {
         for (int c = 0; c < copies; ++c) {
@@ -101,32 +101,41 @@ static void buildVHTSIGBSymbols(const coder::array<char, 2>& bandwidth, double n
         }
         if (copies == 4) repeated[b * blockLength + copies * count] = 0;
     }
-    coder::array<signed char, 1> coded;
+    coder::array<signed char, 1>& coded = scratch.coded;
     wlanBCCEncode(repeated, coded);
 
     const int segments = width == SigBWidth::Cbw160 ? 2 : 1;
     const int perSegment = coded.size(0) / segments;
-    coder::array<signed char, 3> parsed;
+    coder::array<signed char, 3>& parsed = scratch.parsed;
     if (segments == 2) {
         wlan::internal::segmentParseBitsCore(coded, static_cast<double>(coded.size(0)), parsed);
     } else {
         parsed.set_size(perSegment, 1, 1);
         for (int i = 0; i < perSegment; ++i) parsed[i] = coded[i];
     }
-    coder::array<signed char, 3> interleaved;
+    coder::array<signed char, 3>& interleaved = scratch.interleaved;
     wlanBCCInterleave(parsed, perSegment, bandwidth, interleaved);
 
-    coder::array<creal_T, 4> points;
+    coder::array<creal_T, 4>& points = scratch.points;
     points.set_size(perSegment, 1, 1, segments);
     for (int i = 0; i < points.numel(); ++i) points[i] = {2.0 * interleaved[i] - 1.0, 0.0};
-    coder::array<char, 2> bandwidthCopy = bandwidth;
-    coder::array<creal_T, 4> joined;
+    coder::array<char, 2>& bandwidthCopy = scratch.bandwidth;
+    bandwidthCopy = bandwidth;
+    coder::array<creal_T, 4>& joined = scratch.joined;
     wlanSegmentDeparseSymbols(points, bandwidthCopy, joined);
+    coder::array<creal_T, 1>& symbols = scratch.symbols;
     symbols.set_size(joined.numel());
     for (int i = 0; i < joined.numel(); ++i) symbols[i] = joined[i];
 }
 
 void wlanVHTSIGB(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y)
+{
+    wlan::internal::StreamFieldScratch scratch;
+    wlanVHTSIGB(plans, cfg, scratch, y);
+}
+
+void wlanVHTSIGB(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
+                 wlan::internal::StreamFieldScratch& scratch, coder::array<creal_T, 2>& y)
 {
     const int streams = wlan::internal::vhtStreamTotal(cfg, "VHT-SIG-B");
     const int users = cfg.NumUsers >= 1.0 ? static_cast<int>(cfg.NumUsers) : 0;
@@ -134,19 +143,22 @@ void wlanVHTSIGB(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTC
         throw std::invalid_argument("VHT-SIG-B: " + std::to_string(cfg.NumUsers) + " users for " +
                                     std::to_string(cfg.NumSpaceTimeStreams.numel()) + " stream counts");
     }
-    coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;
+    const coder::array<double, 1>& bins = scratch.bins;
+    const coder::array<double, 1>& dataPositions = scratch.dataPositions;
+    const coder::array<double, 1>& pilotPositions = scratch.pilotPositions;
     double sampleRate = 0.0, cpLength = 0.0, subchannels = 0.0, tones = 0.0;
-    const double n = wlan::internal::b_vhtOFDMInfo(cfg.ChannelBandwidth, active, bins, binsCopy, dataPositions,
-                                                   pilotPositions, sampleRate, cpLength, subchannels, tones);
+    const double n = wlan::internal::b_vhtOFDMInfo(cfg.ChannelBandwidth, scratch.active, scratch.bins,
+                                                   scratch.binsCopy, scratch.dataPositions, scratch.pilotPositions,
+                                                   sampleRate, cpLength, subchannels, tones);
     const int rows = static_cast<int>(n);
 
     // The first column of the VHT-LTF mapping matrix weights each stream's data
     // tones; the pilot tones take its first row, as in the VHT-LTF pilots.
-    coder::array<creal_T, 2> p;
+    coder::array<creal_T, 2>& p = scratch.p;
     wlan::internal::mappingMatrix(streams, p);
-    coder::array<double, 3> pilots;
+    coder::array<double, 3>& pilots = scratch.pilots;
     wlan::internal::vhtPilots(cfg.ChannelBandwidth, streams, pilots);
-    coder::array<creal_T, 1> rotation;
+    coder::array<creal_T, 1>& rotation = scratch.rotation;
     wlan::internal::vhtCarrierRotations(subchannels, rotation);
 
     auto rowOf = [&](const coder::array<double, 1>& positions, int t) {
@@ -158,15 +170,15 @@ void wlanVHTSIGB(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTC
     };
     auto weighted = [](creal_T v, creal_T w) { return creal_T{v.re * w.re - v.im * w.im, v.re * w.im + v.im * w.re}; };
 
-    coder::array<creal_T, 3> grid;
+    coder::array<creal_T, 3>& grid = scratch.grid;
     grid.set_size(rows, 1, streams);
     for (int i = 0; i < grid.numel(); ++i) grid[i] = {0.0, 0.0};
     const int numPilots = pilotPositions.size(0);
-    coder::array<creal_T, 1> symbols;
+    const coder::array<creal_T, 1>& symbols = scratch.symbols;
     int stream = 0;
     for (int u = 0; u < users; ++u) {
         buildVHTSIGBSymbols(cfg.ChannelBandwidth, cfg.NumUsers, userEntry(cfg.APEPLength, u, "APEP length"),
-                            userEntry(cfg.MCS, u, "MCS"), symbols);
+                            userEntry(cfg.MCS, u, "MCS"), scratch);
         const int userStreams = static_cast<int>(cfg.NumSpaceTimeStreams[u]);
         for (int m = 0; m < userStreams; ++m, ++stream) {
             creal_T* column = grid.data() + static_cast<long long>(stream) * rows;
@@ -181,7 +193,7 @@ void wlanVHTSIGB(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTC
     }
 
     wlan::internal::finishStreamField(plans, grid, subchannels, cfg.SpatialMapping, cfg.NumTransmitAntennas,
-                                      cfg.SpatialMappingMatrix, cpLength, streams * tones, "VHT-SIG-B", y);
+                                      cfg.SpatialMappingMatrix, cpLength, streams * tones, "VHT-SIG-B", scratch.shifts, y);
 }
 
 }  // namespace ZD

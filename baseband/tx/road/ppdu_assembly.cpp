@@ -129,7 +129,7 @@ AssembledPPDU assembleVHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxP
     ZD::wlanVHTConfig& cfg = s.vht;
     s.precoding = p.precoding;
     b_TxParameters::makeVHTConfig(p.mcs, p.numSTS, p.numTxAntennas, p.cbw, p.guardInterval, p.coding, p.numESS,
-                                  p.vhtGroupId, s.precoding, cfg);
+                                  p.vhtGroupId, s.precoding, s.vhtLists, cfg);
     generateAMPDUs(macFramingState(inst), s.preparedMPDUs, FormatEnum::VHT, s.ampdus, s.ampduLengths);
     const int users = s.ampdus.numel();
     if (users > 0 && users != static_cast<int>(cfg.NumUsers)) {

@@ -9,6 +9,7 @@
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/numeric/cell_types.h"
 #include "baseband/tx/road/tx_parameters.h"
+#include "baseband/tx/waveform/tx_parameters_builders.h"
 
 struct TxRoadScratch {
     ZD::coder::array<ZD::cell_wrap_9, 1> preparedMPDUs;  // per user, octets with FCS
@@ -23,6 +24,7 @@ struct TxRoadScratch {
     ZD::coder::array<double, 2> numSTS;
     PrecodingParameters precoding;
     ZD::wlanVHTConfig vht;
+    VHTConfigLists vhtLists;  // what the VHT configuration is built from
     ZD::wlanHESUConfig heSU;
     ZD::wlanHEMUConfig heMU;
     ZD::d_wlanEHTMUConfig ehtSU;

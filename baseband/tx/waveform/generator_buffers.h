@@ -13,7 +13,9 @@
 #include "baseband/engine/road_state_slot.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/numeric/generated_names.h"
 #include "baseband/tx/fields/sig_field_scratch.h"
+#include "baseband/tx/fields/stream_field_scratch.h"
 #include "baseband/tx/waveform/window_waveform.h"
 
 class ZuvevuriruZedudored;
@@ -56,6 +58,19 @@ struct SymbolLists {
     WindowWorkspace window;
 };
 
+// What the VHT generator works in besides the shared buffers: the users'
+// validated figures, bit vectors, scrambler seeds and selected PSDU bits, what
+// its VHT-STF, VHT-LTF and VHT-SIG-B builders work in, and their samples. Every
+// array is written whole before it is read.
+struct VHTGeneratorScratch {
+    coder::array<double, 2> padBits, psduLength, scrambler, bitCounts;
+    coder::array<cell_wrap_10, 1> userBits;
+    coder::array<cell_wrap_10, 2> psdus;
+    StreamFieldScratch fields;        // what the VHT-STF, VHT-LTF and VHT-SIG-B builders work in
+    coder::array<creal_T, 3> shifted;  // the VHT-STF after the streams' shifts
+    coder::array<creal_T, 2> stf, ltf, sigb;
+};
+
 struct GeneratorBuffers {
     coder::array<signed char, 1> psdu;  // Non-HT and HT
     coder::array<creal_T, 2> data;      // every data field writes all of its samples
@@ -63,6 +78,7 @@ struct GeneratorBuffers {
     SigFieldScratch sigScratch;          // what the Non-HT and HT SIG builders work in
     LegacyTrainingFields nonHT, ht, vht;
     HTTrainingFields htTraining;
+    VHTGeneratorScratch vhtScratch;
     SymbolLists layout;
     RoadStateSlot heEht;  // the HE and EHT generators' preamble fields
 };

@@ -184,7 +184,7 @@ void buildHeEhtWaveform(const char* format, std::span<const coder::array<creal_T
         std::fill(column + std::min(shape.packetRows, rows), column + rows, creal_T{0.0, 0.0});
     }
     writePacket(format, preamble, ltf, data, shape, out);
-    windowWaveform(out, lists.lengths, lists.prefixes, lists.appended, windowLength, idle);
+    windowWaveform(out, lists.lengths, lists.prefixes, lists.appended, windowLength, idle, lists.window);
 }
 
 }  // namespace ZD::wlan::internal

@@ -12,6 +12,7 @@
 #include "baseband/numeric/cell_types.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/tx/waveform/window_waveform.h"
 
 namespace ZD::wlan::internal {
 
@@ -26,11 +27,13 @@ struct HeEhtPacketShape {
     int midamblePeriod = 0;    // data symbols before each midamble
 };
 
-// The per-symbol lists of the packet, as the windowing takes them.
+// The per-symbol lists of the packet, as the windowing takes them, and what
+// the windowing works in.
 struct HeEhtSymbolLists {
     coder::array<double, 2> lengths;
     coder::array<double, 2> prefixes;
     coder::array<double, 2> appended;
+    WindowWorkspace window;
 };
 
 // Sample counts of k x duration (ns), refused unless whole (to within 1e-6)

@@ -104,10 +104,13 @@ double sumOf(const array<double, 2>& list)
     return s;
 }
 
-// "Hadamard" when there are more antennas than streams in total, else "Direct".
-array<char, 2> mappingForTotal(double numTx, double totalStreams)
+// "Hadamard" when there are more antennas than streams in total, else "Direct"
+// (both written once and read in place).
+const array<char, 2>& mappingForTotal(double numTx, double totalStreams)
 {
-    return ZD::config::makeText(numTx > totalStreams ? "Hadamard" : "Direct");
+    static const array<char, 2> hadamard = ZD::config::makeText("Hadamard");
+    static const array<char, 2> direct = ZD::config::makeText("Direct");
+    return numTx > totalStreams ? hadamard : direct;
 }
 
 // The derived members the distance and phased-array sources read.
@@ -278,17 +281,26 @@ void b_TxParameters::makeVHTConfig(const array<double, 2>& mcs, const array<doub
                                    CBWEnum cbw, GIEnum gi, const array<CodingSchemeEnum, 2>& coding, double numESS,
                                    double groupID, PrecodingParameters& precoding, ZD::wlanVHTConfig& cfg)
 {
+    VHTConfigLists lists;
+    makeVHTConfig(mcs, numSTS, numTxAntennas, cbw, gi, coding, numESS, groupID, precoding, lists, cfg);
+}
+
+void b_TxParameters::makeVHTConfig(const array<double, 2>& mcs, const array<double, 2>& numSTS, double numTxAntennas,
+                                   CBWEnum cbw, GIEnum gi, const array<CodingSchemeEnum, 2>& coding, double numESS,
+                                   double groupID, PrecodingParameters& precoding, VHTConfigLists& lists,
+                                   ZD::wlanVHTConfig& cfg)
+{
     const int n = mcs.numel();
     if (n < 1) refuse("VHT: no user in the MCS list");
     requireMCS("VHT", mcs, n, kHighestVHTMCS);
     requireBandwidth("VHT", cbw, {CBWEnum::CBW20, CBWEnum::CBW40, CBWEnum::CBW80, CBWEnum::CBW160});
     requireEntries("VHT", "space-time stream", numSTS.numel(), n);
     requireEntries("VHT", "coding", coding.numel(), n);
-    array<ZD::TextCell, 2> codings;
+    array<ZD::TextCell, 2>& codings = lists.codings;
     codings.set_size(1, n);
     for (int i = 0; i < n; ++i) CodingSchemeEnum2String(coding[i], codings[i].f1);
-    const array<char, 2> mapping = mappingForTotal(numTxAntennas, sumOf(numSTS) + numESS);
-    array<double, 2> positions;
+    const array<char, 2>& mapping = mappingForTotal(numTxAntennas, sumOf(numSTS) + numESS);
+    array<double, 2>& positions = lists.positions;
     positions.set_size(1, n);
     for (int i = 0; i < n; ++i) positions[i] = static_cast<double>(i);
     cfg.init(bandwidthText(cbw), guardText(gi), static_cast<double>(n), numTxAntennas, numSTS, mcs, groupID, codings,
@@ -316,7 +328,7 @@ void b_TxParameters::makeHESUConfig(ZuvevuriruZedudored* inst, const array<doubl
     requireMCS("HE SU", mcs, 1, kHighestHEMCS);
     requireEntries("HE SU", "space-time stream", numSTS.numel(), 1);
     requireEntries("HE SU", "coding", coding.numel(), 1);
-    const array<char, 2> mapping = mappingForTotal(numTxAntennas, sumOf(numSTS) + numESS);
+    const array<char, 2>& mapping = mappingForTotal(numTxAntennas, sumOf(numSTS) + numESS);
     const bool active = precoding.isActivated();
     cfg.b_init(bandwidthText(cbw), GIEnum2HEGIValue(gi), codingText(coding[0]), heLTFType, numTxAntennas, mcs, numSTS,
                extendedRange, highDoppler, midamblePeriodicity, mapping, active && precodingForPreHE);

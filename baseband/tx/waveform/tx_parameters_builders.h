@@ -17,6 +17,13 @@
 
 class ZuvevuriruZedudored;
 
+// The per-user lists a VHT configuration is built from, kept by the caller so
+// that a warm builder of the same user count allocates nothing for them.
+struct VHTConfigLists {
+    ZD::coder::array<ZD::TextCell, 2> codings;
+    ZD::coder::array<double, 2> positions;
+};
+
 class b_TxParameters {
 public:
     static void makeNonHTConfig(const ZD::coder::array<double, 2>& mcs, double numTxAntennas, CBWEnum cbw,
@@ -31,6 +38,10 @@ public:
                               double numTxAntennas, CBWEnum cbw, GIEnum gi,
                               const ZD::coder::array<CodingSchemeEnum, 2>& coding, double numESS, double groupID,
                               PrecodingParameters& precoding, ZD::wlanVHTConfig& cfg);
+    static void makeVHTConfig(const ZD::coder::array<double, 2>& mcs, const ZD::coder::array<double, 2>& numSTS,
+                              double numTxAntennas, CBWEnum cbw, GIEnum gi,
+                              const ZD::coder::array<CodingSchemeEnum, 2>& coding, double numESS, double groupID,
+                              PrecodingParameters& precoding, VHTConfigLists& lists, ZD::wlanVHTConfig& cfg);
     static void makeHESUConfig(ZuvevuriruZedudored* inst, const ZD::coder::array<double, 2>& mcs,
                                const ZD::coder::array<double, 2>& numSTS, double numTxAntennas, CBWEnum cbw,
                                GIEnum gi, const ZD::coder::array<CodingSchemeEnum, 2>& coding, double numESS,

@@ -368,26 +368,27 @@ void shortTrainingSequence(int subchannels, coder::array<creal_T, 1>& sequence)
 }
 
 void vhtSTF(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, double bandwidthMHz, int nsts,
-            coder::array<creal_T, 2>& field)
+            wlan::internal::VHTGeneratorScratch& w, coder::array<creal_T, 2>& field)
 {
-    coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;
     double sampleRate = 0.0, cpLength = 0.0, subchannels = 0.0, numTones = 0.0;
-    const double nfft = wlan::internal::b_vhtOFDMInfo(cfg.ChannelBandwidth, active, bins, binsCopy, dataPositions,
-                                                      pilotPositions, sampleRate, cpLength, subchannels, numTones);
-    coder::array<double, 1> shifts;
+    wlan::internal::StreamFieldScratch& f = w.fields;
+    const double nfft = wlan::internal::b_vhtOFDMInfo(cfg.ChannelBandwidth, f.active, f.bins, f.binsCopy,
+                                                      f.dataPositions, f.pilotPositions, sampleRate, cpLength,
+                                                      subchannels, numTones);
+    coder::array<double, 1>& shifts = f.shifts;
     wlan::internal::b_getCyclicShiftVal(static_cast<double>(nsts), bandwidthMHz, shifts);
-    coder::array<creal_T, 1> sequence;
+    coder::array<creal_T, 1>& sequence = f.symbols;
     shortTrainingSequence(static_cast<int>(subchannels), sequence);
-    coder::array<creal_T, 1> rotation;
+    coder::array<creal_T, 1>& rotation = f.rotation;
     wlan::internal::vhtCarrierRotations(subchannels, rotation);
     b_times(sequence, rotation);
     const int n = sequence.numel();
-    coder::array<creal_T, 3> planes;
+    coder::array<creal_T, 3>& planes = f.grid;
     planes.set_size(n, 1, nsts);
     for (int s = 0; s < nsts; ++s) {
         for (int i = 0; i < n; ++i) planes.at(i, 0, s) = sequence[i];
     }
-    coder::array<creal_T, 3> shifted;
+    coder::array<creal_T, 3>& shifted = w.shifted;
     wlan::internal::cyclicShift(planes, shifts, nfft, shifted);
     wlan::internal::spatialMap(shifted, cfg.SpatialMapping, cfg.NumTransmitAntennas, cfg.SpatialMappingMatrix);
     wlan::internal::wlanOFDMModulate(inst, shifted, nfft / 4.0, field);
@@ -544,15 +545,17 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
                            coder::array<creal_T, 2>& waveform)
 {
     const wlan::internal::EmptiedOnRefusal refused(waveform);
-    coder::array<double, 2> padBits, psduLength;
+    wlan::internal::GeneratorBuffers& kept = wlan::internal::generatorBuffers(inst);
+    wlan::internal::VHTGeneratorScratch& w = kept.vhtScratch;
+    coder::array<double, 2>& psduLength = w.psduLength;
     double txTime = 0.0, ldpcExtra = 0.0;
-    const double nsym = cfg.validateMCSLengthTxTime(padBits, psduLength, txTime, ldpcExtra);
+    const double nsym = cfg.validateMCSLengthTxTime(w.padBits, psduLength, txTime, ldpcExtra);
     requireLSIGReach("VHT", txTime);
     for (int u = 0; u < cfg.MCS.numel(); ++u) {
         const double m = cfg.MCS[u];
         if (!(m >= 0.0 && m <= 9.0) || m != std::floor(m)) refuse("VHT: MCS " + numberText(m) + " outside 0..9");
     }
-    coder::array<cell_wrap_10, 1> userBits;
+    coder::array<cell_wrap_10, 1>& userBits = w.userBits;
     if (bits.numel() == 1) {
         const int users = chainCount("VHT", "user count", cfg.NumUsers);
         userBits.set_size(users);
@@ -561,7 +564,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
         userBits = bits;
     }
     const int users = userBits.numel();
-    coder::array<double, 2> scrambler;
+    coder::array<double, 2>& scrambler = w.scrambler;
     scrambler.set_size(1, users);
     for (int u = 0; u < users; ++u) scrambler[u] = scramblerInit;
     const double bandwidth = wlan::internal::cbwStr2Num(cfg.ChannelBandwidth);
@@ -575,7 +578,6 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     static constexpr int kLTFs[8] = {1, 2, 4, 4, 6, 6, 8, 8};
     const bool shortGuard = isShortGuard(cfg.GuardInterval);
     const double sampleRate = bandwidth * 1e6;
-    wlan::internal::GeneratorBuffers& kept = wlan::internal::generatorBuffers(inst);
     SymbolLayout layout(bandwidth * 0.001, kept.layout);
     layout.add(8000.0, 0.0);
     layout.add(8000.0, 1600.0);
@@ -593,27 +595,29 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     coder::array<creal_T, 2>& data = kept.data;
     coder::array<creal_T, 2>& lsig = kept.lsig;
     coder::array<creal_T, 2>& vhtsiga = kept.sig;
-    coder::array<creal_T, 2> vhtstf, vhtltf, vhtsigb;
+    coder::array<creal_T, 2>& vhtstf = w.stf;
+    coder::array<creal_T, 2>& vhtltf = w.ltf;
+    coder::array<creal_T, 2>& vhtsigb = w.sigb;
     if (anyData) {
         if (psduLength.numel() < users) {
             refuse("VHT: PSDU lengths of " + std::to_string(psduLength.numel()) + " users for " +
                    std::to_string(users) + " users' bits");
         }
-        coder::array<double, 2> bitCounts;
+        coder::array<double, 2>& bitCounts = w.bitCounts;
         bitCounts.set_size(1, users);
         for (int u = 0; u < users; ++u) bitCounts[u] = 8.0 * psduLength[u];
-        coder::array<cell_wrap_10, 2> psdus;
+        coder::array<cell_wrap_10, 2>& psdus = w.psdus;
         wlan::internal::selectUserPSDUBits(userBits, bitCounts, psdus);
         wlanVHTData(inst, psdus, cfg, scrambler, data);
     } else {
         data.set_size(0, 0);  // no data field
     }
     const auto& training = legacyTraining(inst, cfg, cfg.PreVHTCyclicShifts, false, kept.vht);
-    wlanLSIG(inst, cfg, lsig);
-    wlanVHTSIGA(inst, cfg, vhtsiga);
-    vhtSTF(inst, cfg, bandwidth, nsts, vhtstf);
-    wlanVHTLTF(inst, cfg, vhtltf);
-    wlanVHTSIGB(inst, cfg, vhtsigb);
+    wlanLSIG(*inst->getStackData()->pd, cfg, kept.sigScratch, lsig);
+    wlanVHTSIGA(*inst->getStackData()->pd, cfg, kept.sigScratch, vhtsiga);
+    vhtSTF(inst, cfg, bandwidth, nsts, w, vhtstf);
+    wlanVHTLTF(*inst->getStackData()->pd, cfg, w.fields, vhtltf);
+    wlanVHTSIGB(*inst->getStackData()->pd, cfg, w.fields, vhtsigb);
 
     sizedForPacket(waveform, packet, idle, numTx);
     PacketWriter writer("VHT", waveform, static_cast<int>(packet));

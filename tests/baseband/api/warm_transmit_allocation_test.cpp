@@ -1,10 +1,12 @@
-// A warm transmit engine: the Non-HT and HT roads keep what their fields are
-// built in between PPDUs, so a PPDU of the same configuration again takes from
-// the heap no more than the returned waveform (plus, for Non-HT, the bandwidth
-// text the configuration completes in place). What is kept must not leak from
-// one PPDU into the next: an engine that goes through configurations of other
-// bandwidths, chain counts and rates gives each the waveform a fresh engine
-// gives it, to the bit.
+// A warm transmit engine: the roads keep what their fields are built in
+// between PPDUs, so a PPDU of the same configuration again takes from the heap
+// no more than the returned waveform (plus, for Non-HT, the bandwidth text the
+// configuration completes in place, and for VHT and HE SU the few temporaries
+// their configuration and coding steps still build: the ceilings count them).
+// What is kept must not leak from one PPDU into the next: an engine that goes
+// through configurations of other formats, bandwidths, chain and stream counts,
+// codings and rates gives each the waveform a fresh engine gives it, to the
+// bit.
 #include <gtest/gtest.h>
 
 #include <complex>
@@ -22,8 +24,9 @@ struct TxCase {
     const char* name;
     std::uint8_t format, mcs;
     std::uint16_t cbw;
-    std::uint8_t antennas;
+    std::uint8_t antennas;  // and space-time streams
     int octets;
+    std::uint8_t coding = 0;  // 0 BCC, 1 LDPC
 };
 
 BasebandTxModulationParameters paramsOf(const TxCase& c)
@@ -33,6 +36,7 @@ BasebandTxModulationParameters paramsOf(const TxCase& c)
     p.samplingRate = c.cbw * 1e6;
     p.numTxAntennas = c.antennas;
     p.numSTS = {c.antennas};
+    p.coding = {c.coding};
     return p;
 }
 
@@ -54,6 +58,9 @@ const std::vector<TxCase> kCases = {
     {"Non-HT 54 Mb/s", 0, 7, 20, 1, 1500},  {"HT MCS 7", 1, 7, 20, 1, 1500},
     {"HT MCS 7 two streams", 1, 7, 20, 2, 700}, {"HT MCS 3 40 MHz", 1, 3, 40, 1, 300},
     {"Non-HT 6 Mb/s two chains", 0, 0, 20, 2, 100}, {"HT MCS 0", 1, 0, 20, 1, 40},
+    {"VHT MCS 9 80 MHz two streams LDPC", 2, 9, 80, 2, 2000, 1}, {"VHT MCS 4 40 MHz", 2, 4, 40, 1, 500},
+    {"VHT MCS 0 160 MHz", 2, 0, 160, 1, 100}, {"HE SU MCS 11 80 MHz LDPC", 3, 11, 80, 1, 1000, 1},
+    {"HE SU MCS 0 two streams", 3, 0, 20, 2, 200}, {"EHT SU MCS 13 160 MHz LDPC", 5, 13, 160, 1, 1000, 1},
 };
 
 TEST(WarmTransmit, AlternatingConfigurationsGiveTheWaveformsOfAFreshEngine)
@@ -78,7 +85,8 @@ TEST(WarmTransmit, SameConfigurationAgainAllocatesOnlyItsResult)
         TxCase c;
         long allocations;
     };
-    for (const Ceiling& k : {Ceiling{kCases[0], 2}, Ceiling{kCases[1], 1}, Ceiling{kCases[2], 1}}) {
+    for (const Ceiling& k : {Ceiling{kCases[0], 2}, Ceiling{kCases[1], 1}, Ceiling{kCases[2], 1},
+                             Ceiling{kCases[6], 3}, Ceiling{kCases[8], 3}, Ceiling{kCases[9], 4}}) {
         const BasebandWrapper w(0);
         transmit(w, k.c);
         const auto first = transmit(w, k.c);
