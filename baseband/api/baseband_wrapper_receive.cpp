@@ -113,7 +113,7 @@ std::uint32_t BasebandWrapper::inputRowsHeld(const BasebandRxDecodingParameters&
                                              std::uint8_t numAntennas)
 {
     RxDecodingParameters options;
-    buildRxDecodingParameters(parameters, options);
+    buildRxStreamOptions(parameters, options);
     return rowsOfInput(::inputRowsHeld(options, numAntennas));
 }
 
@@ -121,7 +121,7 @@ std::uint32_t BasebandWrapper::rowsPerDecodingStep(const BasebandRxDecodingParam
                                                    std::uint8_t numAntennas)
 {
     RxDecodingParameters options;
-    buildRxDecodingParameters(parameters, options);
+    buildRxStreamOptions(parameters, options);
     return rowsOfInput(rowsPerReceiveStep(options, numAntennas));
 }
 
@@ -150,6 +150,9 @@ std::vector<std::shared_ptr<BasebandRxDecodingResult>> stepUntilDrained(Baseband
 {
     std::vector<std::shared_ptr<BasebandRxDecodingResult>> results;
     const std::uint32_t perStep = std::max<std::uint32_t>(1, BasebandWrapper::rowsPerDecodingStep(parameters, numAntennas));
+    // Room for each piece's step and one drained after it, so that the usual
+    // block takes one allocation for its list.
+    results.reserve(2 * (std::size_t{numSamples} / perStep + 1));
     std::vector<Sample> piece;
     BasebandRxDecodingParameters next = parameters;
     std::uint32_t first = 0;

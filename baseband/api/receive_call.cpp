@@ -74,19 +74,25 @@ const std::string& selectThreadLDPCMethod(std::uint8_t code)
     return method;
 }
 
+void buildRxStreamOptions(const BasebandRxDecodingParameters& b, RxDecodingParameters& o)
+{
+    o.samplingRate = b.samplingRate;
+    o.resampleRatio = b.resampleRatio;
+    o.mergeChannels = b.mergeChannels;
+    o.cbw = b.cbw;
+    o.rxSFO = b.rxSFO;
+}
+
 void buildRxDecodingParameters(const BasebandRxDecodingParameters& b, RxDecodingParameters& o)
 {
+    buildRxStreamOptions(b, o);
     o.resetDecoderState = b.resetDecoderState;
     o.rxDecoderId = b.rxDecoderId;
     o.inputSampleBits = b.inputSampleBits;
-    o.samplingRate = b.samplingRate;
-    o.resampleRatio = b.resampleRatio;
     o.bypassFIR = b.bypassFIR;
     o.firstSampleHardwareIndex = b.firstSampleHardwareIndex;
     o.firstSampleHardwareTime = b.firstSampleHardwareTime;
-    o.mergeChannels = b.mergeChannels;
     o.useCombinedEHTSIGRecovery = 1;
-    o.cbw = b.cbw;
     o.int16ScaledInput = 1;
     o.useFixedTriggerLevel = b.useFixedTriggerLevel;
     o.fixedTriggerLevel = static_cast<float>(b.fixedTriggerLevel);
@@ -112,7 +118,6 @@ void buildRxDecodingParameters(const BasebandRxDecodingParameters& b, RxDecoding
     o.useFixedCFO = b.useFixedCFO;
     o.fixedCFO = b.fixedCFO;
     o.rxCFO = b.rxCFO;
-    o.rxSFO = b.rxSFO;
     o.rxIQAmplitudeImbalance = b.rxIQAmplitudeImbalance;
     o.rxIQPhaseImbalance = b.rxIQPhaseImbalance;
     o.formatDetectionThreshold = b.formatDetectionThreshold;
@@ -131,6 +136,7 @@ std::vector<T> elements(const coder::array<T, N>& a)
 
 void scaledCSI(const creal32_T* data, std::size_t count, std::vector<std::complex<float>>& out)
 {
+    out.reserve(out.size() + count);
     for (std::size_t k = 0; k < count; ++k) {
         out.emplace_back(data[k].re * kCSIScale, data[k].im * kCSIScale);
     }
@@ -170,6 +176,8 @@ void packageUser(const RxDecodingResults& r, int i, BasebandRxDecodingResult& ou
         const coder::array<creal32_T, 3>& first = userCSI[0].f1;
         out.csiDims[i] = {static_cast<std::uint16_t>(first.size(0)), static_cast<std::uint16_t>(first.size(1)),
                           static_cast<std::uint16_t>(first.size(2)), static_cast<std::uint16_t>(blocks)};
+        // All blocks in one allocation: each block has the first one's shape.
+        out.csi[i].reserve(static_cast<std::size_t>(first.numel()) * static_cast<std::size_t>(blocks));
         for (int b = 0; b < blocks && b < userCSI.numel(); ++b) {
             scaledCSI(userCSI[b].f1.data(), static_cast<std::size_t>(userCSI[b].f1.numel()), out.csi[i]);
         }

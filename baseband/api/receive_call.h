@@ -20,6 +20,11 @@ std::string receiveParametersRefusal(const BasebandRxDecodingParameters& paramet
 // "norm-min-sum", "offset-min-sum", any other code keeps the thread's text.
 const std::string& selectThreadLDPCMethod(std::uint8_t code);
 
+// The options' fields that set the stream's history and step lengths
+// (bandwidth, rates, channel merging, sampling offset); the texts, and so the
+// heap, are left alone.
+void buildRxStreamOptions(const BasebandRxDecodingParameters& parameters, RxDecodingParameters& options);
+
 // Every field of the options from the parameters (the LDPC text through the
 // calling thread's selection).
 void buildRxDecodingParameters(const BasebandRxDecodingParameters& parameters, RxDecodingParameters& options);
