@@ -59,7 +59,9 @@ std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> BasebandWrapper::deco
               static_cast<int>(numAntennas));
     auto* engine = static_cast<ZuvevuriruZedudored*>(rxInstances[parameters.rxDecoderId].get());
     engine->PPDUSignal2Frame(block, cache.rxParameters.get(), cache.results.get());
-    auto result = packageRawDecodingResult(*cache.rxParameters, *cache.results);
+    const RxDecodingResults& decoded = *cache.results;
+    auto result = cache.resultRecords.take(decoded.decodingFinished != 0, decoded.numUsers);
+    packageRawDecodingResult(*cache.rxParameters, decoded, *result);
     const bool remain = result->hasSignalsRemain;
     return {std::move(result), remain};
 }

@@ -29,5 +29,12 @@ void buildRxStreamOptions(const BasebandRxDecodingParameters& parameters, RxDeco
 // calling thread's selection).
 void buildRxDecodingParameters(const BasebandRxDecodingParameters& parameters, RxDecodingParameters& options);
 
+// The public result of one step, in a new record.
 std::shared_ptr<BasebandRxDecodingResult> packageRawDecodingResult(const RxDecodingParameters& options,
                                                                    const RxDecodingResults& results);
+
+// The same into `result`, which must be as BasebandRxDecodingResult(true,
+// results.numUsers) leaves it when the step finished a PPDU, else as
+// BasebandRxDecodingResult(false); buffers its lists already have are reused.
+void packageRawDecodingResult(const RxDecodingParameters& options, const RxDecodingResults& results,
+                              BasebandRxDecodingResult& result);
