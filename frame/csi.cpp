@@ -91,7 +91,9 @@ std::vector<uint8_t> CSI::toBuffer() const
     }
 
     std::vector<uint8_t> out;
-    out.reserve(kPayloadHeaderLength + 4 + rawCSIData.size());
+    out.reserve(kPayloadHeaderLength + 4 +
+                (sdr ? CSIArray.bufferLength() + 2 * subcarrierIndices.size() + 2 + 4 * timingOffsets.size()
+                     : rawCSIData.size()));
     appendLE(out, deviceType);
     appendLE(out, rawFormatRevision);
     appendLE(out, packetFormat);
@@ -110,9 +112,8 @@ std::vector<uint8_t> CSI::toBuffer() const
     appendLE(out, subcarrierOffset);
 
     if (sdr) {
-        const std::vector<uint8_t> matrix = CSIArray.toBuffer(SignalMatrixStorageMajority::Undefined);
-        appendLE(out, static_cast<uint32_t>(matrix.size()));
-        out.insert(out.end(), matrix.begin(), matrix.end());
+        appendLE(out, static_cast<uint32_t>(CSIArray.bufferLength()));
+        CSIArray.appendBuffer(out, SignalMatrixStorageMajority::Undefined);
         for (int16_t k : subcarrierIndices) appendLE(out, k);
         appendLE(out, static_cast<uint16_t>(timingOffsets.size()));
         for (uint32_t t : timingOffsets) appendLE(out, t);

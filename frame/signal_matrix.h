@@ -77,6 +77,14 @@ public:
     std::vector<uint8_t> toBuffer(SignalMatrixStorageMajority target = SignalMatrixStorageMajority::Undefined) const
         requires std::is_same_v<ElementType, std::complex<float>>;
 
+    // The same form appended to `out`, in the room it already has where that is enough.
+    void appendBuffer(std::vector<uint8_t>& out,
+                      SignalMatrixStorageMajority target = SignalMatrixStorageMajority::Undefined) const
+        requires std::is_same_v<ElementType, std::complex<float>>;
+
+    // The length of that form in octets.
+    std::size_t bufferLength() const { return 9 + 8 * dimensions.size() + values.size() * sizeof(ElementType); }
+
     // Reads [begin, end) and returns a matrix whose values are in `requested` order (Undefined: the
     // stored order). Never reads outside the range.
     static SignalMatrix fromBuffer(const uint8_t* begin, const uint8_t* end,
@@ -183,14 +191,24 @@ template <typename ElementType>
 std::vector<uint8_t> SignalMatrix<ElementType>::toBuffer(SignalMatrixStorageMajority target) const
     requires std::is_same_v<ElementType, std::complex<float>>
 {
+    std::vector<uint8_t> out;
+    appendBuffer(out, target);
+    return out;
+}
+
+template <typename ElementType>
+void SignalMatrix<ElementType>::appendBuffer(std::vector<uint8_t>& out, SignalMatrixStorageMajority target) const
+    requires std::is_same_v<ElementType, std::complex<float>>
+{
     using Traits = signal_matrix_format::RealTraits<float>;
     if (target == SignalMatrixStorageMajority::Undefined)
         target = majority;
     if (target == SignalMatrixStorageMajority::Undefined)
         throw std::runtime_error("SignalMatrix::toBuffer failed due to unsupported storage majority.");
     const std::size_t n = dimensions.size();
-    std::vector<uint8_t> out(9 + 8 * n + values.size() * sizeof(ElementType));
-    uint8_t* p = out.data();
+    const std::size_t start = out.size();
+    out.resize(start + bufferLength());
+    uint8_t* p = out.data() + start;
     std::memcpy(p, "BBv2", 4);
     p[4] = static_cast<uint8_t>(n);
     p += 5;
@@ -210,7 +228,6 @@ std::vector<uint8_t> SignalMatrix<ElementType>::toBuffer(SignalMatrixStorageMajo
         if (!ordered.empty())
             std::memcpy(p, ordered.data(), ordered.size() * sizeof(ElementType));
     }
-    return out;
 }
 
 template <typename ElementType>

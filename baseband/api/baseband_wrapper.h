@@ -21,6 +21,7 @@
 
 #include "baseband/api/baseband_rx_parameters.h"
 #include "baseband/api/baseband_tx_parameters.h"
+#include "baseband/api/receive_result_pool.h"
 
 struct TxRoadCall;
 struct RxDecodingParameters;
@@ -29,7 +30,7 @@ struct RxDecodingResults;
 // The per-decoding-instance cache: the parameters of the last step and the
 // receive options built from them, the last input's shape, the int16 input
 // converted to float (it grows, never shrinks), the engine's results record,
-// and the lock held for a whole decoding step.
+// the public result records, and the lock held for a whole decoding step.
 struct DecodingCacheImpl {
     std::optional<BasebandRxDecodingParameters> lastParameters;
     std::shared_ptr<RxDecodingParameters> rxParameters;
@@ -37,6 +38,7 @@ struct DecodingCacheImpl {
     std::optional<std::pair<std::uint32_t, std::uint32_t>> lastShape;
     std::optional<std::vector<std::complex<float>>> floatSamples;
     std::shared_ptr<RxDecodingResults> results;
+    ReceiveResultPool resultRecords;  // the public results handed out, taken again once let go
     std::mutex mutex;
 
     ~DecodingCacheImpl();

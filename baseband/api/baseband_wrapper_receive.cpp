@@ -59,7 +59,9 @@ std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> BasebandWrapper::deco
               static_cast<int>(numAntennas));
     auto* engine = static_cast<ZuvevuriruZedudored*>(rxInstances[parameters.rxDecoderId].get());
     engine->PPDUSignal2Frame(block, cache.rxParameters.get(), cache.results.get());
-    auto result = packageRawDecodingResult(*cache.rxParameters, *cache.results);
+    const RxDecodingResults& decoded = *cache.results;
+    auto result = cache.resultRecords.take(decoded.decodingFinished != 0, decoded.numUsers);
+    packageRawDecodingResult(*cache.rxParameters, decoded, *result);
     const bool remain = result->hasSignalsRemain;
     return {std::move(result), remain};
 }
@@ -113,7 +115,7 @@ std::uint32_t BasebandWrapper::inputRowsHeld(const BasebandRxDecodingParameters&
                                              std::uint8_t numAntennas)
 {
     RxDecodingParameters options;
-    buildRxDecodingParameters(parameters, options);
+    buildRxStreamOptions(parameters, options);
     return rowsOfInput(::inputRowsHeld(options, numAntennas));
 }
 
@@ -121,7 +123,7 @@ std::uint32_t BasebandWrapper::rowsPerDecodingStep(const BasebandRxDecodingParam
                                                    std::uint8_t numAntennas)
 {
     RxDecodingParameters options;
-    buildRxDecodingParameters(parameters, options);
+    buildRxStreamOptions(parameters, options);
     return rowsOfInput(rowsPerReceiveStep(options, numAntennas));
 }
 
@@ -150,6 +152,9 @@ std::vector<std::shared_ptr<BasebandRxDecodingResult>> stepUntilDrained(Baseband
 {
     std::vector<std::shared_ptr<BasebandRxDecodingResult>> results;
     const std::uint32_t perStep = std::max<std::uint32_t>(1, BasebandWrapper::rowsPerDecodingStep(parameters, numAntennas));
+    // Room for each piece's step and one drained after it, so that the usual
+    // block takes one allocation for its list.
+    results.reserve(2 * (std::size_t{numSamples} / perStep + 1));
     std::vector<Sample> piece;
     BasebandRxDecodingParameters next = parameters;
     std::uint32_t first = 0;

@@ -74,19 +74,25 @@ const std::string& selectThreadLDPCMethod(std::uint8_t code)
     return method;
 }
 
+void buildRxStreamOptions(const BasebandRxDecodingParameters& b, RxDecodingParameters& o)
+{
+    o.samplingRate = b.samplingRate;
+    o.resampleRatio = b.resampleRatio;
+    o.mergeChannels = b.mergeChannels;
+    o.cbw = b.cbw;
+    o.rxSFO = b.rxSFO;
+}
+
 void buildRxDecodingParameters(const BasebandRxDecodingParameters& b, RxDecodingParameters& o)
 {
+    buildRxStreamOptions(b, o);
     o.resetDecoderState = b.resetDecoderState;
     o.rxDecoderId = b.rxDecoderId;
     o.inputSampleBits = b.inputSampleBits;
-    o.samplingRate = b.samplingRate;
-    o.resampleRatio = b.resampleRatio;
     o.bypassFIR = b.bypassFIR;
     o.firstSampleHardwareIndex = b.firstSampleHardwareIndex;
     o.firstSampleHardwareTime = b.firstSampleHardwareTime;
-    o.mergeChannels = b.mergeChannels;
     o.useCombinedEHTSIGRecovery = 1;
-    o.cbw = b.cbw;
     o.int16ScaledInput = 1;
     o.useFixedTriggerLevel = b.useFixedTriggerLevel;
     o.fixedTriggerLevel = static_cast<float>(b.fixedTriggerLevel);
@@ -112,7 +118,6 @@ void buildRxDecodingParameters(const BasebandRxDecodingParameters& b, RxDecoding
     o.useFixedCFO = b.useFixedCFO;
     o.fixedCFO = b.fixedCFO;
     o.rxCFO = b.rxCFO;
-    o.rxSFO = b.rxSFO;
     o.rxIQAmplitudeImbalance = b.rxIQAmplitudeImbalance;
     o.rxIQPhaseImbalance = b.rxIQPhaseImbalance;
     o.formatDetectionThreshold = b.formatDetectionThreshold;
@@ -123,14 +128,17 @@ namespace {
 
 constexpr float kCSIScale = 1.0F / 32768.0F;
 
+// The array's elements into `out`, in the buffer it already has where that
+// is large enough.
 template <typename T, int N>
-std::vector<T> elements(const coder::array<T, N>& a)
+void assignElements(const coder::array<T, N>& a, std::vector<T>& out)
 {
-    return std::vector<T>(a.data(), a.data() + a.numel());
+    out.assign(a.data(), a.data() + a.numel());
 }
 
 void scaledCSI(const creal32_T* data, std::size_t count, std::vector<std::complex<float>>& out)
 {
+    out.reserve(out.size() + count);
     for (std::size_t k = 0; k < count; ++k) {
         out.emplace_back(data[k].re * kCSIScale, data[k].im * kCSIScale);
     }
@@ -156,7 +164,7 @@ void packageUser(const RxDecodingResults& r, int i, BasebandRxDecodingResult& ou
     out.mpduFailed[i].assign(mpduCount, false);
     const coder::array<ZD::ByteVectorCell, 2>& userMPDUs = r.mpdus[i].f1;
     for (int j = 0; j < mpduCount && j < userMPDUs.numel(); ++j) {
-        out.mpdus[i][j] = elements(userMPDUs[j].f1);
+        assignElements(userMPDUs[j].f1, out.mpdus[i][j]);
     }
     if (i < r.mpduFailed.numel()) {
         const coder::array<unsigned char, 1>& failed = r.mpduFailed[i].f1;
@@ -170,13 +178,15 @@ void packageUser(const RxDecodingResults& r, int i, BasebandRxDecodingResult& ou
         const coder::array<creal32_T, 3>& first = userCSI[0].f1;
         out.csiDims[i] = {static_cast<std::uint16_t>(first.size(0)), static_cast<std::uint16_t>(first.size(1)),
                           static_cast<std::uint16_t>(first.size(2)), static_cast<std::uint16_t>(blocks)};
+        // All blocks in one allocation: each block has the first one's shape.
+        out.csi[i].reserve(static_cast<std::size_t>(first.numel()) * static_cast<std::size_t>(blocks));
         for (int b = 0; b < blocks && b < userCSI.numel(); ++b) {
             scaledCSI(userCSI[b].f1.data(), static_cast<std::size_t>(userCSI[b].f1.numel()), out.csi[i]);
         }
     }
-    out.csiSubcarrierIndices[i] = elements(r.csiSubcarrierIndices[i].f1);
+    assignElements(r.csiSubcarrierIndices[i].f1, out.csiSubcarrierIndices[i]);
     out.evm[i] = r.evm[i];
-    out.evmDetails[i] = elements(r.evmDetails[i].f1);
+    assignElements(r.evmDetails[i].f1, out.evmDetails[i]);
     const coder::array<float, 2>& details = r.streamDetails[i].f1;
     out.streamDetails[i].resize(out.numSTS[i]);
     for (int j = 0; j < out.numSTS[i] && j < details.size(1); ++j) {
@@ -192,53 +202,60 @@ std::shared_ptr<BasebandRxDecodingResult> packageRawDecodingResult(const RxDecod
 {
     auto result = r.decodingFinished != 0 ? std::make_shared<BasebandRxDecodingResult>(true, r.numUsers)
                                           : std::make_shared<BasebandRxDecodingResult>(false);
-    result->rxDecoderId = p.rxDecoderId;
-    result->packetFormat = r.packetFormat;
-    result->hasSignalsRemain = r.hasSignalsRemain != 0;
-    result->expectedInputIndex = r.expectedInputIndex;
-    result->packetStartHardwareIndex = r.packetStartHardwareIndex;
-    result->packetStartHardwareTime = r.packetStartHardwareTime;
-    result->ppduLength = r.ppduLength;
-    result->ppduEndHardwareIndex = r.ppduEndHardwareIndex;
-    result->cbw = p.cbw;
+    packageRawDecodingResult(p, r, *result);
+    return result;
+}
+
+void packageRawDecodingResult(const RxDecodingParameters& p, const RxDecodingResults& r,
+                              BasebandRxDecodingResult& result)
+{
+    result.rxDecoderId = p.rxDecoderId;
+    result.packetFormat = r.packetFormat;
+    result.hasSignalsRemain = r.hasSignalsRemain != 0;
+    result.expectedInputIndex = r.expectedInputIndex;
+    result.packetStartHardwareIndex = r.packetStartHardwareIndex;
+    result.packetStartHardwareTime = r.packetStartHardwareTime;
+    result.ppduLength = r.ppduLength;
+    result.ppduEndHardwareIndex = r.ppduEndHardwareIndex;
+    result.cbw = p.cbw;
     const bool found = r.decodingFinished == 0 && r.packetFormat != -1 && r.packetStartHardwareIndex > 0;
-    result->packetDetectedOnly = p.returnAfterDetection != 0 && found && r.ppduLength == -1;
-    result->longPacketSkipped = p.skipLongPPDUs != 0 && found && r.ppduLength >= 1;
+    result.packetDetectedOnly = p.returnAfterDetection != 0 && found && r.ppduLength == -1;
+    result.longPacketSkipped = p.skipLongPPDUs != 0 && found && r.ppduLength >= 1;
     if (r.packetFormat != -1) {
         // What the preamble measured of the PPDU found.
-        result->noiseFloor = p.useFixedTriggerLevel != 0 ? p.fixedTriggerLevel : r.noiseFloor;
-        result->cfo = r.cfo;
-        result->formatDetectionMetric = r.formatDetectionMetric;
+        result.noiseFloor = p.useFixedTriggerLevel != 0 ? p.fixedTriggerLevel : r.noiseFloor;
+        result.cfo = r.cfo;
+        result.formatDetectionMetric = r.formatDetectionMetric;
     }
     if (r.decodingFinished == 0) {
-        return result;
+        return;
     }
     // Every per-user array of a decoded PPDU holds numUsers entries; a record
     // that holds fewer is packaged for the users it has.
     const int users = std::min({static_cast<int>(r.numUsers), r.mcs.numel(), r.numSTS.numel(), r.numMPDUs.numel(),
                                 r.mpdus.numel(), r.numCSIBlocks.numel(), r.csi.numel(), r.csiSubcarrierIndices.numel(),
                                 r.evm.numel(), r.evmDetails.numel(), r.streamDetails.numel()});
-    result->numUsers = r.numUsers;
-    result->residualCFO = r.residualCFO;
-    result->sfo = r.sfo;
-    result->subcarrierSpacing = r.subcarrierSpacing;
+    result.numUsers = r.numUsers;
+    result.residualCFO = r.residualCFO;
+    result.sfo = r.sfo;
+    result.subcarrierSpacing = r.subcarrierSpacing;
     for (int i = 0; i < r.numUsers && i < r.scramblerInitialState.numel(); ++i) {
-        result->scramblerInitialState[i] = r.scramblerInitialState[i];
+        result.scramblerInitialState[i] = r.scramblerInitialState[i];
     }
     for (int i = 0; i < users; ++i) {
-        packageUser(r, i, *result);
+        packageUser(r, i, result);
     }
-    scaledCSI(r.legacyCSI.data(), static_cast<std::size_t>(r.legacyCSI.numel()), result->legacyCSI);
+    scaledCSI(r.legacyCSI.data(), static_cast<std::size_t>(r.legacyCSI.numel()), result.legacyCSI);
     for (int d = 0; d < 4; ++d) {
-        result->legacyCSIDims[d] = static_cast<std::uint16_t>(r.legacyCSI.size(d));
+        result.legacyCSIDims[d] = static_cast<std::uint16_t>(r.legacyCSI.size(d));
     }
-    result->legacyCSISubcarrierIndices = elements(r.legacyCSISubcarrierIndices);
-    result->fieldIndices = elements(r.fieldIndices);
-    result->includesRawSignal = p.includeRawSignal != 0;
-    if (result->includesRawSignal) {
+    assignElements(r.legacyCSISubcarrierIndices, result.legacyCSISubcarrierIndices);
+    assignElements(r.fieldIndices, result.fieldIndices);
+    result.includesRawSignal = p.includeRawSignal != 0;
+    if (result.includesRawSignal) {
         const auto* raw = reinterpret_cast<const std::complex<float>*>(r.rawSignal.data());
-        result->rawSignal.assign(raw, raw + r.rawSignal.numel());
-        result->rawSignalDims = {r.rawSignal.size(0), r.rawSignal.size(1)};
+        result.rawSignal.assign(raw, raw + r.rawSignal.numel());
+        result.rawSignalDims = {r.rawSignal.size(0), r.rawSignal.size(1)};
     }
 
     ReceiveSummaryFields summary;
@@ -253,8 +270,7 @@ std::shared_ptr<BasebandRxDecodingResult> packageRawDecodingResult(const RxDecod
     summary.numESS = r.numESS;
     summary.numRxAntennas = static_cast<std::uint8_t>(r.rssPerAntenna.numel());
     summary.numUsers = r.numUsers;
-    summary.noiseFloor = result->noiseFloor;
+    summary.noiseFloor = result.noiseFloor;
     summary.chainLevels = std::span<const float>(r.rssPerAntenna.data(), static_cast<std::size_t>(r.rssPerAntenna.numel()));
-    packReceiveSummary(summary, result->rxSummary);
-    return result;
+    packReceiveSummary(summary, result.rxSummary);
 }

@@ -20,9 +20,21 @@ std::string receiveParametersRefusal(const BasebandRxDecodingParameters& paramet
 // "norm-min-sum", "offset-min-sum", any other code keeps the thread's text.
 const std::string& selectThreadLDPCMethod(std::uint8_t code);
 
+// The options' fields that set the stream's history and step lengths
+// (bandwidth, rates, channel merging, sampling offset); the texts, and so the
+// heap, are left alone.
+void buildRxStreamOptions(const BasebandRxDecodingParameters& parameters, RxDecodingParameters& options);
+
 // Every field of the options from the parameters (the LDPC text through the
 // calling thread's selection).
 void buildRxDecodingParameters(const BasebandRxDecodingParameters& parameters, RxDecodingParameters& options);
 
+// The public result of one step, in a new record.
 std::shared_ptr<BasebandRxDecodingResult> packageRawDecodingResult(const RxDecodingParameters& options,
                                                                    const RxDecodingResults& results);
+
+// The same into `result`, which must be as BasebandRxDecodingResult(true,
+// results.numUsers) leaves it when the step finished a PPDU, else as
+// BasebandRxDecodingResult(false); buffers its lists already have are reused.
+void packageRawDecodingResult(const RxDecodingParameters& options, const RxDecodingResults& results,
+                              BasebandRxDecodingResult& result);

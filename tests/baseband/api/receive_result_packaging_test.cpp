@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <sstream>
 
 #include "baseband/api/receive_call.h"
+#include "baseband/api/receive_result_pool.h"
 
 namespace {
 
@@ -75,6 +77,113 @@ RxDecodingResults decodedRecord()
     for (int k = 0; k < 4; ++k) r.rssPerAntenna[k] = -40.0F - 2.0F * k;
     r.noiseFloor = -90;
     return r;
+}
+
+// The decoded record with less in it: of its two MPDUs only the first
+// held, one stream's details of two, no CSI block, no EVM details, no FCS
+// results. What is not held comes back empty.
+RxDecodingResults smallerRecord()
+{
+    RxDecodingResults r = decodedRecord();
+    r.mpdus[0].f1.set_size(1, 1);
+    r.mpduFailed.set_size(1, 0);
+    r.numCSIBlocks[0] = 0;
+    r.evmDetails[0].f1.set_size(1, 0);
+    r.streamDetails[0].f1.set_size(3, 1);
+    r.csiSubcarrierIndices[0].f1.set_size(1, 0);
+    r.packetFormat = 0;
+    return r;
+}
+
+// Every field of two results, the summary without the system time it was
+// packaged at (octets 10..17).
+void expectSameResult(const BasebandRxDecodingResult& got, const BasebandRxDecodingResult& fresh)
+{
+    EXPECT_EQ(got.rxDecoderId, fresh.rxDecoderId);
+    EXPECT_EQ(got.decodingFinished, fresh.decodingFinished);
+    EXPECT_EQ(got.packetDetectedOnly, fresh.packetDetectedOnly);
+    EXPECT_EQ(got.longPacketSkipped, fresh.longPacketSkipped);
+    EXPECT_EQ(got.packetFormat, fresh.packetFormat);
+    EXPECT_EQ(got.hasSignalsRemain, fresh.hasSignalsRemain);
+    EXPECT_EQ(got.expectedInputIndex, fresh.expectedInputIndex);
+    EXPECT_EQ(got.packetStartHardwareIndex, fresh.packetStartHardwareIndex);
+    EXPECT_EQ(got.packetStartHardwareTime, fresh.packetStartHardwareTime);
+    EXPECT_EQ(got.ppduLength, fresh.ppduLength);
+    EXPECT_EQ(got.ppduEndHardwareIndex, fresh.ppduEndHardwareIndex);
+    EXPECT_EQ(got.scramblerInitialState, fresh.scramblerInitialState);
+    EXPECT_EQ(got.cbw, fresh.cbw);
+    EXPECT_EQ(got.numUsers, fresh.numUsers);
+    EXPECT_EQ(got.subcarrierSpacing, fresh.subcarrierSpacing);
+    EXPECT_EQ(got.noiseFloor, fresh.noiseFloor);
+    EXPECT_EQ(got.cfo, fresh.cfo);
+    EXPECT_EQ(got.residualCFO, fresh.residualCFO);
+    EXPECT_EQ(got.sfo, fresh.sfo);
+    EXPECT_EQ(got.formatDetectionMetric, fresh.formatDetectionMetric);
+    EXPECT_EQ(got.evm, fresh.evm);
+    EXPECT_EQ(got.evmDetails, fresh.evmDetails);
+    EXPECT_EQ(got.streamDetails, fresh.streamDetails);
+    EXPECT_EQ(got.mcs, fresh.mcs);
+    EXPECT_EQ(got.numSTS, fresh.numSTS);
+    EXPECT_EQ(got.numMPDUs, fresh.numMPDUs);
+    EXPECT_EQ(got.mpdus, fresh.mpdus);
+    EXPECT_EQ(got.mpduFailed, fresh.mpduFailed);
+    EXPECT_EQ(got.includesRawSignal, fresh.includesRawSignal);
+    EXPECT_EQ(got.csiDims, fresh.csiDims);
+    EXPECT_EQ(got.csi, fresh.csi);
+    EXPECT_EQ(got.csiSubcarrierIndices, fresh.csiSubcarrierIndices);
+    EXPECT_EQ(got.fieldIndices, fresh.fieldIndices);
+    EXPECT_EQ(got.legacyCSIDims, fresh.legacyCSIDims);
+    EXPECT_EQ(got.legacyCSI, fresh.legacyCSI);
+    EXPECT_EQ(got.legacyCSISubcarrierIndices, fresh.legacyCSISubcarrierIndices);
+    EXPECT_EQ(got.rawSignalDims, fresh.rawSignalDims);
+    EXPECT_EQ(got.rawSignal, fresh.rawSignal);
+    auto withoutTime = [](std::array<std::uint8_t, 77> s) {
+        std::fill(s.begin() + 10, s.begin() + 18, std::uint8_t{0});
+        return s;
+    };
+    EXPECT_EQ(withoutTime(got.rxSummary), withoutTime(fresh.rxSummary));
+}
+
+TEST(ReceiveResultPackaging, ARecordTakenAgainHoldsNothingOfItsLastPPDU)
+{
+    // Each record follows the ones before it into the same pool; each is let
+    // go before the next is taken, so the pool hands the same records again.
+    const struct {
+        const char* name;
+        RxDecodingResults record;
+    } steps[] = {
+        {"decoded", decodedRecord()},
+        {"smaller after decoded", smallerRecord()},
+        {"nothing decoded", RxDecodingResults{}},
+        {"decoded after nothing", decodedRecord()},
+        {"decoded again", decodedRecord()},
+        {"smaller again", smallerRecord()},
+    };
+    ReceiveResultPool pool;
+    const BasebandRxDecodingResult* firstFinished = nullptr;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const bool finished = step.record.decodingFinished != 0;
+        auto got = pool.take(finished, static_cast<std::uint8_t>(step.record.numUsers));
+        packageRawDecodingResult(options(), step.record, *got);
+        expectSameResult(*got, *packageRawDecodingResult(options(), step.record));
+        if (finished && firstFinished == nullptr) firstFinished = got.get();
+        if (finished) EXPECT_EQ(got.get(), firstFinished);
+    }
+}
+
+TEST(ReceiveResultPackaging, ARecordStillHeldIsNeverTakenAgain)
+{
+    ReceiveResultPool pool;
+    auto held = pool.take(true, 1);
+    packageRawDecodingResult(options(), decodedRecord(), *held);
+    const auto other = pool.take(true, 1);
+    EXPECT_NE(other.get(), held.get());
+    expectSameResult(*held, *packageRawDecodingResult(options(), decodedRecord()));
+    // A copy handed on keeps the record held after the first holder lets go.
+    const auto handedOn = held;
+    held.reset();
+    EXPECT_NE(pool.take(true, 1).get(), handedOn.get());
 }
 
 TEST(ReceiveResultPackaging, NothingDecodedGivesEmptyVectorsAndAZeroSummary)

@@ -19,9 +19,12 @@
 
 #include <algorithm>
 #include <complex>
+#include <memory>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "baseband/api/baseband_wrapper.h"
 #include "baseband/api/receive_call.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/rx/frontend/rx_stream_state.h"
@@ -238,6 +241,74 @@ TEST(WarmReceive, AnEngineGivesEachPPDUInTurnWhatAFreshEngineGives)
         EXPECT_FALSE(reference.csi.empty());
         EXPECT_EQ(got.csi, reference.csi);
         EXPECT_EQ(got.evm, reference.evm);
+    }
+}
+
+// What a wrapper's steps through the stream gave: the decoded PPDUs' MPDUs in
+// the order reported and the allocations made inside the steps. Each step's
+// result is let go before the next step, as a caller that has read it does.
+struct WrapperPass {
+    std::vector<Mpdus> users;
+    long allocations = 0;
+};
+
+WrapperPass wrapperPass(BasebandWrapper& wrapper, const std::vector<cf>& x, std::uint8_t antennas,
+                        std::int64_t first, const WarmCase& c)
+{
+    BasebandRxDecodingParameters b = rx_api_test::rxParams(c.cbw, first);
+    b.ldpcDecodingMethod = c.ldpcMethod;
+    const auto rows = static_cast<std::uint32_t>(x.size() / antennas);
+    const std::uint32_t perStep = BasebandWrapper::rowsPerDecodingStep(b, antennas);
+    std::vector<cf> piece;
+    WrapperPass pass;
+    for (std::uint32_t at = 0; at < rows; at += perStep) {
+        const std::uint32_t count = std::min(perStep, rows - at);
+        piece.resize(std::size_t{count} * antennas);
+        for (std::size_t a = 0; a < antennas; ++a) {
+            std::copy_n(x.begin() + static_cast<std::ptrdiff_t>(a * rows + at), count,
+                        piece.begin() + static_cast<std::ptrdiff_t>(a * count));
+        }
+        b.firstSampleHardwareIndex = first + at;
+        bool remain = true;
+        for (std::uint32_t n = count; remain; n = 0) {
+            std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> step;
+            {
+                const zdtest::AllocationCount counted;
+                step = wrapper.basebandSignal2FrameOnce(piece.data(), n, antennas, b);
+                pass.allocations += counted.value();
+            }
+            remain = step.second;
+            if (step.first->decodingFinished) {
+                for (const auto& user : step.first->mpdus) pass.users.push_back(user);
+            }
+        }
+    }
+    return pass;
+}
+
+TEST(WarmReceiveAllocations, AWarmWrapperPackagesResultsItsCallerLetGoWithoutTheHeap)
+{
+    // The wrapper's own share on top of the engine's (none for these cases
+    // once warm): its result records and their lists are taken again.
+    for (const WarmCase& c : warmCases()) {
+        const std::string name = c.name;
+        if (name != "HT MCS7 BCC" && name != "HE MU 52 52 26 52 52" &&
+            name != "EHT MU two users sharing a 242-tone RU 2x2") {
+            continue;
+        }
+        SCOPED_TRACE(name);
+        const std::vector<Mpdus> users = mpdus(c);
+        std::vector<Mpdus> sent;
+        for (const Mpdus& u : users) sent.push_back({rx_api_test::withFCS(u[0])});
+        const std::vector<cf> x = stream(c, users);
+        const auto antennas = static_cast<std::uint8_t>(c.antennas);
+        BasebandWrapper wrapper(1);
+        const WrapperPass cold = wrapperPass(wrapper, x, antennas, 0, c);
+        EXPECT_EQ(inAnyOrder(cold.users), inAnyOrder(sent));
+        const WrapperPass warm =
+            wrapperPass(wrapper, x, antennas, static_cast<std::int64_t>(x.size()) / c.antennas, c);
+        EXPECT_EQ(inAnyOrder(warm.users), inAnyOrder(sent));
+        EXPECT_EQ(warm.allocations, 0);
     }
 }
 
