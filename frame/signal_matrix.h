@@ -96,6 +96,11 @@ public:
         requires std::is_same_v<ElementType, std::complex<double>>;
 
 private:
+    // The body of toBuffer and appendBuffer, for float matrices. It carries no constraint of its
+    // own, because some compilers instantiate a constrained member's body with an explicit
+    // instantiation of the class and then refuse the constrained call inside it.
+    void writeBuffer(std::vector<uint8_t>& out, SignalMatrixStorageMajority target) const;
+
     friend class CSI;
     template <typename>
     friend class SignalMatrixTestAccess;
@@ -192,13 +197,19 @@ std::vector<uint8_t> SignalMatrix<ElementType>::toBuffer(SignalMatrixStorageMajo
     requires std::is_same_v<ElementType, std::complex<float>>
 {
     std::vector<uint8_t> out;
-    appendBuffer(out, target);
+    writeBuffer(out, target);
     return out;
 }
 
 template <typename ElementType>
 void SignalMatrix<ElementType>::appendBuffer(std::vector<uint8_t>& out, SignalMatrixStorageMajority target) const
     requires std::is_same_v<ElementType, std::complex<float>>
+{
+    writeBuffer(out, target);
+}
+
+template <typename ElementType>
+void SignalMatrix<ElementType>::writeBuffer(std::vector<uint8_t>& out, SignalMatrixStorageMajority target) const
 {
     using Traits = signal_matrix_format::RealTraits<float>;
     if (target == SignalMatrixStorageMajority::Undefined)
