@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "baseband/api/baseband_wrapper.h"
+#include "tests/baseband/api/fcs_reference.h"
 #include "tests/baseband/api/transmit_test_support.h"
 
 namespace {
@@ -61,18 +62,6 @@ std::vector<cf> wave(const Case& c, const std::vector<std::uint8_t>& mpdu)
     if (!refusal.empty()) std::fprintf(stderr, "%s: %s\n", c.name, refusal.c_str());
     for (cf& v : x) v *= kPeak;
     return x;
-}
-
-std::vector<std::uint8_t> withFCS(std::vector<std::uint8_t> mpdu)
-{
-    std::uint32_t crc = 0xFFFFFFFFU;
-    for (const std::uint8_t o : mpdu) {
-        crc ^= o;
-        for (int b = 0; b < 8; ++b) crc = (crc >> 1) ^ ((crc & 1U) != 0 ? 0xEDB88320U : 0U);
-    }
-    crc = ~crc;
-    for (int k = 0; k < 4; ++k) mpdu.push_back(static_cast<std::uint8_t>(crc >> (8 * k)));
-    return mpdu;
 }
 
 struct Outcome {
@@ -126,7 +115,7 @@ int main(int argc, char** argv)
         if (only != nullptr && std::strcmp(only, c.name) != 0) continue;
         const std::vector<std::uint8_t> mpdu = tx_test::mpdu(300, c.format);
         const std::vector<cf> x = wave(c, mpdu);
-        const std::vector<std::uint8_t> expected = withFCS(mpdu);
+        const std::vector<std::uint8_t> expected = rx_api_test::withFCS(mpdu);
         std::vector<Outcome> outcomes(kCutPoints);
         std::atomic<int> next{0};
         std::vector<std::thread> pool;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "baseband/api/baseband_wrapper.h"
+#include "fcs_reference.h"
 #include "transmit_test_support.h"
 
 namespace rx_api_test {
@@ -80,26 +81,6 @@ inline BasebandRxDecodingParameters rxParams(std::uint16_t cbw, std::int64_t fir
     p.samplingRate = cbw * 1e6;
     p.firstSampleHardwareIndex = firstHardwareIndex;
     return p;
-}
-
-// The 802.11 FCS (CRC-32, reflected polynomial 0xEDB88320, ones' complement)
-// of n octets, computed bit by bit.
-inline std::uint32_t fcs32(const std::uint8_t* octets, std::size_t n)
-{
-    std::uint32_t crc = 0xFFFFFFFFU;
-    for (std::size_t i = 0; i < n; ++i) {
-        crc ^= octets[i];
-        for (int b = 0; b < 8; ++b) crc = (crc >> 1) ^ ((crc & 1U) != 0 ? 0xEDB88320U : 0U);
-    }
-    return ~crc;
-}
-
-// The MPDU closed with its FCS, low octet first.
-inline std::vector<std::uint8_t> withFCS(std::vector<std::uint8_t> mpdu)
-{
-    const std::uint32_t crc = fcs32(mpdu.data(), mpdu.size());
-    for (int k = 0; k < 4; ++k) mpdu.push_back(static_cast<std::uint8_t>(crc >> (8 * k)));
-    return mpdu;
 }
 
 // Whether the last four octets are the FCS of the ones before.
