@@ -486,10 +486,58 @@ constexpr bool blocksHoldTheirPairs()
 }
 static_assert(blocksHoldTheirPairs());
 
+// The winners of a soft step as bits in state order from their 16 vectors of
+// 64-bit lanes (all-ones where the second predecessor won; vector j, lane l at
+// state 4 j + l, or with lanes 1 and 2 swapped when Swapped), in three rounds
+// of packing instead of a mask per vector. The vectors of groups g and g + 2
+// are blended into 32-bit lanes, those of the two halves of a group packed to
+// 16 bits, those of groups g and g + 1 to 8 bits; the masks of the two input
+// bits' bytes then hold the winner of state s at the index whose bits 0 and 4
+// are s's bits 4 and 0 (in-lane packs keep the lane's bit 1 at bit 4), and in
+// lane order its bits 0 and 1 swapped back as well.
+class SoftWinners {
+public:
+    // The winners of the groups 0, 2, 1, 3 (ordinal 0 .. 3) for halves h and input bits u.
+    void add(int ordinal, const __m256i (&takesSecond)[2][2])
+    {
+        if (ordinal == 0 || ordinal == 2) {
+#pragma GCC unroll 2
+            for (int h = 0; h < 2; ++h) {
+#pragma GCC unroll 2
+                for (int u = 0; u < 2; ++u) held_[h][u] = takesSecond[h][u];
+            }
+            return;
+        }
+        const int pair = ordinal / 2;
+#pragma GCC unroll 2
+        for (int u = 0; u < 2; ++u) {
+            const __m256i first = _mm256_blend_epi32(held_[0][u], takesSecond[0][u], 0xAA);
+            const __m256i second = _mm256_blend_epi32(held_[1][u], takesSecond[1][u], 0xAA);
+            words_[pair][u] = _mm256_packs_epi32(first, second);
+        }
+    }
+
+    template <bool Swapped>
+    std::uint64_t stateBits() const
+    {
+        const auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_packs_epi16(words_[0][0], words_[1][0])));
+        const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_packs_epi16(words_[0][1], words_[1][1])));
+        std::uint64_t bits = (std::uint64_t{high} << 32) | low;
+        // Index bits 0 and 4 exchanged: the bits at indices with bit 0 set and bit 4 clear trade places with those 15 on.
+        const std::uint64_t t = (bits ^ (bits >> 15)) & 0x0000AAAA0000AAAAULL;
+        bits ^= t ^ (t << 15);
+        return Swapped ? bits : swapMiddleBits(bits);
+    }
+
+private:
+    __m256i held_[2][2];
+    __m256i words_[2][2];
+};
+
 // The butterflies of a soft step on the metrics of the even and the odd states
 // of each run of 8 (the predecessors of one block of next states) in the lane
 // order Order: the new metrics of the blocks of 4 next states, their registers
-// and the winners (bits in the lane order of the new metrics).
+// and the winners (bits in state order).
 template <LaneOrder Order, class Registers>
 inline __attribute__((always_inline)) std::uint64_t softButterflies(const double* bm, const __m256d (&pmEven)[8],
                                                                     const __m256d (&pmOdd)[8], Registers& regs,
@@ -506,9 +554,11 @@ inline __attribute__((always_inline)) std::uint64_t softButterflies(const double
     for (int q = 0; q < 8; ++q) {
         symbol[q] = _mm256_blend_pd(metric[kBlockSymbols[q][0]], metric[kBlockSymbols[q][1]], kPairLanes);
     }
-    std::uint64_t second = 0;
+    SoftWinners winners;
+    constexpr int kGroups[4] = {0, 2, 1, 3};
 #pragma GCC unroll 4
-    for (int g = 0; g < 4; ++g) {
+    for (int i = 0; i < 4; ++i) {
+        const int g = kGroups[i];
         __m256i takesSecond[2][2];
 #pragma GCC unroll 2
         for (int h = 0; h < 2; ++h) {
@@ -521,14 +571,13 @@ inline __attribute__((always_inline)) std::uint64_t softButterflies(const double
                 const __m256d c0 = _mm256_add_pd(u == 0 ? bFirst : bSecond, pmEven[q]);
                 const __m256d c1 = _mm256_add_pd(u == 0 ? bSecond : bFirst, pmOdd[q]);
                 fresh[j] = _mm256_min_pd(c1, c0);
-                const __m256d wins = _mm256_cmp_pd(c1, c0, _CMP_LT_OQ);
-                second |= static_cast<std::uint64_t>(_mm256_movemask_pd(wins)) << (4 * j);
-                takesSecond[h][u] = _mm256_castpd_si256(wins);
+                takesSecond[h][u] = _mm256_castpd_si256(_mm256_cmp_pd(c1, c0, _CMP_LT_OQ));
             }
         }
+        winners.add(i, takesSecond);
         regs.template exchange<Order>(g, takesSecond[0][0], takesSecond[1][0], takesSecond[0][1], takesSecond[1][1]);
     }
-    return second;
+    return winners.stateBits<Order == LaneOrder::interleaved>();
 }
 
 // The state numbers (as doubles) at the lanes of a soft step's new metrics:
@@ -592,7 +641,7 @@ inline __attribute__((always_inline)) void softRenormalise(const __m256d (&fresh
             pmOdd[q] = _mm256_sub_pd(_mm256_unpackhi_pd(fresh[2 * q], fresh[2 * q + 1]), smallest);
         }
     }
-    columns.entry() = kSwapped ? swapMiddleBits(second) : second;
+    columns.entry() = second;
     if constexpr (Ranked) {
         columns.advance(best);
         regs.endStep();
