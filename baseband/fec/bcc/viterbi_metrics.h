@@ -65,6 +65,8 @@ public:
         return true;
     }
     std::uint32_t groupSent(int phase) const { return groupSent_[phase]; }
+    // True when the pattern sends every position (each position takes the next value).
+    bool everyPositionSent() const { return everyPositionSent_; }
     // For each position of a group from this phase, the index of its value
     // among the group's sent values (0 for a position not sent).
     const std::int32_t* groupSpread(int phase) const { return groupSpread_[phase]; }

@@ -786,6 +786,17 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
     int finite = 0;
     __m256d branchLow = _mm256_set1_pd(SoftMetric::preset);
     __m256d branchHigh = _mm256_setzero_pd();
+    // Two steps at a time while both are finite (x - x is +0 for finite x, a
+    // NaN otherwise, and the bits of a NaN or'ed with those of +0 are a NaN),
+    // then one at a time up to the first non-finite one.
+    for (; finite + 2 <= steps; finite += 2) {
+        const __m256d first = _mm256_loadu_pd(bm + 4 * finite);
+        const __m256d second = _mm256_loadu_pd(bm + 4 * finite + 4);
+        const __m256d spread = _mm256_or_pd(_mm256_sub_pd(first, first), _mm256_sub_pd(second, second));
+        if (_mm256_movemask_pd(_mm256_cmp_pd(spread, _mm256_setzero_pd(), _CMP_NEQ_UQ)) != 0) break;
+        branchLow = _mm256_min_pd(branchLow, _mm256_min_pd(first, second));
+        branchHigh = _mm256_max_pd(branchHigh, _mm256_max_pd(first, second));
+    }
     for (; finite < steps; ++finite) {
         const __m256d four = _mm256_loadu_pd(bm + 4 * finite);
         if (anyNonFinite(four)) break;
@@ -1004,20 +1015,29 @@ int avx2HardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned cha
 }
 
 // The soft branch metrics of two steps from their 4 positions' values and the
-// all-ones lanes of the positions sent, with the shared cost's operations per
-// value (SoftMetric::cost: the clip by selects, the squares, 0 for a position
-// not sent), then the four sums a + b of each step.
+// all-ones lanes of the positions sent (every lane when Sent), with the shared
+// cost's operations per value (SoftMetric::cost: the clip, the squares, 0 for a
+// position not sent), then the four sums a + b of each step. The clip's selects
+// are a minimum and a maximum: a double from a float lies above 1e12 exactly
+// when it lies above the bound put in its place (the float next to 1e12), a
+// NaN passes both, as it passes the selects.
+template <bool Sent = false>
 inline __attribute__((always_inline)) void softMetricsOfTwo(__m128 values, __m256d sent, double* bm)
 {
+    static_assert(static_cast<double>(std::bit_cast<float>(std::bit_cast<std::uint32_t>(999999995904.0f) + 1U)) > 1.0e12);
     __m256d r = _mm256_cvtps_pd(values);
-    r = _mm256_blendv_pd(r, _mm256_set1_pd(999999995904.0), _mm256_cmp_pd(r, _mm256_set1_pd(1.0e12), _CMP_GT_OQ));
-    r = _mm256_blendv_pd(r, _mm256_set1_pd(-999999995904.0), _mm256_cmp_pd(r, _mm256_set1_pd(-1.0e12), _CMP_LT_OQ));
+    r = _mm256_min_pd(_mm256_set1_pd(999999995904.0), r);
+    r = _mm256_max_pd(_mm256_set1_pd(-999999995904.0), r);
     const __m256d below = _mm256_sub_pd(r, _mm256_set1_pd(1.0));
     const __m256d above = _mm256_add_pd(r, _mm256_set1_pd(1.0));
-    const __m256d zero = _mm256_and_pd(sent, _mm256_mul_pd(below, below));  // a0 b0 of both steps
-    const __m256d one = _mm256_and_pd(sent, _mm256_mul_pd(above, above));   // a1 b1
-    const __m256d a = _mm256_unpacklo_pd(zero, one);                        // a0 a1 of both
-    const __m256d b = _mm256_unpackhi_pd(zero, one);                        // b0 b1 of both
+    __m256d zero = _mm256_mul_pd(below, below);  // a0 b0 of both steps
+    __m256d one = _mm256_mul_pd(above, above);   // a1 b1
+    if constexpr (!Sent) {
+        zero = _mm256_and_pd(sent, zero);
+        one = _mm256_and_pd(sent, one);
+    }
+    const __m256d a = _mm256_unpacklo_pd(zero, one);  // a0 a1 of both
+    const __m256d b = _mm256_unpackhi_pd(zero, one);  // b0 b1 of both
     _mm256_storeu_pd(bm, _mm256_add_pd(_mm256_permute4x64_pd(a, _MM_SHUFFLE(1, 1, 0, 0)),
                                        _mm256_permute4x64_pd(b, _MM_SHUFFLE(1, 0, 1, 0))));
     _mm256_storeu_pd(bm + 4, _mm256_add_pd(_mm256_permute4x64_pd(a, _MM_SHUFFLE(3, 3, 2, 2)),
@@ -1073,6 +1093,15 @@ bool avx2SoftDepuncturedMetrics(Depuncturer& walk, int steps, double* bm)
     const float* end = nullptr;
     int phase = 0;
     if (!walk.groupsAhead(2 * steps, next, end, phase)) return false;
+    if (walk.everyPositionSent()) {
+        // Every position takes the next value: two steps from each 4 values.
+        int k = 0;
+        for (; k + 2 <= steps; k += 2) softMetricsOfTwo<true>(_mm_loadu_ps(next + 2 * k), __m256d{}, bm + 4 * k);
+        const std::int32_t present[2] = {1, 1};
+        runBranchMetrics<SoftMetric>(next + 2 * k, present, steps - k, bm + 4 * k);
+        walk.skip(2 * steps, 2 * steps);
+        return true;
+    }
     const float* const first = next;
     for (int k = 0; k < steps; k += 8) {
         const int left = steps - k < 8 ? steps - k : 8;
