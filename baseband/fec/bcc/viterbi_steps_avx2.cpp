@@ -1,7 +1,7 @@
 // Register-exchange steps with AVX2: the 64 path metrics in 16 (double) or 8
-// (int32) vectors, the registers in 16 vectors of 64-bit lanes (soft; hard
-// ones in 8 vectors of 32-bit lanes up to depth 31). Each lane does the
-// generic step's operations for its state.
+// (int32) vectors, the registers in 8 vectors of 32-bit lanes up to depth 31,
+// else in 16 vectors of 64-bit lanes. Each lane does the generic step's
+// operations for its state.
 #include "baseband/fec/bcc/viterbi_exchange_state.h"
 #include "baseband/fec/bcc/viterbi_metrics.h"
 #include "baseband/numeric/vector_kernel_build.h"
@@ -400,6 +400,19 @@ private:
 // in vector v.
 template <class M>
 class NarrowRegisters : public NarrowRegisterSets<M> {
+    // The low halves of the 64-bit lanes of a:b as 32-bit lanes of the states
+    // in order, from lanes holding states 0 1 2 3 of each 4 (or 0 2 1 3 when
+    // the middle lanes are swapped, an interleaved step's order).
+    template <LaneOrder Order>
+    static __m256i inStateOrder(__m256i a, __m256i b)
+    {
+        // a0 a1 b0 b1 | a2 a3 b2 b3 in 64-bit lane units.
+        const __m256 low = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0));
+        const __m256i order = Order == LaneOrder::interleaved ? _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)
+                                                              : _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
+        return _mm256_permutevar8x32_epi32(_mm256_castps_si256(low), order);
+    }
+
 public:
     explicit NarrowRegisters(ExchangeState<M>& st) : NarrowRegisterSets<M>(st)
     {
@@ -438,13 +451,20 @@ public:
         return true;
     }
 
-    // The 64-bit lanes of the halves, all-ones or zero, as 32-bit lanes.
+    // The winners of a soft step's group g: 64-bit lanes, all-ones or zero, of
+    // the halves of 4 states in the step's lane order, as 32-bit lanes in state
+    // order (these registers keep it in every step).
+    template <LaneOrder Order>
     void exchange(int g, __m256i u0Low, __m256i u0High, __m256i u1Low, __m256i u1High)
     {
-        exchange(g, evens(u0Low, u0High), evens(u1Low, u1High));
+        exchange(g, inStateOrder<Order>(u0Low, u0High), inStateOrder<Order>(u1Low, u1High));
     }
 
-    void finish()
+    unsigned bitOfSwapped(unsigned int best) const { return this->bit(best); }
+
+    // The registers go back to the state's set in state order, whatever the
+    // lane order of the last step.
+    void finish(bool /*afterInterleaved*/ = false)
     {
         SurvivorRegisters& r = this->st_.registers[this->st_.current];
 #pragma GCC unroll 8
@@ -998,11 +1018,12 @@ int hardSteps(const int* bm, int steps, ExchangeState<int>& st, unsigned char* b
 
 namespace {
 
-// The register form of the depth: one or two 64-bit words for soft steps (whose
-// lane orders the registers follow), 32-bit lanes up to depth 31 for hard ones.
+// The register form of the depth: 32-bit lanes up to depth 31, else one or two
+// 64-bit words (for soft steps following their lane orders) or the stored sets.
 int avx2SoftSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
     if (st.stored) return storedLookupsHold(st) ? softSteps<StoredRegisters<double>>(bm, steps, st, bits) : 0;
+    if (st.depth <= NarrowRegisterSets<double>::kMaxDepth) return softSteps<NarrowRegisters<double>>(bm, steps, st, bits);
     return st.words == 1 ? softSteps<WideRegisters<double, 1>>(bm, steps, st, bits)
                          : softSteps<WideRegisters<double, 2>>(bm, steps, st, bits);
 }
