@@ -507,14 +507,15 @@ constexpr bool blocksHoldTheirPairs()
 static_assert(blocksHoldTheirPairs());
 
 // The winners of a soft step as bits in state order from their 16 vectors of
-// 64-bit lanes (all-ones where the second predecessor won; vector j, lane l at
-// state 4 j + l, or with lanes 1 and 2 swapped when Swapped), in three rounds
-// of packing instead of a mask per vector. The vectors of groups g and g + 2
-// are blended into 32-bit lanes, those of the two halves of a group packed to
-// 16 bits, those of groups g and g + 1 to 8 bits; the masks of the two input
-// bits' bytes then hold the winner of state s at the index whose bits 0 and 4
-// are s's bits 4 and 0 (in-lane packs keep the lane's bit 1 at bit 4), and in
-// lane order its bits 0 and 1 swapped back as well.
+// 64-bit lanes (all-ones where the second predecessor won; lane number 4 j + l
+// for lane l of vector j, which holds state 4 j + l, or with lanes 1 and 2
+// swapped when Swapped), in three rounds of packing instead of a mask per
+// vector. The vectors of groups g and g + 2 are blended into 32-bit lanes,
+// those of the two halves of a group packed to 16 bits, those of groups g and
+// g + 1 to 8 bits. Bit b of the two input bits' byte masks then holds the lane
+// whose number is b with bits 0 and 4 exchanged and then bits 0 and 1 (the
+// in-lane packs keep a lane's bit 1 at bit 4): one exchange gives the state
+// order of swapped lanes, the second that of the others.
 class SoftWinners {
 public:
     // The winners of the groups 0, 2, 1, 3 (ordinal 0 .. 3) for halves h and input bits u.
