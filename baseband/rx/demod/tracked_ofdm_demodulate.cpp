@@ -11,6 +11,7 @@
 #include "baseband/dsp/unwrap.h"
 #include "baseband/numeric/consecutive_runs.h"
 #include "baseband/numeric/complex_division.h"
+#include "baseband/rx/demod/pilot_slope_tracker.h"
 #include "baseband/rx/demod/rx_demod_state.h"
 #include "baseband/rx/demod/rx_pilots_estimate.h"
 #include "baseband/rx/frontend/ofdm_demodulate.h"
@@ -18,6 +19,11 @@
 namespace ZD::wlan::internal {
 
 namespace {
+
+// The spread of the timing drift before any symbol is seen: that of a
+// sampling clock offset of 40 ppm, the most two clocks within the usual
+// tolerance of 20 ppm each differ by.
+constexpr double kDriftSpread = 40e-6;
 
 void checkIndices(std::span<const double> indices, int limit, const char* what)
 {
@@ -78,14 +84,16 @@ void derotate(coder::array<creal32_T, 3>& values, std::span<const double> freq, 
 // weighted by the power the channel gives it: the phase of a pilot in a
 // notch is mostly noise and would otherwise tilt the line for every tone.
 // The phases are taken relative to the ramp `priorSlope` (the slope the
-// previous symbol leaves) and the common phase left after it, so that they
+// symbols before predict) and the common phase left after it, so that they
 // are small and need no unwrap across the pilots, which a pilot of any
 // phase in a notch would break for every pilot after it. False when the
 // weights do not fix a line (fewer than two pilots with power, all at one
 // frequency, or a weight that is not finite); the caller then fits without
-// weights.
+// weights. `spread` is the sum of w (f - mean f)^2 and `centre` the
+// weighted mean frequency, where the line's phase has the least error.
 bool weightedLineFit(const coder::array<double, 1>& freq, const std::vector<creal32_T>& correlation,
-                     const std::vector<float>& weight, double priorSlope, float p[2])
+                     const std::vector<float>& weight, double priorSlope, float p[2], double& spread,
+                     double& centre)
 {
     const int pilots = freq.numel();
     double sw = 0.0, swf = 0.0, swff = 0.0;
@@ -104,7 +112,8 @@ bool weightedLineFit(const coder::array<double, 1>& freq, const std::vector<crea
     }
     if (!(sw > 0.0)) return false;
     const double meanF = swf / sw;
-    const double spread = swff - swf * meanF;
+    spread = swff - swf * meanF;
+    centre = meanF;
     if (!(spread > 1e-9 * swff)) return false;
     const double common = std::atan2(ci, cr);
     double swy = 0.0, swfy = 0.0;
@@ -121,6 +130,28 @@ bool weightedLineFit(const coder::array<double, 1>& freq, const std::vector<crea
     p[0] = static_cast<float>(priorSlope + a);
     p[1] = static_cast<float>(common + meanY - a * meanF);
     return true;
+}
+
+// The pilot error power of symbol s left by its own line: the predicted
+// pilots divided by the mean reference magnitude against the received ones
+// turned by the line, summed over the pilots and antennas.
+double pilotFitError(const TrackedDemodWorkspace& ws, const coder::array<creal32_T, 3>& pilots, int s, int symbols,
+                     int numAntennas, float meanMagnitude, const float line[2])
+{
+    const int numPilots = pilots.size(0);
+    double power = 0.0;
+    for (int i = 0; i < numPilots; ++i) {
+        const double theta = ws.pilotFreq[i] * line[0] + line[1];
+        const double c = std::cos(theta), sn = std::sin(theta);
+        for (int r = 0; r < numAntennas; ++r) {
+            const creal32_T e = ws.expected[i + numPilots * (s + symbols * r)];
+            const creal32_T y = pilots[i + numPilots * (s + symbols * r)];
+            const double dr = e.re / meanMagnitude - (y.re * c - y.im * sn);
+            const double di = e.im / meanMagnitude - (y.re * sn + y.im * c);
+            power += dr * dr + di * di;
+        }
+    }
+    return power;
 }
 
 }  // namespace
@@ -233,9 +264,13 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
     runs.clear();
     numeric::forEachConsecutiveRun(bins, occupied, [&runs](int start, int) { runs.push_back(start); });
     runs.push_back(occupied);
-    const double threshold = 0.9 * (6.283185307179586 / n);
+    const double sampleRamp = 6.283185307179586 / n;
+    const double threshold = 0.9 * sampleRamp;
     long long shift = 0;
-    double priorSlope = 0.0;
+    // The slope is tracked as an unmoved window would see it; a window `shift`
+    // samples later sees shift ramps of one sample less.
+    PilotSlopeTracker tracker(kDriftSpread * sampleRamp * symbolLength);
+    const float squaredMagnitude = meanMagnitude * meanMagnitude;
     for (int s = 0; s < symbols; ++s) {
         // One antenna's symbol within the samples is read in place.
         const long long start = static_cast<long long>(s) * symbolLength + shift;
@@ -288,25 +323,34 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
             ws.pilotWeight[static_cast<std::size_t>(i)] = power;
         }
         float line[2];
-        if (!weightedLineFit(ws.pilotFreq, ws.pilotCorrelation, ws.pilotWeight, priorSlope, line)) {
+        const double windowRamp = static_cast<double>(shift) * sampleRamp;
+        double spread = 0.0, centre = 0.0;
+        if (!weightedLineFit(ws.pilotFreq, ws.pilotCorrelation, ws.pilotWeight, tracker.predicted(0.0) - windowRamp,
+                             line, spread, centre)) {
             for (int i = 0; i < numPilots; ++i) {
                 const creal32_T c = ws.pilotCorrelation[static_cast<std::size_t>(i)];
                 ws.pilotPhase[i] = std::atan2(c.im, c.re);
             }
             unwrap(ws.pilotPhase);
             ws.lineFit.solve({ws.pilotPhase.data(), static_cast<std::size_t>(numPilots)}, line);
+            tracker.restart();
+        } else if (std::isfinite(line[0]) && std::isfinite(line[1])) {
+            tracker.addNoise(pilotFitError(ws, pilots, s, symbols, numAntennas, meanMagnitude, line),
+                             2 * numPilots * numAntennas - 2);
+            const double tracked = tracker.update(line[0] + windowRamp, spread / squaredMagnitude) - windowRamp;
+            // The line turns about the weighted centre of the pilots, where
+            // their phase is known best.
+            line[1] = static_cast<float>(line[1] + (line[0] - tracked) * centre);
+            line[0] = static_cast<float>(tracked);
         }
         ws.lineSlope[static_cast<std::size_t>(s)] = line[0];
         ws.lineIntercept[static_cast<std::size_t>(s)] = line[1];
         const double a = line[0];
-        const long long before = shift;
         if (a >= threshold) {
             if (shift < lastShift) ++shift;
         } else if (a <= -threshold) {
             --shift;
         }
-        // A window one sample later takes one sample's ramp off the next slope.
-        if (std::isfinite(a)) priorSlope = a - static_cast<double>(shift - before) * (6.283185307179586 / n);
     }
     derotate(subcarriers, geometry.occupiedFreq, ws.lineSlope, ws.lineIntercept, ws.angles, ws.turns);
     // The pilots are occupied subcarriers at their own frequencies: they are
@@ -337,9 +381,10 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
             }
         }
     }
-    // Each symbol's line takes two of the 2 Nsp Nr real dimensions of its
-    // pilot errors: the error left is scaled back to the noise's.
-    const int perSymbol = numPilots * numAntennas;
+    // Each symbol's common phase takes one of the 2 Nsp Nr real dimensions
+    // of its pilot errors (the tracked slope, drawn from many symbols, next
+    // to none): the error left is scaled back to the noise's.
+    const int perSymbol = 2 * numPilots * numAntennas;
     const float fitted = perSymbol > 1 ? static_cast<float>(perSymbol) / static_cast<float>(perSymbol - 1) : 1.0F;
     return count > 0 ? fitted * (power / static_cast<float>(count)) : std::numeric_limits<float>::quiet_NaN();
 }

@@ -2,12 +2,16 @@
 // symbol, the received pilots are compared with the pilots the channel
 // estimate predicts; a least-squares line through the phase differences over
 // the subcarrier index, each pilot weighted by the power the channel estimate
-// gives it (summed over the antennas), gives the symbol's common phase
-// (intercept) and the timing ramp (slope), and every subcarrier is rotated
-// back by that line. The phases are read relative to the previous symbol's
-// ramp, so that a pilot in a notch cannot wrap the others; where the weights
-// fix no line (no channel power) the phases are unwrapped across the pilots
-// and fitted without weights. A slope of at least 0.9 of one sample's ramp (2 pi / N)
+// gives it (summed over the antennas), measures the symbol's common phase
+// and timing ramp. The common phase is the line's; the ramp applied is the
+// timing slope that the pilot slope tracker (pilot_slope_tracker.h) estimates
+// from the measurements of this and the earlier symbols, the line turned
+// about the pilots' weighted centre frequency to it. Every subcarrier is
+// rotated back by that line. The phases are read relative to the ramp the
+// tracker predicts, so that a pilot in a notch cannot wrap the others; where
+// the weights fix no line (no channel power) the phases are unwrapped across
+// the pilots and fitted without weights, and that line is applied as it is.
+// A slope of at least 0.9 of one sample's ramp (2 pi / N)
 // moves the FFT window of every later symbol by one sample. The window never
 // moves past the end of the block: when the last symbol's window would leave
 // it, shifting towards the end stops there; rows beyond the block (a block
@@ -18,10 +22,10 @@
 // the predicted ones at subcarrier 0 and the slope of that lead in radians per
 // subcarrier, and as result the noise variance the pilots show: the mean
 // squared pilot error left after the correction (the pilots predicted divided
-// by the mean reference magnitude), times M / (M - 1) for the two parameters
-// each symbol's line takes from its M = Nsp Nr pilot values; NaN when there is
-// no symbol. The soft values of the data field take it as their noise: left
-// unscaled, it put them 4/3 too confident with four pilots.
+// by the mean reference magnitude), times 2M / (2M - 1) for the common phase
+// each symbol takes from the 2M real dimensions of its M = Nsp Nr pilot
+// values; NaN when there is no symbol. The soft values of the data field take
+// it as their noise.
 //
 // Refused with std::invalid_argument, before anything is read: FFT bins or
 // pilot positions outside the FFT or the occupied list, rotation factors not

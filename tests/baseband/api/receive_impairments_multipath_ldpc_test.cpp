@@ -147,16 +147,19 @@ TEST(ReceiveMultipathLDPC, DualCarrierCopiesCombineByTheirChannelPower)
     }
 }
 
-// PPDUs of the soak tool (bench/api_receive_multipath_ldpc_tool: MCS 2, 1000
+// PPDUs of the soak tool (bench/api_receive_multipath_ldpc_tool: 1000
 // octets, through the taps at 15 dB; PPDU `packet` of case `toolCase` has the
 // seed 1000003 toolCase + packet and 400 + packet mod 40 idle samples before
 // it) that layered and flooding BP lost while every tone's soft values were
-// taken at one noise variance (HE SU, EHT SU; min-sum decoded them), and VHT
-// PPDUs that layered BP lost while the pilot in the notch (subcarrier -7)
-// wrapped the other pilots' phases and tilted every symbol's phase line.
+// taken at one noise variance (HE SU, EHT SU at MCS 2; min-sum decoded them),
+// VHT PPDUs at MCS 2 that layered BP lost while the pilot in the notch
+// (subcarrier -7) wrapped the other pilots' phases and tilted every symbol's
+// phase line, and VHT PPDUs at MCS 3 that layered BP lost while each symbol's
+// own noisy pilot slope turned the tones beyond the outermost pilots.
 struct LostPPDU {
     const char* name;
     std::uint8_t format;
+    int mcs;
     int toolCase;  // the case's place in the tool's list
     int packet;    // the PPDU's number in the case
 };
@@ -168,7 +171,7 @@ TEST_P(ReceiveMultipathLDPCLost, DecodesWithEveryLDPCMethod)
     const LostPPDU& c = GetParam();
     const auto seed = static_cast<std::uint32_t>(1000003 * c.toolCase + c.packet);
     BasebandWrapper tx(0);
-    const BasebandTxModulationParameters p = rx_api_test::loopParams(c.format, 2, 1, 1, 1, 20, 800, seed);
+    const BasebandTxModulationParameters p = rx_api_test::loopParams(c.format, c.mcs, 1, 1, 1, 20, 800, seed);
     std::mt19937 rng(seed);
     std::vector<std::uint8_t> mpdu(1000);
     for (auto& o : mpdu) o = static_cast<std::uint8_t>(rng());
@@ -193,12 +196,14 @@ TEST_P(ReceiveMultipathLDPCLost, DecodesWithEveryLDPCMethod)
 }
 
 INSTANTIATE_TEST_SUITE_P(OldCodeLost, ReceiveMultipathLDPCLost,
-                         testing::Values(LostPPDU{"HESU20", 3, 2, 3}, LostPPDU{"HESU20", 3, 2, 44},
-                                         LostPPDU{"EHTSU20", 5, 4, 1}, LostPPDU{"EHTSU20", 5, 4, 7},
-                                         LostPPDU{"VHT20", 2, 0, 0}, LostPPDU{"VHT20", 2, 0, 2},
-                                         LostPPDU{"VHT20", 2, 0, 6}),
+                         testing::Values(LostPPDU{"HESU20", 3, 2, 2, 3}, LostPPDU{"HESU20", 3, 2, 2, 44},
+                                         LostPPDU{"EHTSU20", 5, 2, 4, 1}, LostPPDU{"EHTSU20", 5, 2, 4, 7},
+                                         LostPPDU{"VHT20", 2, 2, 0, 0}, LostPPDU{"VHT20", 2, 2, 0, 2},
+                                         LostPPDU{"VHT20", 2, 2, 0, 6}, LostPPDU{"VHT20", 2, 3, 0, 8},
+                                         LostPPDU{"VHT20", 2, 3, 0, 41}, LostPPDU{"VHT20", 2, 3, 0, 63}),
                          [](const testing::TestParamInfo<LostPPDU>& i) {
-                             return std::string(i.param.name) + "_" + std::to_string(i.param.packet);
+                             const std::string mcs = i.param.mcs == 2 ? "" : "_MCS" + std::to_string(i.param.mcs);
+                             return std::string(i.param.name) + mcs + "_" + std::to_string(i.param.packet);
                          });
 
 }  // namespace

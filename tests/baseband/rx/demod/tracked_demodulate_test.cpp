@@ -260,6 +260,50 @@ TEST(TrackedDemodulation, PilotNoiseIsTheNoiseVarianceOfTheBins)
     EXPECT_NEAR(dataFieldNoise(t.pilotError, options, kN, 52, 1) / t.pilotError, 1.0, 0.08);
 }
 
+// A sampling clock offset of +-40 ppm over a 335-symbol field with white
+// noise at about 14 dB per tone. Each symbol's own four pilots fix its slope
+// only to some 0.004 rad per subcarrier, which the outer tones multiply by up
+// to 26; the tracked slope follows the drift (and the window's step once the
+// tilt passes 0.9 of a sample) far closer, so that the outer tones are left
+// with little more error than the noise.
+TEST(TrackedDemodulation, OuterTonesKeepTheNoiseUnderASamplingOffset)
+{
+    for (const double ppm : {40.0, -40.0}) {
+        SCOPED_TRACE(ppm);
+        ZuvevuriruZedudored engine;
+        const int symbols = 335;
+        std::vector<double> phase(symbols), slope(symbols);
+        for (int n = 0; n < symbols; ++n) {
+            phase[n] = 0.002 * n;
+            slope[n] = kTwoPi * ppm * 1e-6 * (n + 2) * kL / kN;
+        }
+        const Field f = makeField(symbols, phase, slope);
+        auto samples = modulate(engine, f);
+        const double sigma = 0.2;
+        std::mt19937 rng(17);
+        std::normal_distribution<double> g(0.0, sigma / std::sqrt(2.0));
+        for (creal_T& v : samples) v = {v.re + g(rng), v.im + g(rng)};
+        const Tracked t = track(engine, f, block(samples, samples.size() + 4));
+        const double binNoise = sigma * sigma * 52.0 / 64.0;
+        double outer = 0.0, slopeError = 0.0;
+        int outerCount = 0;
+        for (int n = 0; n < symbols; ++n) {
+            // Past the window's step the slope is one sample's ramp less.
+            const double off = std::remainder(t.slope[n] - slope[n], kTwoPi / kN);
+            slopeError += off * off;
+            for (int k = 0; k < 52; ++k) {
+                if (std::abs(f.freq[k]) < 22 || std::abs(f.freq[k]) == 21) continue;
+                const auto want = f.data[static_cast<std::size_t>(k + 52 * n)];
+                const creal32_T got = t.subcarriers[k + 52 * n];
+                outer += std::norm(std::complex<double>(got.re, got.im) - want);
+                ++outerCount;
+            }
+        }
+        EXPECT_LT(std::sqrt(slopeError / symbols), 0.002);
+        EXPECT_LT(outer / outerCount / binNoise, 1.3);
+    }
+}
+
 TEST(TrackedDemodulation, FormsAndChannelLayoutsAgree)
 {
     ZuvevuriruZedudored engine;
