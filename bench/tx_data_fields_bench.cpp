@@ -104,7 +104,7 @@ BENCHMARK(OfdmModulate64x60);
 // The data grid of a 20 MHz HT MCS 7 field of 1500 octets (47 symbols of
 // 52 data points and 4 pilots in 64 rows, unit rotations), filled without
 // and with a row phase (the one-stream road passes its cyclic shift's, all
-// of them 1 for the first stream): the grid fill on its own.
+// of them 1 for the first stream), 64-QAM points: the grid fill on its own.
 void FillDataGrid20MHz47Symbols(benchmark::State& state)
 {
     const int nsym = 47;
@@ -130,7 +130,7 @@ void FillDataGrid20MHz47Symbols(benchmark::State& state)
     array<creal_T, 3> grid;
     for (auto _ : state) {
         ZD::wlan::internal::fillDataGrid(points, pilotValues.data(), dataRows, pilotRows, rotation, rows, grid,
-                                         state.range(0) != 0 ? phase.data() : nullptr);
+                                         state.range(0) != 0 ? phase.data() : nullptr, true);
         benchmark::DoNotOptimize(grid.data());
     }
 }
