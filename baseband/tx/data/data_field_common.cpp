@@ -1,6 +1,7 @@
 #include "baseband/tx/data/data_field_common.h"
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -140,12 +141,47 @@ void fillColumn(creal_T* column, const creal_T* data, int nsd, const double* pil
     }
 }
 
+// The data rows as runs of consecutive rows, each the rows of the next
+// `length` data tones: (first tone, length) pairs into `runs`; their count.
+int dataRowRuns(const int* dataRows, int dataTones, int (*runs)[2])
+{
+    int count = 0;
+    for (int d = 0; d < dataTones;) {
+        int end = d + 1;
+        while (end < dataTones && dataRows[end] == dataRows[end - 1] + 1) ++end;
+        runs[count][0] = d;
+        runs[count][1] = end - d;
+        ++count;
+        d = end;
+    }
+    return count;
+}
+
+// A column whose data tones are their points unchanged (unit factors,
+// points whose parts are all normal numbers, one tone per point): each run of rows a block copy of its
+// points; idle rows and pilots as fillColumn writes them.
+void fillColumnByRuns(creal_T* column, const creal_T* data, const int* dataRows, const int (*runs)[2],
+                      int runCount, const double* pilots, const int* pilotRows, int nsp, const int* idle,
+                      const creal_T* idleValues, int idleCount, const creal_T* rotation, const creal_T* phase)
+{
+    for (int i = 0; i < idleCount; ++i) column[idle[i]] = idleValues[i];
+    for (int r = 0; r < runCount; ++r) {
+        const int first = runs[r][0];
+        std::memcpy(column + dataRows[first], data + first, static_cast<std::size_t>(runs[r][1]) * sizeof(creal_T));
+    }
+    for (int p = 0; p < nsp; ++p) {
+        const int row = pilotRows[p];
+        const creal_T v{pilots[p] * rotation[row].re, pilots[p] * rotation[row].im};
+        column[row] = phase ? complexProduct(phase[row], v) : v;
+    }
+}
+
 }  // namespace
 
 void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
                   const coder::array<int, 1>& dataRows, const coder::array<int, 1>& pilotRows,
                   const coder::array<creal_T, 1>& rowRotation, int rows, coder::array<creal_T, 3>& grid,
-                  const creal_T* rowPhase)
+                  const creal_T* rowPhase, bool normalPoints)
 {
     const int nsym = points.size(1);
     const int streams = points.size(2);
@@ -181,6 +217,8 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
         factors.rotationIm[d] = rowRotation[dataRows[d]].im;
         factors.unitRotation = factors.unitRotation && factors.rotationRe[d] == 1.0 && factors.rotationIm[d] == 0.0;
     }
+    int runs[kMostFactoredTones][2];
+    const int runCount = paired ? dataRowRuns(dataRows.data(), dataTones, runs) : 0;
     for (int s = 0; s < streams; ++s) {
         const creal_T* phase = rowPhase ? rowPhase + static_cast<long long>(s) * rows : nullptr;
         factors.unitPhase = paired && phase;
@@ -192,6 +230,17 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
         creal_T idleValues[kMostListedRows];
         for (int i = 0; i < idleCount; ++i) {
             idleValues[i] = phase ? complexProduct(phase[idle[i]], creal_T{0.0, 0.0}) : creal_T{0.0, 0.0};
+        }
+        // With unit factors and one tone per point the data tones are their
+        // points unchanged (x * 1 = x and x + 0 = x - 0 = x for a normal x, as
+        // every part is): block copies.
+        if (normalPoints && paired && factors.unitRotation && (!phase || factors.unitPhase) && dataTones == nsd) {
+            for (int n = 0; n < nsym; ++n) {
+                fillColumnByRuns(&grid.at(0, n, s), &points.at(0, n, s), dataRows.data(), runs, runCount,
+                                 pilots + (static_cast<long long>(s) * nsym + n) * nsp, pilotRows.data(), nsp, idle,
+                                 idleValues, std::max(idleCount, 0), rowRotation.data(), phase);
+            }
+            continue;
         }
         const auto fill = phase ? &fillColumn<true> : &fillColumn<false>;
         for (int n = 0; n < nsym; ++n) {

@@ -46,9 +46,14 @@ int idleRows(int rows, std::span<const int> a, std::span<const int> b, int* idle
 // With `rowPhase` (rows x streams, column-major), every value of row r of
 // stream s is then multiplied by rowPhase[s * rows + r] (complexProduct, the
 // factor first), idle rows included: the grid comes out cyclically shifted.
+// `normalPoints` tells that every part of every point is a normal number
+// (not zero, subnormal, infinite nor NaN), as the points of a constellation
+// of two or more bits a point are: then the products by rotations and phases
+// of exactly 1 (imaginary parts zeros of either sign), which leave such
+// points as they are, are skipped.
 void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
                   const coder::array<int, 1>& dataRows, const coder::array<int, 1>& pilotRows,
                   const coder::array<creal_T, 1>& rowRotation, int rows, coder::array<creal_T, 3>& grid,
-                  const creal_T* rowPhase = nullptr);
+                  const creal_T* rowPhase = nullptr, bool normalPoints = false);
 
 }  // namespace ZD::wlan::internal

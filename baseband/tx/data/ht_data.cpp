@@ -168,14 +168,18 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
     toneRows(w.dataPositions, &w.bins, w.dataRows);
     toneRows(w.pilotPositions, &w.bins, w.pilotRows);
     b_getCyclicShiftVal(nsts, 20.0 * subchannels, w.shifts);
+    // The points of a constellation of two or more bits a point have no
+    // part that is zero, subnormal, infinite or NaN.
+    const bool normalPoints = streams == &w.points && nbpscs >= 2.0;
     // One space-time stream's grid is shifted as it is filled.
     if (nsts == 1 && w.shifts.size(0) >= 1) {
         w.shiftPhases.set_size(nfft);
         cyclicShiftFactors(w.shifts[0], nfft, nfft, w.shiftPhases.data());
         fillDataGrid(*streams, w.pilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.shifted,
-                     w.shiftPhases.data());
+                     w.shiftPhases.data(), normalPoints);
     } else {
-        fillDataGrid(*streams, w.pilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.grid);
+        fillDataGrid(*streams, w.pilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.grid, nullptr,
+                     normalPoints);
         b_cyclicShift(w.grid, w.shifts, nfft, w.shifted);
     }
     b_spatialMap(w.shifted, cfg.SpatialMapping, ntx, cfg.SpatialMappingMatrix);

@@ -143,14 +143,18 @@ void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<sig
     nonHTPilots(nsym, 1.0, cfg.ChannelBandwidth, w.legacyPilots);
     toneRows(w.dataPositions, &w.bins, w.dataRows);
     toneRows(w.pilotPositions, &w.bins, w.pilotRows);
+    // The points of a constellation of two or more bits a point have no
+    // part that is zero, subnormal, infinite or NaN.
+    const bool normalPoints = nbpsc >= 2.0;
     // One chain's grid is shifted as it is filled; more shift copies of it.
     if (ntx == 1) {
         w.shiftPhases.set_size(nfft);
         cyclicShiftFactors(w.shifts[0], nfft, nfft, w.shiftPhases.data());
         fillDataGrid(w.points, w.legacyPilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.shifted,
-                     w.shiftPhases.data());
+                     w.shiftPhases.data(), normalPoints);
     } else {
-        fillDataGrid(w.points, w.legacyPilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.grid);
+        fillDataGrid(w.points, w.legacyPilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.grid, nullptr,
+                     normalPoints);
         w.mapped.set_size(nfft, nsym, ntx);
         for (int t = 0; t < ntx; ++t) {
             std::copy(w.grid.begin(), w.grid.end(), w.mapped.data() + static_cast<long long>(t) * w.grid.numel());

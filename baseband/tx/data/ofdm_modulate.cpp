@@ -101,14 +101,19 @@ void scaleSymbol(creal_T* s, int n, const double* gain)
 
 // The `count` symbols of n samples from `first`, symbol m at first + m * stride,
 // scaled as scaleSymbol scales each: where the processor runs it, the
-// AVX-512 form takes all of them in one call.
+// AVX-512 or AVX2 form takes all of them in one call.
 void scaleSymbols(creal_T* first, int n, int count, std::ptrdiff_t stride, const double* gain)
 {
     static const bool avx512 = numeric::instructionSetEnabled(numeric::InstructionSet::avx512);
+    static const bool avx2 = numeric::instructionSetEnabled(numeric::InstructionSet::avx2);
+    const bool powerOfTwo = (n & (n - 1)) == 0;
+    const double dn = static_cast<double>(n);
     if (avx512 && n % 4 == 0) {
-        const bool powerOfTwo = (n & (n - 1)) == 0;
-        const double dn = static_cast<double>(n);
         scaleEvenSymbolsAvx512(first, n, count, stride, powerOfTwo ? 1.0 / dn : dn, powerOfTwo, gain);
+        return;
+    }
+    if (avx2 && n % 2 == 0) {
+        scaleEvenSymbolsAvx2(first, n, count, stride, powerOfTwo ? 1.0 / dn : dn, powerOfTwo, gain);
         return;
     }
     for (int m = 0; m < count; ++m) scaleSymbol(first + m * stride, n, gain);

@@ -21,6 +21,18 @@ void selectPSDUBits(const coder::array<signed char, 1>& in, double bitCount, cod
     }
 }
 
+const coder::array<signed char, 1>& psduBitsInPlace(const coder::array<signed char, 1>& in, double bitCount,
+                                                    coder::array<signed char, 1>& view,
+                                                    coder::array<signed char, 1>& copy)
+{
+    if (in.numel() > 0 && bitCount >= 1.0 && std::round(bitCount) <= static_cast<double>(in.numel())) {
+        view.set(const_cast<signed char*>(in.data()), static_cast<int>(std::round(bitCount)));
+        return view;
+    }
+    selectPSDUBits(in, bitCount, copy);
+    return copy;
+}
+
 double windowLengthOfRate(double sampleRate) { return 2.0 * std::ceil(sampleRate * 1e-7 * 0.5); }
 
 double idleSamplesOfTime(double sampleRate, double idleTime, double windowLength)

@@ -22,6 +22,11 @@ void dsssSymbolVectors(coder::array<double, 2>& symbolLengths, coder::array<doub
 // PSDU bit k = input bit (k mod N) for k < round(bitCount); empty when the
 // input is empty or the count below 1.
 void selectPSDUBits(const coder::array<signed char, 1>& in, double bitCount, coder::array<signed char, 1>& out);
+// The same bits, read in place: a view (`view`, which must not outlive `in`)
+// on the head of `in` when it holds them all, else selectPSDUBits' copy into `copy`.
+const coder::array<signed char, 1>& psduBitsInPlace(const coder::array<signed char, 1>& in, double bitCount,
+                                                    coder::array<signed char, 1>& view,
+                                                    coder::array<signed char, 1>& copy);
 // The same for every user u with bitCounts[u].
 void selectUserPSDUBits(const coder::array<cell_wrap_10, 1>& bits, const coder::array<double, 2>& bitCounts,
                         coder::array<cell_wrap_10, 2>& psdus);

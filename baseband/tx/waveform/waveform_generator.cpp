@@ -454,9 +454,11 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     coder::array<creal_T, 2> dataView;
     coder::array<creal_T, 2>& data =
         fieldInPlace(waveform, preamble, static_cast<int>(packet) - preamble, dataView, kept.data);
-    selectBits(inputBits, psduLength, kept.psdu);
+    coder::array<signed char, 1> psduView;
+    const coder::array<signed char, 1>& psdu =
+        wlan::internal::psduBitsInPlace(inputBits, 8.0 * psduLength, psduView, kept.psdu);
     coder::array<creal_T, 2>& lsig = kept.lsig;
-    wlanNonHTData(inst, kept.psdu, cfg, scramblerInit, data);
+    wlanNonHTData(inst, psdu, cfg, scramblerInit, data);
     const auto& training = legacyTraining(inst, cfg, cfg.CyclicShifts, cfg.InactiveSubchannels, kept.nonHT);
     wlanLSIG(*inst->getStackData()->pd, cfg, kept.sigScratch, lsig);
 
@@ -518,8 +520,10 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     coder::array<creal_T, 2>& lsig = kept.lsig;
     coder::array<creal_T, 2>& htsig = kept.sig;
     if (cfg.PSDULength > 0.0) {
-        selectBits(inputBits, psduLength, kept.psdu);
-        wlanHTData(inst, kept.psdu, cfg, scramblerInit, data);
+        coder::array<signed char, 1> psduView;
+        const coder::array<signed char, 1>& psdu =
+            wlan::internal::psduBitsInPlace(inputBits, 8.0 * psduLength, psduView, kept.psdu);
+        wlanHTData(inst, psdu, cfg, scramblerInit, data);
     } else {
         data.set_size(0, 0);  // no data field
     }

@@ -71,6 +71,8 @@ TEST(ConstellationMapTest, EveryLabelOfEveryOrderLandsOnItsGrayLevels)
                 const creal_T p = points[i * side + q];
                 EXPECT_NEAR(p.re, c * (2 * i - (side - 1)), 1e-12) << nbpscs << " " << axis[i] << axis[q];
                 EXPECT_NEAR(p.im, c * (2 * q - (side - 1)), 1e-12) << nbpscs << " " << axis[i] << axis[q];
+                // The grid fill skips products by unit factors on this ground.
+                EXPECT_TRUE(std::isnormal(p.re) && std::isnormal(p.im)) << nbpscs << " " << axis[i] << axis[q];
                 power += p.re * p.re + p.im * p.im;
             }
         }

@@ -53,6 +53,8 @@ TEST(IdleRows, RowsNeitherListNames)
 // vector forms of the data tones must give the same bits. Rotations and
 // phases of exactly 1 (imaginary parts zeros of both signs) with points of zero,
 // subnormal, infinite and NaN parts: each part as the product gives it.
+// Points told to be normal numbers, on rows in runs of consecutive rows
+// (skipping the products by unit factors, the runs copied whole): the same.
 TEST(FillDataGrid, EveryValueIsItsPointTimesRotationThenPhase)
 {
     using ZD::wlan::internal::complexProduct;
@@ -60,6 +62,7 @@ TEST(FillDataGrid, EveryValueIsItsPointTimesRotationThenPhase)
         int rows, nsd, dataTones, pilots, streams;
         bool phased;
         bool unitRotation = false;
+        bool normalPoints = false;  // rows in rising order, points all normal numbers
     };
     const Case cases[] = {
         {64, 48, 48, 4, 1, true},  {64, 52, 52, 4, 1, true},    {128, 48, 96, 8, 1, false},
@@ -67,6 +70,9 @@ TEST(FillDataGrid, EveryValueIsItsPointTimesRotationThenPhase)
         {64, 6, 6, 2, 1, true},    {256, 234, 234, 8, 1, true},    {64, 52, 52, 4, 1, false, true},
         {64, 52, 52, 4, 1, true, true},    {128, 48, 96, 8, 2, false, true}, {64, 50, 50, 4, 1, false, true},
         {128, 52, 52, 4, 1, true, true},
+        {64, 52, 52, 4, 1, true, true, true},   {64, 48, 48, 4, 1, false, true, true},
+        {64, 50, 50, 4, 2, true, true, true},   {128, 48, 96, 8, 1, false, true, true},
+        {64, 52, 52, 4, 1, true, false, true},
     };
     std::mt19937 random(3);
     std::uniform_real_distribution<double> u(-1.5, 1.5);
@@ -76,8 +82,8 @@ TEST(FillDataGrid, EveryValueIsItsPointTimesRotationThenPhase)
         ZD::coder::array<creal_T, 3> points;
         points.set_size(c.nsd, nsym, c.streams);
         for (creal_T& v : points) v = {u(random), u(random)};
-        points[1] = {-0.0, 0.5};  // a signed zero in the lanes
-        if (c.unitRotation) {
+        if (!c.normalPoints) points[1] = {-0.0, 0.5};  // a signed zero in the lanes
+        if (c.unitRotation && !c.normalPoints) {
             const double inf = std::numeric_limits<double>::infinity();
             const double nan = std::numeric_limits<double>::quiet_NaN();
             const double tiny = std::numeric_limits<double>::denorm_min();
@@ -89,7 +95,23 @@ TEST(FillDataGrid, EveryValueIsItsPointTimesRotationThenPhase)
         // Rows: data tones then pilots on distinct rows in a shuffled order.
         std::vector<int> order(static_cast<std::size_t>(c.rows));
         for (int r = 0; r < c.rows; ++r) order[static_cast<std::size_t>(r)] = r;
-        std::shuffle(order.begin(), order.end(), random);
+        if (c.normalPoints) {
+            // Rows 0..5 idle, then the data rows with a pilot after every 13th.
+            std::vector<int> dataOrder, pilotOrder;
+            for (int r = 6; r < c.rows; ++r) {
+                const bool pilot = (r - 6) % 14 == 13 && static_cast<int>(pilotOrder.size()) < c.pilots;
+                if (static_cast<int>(dataOrder.size()) < c.dataTones && !pilot) {
+                    dataOrder.push_back(r);
+                } else if (static_cast<int>(pilotOrder.size()) < c.pilots) {
+                    pilotOrder.push_back(r);
+                }
+            }
+            ASSERT_EQ(static_cast<int>(dataOrder.size() + pilotOrder.size()), c.dataTones + c.pilots);
+            std::copy(dataOrder.begin(), dataOrder.end(), order.begin());
+            std::copy(pilotOrder.begin(), pilotOrder.end(), order.begin() + c.dataTones);
+        } else {
+            std::shuffle(order.begin(), order.end(), random);
+        }
         ZD::coder::array<int, 1> dataRows, pilotRows;
         dataRows.set_size(c.dataTones);
         pilotRows.set_size(c.pilots);
@@ -111,7 +133,7 @@ TEST(FillDataGrid, EveryValueIsItsPointTimesRotationThenPhase)
 
         ZD::coder::array<creal_T, 3> grid;
         ZD::wlan::internal::fillDataGrid(points, pilots.data(), dataRows, pilotRows, rotation, c.rows, grid,
-                                         c.phased ? phase.data() : nullptr);
+                                         c.phased ? phase.data() : nullptr, c.normalPoints);
         ASSERT_EQ(grid.numel(), c.rows * nsym * c.streams);
         for (int s = 0; s < c.streams; ++s) {
             for (int n = 0; n < nsym; ++n) {
