@@ -78,7 +78,12 @@ const std::vector<double> kInData = {0.4, 0.65, 0.8, 0.9};
 
 // Cut inside the L-STF or L-LTF: the copy's L-STF continues the cut one's and
 // is found by its L-LTF; or cut inside the training fields before the place
-// the search resumes at after the failed data.
+// the search resumes at after the failed data. At some of these cuts the cut
+// PPDU's L-SIG, read at a timing merged with the copy's L-STF or over it,
+// passes its checks and claims a span far past the end of the samples: the
+// copy, a fresh preamble inside that span, must be found all the same
+// (Non-HT 0.025, HT 0.1, VHT 0.075 and 0.1, HE SU 0.05, EHT SU 0.2, EHT MU
+// 0.075).
 std::vector<double> alsoAt(std::vector<double> cuts)
 {
     cuts.insert(cuts.end(), kInData.begin(), kInData.end());
@@ -87,17 +92,17 @@ std::vector<double> alsoAt(std::vector<double> cuts)
 
 const CutCase kCutCases[] = {
     {"Non-HT 6 Mbit/s", 0, 20, 0, 0, {}, kInData},
-    {"Non-HT 54 Mbit/s", 0, 20, 7, 0, {}, alsoAt({0.05, 0.075, 0.1})},
+    {"Non-HT 54 Mbit/s", 0, 20, 7, 0, {}, alsoAt({0.025, 0.05, 0.075, 0.1})},
     {"Non-HT 54 Mbit/s, cut in its L-SIG", 0, 20, 7, 0, {}, {0.25}},
     {"Non-HT 54 Mbit/s, cut in its L-STF, a long idle after", 0, 20, 7, 0, {}, {0.025}, 5600},
-    {"HT MCS 3", 1, 20, 3, 0, {}, alsoAt({0.025, 0.05, 0.225})},
+    {"HT MCS 3", 1, 20, 3, 0, {}, alsoAt({0.025, 0.05, 0.1, 0.225})},
     {"HT MCS 3, cut in its L-LTF, a long idle after", 1, 20, 3, 0, {}, {0.1}, 5600},
-    {"VHT 80 MHz MCS 4", 2, 80, 4, 0, {}, alsoAt({0.025, 0.125, 0.5, 0.525, 0.55})},
-    {"HE SU MCS 5", 3, 20, 5, 0, {}, alsoAt({0.025, 0.075, 0.35, 0.375})},
+    {"VHT 80 MHz MCS 4", 2, 80, 4, 0, {}, alsoAt({0.025, 0.075, 0.1, 0.125, 0.5, 0.525, 0.55})},
+    {"HE SU MCS 5", 3, 20, 5, 0, {}, alsoAt({0.025, 0.05, 0.075, 0.35, 0.375})},
     {"HE SU MCS 5, cut in its L-STF, a long idle after", 3, 20, 5, 0, {}, {0.05}, 5600},
     {"HE MU one 242-tone RU", 4, 20, 3, 0, {192}, kInData},
-    {"EHT SU 160 MHz LDPC", 5, 160, 4, 1, {}, alsoAt({0.025, 0.05, 0.1, 0.55, 0.6})},
-    {"EHT MU one 242-tone RU", 6, 20, 3, 1, {64}, {0.025, 0.3, 0.325, 0.4, 0.65, 0.8}},
+    {"EHT SU 160 MHz LDPC", 5, 160, 4, 1, {}, alsoAt({0.025, 0.05, 0.1, 0.2, 0.55, 0.6})},
+    {"EHT MU one 242-tone RU", 6, 20, 3, 1, {64}, {0.025, 0.075, 0.3, 0.325, 0.4, 0.65, 0.8}},
 };
 
 TEST(ReceiveImpairmentsRecovery, ACutPPDUDoesNotHideTheCopyBehindIt)
