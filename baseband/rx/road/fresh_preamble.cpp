@@ -33,6 +33,8 @@ struct RepetitionSums {
         eb += sign * (double(b.re) * b.re + double(b.im) * b.im);
     }
     double normalised() const { return ea > 0 && eb > 0 ? std::hypot(re, im) / std::sqrt(ea * eb) : 0.0; }
+    // normalised() > threshold, without the roots.
+    bool above(double threshold) const { return re * re + im * im > threshold * threshold * ea * eb && ea > 0; }
 };
 
 // Normalised correlation of the first antenna's samples [from, from + n) of
@@ -68,7 +70,7 @@ std::int64_t firstLongRepetition(const coder::array<creal32_T, 2>& window, std::
             sums.add(window[static_cast<int>(p - 1)], window[static_cast<int>(p - 1 + n)], -1.0);
             sums.add(window[static_cast<int>(p + n - 1)], window[static_cast<int>(p + 2 * n - 1)], 1.0);
         }
-        if (sums.normalised() > kRepeats && repetition(window, p, n, symbol / 5) < kShortPeriodRepeats) return p;
+        if (sums.above(kRepeats) && repetition(window, p, n, symbol / 5) < kShortPeriodRepeats) return p;
     }
     return -1;
 }
