@@ -4,6 +4,7 @@
 // resume inside its span, so that the copy is found and decoded once.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "receive_test_support.h"
@@ -124,6 +125,53 @@ TEST(ReceiveImpairmentsRecovery, ACutPPDUDoesNotHideTheCopyBehindIt)
             EXPECT_TRUE(r.good.empty() || r.good[0] == withFCS(mpdu));
             EXPECT_LE(r.ppdus, 2);
         }
+    }
+}
+
+// Long PPDUs of every format at 15 dB SNR, handed over in blocks of 1000
+// samples: each waits for the rest of its span over dozens of calls, and the
+// search for a fresh preamble inside that span runs over all of its data. None
+// may be given up for a false find; each decodes once.
+TEST(ReceiveImpairmentsRecovery, LongPPDUsWaitingForTheirSamplesAreNotGivenUp)
+{
+    const CutCase kLong[] = {
+        {"Non-HT 6 Mbit/s", 0, 20, 0, 0, {}, {}},       {"HT MCS 0", 1, 20, 0, 0, {}, {}},
+        {"VHT 80 MHz MCS 0", 2, 80, 0, 0, {}, {}},      {"HE SU MCS 0", 3, 20, 0, 0, {}, {}},
+        {"HE MU one 242-tone RU", 4, 20, 0, 0, {192}, {}}, {"EHT SU 80 MHz LDPC", 5, 80, 0, 1, {}, {}},
+        {"EHT MU one 242-tone RU", 6, 20, 0, 1, {64}, {}},
+    };
+    std::mt19937 rng(5);
+    for (const CutCase& c : kLong) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> mpdu = tx_test::mpdu(1500, c.format);
+        std::vector<cf> x = wave(c, mpdu);
+        ASSERT_FALSE(x.empty());
+        for (cf& v : x) v /= kPeak;
+        ChannelSpec spec;
+        spec.cbw = c.cbw;
+        spec.snrDb = 15;
+        spec.cfoHz = 20e3;
+        const std::vector<cf> s = channel(spec, x, rng);
+        ASSERT_GT(x.size(), 20000U);
+        BasebandWrapper rx;
+        std::vector<std::vector<std::uint8_t>> good;
+        int ppdus = 0;
+        constexpr std::size_t kBlock = 1000;
+        for (std::size_t at = 0; at < s.size(); at += kBlock) {
+            const auto n = static_cast<std::uint32_t>(std::min(kBlock, s.size() - at));
+            for (const auto& r : reported(rx.basebandSignal2Frame(s.data() + at, n, 1,
+                                                                  rxParams(c.cbw, static_cast<std::int64_t>(at))))) {
+                ++ppdus;
+                for (std::size_t u = 0; u < r->mpdus.size(); ++u) {
+                    for (std::size_t j = 0; j < r->mpdus[u].size(); ++j) {
+                        if (!r->mpduFailed[u][j]) good.push_back(r->mpdus[u][j]);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(ppdus, 1);
+        ASSERT_EQ(good.size(), 1U);
+        EXPECT_EQ(good[0], withFCS(mpdu));
     }
 }
 
