@@ -49,16 +49,8 @@ const Case kCases[] = {
 
 std::vector<cf> wave(const Case& c, const std::vector<std::uint8_t>& mpdu)
 {
-    BasebandTxModulationParameters p = tx_test::params(c.format, c.mcs);
-    p.cbw = c.cbw;
-    p.samplingRate = c.cbw * 1e6;
-    p.coding = {c.coding};
-    if (!c.allocation.empty()) p.allocationIndex = c.allocation;
-    if (c.format >= 5) p.ehtLTFType = 4;
-    BasebandWrapper w;
-    std::vector<cf> x;
     std::string refusal;
-    w.frame2BasebandSignal(std::vector<std::vector<std::vector<std::uint8_t>>>{{mpdu}}, p, &x, nullptr, &refusal);
+    std::vector<cf> x = tx_test::singleUserWave(c.format, c.cbw, c.mcs, c.coding, c.allocation, mpdu, refusal);
     if (!refusal.empty()) std::fprintf(stderr, "%s: %s\n", c.name, refusal.c_str());
     for (cf& v : x) v *= kPeak;
     return x;

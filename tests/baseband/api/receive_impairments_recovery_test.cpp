@@ -28,19 +28,11 @@ struct CutCase {
 
 std::vector<std::uint8_t> payload(std::uint8_t salt) { return tx_test::mpdu(300, salt); }
 
-// The PPDU's waveform (unit scale), one user with one MPDU.
+// The PPDU's waveform on the int16 scale, one user with one MPDU.
 std::vector<cf> wave(const CutCase& c, const std::vector<std::uint8_t>& mpdu)
 {
-    BasebandTxModulationParameters p = tx_test::params(c.format, c.mcs);
-    p.cbw = c.cbw;
-    p.samplingRate = c.cbw * 1e6;
-    p.coding = {c.coding};
-    if (!c.allocation.empty()) p.allocationIndex = c.allocation;
-    if (c.format >= 5) p.ehtLTFType = 4;
-    BasebandWrapper w;
-    std::vector<cf> x;
     std::string refusal;
-    w.frame2BasebandSignal(std::vector<std::vector<std::vector<std::uint8_t>>>{{mpdu}}, p, &x, nullptr, &refusal);
+    std::vector<cf> x = tx_test::singleUserWave(c.format, c.cbw, c.mcs, c.coding, c.allocation, mpdu, refusal);
     EXPECT_EQ(refusal, "");
     for (cf& v : x) v *= kPeak;
     return x;
@@ -144,9 +136,9 @@ TEST(ReceiveImpairmentsRecovery, LongPPDUsWaitingForTheirSamplesAreNotGivenUp)
     for (const CutCase& c : kLong) {
         SCOPED_TRACE(c.name);
         const std::vector<std::uint8_t> mpdu = tx_test::mpdu(1500, c.format);
-        std::vector<cf> x = wave(c, mpdu);
-        ASSERT_FALSE(x.empty());
-        for (cf& v : x) v /= kPeak;
+        std::string refusal;
+        const std::vector<cf> x = tx_test::singleUserWave(c.format, c.cbw, c.mcs, c.coding, c.allocation, mpdu, refusal);
+        ASSERT_EQ(refusal, "");
         ChannelSpec spec;
         spec.cbw = c.cbw;
         spec.snrDb = 15;
