@@ -33,24 +33,19 @@ constexpr float kPeak = 8000.0F;
 constexpr float kNoiseSigma = 8.0F;
 constexpr int kCutPoints = 39;
 
-struct Case {
+struct Case : tx_test::SingleUserPPDU {
     const char* name;
-    std::uint8_t format;
-    std::uint16_t cbw;
-    std::uint8_t mcs;
-    std::uint8_t coding;
-    std::vector<std::uint8_t> allocation;  // MU formats: the RU allocation, one user
 };
 
 const Case kCases[] = {
-    {"NonHT54", 0, 20, 7, 0, {}},  {"HTMCS3", 1, 20, 3, 0, {}},    {"VHT80MCS4", 2, 80, 4, 0, {}},
-    {"HESUMCS5", 3, 20, 5, 0, {}}, {"EHTSU160", 5, 160, 4, 1, {}}, {"EHTMU242", 6, 20, 3, 1, {64}},
+    {{0, 20, 7, 0, {}}, "NonHT54"},  {{1, 20, 3, 0, {}}, "HTMCS3"},    {{2, 80, 4, 0, {}}, "VHT80MCS4"},
+    {{3, 20, 5, 0, {}}, "HESUMCS5"}, {{5, 160, 4, 1, {}}, "EHTSU160"}, {{6, 20, 3, 1, {64}}, "EHTMU242"},
 };
 
 std::vector<cf> wave(const Case& c, const std::vector<std::uint8_t>& mpdu)
 {
     std::string refusal;
-    std::vector<cf> x = tx_test::singleUserWave(c.format, c.cbw, c.mcs, c.coding, c.allocation, mpdu, refusal);
+    std::vector<cf> x = tx_test::singleUserWave(c, mpdu, refusal);
     if (!refusal.empty()) std::fprintf(stderr, "%s: %s\n", c.name, refusal.c_str());
     for (cf& v : x) v *= kPeak;
     return x;

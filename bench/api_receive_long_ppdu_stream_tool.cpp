@@ -32,28 +32,23 @@ constexpr float kPeak = 6000.0F;
 constexpr std::size_t kBlock = 4096;
 const double kSNRs[] = {10, 20, 30, 40};
 
-struct Case {
+struct Case : tx_test::SingleUserPPDU {
     const char* name;
-    std::uint8_t format;
-    std::uint16_t cbw;
-    std::uint8_t mcs;
-    std::uint8_t coding;
     int octets;
-    std::vector<std::uint8_t> allocation;  // MU formats: the RU allocation, one user
 };
 
 const Case kCases[] = {
-    {"NonHT6", 0, 20, 0, 0, 2000, {}},     {"HTMCS0", 1, 20, 0, 0, 2000, {}},
-    {"VHT80MCS0", 2, 80, 0, 0, 4000, {}},  {"HESUMCS0", 3, 20, 0, 0, 2000, {}},
-    {"HEMU242", 4, 20, 0, 0, 2000, {192}}, {"EHTSU80", 5, 80, 0, 1, 4000, {}},
-    {"EHTMU242", 6, 20, 0, 1, 2000, {64}},
+    {{0, 20, 0, 0, {}}, "NonHT6", 2000},     {{1, 20, 0, 0, {}}, "HTMCS0", 2000},
+    {{2, 80, 0, 0, {}}, "VHT80MCS0", 4000},  {{3, 20, 0, 0, {}}, "HESUMCS0", 2000},
+    {{4, 20, 0, 0, {192}}, "HEMU242", 2000}, {{5, 80, 0, 1, {}}, "EHTSU80", 4000},
+    {{6, 20, 0, 1, {64}}, "EHTMU242", 2000},
 };
 
 std::vector<cf> wave(const Case& c, const std::vector<std::uint8_t>& mpdu, std::uint8_t seed)
 {
     std::string refusal;
     std::vector<cf> x =
-        tx_test::singleUserWave(c.format, c.cbw, c.mcs, c.coding, c.allocation, mpdu, refusal, seed);
+        tx_test::singleUserWave(c, mpdu, refusal, seed);
     if (!refusal.empty()) std::fprintf(stderr, "%s: %s\n", c.name, refusal.c_str());
     return x;
 }

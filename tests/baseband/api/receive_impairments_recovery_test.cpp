@@ -13,13 +13,8 @@ namespace {
 
 using namespace rx_api_test;
 
-struct CutCase {
+struct CutCase : tx_test::SingleUserPPDU {
     const char* name;
-    std::uint8_t format;
-    std::uint16_t cbw;
-    std::uint8_t mcs;
-    std::uint8_t coding;
-    std::vector<std::uint8_t> allocation;  // MU formats: the RU allocation, one user
     std::vector<double> cuts;
     // Idle after the copy: long enough, where a cut PPDU's misread L-SIG may
     // claim up to the longest legacy length, for that claimed span to pass.
@@ -32,7 +27,7 @@ std::vector<std::uint8_t> payload(std::uint8_t salt) { return tx_test::mpdu(300,
 std::vector<cf> wave(const CutCase& c, const std::vector<std::uint8_t>& mpdu)
 {
     std::string refusal;
-    std::vector<cf> x = tx_test::singleUserWave(c.format, c.cbw, c.mcs, c.coding, c.allocation, mpdu, refusal);
+    std::vector<cf> x = tx_test::singleUserWave(c, mpdu, refusal);
     EXPECT_EQ(refusal, "");
     for (cf& v : x) v *= kPeak;
     return x;
@@ -84,18 +79,18 @@ std::vector<double> alsoAt(std::vector<double> cuts)
 }
 
 const CutCase kCutCases[] = {
-    {"Non-HT 6 Mbit/s", 0, 20, 0, 0, {}, kInData},
-    {"Non-HT 54 Mbit/s", 0, 20, 7, 0, {}, alsoAt({0.025, 0.05, 0.075, 0.1})},
-    {"Non-HT 54 Mbit/s, cut in its L-SIG", 0, 20, 7, 0, {}, {0.25}},
-    {"Non-HT 54 Mbit/s, cut in its L-STF, a long idle after", 0, 20, 7, 0, {}, {0.025}, 5600},
-    {"HT MCS 3", 1, 20, 3, 0, {}, alsoAt({0.025, 0.05, 0.1, 0.225})},
-    {"HT MCS 3, cut in its L-LTF, a long idle after", 1, 20, 3, 0, {}, {0.1}, 5600},
-    {"VHT 80 MHz MCS 4", 2, 80, 4, 0, {}, alsoAt({0.025, 0.075, 0.1, 0.125, 0.5, 0.525, 0.55})},
-    {"HE SU MCS 5", 3, 20, 5, 0, {}, alsoAt({0.025, 0.05, 0.075, 0.35, 0.375})},
-    {"HE SU MCS 5, cut in its L-STF, a long idle after", 3, 20, 5, 0, {}, {0.05}, 5600},
-    {"HE MU one 242-tone RU", 4, 20, 3, 0, {192}, kInData},
-    {"EHT SU 160 MHz LDPC", 5, 160, 4, 1, {}, alsoAt({0.025, 0.05, 0.1, 0.2, 0.55, 0.6})},
-    {"EHT MU one 242-tone RU", 6, 20, 3, 1, {64}, {0.025, 0.075, 0.3, 0.325, 0.4, 0.65, 0.8}},
+    {{0, 20, 0, 0, {}}, "Non-HT 6 Mbit/s", kInData},
+    {{0, 20, 7, 0, {}}, "Non-HT 54 Mbit/s", alsoAt({0.025, 0.05, 0.075, 0.1})},
+    {{0, 20, 7, 0, {}}, "Non-HT 54 Mbit/s, cut in its L-SIG", {0.25}},
+    {{0, 20, 7, 0, {}}, "Non-HT 54 Mbit/s, cut in its L-STF, a long idle after", {0.025}, 5600},
+    {{1, 20, 3, 0, {}}, "HT MCS 3", alsoAt({0.025, 0.05, 0.1, 0.225})},
+    {{1, 20, 3, 0, {}}, "HT MCS 3, cut in its L-LTF, a long idle after", {0.1}, 5600},
+    {{2, 80, 4, 0, {}}, "VHT 80 MHz MCS 4", alsoAt({0.025, 0.075, 0.1, 0.125, 0.5, 0.525, 0.55})},
+    {{3, 20, 5, 0, {}}, "HE SU MCS 5", alsoAt({0.025, 0.05, 0.075, 0.35, 0.375})},
+    {{3, 20, 5, 0, {}}, "HE SU MCS 5, cut in its L-STF, a long idle after", {0.05}, 5600},
+    {{4, 20, 3, 0, {192}}, "HE MU one 242-tone RU", kInData},
+    {{5, 160, 4, 1, {}}, "EHT SU 160 MHz LDPC", alsoAt({0.025, 0.05, 0.1, 0.2, 0.55, 0.6})},
+    {{6, 20, 3, 1, {64}}, "EHT MU one 242-tone RU", {0.025, 0.075, 0.3, 0.325, 0.4, 0.65, 0.8}},
 };
 
 TEST(ReceiveImpairmentsRecovery, ACutPPDUDoesNotHideTheCopyBehindIt)
@@ -127,17 +122,17 @@ TEST(ReceiveImpairmentsRecovery, ACutPPDUDoesNotHideTheCopyBehindIt)
 TEST(ReceiveImpairmentsRecovery, LongPPDUsWaitingForTheirSamplesAreNotGivenUp)
 {
     const CutCase kLong[] = {
-        {"Non-HT 6 Mbit/s", 0, 20, 0, 0, {}, {}},       {"HT MCS 0", 1, 20, 0, 0, {}, {}},
-        {"VHT 80 MHz MCS 0", 2, 80, 0, 0, {}, {}},      {"HE SU MCS 0", 3, 20, 0, 0, {}, {}},
-        {"HE MU one 242-tone RU", 4, 20, 0, 0, {192}, {}}, {"EHT SU 80 MHz LDPC", 5, 80, 0, 1, {}, {}},
-        {"EHT MU one 242-tone RU", 6, 20, 0, 1, {64}, {}},
+        {{0, 20, 0, 0, {}}, "Non-HT 6 Mbit/s", {}},       {{1, 20, 0, 0, {}}, "HT MCS 0", {}},
+        {{2, 80, 0, 0, {}}, "VHT 80 MHz MCS 0", {}},      {{3, 20, 0, 0, {}}, "HE SU MCS 0", {}},
+        {{4, 20, 0, 0, {192}}, "HE MU one 242-tone RU", {}}, {{5, 80, 0, 1, {}}, "EHT SU 80 MHz LDPC", {}},
+        {{6, 20, 0, 1, {64}}, "EHT MU one 242-tone RU", {}},
     };
     std::mt19937 rng(5);
     for (const CutCase& c : kLong) {
         SCOPED_TRACE(c.name);
         const std::vector<std::uint8_t> mpdu = tx_test::mpdu(1500, c.format);
         std::string refusal;
-        const std::vector<cf> x = tx_test::singleUserWave(c.format, c.cbw, c.mcs, c.coding, c.allocation, mpdu, refusal);
+        const std::vector<cf> x = tx_test::singleUserWave(c, mpdu, refusal);
         ASSERT_EQ(refusal, "");
         ChannelSpec spec;
         spec.cbw = c.cbw;

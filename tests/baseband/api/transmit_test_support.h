@@ -33,21 +33,28 @@ inline std::vector<std::uint8_t> mpdu(int n, std::uint8_t first = 0)
     return o;
 }
 
-// One user's PPDU with one MPDU (unit scale) at the bandwidth's own rate:
-// BCC or LDPC, an MU format on the RU allocation given, EHT with the 4x
-// EHT-LTF. A refused configuration leaves the wave empty and says why.
-inline std::vector<std::complex<float>> singleUserWave(std::uint8_t format, std::uint16_t cbw, std::uint8_t mcs,
-                                                       std::uint8_t coding, const std::vector<std::uint8_t>& allocation,
-                                                       const std::vector<std::uint8_t>& mpdu, std::string& refusal,
-                                                       std::uint8_t seed = 93)
+// One user's PPDU: its format at a bandwidth, MCS and coding (0 BCC, 1 LDPC),
+// an MU format on the RU allocation given.
+struct SingleUserPPDU {
+    std::uint8_t format;
+    std::uint16_t cbw;
+    std::uint8_t mcs;
+    std::uint8_t coding;
+    std::vector<std::uint8_t> allocation;  // MU formats: the RU allocation, one user
+};
+
+// Its wave with one MPDU (unit scale) at the bandwidth's own rate, EHT with
+// the 4x EHT-LTF. A refused configuration leaves the wave empty and says why.
+inline std::vector<std::complex<float>> singleUserWave(const SingleUserPPDU& u, const std::vector<std::uint8_t>& mpdu,
+                                                       std::string& refusal, std::uint8_t seed = 93)
 {
-    BasebandTxModulationParameters p = params(format, mcs);
-    p.cbw = cbw;
-    p.samplingRate = cbw * 1e6;
-    p.coding = {coding};
+    BasebandTxModulationParameters p = params(u.format, u.mcs);
+    p.cbw = u.cbw;
+    p.samplingRate = u.cbw * 1e6;
+    p.coding = {u.coding};
     p.scramblerSeed = seed;
-    if (!allocation.empty()) p.allocationIndex = allocation;
-    if (format >= 5) p.ehtLTFType = 4;
+    if (!u.allocation.empty()) p.allocationIndex = u.allocation;
+    if (u.format >= 5) p.ehtLTFType = 4;
     BasebandWrapper w;
     std::vector<std::complex<float>> x;
     refusal.clear();
