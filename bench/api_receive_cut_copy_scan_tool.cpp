@@ -5,11 +5,12 @@
 // PPDU, the copy and idle noise, received in one call. Prints per format the
 // cut points whose copy was not decoded exactly once (with the sample the
 // cut falls on, the good MPDUs and the PPDUs reported). A cut PPDU whose
-// L-SIG is misread may claim a length past the end of the stream: the
-// receiver then waits for the rest, and the copy is found only once that
-// claimed span has passed (a trailing idle of 5.6 ms covers the longest
-// legacy length). Arguments: threads (default 3), format name (default all,
-// "all" too), trailing idle in us (default 30).
+// L-SIG is misread may claim a length past the end of the stream: while the
+// receiver waits for the rest, the copy is found as a fresh preamble inside
+// that span. A trailing idle shorter than the few symbols the data stages
+// read past a PPDU's end (about 10 us) loses the copy itself. Arguments:
+// threads (default 3), format name (default all, "all" too), trailing idle
+// in us (default 30).
 #include <atomic>
 #include <complex>
 #include <cstdint>

@@ -16,8 +16,9 @@ using namespace rx_api_test;
 struct CutCase : tx_test::SingleUserPPDU {
     const char* name;
     std::vector<double> cuts;
-    // Idle after the copy: long enough, where a cut PPDU's misread L-SIG may
-    // claim up to the longest legacy length, for that claimed span to pass.
+    // Idle after the copy; a long one (5.6 ms, the longest legacy length)
+    // lets the span a cut PPDU's misread L-SIG claims pass as well, after
+    // which nothing more may be reported.
     double tailUs = 30;
 };
 
