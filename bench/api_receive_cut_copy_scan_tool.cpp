@@ -8,7 +8,8 @@
 // L-SIG is misread may claim a length past the end of the stream: while the
 // receiver waits for the rest, the copy is found as a fresh preamble inside
 // that span. A trailing idle shorter than the few symbols the data stages
-// read past a PPDU's end (about 10 us) loses the copy itself. Arguments:
+// read past a PPDU's end loses the copy itself (8 us does, 20 us does not).
+// Arguments:
 // threads (default 3), format name (default all, "all" too), trailing idle
 // in us (default 30).
 #include <atomic>
