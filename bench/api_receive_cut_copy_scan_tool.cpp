@@ -9,9 +9,8 @@
 // receiver waits for the rest, the copy is found as a fresh preamble inside
 // that span. A trailing idle shorter than the few symbols the data stages
 // read past a PPDU's end loses the copy itself (8 us does, 20 us does not).
-// Arguments:
-// threads (default 3), format name (default all, "all" too), trailing idle
-// in us (default 30).
+// Arguments: threads (default 3), format name (default all, "all" too),
+// trailing idle in us (default 30).
 #include <atomic>
 #include <complex>
 #include <cstdint>
