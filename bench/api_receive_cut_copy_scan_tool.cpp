@@ -5,11 +5,12 @@
 // PPDU, the copy and idle noise, received in one call. Prints per format the
 // cut points whose copy was not decoded exactly once (with the sample the
 // cut falls on, the good MPDUs and the PPDUs reported). A cut PPDU whose
-// L-SIG is misread may claim a length past the end of the stream: the
-// receiver then waits for the rest, and the copy is found only once that
-// claimed span has passed (a trailing idle of 5.6 ms covers the longest
-// legacy length). Arguments: threads (default 3), format name (default all,
-// "all" too), trailing idle in us (default 30).
+// L-SIG is misread may claim a length past the end of the stream: while the
+// receiver waits for the rest, the copy is found as a fresh preamble inside
+// that span. A trailing idle shorter than the few symbols the data stages
+// read past a PPDU's end loses the copy itself (8 us does, 20 us does not).
+// Arguments: threads (default 3), format name (default all, "all" too),
+// trailing idle in us (default 30).
 #include <atomic>
 #include <complex>
 #include <cstdint>
@@ -33,32 +34,19 @@ constexpr float kPeak = 8000.0F;
 constexpr float kNoiseSigma = 8.0F;
 constexpr int kCutPoints = 39;
 
-struct Case {
+struct Case : tx_test::SingleUserPPDU {
     const char* name;
-    std::uint8_t format;
-    std::uint16_t cbw;
-    std::uint8_t mcs;
-    std::uint8_t coding;
-    std::vector<std::uint8_t> allocation;  // MU formats: the RU allocation, one user
 };
 
 const Case kCases[] = {
-    {"NonHT54", 0, 20, 7, 0, {}},  {"HTMCS3", 1, 20, 3, 0, {}},    {"VHT80MCS4", 2, 80, 4, 0, {}},
-    {"HESUMCS5", 3, 20, 5, 0, {}}, {"EHTSU160", 5, 160, 4, 1, {}}, {"EHTMU242", 6, 20, 3, 1, {64}},
+    {{0, 20, 7, 0, {}}, "NonHT54"},  {{1, 20, 3, 0, {}}, "HTMCS3"},    {{2, 80, 4, 0, {}}, "VHT80MCS4"},
+    {{3, 20, 5, 0, {}}, "HESUMCS5"}, {{5, 160, 4, 1, {}}, "EHTSU160"}, {{6, 20, 3, 1, {64}}, "EHTMU242"},
 };
 
 std::vector<cf> wave(const Case& c, const std::vector<std::uint8_t>& mpdu)
 {
-    BasebandTxModulationParameters p = tx_test::params(c.format, c.mcs);
-    p.cbw = c.cbw;
-    p.samplingRate = c.cbw * 1e6;
-    p.coding = {c.coding};
-    if (!c.allocation.empty()) p.allocationIndex = c.allocation;
-    if (c.format >= 5) p.ehtLTFType = 4;
-    BasebandWrapper w;
-    std::vector<cf> x;
     std::string refusal;
-    w.frame2BasebandSignal(std::vector<std::vector<std::vector<std::uint8_t>>>{{mpdu}}, p, &x, nullptr, &refusal);
+    std::vector<cf> x = tx_test::singleUserWave(c, mpdu, refusal);
     if (!refusal.empty()) std::fprintf(stderr, "%s: %s\n", c.name, refusal.c_str());
     for (cf& v : x) v *= kPeak;
     return x;

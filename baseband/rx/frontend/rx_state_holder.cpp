@@ -293,6 +293,7 @@ void RxStateHolder::prepareForNewFrame()
     hwPacketStart = -1;
     packetLength = -1;
     hwPacketEnd = -1;
+    freshPreambleSearched = 0;
     timer.init();
 }
 

@@ -127,6 +127,9 @@ public:
     // where the search resumes should it fail as well (-1: no start is tried).
     std::int64_t pendingLLTF = -1;
     std::int64_t resumeAfterRetry = -1;
+    // The last L-LTF start searched for a fresh preamble inside the span of the
+    // PPDU now waiting for its samples (0: none searched yet).
+    std::int64_t freshPreambleSearched = 0;
     double packetDetectionThreshold = 0.9;
     std::int64_t blockStartIndex = 0;
     std::int64_t historyLength = 0;

@@ -145,6 +145,11 @@ std::int64_t historyRow(const RxStateHolder& holder, std::int64_t streamIndex)
     return r == 0 ? length : r;
 }
 
+std::int64_t oldestHeldIndex(const RxStateHolder& holder)
+{
+    return std::max<std::int64_t>(holder.numSamplesAppended - holder.historyLength + 1, 1);
+}
+
 bool appendSignal2HistoryCache(ResampleFilterState& filters, RxStateHolder& holder,
                                const coder::array<creal32_T, 2>& block, double rateRatio, bool merge)
 {

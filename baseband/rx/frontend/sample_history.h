@@ -18,6 +18,8 @@ class ZuvevuriruZedudored;
 
 // History row (1-based) of a stream index.
 std::int64_t historyRow(const RxStateHolder& holder, std::int64_t streamIndex);
+// The oldest stream index the history still holds (1 before it has filled).
+std::int64_t oldestHeldIndex(const RxStateHolder& holder);
 
 // Appends a samples x columns block. A block longer than the history keeps its
 // newest historyLength rows. A block whose column count differs from the

@@ -6,6 +6,7 @@
 #include "baseband/rx/frontend/sample_history.h"
 #include "baseband/rx/frontend/symbol_timing.h"
 #include "baseband/rx/road/data_stage_tools.h"
+#include "baseband/rx/road/fresh_preamble.h"
 #include "baseband/rx/road/preamble_stages.h"
 
 namespace {
@@ -44,38 +45,6 @@ std::int64_t preambleBeforeResumption(const RxStateHolder& h)
     return stf + h.symbolLength;
 }
 
-std::int64_t oldestHeld(const RxStateHolder& h)
-{
-    return std::max<std::int64_t>(h.numSamplesAppended - h.historyLength + 1, 1);
-}
-
-// Normalised correlation of the first antenna's samples [from, from + n) of
-// the window with those `lag` later: 1 for a perfect repetition.
-double repetition(const coder::array<creal32_T, 2>& window, std::int64_t from, std::int64_t n, std::int64_t lag)
-{
-    double re = 0, im = 0, ea = 0, eb = 0;
-    for (std::int64_t i = from; i < from + n; ++i) {
-        const creal32_T a = window[static_cast<int>(i)];
-        const creal32_T b = window[static_cast<int>(i + lag)];
-        re += double(a.re) * b.re + double(a.im) * b.im;
-        im += double(a.im) * b.re - double(a.re) * b.im;
-        ea += double(a.re) * a.re + double(a.im) * a.im;
-        eb += double(b.re) * b.re + double(b.im) * b.im;
-    }
-    return ea > 0 && eb > 0 ? std::hypot(re, im) / std::sqrt(ea * eb) : 0.0;
-}
-
-// Whether an L-LTF starts at `at` of the window (whose first antenna holds
-// two symbols from it): its two long symbols repeat, and they do not repeat
-// at the short training period as the L-STF does.
-bool looksLikeLLTF(const coder::array<creal32_T, 2>& window, std::int64_t at, std::int64_t symbol)
-{
-    const std::int64_t guard = 2 * symbol / 5;
-    const std::int64_t longSymbol = 4 * symbol / 5;
-    return repetition(window, at + guard, longSymbol, longSymbol) > 0.8 &&
-           repetition(window, at + guard, longSymbol, symbol / 5) < 0.5;
-}
-
 // Where the strongest L-LTF response lies for PPDUs starting after the
 // failed one's own start (past its fine-timing margin) and before `resume`
 // less a symbol, the earliest start the search from `resume` still finds;
@@ -87,7 +56,7 @@ std::int64_t laterLLTF(ReceiveStep& step, std::int64_t resume)
     const std::int64_t first = h.packetStart + 2 * step.symbol + 2 * margin + 1;
     const std::int64_t lastStart = resume + step.symbol;
     const std::int64_t last = std::min(lastStart + 2 * step.symbol, h.numSamplesAppended);
-    if (lastStart <= first || last - first < 2 * step.symbol || first < oldestHeld(h)) return -1;
+    if (lastStart <= first || last - first < 2 * step.symbol || first < oldestHeldIndex(h)) return -1;
     accessHistoryBuffer(h, first, last, step.work.window);
     fastSymbolTimingEstimate(step.instance, step.work.window, h.channelBandwidthText, step.rateDivisor,
                              step.work.timing);
@@ -107,7 +76,7 @@ void resumeFrom(ReceiveStep& step, std::int64_t resume)
 {
     RxStateHolder& h = step.holder;
     if (h.resumeAfterRetry >= 0) {
-        h.consumedIndex = std::max(h.resumeAfterRetry, oldestHeld(h));
+        h.consumedIndex = std::max(h.resumeAfterRetry, oldestHeldIndex(h));
         h.resumeAfterRetry = -1;
         return;
     }
@@ -124,7 +93,7 @@ void skipPPDU(ReceiveStep& step)
     RxStateHolder& h = step.holder;
     // Past its L-STF, so that the next detection window cannot find it again,
     // but early enough to find a PPDU that began over its L-LTF or signalling.
-    resumeFrom(step, std::max({h.packetStart + 3 * step.symbol, step.work.detectionEnd, oldestHeld(h)}));
+    resumeFrom(step, std::max({h.packetStart + 3 * step.symbol, step.work.detectionEnd, oldestHeldIndex(h)}));
     h.prepareForNewFrame();
 }
 
@@ -134,7 +103,7 @@ void resumeSearchInsideFailedPPDU(ReceiveStep& step)
     const std::int64_t claimedEnd = h.packetLength > 0 ? h.packetStart + inputSamples(step, h.packetLength) : 0;
     h.failedPPDUEnd = std::max(h.consumedIndex, claimedEnd);
     const std::int64_t resume = std::max({h.packetStart + inputSamples(step, preambleBeforeResumption(h)),
-                                          h.packetStart + 5 * step.symbol, step.work.detectionEnd, oldestHeld(h)});
+                                          h.packetStart + 5 * step.symbol, step.work.detectionEnd, oldestHeldIndex(h)});
     resumeFrom(step, std::min(h.consumedIndex, resume));
 }
 

@@ -60,6 +60,22 @@ void estimateOnNoiselessInput(ReceiveStep& step, double fs)
     wlanLLTFChannelEstimate_mod(demodulated, h.channelBandwidthText, h.lltfChannelEstimate, perSymbol);
 }
 
+}  // namespace
+
+float legacyCFO(ReceiveStep& step, const coder::array<creal32_T, 2>& lstf, const coder::array<creal32_T, 2>& lltf,
+                coder::array<creal32_T, 2>& scratch)
+{
+    if (step.options.useFixedCFO != 0) return step.options.fixedCFO;
+    RxRoadWork& w = step.work;
+    w.bandwidthText = step.holder.channelBandwidthText;
+    const double coarse = ZD::wlanCoarseCFOEstimate(lstf, w.bandwidthText);
+    ZD::frequencyOffset(lltf, nominalRate(step.holder), -coarse, scratch);
+    const double fine = ZD::wlanFineCFOEstimate(scratch, w.bandwidthText);
+    return static_cast<float>(coarse + fine);
+}
+
+namespace {
+
 // From the packet start just set: its hardware coordinates, the CFO, the
 // CFO-corrected L-LTF, its demodulation, the channel estimate and the noise.
 void estimateLegacyPreamble(ReceiveStep& step)
@@ -80,15 +96,7 @@ void estimateLegacyPreamble(ReceiveStep& step)
     fastCopy(w.preamble, half + 1, static_cast<std::int64_t>(w.preamble.size(0)), w.lltf);
 
     const double fs = nominalRate(h);
-    if (step.options.useFixedCFO != 0) {
-        h.cfo = step.options.fixedCFO;
-    } else {
-        w.bandwidthText = h.channelBandwidthText;
-        const double coarse = ZD::wlanCoarseCFOEstimate(w.lstf, w.bandwidthText);
-        ZD::frequencyOffset(w.lltf, fs, -coarse, w.lltfRotated);
-        const double fine = ZD::wlanFineCFOEstimate(w.lltfRotated, w.bandwidthText);
-        h.cfo = static_cast<float>(coarse + fine);
-    }
+    h.cfo = legacyCFO(step, w.lstf, w.lltf, w.lltfRotated);
     // The correction's phasors are kept for the PPDU's later windows.
     const int rows = w.lltf.size(0);
     w.lltfCorrected.set_size(rows, w.lltf.size(1));

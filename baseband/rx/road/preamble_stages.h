@@ -11,6 +11,12 @@ StageOutcome runPacketDetection(ReceiveStep& step);
 StageOutcome runSymbolTiming(ReceiveStep& step);
 StageOutcome runTimingRefinement(ReceiveStep& step);
 
+// The CFO of a preamble from its L-STF and L-LTF at the nominal rate (the
+// fixed CFO where the options ask for one); scratch takes the L-LTF after the
+// coarse correction.
+float legacyCFO(ReceiveStep& step, const coder::array<creal32_T, 2>& lstf, const coder::array<creal32_T, 2>& lltf,
+                coder::array<creal32_T, 2>& scratch);
+
 // Takes up the start found inside a failed PPDU's span (the holder's pending
 // L-LTF) as fine timing would: the PPDU starts two symbols before its L-LTF,
 // and format detection comes next.

@@ -7,6 +7,7 @@
 #include "baseband/rx/road/eht_mu_data_stage.h"
 #include "baseband/rx/road/eht_stages.h"
 #include "baseband/rx/road/eht_su_data_stage.h"
+#include "baseband/rx/road/fresh_preamble.h"
 #include "baseband/rx/road/he_mu_data_stage.h"
 #include "baseband/rx/road/he_stages.h"
 #include "baseband/rx/road/he_su_data_stage.h"
@@ -73,6 +74,9 @@ StageOutcome runStages(ReceiveStep& step)
             outcome = runFormatDetection(step);
         } else {
             outcome = runFormatStages(step);
+            // A PPDU waiting for the rest of its span gives way to a fresh
+            // preamble found inside it.
+            if (outcome == StageOutcome::NeedInput && restartOnFreshPreamble(step)) continue;
         }
         if (outcome != StageOutcome::Continue) {
             return outcome;

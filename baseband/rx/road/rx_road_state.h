@@ -13,6 +13,7 @@
 #include "baseband/rx/equalise/vht_ltf_channel_estimate.h"
 #include "baseband/rx/road/decoded_ppdu.h"
 #include "baseband/rx/road/eht_signalling_work.h"
+#include "baseband/rx/road/fresh_preamble_work.h"
 #include "baseband/rx/road/he_signalling_work.h"
 #include "baseband/rx/road/result_acceleration_cache.h"
 
@@ -81,6 +82,7 @@ struct RxRoadWork {
     DecodedPPDU decoded;
     std::vector<std::uint8_t> octets;
     std::vector<MPDUExtent> extents;
+    FreshPreambleWork fresh;
 };
 
 struct RxRoadState {

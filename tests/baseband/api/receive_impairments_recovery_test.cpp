@@ -4,6 +4,7 @@
 // resume inside its span, so that the copy is found and decoded once.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "receive_test_support.h"
@@ -12,34 +13,22 @@ namespace {
 
 using namespace rx_api_test;
 
-struct CutCase {
+struct CutCase : tx_test::SingleUserPPDU {
     const char* name;
-    std::uint8_t format;
-    std::uint16_t cbw;
-    std::uint8_t mcs;
-    std::uint8_t coding;
-    std::vector<std::uint8_t> allocation;  // MU formats: the RU allocation, one user
     std::vector<double> cuts;
-    // Idle after the copy: long enough, where a cut PPDU's misread L-SIG may
-    // claim up to the longest legacy length, for that claimed span to pass.
+    // Idle after the copy; a long one (5.6 ms, the longest legacy length)
+    // lets the span a cut PPDU's misread L-SIG claims pass as well, after
+    // which nothing more may be reported.
     double tailUs = 30;
 };
 
 std::vector<std::uint8_t> payload(std::uint8_t salt) { return tx_test::mpdu(300, salt); }
 
-// The PPDU's waveform (unit scale), one user with one MPDU.
+// The PPDU's waveform on the int16 scale, one user with one MPDU.
 std::vector<cf> wave(const CutCase& c, const std::vector<std::uint8_t>& mpdu)
 {
-    BasebandTxModulationParameters p = tx_test::params(c.format, c.mcs);
-    p.cbw = c.cbw;
-    p.samplingRate = c.cbw * 1e6;
-    p.coding = {c.coding};
-    if (!c.allocation.empty()) p.allocationIndex = c.allocation;
-    if (c.format >= 5) p.ehtLTFType = 4;
-    BasebandWrapper w;
-    std::vector<cf> x;
     std::string refusal;
-    w.frame2BasebandSignal(std::vector<std::vector<std::vector<std::uint8_t>>>{{mpdu}}, p, &x, nullptr, &refusal);
+    std::vector<cf> x = tx_test::singleUserWave(c, mpdu, refusal);
     EXPECT_EQ(refusal, "");
     for (cf& v : x) v *= kPeak;
     return x;
@@ -78,7 +67,12 @@ const std::vector<double> kInData = {0.4, 0.65, 0.8, 0.9};
 
 // Cut inside the L-STF or L-LTF: the copy's L-STF continues the cut one's and
 // is found by its L-LTF; or cut inside the training fields before the place
-// the search resumes at after the failed data.
+// the search resumes at after the failed data. At some of these cuts the cut
+// PPDU's L-SIG, read at a timing merged with the copy's L-STF or over it,
+// passes its checks and claims a span far past the end of the samples: the
+// copy, a fresh preamble inside that span, must be found all the same
+// (Non-HT 0.025, HT 0.1, VHT 0.075 and 0.1, HE SU 0.05, EHT SU 0.2, EHT MU
+// 0.075).
 std::vector<double> alsoAt(std::vector<double> cuts)
 {
     cuts.insert(cuts.end(), kInData.begin(), kInData.end());
@@ -86,18 +80,18 @@ std::vector<double> alsoAt(std::vector<double> cuts)
 }
 
 const CutCase kCutCases[] = {
-    {"Non-HT 6 Mbit/s", 0, 20, 0, 0, {}, kInData},
-    {"Non-HT 54 Mbit/s", 0, 20, 7, 0, {}, alsoAt({0.05, 0.075, 0.1})},
-    {"Non-HT 54 Mbit/s, cut in its L-SIG", 0, 20, 7, 0, {}, {0.25}},
-    {"Non-HT 54 Mbit/s, cut in its L-STF, a long idle after", 0, 20, 7, 0, {}, {0.025}, 5600},
-    {"HT MCS 3", 1, 20, 3, 0, {}, alsoAt({0.025, 0.05, 0.225})},
-    {"HT MCS 3, cut in its L-LTF, a long idle after", 1, 20, 3, 0, {}, {0.1}, 5600},
-    {"VHT 80 MHz MCS 4", 2, 80, 4, 0, {}, alsoAt({0.025, 0.125, 0.5, 0.525, 0.55})},
-    {"HE SU MCS 5", 3, 20, 5, 0, {}, alsoAt({0.025, 0.075, 0.35, 0.375})},
-    {"HE SU MCS 5, cut in its L-STF, a long idle after", 3, 20, 5, 0, {}, {0.05}, 5600},
-    {"HE MU one 242-tone RU", 4, 20, 3, 0, {192}, kInData},
-    {"EHT SU 160 MHz LDPC", 5, 160, 4, 1, {}, alsoAt({0.025, 0.05, 0.1, 0.55, 0.6})},
-    {"EHT MU one 242-tone RU", 6, 20, 3, 1, {64}, {0.025, 0.3, 0.325, 0.4, 0.65, 0.8}},
+    {{0, 20, 0, 0, {}}, "Non-HT 6 Mbit/s", kInData},
+    {{0, 20, 7, 0, {}}, "Non-HT 54 Mbit/s", alsoAt({0.025, 0.05, 0.075, 0.1})},
+    {{0, 20, 7, 0, {}}, "Non-HT 54 Mbit/s, cut in its L-SIG", {0.25}},
+    {{0, 20, 7, 0, {}}, "Non-HT 54 Mbit/s, cut in its L-STF, a long idle after", {0.025}, 5600},
+    {{1, 20, 3, 0, {}}, "HT MCS 3", alsoAt({0.025, 0.05, 0.1, 0.225})},
+    {{1, 20, 3, 0, {}}, "HT MCS 3, cut in its L-LTF, a long idle after", {0.1}, 5600},
+    {{2, 80, 4, 0, {}}, "VHT 80 MHz MCS 4", alsoAt({0.025, 0.075, 0.1, 0.125, 0.5, 0.525, 0.55})},
+    {{3, 20, 5, 0, {}}, "HE SU MCS 5", alsoAt({0.025, 0.05, 0.075, 0.35, 0.375})},
+    {{3, 20, 5, 0, {}}, "HE SU MCS 5, cut in its L-STF, a long idle after", {0.05}, 5600},
+    {{4, 20, 3, 0, {192}}, "HE MU one 242-tone RU", kInData},
+    {{5, 160, 4, 1, {}}, "EHT SU 160 MHz LDPC", alsoAt({0.025, 0.05, 0.1, 0.2, 0.55, 0.6})},
+    {{6, 20, 3, 1, {64}}, "EHT MU one 242-tone RU", {0.025, 0.075, 0.3, 0.325, 0.4, 0.65, 0.8}},
 };
 
 TEST(ReceiveImpairmentsRecovery, ACutPPDUDoesNotHideTheCopyBehindIt)
@@ -119,6 +113,53 @@ TEST(ReceiveImpairmentsRecovery, ACutPPDUDoesNotHideTheCopyBehindIt)
             EXPECT_TRUE(r.good.empty() || r.good[0] == withFCS(mpdu));
             EXPECT_LE(r.ppdus, 2);
         }
+    }
+}
+
+// Long PPDUs of every format at 15 dB SNR, handed over in blocks of 1000
+// samples: each waits for the rest of its span over dozens of calls, and the
+// search for a fresh preamble inside that span runs over all of its data. None
+// may be given up for a false find; each decodes once.
+TEST(ReceiveImpairmentsRecovery, LongPPDUsWaitingForTheirSamplesAreNotGivenUp)
+{
+    const CutCase kLong[] = {
+        {{0, 20, 0, 0, {}}, "Non-HT 6 Mbit/s", {}},       {{1, 20, 0, 0, {}}, "HT MCS 0", {}},
+        {{2, 80, 0, 0, {}}, "VHT 80 MHz MCS 0", {}},      {{3, 20, 0, 0, {}}, "HE SU MCS 0", {}},
+        {{4, 20, 0, 0, {192}}, "HE MU one 242-tone RU", {}}, {{5, 80, 0, 1, {}}, "EHT SU 80 MHz LDPC", {}},
+        {{6, 20, 0, 1, {64}}, "EHT MU one 242-tone RU", {}},
+    };
+    std::mt19937 rng(5);
+    for (const CutCase& c : kLong) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> mpdu = tx_test::mpdu(1500, c.format);
+        std::string refusal;
+        const std::vector<cf> x = tx_test::singleUserWave(c, mpdu, refusal);
+        ASSERT_EQ(refusal, "");
+        ChannelSpec spec;
+        spec.cbw = c.cbw;
+        spec.snrDb = 15;
+        spec.cfoHz = 20e3;
+        const std::vector<cf> s = channel(spec, x, rng);
+        ASSERT_GT(x.size(), 20000U);
+        BasebandWrapper rx;
+        std::vector<std::vector<std::uint8_t>> good;
+        int ppdus = 0;
+        constexpr std::size_t kBlock = 1000;
+        for (std::size_t at = 0; at < s.size(); at += kBlock) {
+            const auto n = static_cast<std::uint32_t>(std::min(kBlock, s.size() - at));
+            for (const auto& r : reported(rx.basebandSignal2Frame(s.data() + at, n, 1,
+                                                                  rxParams(c.cbw, static_cast<std::int64_t>(at))))) {
+                ++ppdus;
+                for (std::size_t u = 0; u < r->mpdus.size(); ++u) {
+                    for (std::size_t j = 0; j < r->mpdus[u].size(); ++j) {
+                        if (!r->mpduFailed[u][j]) good.push_back(r->mpdus[u][j]);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(ppdus, 1);
+        ASSERT_EQ(good.size(), 1U);
+        EXPECT_EQ(good[0], withFCS(mpdu));
     }
 }
 

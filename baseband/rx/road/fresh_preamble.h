@@ -1,0 +1,25 @@
+// A fresh preamble inside the span a PPDU claims: the L-LTF tests shared by
+// the search after a failed PPDU and the search while a PPDU waits for the
+// rest of its samples.
+#pragma once
+
+#include <cstdint>
+
+#include "baseband/rx/road/receive_step.h"
+
+// Whether an L-LTF starts at `at` of the window (whose first antenna holds
+// two symbols from it): its two long symbols repeat, and they do not repeat
+// at the short training period as the L-STF does.
+bool looksLikeLLTF(const coder::array<creal32_T, 2>& window, std::int64_t at, std::int64_t symbol);
+
+// While the current PPDU, its length known, waits for samples past those
+// appended: the samples of its span that arrived since the last search are
+// searched for the L-LTF of a PPDU starting inside it, one whose two long
+// symbols repeat (so it stands well above whatever it overlays) and whose
+// own L-SIG passes its checks. Such a start means the waiting PPDU was cut
+// or overrun: it is given up unreported and the new start is taken up next,
+// as a start found after a failed PPDU is. True when that happened.
+// A PPDU whose L-SIG was misread at a timing merged with a copy's claims a
+// span past the end of a recording; the copy is found here, not only once
+// the claimed span has passed.
+bool restartOnFreshPreamble(ReceiveStep& step);
