@@ -1,8 +1,8 @@
 // Busy-channel decoding measured through the decoding engine: a stream of
 // back-to-back PPDUs of the transmit road (16 us of idle noise before each)
-// decoded by the receive road to its end, once per iteration, after one decode
-// of it outside the timing (the engine's first call builds and zeroes its
-// stream state, and the caches fill). Reported:
+// decoded by the receive road to its end, once per iteration, after decodes of
+// it outside the timing until the engine's sample history is full (the
+// history is allocated as the stream fills it, and the caches fill). Reported:
 // input Msample/s per antenna (per thread; one decoding instance per thread),
 // real-time factor, MPDUs passing their check and the milestone split per
 // decoded PPDU, and heap allocations per PPDU in steady state.
@@ -22,6 +22,7 @@
 #include "baseband/api/baseband_wrapper.h"
 #include "baseband/api/receive_call.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/rx/frontend/rx_state_holder.h"
 #include "bench/counted_allocations.h"
 
 namespace busy_channel {
@@ -122,10 +123,13 @@ inline void run(benchmark::State& state, const Stream& x, std::uint16_t cbw, std
         }
         index += x.rows();
     };
-    // A first pass outside the timing: the engine's stream state (a history
-    // of many thousand symbols, zeroed when first built) and its caches come
-    // to their steady state before the clock runs.
-    decodeStream(false);
+    // Passes outside the timing until the engine's history (many thousand
+    // symbols, grown as the stream fills it) is full: its stream state and
+    // caches come to their steady state before the clock runs.
+    const std::int64_t historyRows = RxStateHolder::historyLengthFor(static_cast<CBWEnum>(cbw), 1.0);
+    do {
+        decodeStream(false);
+    } while (index < historyRows);
     for (auto _ : state) {
         const long long before = counted_allocations::count.load();
         decodeStream(true);

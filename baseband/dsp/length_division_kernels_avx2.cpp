@@ -12,13 +12,7 @@
 
 #if ZUV_VECTOR_KERNELS
 
-#include <immintrin.h>
-
-#pragma GCC push_options
-#pragma GCC target("avx2,fma")
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
-#endif
+#include "baseband/numeric/avx2_code_begin.h"
 
 namespace ZD {
 
@@ -74,10 +68,7 @@ void divideByLengthAvx2(creal_T* y, int count, double n)
 
 }  // namespace ZD
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
-#pragma GCC pop_options
+#include "baseband/numeric/avx2_code_end.h"
 
 #else
 

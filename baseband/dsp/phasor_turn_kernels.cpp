@@ -10,10 +10,11 @@ void phasorTurnGeneric(const creal32_T* p, const creal32_T* x, int n, creal32_T*
     }
 }
 
-const numeric::KernelRegistry<PhasorTurnKernel, 2>& phasorTurnKernels()
+const numeric::KernelRegistry<PhasorTurnKernel, 3>& phasorTurnKernels()
 {
     static const auto registry = numeric::makeKernelRegistry<PhasorTurnKernel>({
         {"generic", numeric::InstructionSet::generic, &phasorTurnGeneric},
+        {"avx2", numeric::InstructionSet::avx2, &phasorTurnAvx2},
         {"avx512", numeric::InstructionSet::avx512, &phasorTurnAvx512},
     });
     return registry;

@@ -17,8 +17,9 @@ namespace ZD {
 using PhasorTurnKernel = void(const creal32_T* p, const creal32_T* x, int n, creal32_T* y);
 
 void phasorTurnGeneric(const creal32_T* p, const creal32_T* x, int n, creal32_T* y);
+void phasorTurnAvx2(const creal32_T* p, const creal32_T* x, int n, creal32_T* y);
 void phasorTurnAvx512(const creal32_T* p, const creal32_T* x, int n, creal32_T* y);
 
-const numeric::KernelRegistry<PhasorTurnKernel, 2>& phasorTurnKernels();
+const numeric::KernelRegistry<PhasorTurnKernel, 3>& phasorTurnKernels();
 
 }  // namespace ZD

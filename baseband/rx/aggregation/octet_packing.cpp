@@ -19,10 +19,11 @@ void packOctetsGeneric(const signed char* bits, std::size_t octets, std::uint8_t
     }
 }
 
-const numeric::KernelRegistry<OctetPackingKernel, 2>& octetPackingKernels()
+const numeric::KernelRegistry<OctetPackingKernel, 3>& octetPackingKernels()
 {
     static const auto registry = numeric::makeKernelRegistry<OctetPackingKernel>({
         {"generic", numeric::InstructionSet::generic, &packOctetsGeneric},
+        {"avx2", numeric::InstructionSet::avx2, &packOctetsAvx2},
         {"avx512", numeric::InstructionSet::avx512, &packOctetsAvx512},
     });
     return registry;

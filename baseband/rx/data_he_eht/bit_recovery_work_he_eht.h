@@ -6,6 +6,7 @@
 #pragma once
 
 #include <limits>
+#include <vector>
 
 #include "baseband/config/parameters/segment_parser_eht.h"
 #include "baseband/fec/bcc/interleaver_permutation.h"
@@ -35,6 +36,7 @@ struct HeEhtBitRecoveryWork {
     BccDecodeWork bcc;
     coder::array<creal32_T, 1> toneColumn;
     coder::array<float, 1> csiColumn;
+    std::vector<int> toneRows;  // the tone mapping's positions as 0-based rows
     DcmDemapWorkspace dcm;
     coder::array<double, 1> toneMap;
     double toneMapRUSize = std::numeric_limits<double>::quiet_NaN();

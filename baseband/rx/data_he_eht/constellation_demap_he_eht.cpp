@@ -118,6 +118,36 @@ int heDemapRowsOut(int rows, int bitsPerSubcarrier, bool dcm)
     return half * (bitsPerSubcarrier <= 2 ? bitsPerSubcarrier : 4);
 }
 
+namespace {
+
+// values[k b + i] *= csi[k], b = Bits, or `bits` for Bits 0: with Bits fixed a
+// subcarrier's values are a run the compiler lays out whole.
+template <int Bits>
+void weighRuns(float* values, const float* csi, std::size_t count, int bits)
+{
+    const int b = Bits > 0 ? Bits : bits;
+    for (std::size_t k = 0; k < count; ++k) {
+        for (int i = 0; i < b; ++i) values[k * b + i] *= csi[k];
+    }
+}
+
+// Every subcarrier's `bits` soft values times its CSI.
+void weighByCsi(float* values, const float* csi, std::size_t count, int bits)
+{
+    switch (bits) {
+    case 1: return weighRuns<1>(values, csi, count, bits);
+    case 2: return weighRuns<2>(values, csi, count, bits);
+    case 4: return weighRuns<4>(values, csi, count, bits);
+    case 6: return weighRuns<6>(values, csi, count, bits);
+    case 8: return weighRuns<8>(values, csi, count, bits);
+    case 10: return weighRuns<10>(values, csi, count, bits);
+    case 12: return weighRuns<12>(values, csi, count, bits);
+    default: return weighRuns<0>(values, csi, count, bits);
+    }
+}
+
+}  // namespace
+
 void demapHeEhtColumns(comm::internal::qam::ApproxLlrCache& cache, std::span<const creal32_T> symbols,
                        std::span<const float> csi, int rows, int columns, double bitsPerSubcarrier, bool dcm, bool soft,
                        float noiseVar, DcmDemapWorkspace& work, std::span<float> out)
@@ -131,9 +161,7 @@ void demapHeEhtColumns(comm::internal::qam::ApproxLlrCache& cache, std::span<con
     if (!dcm) {
         demapConstellation(cache, symbols.first(count), bits, soft, noiseVar, out);
         if (csi.empty() || !soft) return;
-        for (std::size_t k = 0; k < count; ++k) {
-            for (int i = 0; i < bits; ++i) out[k * bits + i] *= csi[k];
-        }
+        weighByCsi(out.data(), csi.data(), count, bits);
         return;
     }
     const int half = rows / 2;

@@ -110,23 +110,27 @@ void checkStreams(int nss)
 }
 
 // The rows of every column gathered by a 1-based index list, `columns`
-// columns of `rows` values from `x` on; `column` is scratch.
+// columns of `rows` values from `x` on; `column` and `at` are scratch. The
+// positions are checked and made rows once, before any column changes.
 template <typename T>
 void toneDemap(T* x, int rows, int columns, const ZD::coder::array<double, 1>& map, double ruSize,
-               ZD::coder::array<T, 1>& column)
+               ZD::coder::array<T, 1>& column, std::vector<int>& at)
 {
     if (map.size(0) != rows) {
         refuse("tone mapping of RU " + std::to_string(ruSize) + " has " + std::to_string(map.size(0)) +
                " positions for " + std::to_string(rows) + " subcarriers");
     }
+    if (columns < 1) return;
+    at.resize(static_cast<std::size_t>(rows));
+    for (int k = 0; k < rows; ++k) {
+        const double p = map[k];
+        if (!(p >= 1.0 && p <= rows)) refuse("tone mapping position " + std::to_string(p));
+        at[static_cast<std::size_t>(k)] = static_cast<int>(p) - 1;
+    }
     column.set_size(rows);
     for (int c = 0; c < columns; ++c) {
         T* col = x + static_cast<long long>(c) * rows;
-        for (int k = 0; k < rows; ++k) {
-            const double p = map[k];
-            if (!(p >= 1.0 && p <= rows)) refuse("tone mapping position " + std::to_string(p));
-            column[k] = col[static_cast<int>(p) - 1];
-        }
+        for (int k = 0; k < rows; ++k) column[k] = col[at[static_cast<std::size_t>(k)]];
         std::copy(column.begin(), column.end(), col);
     }
 }
@@ -284,8 +288,8 @@ int wlanHEDataBitRecover_mod(ZuvevuriruZedudored* instance, ZD::coder::array<cre
             w.toneMapRUSize = cfg.RUSize;
             w.toneMapDCM = cfg.DCM;
         }
-        toneDemap(x.data(), rows, nsym * nss * segments, w.toneMap, cfg.RUSize, w.toneColumn);
-        toneDemap(weights.data(), rows, nsym * nss * segments, w.toneMap, cfg.RUSize, w.csiColumn);
+        toneDemap(x.data(), rows, nsym * nss * segments, w.toneMap, cfg.RUSize, w.toneColumn, w.toneRows);
+        toneDemap(weights.data(), rows, nsym * nss * segments, w.toneMap, cfg.RUSize, w.csiColumn, w.toneRows);
     }
     // Demapped straight into [soft bits per stream x N_SS x segments], the
     // layout of [bits per subcarrier x N_SYM x N_SS x segments] read as one.
@@ -433,8 +437,8 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
         if (ldpc) {
             const double size = subblocks > 1 ? subSizes[l] : s;
             ehtLDPCToneMappingIndices(size, dcm, w.ehtToneMap);
-            toneDemap(block.data(), rows, nsym * nss, w.ehtToneMap, size, w.toneColumn);
-            toneDemap(blockCsi.data(), rows, nsym * nss, w.ehtToneMap, size, w.csiColumn);
+            toneDemap(block.data(), rows, nsym * nss, w.ehtToneMap, size, w.toneColumn, w.toneRows);
+            toneDemap(blockCsi.data(), rows, nsym * nss, w.ehtToneMap, size, w.csiColumn, w.toneRows);
         }
         b_heConstellationDemap(instance, block, blockCsi, noiseVar, k.NumBitsPerSubcarrier, dcm, decision,
                                soft[l].f1);

@@ -49,8 +49,9 @@ inline float evmSquaredError(const EvmGrid& g, creal32_T s)
 using EvmErrorKernel = void(const EvmGrid& g, const creal32_T* points, std::size_t n, float* errors);
 
 void evmErrorsGeneric(const EvmGrid& g, const creal32_T* points, std::size_t n, float* errors);
+void evmErrorsAvx2(const EvmGrid& g, const creal32_T* points, std::size_t n, float* errors);
 void evmErrorsAvx512(const EvmGrid& g, const creal32_T* points, std::size_t n, float* errors);
 
-const numeric::KernelRegistry<EvmErrorKernel, 2>& evmErrorKernels();
+const numeric::KernelRegistry<EvmErrorKernel, 3>& evmErrorKernels();
 
 }  // namespace ZD::wlan::internal

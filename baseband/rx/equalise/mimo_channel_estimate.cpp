@@ -7,13 +7,6 @@
 
 namespace ZD::wlan::internal {
 
-creal32_T divideByReal(creal32_T value, float d)
-{
-    if (value.im == 0.0f) return {value.re / d, 0.0f};
-    if (value.re == 0.0f) return {0.0f, value.im / d};
-    return {value.re / d, value.im / d};
-}
-
 void demappingMatrix(const coder::array<creal_T, 2>& p, int symbols, int streams, coder::array<creal_T, 2>& d)
 {
     d.set_size(symbols, streams);

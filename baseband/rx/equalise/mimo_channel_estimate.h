@@ -54,8 +54,14 @@ void demapColumn(const coder::array<creal32_T, 3>& demod, int antenna, int first
                  coder::array<creal32_T, 3>& estimate);
 
 // Complex by real with exact zeros kept: a zero imaginary part stays 0, and a
-// zero real part stays 0 when the imaginary part is not 0.
-creal32_T divideByReal(creal32_T value, float d);
+// zero real part stays 0 when the imaginary part is not 0. Inline: the
+// equalisers call it once per tone and antenna.
+inline creal32_T divideByReal(creal32_T value, float d)
+{
+    if (value.im == 0.0f) return {value.re / d, 0.0f};
+    if (value.re == 0.0f) return {0.0f, value.im / d};
+    return {value.re / d, value.im / d};
+}
 
 }  // namespace ZD::wlan::internal
 

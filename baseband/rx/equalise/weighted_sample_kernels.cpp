@@ -15,10 +15,11 @@ void weightedSamplesGeneric(const creal32_T* w, const creal32_T* x, int n, creal
     }
 }
 
-const numeric::KernelRegistry<WeightedSampleKernel, 2>& weightedSampleKernels()
+const numeric::KernelRegistry<WeightedSampleKernel, 3>& weightedSampleKernels()
 {
     static const auto registry = numeric::makeKernelRegistry<WeightedSampleKernel>({
         {"generic", numeric::InstructionSet::generic, &weightedSamplesGeneric},
+        {"avx2", numeric::InstructionSet::avx2, &weightedSamplesAvx2},
         {"avx512", numeric::InstructionSet::avx512, &weightedSamplesAvx512},
     });
     return registry;

@@ -17,8 +17,9 @@ namespace ZD {
 using WeightedSampleKernel = void(const creal32_T* w, const creal32_T* x, int n, creal32_T* y);
 
 void weightedSamplesGeneric(const creal32_T* w, const creal32_T* x, int n, creal32_T* y);
+void weightedSamplesAvx2(const creal32_T* w, const creal32_T* x, int n, creal32_T* y);
 void weightedSamplesAvx512(const creal32_T* w, const creal32_T* x, int n, creal32_T* y);
 
-const numeric::KernelRegistry<WeightedSampleKernel, 2>& weightedSampleKernels();
+const numeric::KernelRegistry<WeightedSampleKernel, 3>& weightedSampleKernels();
 
 }  // namespace ZD

@@ -41,10 +41,11 @@ void timingLanesGeneric(const creal32_T* ref, const float* xr, const float* xi, 
     }
 }
 
-const numeric::KernelRegistry<TimingLanesKernel, 2>& timingLanesKernels()
+const numeric::KernelRegistry<TimingLanesKernel, 3>& timingLanesKernels()
 {
     static const auto registry = numeric::makeKernelRegistry<TimingLanesKernel>({
         {"generic", numeric::InstructionSet::generic, &timingLanesGeneric},
+        {"avx2", numeric::InstructionSet::avx2, &timingLanesAvx2},
         {"avx512", numeric::InstructionSet::avx512, &timingLanesAvx512},
     });
     return registry;

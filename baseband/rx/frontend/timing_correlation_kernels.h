@@ -18,8 +18,9 @@ constexpr int kTimingLanes = 16;
 using TimingLanesKernel = void(const creal32_T* ref, const float* xr, const float* xi, int n, float* re, float* im);
 
 void timingLanesGeneric(const creal32_T* ref, const float* xr, const float* xi, int n, float* re, float* im);
+void timingLanesAvx2(const creal32_T* ref, const float* xr, const float* xi, int n, float* re, float* im);
 void timingLanesAvx512(const creal32_T* ref, const float* xr, const float* xi, int n, float* re, float* im);
 
-const numeric::KernelRegistry<TimingLanesKernel, 2>& timingLanesKernels();
+const numeric::KernelRegistry<TimingLanesKernel, 3>& timingLanesKernels();
 
 }  // namespace ZD::wlan::internal
