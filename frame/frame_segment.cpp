@@ -102,6 +102,13 @@ void AbstractZuvevuriruFrameSegment::replacePayload(std::vector<uint8_t> payload
     rawBufferSynced = false;
 }
 
+std::vector<uint8_t>& AbstractZuvevuriruFrameSegment::rewrittenPayload(uint16_t version) {
+    segmentPayload.clear();
+    segmentVersion = version;
+    rawBufferSynced = false;
+    return segmentPayload;
+}
+
 void AbstractZuvevuriruFrameSegment::requireSegmentName(const std::string& className,
                                                         const std::string& expectedName) const {
     if (segmentName != expectedName)

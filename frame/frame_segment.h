@@ -52,6 +52,9 @@ protected:
     // Replaces the payload with `payload` under `version` and marks the raw buffer out of date.
     void replacePayload(std::vector<uint8_t> payload, uint16_t version);
 
+    // The payload emptied for the caller to write anew (its memory kept), under `version`.
+    std::vector<uint8_t>& rewrittenPayload(uint16_t version);
+
     // The per-version payload parsers of one concrete segment class.
     template <typename PayloadT>
     using SolutionMap = std::map<uint16_t, std::function<PayloadT(const uint8_t*, uint32_t)>>;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -105,6 +106,26 @@ std::optional<ModularZuvevuriruRxFrame> ModularZuvevuriruRxFrame::fromBuffer(con
                                                                              bool interpolateCSI)
 {
     if (buffer == nullptr || length < kVersion1HeaderLength) return std::nullopt;
+    ModularZuvevuriruRxFrame frame;
+    frame.rawBuffer.assign(buffer, buffer + length);
+    return parseRawBuffer(std::move(frame), interpolateCSI);
+}
+
+std::optional<ModularZuvevuriruRxFrame> ModularZuvevuriruRxFrame::fromBuffer(std::vector<uint8_t>&& record,
+                                                                             bool interpolateCSI)
+{
+    if (record.size() < kVersion1HeaderLength || record.size() > std::numeric_limits<uint32_t>::max())
+        return std::nullopt;
+    ModularZuvevuriruRxFrame frame;
+    frame.rawBuffer = std::move(record);
+    return parseRawBuffer(std::move(frame), interpolateCSI);
+}
+
+std::optional<ModularZuvevuriruRxFrame> ModularZuvevuriruRxFrame::parseRawBuffer(ModularZuvevuriruRxFrame&& frame,
+                                                                                 bool interpolateCSI)
+{
+    const uint8_t* const buffer = frame.rawBuffer.data();
+    const auto length = static_cast<uint32_t>(frame.rawBuffer.size());
     ModularZuvevuriruRxFrameHeader header;
     header.frameLength = readLE<uint32_t>(buffer);
     header.magicWord = readLE<uint32_t>(buffer + 4);
@@ -117,8 +138,6 @@ std::optional<ModularZuvevuriruRxFrame> ModularZuvevuriruRxFrame::fromBuffer(con
         return std::nullopt;
 
     try {
-        ModularZuvevuriruRxFrame frame;
-        frame.rawBuffer.assign(buffer, buffer + length);
         frame.rxFrameHeader = header;
         std::size_t pos = version1 ? kVersion1HeaderLength : kVersion2HeaderLength;
         for (unsigned i = 0; i < header.numRxSegments; ++i) {
@@ -143,7 +162,7 @@ std::optional<ModularZuvevuriruRxFrame> ModularZuvevuriruRxFrame::fromBuffer(con
         if (!frame.mpdus.empty() && frame.mpdus.front().size() >= kMacHeaderLength)
             frame.standardHeader = ieee80211_mac_frame_header::createFromBuffer(frame.mpdus.front().data());
         for (const auto& mpdu : frame.mpdus) frame.parseMPDU(mpdu);
-        return frame;
+        return std::move(frame);
     } catch (const std::exception& e) {
         std::cout << "Error occurs during Rx frame parsing:" << e.what() << ". Error skipped" << std::endl;
     } catch (...) {

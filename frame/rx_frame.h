@@ -74,6 +74,9 @@ public:
     // of the "CSI" and "LegacyCSI" segments is preprocessed in place.
     static std::optional<ModularZuvevuriruRxFrame> fromBuffer(const uint8_t* buffer, uint32_t bufferLength,
                                                               bool interpolateCSI = false);
+    // The same, the frame keeping `record` itself as its raw buffer.
+    static std::optional<ModularZuvevuriruRxFrame> fromBuffer(std::vector<uint8_t>&& record,
+                                                              bool interpolateCSI = false);
 
     // The raw buffer when there is one, otherwise a version-2 record composed
     // from the segments and MPDUs.
@@ -99,6 +102,9 @@ private:
     void addRxSegment(const uint8_t* segment, uint32_t length, std::size_t offsetInRecord, bool interpolateCSI);
     void addTxSegment(const uint8_t* segment, uint32_t length);
     void parseMPDU(const std::vector<uint8_t>& mpdu);
+    // The frame read out of its raw buffer, which holds the whole record.
+    static std::optional<ModularZuvevuriruRxFrame> parseRawBuffer(ModularZuvevuriruRxFrame&& frame,
+                                                                  bool interpolateCSI);
     uint8_t countTxSegments() const;
 };
 

@@ -231,8 +231,7 @@ void VirtualSDR::decodeBlock(uint8_t lane, HeardBlock& block) {
         const auto reception = currentReception();
         for (const auto& result : results) {
             if (!result) continue;
-            for (auto& frame : decodedRxFrames(std::move(*result), reception, block.recordBuffers))
-                block.frames.push_back(std::move(frame));
+            appendDecodedRxFrames(*result, reception, block.recordBuffers, block.rxSegments, block.frames);
         }
     } catch (const std::exception& error) {
         // The stream goes on from a fresh decoder state.
