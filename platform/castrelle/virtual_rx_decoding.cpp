@@ -117,12 +117,13 @@ SDRExtra sdrExtraOf(const BasebandRxDecodingResult& r, std::size_t user) {
 
 // The record of the user's MPDUs that passed their frame check, without the
 // 4-octet FCS, as the transmitter's frame gave them (a failed MPDU would not
-// parse as a frame), written over `record`; what the frame library reads out of
-// them (their MAC header, frame header and Tx segments) keeps the record as its
-// raw buffer. Empty, with the library's line on standard output, when they do
-// not parse.
+// parse as a frame), written over a kept buffer; what the frame library reads
+// out of them (their MAC header, frame header and Tx segments), in the memory
+// of a handed-on frame, keeps the record as its raw buffer. Empty, with the
+// library's line on standard output, when they do not parse.
 std::optional<ModularZuvevuriruRxFrame> frameOfMPDUs(const BasebandRxDecodingResult& r, std::size_t user,
-                                                     std::vector<uint8_t>&& record) {
+                                                     RxRecordBuffers& buffers) {
+    auto record = buffers.take();
     ModularZuvevuriruRxFrameHeader header;
     header.numRxSegments = 0;
     header.numMPDU = 0;
@@ -139,7 +140,7 @@ std::optional<ModularZuvevuriruRxFrame> frameOfMPDUs(const BasebandRxDecodingRes
     }
     header.frameLength = static_cast<uint32_t>(record.size() - 4);
     std::memcpy(record.data(), &header, sizeof(header));
-    return ModularZuvevuriruRxFrame::fromBuffer(std::move(record));
+    return ModularZuvevuriruRxFrame::fromBuffer(std::move(record), buffers.takeSpent());
 }
 
 }  // namespace
@@ -170,7 +171,7 @@ void appendDecodedRxFrames(const BasebandRxDecodingResult& r, const VirtualRecep
         // The frame is what its record reads back as: the MPDUs' parts as the
         // frame library reads them, the Rx segments as built, and the record
         // composed from both.
-        auto frame = frameOfMPDUs(r, user, buffers.take());
+        auto frame = frameOfMPDUs(r, user, buffers);
         if (!frame) continue;
         frame->rxSBasicSegment = segments.summary(summaryOf(r, user, reception));
         if (user < r.csi.size() && user < r.csiDims.size() && user < r.csiSubcarrierIndices.size()) {

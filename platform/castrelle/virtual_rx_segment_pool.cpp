@@ -1,29 +1,18 @@
 #include "platform/castrelle/virtual_rx_segment_pool.h"
 
-#include <atomic>
 #include <utility>
+
+#include "frame/sole_holder.h"
 
 namespace {
 
-// Whether the pool's reference is the only one. The last other holder let go
-// with a release; the copy's count step (acquire-release in the standard
-// library, and one that thread checkers see) and the fence after the count
-// order whatever that holder did with the record before the pool writes it.
-template <typename T>
-bool onlyPoolHolds(const std::shared_ptr<T>& held) {
-    const std::shared_ptr<T> probe = held;
-    if (probe.use_count() != 2) return false;
-    std::atomic_thread_fence(std::memory_order_acquire);
-    return true;
-}
-
-// The same for the segment and for what it refers to, which a handler may keep on its own.
+// Whether the pool alone holds the segment and what it refers to, which a handler may keep on its own.
 bool heldByPoolAlone(const std::shared_ptr<CSISegment>& segment) {
-    return onlyPoolHolds(segment) && onlyPoolHolds(segment->getCSI());
+    return heldByCallerAlone(segment) && heldByCallerAlone(segment->getCSI());
 }
 template <typename Segment>
 bool heldByPoolAlone(const std::shared_ptr<Segment>& segment) {
-    return onlyPoolHolds(segment);
+    return heldByCallerAlone(segment);
 }
 
 }  // namespace

@@ -72,22 +72,28 @@ VirtualReception reception(uint64_t timestamp) {
     return at;
 }
 
-std::vector<ModularZuvevuriruRxFrame> framesOf(const BasebandRxDecodingResult& r, uint64_t timestamp,
-                                               RxSegmentPool& segments) {
+// The radio's memory of handed-on records: their buffers, MPDU lists and
+// payload segments, and their Rx segments.
+struct Memory {
     RxRecordBuffers buffers;
+    RxSegmentPool segments;
+};
+
+std::vector<ModularZuvevuriruRxFrame> framesOf(const BasebandRxDecodingResult& r, uint64_t timestamp,
+                                               Memory& memory) {
     std::vector<ModularZuvevuriruRxFrame> frames;
-    appendDecodedRxFrames(r, reception(timestamp), buffers, segments, frames);
+    appendDecodedRxFrames(r, reception(timestamp), memory.buffers, memory.segments, frames);
     return frames;
 }
 
 std::vector<ModularZuvevuriruRxFrame> freshFramesOf(const BasebandRxDecodingResult& r, uint64_t timestamp) {
-    RxSegmentPool fresh;
+    Memory fresh;
     return framesOf(r, timestamp, fresh);
 }
 
 // Each PPDU after a bigger one, with more users, longer CSI and a raw signal,
-// whose segments a handler changed before it let go: the pool's segments are
-// taken again, and the frames are those of a pool that never held any.
+// whose segments a handler changed before it let go: the segments and lists
+// are taken again, and the frames are those of a radio that never kept any.
 TEST(RxSegmentPool, ATakenSegmentCarriesNothingOfItsLastFrame) {
     struct Step {
         const char* name;
@@ -102,13 +108,13 @@ TEST(RxSegmentPool, ATakenSegmentCarriesNothingOfItsLastFrame) {
         {"one user, 56 tones, no samples", 1, 56, 1, 0},
         {"two users again, samples again", 2, 106, 2, 200},
     };
-    RxSegmentPool pool;
+    Memory memory;
     std::vector<const void*> seen;
     int seed = 1;
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         const auto r = resultOf(step.users, step.tones, step.chains, step.samples, seed);
-        auto frames = framesOf(r, 1000U * seed, pool);
+        auto frames = framesOf(r, 1000U * seed, memory);
         const auto expected = freshFramesOf(r, 1000U * seed);
         ASSERT_EQ(frames.size(), expected.size());
         for (std::size_t u = 0; u < frames.size(); ++u) {
@@ -116,33 +122,41 @@ TEST(RxSegmentPool, ATakenSegmentCarriesNothingOfItsLastFrame) {
             EXPECT_EQ(frames[u].rawBuffer, expected[u].rawBuffer);
         }
         if (seed > 1) {
-            // Warm: the summary is one the pool made before.
+            // Warm: the summary and the payload segment are ones made before.
             EXPECT_NE(std::find(seen.begin(), seen.end(), frames.front().rxSBasicSegment.get()), seen.end());
+            EXPECT_NE(std::find(seen.begin(), seen.end(), frames.front().payloadSegments.front().get()), seen.end());
         }
         for (auto& frame : frames) {
             seen.push_back(frame.rxSBasicSegment.get());
+            seen.push_back(frame.payloadSegments.front().get());
             // What a handler may do to segments it was given, before it lets go.
             frame.rxSBasicSegment->segmentName = "changed";
             frame.sdrExtraSegment->rawBuffer.assign(500, 0xEE);
             frame.csiSegment->getCSI()->timingOffsets = {7, 8, 9};
             frame.csiSegment->getCSI()->rawCSIData.assign(40, 0x55);
             frame.legacyCSISegment->getCSI()->removeCSDAndInterpolateCSI();
+            frame.payloadSegments.front()->segmentName = "changed";
+            memory.buffers.giveBack(std::move(frame));
         }
         ++seed;
     }
 }
 
-// A frame a handler keeps, and a CSI it keeps without its segment, stay as
-// they were while later PPDUs are decoded; the later frames get other segments.
+// A frame a handler keeps (a copy of the one handed on), and a CSI it keeps
+// without its segment, stay as they were while later PPDUs are decoded; the
+// later frames get other segments.
 TEST(RxSegmentPool, ASegmentSomeoneHoldsIsNeverTaken) {
-    RxSegmentPool pool;
-    const auto kept = framesOf(resultOf(1, 56, 2, 100, 1), 1, pool).front();
+    Memory memory;
+    auto handedOn = framesOf(resultOf(1, 56, 2, 100, 1), 1, memory);
+    const auto kept = handedOn.front();
+    memory.buffers.giveBack(std::move(handedOn.front()));
     const auto keptRecord = kept.rawBuffer;
-    std::shared_ptr<CSI> keptCSI = framesOf(resultOf(1, 56, 2, 100, 2), 2, pool).front().csiSegment->getCSI();
+    const auto keptPayload = kept.payloadSegments.front()->getSyncedRawBuffer();
+    std::shared_ptr<CSI> keptCSI = framesOf(resultOf(1, 56, 2, 100, 2), 2, memory).front().csiSegment->getCSI();
     const auto keptValues = keptCSI->CSIArray.values;
     for (int seed = 3; seed < 6; ++seed) {
         const auto r = resultOf(1, 56, 2, 100, seed);
-        const auto frames = framesOf(r, seed, pool);
+        auto frames = framesOf(r, seed, memory);
         expectSameFrame(frames.front(), freshFramesOf(r, seed).front());
         EXPECT_NE(frames.front().rxSBasicSegment, kept.rxSBasicSegment);
         EXPECT_NE(frames.front().csiSegment, kept.csiSegment);
@@ -150,11 +164,14 @@ TEST(RxSegmentPool, ASegmentSomeoneHoldsIsNeverTaken) {
         EXPECT_NE(frames.front().sdrExtraSegment, kept.sdrExtraSegment);
         EXPECT_NE(frames.front().basebandSignalSegment, kept.basebandSignalSegment);
         EXPECT_NE(frames.front().csiSegment->getCSI(), keptCSI);
+        EXPECT_NE(frames.front().payloadSegments.front(), kept.payloadSegments.front());
+        memory.buffers.giveBack(std::move(frames.front()));
     }
     std::vector<uint8_t> record;
     kept.composeBuffer(record);
     EXPECT_EQ(record, keptRecord);
     EXPECT_EQ(keptCSI->CSIArray.values, keptValues);
+    EXPECT_EQ(kept.payloadSegments.front()->getSyncedRawBuffer(), keptPayload);
 }
 
 // Handlers on another thread read the frames and let them go while the radio
@@ -180,14 +197,15 @@ TEST(RxSegmentPool, HandlersOnAnotherThreadLetGoWhileRecordsAreBuilt) {
             ++checked;
         }
     });
-    RxSegmentPool pool;
+    Memory memory;
     for (int seed = 1; seed <= kPPDUs; ++seed) {
-        auto frames = framesOf(resultOf(1, 56, 1, 64, seed), seed, pool);
+        auto frames = framesOf(resultOf(1, 56, 1, 64, seed), seed, memory);
         {
             std::lock_guard lock(mutex);
-            handedOn.emplace_back(seed, std::move(frames.front()));
+            handedOn.emplace_back(seed, frames.front());
         }
         changed.notify_one();
+        memory.buffers.giveBack(std::move(frames.front()));
     }
     {
         std::lock_guard lock(mutex);
