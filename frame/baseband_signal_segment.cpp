@@ -43,17 +43,17 @@ void BasebandSignalSegment::setSignals(Signals&& newSignals) {
     replacePayload(std::move(bytes), kCurrentVersion);
 }
 
-void BasebandSignalSegment::assignSignals(std::span<const std::complex<float>> values,
-                                          std::span<const int64_t> dimensions, SignalMatrixStorageMajority majority) {
+void BasebandSignalSegment::exchangeSignals(std::vector<std::complex<float>>& values,
+                                            std::span<const int64_t> dimensions, SignalMatrixStorageMajority majority) {
     if (majority == SignalMatrixStorageMajority::Undefined)
-        throw std::invalid_argument("BasebandSignalSegment::assignSignals needs a storage majority.");
+        throw std::invalid_argument("BasebandSignalSegment::exchangeSignals needs a storage majority.");
     int64_t product = 1;
     bool fits = !dimensions.empty();
     for (const auto d : dimensions) fits = fits && d >= 0 && !__builtin_mul_overflow(product, d, &product);
     if (!fits || product != static_cast<int64_t>(values.size()))
-        throw std::invalid_argument("BasebandSignalSegment::assignSignals: the dimensions do not hold " +
+        throw std::invalid_argument("BasebandSignalSegment::exchangeSignals: the dimensions do not hold " +
                                     std::to_string(values.size()) + " values.");
-    signals.values.assign(values.begin(), values.end());
+    signals.values.swap(values);
     signals.dimensions.assign(dimensions.begin(), dimensions.end());
     signals.majority = majority;
     signals.appendBuffer(rewrittenPayload(kCurrentVersion), SignalMatrixStorageMajority::Undefined);

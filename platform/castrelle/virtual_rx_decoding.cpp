@@ -67,9 +67,10 @@ RxSBasic summaryOf(const BasebandRxDecodingResult& r, std::size_t user, const Vi
     return basic;
 }
 
-// Fills `csi` with the values and tones when they fit the dimensions; false when they do not.
+// Fills `csi` when the values and tones fit the dimensions, taking them over
+// (they get the memory of the CSI's former lists); false when they do not fit.
 bool filledCSI(CSI& csi, const BasebandRxDecodingResult& r, const std::array<std::uint16_t, 4>& dims,
-               const std::vector<std::complex<float>>& values, const std::vector<std::int16_t>& tones,
+               std::vector<std::complex<float>>& values, std::vector<std::int16_t>& tones,
                const VirtualReception& reception) {
     // Dimensions beyond the array's own read as 0: they are single.
     std::array<uint16_t, 4> shape = dims;
@@ -88,8 +89,8 @@ bool filledCSI(CSI& csi, const BasebandRxDecodingResult& r, const std::array<std
     csi.numTx = static_cast<uint8_t>(shape[1]);
     csi.numRx = static_cast<uint8_t>(shape[2]);
     csi.numCSI = shape[3];
-    csi.subcarrierIndices.assign(tones.begin(), tones.end());
-    csi.CSIArray.values.assign(values.begin(), values.end());
+    csi.subcarrierIndices.swap(tones);
+    csi.CSIArray.values.swap(values);
     csi.CSIArray.dimensions.assign(shape.begin(), shape.end());
     csi.CSIArray.majority = SignalMatrixStorageMajority::ColumnMajor;
     return true;
@@ -145,7 +146,7 @@ std::optional<ModularZuvevuriruRxFrame> frameOfMPDUs(const BasebandRxDecodingRes
 
 }  // namespace
 
-void appendDecodedRxFrames(const BasebandRxDecodingResult& r, const VirtualReception& reception,
+void appendDecodedRxFrames(BasebandRxDecodingResult& r, const VirtualReception& reception,
                            RxRecordBuffers& buffers, RxSegmentPool& segments,
                            std::vector<ModularZuvevuriruRxFrame>& frames) {
     // Only a decoded PPDU becomes frames: a report of a PPDU's length while its

@@ -25,7 +25,8 @@ BasebandRxDecodingParameters basebandRxParameters(const VirtualSDRSettings& radi
 // information, the baseband signal when the result carries it, and the user's
 // MPDUs. Each record is what its own stored form reads back as; the stored
 // forms are written into buffers from `buffers`, the Rx segments taken from
-// `segments`. The result keeps its lists: what the records hold is copied.
-void appendDecodedRxFrames(const BasebandRxDecodingResult& result, const VirtualReception& reception,
+// `segments`. The records take the result's CSI and raw signal lists over,
+// which then hold the memory of earlier records' (their contents of no use).
+void appendDecodedRxFrames(BasebandRxDecodingResult& result, const VirtualReception& reception,
                            RxRecordBuffers& buffers, RxSegmentPool& segments,
                            std::vector<ModularZuvevuriruRxFrame>& frames);

@@ -62,11 +62,11 @@ std::shared_ptr<CSISegment> RxSegmentPool::csiSegment(const char* name) {
     return segment;
 }
 
-std::shared_ptr<BasebandSignalSegment> RxSegmentPool::rawSignal(std::span<const std::complex<float>> values,
+std::shared_ptr<BasebandSignalSegment> RxSegmentPool::rawSignal(std::vector<std::complex<float>>& values,
                                                                 std::span<const int64_t> dimensions,
                                                                 SignalMatrixStorageMajority majority) {
     auto segment = rawSignals.take();
     segment->segmentName = BasebandSignalSegment::kName;
-    segment->assignSignals(values, dimensions, majority);
+    segment->exchangeSignals(values, dimensions, majority);
     return segment;
 }

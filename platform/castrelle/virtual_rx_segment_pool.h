@@ -26,8 +26,9 @@ public:
     // (its lists start empty, their memory kept); null when `fill` says false.
     template <typename Fill>
     std::shared_ptr<CSISegment> csi(const char* name, Fill&& fill);
-    // The signals copied in; throws std::invalid_argument as assignSignals does.
-    std::shared_ptr<BasebandSignalSegment> rawSignal(std::span<const std::complex<float>> values,
+    // The signals taken from `values`, which gets the memory of an earlier
+    // segment's; throws std::invalid_argument as exchangeSignals does.
+    std::shared_ptr<BasebandSignalSegment> rawSignal(std::vector<std::complex<float>>& values,
                                                      std::span<const int64_t> dimensions,
                                                      SignalMatrixStorageMajority majority);
 

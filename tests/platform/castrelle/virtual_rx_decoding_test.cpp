@@ -207,8 +207,9 @@ TEST(VirtualRxDecoding, MPDUsThatFailOrDoNotParseAreLeftOut) {
     RxRecordBuffers buffers;
     RxSegmentPool segments;
     std::vector<ModularZuvevuriruRxFrame> frames;
+    auto decoded = result();
     testing::internal::CaptureStdout();
-    appendDecodedRxFrames(result(), receptionOf(1), buffers, segments, frames);
+    appendDecodedRxFrames(decoded, receptionOf(1), buffers, segments, frames);
     const std::string printed = testing::internal::GetCapturedStdout();
     ASSERT_EQ(frames.size(), 1U);
     EXPECT_NE(printed.find("Error occurs during Rx frame parsing:"), std::string::npos) << printed;

@@ -79,8 +79,7 @@ struct Memory {
     RxSegmentPool segments;
 };
 
-std::vector<ModularZuvevuriruRxFrame> framesOf(const BasebandRxDecodingResult& r, uint64_t timestamp,
-                                               Memory& memory) {
+std::vector<ModularZuvevuriruRxFrame> framesOf(BasebandRxDecodingResult r, uint64_t timestamp, Memory& memory) {
     std::vector<ModularZuvevuriruRxFrame> frames;
     appendDecodedRxFrames(r, reception(timestamp), memory.buffers, memory.segments, frames);
     return frames;
