@@ -6,6 +6,8 @@
 #include "frame/signal_matrix.h"
 
 #include <complex>
+#include <cstdint>
+#include <span>
 
 class BasebandSignalSegment : public AbstractZuvevuriruFrameSegment {
 public:
@@ -23,6 +25,13 @@ public:
     // The payload becomes the matrix's "BBv2" form in the matrix's own order.
     void setSignals(const Signals& newSignals);
     void setSignals(Signals&& newSignals);
+    // Takes `values` (of the non-negative `dimensions`, stored in `majority`
+    // order) as the signals' values, `values` getting the memory of the
+    // former ones (its contents of no use), and writes the payload over its
+    // own; throws std::invalid_argument when the dimensions do not hold the
+    // values or the majority is undefined, leaving both as they were.
+    void exchangeSignals(std::vector<std::complex<float>>& values, std::span<const int64_t> dimensions,
+                         SignalMatrixStorageMajority majority);
 
     std::string toString() const override;
 

@@ -71,15 +71,27 @@ std::optional<double> CSI::getPhase(int16_t subcarrierIndex, uint8_t stsIndex, u
     return std::atan2(v->imag(), v->real());
 }
 
+void CSI::checkStorable() const
+{
+    if (isSDRDevice(deviceType) && (subcarrierIndices.size() > std::numeric_limits<uint16_t>::max() ||
+                                    timingOffsets.size() > std::numeric_limits<uint16_t>::max()))
+        throw std::length_error("CSI::toBuffer: too many subcarrier numbers or timing offsets to store.");
+}
+
 std::vector<uint8_t> CSI::toBuffer() const
 {
+    std::vector<uint8_t> out;
+    appendBuffer(out);
+    return out;
+}
+
+void CSI::appendBuffer(std::vector<uint8_t>& out) const
+{
+    checkStorable();
     const bool sdr = isSDRDevice(deviceType);
     uint16_t storedTones = numTones;
     if (sdr) {
         // The reader takes the tone count as the number of subcarrier numbers.
-        if (subcarrierIndices.size() > std::numeric_limits<uint16_t>::max() ||
-            timingOffsets.size() > std::numeric_limits<uint16_t>::max())
-            throw std::length_error("CSI::toBuffer: too many subcarrier numbers or timing offsets to store.");
         storedTones = static_cast<uint16_t>(subcarrierIndices.size());
     } else if (isIntelMVM(deviceType)) {
         // The stored header describes the raw bytes, which hold every tone of
@@ -90,8 +102,7 @@ std::vector<uint8_t> CSI::toBuffer() const
             storedTones = static_cast<uint16_t>(rawCSIData.size() / perTone);
     }
 
-    std::vector<uint8_t> out;
-    out.reserve(kPayloadHeaderLength + 4 +
+    out.reserve(out.size() + kPayloadHeaderLength + 4 +
                 (sdr ? CSIArray.bufferLength() + 2 * subcarrierIndices.size() + 2 + 4 * timingOffsets.size()
                      : rawCSIData.size()));
     appendLE(out, deviceType);
@@ -121,5 +132,4 @@ std::vector<uint8_t> CSI::toBuffer() const
         appendLE(out, static_cast<uint32_t>(rawCSIData.size()));
         out.insert(out.end(), rawCSIData.begin(), rawCSIData.end());
     }
-    return out;
 }

@@ -66,6 +66,12 @@ public:
 
     // The payload of the current CSI segment version.
     std::vector<uint8_t> toBuffer() const;
+    // The same payload appended to `out`. Throws std::length_error, before
+    // anything is written, when checkStorable does.
+    void appendBuffer(std::vector<uint8_t>& out) const;
+    // Throws std::length_error when a radio's CSI has more subcarrier numbers
+    // or timing offsets than the stored form counts.
+    void checkStorable() const;
 
     // Raw decoders of commodity NICs. Every one checks the buffer against the
     // layout it claims and throws std::runtime_error when it is too short.

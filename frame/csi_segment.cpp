@@ -254,9 +254,10 @@ const std::shared_ptr<CSI>& CSISegment::getCSI() const { return csi; }
 void CSISegment::setCSI(const std::shared_ptr<CSI>& newCSI)
 {
     if (!newCSI) throw std::invalid_argument("CSISegment needs a CSI.");
-    std::vector<uint8_t> payload = newCSI->toBuffer();
+    // Written over the payload's memory; a CSI too large to store leaves the segment as it was.
+    newCSI->checkStorable();
+    newCSI->appendBuffer(rewrittenPayload(kCurrentVersion));
     csi = newCSI;
-    replacePayload(std::move(payload), kCurrentVersion);
 }
 
 std::string CSISegment::toString() const

@@ -3,6 +3,7 @@
 #include "frame/byte_codec.h"
 
 #include <algorithm>
+#include <string_view>
 
 using frame_bytes::readLE;
 using frame_bytes::writeLE;
@@ -12,12 +13,13 @@ namespace {
 const char* const kCorruptedSegment = "corrupted segment...";
 
 // The name field of `nameLength` bytes at p: without its last byte when that byte is zero.
-std::string readSegmentName(const uint8_t* p, uint8_t nameLength) {
+std::string_view segmentNameAt(const uint8_t* p, uint8_t nameLength) {
     std::size_t n = nameLength;
     if (n > 0 && p[n - 1] == 0)
         --n;
-    return std::string(reinterpret_cast<const char*>(p), n);
+    return {reinterpret_cast<const char*>(p), n};
 }
+std::string readSegmentName(const uint8_t* p, uint8_t nameLength) { return std::string(segmentNameAt(p, nameLength)); }
 
 }  // namespace
 
@@ -25,6 +27,10 @@ AbstractZuvevuriruFrameSegment::AbstractZuvevuriruFrameSegment(std::string name,
     : segmentName(std::move(name)), segmentVersion(version) {}
 
 AbstractZuvevuriruFrameSegment::AbstractZuvevuriruFrameSegment(const uint8_t* buffer, uint64_t length) {
+    readSerialised(buffer, length);
+}
+
+void AbstractZuvevuriruFrameSegment::readSerialised(const uint8_t* buffer, uint64_t length) {
     if (length < 4)
         throw std::runtime_error(kCorruptedSegment);
     const uint64_t segmentLength = readLE<uint32_t>(buffer);
@@ -36,12 +42,12 @@ AbstractZuvevuriruFrameSegment::AbstractZuvevuriruFrameSegment(const uint8_t* bu
     const uint64_t headerLength = uint64_t{nameLength} + 7;
     if (headerLength > length)
         throw std::runtime_error(kCorruptedSegment);
-    const std::string name = readSegmentName(buffer + 5, nameLength);
     const uint16_t version = readLE<uint16_t>(buffer + 5 + nameLength);
     if (length < segmentLength + 4)
-        throw std::underflow_error("Cannot parse the segment [" + name + "] version [" + std::to_string(version) +
-                                   "[with less than " + std::to_string(segmentLength + 4) + "B.");
-    segmentName = name;
+        throw std::underflow_error("Cannot parse the segment [" + readSegmentName(buffer + 5, nameLength) +
+                                   "] version [" + std::to_string(version) + "[with less than " +
+                                   std::to_string(segmentLength + 4) + "B.");
+    segmentName.assign(segmentNameAt(buffer + 5, nameLength));
     segmentVersion = version;
     segmentPayload.assign(buffer + headerLength, buffer + length);
     rawBuffer.assign(buffer, buffer + length);
@@ -96,10 +102,31 @@ const std::vector<uint8_t>& AbstractZuvevuriruFrameSegment::getSyncedRawBuffer()
     return rawBuffer;
 }
 
+std::size_t AbstractZuvevuriruFrameSegment::serialisedLength() const {
+    return rawBufferSynced ? rawBuffer.size() : totalLength();
+}
+
+void AbstractZuvevuriruFrameSegment::appendSerialised(std::vector<uint8_t>& out) const {
+    if (rawBufferSynced) {
+        out.insert(out.end(), rawBuffer.begin(), rawBuffer.end());
+        return;
+    }
+    const std::size_t start = out.size();
+    out.resize(start + totalLength());
+    toBuffer(out.data() + start);
+}
+
 void AbstractZuvevuriruFrameSegment::replacePayload(std::vector<uint8_t> payload, uint16_t version) {
     segmentPayload = std::move(payload);
     segmentVersion = version;
     rawBufferSynced = false;
+}
+
+std::vector<uint8_t>& AbstractZuvevuriruFrameSegment::rewrittenPayload(uint16_t version) {
+    segmentPayload.clear();
+    segmentVersion = version;
+    rawBufferSynced = false;
+    return segmentPayload;
 }
 
 void AbstractZuvevuriruFrameSegment::requireSegmentName(const std::string& className,

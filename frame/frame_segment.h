@@ -29,6 +29,10 @@ struct AbstractZuvevuriruFrameSegment {
     // Reads one whole segment of `length` bytes; the raw buffer then holds exactly these bytes.
     AbstractZuvevuriruFrameSegment(const uint8_t* buffer, uint64_t length);
 
+    // What the constructor above reads, read over this segment (its buffers'
+    // memory kept). Throws as the constructor does, the segment then unchanged.
+    void readSerialised(const uint8_t* buffer, uint64_t length);
+
     virtual std::string toString() const;
     virtual ~AbstractZuvevuriruFrameSegment() = default;
 
@@ -43,6 +47,12 @@ struct AbstractZuvevuriruFrameSegment {
     // The serialised segment, rebuilt first when it is out of date.
     const std::vector<uint8_t>& getSyncedRawBuffer() const;
 
+    // The length of the serialised segment, and the serialised segment appended
+    // to `out`, written straight from the payload when the raw buffer is out of
+    // date (which stays so).
+    std::size_t serialisedLength() const;
+    void appendSerialised(std::vector<uint8_t>& out) const;
+
     // segmentLength + 4.
     uint32_t totalLength() const;
 
@@ -51,6 +61,9 @@ protected:
 
     // Replaces the payload with `payload` under `version` and marks the raw buffer out of date.
     void replacePayload(std::vector<uint8_t> payload, uint16_t version);
+
+    // The payload emptied for the caller to write anew (its memory kept), under `version`.
+    std::vector<uint8_t>& rewrittenPayload(uint16_t version);
 
     // The per-version payload parsers of one concrete segment class.
     template <typename PayloadT>

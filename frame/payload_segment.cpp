@@ -34,6 +34,12 @@ std::vector<uint8_t> PayloadData::toBuffer() const {
 }
 
 PayloadData PayloadData::fromBuffer(const uint8_t* buffer, uint32_t bufferLength) {
+    PayloadData data;
+    readBuffer(buffer, bufferLength, data);
+    return data;
+}
+
+void PayloadData::readBuffer(const uint8_t* buffer, uint32_t bufferLength, PayloadData& data) {
     const auto inconsistent = [] { return std::runtime_error("Payload length inconsistent"); };
     if (bufferLength < 10 || uint64_t{readLE<uint32_t>(buffer)} + 4 != bufferLength)
         throw inconsistent();
@@ -43,23 +49,14 @@ PayloadData PayloadData::fromBuffer(const uint8_t* buffer, uint32_t bufferLength
     const uint64_t p = readLE<uint32_t>(buffer + 6 + d);
     if (10 + d + p > bufferLength)
         throw inconsistent();
-    PayloadData data;
     data.payloadType = static_cast<PayloadDataType>(buffer[4]);
     data.payloadDescription.assign(reinterpret_cast<const char*>(buffer + 6), d);
     data.payloadData.assign(buffer + 10 + d, buffer + 10 + d + p);
-    return data;
 }
 
 PayloadData PayloadData::fromBuffer(const std::vector<uint8_t>& buffer) {
     return fromBuffer(buffer.data(), static_cast<uint32_t>(buffer.size()));
 }
-
-AbstractZuvevuriruFrameSegment::SolutionMap<PayloadData> PayloadSegment::initializeSolutionMap() {
-    return {{1, [](const uint8_t* p, uint32_t n) { return PayloadData::fromBuffer(p, n); }}};
-}
-
-const AbstractZuvevuriruFrameSegment::SolutionMap<PayloadData> PayloadSegment::versionedSolutionMap =
-    PayloadSegment::initializeSolutionMap();
 
 PayloadSegment::PayloadSegment() : AbstractZuvevuriruFrameSegment(kName, kCurrentVersion) {}
 
@@ -83,7 +80,19 @@ PayloadSegment::PayloadSegment(const std::string& description, const std::vector
 
 PayloadSegment::PayloadSegment(const uint8_t* buffer, uint32_t bufferLength)
     : AbstractZuvevuriruFrameSegment(buffer, bufferLength) {
-    payloadData = parseVersionedPayload("PayloadSegment", kName, versionedSolutionMap);
+    readPayloadData();
+}
+
+void PayloadSegment::readBuffer(const uint8_t* buffer, uint32_t bufferLength) {
+    readSerialised(buffer, bufferLength);
+    readPayloadData();
+}
+
+// Version 1 is the only one there is.
+void PayloadSegment::readPayloadData() {
+    requireSegmentName("PayloadSegment", kName);
+    if (segmentVersion != 1) throwUnsupportedVersion("PayloadSegment");
+    PayloadData::readBuffer(segmentPayload.data(), static_cast<uint32_t>(segmentPayload.size()), payloadData);
 }
 
 void PayloadSegment::setPayloadData(const PayloadData& data) {

@@ -34,6 +34,8 @@ struct PayloadData {
     std::vector<uint8_t> toBuffer() const;
     // Throws std::runtime_error "Payload length inconsistent" unless the bytes hold exactly one record.
     static PayloadData fromBuffer(const uint8_t* buffer, uint32_t bufferLength);
+    // The same, read over `into` (its memory kept); `into` unchanged when it throws.
+    static void readBuffer(const uint8_t* buffer, uint32_t bufferLength, PayloadData& into);
     static PayloadData fromBuffer(const std::vector<uint8_t>& buffer);
 };
 
@@ -51,14 +53,16 @@ public:
                    std::optional<PayloadDataType> type = std::nullopt);
     PayloadSegment(const uint8_t* buffer, uint32_t bufferLength);
 
+    // What the constructor above reads, read over this segment (its memory kept).
+    void readBuffer(const uint8_t* buffer, uint32_t bufferLength);
+
     const PayloadData& getPayloadData() const { return payloadData; }
     void setPayloadData(const PayloadData& data);
 
     std::string toString() const override;
 
 private:
-    static const SolutionMap<PayloadData> versionedSolutionMap;
-    static SolutionMap<PayloadData> initializeSolutionMap();
+    void readPayloadData();
 
     PayloadData payloadData;
 };

@@ -2,10 +2,12 @@
 
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
 #include "frame/byte_codec.h"
+#include "frame/sole_holder.h"
 
 using frame_bytes::appendLE;
 using frame_bytes::readLE;
@@ -76,17 +78,25 @@ void ModularZuvevuriruRxFrame::addRxSegment(const uint8_t* p, uint32_t length, s
     }
 }
 
-void ModularZuvevuriruRxFrame::addTxSegment(const uint8_t* p, uint32_t total)
+void ModularZuvevuriruRxFrame::addTxSegment(const uint8_t* p, uint32_t total, std::size_t& payloadsRead)
 {
     const std::string name = std::get<0>(AbstractZuvevuriruFrameSegment::extractSegmentMetaData(p, total));
     if (name == "ExtraInfo") txExtraInfoSegment = std::make_shared<ExtraInfoSegment>(p, total);
-    else if (name == "Payload") payloadSegments.push_back(std::make_shared<PayloadSegment>(p, total));
+    else if (name == "Payload") {
+        if (payloadsRead == payloadSegments.size())
+            payloadSegments.push_back(std::make_shared<PayloadSegment>(p, total));
+        else if (heldByCallerAlone(payloadSegments[payloadsRead]))
+            payloadSegments[payloadsRead]->readBuffer(p, total);
+        else
+            payloadSegments[payloadsRead] = std::make_shared<PayloadSegment>(p, total);
+        ++payloadsRead;
+    }
     else if (name == "Cargo") cargoSegments.push_back(std::make_shared<CargoSegment>(p, total));
     else if (!txUnknownSegments.count(name))
         txUnknownSegments.emplace(name, std::make_shared<AbstractZuvevuriruFrameSegment>(p, total));
 }
 
-void ModularZuvevuriruRxFrame::parseMPDU(const std::vector<uint8_t>& mpdu)
+void ModularZuvevuriruRxFrame::parseMPDU(const std::vector<uint8_t>& mpdu, std::size_t& payloadsRead)
 {
     if (mpdu.size() < kMacHeaderLength + kFrameHeaderLength) return;
     const auto header = ZuvevuriruFrameHeader::fromBuffer(mpdu.data() + kMacHeaderLength);
@@ -96,7 +106,7 @@ void ModularZuvevuriruRxFrame::parseMPDU(const std::vector<uint8_t>& mpdu)
     for (unsigned i = 0; i < header->numSegments; ++i) {
         const auto remaining = static_cast<uint32_t>(mpdu.size() - pos);
         const uint32_t total = std::get<1>(AbstractZuvevuriruFrameSegment::extractSegmentMetaData(mpdu.data() + pos, remaining)) + 4;
-        addTxSegment(mpdu.data() + pos, total);
+        addTxSegment(mpdu.data() + pos, total, payloadsRead);
         pos += total;
     }
 }
@@ -105,6 +115,39 @@ std::optional<ModularZuvevuriruRxFrame> ModularZuvevuriruRxFrame::fromBuffer(con
                                                                              bool interpolateCSI)
 {
     if (buffer == nullptr || length < kVersion1HeaderLength) return std::nullopt;
+    ModularZuvevuriruRxFrame frame;
+    frame.rawBuffer.assign(buffer, buffer + length);
+    return parseRawBuffer(std::move(frame), interpolateCSI);
+}
+
+std::optional<ModularZuvevuriruRxFrame> ModularZuvevuriruRxFrame::fromBuffer(std::vector<uint8_t>&& record,
+                                                                             bool interpolateCSI)
+{
+    if (record.size() < kVersion1HeaderLength || record.size() > std::numeric_limits<uint32_t>::max())
+        return std::nullopt;
+    ModularZuvevuriruRxFrame frame;
+    frame.rawBuffer = std::move(record);
+    return parseRawBuffer(std::move(frame), interpolateCSI);
+}
+
+std::optional<ModularZuvevuriruRxFrame> ModularZuvevuriruRxFrame::fromBuffer(std::vector<uint8_t>&& record,
+                                                                             ModularZuvevuriruRxFrame&& spent,
+                                                                             bool interpolateCSI)
+{
+    if (record.size() < kVersion1HeaderLength || record.size() > std::numeric_limits<uint32_t>::max())
+        return std::nullopt;
+    ModularZuvevuriruRxFrame frame;
+    frame.rawBuffer = std::move(record);
+    frame.mpdus = std::move(spent.mpdus);
+    frame.payloadSegments = std::move(spent.payloadSegments);
+    return parseRawBuffer(std::move(frame), interpolateCSI);
+}
+
+std::optional<ModularZuvevuriruRxFrame> ModularZuvevuriruRxFrame::parseRawBuffer(ModularZuvevuriruRxFrame&& frame,
+                                                                                 bool interpolateCSI)
+{
+    const uint8_t* const buffer = frame.rawBuffer.data();
+    const auto length = static_cast<uint32_t>(frame.rawBuffer.size());
     ModularZuvevuriruRxFrameHeader header;
     header.frameLength = readLE<uint32_t>(buffer);
     header.magicWord = readLE<uint32_t>(buffer + 4);
@@ -117,8 +160,6 @@ std::optional<ModularZuvevuriruRxFrame> ModularZuvevuriruRxFrame::fromBuffer(con
         return std::nullopt;
 
     try {
-        ModularZuvevuriruRxFrame frame;
-        frame.rawBuffer.assign(buffer, buffer + length);
         frame.rxFrameHeader = header;
         std::size_t pos = version1 ? kVersion1HeaderLength : kVersion2HeaderLength;
         for (unsigned i = 0; i < header.numRxSegments; ++i) {
@@ -142,8 +183,10 @@ std::optional<ModularZuvevuriruRxFrame> ModularZuvevuriruRxFrame::fromBuffer(con
         }
         if (!frame.mpdus.empty() && frame.mpdus.front().size() >= kMacHeaderLength)
             frame.standardHeader = ieee80211_mac_frame_header::createFromBuffer(frame.mpdus.front().data());
-        for (const auto& mpdu : frame.mpdus) frame.parseMPDU(mpdu);
-        return frame;
+        std::size_t payloadsRead = 0;
+        for (const auto& mpdu : frame.mpdus) frame.parseMPDU(mpdu, payloadsRead);
+        frame.payloadSegments.resize(payloadsRead);
+        return std::move(frame);
     } catch (const std::exception& e) {
         std::cout << "Error occurs during Rx frame parsing:" << e.what() << ". Error skipped" << std::endl;
     } catch (...) {
@@ -174,14 +217,14 @@ void ModularZuvevuriruRxFrame::composeBuffer(std::vector<uint8_t>& out) const
     std::size_t length = kVersion2HeaderLength;
     uint8_t numRxSegments = 0;
     forEachRxSegment([&](const AbstractZuvevuriruFrameSegment& segment) {
-        length += segment.getSyncedRawBuffer().size();
+        length += segment.serialisedLength();
         ++numRxSegments;
     });
     for (const auto& mpdu : mpdus) length += 4 + mpdu.size();
     out.assign(kVersion2HeaderLength, 0);
     out.reserve(length);
     forEachRxSegment(
-        [&](const AbstractZuvevuriruFrameSegment& segment) { insertBytes(out, segment.getSyncedRawBuffer()); });
+        [&](const AbstractZuvevuriruFrameSegment& segment) { segment.appendSerialised(out); });
     for (const auto& mpdu : mpdus) {
         appendLE(out, static_cast<uint32_t>(mpdu.size()));
         insertBytes(out, mpdu);

@@ -74,6 +74,15 @@ public:
     // of the "CSI" and "LegacyCSI" segments is preprocessed in place.
     static std::optional<ModularZuvevuriruRxFrame> fromBuffer(const uint8_t* buffer, uint32_t bufferLength,
                                                               bool interpolateCSI = false);
+    // The same, the frame keeping `record` itself as its raw buffer.
+    static std::optional<ModularZuvevuriruRxFrame> fromBuffer(std::vector<uint8_t>&& record,
+                                                              bool interpolateCSI = false);
+    // The same again, read into the memory of `spent`, a frame no longer
+    // needed: its MPDU lists, and those of its payload segments that no one
+    // else holds (a segment someone holds is left to them, untouched).
+    static std::optional<ModularZuvevuriruRxFrame> fromBuffer(std::vector<uint8_t>&& record,
+                                                              ModularZuvevuriruRxFrame&& spent,
+                                                              bool interpolateCSI = false);
 
     // The raw buffer when there is one, otherwise a version-2 record composed
     // from the segments and MPDUs.
@@ -97,8 +106,13 @@ public:
 
 private:
     void addRxSegment(const uint8_t* segment, uint32_t length, std::size_t offsetInRecord, bool interpolateCSI);
-    void addTxSegment(const uint8_t* segment, uint32_t length);
-    void parseMPDU(const std::vector<uint8_t>& mpdu);
+    // `payloadsRead` counts the payload segments read so far; the list's
+    // entries beyond them are an earlier frame's, to be read over or replaced.
+    void addTxSegment(const uint8_t* segment, uint32_t length, std::size_t& payloadsRead);
+    void parseMPDU(const std::vector<uint8_t>& mpdu, std::size_t& payloadsRead);
+    // The frame read out of its raw buffer, which holds the whole record.
+    static std::optional<ModularZuvevuriruRxFrame> parseRawBuffer(ModularZuvevuriruRxFrame&& frame,
+                                                                  bool interpolateCSI);
     uint8_t countTxSegments() const;
 };
 

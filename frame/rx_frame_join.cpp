@@ -22,11 +22,12 @@ std::optional<ModularZuvevuriruRxFrame> ModularZuvevuriruRxFrame::concatenateFra
     ModularZuvevuriruRxFrame result = *firstPart;
     if (!result.frameHeader) return std::nullopt;
     std::size_t pos = 0;
+    std::size_t payloadsRead = result.payloadSegments.size();  // the joined ones come after them
     while (pos < joined.size()) {
         const auto remaining = static_cast<uint32_t>(joined.size() - pos);
         const uint32_t total =
             std::get<1>(AbstractZuvevuriruFrameSegment::extractSegmentMetaData(joined.data() + pos, remaining)) + 4;
-        result.addTxSegment(joined.data() + pos, total);
+        result.addTxSegment(joined.data() + pos, total, payloadsRead);
         pos += total;
     }
     result.cargoSegments.clear();

@@ -123,7 +123,8 @@ RxSBasicSegment::RxSBasicSegment(const uint8_t* buffer, uint32_t bufferLength)
 
 void RxSBasicSegment::setBasic(const RxSBasic& newBasic) {
     basic = newBasic;
-    replacePayload(basic.toBuffer(), kCurrentVersion);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&basic);
+    rewrittenPayload(kCurrentVersion).assign(bytes, bytes + sizeof(basic));
 }
 
 std::string RxSBasicSegment::toString() const { return basic.toString(); }

@@ -90,7 +90,8 @@ SDRExtraSegment::SDRExtraSegment(const uint8_t* buffer, uint32_t bufferLength)
 
 void SDRExtraSegment::setSdrExtra(const SDRExtra& extra) {
     sdrExtra = extra;
-    replacePayload(sdrExtra.toBuffer(), kCurrentVersion);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&sdrExtra);
+    rewrittenPayload(kCurrentVersion).assign(bytes, bytes + sizeof(sdrExtra));
 }
 
 std::string SDRExtraSegment::toString() const { return sdrExtra.toString(); }

@@ -218,7 +218,9 @@ void SignalMatrix<ElementType>::writeBuffer(std::vector<uint8_t>& out, SignalMat
         throw std::runtime_error("SignalMatrix::toBuffer failed due to unsupported storage majority.");
     const std::size_t n = dimensions.size();
     const std::size_t start = out.size();
-    out.resize(start + bufferLength());
+    // The header written in place, the values appended behind it in one pass.
+    out.reserve(start + bufferLength());
+    out.resize(start + 9 + 8 * n);
     uint8_t* p = out.data() + start;
     std::memcpy(p, "BBv2", 4);
     p[4] = static_cast<uint8_t>(n);
@@ -231,14 +233,14 @@ void SignalMatrix<ElementType>::writeBuffer(std::vector<uint8_t>& out, SignalMat
     *p++ = Traits::kTypeChar;
     *p++ = Traits::kBits;
     *p++ = static_cast<uint8_t>(target);
-    if (target == majority) {
-        if (!values.empty())
-            std::memcpy(p, values.data(), values.size() * sizeof(ElementType));
-    } else {
-        const auto ordered = reorder(values, dimensions, majority, target);
-        if (!ordered.empty())
-            std::memcpy(p, ordered.data(), ordered.size() * sizeof(ElementType));
-    }
+    const auto appendValues = [&out](const std::vector<ElementType>& ordered) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(ordered.data());
+        out.insert(out.end(), bytes, bytes + ordered.size() * sizeof(ElementType));
+    };
+    if (target == majority)
+        appendValues(values);
+    else
+        appendValues(reorder(values, dimensions, majority, target));
 }
 
 template <typename ElementType>

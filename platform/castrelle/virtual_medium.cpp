@@ -16,7 +16,10 @@ void VirtualMedium::detach(const VirtualMediumReceiver* receiver) {
 }
 
 void VirtualMedium::broadcast(int64_t frequencyHz, const std::shared_ptr<const VirtualTransmission>& transmission) {
-    std::vector<std::shared_ptr<VirtualMediumReceiver>> listeners;
+    // The sending thread's list, its memory kept from one transmission to the next.
+    thread_local std::vector<std::shared_ptr<VirtualMediumReceiver>> kept;
+    auto listeners = std::move(kept);
+    listeners.clear();
     {
         std::lock_guard lock(mutex);
         for (const auto& [key, attachment] : attachments) {
@@ -25,4 +28,6 @@ void VirtualMedium::broadcast(int64_t frequencyHz, const std::shared_ptr<const V
         }
     }
     for (const auto& listener : listeners) listener->receiveTransmission(transmission);
+    listeners.clear();
+    kept = std::move(listeners);
 }

@@ -1,6 +1,7 @@
 #include "platform/castrelle/virtual_rx_decoding.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -66,33 +67,33 @@ RxSBasic summaryOf(const BasebandRxDecodingResult& r, std::size_t user, const Vi
     return basic;
 }
 
-// The CSI takes over `values` and `tones` when they fit the dimensions.
-std::shared_ptr<CSI> csiOf(const BasebandRxDecodingResult& r, const std::array<std::uint16_t, 4>& dims,
-                           std::vector<std::complex<float>>&& values, std::vector<std::int16_t>&& tones,
-                           const VirtualReception& reception) {
+// Fills `csi` when the values and tones fit the dimensions, taking them over
+// (they get the memory of the CSI's former lists); false when they do not fit.
+bool filledCSI(CSI& csi, const BasebandRxDecodingResult& r, const std::array<std::uint16_t, 4>& dims,
+               std::vector<std::complex<float>>& values, std::vector<std::int16_t>& tones,
+               const VirtualReception& reception) {
     // Dimensions beyond the array's own read as 0: they are single.
     std::array<uint16_t, 4> shape = dims;
     for (std::size_t d = 1; d < shape.size(); ++d) shape[d] = std::max<uint16_t>(1, shape[d]);
     std::size_t count = 1;
     for (const auto d : shape) count *= d;
-    if (values.empty() || count != values.size()) return nullptr;
-    if (tones.size() != shape[0]) return nullptr;
-    auto csi = std::make_shared<CSI>();
-    csi->deviceType = reception.deviceType;
-    csi->packetFormat = static_cast<PacketFormatEnum>(r.packetFormat);
-    csi->cbw = static_cast<ChannelBandwidthEnum>(r.cbw);
-    csi->carrierFreq = static_cast<uint64_t>(std::max<int16_t>(0, reception.centerFreqMHz)) * 1000000ULL;
-    csi->samplingRate = static_cast<uint64_t>(r.cbw) * 1000000ULL;
-    csi->subcarrierBandwidth = static_cast<uint32_t>(r.subcarrierSpacing);
-    csi->numTones = shape[0];
-    csi->numTx = static_cast<uint8_t>(shape[1]);
-    csi->numRx = static_cast<uint8_t>(shape[2]);
-    csi->numCSI = shape[3];
-    csi->subcarrierIndices = std::move(tones);
-    csi->CSIArray = SignalMatrix<std::complex<float>>(std::move(values),
-                                                      std::vector<int64_t>{shape[0], shape[1], shape[2], shape[3]},
-                                                      SignalMatrixStorageMajority::ColumnMajor);
-    return csi;
+    if (values.empty() || count != values.size()) return false;
+    if (tones.size() != shape[0]) return false;
+    csi.deviceType = reception.deviceType;
+    csi.packetFormat = static_cast<PacketFormatEnum>(r.packetFormat);
+    csi.cbw = static_cast<ChannelBandwidthEnum>(r.cbw);
+    csi.carrierFreq = static_cast<uint64_t>(std::max<int16_t>(0, reception.centerFreqMHz)) * 1000000ULL;
+    csi.samplingRate = static_cast<uint64_t>(r.cbw) * 1000000ULL;
+    csi.subcarrierBandwidth = static_cast<uint32_t>(r.subcarrierSpacing);
+    csi.numTones = shape[0];
+    csi.numTx = static_cast<uint8_t>(shape[1]);
+    csi.numRx = static_cast<uint8_t>(shape[2]);
+    csi.numCSI = shape[3];
+    csi.subcarrierIndices.swap(tones);
+    csi.CSIArray.values.swap(values);
+    csi.CSIArray.dimensions.assign(shape.begin(), shape.end());
+    csi.CSIArray.majority = SignalMatrixStorageMajority::ColumnMajor;
+    return true;
 }
 
 // The user's entry of a per-user list, else the first (a list of the PPDU), else `none`.
@@ -115,92 +116,76 @@ SDRExtra sdrExtraOf(const BasebandRxDecodingResult& r, std::size_t user) {
     return e;
 }
 
-// The user's MPDUs that passed their frame check, without the 4-octet FCS, as the
-// transmitter's frame gave them; a failed MPDU would not parse as a frame.
-std::vector<std::span<const uint8_t>> checkedMPDUs(const BasebandRxDecodingResult& r, std::size_t user) {
-    std::vector<std::span<const uint8_t>> kept;
-    if (user >= r.mpdus.size()) return kept;
-    for (std::size_t k = 0; k < r.mpdus[user].size(); ++k) {
-        const auto& mpdu = r.mpdus[user][k];
-        const bool failed = user < r.mpduFailed.size() && k < r.mpduFailed[user].size() && r.mpduFailed[user][k];
-        if (failed || mpdu.size() < 4) continue;
-        kept.emplace_back(mpdu.data(), mpdu.size() - 4);
-    }
-    return kept;
-}
-
-// What the frame library reads out of the MPDUs (their MAC header, frame header
-// and Tx segments), from a record in `record` that holds only them; empty, with
-// the library's line on standard output, when they do not parse.
-std::optional<ModularZuvevuriruRxFrame> frameOfMPDUs(std::span<const std::span<const uint8_t>> mpdus,
-                                                     std::vector<uint8_t>& record) {
+// The record of the user's MPDUs that passed their frame check, without the
+// 4-octet FCS, as the transmitter's frame gave them (a failed MPDU would not
+// parse as a frame), written over a kept buffer; what the frame library reads
+// out of them (their MAC header, frame header and Tx segments), in the memory
+// of a handed-on frame, keeps the record as its raw buffer. Empty, with the
+// library's line on standard output, when they do not parse.
+std::optional<ModularZuvevuriruRxFrame> frameOfMPDUs(const BasebandRxDecodingResult& r, std::size_t user,
+                                                     RxRecordBuffers& buffers) {
+    auto record = buffers.take();
     ModularZuvevuriruRxFrameHeader header;
     header.numRxSegments = 0;
-    header.numMPDU = static_cast<uint16_t>(mpdus.size());
+    header.numMPDU = 0;
     record.assign(sizeof(header), 0);
-    for (const auto mpdu : mpdus) {
-        frame_bytes::appendLE<uint32_t>(record, static_cast<uint32_t>(mpdu.size()));
-        record.insert(record.end(), mpdu.begin(), mpdu.end());
+    if (user < r.mpdus.size()) {
+        for (std::size_t k = 0; k < r.mpdus[user].size(); ++k) {
+            const auto& mpdu = r.mpdus[user][k];
+            const bool failed = user < r.mpduFailed.size() && k < r.mpduFailed[user].size() && r.mpduFailed[user][k];
+            if (failed || mpdu.size() < 4) continue;
+            frame_bytes::appendLE<uint32_t>(record, static_cast<uint32_t>(mpdu.size() - 4));
+            record.insert(record.end(), mpdu.begin(), mpdu.end() - 4);
+            ++header.numMPDU;
+        }
     }
     header.frameLength = static_cast<uint32_t>(record.size() - 4);
     std::memcpy(record.data(), &header, sizeof(header));
-    return ModularZuvevuriruRxFrame::fromBuffer(record.data(), static_cast<uint32_t>(record.size()));
+    return ModularZuvevuriruRxFrame::fromBuffer(std::move(record), buffers.takeSpent());
 }
 
 }  // namespace
 
-std::vector<ModularZuvevuriruRxFrame> decodedRxFrames(BasebandRxDecodingResult&& r, const VirtualReception& reception,
-                                                      RxRecordBuffers& buffers) {
-    std::vector<ModularZuvevuriruRxFrame> frames;
+void appendDecodedRxFrames(BasebandRxDecodingResult& r, const VirtualReception& reception,
+                           RxRecordBuffers& buffers, RxSegmentPool& segments,
+                           std::vector<ModularZuvevuriruRxFrame>& frames) {
     // Only a decoded PPDU becomes frames: a report of a PPDU's length while its
     // data are still ahead (or never decoded) carries no MPDUs.
     if (!r.decodingFinished || r.packetFormat < 0 || r.ppduLength < 1 || r.packetDetectedOnly ||
         r.longPacketSkipped)
-        return frames;
+        return;
     // The PPDU's legacy CSI and raw signal, built once and shared by the users' records.
-    std::shared_ptr<CSISegment> legacyCSI;
-    if (auto legacy = csiOf(r, r.legacyCSIDims, std::move(r.legacyCSI), std::move(r.legacyCSISubcarrierIndices),
-                            reception)) {
-        legacy->packetFormat = PacketFormatEnum::PacketFormat_NonHT;
-        legacyCSI = std::make_shared<CSISegment>(legacy);
-        legacyCSI->segmentName = "LegacyCSI";
-        legacyCSI->rawBufferSynced = false;
-    }
+    const auto legacyCSI = segments.csi("LegacyCSI", [&](CSI& csi) {
+        if (!filledCSI(csi, r, r.legacyCSIDims, r.legacyCSI, r.legacyCSISubcarrierIndices, reception)) return false;
+        csi.packetFormat = PacketFormatEnum::PacketFormat_NonHT;
+        return true;
+    });
     std::shared_ptr<BasebandSignalSegment> rawSignal;
     if (r.includesRawSignal && !r.rawSignal.empty() &&
         std::size_t(std::max(0, r.rawSignalDims[0])) * std::size_t(std::max(0, r.rawSignalDims[1])) ==
             r.rawSignal.size()) {
-        rawSignal = std::make_shared<BasebandSignalSegment>(BasebandSignalSegment::Signals(
-            std::move(r.rawSignal), std::vector<int64_t>{r.rawSignalDims[0], r.rawSignalDims[1]},
-            SignalMatrixStorageMajority::ColumnMajor));
+        const std::array<int64_t, 2> dims{r.rawSignalDims[0], r.rawSignalDims[1]};
+        rawSignal = segments.rawSignal(r.rawSignal, dims, SignalMatrixStorageMajority::ColumnMajor);
     }
     const std::size_t users = std::max<std::size_t>(1, r.numUsers);
-    frames.reserve(users);
     for (std::size_t user = 0; user < users; ++user) {
         // The frame is what its record reads back as: the MPDUs' parts as the
         // frame library reads them, the Rx segments as built, and the record
         // composed from both.
-        const auto mpdus = checkedMPDUs(r, user);
-        auto record = buffers.take();
-        auto frame = frameOfMPDUs(mpdus, record);
-        if (!frame) {
-            buffers.giveBack(std::move(record));
-            continue;
-        }
-        frame->rxSBasicSegment = std::make_shared<RxSBasicSegment>(summaryOf(r, user, reception));
+        auto frame = frameOfMPDUs(r, user, buffers);
+        if (!frame) continue;
+        frame->rxSBasicSegment = segments.summary(summaryOf(r, user, reception));
         if (user < r.csi.size() && user < r.csiDims.size() && user < r.csiSubcarrierIndices.size()) {
-            if (auto csi = csiOf(r, r.csiDims[user], std::move(r.csi[user]), std::move(r.csiSubcarrierIndices[user]),
-                                 reception))
-                frame->csiSegment = std::make_shared<CSISegment>(csi);
+            frame->csiSegment = segments.csi("CSI", [&](CSI& csi) {
+                return filledCSI(csi, r, r.csiDims[user], r.csi[user], r.csiSubcarrierIndices[user], reception);
+            });
         }
         frame->legacyCSISegment = legacyCSI;
-        frame->sdrExtraSegment = std::make_shared<SDRExtraSegment>(sdrExtraOf(r, user));
+        frame->sdrExtraSegment = segments.sdrExtra(sdrExtraOf(r, user));
         frame->basebandSignalSegment = rawSignal;
-        frame->composeBuffer(record);
-        frame->rawBuffer = std::move(record);
+        frame->composeBuffer(frame->rawBuffer);
         frame->rxFrameHeader.frameLength = static_cast<uint32_t>(frame->rawBuffer.size() - 4);
         frame->rxFrameHeader.numRxSegments = frame->rawBuffer[offsetof(ModularZuvevuriruRxFrameHeader, numRxSegments)];
         frames.push_back(std::move(*frame));
     }
-    return frames;
 }

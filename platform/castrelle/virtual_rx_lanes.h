@@ -15,6 +15,7 @@
 #include "baseband/api/baseband_rx_parameters.h"
 #include "frame/rx_frame.h"
 #include "platform/castrelle/virtual_rx_record_buffers.h"
+#include "platform/castrelle/virtual_rx_segment_pool.h"
 
 // One block as the receive chains heard it (numSamples x numRx, column-major),
 // its decoding parameters, and the frames decoded from it. Its memory is kept
@@ -26,6 +27,7 @@ struct HeardBlock {
     BasebandRxDecodingParameters parameters;
     std::vector<ModularZuvevuriruRxFrame> frames;
     RxRecordBuffers recordBuffers;  // the memory of this block's delivered records
+    RxSegmentPool rxSegments;       // and of their Rx segments
 };
 
 // Every heard block goes whole to one lane: block s to lane s modulo the lane

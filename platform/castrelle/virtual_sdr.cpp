@@ -310,8 +310,7 @@ void VirtualSDR::receiveLoop() {
             std::unique_lock lock(rxQueueMutex);
             rxQueueCondition.wait(lock, [this] { return rxThreadStopping || !rxQueue.empty(); });
             if (rxThreadStopping) return;
-            transmission = std::move(rxQueue.front());
-            rxQueue.pop_front();
+            transmission = rxQueue.takeFront();
         }
         if (rxPaused) {
             ++droppedTransmissions;

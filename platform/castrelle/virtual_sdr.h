@@ -5,7 +5,6 @@
 #include <complex>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -16,6 +15,7 @@
 #include "frame/signal_file.h"
 
 #include "platform/castrelle/abstract_sdr_front_end.h"
+#include "platform/castrelle/kept_ring.h"
 #include "platform/castrelle/virtual_medium.h"
 #include "platform/castrelle/virtual_rx_frame_builder.h"
 #include "platform/castrelle/virtual_rx_lanes.h"
@@ -223,7 +223,7 @@ private:
     std::mutex rxServiceMutex;  // serialises start and stop of the receive service
     std::mutex rxQueueMutex;
     std::condition_variable rxQueueCondition;
-    std::deque<std::shared_ptr<const VirtualTransmission>> rxQueue;
+    KeptRing<std::shared_ptr<const VirtualTransmission>> rxQueue;
     bool rxThreadStopping = false;
     bool rxLoopRunning = false;  // from a start until its receive loop has ended
     std::condition_variable rxLoopEnded;

@@ -231,14 +231,13 @@ void VirtualSDR::decodeBlock(uint8_t lane, HeardBlock& block) {
         const auto reception = currentReception();
         for (const auto& result : results) {
             if (!result) continue;
-            for (auto& frame : decodedRxFrames(std::move(*result), reception, block.recordBuffers))
-                block.frames.push_back(std::move(frame));
+            appendDecodedRxFrames(*result, reception, block.recordBuffers, block.rxSegments, block.frames);
         }
     } catch (const std::exception& error) {
         // The stream goes on from a fresh decoder state.
         ++decodingErrors;
         rxResetDecoders[lane] = 1;
-        for (auto& frame : block.frames) block.recordBuffers.giveBack(std::move(frame.rawBuffer));
+        for (auto& frame : block.frames) block.recordBuffers.giveBack(std::move(frame));
         block.frames.clear();
         logFrontEndError(getReferredInterfaceName(), std::string("decoding error, samples skipped: ") + error.what());
     }
@@ -247,7 +246,7 @@ void VirtualSDR::decodeBlock(uint8_t lane, HeardBlock& block) {
 void VirtualSDR::deliverBlock(HeardBlock& block) {
     for (auto& frame : block.frames) {
         deliver(frame);
-        block.recordBuffers.giveBack(std::move(frame.rawBuffer));
+        block.recordBuffers.giveBack(std::move(frame));
     }
     block.frames.clear();
 }

@@ -232,6 +232,57 @@ TEST(RxFrameTest, FrameHeadersAndTxSegmentsOfEveryMPDU)
     EXPECT_EQ(shortFirst.frame->standardHeader.addr2[0], 0xFF);
 }
 
+// A record read into the memory of a frame no longer needed reads as it does
+// afresh, whichever of the spent frame's payload segments someone still holds:
+// a held one keeps what it held and is not the new frame's, the others are
+// read over.
+TEST(RxFrameTest, ARecordReadIntoASpentFrameIsTheRecordReadAfresh)
+{
+    const auto payload = [](const char* description, std::size_t length) {
+        return PayloadSegment(description, std::string(length, description[0])).getSyncedRawBuffer();
+    };
+    const Bytes before = record(2, {basicSegment()},
+                                {mpdu(11, {payload("alpha", 300), payload("beta", 200)}), mpdu(12, {payload("gamma", 90)})});
+    const Bytes after = record(2, {}, {mpdu(21, {payload("x", 5), segmentBytes("Custom", 3, {1, 2})})});
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> held;  // the spent frame's payload segments someone keeps
+    };
+    const Case cases[] = {{"none held", {}}, {"the first held", {0}}, {"all held", {0, 1, 2}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto spent = parse(before).frame;
+        ASSERT_TRUE(spent);
+        std::vector<std::shared_ptr<PayloadSegment>> held;
+        for (const auto k : c.held) held.push_back(spent->payloadSegments[k]);
+        const auto* first = spent->payloadSegments[0].get();
+
+        auto read = ModularZuvevuriruRxFrame::fromBuffer(Bytes(after), std::move(*spent));
+        const auto fresh = parse(after).frame;
+        ASSERT_TRUE(read && fresh);
+        EXPECT_EQ(read->rawBuffer, after);
+        EXPECT_EQ(read->mpdus, fresh->mpdus);
+        EXPECT_FALSE(read->rxSBasicSegment);
+        ASSERT_TRUE(read->frameHeader);
+        EXPECT_EQ(read->frameHeader->taskId, 21);
+        ASSERT_EQ(read->payloadSegments.size(), 1U);
+        const auto& segment = *read->payloadSegments[0];
+        EXPECT_EQ(segment.getSyncedRawBuffer(), fresh->payloadSegments[0]->getSyncedRawBuffer());
+        EXPECT_EQ(segment.segmentPayload, fresh->payloadSegments[0]->segmentPayload);
+        EXPECT_EQ(segment.getPayloadData().payloadDescription, "x");
+        EXPECT_EQ(segment.getPayloadData().payloadData, Bytes(5, 'x'));
+        EXPECT_EQ(read->txUnknownSegments.size(), 1U);
+        EXPECT_EQ(&segment == first, c.held.empty() || c.held.front() != 0);
+        const char* const names[] = {"alpha", "beta", "gamma"};
+        const std::size_t lengths[] = {300, 200, 90};
+        for (std::size_t h = 0; h < held.size(); ++h) {
+            EXPECT_NE(held[h].get(), &segment);
+            EXPECT_EQ(held[h]->getPayloadData().payloadDescription, names[c.held[h]]);
+            EXPECT_EQ(held[h]->getPayloadData().payloadData.size(), lengths[c.held[h]]);
+        }
+    }
+}
+
 TEST(RxFrameTest, UnknownAndSkippedRxSegments)
 {
     const Bytes a = segmentBytes("Mystery", 1, {1});

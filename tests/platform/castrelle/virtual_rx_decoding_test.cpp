@@ -109,11 +109,10 @@ VirtualReception receptionOf(uint8_t chains) {
 std::vector<ModularZuvevuriruRxFrame> framesOfCase(const Case& c, std::vector<std::vector<uint8_t>>& sent) {
     std::vector<ModularZuvevuriruRxFrame> frames;
     RxRecordBuffers buffers;
+    RxSegmentPool segments;
     for (int k = 0; k < 3; ++k) buffers.giveBack(std::vector<uint8_t>(60000 * k + 100, 0xAB));
-    for (const auto& result : decodedCase(c, sent)) {
-        for (auto& frame : decodedRxFrames(std::move(*result), receptionOf(c.antennas), buffers))
-            frames.push_back(std::move(frame));
-    }
+    for (const auto& result : decodedCase(c, sent))
+        appendDecodedRxFrames(*result, receptionOf(c.antennas), buffers, segments, frames);
     return frames;
 }
 
@@ -206,8 +205,11 @@ TEST(VirtualRxDecoding, MPDUsThatFailOrDoNotParseAreLeftOut) {
     };
 
     RxRecordBuffers buffers;
+    RxSegmentPool segments;
+    std::vector<ModularZuvevuriruRxFrame> frames;
+    auto decoded = result();
     testing::internal::CaptureStdout();
-    auto frames = decodedRxFrames(result(), receptionOf(1), buffers);
+    appendDecodedRxFrames(decoded, receptionOf(1), buffers, segments, frames);
     const std::string printed = testing::internal::GetCapturedStdout();
     ASSERT_EQ(frames.size(), 1U);
     EXPECT_NE(printed.find("Error occurs during Rx frame parsing:"), std::string::npos) << printed;
@@ -240,7 +242,9 @@ TEST(VirtualRxDecoding, MPDUsThatFailOrDoNotParseAreLeftOut) {
         SCOPED_TRACE(c.name);
         auto r = result();
         c.change(r);
-        EXPECT_TRUE(decodedRxFrames(std::move(r), receptionOf(1), buffers).empty());
+        std::vector<ModularZuvevuriruRxFrame> none;
+        appendDecodedRxFrames(r, receptionOf(1), buffers, segments, none);
+        EXPECT_TRUE(none.empty());
     }
 }
 
