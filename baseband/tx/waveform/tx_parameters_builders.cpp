@@ -200,8 +200,7 @@ void b_TxParameters::makeNonHTConfig(const array<double, 2>& mcs, double numTxAn
 {
     requireMCS("Non-HT", mcs, 1, kHighestNonHTMCS);
     cfg.init();
-    array<char, 2> bandwidth = bandwidthText(cbw);  // completed in place by the configuration
-    cfg.set_ChannelBandwidth(bandwidth);
+    cfg.set_ChannelBandwidth(ZD::config::view(bandwidthText(cbw)));
     cfg.set_PSDULength(psduLength);
     cfg.set_Modulation();
     cfg.set_NumTransmitAntennas(numTxAntennas);
