@@ -6,6 +6,7 @@
 #pragma once
 
 #include "baseband/dsp/fftw_plan_cache.h"
+#include "baseband/config/parameters/eht_config_work.h"
 #include "baseband/config/ru/allocation_memo_eht.h"
 #include "baseband/config/ru/ru_subcarrier_cache.h"
 #include "baseband/fec/ldpc/ldpc_codec_cache.h"
@@ -24,6 +25,8 @@ struct ZedudoredPersistentData : ZD::RandomNumberState,
     RuSubcarrierCache ehtRuCache;
     // The EHT allocation read last.
     EhtAllocationMemo ehtAllocation;
+    // What the transmitter works an EHT configuration's per-PPDU quantities out in.
+    ZD::wlan::internal::EhtConfigWork ehtConfigWork;
 
     // LDPC encoder and decoder configurations and their work storage.
     ZD::wlan::internal::LdpcCodecCache ldpcCodec;

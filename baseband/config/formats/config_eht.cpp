@@ -3,6 +3,7 @@
 #include "baseband/config/formats/config_base.h"
 #include "baseband/config/formats/config_text.h"
 #include "baseband/config/parameters/coding_parameters_eht.h"
+#include "baseband/config/parameters/eht_config_work.h"
 #include "baseband/config/ru/ru_allocation_eht.h"
 #include "baseband/config/parameters/sig_coding_eht.h"
 #include "baseband/config/parameters/timing_eht.h"
@@ -109,6 +110,13 @@ bool EHTMUConfig::buildObjects(const EhtAllocationSummary& info)
     return true;
 }
 
+void EHTMUConfig::buildWholeBand(ZuvevuriruZedudored* engine, bool dupMode)
+{
+    wlan::internal::b_ehtAllocationInfo(engine, ChannelBandwidth, 1.0, 0.0, dupMode, AllocationInfo);
+    buildObjects(AllocationInfo);
+    if (dupMode && User.numel() > 0) User[0].MCS = 14.0;
+}
+
 double EHTMUConfig::compressionMode() const
 {
     if (IsOFDMA) return 0.0;
@@ -153,6 +161,12 @@ double EHTMUConfig::ruInfo(coder::array<cell_wrap_7, 2>& ruIndices, coder::array
     return User.numel();
 }
 
+double EHTMUConfig::ruInfo(EhtRUInfo& info) const
+{
+    return ruInfo(info.indices, info.sizes, info.usersPerRU, info.streamsPerRU, info.powerBoosts, info.ruNumbers,
+                  info.numRUs);
+}
+
 bool EHTMUConfig::ruCarriesData(int r) const
 {
     for (const b_wlanEHTUser& user : User) {
@@ -187,7 +201,13 @@ double EHTMUConfig::maxSpaceTimeStreamsPerRU() const
 
 void EHTMUConfig::psduLength(coder::array<double, 2>& lengths) const
 {
-    coder::array<wlan::internal::EhtCodingParameters, 1> records;
+    wlan::internal::EhtConfigWork work;
+    psduLength(lengths, work);
+}
+
+void EHTMUConfig::psduLength(coder::array<double, 2>& lengths, wlan::internal::EhtConfigWork& work) const
+{
+    coder::array<wlan::internal::EhtCodingParameters, 1>& records = work.users;
     wlan::internal::ehtDataSymbols(*this, &records);
     lengths.set_size(1, User.numel());
     for (int u = 0; u < User.numel(); ++u) {
@@ -198,17 +218,20 @@ void EHTMUConfig::psduLength(coder::array<double, 2>& lengths) const
 
 double EHTMUConfig::validateMCSLength(coder::array<double, 2>& lengths, double& txTime, double& packetExtension) const
 {
-    wlan::internal::EhtSigCodingInfo sig;
-    coder::array<cell_wrap_7, 2> lists;
-    wlan::internal::ehtSIGCodingInfoLocal(*this, sig, lists);
+    wlan::internal::EhtConfigWork work;
+    return validateMCSLength(lengths, txTime, packetExtension, work);
+}
+
+double EHTMUConfig::validateMCSLength(coder::array<double, 2>& lengths, double& txTime, double& packetExtension,
+                                      wlan::internal::EhtConfigWork& work) const
+{
+    wlan::internal::EhtSigCodingInfo& sig = work.sig;
+    wlan::internal::ehtSIGCodingInfoLocal(*this, sig, work.sigUserLists, work.sigWork);
     const wlan::internal::EHTDataSymbols data = wlan::internal::ehtDataSymbols(*this, nullptr);
-    coder::array<double, 1> padding;
-    padding.set_size(User.numel());
-    for (int u = 0; u < User.numel(); ++u) padding[u] = User[u].NominalPacketPadding;
     wlan::internal::EhtTimingParameters t;
     wlan::internal::ehtTimingRelatedConstants(ChannelBandwidth, GuardInterval, EHTLTFType, data.paddingFactor,
-                                              padding, data.numSymbols, t);
-    psduLength(lengths);
+                                              work.nominalPadding(*this), data.numSymbols, t);
+    psduLength(lengths, work);
     const double numLTF =
         wlan::internal::numDataLTFSymbols(std::trunc(maxSpaceTimeStreamsPerRU())) + NumExtraLTFSymbols;
     const double ns = 20000.0 + t.DurationRLSIG + t.DurationUSIG + t.DurationEHTSIGSymbol * sig.NumEHTSIGSymbols +
@@ -221,8 +244,14 @@ double EHTMUConfig::validateMCSLength(coder::array<double, 2>& lengths, double& 
 
 bool EHTMUConfig::validateConfig(coder::array<double, 2>& lengths) const
 {
+    wlan::internal::EhtConfigWork work;
+    return validateConfig(lengths, work);
+}
+
+bool EHTMUConfig::validateConfig(coder::array<double, 2>& lengths, wlan::internal::EhtConfigWork& work) const
+{
     double txTime, pe;
-    validateMCSLength(lengths, txTime, pe);
+    validateMCSLength(lengths, txTime, pe, work);
     for (const b_wlanEHTUser& user : User) {
         if (user.ChannelCoding != wlan::type::ChannelCoding::BCC &&
             user.ChannelCoding != wlan::type::ChannelCoding::LDPC)
@@ -236,10 +265,10 @@ void c_wlanEHTMUConfig::b_ehtRUAllocation(ZuvevuriruZedudored* engine, const cod
                                           coder::array<b_wlanEHTUser, 2>& users,
                                           coder::array<double, 2>& userRUNumbers, EhtAllocationSummary& info)
 {
-    wlan::internal::b_ehtAllocationInfo(engine, bandwidth, 1.0, 0.0, dupMode, info);
     c_wlanEHTMUConfig built;
-    built.buildObjects(info);
-    if (dupMode && built.User.numel() > 0) built.User[0].MCS = 14.0;
+    built.ChannelBandwidth = bandwidth;
+    built.buildWholeBand(engine, dupMode);
+    info = built.AllocationInfo;
     rus = built.RU;
     users = built.User;
     userRUNumbers = built.UserRUNumbers;
@@ -279,8 +308,7 @@ void d_wlanEHTMUConfig::initFor(ZuvevuriruZedudored* engine, const char* bandwid
     NumTransmitAntennas = numTransmitAntennas;
     NumExtraLTFSymbols = numExtraLTFSymbols;
     EHTDUPMode = dupMode;
-    c_wlanEHTMUConfig::b_ehtRUAllocation(engine, ChannelBandwidth, dupMode, RU, User, UserRUNumbers,
-                                         AllocationInfo);
+    buildWholeBand(engine, dupMode);
     PuncturedSubchannels = AllocationInfo.PuncturedSubchannels;
 }
 
@@ -320,7 +348,7 @@ void e_wlanEHTMUConfig::init(ZuvevuriruZedudored* engine, const coder::array<cha
 {
     storeCommonDefaults();
     config::completeInto(config::view(bandwidth), kBandwidths, ChannelBandwidth);
-    c_wlanEHTMUConfig::b_ehtRUAllocation(engine, ChannelBandwidth, false, RU, User, UserRUNumbers, AllocationInfo);
+    buildWholeBand(engine, false);
     PuncturedSubchannels = AllocationInfo.PuncturedSubchannels;
 }
 
@@ -328,7 +356,7 @@ void b_wlanEHTMUConfig::init(ZuvevuriruZedudored* engine)
 {
     storeCommonDefaults();
     config::assign(ChannelBandwidth, "CBW320");
-    c_wlanEHTMUConfig::b_ehtRUAllocation(engine, ChannelBandwidth, false, RU, User, UserRUNumbers, AllocationInfo);
+    buildWholeBand(engine, false);
     RU.set_size(1, 0);
     User.set_size(1, 0);
     UserRUNumbers.set_size(1, 0);

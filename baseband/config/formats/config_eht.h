@@ -16,6 +16,10 @@ class ZuvevuriruZedudored;
 
 namespace ZD {
 
+namespace wlan::internal {
+struct EhtConfigWork;
+}  // namespace wlan::internal
+
 namespace wlan::type {
 // 0 BCC, 1 LDPC. A text that completes to neither word leaves Unresolved,
 // which the configuration's validation reports.
@@ -73,6 +77,14 @@ public:
 };
 using wlanEHTUser = b_wlanEHTUser;
 
+// The RUs that carry data, as EHTMUConfig::ruInfo lists them; a caller that
+// asks PPDU after PPDU keeps one, so that its lists keep their room.
+struct EhtRUInfo {
+    coder::array<cell_wrap_7, 2> indices, sizes;
+    coder::array<double, 2> usersPerRU, streamsPerRU, powerBoosts, ruNumbers;
+    double numRUs = 0.0;
+};
+
 class EHTMUConfig {
 public:
     coder::array<b_wlanEHTRU, 2> RU;
@@ -106,16 +118,22 @@ public:
                   coder::array<double, 2>& numUsersPerRU, coder::array<double, 2>& numSTSPerRU,
                   coder::array<double, 2>& powerBoostFactors, coder::array<double, 2>& ruNumbers,
                   double& numRUs) const;
+    double ruInfo(EhtRUInfo& info) const;
     // The largest space-time stream total of one data-carrying RU (0 without one).
     double maxSpaceTimeStreamsPerRU() const;
 
     // PSDU length of every user in octets (0 for a user without data).
+    // Each of these has a form that works in the caller's kept work.
     void psduLength(coder::array<double, 2>& lengths) const;
+    void psduLength(coder::array<double, 2>& lengths, wlan::internal::EhtConfigWork& work) const;
     // Returns N_SYM; writes the PSDU lengths, TXTIME and packet extension (us).
     double validateMCSLength(coder::array<double, 2>& lengths, double& txTime, double& packetExtension) const;
+    double validateMCSLength(coder::array<double, 2>& lengths, double& txTime, double& packetExtension,
+                             wlan::internal::EhtConfigWork& work) const;
     // PSDU lengths as validateMCSLength gives them; false when a user's
     // channel coding is unresolved (a text that completed to neither word).
     bool validateConfig(coder::array<double, 2>& lengths) const;
+    bool validateConfig(coder::array<double, 2>& lengths, wlan::internal::EhtConfigWork& work) const;
 
     // U-SIG compression mode: 0 OFDMA, 1 one user, 2 MU-MIMO.
     double compressionMode() const;
@@ -132,6 +150,9 @@ protected:
     // RU and user objects for an allocation; returns false (and builds no RU
     // and no user) when the allocation's user counts do not fit together.
     bool buildObjects(const EhtAllocationSummary& info);
+    // The whole-band allocation of the bandwidth text with one user, built
+    // into AllocationInfo and the RU and user objects.
+    void buildWholeBand(ZuvevuriruZedudored* engine, bool dupMode);
 };
 
 // The OFDMA transmitter, built from one RU allocation index per 20 MHz

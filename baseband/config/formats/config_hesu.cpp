@@ -107,11 +107,10 @@ double wlanHESUConfig::ruInfo(double& numRUs, double& ruIndex, double& ruSize, d
 double wlanHESUConfig::getPSDULength() const
 {
     if (APEPLength == 0.0) return 0.0;
-    wlan::internal::HeCodingParameters user;
-    double nsymInit, mSTBC, a, aInit;
+    double length, nsymInit, mSTBC, a, aInit;
     bool extra;
-    wlan::internal::heCodingParameters(this, user, nsymInit, mSTBC, a, aInit, extra);
-    return user.PSDULength;
+    wlan::internal::heCodingParameters(this, length, nsymInit, mSTBC, a, aInit, extra);
+    return length;
 }
 
 }  // namespace ZD

@@ -70,6 +70,12 @@ void wlanNonHTConfig::set_ChannelBandwidth(coder::array<char, 2>& value)
     ChannelBandwidth = value;
 }
 
+void wlanNonHTConfig::set_ChannelBandwidth(std::string_view value)
+{
+    config::assign(ChannelBandwidth, value);
+    config::completeInPlace(ChannelBandwidth, kBandwidthWords);
+}
+
 void wlanNonHTConfig::set_BandwidthOperation(coder::array<char, 2>& value)
 {
     config::completeInPlace(value, kOperationWords);

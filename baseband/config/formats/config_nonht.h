@@ -4,6 +4,7 @@
 #include "baseband/config/formats/config_text.h"
 
 #include <array>
+#include <string_view>
 
 namespace ZD {
 
@@ -29,7 +30,10 @@ public:
                 double psduLength, double numTransmitAntennas, double cyclicShifts, bool reservedFlag,
                 const coder::array<char, 2>& bandwidthOperation);
 
+    // Completes the caller's text in place and stores it.
     void set_ChannelBandwidth(coder::array<char, 2>& value);
+    // Stores the completed text, the caller's left as it is.
+    void set_ChannelBandwidth(std::string_view value);
     void set_BandwidthOperation(coder::array<char, 2>& value);
     void set_MCS(const coder::array<double, 2>& value);
     void set_Modulation();

@@ -5,7 +5,6 @@
 #include "baseband/config/parameters/ldpc_parameters.h"
 
 #include <cmath>
-#include <vector>
 
 namespace ZD::wlan::internal {
 
@@ -36,74 +35,93 @@ double forward(const EHTMUConfig& cfg, coder::array<EhtCodingParameters, 1>& rec
 
 }  // namespace
 
+namespace {
+
+// What a user's rate gives before the common values are known. A user whose
+// RU number lies outside the RU row counts as inactive.
+Work rateWork(const EHTMUConfig& cfg, int u)
+{
+    const b_wlanEHTUser& user = cfg.User[u];
+    Work x{};
+    const double size = cfg.ruSizeOfUser(u);
+    x.active = user.isActive() && !std::isnan(size);
+    x.length = x.active ? user.APEPLength : 0.0;
+    x.dcm = user.MCS == 14.0 || user.MCS == 15.0;
+    x.bcc = user.ChannelCoding == wlan::type::ChannelCoding::BCC;
+    x.ldpc = user.ChannelCoding == wlan::type::ChannelCoding::LDPC;
+    x.tail = x.bcc ? 6.0 : 0.0;
+    const double ruSize = std::isnan(size) ? 0.0 : size;
+    x.rate = heRateDependentParameters(ruSize, user.MCS, user.NumSpaceTimeStreams, x.dcm, x.nbpscs, x.nsd, x.ncbps,
+                                       x.ndbps, x.nss);
+    x.ncbpsShort = b_heNSDShort(ruSize, x.dcm, cfg.EHTDUPMode) * x.nss * x.nbpscs;
+    x.ndbpsShort = x.ncbpsShort * x.rate;
+    const InitialPadding first = initialPadding(8.0 * x.length + x.tail + 16.0, x.ndbps, x.ndbpsShort, 1.0);
+    x.aInit = first.paddingFactorInit;
+    x.nsymInit = first.numSymbolsInit;
+    return x;
+}
+
+// The user's last symbol under the common initial values, and whether its
+// LDPC coding asks for the extra symbol segment.
+void settleLastSymbol(const EHTDataSymbols& c, Work& x)
+{
+    const bool full = c.paddingFactorInit >= 4.0;
+    x.ndbpsLastInit = full ? x.ndbps : c.paddingFactorInit * x.ndbpsShort;
+    x.ncbpsLastInit = full ? x.ncbps : c.paddingFactorInit * x.ncbpsShort;
+    x.pad = 0.0;
+    x.extra = false;
+    if (x.ldpc) {
+        x.pad = (c.numSymbolsInit - 1.0) * x.ndbps + x.ndbpsLastInit - 8.0 * x.length - 16.0;
+        double avbits, lldpc, ncw, nshrt, npunc;
+        heCommonLDPCParameters(c.numSymbolsInit, 1.0, x.ndbps, x.ncbps, x.ndbpsLastInit, x.ncbpsLastInit, x.rate,
+                               avbits, lldpc, ncw, nshrt, npunc, x.extra);
+    }
+}
+
+}  // namespace
+
+// A user's values are worked out again in each pass over the users rather
+// than kept, so that no list of them is taken from the heap.
 EHTDataSymbols ehtDataSymbols(const EHTMUConfig& cfg, coder::array<EhtCodingParameters, 1>* records)
 {
     const int n = cfg.User.numel();
-    std::vector<Work> w(n);
     bool anyData = false;
-    for (int u = 0; u < n; ++u) {
-        const b_wlanEHTUser& user = cfg.User[u];
-        Work& x = w[u];
-        const double size = cfg.ruSizeOfUser(u);
-        x.active = user.isActive() && !std::isnan(size);
-        x.length = x.active ? user.APEPLength : 0.0;
-        x.dcm = user.MCS == 14.0 || user.MCS == 15.0;
-        x.bcc = user.ChannelCoding == wlan::type::ChannelCoding::BCC;
-        x.ldpc = user.ChannelCoding == wlan::type::ChannelCoding::LDPC;
-        x.tail = x.bcc ? 6.0 : 0.0;
-        const double ruSize = std::isnan(size) ? 0.0 : size;
-        x.rate = heRateDependentParameters(ruSize, user.MCS, user.NumSpaceTimeStreams, x.dcm, x.nbpscs, x.nsd,
-                                           x.ncbps, x.ndbps, x.nss);
-        x.ncbpsShort = b_heNSDShort(ruSize, x.dcm, cfg.EHTDUPMode) * x.nss * x.nbpscs;
-        x.ndbpsShort = x.ncbpsShort * x.rate;
-        const InitialPadding first = initialPadding(8.0 * x.length + x.tail + 16.0, x.ndbps, x.ndbpsShort, 1.0);
-        x.aInit = first.paddingFactorInit;
-        x.nsymInit = first.numSymbolsInit;
-        anyData = anyData || x.length != 0.0;
-    }
-
+    // The active user whose data field lasts longest (last symbol in
+    // quarters) fixes the common values; the earlier user wins a tie.
+    int selected = -1;
+    double longest = 0.0;
     EHTDataSymbols c{0.0, 0.0, 4.0, 4.0, false};
+    for (int u = 0; u < n; ++u) {
+        const Work x = rateWork(cfg, u);
+        anyData = anyData || x.length != 0.0;
+        if (!x.active) continue;
+        const double d = dataFieldLength(x.nsymInit, x.aInit, 1.0);
+        if (std::isnan(d)) continue;
+        if (selected < 0 || d > longest) {
+            selected = u;
+            longest = d;
+            c.numSymbolsInit = x.nsymInit;
+            c.paddingFactorInit = x.aInit;
+        }
+    }
     if (anyData) {
-        // The active user whose data field lasts longest (last symbol in
-        // quarters) fixes the common values; the earlier user wins a tie.
-        int selected = -1;
-        double longest = 0.0;
         for (int u = 0; u < n; ++u) {
-            if (!w[u].active) continue;
-            const double d = dataFieldLength(w[u].nsymInit, w[u].aInit, 1.0);
-            if (std::isnan(d)) continue;
-            if (selected < 0 || d > longest) {
-                selected = u;
-                longest = d;
-            }
-        }
-        if (selected >= 0) {
-            c.numSymbolsInit = w[selected].nsymInit;
-            c.paddingFactorInit = w[selected].aInit;
-        }
-        for (int u = 0; u < n; ++u) {
-            Work& x = w[u];
-            const bool full = c.paddingFactorInit >= 4.0;
-            x.ndbpsLastInit = full ? x.ndbps : c.paddingFactorInit * x.ndbpsShort;
-            x.ncbpsLastInit = full ? x.ncbps : c.paddingFactorInit * x.ncbpsShort;
-            x.pad = 0.0;
-            x.extra = false;
-            if (x.ldpc) {
-                x.pad = (c.numSymbolsInit - 1.0) * x.ndbps + x.ndbpsLastInit - 8.0 * x.length - 16.0;
-                double avbits, lldpc, ncw, nshrt, npunc;
-                heCommonLDPCParameters(c.numSymbolsInit, 1.0, x.ndbps, x.ncbps, x.ndbpsLastInit, x.ncbpsLastInit,
-                                       x.rate, avbits, lldpc, ncw, nshrt, npunc, x.extra);
-            }
+            Work x = rateWork(cfg, u);
+            settleLastSymbol(c, x);
             if (x.extra && x.active) c.ldpcExtraSymbol = true;
         }
         applyExtraSymbol(c.ldpcExtraSymbol, c.paddingFactorInit, c.numSymbolsInit, 1.0, c.paddingFactor,
                          c.numSymbols);
+    } else {
+        c.numSymbolsInit = 0.0;
+        c.paddingFactorInit = 4.0;
     }
 
     if (records == nullptr) return c;
     records->set_size(n);
     for (int u = 0; u < n; ++u) {
-        const Work& x = w[u];
+        Work x = rateWork(cfg, u);
+        if (anyData) settleLastSymbol(c, x);
         EhtCodingParameters& r = (*records)[u];
         r.NumDataSymbols = c.numSymbols;
         r.NumDataSymbolsInit = c.numSymbolsInit;

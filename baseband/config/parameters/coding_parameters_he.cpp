@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -52,10 +53,21 @@ void clearRecord(HeCodingParameters& r)
     r.ChannelCoding = std::move(coding);
 }
 
+// What fillUserPadding writes of a record: all that a PSDU length asks for,
+// without the coding text a whole record copies.
+struct PaddingRecord {
+    double CodedBitsPerShortSymbol, DataBitsPerShortSymbol;
+    double CodedBitsLastSymbol, CodedBitsLastSymbolInit;
+    double DataBitsLastSymbol, DataBitsLastSymbolInit;
+    double NumMACPadBits, NumPHYPadBits, NumPostFECPadBits;
+    double PSDULength;
+};
+
 // The common values of the users in, and (records not empty) each user's
-// record; w holds one entry per user.
+// record, whole or its padding part only; w holds one entry per user.
+template <class Record>
 Common compute(std::span<const UserInput> in, bool stbc, bool multiUser, std::span<UserWork> w,
-               std::span<HeCodingParameters> records)
+               std::span<Record> records)
 {
     const int n = static_cast<int>(in.size());
     const double mSTBC = stbc ? 2.0 : 1.0;
@@ -123,22 +135,24 @@ Common compute(std::span<const UserInput> in, bool stbc, bool multiUser, std::sp
     if (!records.empty()) {
         for (int u = 0; u < n; ++u) {
             const UserWork& x = w[u];
-            HeCodingParameters& r = records[u];
-            clearRecord(r);
-            r.NumDataSymbols = c.nsym;
-            r.NumDataSymbolsInit = c.nsymInit;
-            r.STBCFactor = c.mSTBC;
-            r.CodeRate = x.rate;
-            r.BitsPerSubcarrier = x.nbpscs;
-            r.NumDataSubcarriers = x.nsd;
-            r.CodedBitsPerSymbol = x.ncbps;
-            r.DataBitsPerSymbol = x.ndbps;
-            r.NumSpatialStreams = x.nss;
-            r.DCM = in[u].dcm;
-            r.ChannelCoding = *in[u].coding;
-            r.PaddingFactor = c.a;
-            r.PaddingFactorInit = c.aInit;
-            r.LDPCExtraSymbol = c.extra;
+            Record& r = records[u];
+            if constexpr (std::is_same_v<Record, HeCodingParameters>) {
+                clearRecord(r);
+                r.NumDataSymbols = c.nsym;
+                r.NumDataSymbolsInit = c.nsymInit;
+                r.STBCFactor = c.mSTBC;
+                r.CodeRate = x.rate;
+                r.BitsPerSubcarrier = x.nbpscs;
+                r.NumDataSubcarriers = x.nsd;
+                r.CodedBitsPerSymbol = x.ncbps;
+                r.DataBitsPerSymbol = x.ndbps;
+                r.NumSpatialStreams = x.nss;
+                r.DCM = in[u].dcm;
+                r.ChannelCoding = *in[u].coding;
+                r.PaddingFactor = c.a;
+                r.PaddingFactorInit = c.aInit;
+                r.LDPCExtraSymbol = c.extra;
+            }
             const UserSymbolBits bits{in[u].apepLength, x.tail,           x.bcc,           x.ldpc,
                                       x.ncbps,          x.ndbps,          x.ncbpsShort,    x.ndbpsShort,
                                       x.ncbpsLastInit,  x.ndbpsLastInit,  x.pad};
@@ -156,12 +170,12 @@ UserInput userOf(const wlanHESUConfig& cfg)
 }
 
 // The single user's common values, and its record when one is given.
-Common singleUser(const wlanHESUConfig& cfg, HeCodingParameters* record)
+template <class Record>
+Common singleUser(const wlanHESUConfig& cfg, Record* record)
 {
     const UserInput in[1] = {userOf(cfg)};
     UserWork w[1] = {};
-    return compute(in, cfg.STBC, false, w,
-                   record != nullptr ? std::span<HeCodingParameters>(record, 1) : std::span<HeCodingParameters>());
+    return compute(in, cfg.STBC, false, w, record != nullptr ? std::span<Record>(record, 1) : std::span<Record>());
 }
 
 // A user whose RU number lies outside the RU row has no RU: it is treated as
@@ -195,7 +209,7 @@ double multiUser(const HEMUConfig& cfg, coder::array<HeCodingParameters, 1>* use
     const std::vector<UserInput> in = usersOf(cfg);
     std::vector<UserWork> w(in.size());
     std::vector<HeCodingParameters> records(users != nullptr ? in.size() : 0);
-    const Common c = compute(in, cfg.STBC, true, w, records);
+    const Common c = compute(in, cfg.STBC, true, w, std::span<HeCodingParameters>(records));
     if (users != nullptr) {
         users->set_size(static_cast<int>(records.size()));
         for (std::size_t i = 0; i < records.size(); ++i) (*users)[static_cast<int>(i)] = records[i];
@@ -211,10 +225,19 @@ double heCodingParameters(const wlanHESUConfig* cfg, HeCodingParameters& user, d
     return finish(singleUser(*cfg, &user), numSymbolsInit, mSTBC, paddingFactor, paddingFactorInit, ldpcExtraSymbol);
 }
 
+double heCodingParameters(const wlanHESUConfig* cfg, double& psduLength, double& numSymbolsInit, double& mSTBC,
+                          double& paddingFactor, double& paddingFactorInit, bool& ldpcExtraSymbol)
+{
+    PaddingRecord user{};
+    const Common c = singleUser(*cfg, &user);
+    psduLength = user.PSDULength;
+    return finish(c, numSymbolsInit, mSTBC, paddingFactor, paddingFactorInit, ldpcExtraSymbol);
+}
+
 double b_heCodingParameters(const wlanHESUConfig& cfg, double& numSymbolsInit, double& mSTBC,
                             double& paddingFactor, double& paddingFactorInit, bool& ldpcExtraSymbol)
 {
-    return finish(singleUser(cfg, nullptr), numSymbolsInit, mSTBC, paddingFactor,
+    return finish(singleUser<PaddingRecord>(cfg, nullptr), numSymbolsInit, mSTBC, paddingFactor,
                   paddingFactorInit, ldpcExtraSymbol);
 }
 

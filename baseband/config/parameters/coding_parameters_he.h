@@ -43,6 +43,9 @@ struct HeCodingParameters {
 // Each returns N_SYM and writes N_SYM,init, m_STBC, a, a_init and the extra-symbol flag.
 double heCodingParameters(const wlanHESUConfig* cfg, HeCodingParameters& user, double& numSymbolsInit, double& mSTBC,
                           double& paddingFactor, double& paddingFactorInit, bool& ldpcExtraSymbol);
+// The same with the user's PSDU length in place of its record.
+double heCodingParameters(const wlanHESUConfig* cfg, double& psduLength, double& numSymbolsInit, double& mSTBC,
+                          double& paddingFactor, double& paddingFactorInit, bool& ldpcExtraSymbol);
 double b_heCodingParameters(const wlanHESUConfig& cfg, double& numSymbolsInit, double& mSTBC,
                             double& paddingFactor, double& paddingFactorInit, bool& ldpcExtraSymbol);
 double c_heCodingParameters(const wlanHEMUConfig* cfg, coder::array<HeCodingParameters, 1>& users, double& numSymbolsInit,

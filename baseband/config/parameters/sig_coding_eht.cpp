@@ -269,6 +269,13 @@ void codingInfo(const SIGInputs& in, EhtSigCodingInfo& info, coder::array<cell_w
 
 void ehtSIGCodingInfoLocal(const EHTMUConfig& cfg, EhtSigCodingInfo& info, coder::array<cell_wrap_7, 2>& userLists)
 {
+    EhtSigCodingWork work;
+    ehtSIGCodingInfoLocal(cfg, info, userLists, work);
+}
+
+void ehtSIGCodingInfoLocal(const EHTMUConfig& cfg, EhtSigCodingInfo& info, coder::array<cell_wrap_7, 2>& userLists,
+                           EhtSigCodingWork& work)
+{
     const double m = cfg.compressionMode();
     SIGInputs in;
     in.bandwidth = cbwStr2Num(cfg.ChannelBandwidth);
@@ -280,8 +287,7 @@ void ehtSIGCodingInfoLocal(const EHTMUConfig& cfg, EhtSigCodingInfo& info, coder
     in.sameContent = cfg.AllocationInfo.CommonSubblockAllocation;
     in.subfields = &cfg.AllocationInfo.AllocationSubfields;
     in.numSubblocks = m == 0.0 ? static_cast<int>(std::ceil(cfg.AllocationIndex.size(1) / 4.0)) : 1;
-    std::vector<std::vector<double>> channelLists;
-    codingInfo(in, info, &userLists, channelLists);
+    codingInfo(in, info, &userLists, work.channelLists);
 }
 
 namespace {

@@ -60,13 +60,6 @@ double ehtSIGBitsPerContentChannel(double numContentChannels, const double* user
                                    double commonFieldBits, double ndbps, double jointCoding, double* bits,
                                    double* paddingBits);
 
-// Transmitter coding information; `userLists` gets one row per subblock and
-// one column per content channel.
-void ehtSIGCodingInfoLocal(const EHTMUConfig& cfg, EhtSigCodingInfo& info, coder::array<cell_wrap_7, 2>& userLists);
-void ehtSIGCodingInfoLocal(const c_wlanEHTMUConfig* cfg, EhtSigCodingInfo& info,
-                           coder::array<cell_wrap_7, 2>& userLists);
-void ehtSIGCodingInfoLocal(const d_wlanEHTMUConfig* cfg, EhtSigCodingInfo& info,
-                           coder::array<cell_wrap_7, 2>& userLists);
 
 // Receiver coding information from the recovered U-SIG and EHT-SIG common
 // field. When the signalled symbol count falls short of the computed one at
@@ -78,8 +71,8 @@ void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, E
                       coder::array<cell_wrap_7, 2>& userLists);
 void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info);
 
-// What a receiver's coding information request works in, kept by a caller that
-// asks again and again: the reduced allocation and each content channel's
+// What a coding information request works in, kept by a caller that asks
+// again and again: the receiver's reduced allocation and each content channel's
 // user numbers while they are gathered.
 struct EhtSigCodingWork {
     coder::array<double, 2> reduced;
@@ -89,5 +82,15 @@ void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, wlanEHTRecoveryConfig& cfg, E
                       coder::array<cell_wrap_7, 2>& userLists, EhtSigCodingWork& work);
 void ehtSIGCodingInfo(ZuvevuriruZedudored* engine, const wlanEHTRecoveryConfig& cfg, EhtSigCodingInfo& info,
                       EhtSigCodingWork& work);
+
+// Transmitter coding information; `userLists` gets one row per subblock and
+// one column per content channel. The form with work lists keeps their room.
+void ehtSIGCodingInfoLocal(const EHTMUConfig& cfg, EhtSigCodingInfo& info, coder::array<cell_wrap_7, 2>& userLists);
+void ehtSIGCodingInfoLocal(const EHTMUConfig& cfg, EhtSigCodingInfo& info, coder::array<cell_wrap_7, 2>& userLists,
+                           EhtSigCodingWork& work);
+void ehtSIGCodingInfoLocal(const c_wlanEHTMUConfig* cfg, EhtSigCodingInfo& info,
+                           coder::array<cell_wrap_7, 2>& userLists);
+void ehtSIGCodingInfoLocal(const d_wlanEHTMUConfig* cfg, EhtSigCodingInfo& info,
+                           coder::array<cell_wrap_7, 2>& userLists);
 
 }  // namespace ZD::wlan::internal

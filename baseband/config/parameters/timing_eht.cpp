@@ -3,11 +3,11 @@
 #include "baseband/config/formats/channel_bandwidth.h"
 #include "baseband/config/parameters/coding_parameters_eht.h"
 #include "baseband/config/formats/config_eht.h"
+#include "baseband/config/parameters/eht_config_work.h"
 #include "baseband/config/parameters/sig_coding_eht.h"
 #include "baseband/config/parameters/ltf_symbol_counts.h"
 
 #include <cmath>
-#include <vector>
 
 namespace ZD::wlan::internal {
 
@@ -61,52 +61,70 @@ void ehtTimingRelatedConstants(const coder::array<char, 2>& bandwidth, double gu
     }
 }
 
+namespace {
+
+// How many times `for (double k = 0; k < count; ++k)` runs.
+int repeats(double count)
+{
+    int n = 0;
+    for (double k = 0; k < count; ++k) ++n;
+    return n;
+}
+
+}  // namespace
+
 double ehtPacketSamplesPerSymbol(const EHTMUConfig& cfg, coder::array<double, 2>& samples,
                                  coder::array<double, 2>& cyclicPrefix, coder::array<double, 2>& packetExtension,
                                  EhtTimingParameters& timing)
 {
+    EhtConfigWork work;
+    return ehtPacketSamplesPerSymbol(cfg, samples, cyclicPrefix, packetExtension, timing, work);
+}
+
+double ehtPacketSamplesPerSymbol(const EHTMUConfig& cfg, coder::array<double, 2>& samples,
+                                 coder::array<double, 2>& cyclicPrefix, coder::array<double, 2>& packetExtension,
+                                 EhtTimingParameters& timing, EhtConfigWork& work)
+{
     const double f = cbwStr2Num(cfg.ChannelBandwidth) * 0.001;
     const EHTDataSymbols data = ehtDataSymbols(cfg, nullptr);
-    coder::array<double, 1> padding;
-    padding.set_size(cfg.User.numel());
-    for (int u = 0; u < cfg.User.numel(); ++u) padding[u] = cfg.User[u].NominalPacketPadding;
-    ehtTimingRelatedConstants(cfg.ChannelBandwidth, cfg.GuardInterval, cfg.EHTLTFType, data.paddingFactor, padding,
-                              data.numSymbols, timing);
+    ehtTimingRelatedConstants(cfg.ChannelBandwidth, cfg.GuardInterval, cfg.EHTLTFType, data.paddingFactor,
+                              work.nominalPadding(cfg), data.numSymbols, timing);
 
-    EhtSigCodingInfo sig;
-    coder::array<cell_wrap_7, 2> lists;
-    ehtSIGCodingInfoLocal(cfg, sig, lists);
-    const double numSIG = std::trunc(sig.NumEHTSIGSymbols);
+    ehtSIGCodingInfoLocal(cfg, work.sig, work.sigUserLists, work.sigWork);
+    const double numSIG = std::trunc(work.sig.NumEHTSIGSymbols);
     const double numLTF = std::trunc(numDataLTFSymbols(std::trunc(cfg.maxSpaceTimeStreamsPerRU())) +
                                      cfg.NumExtraLTFSymbols);
     const double numData = data.numSymbols > 0.0 ? std::trunc(data.numSymbols) : 0.0;
 
-    struct Entry {
-        double duration;
-        double prefix;
-    };
-    std::vector<Entry> e = {{timing.DurationLSTF, 0.0},
-                            {timing.DurationLLTF, timing.GuardIntervalLLTF},
-                            {timing.DurationLSIG, timing.GuardIntervalPreEHT},
-                            {timing.DurationRLSIG, timing.GuardIntervalPreEHT},
-                            {4000.0, timing.GuardIntervalPreEHT},
-                            {4000.0, timing.GuardIntervalPreEHT}};
-    for (double k = 0; k < numSIG; ++k) e.push_back({4000.0, timing.GuardIntervalPreEHT});
-    e.push_back({timing.DurationEHTSTF, 0.0});
-    for (double k = 0; k < numLTF; ++k) e.push_back({timing.DurationEHTLTFSymbol, timing.GuardIntervalEHTLTF});
-    for (double k = 0; k < numData; ++k) e.push_back({timing.SymbolDuration, timing.GuardIntervalData});
-    e.back().duration += timing.DurationPacketExtension;
-
-    const int n = static_cast<int>(e.size());
+    // Durations and cyclic prefixes (ns) of every field and symbol in order,
+    // then scaled to samples.
+    const int n = 7 + repeats(numSIG) + repeats(numLTF) + repeats(numData);
     samples.set_size(1, n);
     cyclicPrefix.set_size(1, n);
     packetExtension.set_size(1, n);
+    int k = 0;
+    const auto put = [&](int count, double duration, double prefix) {
+        for (int i = 0; i < count; ++i, ++k) {
+            samples[k] = duration;
+            cyclicPrefix[k] = prefix;
+        }
+    };
+    put(1, timing.DurationLSTF, 0.0);
+    put(1, timing.DurationLLTF, timing.GuardIntervalLLTF);
+    put(1, timing.DurationLSIG, timing.GuardIntervalPreEHT);
+    put(1, timing.DurationRLSIG, timing.GuardIntervalPreEHT);
+    put(2 + repeats(numSIG), 4000.0, timing.GuardIntervalPreEHT);
+    put(1, timing.DurationEHTSTF, 0.0);
+    put(repeats(numLTF), timing.DurationEHTLTFSymbol, timing.GuardIntervalEHTLTF);
+    put(repeats(numData), timing.SymbolDuration, timing.GuardIntervalData);
+    samples[n - 1] += timing.DurationPacketExtension;
+
     double total = 0.0;
-    for (int k = 0; k < n; ++k) {
-        samples[k] = f * e[k].duration;
-        cyclicPrefix[k] = f * e[k].prefix;
-        packetExtension[k] = 0.0;
-        total += samples[k];
+    for (int i = 0; i < n; ++i) {
+        samples[i] = f * samples[i];
+        cyclicPrefix[i] = f * cyclicPrefix[i];
+        packetExtension[i] = 0.0;
+        total += samples[i];
     }
     packetExtension[n - 1] = f * timing.DurationPacketExtension;
     return total;

@@ -12,6 +12,8 @@ class d_wlanEHTMUConfig;
 
 namespace ZD::wlan::internal {
 
+struct EhtConfigWork;
+
 struct EhtTimingParameters {
     double GuardIntervalPreEHT;
     double GuardIntervalLLTF;
@@ -41,10 +43,14 @@ void ehtTimingRelatedConstants(double guardInterval, double ltfType, EhtTimingPa
 double ehtPacketExtension(double nominalPacketPadding, double preFECPaddingFactor);
 
 // Samples, cyclic-prefix samples and packet-extension samples of every field
-// and symbol in transmission order; returns the total number of samples.
+// and symbol in transmission order; returns the total number of samples. The
+// form with work works in the caller's kept lists.
 double ehtPacketSamplesPerSymbol(const EHTMUConfig& cfg, coder::array<double, 2>& samples,
                                  coder::array<double, 2>& cyclicPrefix, coder::array<double, 2>& packetExtension,
                                  EhtTimingParameters& timing);
+double ehtPacketSamplesPerSymbol(const EHTMUConfig& cfg, coder::array<double, 2>& samples,
+                                 coder::array<double, 2>& cyclicPrefix, coder::array<double, 2>& packetExtension,
+                                 EhtTimingParameters& timing, EhtConfigWork& work);
 double ehtPacketSamplesPerSymbol(const c_wlanEHTMUConfig& cfg, coder::array<double, 2>& samples,
                                  coder::array<double, 2>& cyclicPrefix, coder::array<double, 2>& packetExtension,
                                  EhtTimingParameters& timing);

@@ -131,15 +131,15 @@ double layout(const PPDUShape& s, const HeTimingParameters& t, coder::array<doub
 double hePLMETxTimePrimative(const wlanHESUConfig& cfg, double& txTime, double& numDataSymbols,
                              double& preFECPaddingFactor, bool& ldpcExtraSymbol)
 {
-    HeCodingParameters user;
-    double nsymInit, mSTBC, aInit;
-    const double nsym = heCodingParameters(&cfg, user, nsymInit, mSTBC, preFECPaddingFactor, aInit, ldpcExtraSymbol);
+    double psduLength, nsymInit, mSTBC, aInit;
+    const double nsym =
+        heCodingParameters(&cfg, psduLength, nsymInit, mSTBC, preFECPaddingFactor, aInit, ldpcExtraSymbol);
     HeTimingParameters t;
     heTimingRelatedConstants(cfg.GuardInterval, cfg.HELTFType, preFECPaddingFactor, cfg.NominalPacketPadding, nsym,
                              t);
     txTime = txTimeOf(shapeOf(cfg, nsym), t);
     numDataSymbols = nsym;
-    return cfg.APEPLength == 0.0 ? 0.0 : user.PSDULength;
+    return cfg.APEPLength == 0.0 ? 0.0 : psduLength;
 }
 
 double b_hePLMETxTimePrimative(const wlanHEMUConfig* cfg, coder::array<double, 2>& userPSDULengths,

@@ -128,6 +128,13 @@ void bccInterleaveCore(const coder::array<signed char, 3>& bits, double bitsPerS
 void wlanBCCInterleave(const coder::array<signed char, 3>& bits, double n, const coder::array<char, 2>& bandwidth,
                        coder::array<signed char, 3>& out)
 {
+    wlan::internal::InterleaverPositionCache cache;
+    wlanBCCInterleave(cache, bits, n, bandwidth, out);
+}
+
+void wlanBCCInterleave(wlan::internal::InterleaverPositionCache& cache, const coder::array<signed char, 3>& bits,
+                       double n, const coder::array<char, 2>& bandwidth, coder::array<signed char, 3>& out)
+{
     const double b = wlan::internal::validateInterleaveInputs(n, bandwidth);
     double rows = 0.0;
     double rotation = 0.0;
@@ -135,7 +142,6 @@ void wlanBCCInterleave(const coder::array<signed char, 3>& bits, double n, const
     // One stream: the rotation step is never applied, also to further columns.
     const wlan::internal::interleave::Geometry g =
         wlan::internal::interleave::makeGeometry(b, n, columns, rows, 0.0);
-    wlan::internal::InterleaverPositionCache cache;
     wlan::internal::interleaveInto(cache, bits, g, 1, bits.size(1) * bits.size(2), out);
 }
 

@@ -48,8 +48,11 @@ std::span<const int> bccInterleaverSources(InterleaverPositionCache& cache, doub
 }  // namespace wlan::internal
 
 // One-stream interleaving with the geometry of a bandwidth text (VHT-SIG-B):
-// input (N x S) x 1 x segments. No frequency rotation is applied.
+// input (N x S) x 1 x segments. No frequency rotation is applied. The form
+// with a cache keeps the source positions there.
 void wlanBCCInterleave(const coder::array<signed char, 3>& bits, double n, const coder::array<char, 2>& bandwidth,
                        coder::array<signed char, 3>& out);
+void wlanBCCInterleave(wlan::internal::InterleaverPositionCache& cache, const coder::array<signed char, 3>& bits,
+                       double n, const coder::array<char, 2>& bandwidth, coder::array<signed char, 3>& out);
 
 }  // namespace ZD

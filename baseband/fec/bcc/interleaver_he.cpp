@@ -104,8 +104,9 @@ namespace {
 // Interleaves the bits of an RU, first padding the symbols of a DCM BPSK RU
 // of 106 tones or more; a rank-3 input pads every segment alike.
 template <int R>
-void padAndInterleave(const coder::array<signed char, R>& bits, double ruSize, double bitsPerSubcarrier, double n,
-                      bool dcm, double lastSymbolCodedBits, coder::array<signed char, R>& out)
+void padAndInterleave(HeInterleaverWork& work, const coder::array<signed char, R>& bits, double ruSize,
+                      double bitsPerSubcarrier, double n, bool dcm, double lastSymbolCodedBits,
+                      coder::array<signed char, R>& out)
 {
     double rows = 0.0;
     double rotation = 0.0;
@@ -116,7 +117,7 @@ void padAndInterleave(const coder::array<signed char, R>& bits, double ruSize, d
         int segments = 1;
         if constexpr (R == 3) segments = bits.size(2);
         const int padded = he_interleave::paddedSymbols(length, static_cast<int>(n), lastSymbolCodedBits);
-        coder::array<signed char, 1> flat;
+        coder::array<signed char, 1>& flat = work.padded;
         const int outLength = padColumns(bits.data(), length, segments, static_cast<int>(n), padded, flat);
         coder::array<signed char, R> shaped;
         if constexpr (R == 3) {
@@ -124,10 +125,10 @@ void padAndInterleave(const coder::array<signed char, R>& bits, double ruSize, d
         } else {
             shaped.set(flat.data(), outLength, 1);
         }
-        bccInterleaveCore(shaped, bitsPerSubcarrier, n, columns, rows, rotation, out);
+        bccInterleaveCore(work.positions, shaped, bitsPerSubcarrier, n, columns, rows, rotation, out);
         return;
     }
-    bccInterleaveCore(bits, bitsPerSubcarrier, n, columns, rows, rotation, out);
+    bccInterleaveCore(work.positions, bits, bitsPerSubcarrier, n, columns, rows, rotation, out);
 }
 
 }  // namespace
@@ -135,13 +136,29 @@ void padAndInterleave(const coder::array<signed char, R>& bits, double ruSize, d
 void heBCCInterleave(const coder::array<signed char, 3>& bits, double ruSize, double bitsPerSubcarrier, double n,
                      bool dcm, double lastSymbolCodedBits, coder::array<signed char, 3>& out)
 {
-    padAndInterleave(bits, ruSize, bitsPerSubcarrier, n, dcm, lastSymbolCodedBits, out);
+    HeInterleaverWork work;
+    padAndInterleave(work, bits, ruSize, bitsPerSubcarrier, n, dcm, lastSymbolCodedBits, out);
+}
+
+void heBCCInterleave(HeInterleaverWork& work, const coder::array<signed char, 3>& bits, double ruSize,
+                     double bitsPerSubcarrier, double n, bool dcm, double lastSymbolCodedBits,
+                     coder::array<signed char, 3>& out)
+{
+    padAndInterleave(work, bits, ruSize, bitsPerSubcarrier, n, dcm, lastSymbolCodedBits, out);
 }
 
 void c_heBCCInterleave(const coder::array<signed char, 2>& bits, double ruSize, double bitsPerSubcarrier, double n,
                        bool dcm, double lastSymbolCodedBits, coder::array<signed char, 2>& out)
 {
-    padAndInterleave(bits, ruSize, bitsPerSubcarrier, n, dcm, lastSymbolCodedBits, out);
+    HeInterleaverWork work;
+    padAndInterleave(work, bits, ruSize, bitsPerSubcarrier, n, dcm, lastSymbolCodedBits, out);
+}
+
+void c_heBCCInterleave(HeInterleaverWork& work, const coder::array<signed char, 2>& bits, double ruSize,
+                       double bitsPerSubcarrier, double n, bool dcm, double lastSymbolCodedBits,
+                       coder::array<signed char, 2>& out)
+{
+    padAndInterleave(work, bits, ruSize, bitsPerSubcarrier, n, dcm, lastSymbolCodedBits, out);
 }
 
 void b_heBCCInterleave(const coder::array<signed char, 1>& bits, double bitsPerSubcarrier, double n, bool dcm,

@@ -3,6 +3,7 @@
 // symbol where DCM with BPSK leaves an odd block (106-, 132- and 242-tone RUs).
 #pragma once
 
+#include "baseband/fec/bcc/interleaver_bcc.h"
 #include "baseband/numeric/coder_array.h"
 
 namespace ZD::wlan::internal {
@@ -15,12 +16,25 @@ double heBCCInterleaveParameters(double ruSize, double bitsPerSubcarrier, bool d
 double b_heBCCInterleaveParameters(double ruSize, double bitsPerSubcarrier, double dcm, double& rows,
                                    double& rotation);
 
+// What the data interleaving works in, kept by a caller that interleaves PPDU
+// after PPDU: the source positions and the bits with their pad bits.
+struct HeInterleaverWork {
+    InterleaverPositionCache positions;
+    coder::array<signed char, 1> padded;
+};
+
 // HE data of one user: (N x S) x streams x segments.
 void heBCCInterleave(const coder::array<signed char, 3>& bits, double ruSize, double bitsPerSubcarrier, double n,
                      bool dcm, double lastSymbolCodedBits, coder::array<signed char, 3>& out);
+void heBCCInterleave(HeInterleaverWork& work, const coder::array<signed char, 3>& bits, double ruSize,
+                     double bitsPerSubcarrier, double n, bool dcm, double lastSymbolCodedBits,
+                     coder::array<signed char, 3>& out);
 // EHT data of one user: (N x S) x streams.
 void c_heBCCInterleave(const coder::array<signed char, 2>& bits, double ruSize, double bitsPerSubcarrier, double n,
                        bool dcm, double lastSymbolCodedBits, coder::array<signed char, 2>& out);
+void c_heBCCInterleave(HeInterleaverWork& work, const coder::array<signed char, 2>& bits, double ruSize,
+                       double bitsPerSubcarrier, double n, bool dcm, double lastSymbolCodedBits,
+                       coder::array<signed char, 2>& out);
 // One content channel of the SIG symbols (one stream, 13 columns).
 void b_heBCCInterleave(const coder::array<signed char, 1>& bits, double bitsPerSubcarrier, double n, bool dcm,
                        coder::array<signed char, 1>& out);

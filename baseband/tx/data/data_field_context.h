@@ -7,6 +7,7 @@
 #include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/engine/road_state_slot.h"
 #include "baseband/fec/bcc/interleaver_bcc.h"
+#include "baseband/fec/bcc/interleaver_he.h"
 #include "baseband/fec/ldpc/ldpc_codec_cache.h"
 #include "baseband/fec/ldpc/ldpc_he_parameters.h"
 #include "baseband/numeric/coder_array.h"
@@ -40,6 +41,7 @@ struct DataFieldScratch {
     coder::array<signed char, 2> interleaved;
     coder::array<signed char, 3> interleavedSegments;
     InterleaverPositionCache interleaverPositions;
+    HeInterleaverWork heInterleaver;
     BccSymbolPointTables bccSymbolPoints;
     coder::array<creal_T, 3> points;
     coder::array<creal_T, 3> joined;

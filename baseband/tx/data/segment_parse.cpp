@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "baseband/numeric/option_words.h"
+#include "baseband/config/formats/config_text.h"
 
 namespace ZD {
 
@@ -140,14 +140,10 @@ void segmentDeparseSymbolsCore(const coder::array<creal_T, 4>& points,
 void wlanSegmentDeparseSymbols(const coder::array<creal_T, 4>& points,
                                coder::array<char, 2>& bandwidth, coder::array<creal_T, 4>& joined)
 {
-    coder::array<char, 2> word;
-    const int matches = c_get_match(bandwidth, word);
-    if (matches == 1) {
-        bandwidth = word;
-    } else if (matches == 0) {
-        bandwidth.set_size(1, 4);
-        for (char& ch : bandwidth) ch = ' ';
-    }
+    // Completed in place; an ambiguous text (the empty one too) stays as it is.
+    static constexpr std::string_view kWords[] = {"CBW1",  "CBW2",  "CBW4",  "CBW8",  "CBW16",
+                                                  "CBW20", "CBW40", "CBW80", "CBW160"};
+    if (bandwidth.numel() > 0) config::completeInto(config::view(bandwidth), kWords, bandwidth);
     const std::string_view text(bandwidth.data(), static_cast<std::size_t>(bandwidth.numel()));
     const int n = points.size(0);
     const int k = points.size(3);

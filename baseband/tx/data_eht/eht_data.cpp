@@ -8,6 +8,7 @@
 
 #include "baseband/config/formats/config_text.h"
 #include "baseband/config/parameters/coding_parameters_eht.h"
+#include "baseband/config/parameters/eht_config_work.h"
 #include "baseband/config/parameters/pilots_eht.h"
 #include "baseband/config/parameters/sig_coding_eht.h"
 #include "baseband/config/ru/ru_tone_counts_he.h"
@@ -105,22 +106,21 @@ void ehtDataField(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& ps
 {
     HeEhtDataScratch& w = ctx.scratch;
     for (int u = 0; u < cfg.User.numel(); ++u) {
-        ehtCheckedStreams(cfg.User[u].NumSpaceTimeStreams, "EHT data field user " + std::to_string(u + 1));
+        ehtCheckedStreams(cfg.User[u].NumSpaceTimeStreams,
+                          [u] { return "EHT data field user " + std::to_string(u + 1); });
     }
     const EHTDataSymbols common = ehtDataSymbols(cfg, &w.ehtUsers);
     if (!(common.numSymbols >= 1.0)) {
         throw std::invalid_argument("EHT data field without a user that carries data has no data symbols");
     }
     const int nsym = static_cast<int>(common.numSymbols);
-    EhtSigCodingInfo sig;
-    coder::array<cell_wrap_7, 2> sigUsers;
-    ehtSIGCodingInfoLocal(cfg, sig, sigUsers);
-    const double pilotOffset = sig.NumEHTSIGSymbols + 4.0;
+    EhtConfigWork& work = ehtConfigWork(ctx.engine);
+    ehtSIGCodingInfoLocal(cfg, work.sig, work.sigUserLists, work.sigWork);
+    const double pilotOffset = work.sig.NumEHTSIGSymbols + 4.0;
 
-    coder::array<cell_wrap_7, 2> indices, sizes;
-    coder::array<double, 2> usersPerRU, streams, boosts, numbers;
-    double numRUs = 0.0;
-    cfg.ruInfo(indices, sizes, usersPerRU, streams, boosts, numbers, numRUs);
+    cfg.ruInfo(w.ehtRUs);
+    const coder::array<double, 2>& boosts = w.ehtRUs.powerBoosts;
+    const coder::array<double, 2>& numbers = w.ehtRUs.ruNumbers;
     const HeTrainingPlan& plan = ehtDataPlan(cfg, numbers, w).plan;
     const int count = static_cast<int>(plan.rus.size());
 
@@ -137,7 +137,7 @@ void ehtDataField(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& ps
             visit(ru, m, cfg.User[m - 1]);
         }
     };
-    coder::array<double, 2> tones;
+    coder::array<double, 2>& tones = w.ruTones;
     tones.set_size(1, count);
     for (int r = 0; r < count; ++r) {
         double pilots, toneCount;
@@ -178,7 +178,8 @@ void ehtDataField(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& ps
                                                 " space-time streams codes into " +
                                                 std::to_string(w.userPoints.size(2)));
                 }
-                ehtPilots(source.Size, u.NumSpaceTimeStreams, w.symbolIndices, pilotOffset, w.userPilots);
+                ehtPilots(source.Size, u.NumSpaceTimeStreams, w.symbolIndices, pilotOffset, w.userPilots,
+                          w.pilotPatterns);
                 putUserStreams(offset, w);
             }
             offset += static_cast<int>(u.NumSpaceTimeStreams);

@@ -78,8 +78,8 @@ void ehtSTSPerUser(HeEhtDataContext& ctx, const coder::array<signed char, 1>& ps
                                                                       e.otherPositions, e.subblockBits))
                                 : 1;
     if (coding.bcc) {
-        c_heBCCInterleave(parsed, total, user.BitsPerSubcarrier, user.CodedBitsPerSymbol / streams, user.DCM,
-                          user.CodedBitsLastSymbol, w.interleaved);
+        c_heBCCInterleave(w.heInterleaver, parsed, total, user.BitsPerSubcarrier, user.CodedBitsPerSymbol / streams,
+                          user.DCM, user.CodedBitsLastSymbol, w.interleaved);
     }
     const coder::array<signed char, 2>& single = coding.bcc ? w.interleaved : parsed;
     requireWholeSymbols(single.numel(), psduBits.size(0), coding, "EHT");

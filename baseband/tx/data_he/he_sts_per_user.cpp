@@ -81,8 +81,8 @@ void heSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& psd
         bits = &oneSegment;
     }
     if (bcc) {
-        heBCCInterleave(*bits, ruSize, user.BitsPerSubcarrier, user.CodedBitsPerSymbol / streams, user.DCM,
-                        user.CodedBitsLastSymbol, w.interleavedSegments);
+        heBCCInterleave(w.heInterleaver, *bits, ruSize, user.BitsPerSubcarrier, user.CodedBitsPerSymbol / streams,
+                        user.DCM, user.CodedBitsLastSymbol, w.interleavedSegments);
         bits = &w.interleavedSegments;
     }
     // NSYM symbols of NCBPS bits (with DCM BPSK on the larger RUs counting the

@@ -31,7 +31,7 @@ namespace ZD::wlan::internal {
 // built for (its training values decide).
 struct HeSUDataPlan {
     bool built = false;
-    wlanHESUConfig builtFor;
+    wlanHESUConfig builtFor{};
     HeTrainingPlan plan;
     coder::array<int, 1> dataRows, pilotRows;
     coder::array<int, 1> idleRows;  // of the channel grid, outside the RU
@@ -43,7 +43,9 @@ struct HeEhtDataScratch {
     HeTrainingPlan hePlan;
     EhtTrainingPlan ehtPlan;
     bool ehtPlanBuilt = false;
-    EHTMUConfig ehtPlanFor;  // the configuration ehtPlan was built for
+    EHTMUConfig ehtPlanFor{};  // the configuration ehtPlan was built for
+    EhtRUInfo ehtRUs;        // the RUs that carry data, and their tone counts
+    coder::array<double, 2> ruTones;
     HeRUPlacementScratch placement;
     coder::array<creal_T, 3> fftGrid;
 
@@ -68,7 +70,7 @@ struct HeEhtDataScratch {
     coder::array<unsigned char, 2> scramblerColumns;
     coder::array<creal_T, 3> userPoints;
     coder::array<double, 3> userPilots;
-    PilotPatternWork pilotPatterns;  // what the HE pilots are worked out in
+    PilotPatternWork pilotPatterns;  // what the HE and EHT pilots are worked out in
     coder::array<double, 2> symbolIndices;
     coder::array<double, 2> ruSizes;
     LdpcToneMap toneMap;

@@ -4,6 +4,7 @@
 // it is read.
 #pragma once
 
+#include "baseband/fec/bcc/interleaver_bcc.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 
@@ -20,6 +21,7 @@ struct StreamFieldScratch {
     coder::array<creal_T, 3> grid;           // the field's symbols on every stream
     coder::array<signed char, 1> repeated, coded;      // a user's SIG bits before and after coding
     coder::array<signed char, 3> parsed, interleaved;  // the coded bits per segment
+    InterleaverPositionCache interleaverPositions;     // where the interleaver takes each bit from
     coder::array<creal_T, 4> points, joined;           // the mapped bits per segment and joined
     coder::array<char, 2> bandwidth;                   // the bandwidth text the segment deparser takes
 };

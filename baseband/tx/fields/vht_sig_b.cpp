@@ -114,7 +114,7 @@ static void buildVHTSIGBSymbols(const coder::array<char, 2>& bandwidth, double n
         for (int i = 0; i < perSegment; ++i) parsed[i] = coded[i];
     }
     coder::array<signed char, 3>& interleaved = scratch.interleaved;
-    wlanBCCInterleave(parsed, perSegment, bandwidth, interleaved);
+    wlanBCCInterleave(scratch.interleaverPositions, parsed, perSegment, bandwidth, interleaved);
 
     coder::array<creal_T, 4>& points = scratch.points;
     points.set_size(perSegment, 1, 1, segments);

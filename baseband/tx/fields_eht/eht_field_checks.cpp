@@ -36,9 +36,14 @@ int ehtPreEHTChains(double numTransmitAntennas)
     return static_cast<int>(numTransmitAntennas);
 }
 
+bool ehtServedStreams(double numStreams)
+{
+    return numStreams >= 1.0 && numStreams <= 8.0 && numStreams == std::trunc(numStreams);
+}
+
 int ehtCheckedStreams(double numStreams, std::string_view what)
 {
-    if (!(numStreams >= 1.0 && numStreams <= 8.0) || numStreams != std::trunc(numStreams)) {
+    if (!ehtServedStreams(numStreams)) {
         throw std::invalid_argument(std::string(what) + ": " + std::to_string(numStreams) +
                                     " space-time streams (1 to 8 served)");
     }

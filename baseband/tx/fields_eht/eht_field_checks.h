@@ -4,6 +4,7 @@
 // that names the value.
 #pragma once
 
+#include <concepts>
 #include <span>
 #include <string_view>
 
@@ -22,6 +23,15 @@ int ehtPreEHTChains(double numTransmitAntennas);
 
 // A space-time stream count 1 .. 8; anything else is refused.
 int ehtCheckedStreams(double numStreams, std::string_view what);
+bool ehtServedStreams(double numStreams);
+// The same, the description (a string) built only for a refusal.
+template <typename Describe>
+    requires std::invocable<Describe>
+int ehtCheckedStreams(double numStreams, Describe describe)
+{
+    if (!ehtServedStreams(numStreams)) ehtCheckedStreams(numStreams, std::string_view(describe()));
+    return static_cast<int>(numStreams);
+}
 
 // Na / Nm of a puncturing mask (true = punctured); an empty or all-punctured
 // mask is refused.

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "baseband/config/parameters/eht_config_work.h"
 #include "baseband/config/tones/ofdm_info_eht_config.h"
 #include "baseband/config/tones/ofdm_info_he.h"
 #include "baseband/tx/road/ampdu_aggregation.h"
@@ -34,12 +35,12 @@ void userAMPDUs(ZuvevuriruZedudored* inst, TxRoadScratch& s, FormatEnum format, 
         refuse(name, "MPDU lists of " + std::to_string(given) + " users for " + std::to_string(numUsers) +
                          " users; give one for all or one per user");
     }
-    const array<unsigned char, 1> one = s.ampdus[0].f1;
+    // Resizing keeps the first user's A-MPDU, which the others copy.
     const double length = s.ampduLengths[0];
     s.ampdus.set_size(numUsers, 1);
     s.ampduLengths.set_size(numUsers);
     for (int u = 0; u < numUsers; ++u) {
-        s.ampdus[u].f1 = one;
+        if (u > 0) s.ampdus[u].f1 = s.ampdus[0].f1;
         s.ampduLengths[u] = length;
     }
 }
@@ -72,13 +73,11 @@ void sendMultiUser(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxParamete
 {
     const int users = cfg.User.numel();
     userAMPDUs(inst, s, format, name, users);
-    auto list = cfg.User;
-    for (int u = 0; u < users; ++u) list[u].set_APEPLength(s.ampduLengths[u]);
-    cfg.set_User(list);
+    for (int u = 0; u < users; ++u) cfg.User[u].set_APEPLength(s.ampduLengths[u]);
     if constexpr (std::is_same_v<Config, ZD::wlanHEMUConfig>) {
         cfg.getPSDULength(s.psduLengths);
     } else {
-        cfg.psduLength(s.psduLengths);
+        cfg.psduLength(s.psduLengths, ZD::wlan::internal::ehtConfigWork(inst));
     }
     paddedUserPSDUs(s, name);
     ZD::wlanWaveformGenerator(inst, s.userPSDUBits, cfg, p.postfixPaddingTime, p.scramblerSeed, waveform);
@@ -164,10 +163,8 @@ AssembledPPDU assembleEHTSU(ZuvevuriruZedudored* inst, TxRoadScratch& s, const T
                                            p.numESS, p.ehtAllocationFlag, p.ehtLTFType, p.precoding, cfg);
     }
     generateAMPDUs(macFramingState(inst), s.preparedMPDUs, FormatEnum::EHTSU, s.ampdus, s.ampduLengths);
-    array<ZD::b_wlanEHTUser, 2> list = cfg.User;
-    list[0].set_APEPLength(s.ampduLengths[0]);
-    cfg.set_User(list);
-    cfg.psduLength(s.psduLengths);
+    cfg.User[0].set_APEPLength(s.ampduLengths[0]);
+    cfg.psduLength(s.psduLengths, ZD::wlan::internal::ehtConfigWork(inst));
     if (s.psduLengths.numel() == 0) refuse("EHT SU", "the configuration gives no PSDU length");
     paddingAMPDUs2PSDULength(s.ampdus, s.psduLengths);
     if (s.ampdus.numel() == 0) {

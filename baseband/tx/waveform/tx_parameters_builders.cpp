@@ -167,9 +167,8 @@ void buildEHTSU(const array<double, 2>& mcs, const array<double, 2>& numSTS,
 {
     requireMCS("EHT SU", mcs, 1, kHighestEHTMCS);
     requireEntries("EHT SU", "space-time stream", numSTS.numel(), 1);
-    array<ZD::b_wlanEHTUser, 2> users = cfg.User;
-    requireEntries("EHT SU", "user", users.numel(), 1);
-    ZD::b_wlanEHTUser& user = users[0];
+    requireEntries("EHT SU", "user", cfg.User.numel(), 1);
+    ZD::b_wlanEHTUser& user = cfg.User[0];
     user.set_STAID();
     user.set_APEPLength();
     user.set_MCS(mcs[0]);
@@ -179,21 +178,19 @@ void buildEHTSU(const array<double, 2>& mcs, const array<double, 2>& numSTS,
     } else {
         user.set_ChannelCoding();
     }
-    cfg.set_User(users);
-    array<ZD::b_wlanEHTRU, 2> rus = cfg.RU;
-    requireEntries("EHT SU", "RU", rus.numel(), 1);
+    requireEntries("EHT SU", "RU", cfg.RU.numel(), 1);
+    ZD::b_wlanEHTRU& ru = cfg.RU[0];
     if (precoding.isActivated()) {
-        rus[0].set_SpatialMapping();
+        ru.set_SpatialMapping();
         array<creal_T, 3> steering;
         precoding.produceSteeringMatrix(steering);
         requireSteeringFits("EHT SU", steering, numSTS[0], numTxAntennas);
-        rus[0].set_SpatialMappingMatrix(steering);
+        ru.set_SpatialMappingMatrix(steering);
     } else if (numTxAntennas == sumOf(numSTS) + numExtraLTFSymbols) {
-        rus[0].c_set_SpatialMapping();
+        ru.c_set_SpatialMapping();
     } else {
-        rus[0].b_set_SpatialMapping();
+        ru.b_set_SpatialMapping();
     }
-    cfg.set_RU(rus);
 }
 
 }  // namespace
@@ -203,8 +200,7 @@ void b_TxParameters::makeNonHTConfig(const array<double, 2>& mcs, double numTxAn
 {
     requireMCS("Non-HT", mcs, 1, kHighestNonHTMCS);
     cfg.init();
-    array<char, 2> bandwidth = bandwidthText(cbw);  // completed in place by the configuration
-    cfg.set_ChannelBandwidth(bandwidth);
+    cfg.set_ChannelBandwidth(ZD::config::view(bandwidthText(cbw)));
     cfg.set_PSDULength(psduLength);
     cfg.set_Modulation();
     cfg.set_NumTransmitAntennas(numTxAntennas);
@@ -352,12 +348,8 @@ void b_TxParameters::makeHEMUConfig(const array<double, 2>& mcs, const array<dou
                                     ZD::wlanHEMUConfig& cfg)
 {
     cfg.init(allocationIndex, GIEnum2HEGIValue(gi), numTxAntennas, heLTFType, sigBMCS);
-    array<ZD::wlanHEMUUser, 2> users = cfg.User;
-    fillUsers("HE MU", users, mcs, numSTS, coding, kHighestHEMCS);
-    cfg.set_User(users);
-    array<ZD::wlanHEMURU, 2> rus = cfg.RU;
-    for (int i = 0; i < rus.numel(); ++i) rus[i].set_SpatialMapping();
-    cfg.set_RU(rus);
+    fillUsers("HE MU", cfg.User, mcs, numSTS, coding, kHighestHEMCS);
+    for (int i = 0; i < cfg.RU.numel(); ++i) cfg.RU[i].set_SpatialMapping();
 }
 
 void b_TxParameters::makeEHTSUConfig248(ZuvevuriruZedudored* inst, const array<double, 2>& mcs,
@@ -400,10 +392,6 @@ void b_TxParameters::makeEHTMUConfig(ZuvevuriruZedudored* inst, const array<doub
 {
     cfg.init(inst, allocationIndex, GIEnum2HEGIValue(gi), ehtLTFType, numTxAntennas, numExtraLTFSymbols, ehtDUPMode,
              ehtSIGMCS);
-    array<ZD::b_wlanEHTUser, 2> users = cfg.User;
-    fillUsers("EHT MU", users, mcs, numSTS, coding, kHighestEHTMCS);
-    cfg.set_User(users);
-    array<ZD::b_wlanEHTRU, 2> rus = cfg.RU;
-    for (int i = 0; i < rus.numel(); ++i) rus[i].b_set_SpatialMapping();
-    cfg.set_RU(rus);
+    fillUsers("EHT MU", cfg.User, mcs, numSTS, coding, kHighestEHTMCS);
+    for (int i = 0; i < cfg.RU.numel(); ++i) cfg.RU[i].b_set_SpatialMapping();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "baseband/config/formats/channel_bandwidth.h"
+#include "baseband/config/parameters/eht_config_work.h"
 #include "baseband/config/parameters/timing_eht.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/tx/data_eht/eht_data.h"
@@ -22,22 +23,15 @@ using namespace wlan::internal;
 
 // The per-user PSDU lengths, refused when a user's coding is unresolved.
 template <typename Config>
-void psduLengthsOf(const char* format, const Config& cfg, coder::array<double, 2>& lengths, bool& hasData)
+void psduLengthsOf(ZuvevuriruZedudored* inst, const char* format, const Config& cfg, coder::array<double, 2>& lengths,
+                   bool& hasData)
 {
-    ehtCheckedStreams(cfg.maxSpaceTimeStreamsPerRU(), std::string(format) + " streams of an RU");
-    if (!cfg.validateConfig(lengths)) {
+    ehtCheckedStreams(cfg.maxSpaceTimeStreamsPerRU(), [&] { return std::string(format) + " streams of an RU"; });
+    if (!cfg.validateConfig(lengths, ehtConfigWork(inst))) {
         throw std::invalid_argument(std::string(format) + ": a user's channel coding is neither BCC nor LDPC");
     }
     hasData = false;
     for (int u = 0; u < lengths.numel(); ++u) hasData = hasData || lengths[u] > 0.0;
-}
-
-int numUsersOf(const EHTMUConfig& cfg)
-{
-    coder::array<cell_wrap_7, 2> ruIndices, ruSizes;
-    coder::array<double, 2> usersPerRU, streamsPerRU, boosts, ruNumbers;
-    double numRUs = 0.0;
-    return static_cast<int>(cfg.ruInfo(ruIndices, ruSizes, usersPerRU, streamsPerRU, boosts, ruNumbers, numRUs));
 }
 
 // Preamble, data and packet extension of an EHT packet whose PSDU list is
@@ -49,7 +43,8 @@ void ehtWaveform(const char* format, ZuvevuriruZedudored* inst, const Config& cf
 {
     HeEhtSymbolLists& lists = keptPreambles(inst).packet.symbols;
     EhtTimingParameters t;
-    const double packet = ehtPacketSamplesPerSymbol(cfg, lists.lengths, lists.prefixes, lists.appended, t);
+    const double packet =
+        ehtPacketSamplesPerSymbol(cfg, lists.lengths, lists.prefixes, lists.appended, t, ehtConfigWork(inst));
     const double bandwidth = cbwStr2Num(cfg.ChannelBandwidth);
     const double k = bandwidth * 0.001;
     HeEhtPacketShape shape;
@@ -77,13 +72,13 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
 {
     const wlan::internal::EmptiedOnRefusal refused(waveform);
     const char* format = "EHT MU";
-    coder::array<double, 2> lengths;
-    bool hasData = false;
-    psduLengthsOf(format, cfg, lengths, hasData);
     HeEhtPacketLists& kept = keptPreambles(inst).packet;
+    coder::array<double, 2>& lengths = kept.psduLengths;
+    bool hasData = false;
+    psduLengthsOf(inst, format, cfg, lengths, hasData);
     coder::array<cell_wrap_10, 2>& psdus = kept.psdus;
     coder::array<double, 2>& scrambler = kept.scrambler;
-    if (hasData) userPSDUs(format, bits, numUsersOf(cfg), lengths, scramblerInit, psdus, scrambler);
+    if (hasData) userPSDUs(format, bits, cfg.User.numel(), lengths, scramblerInit, psdus, scrambler);
     ehtWaveform(format, inst, cfg, hasData ? &psdus : nullptr, scrambler, idleTime, keptPreambles(inst).ehtMU,
                 waveform);
 }
@@ -94,10 +89,10 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
 {
     const wlan::internal::EmptiedOnRefusal refused(waveform);
     const char* format = "EHT SU";
-    coder::array<double, 2> lengths;
-    bool hasData = false;
-    psduLengthsOf(format, cfg, lengths, hasData);
     HeEhtPacketLists& kept = keptPreambles(inst).packet;
+    coder::array<double, 2>& lengths = kept.psduLengths;
+    bool hasData = false;
+    psduLengthsOf(inst, format, cfg, lengths, hasData);
     coder::array<cell_wrap_10, 2>& psdus = kept.psdus;
     coder::array<double, 2>& scrambler = kept.scrambler;
     if (hasData) {
@@ -105,7 +100,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
         coder::array<cell_wrap_10, 1>& given = kept.given;
         given.set_size(1);
         given[0].f1 = bits;
-        userPSDUs(format, given, numUsersOf(cfg), lengths, scramblerInit, psdus, scrambler);
+        userPSDUs(format, given, cfg.User.numel(), lengths, scramblerInit, psdus, scrambler);
     }
     ehtWaveform(format, inst, cfg, hasData ? &psdus : nullptr, scrambler, idleTime, keptPreambles(inst).ehtSU,
                 waveform);

@@ -12,13 +12,14 @@ class ZuvevuriruZedudored;
 
 namespace ZD::wlan::internal {
 
-// A packet's symbol lists, its users' PSDU bits and scrambler values, and
-// (EHT SU) the one PSDU given as a list.
+// A packet's symbol lists, its users' PSDU bits, scrambler values and PSDU
+// lengths, and (EHT SU) the one PSDU given as a list.
 struct HeEhtPacketLists {
     HeEhtSymbolLists symbols;
     coder::array<cell_wrap_10, 2> psdus;
     coder::array<double, 2> scrambler;
     coder::array<cell_wrap_10, 1> given;
+    coder::array<double, 2> psduLengths;
 };
 
 struct HeEhtPreambles {

@@ -1,12 +1,10 @@
-// A warm transmit engine: the roads keep what their fields are built in
-// between PPDUs, so a PPDU of the same configuration again takes from the heap
-// no more than the returned waveform (plus, for Non-HT, the bandwidth text the
-// configuration completes in place, and for VHT and HE SU the few temporaries
-// their configuration and coding steps still build: the ceilings count them).
-// What is kept must not leak from one PPDU into the next: an engine that goes
-// through configurations of other formats, bandwidths, chain and stream counts,
-// codings and rates gives each the waveform a fresh engine gives it, to the
-// bit.
+// A warm transmit engine: the roads keep what their fields and configurations
+// are built in between PPDUs, so a PPDU of the same configuration again takes
+// from the heap only the returned waveform, on every road. What is kept must
+// not leak from one PPDU into the next: an engine that goes through
+// configurations of other formats, bandwidths, chain and stream counts,
+// codings, rates and RU allocations gives each the waveform a fresh engine
+// gives it, to the bit.
 #include <gtest/gtest.h>
 
 #include <complex>
@@ -27,6 +25,8 @@ struct TxCase {
     std::uint8_t antennas;  // and space-time streams
     int octets;
     std::uint8_t coding = 0;  // 0 BCC, 1 LDPC
+    std::vector<std::uint8_t> allocation = {};  // multi-user formats: one MPDU for every user
+    std::size_t users = 1;
 };
 
 BasebandTxModulationParameters paramsOf(const TxCase& c)
@@ -35,8 +35,10 @@ BasebandTxModulationParameters paramsOf(const TxCase& c)
     p.cbw = c.cbw;
     p.samplingRate = c.cbw * 1e6;
     p.numTxAntennas = c.antennas;
-    p.numSTS = {c.antennas};
-    p.coding = {c.coding};
+    p.mcs.assign(c.users, c.mcs);
+    p.numSTS.assign(c.users, c.antennas);
+    p.coding.assign(c.users, c.coding);
+    p.allocationIndex = c.allocation;
     return p;
 }
 
@@ -60,7 +62,11 @@ const std::vector<TxCase> kCases = {
     {"Non-HT 6 Mb/s two chains", 0, 0, 20, 2, 100}, {"HT MCS 0", 1, 0, 20, 1, 40},
     {"VHT MCS 9 80 MHz two streams LDPC", 2, 9, 80, 2, 2000, 1}, {"VHT MCS 4 40 MHz", 2, 4, 40, 1, 500},
     {"VHT MCS 0 160 MHz", 2, 0, 160, 1, 100}, {"HE SU MCS 11 80 MHz LDPC", 3, 11, 80, 1, 1000, 1},
-    {"HE SU MCS 0 two streams", 3, 0, 20, 2, 200}, {"EHT SU MCS 13 160 MHz LDPC", 5, 13, 160, 1, 1000, 1},
+    {"HE SU MCS 0 two streams", 3, 0, 20, 2, 200}, {"HE SU MCS 11 160 MHz two streams LDPC", 3, 11, 160, 2, 800, 1},
+    {"EHT SU MCS 13 160 MHz LDPC", 5, 13, 160, 1, 1000, 1}, {"EHT SU MCS 7 BCC", 5, 7, 20, 1, 300},
+    {"EHT SU MCS 9 two streams LDPC", 5, 9, 20, 2, 400, 1},
+    {"EHT MU nine 26-tone RUs", 6, 7, 20, 1, 300, 1, {0}, 9},
+    {"EHT MU 106+26-tone and 106-tone RUs", 6, 4, 20, 1, 200, 1, {48}, 2},
 };
 
 TEST(WarmTransmit, AlternatingConfigurationsGiveTheWaveformsOfAFreshEngine)
@@ -79,23 +85,22 @@ TEST(WarmTransmit, AlternatingConfigurationsGiveTheWaveformsOfAFreshEngine)
     }
 }
 
+// The returned vector is the caller's: it is the one allocation left. The HE
+// data chain hands a user's points on by swapping three buffers, each of which
+// reaches its size once it has held them: three PPDUs warm an engine.
 TEST(WarmTransmit, SameConfigurationAgainAllocatesOnlyItsResult)
 {
-    struct Ceiling {
-        TxCase c;
-        long allocations;
-    };
-    for (const Ceiling& k : {Ceiling{kCases[0], 2}, Ceiling{kCases[1], 1}, Ceiling{kCases[2], 1},
-                             Ceiling{kCases[6], 3}, Ceiling{kCases[8], 3}, Ceiling{kCases[9], 4}}) {
+    for (const TxCase& c : kCases) {
         const BasebandWrapper w(0);
-        transmit(w, k.c);
-        const auto first = transmit(w, k.c);
-        const std::vector<std::uint8_t> mpdu = tx_test::mpdu(k.c.octets, 3);
-        const BasebandTxModulationParameters p = paramsOf(k.c);
+        transmit(w, c);
+        transmit(w, c);
+        const auto first = transmit(w, c);
+        const std::vector<std::uint8_t> mpdu = tx_test::mpdu(c.octets, 3);
+        const BasebandTxModulationParameters p = paramsOf(c);
         std::vector<std::complex<double>> again;
         const long made = zdtest::allocationsOf([&] { again = w.frame2BasebandSignal(mpdu, p, nullptr, nullptr); });
-        EXPECT_LE(made, k.allocations) << k.c.name;
-        EXPECT_TRUE(sameBits(again, first)) << k.c.name;
+        EXPECT_EQ(made, 1) << c.name;
+        EXPECT_TRUE(sameBits(again, first)) << c.name;
     }
 }
 
