@@ -16,12 +16,13 @@ void dealBlocks(const signed char* coded, int rows, int nes, int nss, int blockB
                 signed char* parsed, int width = W)
 {
     const int s = W > 0 ? W : width;
+    // Blocks innermost: one strided run per stream and encoder.
+    const int outStride = s * nes;
     for (int i = 0; i < nss; ++i) {
-        signed char* out = parsed + static_cast<long long>(i) * outRows;
-        for (int q = 0; q < blocks; ++q) {
-            for (int e = 0; e < nes; ++e) {
-                const signed char* in = coded + static_cast<long long>(e) * rows + blockBits * q + s * i;
-                signed char* o = out + s * e + s * nes * q;
+        for (int e = 0; e < nes; ++e) {
+            const signed char* in = coded + static_cast<long long>(e) * rows + s * i;
+            signed char* o = parsed + static_cast<long long>(i) * outRows + s * e;
+            for (int q = 0; q < blocks; ++q, in += blockBits, o += outStride) {
                 if constexpr (W > 0) {
                     std::memcpy(o, in, W);
                 } else {
