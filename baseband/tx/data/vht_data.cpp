@@ -18,6 +18,7 @@
 #include "baseband/tx/data/vht_sts_per_user.h"
 #include "baseband/tx/fields/cyclic_shift.h"
 #include "baseband/tx/waveform/spatial_map.h"
+#include "baseband/tx/waveform/spatial_map_kernel.h"
 
 namespace ZD {
 
@@ -151,11 +152,21 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
         unsigned char stateBits[7];
         for (int k = 0; k < 7; ++k) stateBits[k] = state[k] ? 1 : 0;
         const double nstsUser = cfg.NumSpaceTimeStreams[u];
+        // A single user's streams are the space-time streams themselves.
+        coder::array<creal_T, 3>& userStreams = users == 1 ? w.spaceTimeStreams : w.userStreams;
         vhtGetSTSPerUser(ctx, w.dataBits, stateBits, rate, nbpscs, ncbps, ndbps, nes, nss,
                          cfg.ChannelBandwidth, nsym, u + 1, nstsUser, codingOf(cfg, u), nsymMaxInit,
-                         mSTBC, w.userStreams);
-        const long long page = static_cast<long long>(nsd) * symbols;
-        std::copy(w.userStreams.begin(), w.userStreams.end(), w.spaceTimeStreams.data() + offset * page);
+                         mSTBC, userStreams);
+        if (userStreams.size(0) != nsd || userStreams.size(1) != symbols ||
+            userStreams.size(2) != static_cast<int>(nstsUser)) {
+            throw std::logic_error("VHT user " + std::to_string(u + 1) + " mapped onto " +
+                                   std::to_string(userStreams.size(0)) + " tones where " + std::to_string(nsd) +
+                                   " are due");
+        }
+        if (users > 1) {
+            const long long page = static_cast<long long>(nsd) * symbols;
+            std::copy(w.userStreams.begin(), w.userStreams.end(), w.spaceTimeStreams.data() + offset * page);
+        }
         offset += static_cast<int>(nstsUser);
     }
 
@@ -175,8 +186,16 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
     fillDataGrid(w.spaceTimeStreams, w.pilots.data(), w.dataRows, w.pilotRows, w.toneRotation, ntones, w.grid);
 
     b_getCyclicShiftVal(nsts, cbwStr2Num(cfg.ChannelBandwidth), w.shifts);
-    cyclicShift(w.grid, w.shifts, nfft, w.active, w.shifted);
-    b_spatialMap(w.shifted, cfg.SpatialMapping, ntx, cfg.SpatialMappingMatrix);
+    // Direct mapping leaves the shifted streams as they are: each stream is
+    // then shifted as it is written into the IFFT grid, without a shifted copy.
+    const bool shiftWhileFilling = spatialMappingKindOf(cfg.SpatialMapping) == SpatialMappingKind::Direct &&
+                                   ntx == nsts && w.shifts.size(0) >= nsts;
+    const coder::array<creal_T, 3>* mapped = &w.grid;
+    if (!shiftWhileFilling) {
+        cyclicShift(w.grid, w.shifts, nfft, w.active, w.shifted);
+        b_spatialMap(w.shifted, cfg.SpatialMapping, ntx, cfg.SpatialMappingMatrix);
+        mapped = &w.shifted;
+    }
 
     w.fftRows.set_size(ntones);
     for (int i = 0; i < ntones; ++i) w.fftRows[i] = static_cast<int>(w.bins[i]) - 1;
@@ -188,11 +207,20 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
     if (idleCount < 0) {
         for (creal_T& v : w.fftGrid) v = creal_T{0.0, 0.0};
     }
-    for (int c = 0; c < symbols * ntx; ++c) {
-        const creal_T* tonesOfSymbol = w.shifted.data() + static_cast<long long>(c) * ntones;
-        creal_T* column = w.fftGrid.data() + static_cast<long long>(c) * nfft;
-        for (int i = 0; i < idleCount; ++i) column[idle[i]] = creal_T{0.0, 0.0};
-        for (int i = 0; i < ntones; ++i) column[w.fftRows[i]] = tonesOfSymbol[i];
+    for (int t = 0; t < ntx; ++t) {
+        const creal_T* phi = shiftWhileFilling ? keptCyclicShiftFactors(w.shifts[t], nfft, w.active.data(), ntones)
+                                               : nullptr;
+        for (int n = 0; n < symbols; ++n) {
+            const long long c = static_cast<long long>(t) * symbols + n;
+            const creal_T* tonesOfSymbol = mapped->data() + c * ntones;
+            creal_T* column = w.fftGrid.data() + c * nfft;
+            for (int i = 0; i < idleCount; ++i) column[idle[i]] = creal_T{0.0, 0.0};
+            if (phi) {
+                for (int i = 0; i < ntones; ++i) column[w.fftRows[i]] = complexProduct(phi[i], tonesOfSymbol[i]);
+            } else {
+                for (int i = 0; i < ntones; ++i) column[w.fftRows[i]] = tonesOfSymbol[i];
+            }
+        }
     }
     modulateScaled(ctx.plans, w.fftGrid, cpLength, nfft / std::sqrt(tones * nsts), y);
 }

@@ -70,7 +70,6 @@ void vhtGetSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>&
     if (bcc) {
         parseEncodersWithTail(w.scrambled, encoders, w.encoderInput);
         wlanBCCEncode(w.encoderInput, r, w.coded);
-        wlanStreamParse(w.coded, streams, ncbps[u], nbpscs[u], w.parsed);
     } else {
         double cbps, ncw, lldpc, nsymLdpc, avbits;
         getLDPCparameters(ndbps[u], r, mSTBC, ndbps[u] * nsymMaxInit, nsym, w.ldpcPayload,
@@ -78,23 +77,35 @@ void vhtGetSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>&
                           avbits);
         wlanLDPCEncode(ctx.ldpc, w.scrambled, w.ldpcPayload, r, ncw, lldpc, w.ldpcShortening,
                        w.ldpcPunctured, w.ldpcRepeated, avbits, w.ldpcCoded);
-        wlanStreamParse(w.ldpcCoded, streams, ncbps[u], nbpscs[u], w.parsed);
     }
-    if (w.parsed.size(0) != symbols * ncbpss) {
-        throw std::logic_error("VHT user coded into " + std::to_string(w.parsed.size(0)) +
-                               " bits per stream where " + std::to_string(symbols) + " symbols take " +
-                               std::to_string(symbols * ncbpss));
+    // The coded bits, `codedRows` per encoder (LDPC: one run of every codeword).
+    const signed char* coded = bcc ? w.coded.data() : w.ldpcCoded.data();
+    const int codedRows = bcc ? w.coded.size(0) : w.ldpcCoded.size(0);
+    const int codedEncoders = bcc ? w.coded.size(1) : 1;
+    const long long perStream = static_cast<long long>(codedRows) * codedEncoders / streams;
+    if (perStream != static_cast<long long>(symbols) * ncbpss) {
+        throw std::logic_error("VHT user coded into " + std::to_string(perStream) + " bits per stream where " +
+                               std::to_string(symbols) + " symbols take " + std::to_string(symbols * ncbpss));
     }
 
-    // Segments (one, or two of 80 MHz), then interleaving per segment and stream.
+    // Streams parsed, into segments (one, or two of 80 MHz; one segment takes
+    // the parsed streams as they are), then interleaving per segment and stream.
     const int s = std::max(1, bitsPerSc / 2);
     w.segments.set_size(symbols * ncbpssSeg, streams, nseg);
+    signed char* parsed = w.segments.data();
+    if (nseg == 2) {
+        w.parsed.set_size(symbols * ncbpss, streams);
+        parsed = w.parsed.data();
+    }
+    if (codedRows > 0 && codedEncoders > 0) {
+        parseStreams(std::span<const signed char>(coded, static_cast<std::size_t>(codedRows) * codedEncoders),
+                     codedRows, codedEncoders, streams, static_cast<int>(ncbps[u]), bitsPerSc,
+                     std::span<signed char>(parsed, static_cast<std::size_t>(perStream) * streams));
+    }
     if (nseg == 2) {
         parseSegments(std::span<const signed char>(w.parsed.data(), w.parsed.numel()), symbols, ncbpss,
                       streams, s * encoders, s,
                       std::span<signed char>(w.segments.data(), w.segments.numel()));
-    } else {
-        std::copy(w.parsed.begin(), w.parsed.end(), w.segments.begin());
     }
     const coder::array<signed char, 3>* mapped = &w.segments;
     if (bcc) {
@@ -124,7 +135,7 @@ void vhtGetSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>&
     if (static_cast<int>(nstsUser) > streams) {
         wlanSTBCEncode(*joined, nstsUser, sts);
     } else {
-        sts = *joined;
+        std::swap(sts, *joined);  // the buffers change hands, nothing is copied
     }
 }
 

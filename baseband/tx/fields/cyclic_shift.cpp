@@ -134,6 +134,12 @@ private:
     unsigned long long clock_ = 0;
 };
 
+ShiftFactorMemo& threadMemo()
+{
+    thread_local ShiftFactorMemo memo;
+    return memo;
+}
+
 // Shifts `pages` pages of `symbols` columns of `rows` rows. A one-row grid or
 // a one-entry number list is broadcast against the other.
 void shiftGrid(const coder::array<creal_T, 3>& x, int rows, int symbols, int pages,
@@ -163,7 +169,7 @@ void shiftGrid(const coder::array<creal_T, 3>& x, int rows, int symbols, int pag
     // Rows a block at a time, the block of every symbol, so that both grids
     // are walked along their columns.
     constexpr int block = 64;
-    thread_local ShiftFactorMemo memo;
+    ShiftFactorMemo& memo = threadMemo();
     for (int p = 0; p < pages; ++p) {
         const creal_T* factors = memo.factors(shifts[p], fftLength, k, outRows);
         for (int first = 0; first < outRows; first += block) {
@@ -218,6 +224,14 @@ void cyclicShiftFactors(double shift, double fftLength, int rows, creal_T* phase
 void cyclicShiftFactors(double shift, double fftLength, const double* subcarriers, int rows, creal_T* phase)
 {
     for (int i = 0; i < rows; ++i) phase[i] = rampFactor(shift, subcarriers[i], fftLength);
+}
+
+const creal_T* keptCyclicShiftFactors(double shift, double fftLength, const double* subcarriers, int rows)
+{
+    SubcarrierNumbers k;
+    k.explicitK = subcarriers;
+    k.count = rows;
+    return threadMemo().factors(shift, fftLength, k, rows);
 }
 
 void c_cyclicShift(const coder::array<creal_T, 3>& x, const coder::array<double, 1>& shifts, double fftLength,
