@@ -179,47 +179,47 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
     vhtPilots(w.subcarriers, cfg.ChannelBandwidth, nsts, w.pilots);
     vhtCarrierRotations(subchannels, w.rotation);
     const int ntones = w.active.size(0);
-    w.toneRotation.set_size(ntones);
-    for (int i = 0; i < ntones; ++i) w.toneRotation[i] = w.rotation[static_cast<int>(w.bins[i]) - 1];
-    toneRows(w.dataPositions, nullptr, w.dataRows);
-    toneRows(w.pilotPositions, nullptr, w.pilotRows);
-    fillDataGrid(w.spaceTimeStreams, w.pilots.data(), w.dataRows, w.pilotRows, w.toneRotation, ntones, w.grid);
-
-    b_getCyclicShiftVal(nsts, cbwStr2Num(cfg.ChannelBandwidth), w.shifts);
-    // Direct mapping leaves the shifted streams as they are: each stream is
-    // then shifted as it is written into the IFFT grid, without a shifted copy.
-    const bool shiftWhileFilling = spatialMappingKindOf(cfg.SpatialMapping) == SpatialMappingKind::Direct &&
-                                   ntx == nsts && w.shifts.size(0) >= nsts;
-    const coder::array<creal_T, 3>* mapped = &w.grid;
-    if (!shiftWhileFilling) {
-        cyclicShift(w.grid, w.shifts, nfft, w.active, w.shifted);
-        b_spatialMap(w.shifted, cfg.SpatialMapping, ntx, cfg.SpatialMappingMatrix);
-        mapped = &w.shifted;
-    }
-
     w.fftRows.set_size(ntones);
     for (int i = 0; i < ntones; ++i) w.fftRows[i] = static_cast<int>(w.bins[i]) - 1;
-    w.fftGrid.set_size(nfft, symbols, ntx);
-    // Only the bins that carry no tone are cleared (a grid too tall for the
-    // list is cleared whole).
-    int idle[kMostListedRows];
-    const int idleCount = idleRows(nfft, std::span<const int>(w.fftRows.data(), static_cast<std::size_t>(ntones)), {}, idle);
-    if (idleCount < 0) {
-        for (creal_T& v : w.fftGrid) v = creal_T{0.0, 0.0};
-    }
-    for (int t = 0; t < ntx; ++t) {
-        const creal_T* phi = shiftWhileFilling ? keptCyclicShiftFactors(w.shifts[t], nfft, w.active.data(), ntones)
-                                               : nullptr;
-        for (int n = 0; n < symbols; ++n) {
-            const long long c = static_cast<long long>(t) * symbols + n;
-            const creal_T* tonesOfSymbol = mapped->data() + c * ntones;
-            creal_T* column = w.fftGrid.data() + c * nfft;
+    b_getCyclicShiftVal(nsts, cbwStr2Num(cfg.ChannelBandwidth), w.shifts);
+    if (spatialMappingKindOf(cfg.SpatialMapping) == SpatialMappingKind::Direct && ntx == nsts &&
+        w.shifts.size(0) >= nsts && w.rotation.size(0) == nfft) {
+        // Direct mapping leaves the shifted streams as they are: the IFFT grid
+        // is filled straight, each stream shifted as it is filled (the bins
+        // without a tone by 1, so that they stay 0).
+        toneRows(w.dataPositions, &w.bins, w.dataRows);
+        toneRows(w.pilotPositions, &w.bins, w.pilotRows);
+        w.shiftPhases.set_size(nsts * nfft);
+        for (int t = 0; t < nsts; ++t) {
+            creal_T* phase = w.shiftPhases.data() + static_cast<long long>(t) * nfft;
+            std::fill(phase, phase + nfft, creal_T{1.0, 0.0});
+            const creal_T* phi = keptCyclicShiftFactors(w.shifts[t], nfft, w.active.data(), ntones);
+            for (int i = 0; i < ntones; ++i) phase[w.fftRows[i]] = phi[i];
+        }
+        fillDataGrid(w.spaceTimeStreams, w.pilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.fftGrid,
+                     w.shiftPhases.data());
+    } else {
+        w.toneRotation.set_size(ntones);
+        for (int i = 0; i < ntones; ++i) w.toneRotation[i] = w.rotation[w.fftRows[i]];
+        toneRows(w.dataPositions, nullptr, w.dataRows);
+        toneRows(w.pilotPositions, nullptr, w.pilotRows);
+        fillDataGrid(w.spaceTimeStreams, w.pilots.data(), w.dataRows, w.pilotRows, w.toneRotation, ntones, w.grid);
+        cyclicShift(w.grid, w.shifts, nfft, w.active, w.shifted);
+        b_spatialMap(w.shifted, cfg.SpatialMapping, ntx, cfg.SpatialMappingMatrix);
+        w.fftGrid.set_size(nfft, symbols, ntx);
+        // Only the bins that carry no tone are cleared (a grid too tall for
+        // the list is cleared whole).
+        int idle[kMostListedRows];
+        const int idleCount =
+            idleRows(nfft, std::span<const int>(w.fftRows.data(), static_cast<std::size_t>(ntones)), {}, idle);
+        if (idleCount < 0) {
+            for (creal_T& v : w.fftGrid) v = creal_T{0.0, 0.0};
+        }
+        for (int c = 0; c < symbols * ntx; ++c) {
+            const creal_T* tonesOfSymbol = w.shifted.data() + static_cast<long long>(c) * ntones;
+            creal_T* column = w.fftGrid.data() + static_cast<long long>(c) * nfft;
             for (int i = 0; i < idleCount; ++i) column[idle[i]] = creal_T{0.0, 0.0};
-            if (phi) {
-                for (int i = 0; i < ntones; ++i) column[w.fftRows[i]] = complexProduct(phi[i], tonesOfSymbol[i]);
-            } else {
-                for (int i = 0; i < ntones; ++i) column[w.fftRows[i]] = tonesOfSymbol[i];
-            }
+            for (int i = 0; i < ntones; ++i) column[w.fftRows[i]] = tonesOfSymbol[i];
         }
     }
     modulateScaled(ctx.plans, w.fftGrid, cpLength, nfft / std::sqrt(tones * nsts), y);
