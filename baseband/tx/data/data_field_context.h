@@ -57,6 +57,8 @@ struct DataFieldScratch {
     coder::array<creal_T, 1> rotation;
     coder::array<bool, 2> inactive;
     coder::array<double, 1> shifts, subcarriers, toneMap;
+    bool toneMapFound = false;                  // toneMap holds the LDPC tone map of
+    coder::array<char, 2> toneMapBandwidth;     // this bandwidth
     coder::array<creal_T, 1> shiftPhases;  // one stream's cyclic-shift factor per row
     coder::array<int, 1> dataRows, pilotRows, fftRows;
     coder::array<creal_T, 1> toneRotation;

@@ -121,7 +121,12 @@ void vhtGetSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>&
     mapConstellation(std::span<const signed char>(mapped->data(), mapped->numel()), bitsPerSc,
                      std::span<creal_T>(w.points.data(), w.points.numel()));
     if (!bcc) {
-        getToneMappingIndices(bandwidth, w.toneMap);
+        if (!w.toneMapFound || config::view(w.toneMapBandwidth) != cbw) {
+            w.toneMapFound = false;
+            getToneMappingIndices(bandwidth, w.toneMap);
+            w.toneMapBandwidth = bandwidth;
+            w.toneMapFound = true;
+        }
         applyToneMapping(w.points, w.toneMap, w.joined);
         std::swap(w.points, w.joined);
     }

@@ -438,6 +438,9 @@ TEST_F(DataFieldTest, ReusedScratchGivesWhatAFreshOneGives)
     wide.NumSpaceTimeStreams[0] = 3;
     wide.NumTransmitAntennas = 3;
     ZD::wlanVHTConfig small = vht("CBW20", 2, 40, "LDPC");
+    ZD::wlanVHTConfig twoStreams = vht("CBW80", 4, 600, "LDPC");  // another LDPC tone map, shifted streams
+    twoStreams.NumSpaceTimeStreams[0] = 2;
+    twoStreams.NumTransmitAntennas = 2;
     ZD::wlanNonHTConfig legacy;
     legacy.init();
     legacy.MCS = 6;
@@ -445,12 +448,15 @@ TEST_F(DataFieldTest, ReusedScratchGivesWhatAFreshOneGives)
     const array<signed char, 1> htBits = column(randomBits(12000, 1));
     const array<signed char, 1> ldpcBits = column(randomBits(1600, 2));
     const array<signed char, 1> legacyBits = column(randomBits(2400, 3));
-    const array<ZD::cell_wrap_10, 2> widePsdu = psdusOf(wide, 4), smallPsdu = psdusOf(small, 5);
+    const array<ZD::cell_wrap_10, 2> widePsdu = psdusOf(wide, 4), smallPsdu = psdusOf(small, 5),
+                                     twoStreamPsdu = psdusOf(twoStreams, 6);
 
     const std::vector<std::function<void(ZD::wlan::internal::DataFieldContext&, array<creal_T, 2>&)>> runs = {
         [&](auto& c, auto& out) { ZD::wlanVHTData(c, widePsdu, wide, seeds({9}), out); },
         [&](auto& c, auto& out) { ZD::wlanHTData(c, htBits, twoEncoders, 3, out); },
         [&](auto& c, auto& out) { ZD::wlanNonHTData(c, legacyBits, legacy, 44, out); },
+        [&](auto& c, auto& out) { ZD::wlanVHTData(c, smallPsdu, small, seeds({2}), out); },
+        [&](auto& c, auto& out) { ZD::wlanVHTData(c, twoStreamPsdu, twoStreams, seeds({7}), out); },
         [&](auto& c, auto& out) { ZD::wlanVHTData(c, smallPsdu, small, seeds({2}), out); },
         [&](auto& c, auto& out) { ZD::wlanHTData(c, ldpcBits, ldpc, 5, out); },
         [&](auto& c, auto& out) { ZD::wlanHTData(c, htBits, twoEncoders, 3, out); },
