@@ -138,6 +138,9 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
     }
 
     w.spaceTimeStreams.set_size(nsd, symbols, nsts);
+    // A single LDPC user's points may come in mapping order, the tone map
+    // applied where they are placed.
+    const coder::array<double, 1>* toneOrder = nullptr;
     int offset = 0;
     coder::array<signed char, 1>& sigB = w.sigB;
     for (int u = 0; u < users; ++u) {
@@ -156,7 +159,7 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
         coder::array<creal_T, 3>& userStreams = users == 1 ? w.spaceTimeStreams : w.userStreams;
         vhtGetSTSPerUser(ctx, w.dataBits, stateBits, rate, nbpscs, ncbps, ndbps, nes, nss,
                          cfg.ChannelBandwidth, nsym, u + 1, nstsUser, codingOf(cfg, u), nsymMaxInit,
-                         mSTBC, userStreams);
+                         mSTBC, userStreams, users == 1 && mSTBC == 1.0 ? &toneOrder : nullptr);
         if (userStreams.size(0) != nsd || userStreams.size(1) != symbols ||
             userStreams.size(2) != static_cast<int>(nstsUser)) {
             throw std::logic_error("VHT user " + std::to_string(u + 1) + " mapped onto " +
@@ -178,6 +181,12 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
     for (int n = 0; n < symbols; ++n) w.subcarriers[n] = n;
     vhtPilots(w.subcarriers, cfg.ChannelBandwidth, nsts, w.pilots);
     vhtCarrierRotations(subchannels, w.rotation);
+    // The tone map applied to points left in mapping order.
+    auto applyToneOrder = [&] {
+        if (!toneOrder) return;
+        applyToneMapping(w.spaceTimeStreams, *toneOrder, w.joined);
+        std::swap(w.spaceTimeStreams, w.joined);
+    };
     const int ntones = w.active.size(0);
     w.fftRows.set_size(ntones);
     for (int i = 0; i < ntones; ++i) w.fftRows[i] = static_cast<int>(w.bins[i]) - 1;
@@ -189,6 +198,14 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
         // without a tone by 1, so that they stay 0).
         toneRows(w.dataPositions, &w.bins, w.dataRows);
         toneRows(w.pilotPositions, &w.bins, w.pilotRows);
+        if (toneOrder && w.dataRows.size(0) == nsd) {
+            // Point k takes the data row of position map[k] - 1.
+            w.pointRows.set_size(nsd);
+            for (int k = 0; k < nsd; ++k) w.pointRows[k] = w.dataRows[static_cast<int>((*toneOrder)[k]) - 1];
+            std::swap(w.dataRows, w.pointRows);
+        } else {
+            applyToneOrder();
+        }
         w.shiftPhases.set_size(nsts * nfft);
         for (int t = 0; t < nsts; ++t) {
             creal_T* phase = w.shiftPhases.data() + static_cast<long long>(t) * nfft;
@@ -199,6 +216,7 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
         fillDataGrid(w.spaceTimeStreams, w.pilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.fftGrid,
                      w.shiftPhases.data());
     } else {
+        applyToneOrder();
         w.toneRotation.set_size(ntones);
         for (int i = 0; i < ntones; ++i) w.toneRotation[i] = w.rotation[w.fftRows[i]];
         toneRows(w.dataPositions, nullptr, w.dataRows);

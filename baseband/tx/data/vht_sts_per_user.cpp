@@ -45,9 +45,10 @@ void vhtGetSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>&
                       const coder::array<double, 2>& nss, const coder::array<char, 2>& bandwidth,
                       double nsym, double user, double nstsUser,
                       const coder::array<char, 2>& coding, double nsymMaxInit, double mSTBC,
-                      coder::array<creal_T, 3>& sts)
+                      coder::array<creal_T, 3>& sts, const coder::array<double, 1>** toneOrder)
 {
     DataFieldScratch& w = ctx.scratch;
+    if (toneOrder) *toneOrder = nullptr;
     const bool bcc = isBccCoding(config::view(coding));
     const int u = static_cast<int>(user) - 1;
     const double r = rate[u];
@@ -127,8 +128,12 @@ void vhtGetSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>&
             w.toneMapBandwidth = bandwidth;
             w.toneMapFound = true;
         }
-        applyToneMapping(w.points, w.toneMap, w.joined);
-        std::swap(w.points, w.joined);
+        if (toneOrder && nseg == 1) {
+            *toneOrder = &w.toneMap;
+        } else {
+            applyToneMapping(w.points, w.toneMap, w.joined);
+            std::swap(w.points, w.joined);
+        }
     }
     coder::array<creal_T, 3>* joined = &w.points;
     if (nseg == 2) {
