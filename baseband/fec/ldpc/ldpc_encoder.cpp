@@ -253,7 +253,6 @@ void solveDualDiagonal(const LdpcCode& code, int unpaired, const Block* sums, Bl
 void ldpcEncodePayloads(LdpcEncoderCache& cache, int codeIndex, const signed char* data, const int* payloads,
                         int codewords, signed char* parity)
 {
-    const ldpcEncoderConfig& config = ldpcEncoderConfigFor(cache, codeIndex);
     const LdpcCode& code = ldpcCode(codeIndex);
     const int k = code.infoBits();
     const int m = code.parityBits();
@@ -284,8 +283,10 @@ void ldpcEncodePayloads(LdpcEncoderCache& cache, int codeIndex, const signed cha
             solveDualDiagonal(code, unpaired, sums, blocks);
             unpackBlocks(blocks, mb, z, reinterpret_cast<unsigned char*>(out));
         } else {
+            // Only a code without the dual-diagonal form needs the derived
+            // parity solution.
             unpackBlocks(sums, mb, z, work.sums.data());
-            solveParity(config.encoding, m, work, out);
+            solveParity(ldpcEncoderConfigFor(cache, codeIndex).encoding, m, work, out);
         }
     }
 }

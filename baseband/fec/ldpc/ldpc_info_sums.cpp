@@ -62,10 +62,11 @@ void ldpcInfoSumsGeneric(const LdpcInfoPart& part, const signed char* info, int 
     for (int r = 0; r < part.blockRows; ++r) sums[r] = ((static_cast<LdpcBlock>(high[r]) << 64) | low[r]) & mask;
 }
 
-const numeric::KernelRegistry<LdpcInfoSums, 2>& ldpcInfoSumKernels()
+const numeric::KernelRegistry<LdpcInfoSums, 3>& ldpcInfoSumKernels()
 {
-    static constexpr numeric::KernelRegistry<LdpcInfoSums, 2> registry({{
+    static constexpr numeric::KernelRegistry<LdpcInfoSums, 3> registry({{
         {"generic", numeric::InstructionSet::generic, &ldpcInfoSumsGeneric},
+        {"avx2", numeric::InstructionSet::avx2, &ldpcInfoSumsAvx2},
         {"avx512", numeric::InstructionSet::avx512, &ldpcInfoSumsAvx512},
     }});
     return registry;

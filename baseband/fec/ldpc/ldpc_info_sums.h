@@ -1,8 +1,9 @@
 // The information part's sums of the LDPC block encoder: for one codeword,
 // per block row of the prototype, the XOR of its information blocks each
-// rotated by its shift. A generic form walking a list of the shifted blocks
-// and an AVX-512 form taking every block row of a block column at once,
-// which give the same sums, are listed in one registry.
+// rotated by its shift. A generic form walking a list of the shifted blocks,
+// an AVX2 form taking four block rows of a block column at once and an
+// AVX-512 form taking all of them, which give the same sums, are listed in
+// one registry.
 #pragma once
 
 #include <cstdint>
@@ -62,9 +63,11 @@ using LdpcInfoSums = void(const LdpcInfoPart& part, const signed char* info, int
                           LdpcBlock* sums);
 void ldpcInfoSumsGeneric(const LdpcInfoPart& part, const signed char* info, int payload, std::uint64_t* words,
                          LdpcBlock* sums);
+void ldpcInfoSumsAvx2(const LdpcInfoPart& part, const signed char* info, int payload, std::uint64_t* words,
+                      LdpcBlock* sums);
 void ldpcInfoSumsAvx512(const LdpcInfoPart& part, const signed char* info, int payload, std::uint64_t* words,
                         LdpcBlock* sums);
 
-const numeric::KernelRegistry<LdpcInfoSums, 2>& ldpcInfoSumKernels();
+const numeric::KernelRegistry<LdpcInfoSums, 3>& ldpcInfoSumKernels();
 
 }  // namespace ZD::wlan::internal

@@ -59,8 +59,11 @@ struct DataFieldScratch {
     coder::array<creal_T, 1> rotation;
     coder::array<bool, 2> inactive;
     coder::array<double, 1> shifts, subcarriers, toneMap;
+    bool toneMapFound = false;                  // toneMap holds the LDPC tone map of
+    coder::array<char, 2> toneMapBandwidth;     // this bandwidth
     coder::array<creal_T, 1> shiftPhases;  // one stream's cyclic-shift factor per row
     coder::array<int, 1> dataRows, pilotRows, fftRows;
+    coder::array<int, 1> pointRows;  // the data row of each point left in mapping order
     coder::array<creal_T, 1> toneRotation;
     coder::array<double, 2> ldpcPayload, ldpcShortening, ldpcPunctured, ldpcRepeated;
     LdpcCodewordLayout heLdpcLayout;  // the HE and EHT users' LDPC codewords

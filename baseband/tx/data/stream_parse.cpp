@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ZD {
 
 namespace wlan::internal {
@@ -16,12 +20,35 @@ void dealBlocks(const signed char* coded, int rows, int nes, int nss, int blockB
                 signed char* parsed, int width = W)
 {
     const int s = W > 0 ? W : width;
+#if defined(__SSE2__)
+    if constexpr (W == 4) {
+        if (nes == 1 && nss == 2) {
+            // Two blocks (16 bytes) at a time: their first groups of four to
+            // the first stream, their second groups to the second.
+            signed char* first = parsed;
+            signed char* second = parsed + outRows;
+            int q = 0;
+            for (; q + 2 <= blocks; q += 2) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coded + 8 * q));
+                const __m128i split = _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 1, 2, 0));
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(first + 4 * q), split);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(second + 4 * q), _mm_unpackhi_epi64(split, split));
+            }
+            for (; q < blocks; ++q) {
+                std::memcpy(first + 4 * q, coded + 8 * q, 4);
+                std::memcpy(second + 4 * q, coded + 8 * q + 4, 4);
+            }
+            return;
+        }
+    }
+#endif
+    // Blocks innermost: one strided run per stream and encoder.
+    const int outStride = s * nes;
     for (int i = 0; i < nss; ++i) {
-        signed char* out = parsed + static_cast<long long>(i) * outRows;
-        for (int q = 0; q < blocks; ++q) {
-            for (int e = 0; e < nes; ++e) {
-                const signed char* in = coded + static_cast<long long>(e) * rows + blockBits * q + s * i;
-                signed char* o = out + s * e + s * nes * q;
+        for (int e = 0; e < nes; ++e) {
+            const signed char* in = coded + static_cast<long long>(e) * rows + s * i;
+            signed char* o = parsed + static_cast<long long>(i) * outRows + s * e;
+            for (int q = 0; q < blocks; ++q, in += blockBits, o += outStride) {
                 if constexpr (W > 0) {
                     std::memcpy(o, in, W);
                 } else {

@@ -18,6 +18,7 @@
 #include "baseband/tx/data/vht_sts_per_user.h"
 #include "baseband/tx/fields/cyclic_shift.h"
 #include "baseband/tx/waveform/spatial_map.h"
+#include "baseband/tx/waveform/spatial_map_kernel.h"
 
 namespace ZD {
 
@@ -137,6 +138,9 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
     }
 
     w.spaceTimeStreams.set_size(nsd, symbols, nsts);
+    // A single LDPC user's points may come in mapping order, the tone map
+    // applied where they are placed.
+    const coder::array<double, 1>* toneOrder = nullptr;
     int offset = 0;
     coder::array<signed char, 1>& sigB = w.sigB;
     for (int u = 0; u < users; ++u) {
@@ -151,11 +155,21 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
         unsigned char stateBits[7];
         for (int k = 0; k < 7; ++k) stateBits[k] = state[k] ? 1 : 0;
         const double nstsUser = cfg.NumSpaceTimeStreams[u];
+        // A single user's streams are the space-time streams themselves.
+        coder::array<creal_T, 3>& userStreams = users == 1 ? w.spaceTimeStreams : w.userStreams;
         vhtGetSTSPerUser(ctx, w.dataBits, stateBits, rate, nbpscs, ncbps, ndbps, nes, nss,
                          cfg.ChannelBandwidth, nsym, u + 1, nstsUser, codingOf(cfg, u), nsymMaxInit,
-                         mSTBC, w.userStreams);
-        const long long page = static_cast<long long>(nsd) * symbols;
-        std::copy(w.userStreams.begin(), w.userStreams.end(), w.spaceTimeStreams.data() + offset * page);
+                         mSTBC, userStreams, users == 1 && mSTBC == 1.0 ? &toneOrder : nullptr);
+        if (userStreams.size(0) != nsd || userStreams.size(1) != symbols ||
+            userStreams.size(2) != static_cast<int>(nstsUser)) {
+            throw std::logic_error("VHT user " + std::to_string(u + 1) + " mapped onto " +
+                                   std::to_string(userStreams.size(0)) + " tones where " + std::to_string(nsd) +
+                                   " are due");
+        }
+        if (users > 1) {
+            const long long page = static_cast<long long>(nsd) * symbols;
+            std::copy(w.userStreams.begin(), w.userStreams.end(), w.spaceTimeStreams.data() + offset * page);
+        }
         offset += static_cast<int>(nstsUser);
     }
 
@@ -167,32 +181,64 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
     for (int n = 0; n < symbols; ++n) w.subcarriers[n] = n;
     vhtPilots(w.subcarriers, cfg.ChannelBandwidth, nsts, w.pilots);
     vhtCarrierRotations(subchannels, w.rotation);
+    // The tone map applied to points left in mapping order.
+    auto applyToneOrder = [&] {
+        if (!toneOrder) return;
+        applyToneMapping(w.spaceTimeStreams, *toneOrder, w.joined);
+        std::swap(w.spaceTimeStreams, w.joined);
+    };
     const int ntones = w.active.size(0);
-    w.toneRotation.set_size(ntones);
-    for (int i = 0; i < ntones; ++i) w.toneRotation[i] = w.rotation[static_cast<int>(w.bins[i]) - 1];
-    toneRows(w.dataPositions, nullptr, w.dataRows);
-    toneRows(w.pilotPositions, nullptr, w.pilotRows);
-    fillDataGrid(w.spaceTimeStreams, w.pilots.data(), w.dataRows, w.pilotRows, w.toneRotation, ntones, w.grid);
-
-    b_getCyclicShiftVal(nsts, cbwStr2Num(cfg.ChannelBandwidth), w.shifts);
-    cyclicShift(w.grid, w.shifts, nfft, w.active, w.shifted);
-    b_spatialMap(w.shifted, cfg.SpatialMapping, ntx, cfg.SpatialMappingMatrix);
-
     w.fftRows.set_size(ntones);
     for (int i = 0; i < ntones; ++i) w.fftRows[i] = static_cast<int>(w.bins[i]) - 1;
-    w.fftGrid.set_size(nfft, symbols, ntx);
-    // Only the bins that carry no tone are cleared (a grid too tall for the
-    // list is cleared whole).
-    int idle[kMostListedRows];
-    const int idleCount = idleRows(nfft, std::span<const int>(w.fftRows.data(), static_cast<std::size_t>(ntones)), {}, idle);
-    if (idleCount < 0) {
-        for (creal_T& v : w.fftGrid) v = creal_T{0.0, 0.0};
-    }
-    for (int c = 0; c < symbols * ntx; ++c) {
-        const creal_T* tonesOfSymbol = w.shifted.data() + static_cast<long long>(c) * ntones;
-        creal_T* column = w.fftGrid.data() + static_cast<long long>(c) * nfft;
-        for (int i = 0; i < idleCount; ++i) column[idle[i]] = creal_T{0.0, 0.0};
-        for (int i = 0; i < ntones; ++i) column[w.fftRows[i]] = tonesOfSymbol[i];
+    b_getCyclicShiftVal(nsts, cbwStr2Num(cfg.ChannelBandwidth), w.shifts);
+    if (spatialMappingKindOf(cfg.SpatialMapping) == SpatialMappingKind::Direct && ntx == nsts &&
+        w.shifts.size(0) >= nsts && w.rotation.size(0) == nfft) {
+        // Direct mapping leaves the shifted streams as they are: the IFFT grid
+        // is filled straight, each stream shifted as it is filled (the bins
+        // without a tone by 1, so that they stay 0).
+        toneRows(w.dataPositions, &w.bins, w.dataRows);
+        toneRows(w.pilotPositions, &w.bins, w.pilotRows);
+        if (toneOrder && w.dataRows.size(0) == nsd) {
+            // Point k takes the data row of position map[k] - 1.
+            w.pointRows.set_size(nsd);
+            for (int k = 0; k < nsd; ++k) w.pointRows[k] = w.dataRows[static_cast<int>((*toneOrder)[k]) - 1];
+            std::swap(w.dataRows, w.pointRows);
+        } else {
+            applyToneOrder();
+        }
+        w.shiftPhases.set_size(nsts * nfft);
+        for (int t = 0; t < nsts; ++t) {
+            creal_T* phase = w.shiftPhases.data() + static_cast<long long>(t) * nfft;
+            std::fill(phase, phase + nfft, creal_T{1.0, 0.0});
+            const creal_T* phi = keptCyclicShiftFactors(w.shifts[t], nfft, w.active.data(), ntones);
+            for (int i = 0; i < ntones; ++i) phase[w.fftRows[i]] = phi[i];
+        }
+        fillDataGrid(w.spaceTimeStreams, w.pilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.fftGrid,
+                     w.shiftPhases.data());
+    } else {
+        applyToneOrder();
+        w.toneRotation.set_size(ntones);
+        for (int i = 0; i < ntones; ++i) w.toneRotation[i] = w.rotation[w.fftRows[i]];
+        toneRows(w.dataPositions, nullptr, w.dataRows);
+        toneRows(w.pilotPositions, nullptr, w.pilotRows);
+        fillDataGrid(w.spaceTimeStreams, w.pilots.data(), w.dataRows, w.pilotRows, w.toneRotation, ntones, w.grid);
+        cyclicShift(w.grid, w.shifts, nfft, w.active, w.shifted);
+        b_spatialMap(w.shifted, cfg.SpatialMapping, ntx, cfg.SpatialMappingMatrix);
+        w.fftGrid.set_size(nfft, symbols, ntx);
+        // Only the bins that carry no tone are cleared (a grid too tall for
+        // the list is cleared whole).
+        int idle[kMostListedRows];
+        const int idleCount =
+            idleRows(nfft, std::span<const int>(w.fftRows.data(), static_cast<std::size_t>(ntones)), {}, idle);
+        if (idleCount < 0) {
+            for (creal_T& v : w.fftGrid) v = creal_T{0.0, 0.0};
+        }
+        for (int c = 0; c < symbols * ntx; ++c) {
+            const creal_T* tonesOfSymbol = w.shifted.data() + static_cast<long long>(c) * ntones;
+            creal_T* column = w.fftGrid.data() + static_cast<long long>(c) * nfft;
+            for (int i = 0; i < idleCount; ++i) column[idle[i]] = creal_T{0.0, 0.0};
+            for (int i = 0; i < ntones; ++i) column[w.fftRows[i]] = tonesOfSymbol[i];
+        }
     }
     modulateScaled(ctx.plans, w.fftGrid, cpLength, nfft / std::sqrt(tones * nsts), y);
 }

@@ -45,9 +45,10 @@ void vhtGetSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>&
                       const coder::array<double, 2>& nss, const coder::array<char, 2>& bandwidth,
                       double nsym, double user, double nstsUser,
                       const coder::array<char, 2>& coding, double nsymMaxInit, double mSTBC,
-                      coder::array<creal_T, 3>& sts)
+                      coder::array<creal_T, 3>& sts, const coder::array<double, 1>** toneOrder)
 {
     DataFieldScratch& w = ctx.scratch;
+    if (toneOrder) *toneOrder = nullptr;
     const bool bcc = isBccCoding(config::view(coding));
     const int u = static_cast<int>(user) - 1;
     const double r = rate[u];
@@ -70,7 +71,6 @@ void vhtGetSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>&
     if (bcc) {
         parseEncodersWithTail(w.scrambled, encoders, w.encoderInput);
         wlanBCCEncode(w.encoderInput, r, w.coded);
-        wlanStreamParse(w.coded, streams, ncbps[u], nbpscs[u], w.parsed);
     } else {
         double cbps, ncw, lldpc, nsymLdpc, avbits;
         getLDPCparameters(ndbps[u], r, mSTBC, ndbps[u] * nsymMaxInit, nsym, w.ldpcPayload,
@@ -78,23 +78,35 @@ void vhtGetSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>&
                           avbits);
         wlanLDPCEncode(ctx.ldpc, w.scrambled, w.ldpcPayload, r, ncw, lldpc, w.ldpcShortening,
                        w.ldpcPunctured, w.ldpcRepeated, avbits, w.ldpcCoded);
-        wlanStreamParse(w.ldpcCoded, streams, ncbps[u], nbpscs[u], w.parsed);
     }
-    if (w.parsed.size(0) != symbols * ncbpss) {
-        throw std::logic_error("VHT user coded into " + std::to_string(w.parsed.size(0)) +
-                               " bits per stream where " + std::to_string(symbols) + " symbols take " +
-                               std::to_string(symbols * ncbpss));
+    // The coded bits, `codedRows` per encoder (LDPC: one run of every codeword).
+    const signed char* coded = bcc ? w.coded.data() : w.ldpcCoded.data();
+    const int codedRows = bcc ? w.coded.size(0) : w.ldpcCoded.size(0);
+    const int codedEncoders = bcc ? w.coded.size(1) : 1;
+    const long long perStream = static_cast<long long>(codedRows) * codedEncoders / streams;
+    if (perStream != static_cast<long long>(symbols) * ncbpss) {
+        throw std::logic_error("VHT user coded into " + std::to_string(perStream) + " bits per stream where " +
+                               std::to_string(symbols) + " symbols take " + std::to_string(symbols * ncbpss));
     }
 
-    // Segments (one, or two of 80 MHz), then interleaving per segment and stream.
+    // Streams parsed, into segments (one, or two of 80 MHz; one segment takes
+    // the parsed streams as they are), then interleaving per segment and stream.
     const int s = std::max(1, bitsPerSc / 2);
     w.segments.set_size(symbols * ncbpssSeg, streams, nseg);
+    signed char* parsed = w.segments.data();
+    if (nseg == 2) {
+        w.parsed.set_size(symbols * ncbpss, streams);
+        parsed = w.parsed.data();
+    }
+    if (codedRows > 0 && codedEncoders > 0) {
+        parseStreams(std::span<const signed char>(coded, static_cast<std::size_t>(codedRows) * codedEncoders),
+                     codedRows, codedEncoders, streams, static_cast<int>(ncbps[u]), bitsPerSc,
+                     std::span<signed char>(parsed, static_cast<std::size_t>(perStream) * streams));
+    }
     if (nseg == 2) {
         parseSegments(std::span<const signed char>(w.parsed.data(), w.parsed.numel()), symbols, ncbpss,
                       streams, s * encoders, s,
                       std::span<signed char>(w.segments.data(), w.segments.numel()));
-    } else {
-        std::copy(w.parsed.begin(), w.parsed.end(), w.segments.begin());
     }
     const coder::array<signed char, 3>* mapped = &w.segments;
     if (bcc) {
@@ -110,9 +122,18 @@ void vhtGetSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>&
     mapConstellation(std::span<const signed char>(mapped->data(), mapped->numel()), bitsPerSc,
                      std::span<creal_T>(w.points.data(), w.points.numel()));
     if (!bcc) {
-        getToneMappingIndices(bandwidth, w.toneMap);
-        applyToneMapping(w.points, w.toneMap, w.joined);
-        std::swap(w.points, w.joined);
+        if (!w.toneMapFound || config::view(w.toneMapBandwidth) != cbw) {
+            w.toneMapFound = false;
+            getToneMappingIndices(bandwidth, w.toneMap);
+            w.toneMapBandwidth = bandwidth;
+            w.toneMapFound = true;
+        }
+        if (toneOrder && nseg == 1) {
+            *toneOrder = &w.toneMap;
+        } else {
+            applyToneMapping(w.points, w.toneMap, w.joined);
+            std::swap(w.points, w.joined);
+        }
     }
     coder::array<creal_T, 3>* joined = &w.points;
     if (nseg == 2) {
@@ -124,7 +145,7 @@ void vhtGetSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>&
     if (static_cast<int>(nstsUser) > streams) {
         wlanSTBCEncode(*joined, nstsUser, sts);
     } else {
-        sts = *joined;
+        std::swap(sts, *joined);  // the buffers change hands, nothing is copied
     }
 }
 

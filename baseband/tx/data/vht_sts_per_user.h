@@ -15,7 +15,10 @@ namespace ZD::wlan::internal {
 
 // The rate arrays hold one entry per user and are read at user (1-based).
 // Throws std::invalid_argument for a coding text other than exactly "BCC" or
-// "LDPC".
+// "LDPC". With `toneOrder`, an LDPC user of one segment leaves its points in
+// the order they were mapped and points *toneOrder at the tone map (point k
+// belongs at position map[k] - 1) for the caller to apply; otherwise
+// *toneOrder is null.
 void vhtGetSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>& dataBits,
                       const unsigned char scramblerState[7], const coder::array<double, 2>& rate,
                       const coder::array<double, 2>& nbpscs, const coder::array<double, 2>& ncbps,
@@ -23,7 +26,7 @@ void vhtGetSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>&
                       const coder::array<double, 2>& nss, const coder::array<char, 2>& bandwidth,
                       double nsym, double user, double nstsUser,
                       const coder::array<char, 2>& coding, double nsymMaxInit, double mSTBC,
-                      coder::array<creal_T, 3>& sts);
+                      coder::array<creal_T, 3>& sts, const coder::array<double, 1>** toneOrder = nullptr);
 void vhtGetSTSPerUser(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& dataBits,
                       const unsigned char scramblerState[7], const coder::array<double, 2>& rate,
                       const coder::array<double, 2>& nbpscs, const coder::array<double, 2>& ncbps,

@@ -1,9 +1,12 @@
 #include "baseband/tx/fields/cyclic_shift.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -73,6 +76,70 @@ creal_T rampFactor(double shift, double k, double fftLength)
     return {std::cos(angle), std::sin(angle)};
 }
 
+// The factors of a shift on `rows` rows, kept per thread for the shifts a
+// transmitter asks for again and again (every field of every PPDU of one
+// configuration): the cosines and sines are found once per shift, list of
+// subcarrier numbers and FFT length, and reused while the list matches bit
+// for bit. The least recently used of a few runs gives way to a new one.
+class ShiftFactorMemo {
+public:
+    const creal_T* factors(double shift, double fftLength, const SubcarrierNumbers& k, int rows)
+    {
+        ++clock_;
+        Run* oldest = &runs_[0];
+        for (Run& run : runs_) {
+            if (matches(run, shift, fftLength, k, rows)) {
+                run.used = clock_;
+                return run.factors.data();
+            }
+            if (run.used < oldest->used) oldest = &run;
+        }
+        Run& run = *oldest;
+        run.used = clock_;
+        run.shift = shift;
+        run.fftLength = fftLength;
+        run.rows = rows;
+        run.count = k.count;
+        run.half = k.half;
+        run.explicitK = k.explicitK != nullptr;
+        run.k.assign(k.explicitK, k.explicitK ? k.explicitK + k.count : k.explicitK);
+        run.factors.resize(static_cast<std::size_t>(rows));
+        for (int i = 0; i < rows; ++i) run.factors[i] = rampFactor(shift, k[k.count == 1 ? 0 : i], fftLength);
+        return run.factors.data();
+    }
+
+private:
+    struct Run {
+        unsigned long long used = 0;  // 0: never filled
+        double shift = 0.0, fftLength = 0.0, half = 0.0;
+        int rows = 0, count = 0;
+        bool explicitK = false;
+        std::vector<double> k;  // the explicit numbers
+        std::vector<creal_T> factors;
+    };
+
+    static bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+    static bool matches(const Run& run, double shift, double fftLength, const SubcarrierNumbers& k, int rows)
+    {
+        if (run.used == 0 || run.rows != rows || run.count != k.count || run.explicitK != (k.explicitK != nullptr) ||
+            !sameBits(run.shift, shift) || !sameBits(run.fftLength, fftLength)) {
+            return false;
+        }
+        if (!run.explicitK) return sameBits(run.half, k.half);
+        return std::memcmp(run.k.data(), k.explicitK, sizeof(double) * static_cast<std::size_t>(k.count)) == 0;
+    }
+
+    std::array<Run, 16> runs_{};
+    unsigned long long clock_ = 0;
+};
+
+ShiftFactorMemo& threadMemo()
+{
+    thread_local ShiftFactorMemo memo;
+    return memo;
+}
+
 // Shifts `pages` pages of `symbols` columns of `rows` rows. A one-row grid or
 // a one-entry number list is broadcast against the other.
 void shiftGrid(const coder::array<creal_T, 3>& x, int rows, int symbols, int pages,
@@ -99,15 +166,15 @@ void shiftGrid(const coder::array<creal_T, 3>& x, int rows, int symbols, int pag
     const creal_T* src = in->data();
     y.set_size(outRows, symbols, pages);
     creal_T* dst = y.data();
-    // Rows a block at a time: the block's factors once, then the block of
-    // every symbol, so that both grids are walked along their columns.
+    // Rows a block at a time, the block of every symbol, so that both grids
+    // are walked along their columns.
     constexpr int block = 64;
-    creal_T phi[block];
+    ShiftFactorMemo& memo = threadMemo();
     for (int p = 0; p < pages; ++p) {
-        const double c = shifts[p];
+        const creal_T* factors = memo.factors(shifts[p], fftLength, k, outRows);
         for (int first = 0; first < outRows; first += block) {
             const int count = std::min(block, outRows - first);
-            for (int i = 0; i < count; ++i) phi[i] = rampFactor(c, k[k.count == 1 ? 0 : first + i], fftLength);
+            const creal_T* phi = factors + first;
             for (int s = 0; s < symbols; ++s) {
                 const long long col = static_cast<long long>(p) * symbols + s;
                 creal_T* out = dst + col * outRows + first;
@@ -157,6 +224,14 @@ void cyclicShiftFactors(double shift, double fftLength, int rows, creal_T* phase
 void cyclicShiftFactors(double shift, double fftLength, const double* subcarriers, int rows, creal_T* phase)
 {
     for (int i = 0; i < rows; ++i) phase[i] = rampFactor(shift, subcarriers[i], fftLength);
+}
+
+const creal_T* keptCyclicShiftFactors(double shift, double fftLength, const double* subcarriers, int rows)
+{
+    SubcarrierNumbers k;
+    k.explicitK = subcarriers;
+    k.count = rows;
+    return threadMemo().factors(shift, fftLength, k, rows);
 }
 
 void c_cyclicShift(const coder::array<creal_T, 3>& x, const coder::array<double, 1>& shifts, double fftLength,

@@ -26,6 +26,10 @@ void cyclicShiftFactors(double shift, double fftLength, int rows, creal_T* phase
 // The same for the explicit subcarrier numbers subcarriers[0 .. rows-1]: the
 // explicit form of cyclicShift gives complexProduct(phase[i], v).
 void cyclicShiftFactors(double shift, double fftLength, const double* subcarriers, int rows, creal_T* phase);
+// The same factors as the calling thread keeps them for the explicit form of
+// cyclicShift (found once per shift, numbers and length): valid until the
+// thread's next cyclic shift.
+const creal_T* keptCyclicShiftFactors(double shift, double fftLength, const double* subcarriers, int rows);
 // The product of two values as the shift takes it: {a.re b.re - a.im b.im, a.re b.im + a.im b.re}.
 inline creal_T complexProduct(creal_T a, creal_T b)
 {

@@ -1,12 +1,14 @@
 // The arrays the VHT-STF, VHT-LTF and VHT-SIG-B builders work in, kept by
 // their caller between PPDUs so that a warm builder of the same bandwidth and
 // streams allocates nothing of its own. Every array is written whole before
-// it is read.
+// it is read. The VHT-LTF and VHT-SIG-B last built are kept with the
+// configuration members they come from.
 #pragma once
 
 #include "baseband/fec/bcc/interleaver_bcc.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/tx/fields/vht_field_kept.h"
 
 namespace ZD::wlan::internal {
 
@@ -24,6 +26,7 @@ struct StreamFieldScratch {
     InterleaverPositionCache interleaverPositions;     // where the interleaver takes each bit from
     coder::array<creal_T, 4> points, joined;           // the mapped bits per segment and joined
     coder::array<char, 2> bandwidth;                   // the bandwidth text the segment deparser takes
+    KeptVHTField keptLTF, keptSIGB;                    // the fields last built
 };
 
 }  // namespace ZD::wlan::internal

@@ -15,6 +15,11 @@ void wlanVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTCo
 void wlanVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
                 wlan::internal::StreamFieldScratch& scratch, coder::array<creal_T, 2>& y)
 {
+    using wlan::internal::VHTFieldMembers;
+    if (scratch.keptLTF.matches(cfg, VHTFieldMembers::Training)) {
+        y = scratch.keptLTF.field();
+        return;
+    }
     const int streams = wlan::internal::vhtStreamTotal(cfg, "VHT-LTF");
     const coder::array<double, 1>& bins = scratch.bins;
     const coder::array<double, 1>& dataPositions = scratch.dataPositions;
@@ -52,6 +57,7 @@ void wlanVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTCo
 
     wlan::internal::finishStreamField(plans, grid, subchannels, cfg.SpatialMapping, cfg.NumTransmitAntennas,
                                       cfg.SpatialMappingMatrix, cpLength, streams * tones, "VHT-LTF", scratch.shifts, y);
+    scratch.keptLTF.keep(cfg, VHTFieldMembers::Training, y);
 }
 
 }  // namespace ZD

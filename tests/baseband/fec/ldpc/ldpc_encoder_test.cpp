@@ -238,7 +238,7 @@ TEST(LdpcEncodeCore, SelectsCodesByRateAndInformationLength)
     ldpcEncodeCore(cache, info, 2.0 / 3.0, parity);  // exact 2/3 from a division
     EXPECT_EQ(parity.size(0), 648);
     EXPECT_EQ(parity.size(1), 0);
-    EXPECT_TRUE(cache.ldpcEncoderConfigured[6]);
+    EXPECT_TRUE(cache.parityFormExamined[6]);  // the code of index 6 was the one taken
 
     struct Refused {
         double rate;

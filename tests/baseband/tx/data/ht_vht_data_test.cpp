@@ -425,6 +425,39 @@ TEST_F(DataFieldTest, VhtAt160MHzSplitsEverySymbolIntoTwoSegments)
     EXPECT_EQ(std::vector<signed char>(bits.begin() + 16, bits.begin() + 16 + psdu.size()), psdu);
 }
 
+// Spatial mapping is linear and comes after the cyclic shifts, so a field
+// mapped with the Fourier matrix W (W(s, t) = exp(-2 pi j s t / Ntx) / sqrt(Ntx))
+// is, sample by sample, W applied to the directly mapped field: LDPC at 80 and
+// 20 MHz, where the tone map is applied on the two different ways through.
+TEST_F(DataFieldTest, FourierMappedFieldIsTheMatrixTimesTheDirectField)
+{
+    for (const char* bandwidth : {"CBW80", "CBW20"}) {
+        ZD::wlanVHTConfig direct = vht(bandwidth, 5, 900, "LDPC");
+        direct.NumSpaceTimeStreams[0] = 2;
+        direct.NumTransmitAntennas = 2;
+        ZD::wlanVHTConfig fourier = direct;
+        ZD::config::assign(fourier.SpatialMapping, "Fourier");
+        const array<ZD::cell_wrap_10, 2> psdu = psdusOf(direct, 8);
+        array<creal_T, 2> d, f;
+        ZD::wlanVHTData(ctx, psdu, direct, seeds({3}), d);
+        ZD::wlanVHTData(ctx, psdu, fourier, seeds({3}), f);
+        ASSERT_EQ(d.size(0), f.size(0)) << bandwidth;
+        ASSERT_EQ(f.size(1), 2) << bandwidth;
+        const int n = d.size(0);
+        for (int t = 0; t < 2; ++t) {
+            for (int i = 0; i < n; ++i) {
+                std::complex<double> want = 0.0;
+                for (int st = 0; st < 2; ++st) {
+                    const std::complex<double> w = std::polar(1.0 / std::sqrt(2.0), -M_PI * st * t);
+                    want += w * std::complex<double>(d[st * n + i].re, d[st * n + i].im);
+                }
+                ASSERT_NEAR(std::abs(std::complex<double>(f[t * n + i].re, f[t * n + i].im) - want), 0.0, 1e-12)
+                    << bandwidth << " antenna " << t << " sample " << i;
+            }
+        }
+    }
+}
+
 // One scratch serving every format in turn gives what a fresh one gives: no
 // stage reads what an earlier PPDU left in a buffer.
 TEST_F(DataFieldTest, ReusedScratchGivesWhatAFreshOneGives)
@@ -438,6 +471,9 @@ TEST_F(DataFieldTest, ReusedScratchGivesWhatAFreshOneGives)
     wide.NumSpaceTimeStreams[0] = 3;
     wide.NumTransmitAntennas = 3;
     ZD::wlanVHTConfig small = vht("CBW20", 2, 40, "LDPC");
+    ZD::wlanVHTConfig twoStreams = vht("CBW80", 4, 600, "LDPC");  // another LDPC tone map, shifted streams
+    twoStreams.NumSpaceTimeStreams[0] = 2;
+    twoStreams.NumTransmitAntennas = 2;
     ZD::wlanNonHTConfig legacy;
     legacy.init();
     legacy.MCS = 6;
@@ -445,12 +481,15 @@ TEST_F(DataFieldTest, ReusedScratchGivesWhatAFreshOneGives)
     const array<signed char, 1> htBits = column(randomBits(12000, 1));
     const array<signed char, 1> ldpcBits = column(randomBits(1600, 2));
     const array<signed char, 1> legacyBits = column(randomBits(2400, 3));
-    const array<ZD::cell_wrap_10, 2> widePsdu = psdusOf(wide, 4), smallPsdu = psdusOf(small, 5);
+    const array<ZD::cell_wrap_10, 2> widePsdu = psdusOf(wide, 4), smallPsdu = psdusOf(small, 5),
+                                     twoStreamPsdu = psdusOf(twoStreams, 6);
 
     const std::vector<std::function<void(ZD::wlan::internal::DataFieldContext&, array<creal_T, 2>&)>> runs = {
         [&](auto& c, auto& out) { ZD::wlanVHTData(c, widePsdu, wide, seeds({9}), out); },
         [&](auto& c, auto& out) { ZD::wlanHTData(c, htBits, twoEncoders, 3, out); },
         [&](auto& c, auto& out) { ZD::wlanNonHTData(c, legacyBits, legacy, 44, out); },
+        [&](auto& c, auto& out) { ZD::wlanVHTData(c, smallPsdu, small, seeds({2}), out); },
+        [&](auto& c, auto& out) { ZD::wlanVHTData(c, twoStreamPsdu, twoStreams, seeds({7}), out); },
         [&](auto& c, auto& out) { ZD::wlanVHTData(c, smallPsdu, small, seeds({2}), out); },
         [&](auto& c, auto& out) { ZD::wlanHTData(c, ldpcBits, ldpc, 5, out); },
         [&](auto& c, auto& out) { ZD::wlanHTData(c, htBits, twoEncoders, 3, out); },

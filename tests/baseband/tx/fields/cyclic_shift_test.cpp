@@ -162,6 +162,56 @@ TEST(CyclicShift, ExplicitIndicesAndASingleIndexForEveryRow)
     }
 }
 
+// The factors a thread keeps between calls follow every change of what they
+// depend on: a list of subcarrier numbers differing in one entry, another
+// shift, another FFT length, and runs asked for again after more others than
+// are kept came between.
+TEST(CyclicShift, KeptFactorsFollowEveryChangeOfShiftNumbersAndLength)
+{
+    using ZD::wlan::internal::complexProduct;
+    using ZD::wlan::internal::cyclicShiftFactors;
+    const array<creal_T, 3> x = randomGrid(6, 2, 1, 5);
+    struct Call {
+        double shift;
+        double fftLength;
+        std::vector<double> k;
+    };
+    std::vector<Call> calls;
+    for (int round = 0; round < 2; ++round) {
+        calls.push_back({-2.0, 64, {-3, -2, -1, 1, 2, 3}});
+        calls.push_back({-2.0, 64, {-3, -2, -1, 1, 2, 4}});
+        calls.push_back({-3.0, 64, {-3, -2, -1, 1, 2, 4}});
+        calls.push_back({-3.0, 128, {-3, -2, -1, 1, 2, 4}});
+        for (int i = 0; i < 20; ++i) calls.push_back({-0.25 * i, 256, {1, 2, 3, 4, 5, 6}});
+    }
+    for (const Call& c : calls) {
+        array<creal_T, 3> y;
+        ZD::wlan::internal::cyclicShift(x, column({c.shift}), c.fftLength, column(c.k), y);
+        std::vector<creal_T> phase(c.k.size());
+        cyclicShiftFactors(c.shift, c.fftLength, c.k.data(), static_cast<int>(c.k.size()), phase.data());
+        for (int s = 0; s < 2; ++s) {
+            for (int r = 0; r < 6; ++r) {
+                const creal_T want = complexProduct(phase[static_cast<std::size_t>(r)], x.at(r, s, 0));
+                const creal_T got = y.at(r, s, 0);
+                ASSERT_EQ(std::memcmp(&got, &want, sizeof want), 0)
+                    << "shift " << c.shift << " length " << c.fftLength << " row " << r;
+            }
+        }
+    }
+    // The default numbers of two lengths with the same shift.
+    for (const double n : {64.0, 128.0, 64.0}) {
+        const array<creal_T, 3> g = randomGrid(static_cast<int>(n), 1, 1, 9);
+        array<creal_T, 3> y;
+        ZD::wlan::internal::b_cyclicShift(g, column({-4.0}), n, y);
+        std::vector<creal_T> phase(static_cast<std::size_t>(n));
+        cyclicShiftFactors(-4.0, n, static_cast<int>(n), phase.data());
+        for (int r = 0; r < static_cast<int>(n); ++r) {
+            const creal_T want = complexProduct(phase[static_cast<std::size_t>(r)], g[r]);
+            ASSERT_EQ(std::memcmp(&y[r], &want, sizeof want), 0) << "length " << n << " row " << r;
+        }
+    }
+}
+
 TEST(CyclicShift, MorePagesThanShiftsIsRefusedNamingTheCount)
 {
     const array<creal_T, 3> x = randomGrid(64, 1, 10, 1);

@@ -3,10 +3,15 @@
 #include "baseband/tx/fields/vht_ltf.h"
 #include "baseband/tx/fields/vht_sig_a.h"
 #include "baseband/tx/fields/vht_sig_b.h"
+#include "baseband/tx/fields/stream_field_scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
+#include <utility>
+#include <tuple>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -442,6 +447,62 @@ TEST_F(VHTFields, LongTrainingFieldCarriesTheWideSequences)
             const int want = std::abs(k) <= half ? c.sequence[static_cast<std::size_t>(k + half)] : 0;
             const cd got = x[static_cast<std::size_t>(k + n / 2)] / rotationOf(k, c.subchannels);
             EXPECT_NEAR(std::abs(got - cd(want * tone, 0.0)), 0.0, 1e-9) << c.bandwidth << " subcarrier " << k;
+        }
+    }
+}
+
+// A builder that keeps its last VHT-LTF and VHT-SIG-B gives, through a run
+// of configurations each differing from the one before in one member either
+// field is built from, and back again, the same samples as a fresh builder.
+TEST_F(VHTFields, KeptFieldsFollowEveryMemberTheyAreBuiltFrom)
+{
+    using ZD::wlanVHTConfig;
+    std::vector<std::pair<const char*, wlanVHTConfig>> run;
+    wlanVHTConfig cfg = suConfig("CBW80");
+    cfg.APEPLength = zdtest::row({3000.0});
+    cfg.MCS = zdtest::row({7.0});
+    run.emplace_back("first", cfg);
+    cfg.MCS = zdtest::row({8.0});
+    run.emplace_back("MCS", cfg);
+    cfg.APEPLength = zdtest::row({3004.0});
+    run.emplace_back("APEP length", cfg);
+    cfg.NumSpaceTimeStreams = zdtest::row({2.0});
+    cfg.NumTransmitAntennas = 2.0;
+    run.emplace_back("streams and antennas", cfg);
+    cfg.NumTransmitAntennas = 3.0;
+    cfg.SpatialMapping = zdtest::text("Fourier");
+    run.emplace_back("mapping", cfg);
+    cfg.SpatialMapping = zdtest::text("Custom");
+    cfg.SpatialMappingMatrix.set_size(2, 3, 1);
+    for (int i = 0; i < 6; ++i) cfg.SpatialMappingMatrix[i] = {0.5 + 0.1 * i, -0.2 * i};
+    run.emplace_back("matrix", cfg);
+    cfg.SpatialMappingMatrix[4] = {0.5, 0.25};
+    run.emplace_back("one matrix entry", cfg);
+    cfg.ChannelBandwidth = zdtest::text("CBW40");
+    run.emplace_back("bandwidth", cfg);
+    run.emplace_back("two users", muConfig());
+    wlanVHTConfig mu = muConfig();
+    mu.MCS = zdtest::row({0.0, 3.0});
+    run.emplace_back("second user's MCS", mu);
+    mu.NumUsers = 1.0;
+    mu.NumSpaceTimeStreams = zdtest::row({3.0});
+    mu.MCS = zdtest::row({0.0});
+    mu.APEPLength = zdtest::row({100.0});
+    run.emplace_back("users", mu);
+    run.push_back(run.front());
+
+    ZD::wlan::internal::StreamFieldScratch kept;
+    for (const auto& [change, c] : run) {
+        array<creal_T, 2> ltf, sigB, freshLTF, freshSIGB;
+        ZD::wlanVHTLTF(*engine.getStackData()->pd, c, kept, ltf);
+        ZD::wlanVHTSIGB(*engine.getStackData()->pd, c, kept, sigB);
+        ZD::wlanVHTLTF(&engine, c, freshLTF);
+        ZD::wlanVHTSIGB(&engine, c, freshSIGB);
+        for (const auto& [got, want, field] : {std::tuple{&ltf, &freshLTF, "VHT-LTF"}, std::tuple{&sigB, &freshSIGB, "VHT-SIG-B"}}) {
+            ASSERT_EQ(got->size(0), want->size(0)) << field << " after " << change;
+            ASSERT_EQ(got->size(1), want->size(1)) << field << " after " << change;
+            EXPECT_EQ(std::memcmp(got->data(), want->data(), sizeof(creal_T) * static_cast<std::size_t>(want->numel())), 0)
+                << field << " after " << change;
         }
     }
 }
