@@ -5,10 +5,17 @@
 // The transmit side runs on the benchmark's thread; the figure is the pace of
 // the two together. With one decoding thread the receive thread's own
 // processor time per frame is reported beside it: on a loaded machine it moves
-// far less than the pace does.
+// far less than the pace does. The clock runs once the receiving side has
+// heard enough of the stream to fill its decoders' sample histories, which
+// grow as the stream fills them: the figure is the steady state.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+
+#include "baseband/rx/frontend/rx_state_holder.h"
 #include "frame/payload_segment.h"
+#include "frame/sdr_extra_segment.h"
 #include "nic_received_counter.h"
 #include "platform/castrelle/front_end_factory.h"
 #include "platform/castrelle/virtual_sdr.h"
@@ -29,7 +36,15 @@ void BM_HTMCS7Frames(benchmark::State& state) {
     const auto decodingThreads = static_cast<uint8_t>(state.range(0));
     receiver->setNumRxDecodingThreads(decodingThreads);
     auto counter = std::make_shared<Counter>();
-    receiver->registerRxHandle([counter](const ModularZuvevuriruRxFrame&) { counter->add(); });
+    // Where in the receiver's stream the latest frame started.
+    auto heardUpTo = std::make_shared<std::atomic<int64_t>>(0);
+    receiver->registerRxHandle([counter, heardUpTo](const ModularZuvevuriruRxFrame& received) {
+        if (received.sdrExtraSegment)
+            heardUpTo->store(std::max(heardUpTo->load(std::memory_order_relaxed),
+                                      received.sdrExtraSegment->getSdrExtra().rxIndex),
+                             std::memory_order_relaxed);
+        counter->add();
+    });
     sender->startTxService();
     receiver->startRxService();
 
@@ -42,14 +57,22 @@ void BM_HTMCS7Frames(benchmark::State& state) {
     frame.addSegment(std::make_shared<PayloadSegment>("bench", std::string(1500 - 24 - 16 - 30, 'x')));
 
     // Each iteration: a run of frames, timed until the last of them has been
-    // received. One run before them warms the receive side up.
+    // received. Runs before them warm the receive side up until each decoding
+    // instance, hearing every decodingThreads-th block of the stream, has
+    // heard a full sample history of it.
     constexpr int kRun = 50;
     uint64_t sent = 0;
     const auto sendRun = [&] {
         for (int i = 0; i < kRun; ++i) sent += sender->transmitFrame(frame) == 0 ? 1 : 0;
         return counter->waitFor(sent);
     };
-    if (!sendRun()) state.SkipWithError("frames were lost");
+    const int64_t warmedAt = RxStateHolder::historyLengthFor(CBWEnum::CBW20, 1.0) * decodingThreads;
+    do {
+        if (!sendRun()) {
+            state.SkipWithError("frames were lost");
+            break;
+        }
+    } while (heardUpTo->load() < warmedAt);
     const auto [firstCount, firstCpuNs] = counter->countAndCpuNs();
     for (auto _ : state) {
         if (!sendRun()) state.SkipWithError("frames were lost");

@@ -63,10 +63,11 @@ void columnTransposeGeneric(const ColumnTranspose& t, const float* in, const flo
     }
 }
 
-const numeric::KernelRegistry<ColumnTransposeKernel, 2>& columnTransposeKernels()
+const numeric::KernelRegistry<ColumnTransposeKernel, 3>& columnTransposeKernels()
 {
     static const auto registry = numeric::makeKernelRegistry<ColumnTransposeKernel>({
         {"generic", numeric::InstructionSet::generic, &columnTransposeGeneric},
+        {"avx2", numeric::InstructionSet::avx2, &columnTransposeAvx2},
         {"avx512", numeric::InstructionSet::avx512, &columnTransposeAvx512},
     });
     return registry;

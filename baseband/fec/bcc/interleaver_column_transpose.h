@@ -26,12 +26,13 @@ ColumnTranspose columnTransposeOf(int n, int columns, int s, const int* sources)
 // into `out` (no overlap), each value times factors[r] for its received
 // position r in the block when `factors` is given (one product, the same for
 // every kernel). The kernels move the same values to the same places, by
-// value and by column vectors of 16 with AVX-512.
+// value, and by column vectors of 8 with AVX2 and of 16 with AVX-512.
 using ColumnTransposeKernel = void(const ColumnTranspose& t, const float* in, const float* factors, float* out,
                                    int blocks);
 void columnTransposeGeneric(const ColumnTranspose& t, const float* in, const float* factors, float* out, int blocks);
+void columnTransposeAvx2(const ColumnTranspose& t, const float* in, const float* factors, float* out, int blocks);
 void columnTransposeAvx512(const ColumnTranspose& t, const float* in, const float* factors, float* out, int blocks);
-const numeric::KernelRegistry<ColumnTransposeKernel, 2>& columnTransposeKernels();
+const numeric::KernelRegistry<ColumnTransposeKernel, 3>& columnTransposeKernels();
 // The best kernel of the family for this processor.
 ColumnTransposeKernel* bestColumnTranspose();
 
