@@ -176,32 +176,23 @@ std::vector<std::complex<double>> copiedSamples(const std::complex<double>* firs
     return std::vector<std::complex<double>>(SampleReader{first}, SampleReader{first + count});
 }
 
-// Samples divided a block at a time into a buffer that stays in the first-
-// level cache and appended from there, so that the waveform is read once
-// and the returned vector written once, never zeroed. The 16-bit samples
-// are written in the same pass, straight into the caller's vector (of no use
-// when `finite` comes back false).
-constexpr std::ptrdiff_t kDividedBlock = 64;  // samples; whole steps of every division kernel
-
+// The samples divided by the peak straight into the returned vector (zeroed
+// first: the vector has no other way to take a size, but zeroing costs less
+// than the waveform written back in place and read again for a copy), the
+// 16-bit samples in the same pass straight into the caller's vector (of no
+// use when `finite` comes back false).
 std::vector<std::complex<double>> dividedSamples(const ZD::coder::array<creal_T, 2>& waveform, double peak,
                                                  std::vector<std::complex<std::int16_t>>* int16Out, bool& finite)
 {
-    const std::ptrdiff_t n = waveform.numel();
+    const auto n = static_cast<std::size_t>(waveform.numel());
     cint16_T* int16 = nullptr;
     if (int16Out) {
-        int16Out->resize(static_cast<std::size_t>(n));
+        int16Out->resize(n);
         int16 = reinterpret_cast<cint16_T*>(int16Out->data());
     }
-    std::vector<std::complex<double>> out;
-    out.reserve(static_cast<std::size_t>(n));
-    creal_T block[kDividedBlock];
-    const auto* blockSamples = reinterpret_cast<const std::complex<double>*>(block);
-    finite = true;
-    for (std::ptrdiff_t i = 0; i < n; i += kDividedBlock) {
-        const std::ptrdiff_t k = std::min(kDividedBlock, n - i);
-        finite &= divideByPeak(waveform.data() + i, block, k, peak, int16 ? int16 + i : nullptr);
-        out.insert(out.end(), SampleReader{blockSamples}, SampleReader{blockSamples + k});
-    }
+    std::vector<std::complex<double>> out(n);
+    finite = divideByPeak(waveform.data(), reinterpret_cast<creal_T*>(out.data()), static_cast<std::ptrdiff_t>(n), peak,
+                          int16);
     return out;
 }
 

@@ -95,7 +95,7 @@ TEST(TransmitCall, PrecodingTakesTheFirstSourceGivenAndAlwaysTheDistance)
 // delivery: the double samples bit for bit, the single-precision and 16-bit
 // copies as the road itself makes them when it divides in place, with the
 // repair of samples that are not numbers and the refusal of infinite ones.
-// Lengths cross the blocks the delivery divides by, and stale outputs of an
+// Lengths cross the vector steps of the division, and stale outputs of an
 // earlier call must be replaced or emptied.
 TEST(TransmitCall, DeliveryDividesByTheLeftPeakAsTheRoadDividesInPlace)
 {
