@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "baseband/api/baseband_wrapper.h"
+#include "baseband/api/transmit_call.h"
 #include "bench/counted_allocations.h"
 
 namespace {
@@ -91,6 +92,52 @@ void Transmit(benchmark::State& state, Case c)
 
 }  // namespace
 
+namespace {
+
+// The transmit road and the delivery of a 20 MHz HT MCS 7 1500-octet PPDU
+// with 16-bit samples, the division by the peak made by the road in place
+// and then copied ("road"), or left to the delivery, which divides into the
+// outputs ("delivery", the wrapper's way): the same chain in one binary, so
+// that the two can be timed side by side (with random interleaving).
+void DivisionByThePeak(benchmark::State& state, bool leftToDelivery)
+{
+    BasebandTxModulationParameters p;
+    p.frameFormat = 1;
+    p.mcs = {7};
+    p.numSTS = {1};
+    p.coding = {0};
+    p.numTxAntennas = 1;
+    p.cbw = 20;
+    p.guardInterval = 800;
+    p.samplingRate = 20e6;
+    const std::vector<std::vector<std::uint8_t>> mpdus{std::vector<std::uint8_t>(1500, 0x5a)};
+    const TxUserMpdus user(mpdus);
+    TxRoadCall call;
+    buildTxRoadCall(std::span<const TxUserMpdus>(&user, 1), p, false, true, call);
+    ZuvevuriruZedudored engine;
+    std::vector<std::complex<std::int16_t>> int16;
+    std::string refusal;
+    auto once = [&] {
+        if (leftToDelivery) {
+            refusal = runTxRoadCall(&engine, call);
+        } else {
+            engine.Frame2PPDUSignal(call.mpdus, &call.parameters, false, call.waveform, call.waveformSingle,
+                                    call.waveformInt16, nullptr);
+        }
+        return deliverTxRoadCall(call, nullptr, &int16, refusal);
+    };
+    once();
+    for (auto _ : state) {
+        auto wave = once();
+        benchmark::DoNotOptimize(wave.data());
+    }
+    if (!refusal.empty()) state.SkipWithError(refusal.c_str());
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(DivisionByThePeak, road, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(DivisionByThePeak, delivery, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Transmit, NonHT_54Mbps_1500, Case{0, 7, 20, 1, 0, 1500})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Transmit, HT_MCS7_20MHz_1500, Case{1, 7, 20, 1, 0, 1500})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Transmit, VHT_80MHz_MCS9_2SS_LDPC_8000, Case{2, 9, 80, 2, 1, 8000})->Unit(benchmark::kMicrosecond);

@@ -33,7 +33,7 @@ void Divide(benchmark::State& state, DividePartsKernel* divide)
     const double peak = 0.9321567012398459;
     for (auto _ : state) {
         std::memcpy(parts.data(), source.data(), kParts * sizeof(double));
-        benchmark::DoNotOptimize(divide(parts.data(), static_cast<std::ptrdiff_t>(kParts), peak, int16.data()));
+        benchmark::DoNotOptimize(divide(parts.data(), parts.data(), static_cast<std::ptrdiff_t>(kParts), peak, int16.data()));
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<long long>(kParts));

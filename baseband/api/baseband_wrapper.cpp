@@ -96,7 +96,8 @@ std::vector<std::complex<double>> BasebandWrapper::transmit(std::span<const TxUs
     TxRoadCall& call = *txCall;
     std::string reason = buildTxRoadCall(userMpdus, parameters, floatOut != nullptr, int16Out != nullptr, call);
     if (reason.empty()) reason = runTxRoadCall(engineOf(txInstance), call);
-    if (refusal) *refusal = reason;
     if (!reason.empty()) clearTxRoadCall(call);
-    return deliverTxRoadCall(call, floatOut, int16Out);
+    std::vector<std::complex<double>> waveform = deliverTxRoadCall(call, floatOut, int16Out, reason);
+    if (refusal) *refusal = reason;
+    return waveform;
 }

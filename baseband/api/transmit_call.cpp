@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
 #include <type_traits>
 
 #include "baseband/tx/road/tx_road_state.h"
+#include "baseband/tx/road/waveform_conditioning.h"
 #include "baseband/tx/waveform/block_copy.h"
 
 namespace {
@@ -125,13 +127,16 @@ std::string buildTxRoadCall(std::span<const TxUserMpdus> userMpdus, const Baseba
 
 std::string runTxRoadCall(ZuvevuriruZedudored* engine, TxRoadCall& call)
 {
+    call.parameters.peakDivisionLeftToCaller = true;
     engine->Frame2PPDUSignal(call.mpdus, &call.parameters, false, call.waveform, call.waveformSingle,
                              call.waveformInt16, nullptr);  // the wrapper reads no configurations
+    call.peakLeft = peakLeftToCaller(engine);
     return lastTransmitRefusal(engine);
 }
 
 void clearTxRoadCall(TxRoadCall& call)
 {
+    call.peakLeft.reset();
     call.waveform.set_size(0, 0);
     call.waveformSingle.set_size(0, 0);
     call.waveformInt16.set_size(0, 0);
@@ -171,15 +176,60 @@ std::vector<std::complex<double>> copiedSamples(const std::complex<double>* firs
     return std::vector<std::complex<double>>(SampleReader{first}, SampleReader{first + count});
 }
 
+// The samples divided by the peak straight into the returned vector (zeroed
+// first: the vector has no other way to take a size, but zeroing costs less
+// than the waveform written back in place and read again for a copy), the
+// 16-bit samples in the same pass straight into the caller's vector (of no
+// use when `finite` comes back false).
+std::vector<std::complex<double>> dividedSamples(const ZD::coder::array<creal_T, 2>& waveform, double peak,
+                                                 std::vector<std::complex<std::int16_t>>* int16Out, bool& finite)
+{
+    const auto n = static_cast<std::size_t>(waveform.numel());
+    cint16_T* int16 = nullptr;
+    if (int16Out) {
+        int16Out->resize(n);
+        int16 = reinterpret_cast<cint16_T*>(int16Out->data());
+    }
+    std::vector<std::complex<double>> out(n);
+    finite = divideByPeak(waveform.data(), reinterpret_cast<creal_T*>(out.data()), static_cast<std::ptrdiff_t>(n), peak,
+                          int16);
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::complex<double>> deliverTxRoadCall(const TxRoadCall& call, std::vector<std::complex<float>>* floatOut,
-                                                    std::vector<std::complex<std::int16_t>>* int16Out)
+                                                    std::vector<std::complex<std::int16_t>>* int16Out,
+                                                    std::string& refusal)
 {
-    if (floatOut) deliver(call.waveformSingle, *floatOut);
-    if (int16Out) deliver(call.waveformInt16, *int16Out);
     static_assert(sizeof(creal_T) == sizeof(std::complex<double>) && alignof(creal_T) == alignof(std::complex<double>) &&
                   std::is_trivially_copyable_v<creal_T> && std::is_trivially_copyable_v<std::complex<double>>);
-    const auto* first = reinterpret_cast<const std::complex<double>*>(call.waveform.data());
-    return copiedSamples(first, static_cast<std::size_t>(call.waveform.numel()));
+    if (!call.peakLeft) {
+        if (floatOut) deliver(call.waveformSingle, *floatOut);
+        if (int16Out) deliver(call.waveformInt16, *int16Out);
+        const auto* first = reinterpret_cast<const std::complex<double>*>(call.waveform.data());
+        return copiedSamples(first, static_cast<std::size_t>(call.waveform.numel()));
+    }
+    bool finite = true;
+    std::vector<std::complex<double>> out = dividedSamples(call.waveform, *call.peakLeft, int16Out, finite);
+    auto* samples = reinterpret_cast<creal_T*>(out.data());
+    const auto n = static_cast<std::ptrdiff_t>(out.size());
+    if (!finite) {
+        // The rest of the road's chain, on the quotients where they now are.
+        repairNotANumber(samples, n);
+        try {
+            requireFiniteSamples(samples, n);
+        } catch (const std::invalid_argument& e) {
+            refusal = e.what();
+            if (floatOut) floatOut->clear();
+            if (int16Out) int16Out->clear();
+            return {};
+        }
+        if (int16Out) convertToInt16(samples, reinterpret_cast<cint16_T*>(int16Out->data()), n);
+    }
+    if (floatOut) {
+        floatOut->resize(out.size());
+        convertToSingle(samples, reinterpret_cast<creal32_T*>(floatOut->data()), n);
+    }
+    return out;
 }

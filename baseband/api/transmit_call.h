@@ -5,6 +5,7 @@
 
 #include <complex>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ struct TxRoadCall {
     ZD::coder::array<creal_T, 2> waveform;
     ZD::coder::array<creal32_T, 2> waveformSingle;
     ZD::coder::array<cint16_T, 2> waveformInt16;
+    // The peak `waveform` is still to be divided by: the road leaves the
+    // division to the delivery, which divides straight into the outputs.
+    std::optional<double> peakLeft;
 };
 
 // One user's MPDUs, read where the caller holds them.
@@ -36,6 +40,9 @@ std::string runTxRoadCall(ZuvevuriruZedudored* engine, TxRoadCall& call);
 void clearTxRoadCall(TxRoadCall& call);
 
 // The double waveform, and the requested copies (cleared, then filled), in
-// column-major order. After a refusal all of them are empty.
+// column-major order; the division the road left is done here, and when its
+// quotients cannot be repaired into finite samples, the request is refused:
+// the reason goes to `refusal`. After a refusal all outputs are empty.
 std::vector<std::complex<double>> deliverTxRoadCall(const TxRoadCall& call, std::vector<std::complex<float>>* floatOut,
-                                                    std::vector<std::complex<std::int16_t>>* int16Out);
+                                                    std::vector<std::complex<std::int16_t>>* int16Out,
+                                                    std::string& refusal);

@@ -26,11 +26,11 @@ double peakSquaredTail(const double* w, std::ptrdiff_t from, std::ptrdiff_t n, d
     return peakSquared;
 }
 
-bool dividePart(double& part, double divisor, std::int16_t* int16)
+bool dividePart(double part, double& quotient, double divisor, std::int16_t* int16)
 {
-    part /= divisor;
-    const bool finite = part - part == 0.0;
-    if (int16) *int16 = finite ? partToInt16(part) : std::int16_t{0};
+    quotient = part / divisor;
+    const bool finite = quotient - quotient == 0.0;
+    if (int16) *int16 = finite ? partToInt16(quotient) : std::int16_t{0};
     return finite;
 }
 
@@ -91,7 +91,7 @@ double peakSquaredGeneric(const double* w, std::ptrdiff_t n)
     return peakSquaredTail(w, i, n, peakSquared);
 }
 
-bool dividePartsGeneric(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16)
+bool dividePartsGeneric(const double* parts, double* quotients, std::ptrdiff_t n, double divisor, std::int16_t* int16)
 {
     std::ptrdiff_t i = 0;
     bool finite = true;
@@ -101,14 +101,14 @@ bool dividePartsGeneric(double* parts, std::ptrdiff_t n, double divisor, std::in
     for (; i + 4 <= n; i += 4) {
         const __m128d first = _mm_div_pd(_mm_loadu_pd(parts + i), d);
         const __m128d second = _mm_div_pd(_mm_loadu_pd(parts + i + 2), d);
-        _mm_storeu_pd(parts + i, first);
-        _mm_storeu_pd(parts + i + 2, second);
+        _mm_storeu_pd(quotients + i, first);
+        _mm_storeu_pd(quotients + i + 2, second);
         bad = _mm_or_pd(bad, _mm_or_pd(notFinite(first), notFinite(second)));
         if (int16) storeFour(first, second, int16 + i);
     }
     finite = _mm_movemask_pd(bad) == 0;
 #endif
-    for (; i < n; ++i) finite &= dividePart(parts[i], divisor, int16 ? int16 + i : nullptr);
+    for (; i < n; ++i) finite &= dividePart(parts[i], quotients[i], divisor, int16 ? int16 + i : nullptr);
     return finite;
 }
 

@@ -11,11 +11,13 @@
 
 namespace ZD::wlan::internal {
 
-// parts[i] /= divisor for the n parts and, when `int16` is not null,
-// int16[i] = the int16 of the quotient (as below) in the same pass. Returns
-// whether every quotient is finite; when one is not, the int16 values are
-// of no use (the caller repairs the parts and converts them again).
-using DividePartsKernel = bool(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16);
+// quotients[i] = parts[i] / divisor for the n parts (the two may be the same
+// buffer) and, when `int16` is not null, int16[i] = the int16 of the quotient
+// (as below) in the same pass. Returns whether every quotient is finite; when
+// one is not, the int16 values are of no use (the caller repairs the
+// quotients and converts them again).
+using DividePartsKernel = bool(const double* parts, double* quotients, std::ptrdiff_t n, double divisor,
+                               std::int16_t* int16);
 
 // out[i] = the int16 of parts[i]: x 32767, saturated to -32768..32767,
 // truncated towards zero, then halves moved away from it. Parts are finite.
@@ -30,9 +32,12 @@ double peakSquaredGeneric(const double* parts, std::ptrdiff_t samples);
 double peakSquaredAvx2(const double* parts, std::ptrdiff_t samples);
 double peakSquaredAvx512(const double* parts, std::ptrdiff_t samples);
 
-bool dividePartsGeneric(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16);
-bool dividePartsAvx2(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16);
-bool dividePartsAvx512(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16);
+bool dividePartsGeneric(const double* parts, double* quotients, std::ptrdiff_t n, double divisor,
+                        std::int16_t* int16);
+bool dividePartsAvx2(const double* parts, double* quotients, std::ptrdiff_t n, double divisor,
+                        std::int16_t* int16);
+bool dividePartsAvx512(const double* parts, double* quotients, std::ptrdiff_t n, double divisor,
+                        std::int16_t* int16);
 void partsToInt16Generic(const double* parts, std::int16_t* out, std::ptrdiff_t n);
 void partsToInt16Avx2(const double* parts, std::int16_t* out, std::ptrdiff_t n);
 
@@ -40,9 +45,9 @@ void partsToInt16Avx2(const double* parts, std::int16_t* out, std::ptrdiff_t n);
 std::int16_t partToInt16(double part);
 // The peak of samples from .. n-1 and `peakSquared` (the tails of the peak kernels).
 double peakSquaredTail(const double* parts, std::ptrdiff_t from, std::ptrdiff_t n, double peakSquared);
-// One part of the divide kernels' tails: divided in place, converted when
+// One part of the divide kernels' tails: its quotient, converted when
 // `int16` is not null (0 when the quotient is not finite); returns whether it is finite.
-bool dividePart(double& part, double divisor, std::int16_t* int16);
+bool dividePart(double part, double& quotient, double divisor, std::int16_t* int16);
 
 const numeric::KernelRegistry<PeakSquaredKernel, 3>& peakSquaredKernels();
 const numeric::KernelRegistry<DividePartsKernel, 3>& dividePartsKernels();

@@ -67,7 +67,7 @@ double peakSquaredAvx2(const double* w, std::ptrdiff_t n)
     return peakSquaredTail(w, i, n, peakSquared);
 }
 
-bool dividePartsAvx2(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16)
+bool dividePartsAvx2(const double* parts, double* quotients, std::ptrdiff_t n, double divisor, std::int16_t* int16)
 {
     std::ptrdiff_t i = 0;
     const __m256d d = _mm256_set1_pd(divisor);
@@ -75,15 +75,15 @@ bool dividePartsAvx2(double* parts, std::ptrdiff_t n, double divisor, std::int16
     for (; i + 8 <= n; i += 8) {
         const __m256d first = _mm256_div_pd(_mm256_loadu_pd(parts + i), d);
         const __m256d second = _mm256_div_pd(_mm256_loadu_pd(parts + i + 4), d);
-        _mm256_storeu_pd(parts + i, first);
-        _mm256_storeu_pd(parts + i + 4, second);
+        _mm256_storeu_pd(quotients + i, first);
+        _mm256_storeu_pd(quotients + i + 4, second);
         bad = _mm256_or_pd(bad, _mm256_or_pd(notFinite(first), notFinite(second)));
         if (int16) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(int16 + i), _mm_packs_epi32(roundedFour(first), roundedFour(second)));
         }
     }
     bool finite = _mm256_movemask_pd(bad) == 0;
-    for (; i < n; ++i) finite &= dividePart(parts[i], divisor, int16 ? int16 + i : nullptr);
+    for (; i < n; ++i) finite &= dividePart(parts[i], quotients[i], divisor, int16 ? int16 + i : nullptr);
     return finite;
 }
 
@@ -102,9 +102,9 @@ void partsToInt16Avx2(const double* w, std::int16_t* o, std::ptrdiff_t parts)
 
 double peakSquaredAvx2(const double* w, std::ptrdiff_t n) { return peakSquaredGeneric(w, n); }
 
-bool dividePartsAvx2(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16)
+bool dividePartsAvx2(const double* parts, double* quotients, std::ptrdiff_t n, double divisor, std::int16_t* int16)
 {
-    return dividePartsGeneric(parts, n, divisor, int16);
+    return dividePartsGeneric(parts, quotients, n, divisor, int16);
 }
 void partsToInt16Avx2(const double* w, std::int16_t* o, std::ptrdiff_t parts) { partsToInt16Generic(w, o, parts); }
 

@@ -93,7 +93,7 @@ double peakSquaredAvx512(const double* w, std::ptrdiff_t n)
     return peakSquaredTail(w, i, n, peakSquared);
 }
 
-bool dividePartsAvx512(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16)
+bool dividePartsAvx512(const double* parts, double* quotients, std::ptrdiff_t n, double divisor, std::int16_t* int16)
 {
     std::ptrdiff_t i = 0;
     const __m512d d = _mm512_set1_pd(divisor);
@@ -104,15 +104,15 @@ bool dividePartsAvx512(double* parts, std::ptrdiff_t n, double divisor, std::int
     for (; i + 16 <= n; i += 16) {
         const __m512d first = _mm512_div_pd(_mm512_loadu_pd(parts + i), d);
         const __m512d second = _mm512_div_pd(_mm512_loadu_pd(parts + i + 8), d);
-        _mm512_storeu_pd(parts + i, first);
-        _mm512_storeu_pd(parts + i + 8, second);
+        _mm512_storeu_pd(quotients + i, first);
+        _mm512_storeu_pd(quotients + i + 8, second);
         unfinishedA = _mm512_add_pd(unfinishedA, _mm512_sub_pd(first, first));
         unfinishedB = _mm512_add_pd(unfinishedB, _mm512_sub_pd(second, second));
         if (int16) _mm256_storeu_si256(reinterpret_cast<__m256i*>(int16 + i), roundedSixteen(first, second));
     }
     const __m512d unfinished = _mm512_add_pd(unfinishedA, unfinishedB);
     bool finite = _mm512_cmp_pd_mask(unfinished, unfinished, _CMP_UNORD_Q) == 0;
-    for (; i < n; ++i) finite &= dividePart(parts[i], divisor, int16 ? int16 + i : nullptr);
+    for (; i < n; ++i) finite &= dividePart(parts[i], quotients[i], divisor, int16 ? int16 + i : nullptr);
     return finite;
 }
 
@@ -120,9 +120,9 @@ bool dividePartsAvx512(double* parts, std::ptrdiff_t n, double divisor, std::int
 
 double peakSquaredAvx512(const double* w, std::ptrdiff_t n) { return peakSquaredGeneric(w, n); }
 
-bool dividePartsAvx512(double* parts, std::ptrdiff_t n, double divisor, std::int16_t* int16)
+bool dividePartsAvx512(const double* parts, double* quotients, std::ptrdiff_t n, double divisor, std::int16_t* int16)
 {
-    return dividePartsGeneric(parts, n, divisor, int16);
+    return dividePartsGeneric(parts, quotients, n, divisor, int16);
 }
 
 #endif

@@ -7,10 +7,6 @@
 #include <stdexcept>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "baseband/engine/dsp_forwarders.h"
 #include "baseband/tx/road/format_enum.h"
 #include "baseband/tx/road/frame_check_sequence.h"
@@ -144,27 +140,6 @@ void prepareMPDUs(MacFramingState& framing, const array<ZD::cell_wrap_2, 1>& mpd
     }
 }
 
-void requireFiniteSamples(const array<creal_T, 2>& W)
-{
-    const creal_T* w = W.data();
-#if defined(__SSE2__)
-    // A straight pass first: x - x is 0 for a finite part and not a number
-    // otherwise; only a waveform that fails it is searched for the sample.
-    __m128d unordered = _mm_setzero_pd();
-    for (int i = 0; i < W.numel(); ++i) {
-        const __m128d v = _mm_loadu_pd(&w[i].re);
-        const __m128d d = _mm_sub_pd(v, v);
-        unordered = _mm_or_pd(unordered, _mm_cmpunord_pd(d, d));
-    }
-    if (_mm_movemask_pd(unordered) == 0) return;
-#endif
-    for (int i = 0; i < W.numel(); ++i) {
-        if (!std::isfinite(w[i].re) || !std::isfinite(w[i].im)) {
-            throw std::invalid_argument("sample " + std::to_string(i) + " of the conditioned waveform is not finite");
-        }
-    }
-}
-
 // The set the PPDU is assembled in: the caller's, first made the templates;
 // or, when the caller wants none, the road's own, in which only the
 // configuration the format builds on in place is made its template again
@@ -194,6 +169,8 @@ void Frame2PPDUSignal_init(ZuvevuriruZedudored* inst) { txRoadState(inst).templa
 
 const std::string& lastTransmitRefusal(ZuvevuriruZedudored* inst) { return txRoadState(inst).lastRefusal; }
 
+std::optional<double> peakLeftToCaller(ZuvevuriruZedudored* inst) { return txRoadState(inst).peakLeft; }
+
 void ZuvevuriruZedudored::Frame2PPDUSignal(const array<ZD::cell_wrap_2, 1>& mpdus, const TxParameters* parameters,
                                            bool fcsIncluded, array<creal_T, 2>& waveform,
                                            array<creal32_T, 2>& waveformSingle, array<cint16_T, 2>& waveformInt16,
@@ -202,6 +179,8 @@ void ZuvevuriruZedudored::Frame2PPDUSignal(const array<ZD::cell_wrap_2, 1>& mpdu
     TxRoadState& state = txRoadState(this);
     const TxParameters& p = *parameters;
     state.lastRefusal.clear();
+    state.peakLeft.reset();
+    const bool leaveDivision = p.peakDivisionLeftToCaller && p.normalizePeakPower;
     bool finiteAndConverted = false;  // the conditioning's last step also gave the 16-bit samples
     try {
         if (!state.templatesBuilt) {
@@ -213,9 +192,18 @@ void ZuvevuriruZedudored::Frame2PPDUSignal(const array<ZD::cell_wrap_2, 1>& mpdu
         prepareMPDUs(macFramingState(this), mpdus, fcsIncluded, state.scratch.preparedMPDUs);
 
         const AssembledPPDU ppdu = assemblePPDU(this, state.scratch, p, built, waveform);
+        double peak = 0.0;
         finiteAndConverted = conditionWaveform(this, p, ppdu.splitCutoff, state.templates, waveform, state.scratch,
-                                               p.int16OutputRequested ? &waveformInt16 : nullptr);
-        if (!finiteAndConverted) requireFiniteSamples(waveform);
+                                               p.int16OutputRequested ? &waveformInt16 : nullptr,
+                                               leaveDivision ? &peak : nullptr);
+        if (leaveDivision) {
+            // The caller divides into its own buffers and makes the copies from them.
+            state.peakLeft = peak;
+            waveformSingle.set_size(0, 0);
+            waveformInt16.set_size(0, 0);
+            return;
+        }
+        if (!finiteAndConverted) requireFiniteSamples(waveform.data(), waveform.numel());
     } catch (const std::invalid_argument& e) {
         state.lastRefusal = e.what();
         refuse(waveform, waveformSingle, waveformInt16);

@@ -51,6 +51,9 @@ struct TxParameters {
     bool splitChannels = false;
     bool floatOutputRequested = false;
     bool int16OutputRequested = false;
+    // With peak normalisation: the road stops before the division by the peak
+    // (see peakLeftToCaller), so that the caller divides straight into its own buffers.
+    bool peakDivisionLeftToCaller = false;
 };
 
 struct TxConfigurationSet {

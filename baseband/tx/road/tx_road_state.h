@@ -4,6 +4,7 @@
 // reused scratch.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "baseband/engine/zuvevuriru_zedudored.h"
@@ -47,6 +48,7 @@ struct TxRoadState {
     bool templatesBuilt = false;
     TxConfigurationSet built;  // where a PPDU is assembled when the caller wants no configurations
     std::string lastRefusal;  // empty after a transmission that succeeded
+    std::optional<double> peakLeft;  // the peak of an undivided waveform left to the caller
     TxRoadScratch scratch;
 };
 
@@ -60,3 +62,7 @@ void Frame2PPDUSignal_init(ZuvevuriruZedudored* inst);
 
 // Why the engine's last transmission was refused; empty when it succeeded.
 const std::string& lastTransmitRefusal(ZuvevuriruZedudored* inst);
+
+// The peak the last transmission left its caller to divide the waveform by
+// (asked for with `peakDivisionLeftToCaller`); none when it divided itself or refused.
+std::optional<double> peakLeftToCaller(ZuvevuriruZedudored* inst);

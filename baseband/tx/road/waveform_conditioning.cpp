@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -75,6 +77,14 @@ void splitChannels(const TxParameters& p, double cutoff, TxConfigurationSet& fil
     ZD::downsample(s.work, W);
 }
 
+// The largest magnitude of W's samples (0 for none); a sample that is not a
+// number takes no part.
+double peakOf(const array<creal_T, 2>& W)
+{
+    static PeakSquaredKernel* const peakSquared = ZD::wlan::internal::peakSquaredKernels().best().function;
+    return std::sqrt(peakSquared(reinterpret_cast<const double*>(W.data()), W.numel()));
+}
+
 // Scales W; with peak normalisation, also writes the 16-bit form of the
 // samples into `int16` (when given) and returns whether all of them are
 // finite (false otherwise: then nothing is known).
@@ -89,31 +99,32 @@ bool scalePower(const TxParameters& p, array<creal_T, 2>& W, array<cint16_T, 2>*
         }
         return false;
     }
-    static PeakSquaredKernel* const peakOf = ZD::wlan::internal::peakSquaredKernels().best().function;
-    const double peakSquared = peakOf(reinterpret_cast<const double*>(w), n);
-    const double peak = std::sqrt(peakSquared);
+    cint16_T* samples16 = nullptr;
+    if (int16) {
+        int16->set_size(W.size(0), W.size(1));
+        samples16 = int16->data();
+    }
+    return divideByPeak(w, w, n, peakOf(W), samples16);
+}
+
+}  // namespace
+
+bool divideByPeak(const creal_T* samples, creal_T* quotients, std::ptrdiff_t n, double peak, cint16_T* int16)
+{
     // Dividing a zero part by the peak leaves it as it is, so both parts are
     // divided; a peak of 0 (all samples 0) gives parts that are not numbers,
     // which the repair turns back into 0, as dividing the non-zero parts only would.
     static DividePartsKernel* const divide = ZD::wlan::internal::dividePartsKernels().best().function;
-    std::int16_t* parts16 = nullptr;
-    if (int16) {
-        int16->set_size(W.size(0), W.size(1));
-        parts16 = reinterpret_cast<std::int16_t*>(int16->data());
-    }
-    return divide(reinterpret_cast<double*>(w), 2 * static_cast<std::ptrdiff_t>(n), peak, parts16);
+    return divide(reinterpret_cast<const double*>(samples), reinterpret_cast<double*>(quotients), 2 * n, peak,
+                  reinterpret_cast<std::int16_t*>(int16));
 }
 
-// A sample with a part that is not a number takes the sample before it in
-// column-major order; what is left (a leading run) becomes 0.
-void repairNotANumber(array<creal_T, 2>& W)
+void repairNotANumber(creal_T* w, std::ptrdiff_t n)
 {
-    const int n = W.numel();
-    creal_T* w = W.data();
     auto bad = [](const creal_T& s) { return std::isnan(s.re) || std::isnan(s.im); };
     // One straight pass finds whether there is anything to repair at all.
     bool any = false;
-    int i = 0;
+    std::ptrdiff_t i = 0;
 #if defined(__SSE2__)
     __m128d unordered = _mm_setzero_pd();
     for (; i < n; ++i) {
@@ -130,7 +141,25 @@ void repairNotANumber(array<creal_T, 2>& W)
     for (i = 0; i < n && bad(w[i]); ++i) w[i] = {0.0, 0.0};  // the leading run has no predecessor
 }
 
-}  // namespace
+void requireFiniteSamples(const creal_T* w, std::ptrdiff_t n)
+{
+#if defined(__SSE2__)
+    // A straight pass first: x - x is 0 for a finite part and not a number
+    // otherwise; only a waveform that fails it is searched for the sample.
+    __m128d unordered = _mm_setzero_pd();
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+        const __m128d v = _mm_loadu_pd(&w[i].re);
+        const __m128d d = _mm_sub_pd(v, v);
+        unordered = _mm_or_pd(unordered, _mm_cmpunord_pd(d, d));
+    }
+    if (_mm_movemask_pd(unordered) == 0) return;
+#endif
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+        if (!std::isfinite(w[i].re) || !std::isfinite(w[i].im)) {
+            throw std::invalid_argument("sample " + std::to_string(i) + " of the conditioned waveform is not finite");
+        }
+    }
+}
 
 void frequencyShift(const array<creal_T, 2>& x, double fs, double df, array<creal_T, 2>& y)
 {
@@ -150,7 +179,7 @@ void frequencyShift(const array<creal_T, 2>& x, double fs, double df, array<crea
 
 bool conditionWaveform(ZuvevuriruZedudored* inst, const TxParameters& p, double splitCutoff,
                        TxConfigurationSet& splitFilter, array<creal_T, 2>& W, TxRoadScratch& scratch,
-                       array<cint16_T, 2>* int16)
+                       array<cint16_T, 2>* int16, double* peakLeft)
 {
     array<creal_T, 2>& work = scratch.work;
     if (notZero(p.txDistance)) {
@@ -175,24 +204,36 @@ bool conditionWaveform(ZuvevuriruZedudored* inst, const TxParameters& p, double 
         frequencyShift(W, rate, p.txCFO, work);
         std::swap(W, work);
     }
+    if (peakLeft && p.normalizePeakPower) {
+        *peakLeft = peakOf(W);
+        return false;
+    }
     if (scalePower(p, W, int16)) return true;  // all finite: nothing to repair
-    repairNotANumber(W);
+    repairNotANumber(W.data(), W.numel());
     return false;
+}
+
+void convertToInt16(const creal_T* w, cint16_T* out, std::ptrdiff_t n)
+{
+    if (n == 0) return;
+    // Both kinds of sample are pairs of parts: one loop over all parts.
+    static PartsToInt16Kernel* const convert = ZD::wlan::internal::partsToInt16Kernels().best().function;
+    convert(reinterpret_cast<const double*>(w), reinterpret_cast<std::int16_t*>(out), 2 * n);
 }
 
 void convertToInt16(const array<creal_T, 2>& W, array<cint16_T, 2>& out)
 {
     out.set_size(W.size(0), W.size(1));
-    if (W.numel() == 0) return;
-    // Both kinds of sample are pairs of parts: one loop over all parts.
-    static PartsToInt16Kernel* const convert = ZD::wlan::internal::partsToInt16Kernels().best().function;
-    convert(reinterpret_cast<const double*>(W.data()), reinterpret_cast<std::int16_t*>(out.data()), 2 * static_cast<std::ptrdiff_t>(W.numel()));
+    convertToInt16(W.data(), out.data(), W.numel());
+}
+
+void convertToSingle(const creal_T* w, creal32_T* out, std::ptrdiff_t n)
+{
+    for (std::ptrdiff_t i = 0; i < n; ++i) out[i] = {static_cast<float>(w[i].re), static_cast<float>(w[i].im)};
 }
 
 void convertToSingle(const array<creal_T, 2>& W, array<creal32_T, 2>& out)
 {
     out.set_size(W.size(0), W.size(1));
-    const creal_T* w = W.data();
-    creal32_T* o = out.data();
-    for (int i = 0; i < W.numel(); ++i) o[i] = {static_cast<float>(w[i].re), static_cast<float>(w[i].im)};
+    convertToSingle(W.data(), out.data(), W.numel());
 }

@@ -52,7 +52,8 @@ Samples transmitWithFcsIncluded(const Octets& psdu)
     engine.Frame2PPDUSignal(call.mpdus, &call.parameters, true, call.waveform, call.waveformSingle,
                             call.waveformInt16, &configurations);
     EXPECT_EQ(configurations.nonHT.PSDULength, 100.0);
-    return deliverTxRoadCall(call, nullptr, nullptr);
+    std::string refusal;
+    return deliverTxRoadCall(call, nullptr, nullptr, refusal);
 }
 
 // Samples [first, last) against table G.24 at its rounding.

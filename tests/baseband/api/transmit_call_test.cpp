@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
 #include <vector>
+
+#include "baseband/tx/road/waveform_conditioning.h"
 
 #include "transmit_test_support.h"
 
@@ -83,6 +89,116 @@ TEST(TransmitCall, PrecodingTakesTheFirstSourceGivenAndAlwaysTheDistance)
     p.precoding->csiDims = {4, 1};
     p.precoding->csi = {{1, 0}};
     EXPECT_NE(build({{tx_test::mpdu(3)}}, p, false, call).find("CSI"), std::string::npos);
+}
+
+// The outputs of a waveform whose division by the peak the road left to the
+// delivery: the double samples bit for bit, the single-precision and 16-bit
+// copies as the road itself makes them when it divides in place, with the
+// repair of samples that are not numbers and the refusal of infinite ones.
+// Lengths cross the vector steps of the division, and stale outputs of an
+// earlier call must be replaced or emptied.
+TEST(TransmitCall, DeliveryDividesByTheLeftPeakAsTheRoadDividesInPlace)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        int samples;
+        std::vector<std::pair<int, creal_T>> set;  // samples replaced after the sine
+        bool zeros;
+    };
+    const Case cases[] = {
+        {"none", 0, {}, false},
+        {"shorter than a block", 5, {}, false},
+        {"a block less one", 63, {}, false},
+        {"blocks and a tail", 200, {}, false},
+        {"not numbers, leading and inside", 150, {{0, {nan, 0.1}}, {70, {0.2, nan}}, {71, {nan, nan}}}, false},
+        {"all zeros", 130, {}, true},
+        {"an infinite part is refused", 100, {{66, {inf, 0.0}}}, false},
+        {"one huge part", 90, {{3, {1e300, 0.0}}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZD::coder::array<creal_T, 2> samples;
+        samples.set_size(c.samples, 1);
+        for (int i = 0; i < c.samples; ++i) {
+            samples[i] = c.zeros ? creal_T{0.0, 0.0} : creal_T{3.0 * std::cos(0.37 * i), -2.5 * std::sin(0.11 * i)};
+        }
+        for (const auto& [at, value] : c.set) samples[at] = value;
+
+        ZuvevuriruZedudored engine;
+        TxParameters p;  // peak normalised, nothing else in the chain
+        TxConfigurationSet filter;
+        TxRoadScratch scratch;
+        ZD::coder::array<creal_T, 2> inPlace = samples;
+        ZD::coder::array<cint16_T, 2> expected16;
+        const bool converted = conditionWaveform(&engine, p, 0.0, filter, inPlace, scratch, &expected16);
+        std::string expectedRefusal;
+        try {
+            if (!converted) requireFiniteSamples(inPlace.data(), inPlace.numel());
+        } catch (const std::invalid_argument& e) {
+            expectedRefusal = e.what();
+        }
+        if (!converted) convertToInt16(inPlace, expected16);
+
+        TxRoadCall call;
+        call.waveform = samples;
+        double peak = -1.0;
+        conditionWaveform(&engine, p, 0.0, filter, call.waveform, scratch, nullptr, &peak);
+        call.peakLeft = peak;
+        std::vector<std::complex<float>> single(3, {9.0f, 9.0f});
+        std::vector<std::complex<std::int16_t>> int16(500, {9, 9});
+        std::string refusal;
+        const auto out = deliverTxRoadCall(call, &single, &int16, refusal);
+
+        EXPECT_EQ(refusal, expectedRefusal);
+        if (!expectedRefusal.empty()) {
+            EXPECT_TRUE(out.empty());
+            EXPECT_TRUE(single.empty());
+            EXPECT_TRUE(int16.empty());
+            continue;
+        }
+        const std::size_t n = static_cast<std::size_t>(c.samples);
+        ASSERT_EQ(out.size(), n);
+        ASSERT_EQ(single.size(), n);
+        ASSERT_EQ(int16.size(), n);
+        EXPECT_TRUE(n == 0 || std::memcmp(out.data(), inPlace.data(), n * sizeof(creal_T)) == 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            const creal_T& d = inPlace[static_cast<int>(i)];
+            EXPECT_EQ(single[i], std::complex<float>(static_cast<float>(d.re), static_cast<float>(d.im))) << i;
+            EXPECT_EQ(int16[i].real(), expected16[static_cast<int>(i)].re) << i;
+            EXPECT_EQ(int16[i].imag(), expected16[static_cast<int>(i)].im) << i;
+        }
+    }
+}
+
+// The wrapper's road leaves the division to the delivery, the engine's own
+// callers do not: both give the same outputs for a whole PPDU.
+TEST(TransmitCall, LeftDivisionGivesThePpduOfTheRoadsOwn)
+{
+    const auto p = tx_test::params(1, 7);
+    TxRoadCall left;
+    const std::vector<std::vector<std::uint8_t>> mpdus{tx_test::mpdu(700)};
+    const TxUserMpdus user(mpdus);
+    ASSERT_EQ(buildTxRoadCall(std::span<const TxUserMpdus>(&user, 1), p, true, true, left), "");
+    TxRoadCall own = left;
+    ZuvevuriruZedudored engine;
+    ASSERT_EQ(runTxRoadCall(&engine, left), "");
+    ASSERT_TRUE(left.peakLeft.has_value());
+    engine.Frame2PPDUSignal(own.mpdus, &own.parameters, false, own.waveform, own.waveformSingle, own.waveformInt16,
+                            nullptr);
+    ASSERT_FALSE(peakLeftToCaller(&engine).has_value());
+    std::string refusal;
+    std::vector<std::complex<float>> singleLeft, singleOwn;
+    std::vector<std::complex<std::int16_t>> int16Left, int16Own;
+    const auto waveLeft = deliverTxRoadCall(left, &singleLeft, &int16Left, refusal);
+    const auto waveOwn = deliverTxRoadCall(own, &singleOwn, &int16Own, refusal);
+    EXPECT_EQ(refusal, "");
+    ASSERT_GT(waveOwn.size(), 1000u);
+    ASSERT_EQ(waveLeft.size(), waveOwn.size());
+    EXPECT_EQ(std::memcmp(waveLeft.data(), waveOwn.data(), waveOwn.size() * sizeof(waveOwn[0])), 0);
+    EXPECT_EQ(singleLeft, singleOwn);
+    EXPECT_EQ(int16Left, int16Own);
 }
 
 }  // namespace

@@ -52,16 +52,22 @@ TEST(ConditioningKernels, EveryFormMatchesTheGenericForm)
         }
         for (const auto& k : dividePartsKernels().available()) {
             SCOPED_TRACE(k.name);
-            // Divided alone, and divided and converted in the same pass.
+            // Divided alone, and divided and converted in the same pass; in
+            // place, and into another buffer with the parts left as they were.
             for (const bool convert : {false, true}) {
-                std::vector<double> got = parts;
-                std::vector<std::int16_t> got16(n, 7);
-                const bool finite = k.function(got.data(), static_cast<std::ptrdiff_t>(n), 0.7310585786300049,
-                                               convert ? got16.data() : nullptr);
-                EXPECT_TRUE(finite);
-                // Bit for bit (an empty run has no buffer to compare).
-                EXPECT_TRUE(n == 0 || std::memcmp(got.data(), divided.data(), n * sizeof(double)) == 0);
-                EXPECT_EQ(got16, convert ? dividedInt16 : std::vector<std::int16_t>(n, 7));
+                for (const bool inPlace : {false, true}) {
+                    std::vector<double> source = parts;
+                    std::vector<double> other(n, 9.0);
+                    std::vector<double>& got = inPlace ? source : other;
+                    std::vector<std::int16_t> got16(n, 7);
+                    const bool finite = k.function(source.data(), got.data(), static_cast<std::ptrdiff_t>(n),
+                                                   0.7310585786300049, convert ? got16.data() : nullptr);
+                    EXPECT_TRUE(finite);
+                    // Bit for bit (an empty run has no buffer to compare).
+                    EXPECT_TRUE(n == 0 || std::memcmp(got.data(), divided.data(), n * sizeof(double)) == 0);
+                    if (!inPlace) EXPECT_TRUE(n == 0 || std::memcmp(source.data(), parts.data(), n * sizeof(double)) == 0);
+                    EXPECT_EQ(got16, convert ? dividedInt16 : std::vector<std::int16_t>(n, 7));
+                }
             }
         }
     }
@@ -103,7 +109,7 @@ TEST(ConditioningKernels, SixteenBitSamplesRoundAsTheScalarConversionAtEveryHalf
     for (const auto& k : dividePartsKernels().available()) {
         std::vector<double> divided = parts;
         std::vector<std::int16_t> got(n);
-        EXPECT_TRUE(k.function(divided.data(), static_cast<std::ptrdiff_t>(n), 1.0, got.data()));
+        EXPECT_TRUE(k.function(divided.data(), divided.data(), static_cast<std::ptrdiff_t>(n), 1.0, got.data()));
         EXPECT_EQ(got, expected) << k.name;
     }
 }
@@ -122,16 +128,16 @@ TEST(ConditioningKernels, DividingReportsAQuotientThatIsNotFinite)
                     std::vector<double> parts = testParts(n);
                     parts[at] = bad;
                     std::vector<std::int16_t> int16(n);
-                    EXPECT_FALSE(k.function(parts.data(), static_cast<std::ptrdiff_t>(n), 0.5, int16.data()));
+                    EXPECT_FALSE(k.function(parts.data(), parts.data(), static_cast<std::ptrdiff_t>(n), 0.5, int16.data()));
                     std::vector<double> finite = testParts(n);
-                    EXPECT_TRUE(k.function(finite.data(), static_cast<std::ptrdiff_t>(n), 0.5, nullptr));
+                    EXPECT_TRUE(k.function(finite.data(), finite.data(), static_cast<std::ptrdiff_t>(n), 0.5, nullptr));
                 }
             }
         }
         // A divisor of 0 makes 0/0 and x/0: neither is finite.
         for (const auto& k : dividePartsKernels().available()) {
             std::vector<double> zeros(n, 0.0);
-            EXPECT_FALSE(k.function(zeros.data(), static_cast<std::ptrdiff_t>(n), 0.0, nullptr)) << k.name;
+            EXPECT_FALSE(k.function(zeros.data(), zeros.data(), static_cast<std::ptrdiff_t>(n), 0.0, nullptr)) << k.name;
         }
     }
 }
