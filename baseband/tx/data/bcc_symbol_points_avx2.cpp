@@ -4,13 +4,7 @@
 
 #include "baseband/numeric/vector_kernel_build.h"
 
-#if ZUV_VECTOR_KERNELS
-#pragma GCC target("avx2")
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#endif
-#include <immintrin.h>
-#endif
+#include "baseband/numeric/avx2_code_begin.h"
 
 namespace ZD::wlan::internal::bcc_symbol_points {
 
@@ -58,6 +52,4 @@ void mapSymbolsAvx2(const BccSymbolPointTables& t, int nsym, const creal_T* byLa
 
 }  // namespace ZD::wlan::internal::bcc_symbol_points
 
-#if defined(__clang__) && ZUV_VECTOR_KERNELS
-#pragma clang attribute pop
-#endif
+#include "baseband/numeric/avx2_code_end.h"

@@ -4,13 +4,7 @@
 
 #include "baseband/numeric/vector_kernel_build.h"
 
-#if ZUV_VECTOR_KERNELS
-#pragma GCC target("avx2")
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#endif
-#include <immintrin.h>
-#endif
+#include "baseband/numeric/avx2_code_begin.h"
 
 namespace ZD::wlan::internal {
 
@@ -112,6 +106,4 @@ void partsToInt16Avx2(const double* w, std::int16_t* o, std::ptrdiff_t parts) { 
 
 }  // namespace ZD::wlan::internal
 
-#if defined(__clang__) && ZUV_VECTOR_KERNELS
-#pragma clang attribute pop
-#endif
+#include "baseband/numeric/avx2_code_end.h"
