@@ -81,12 +81,8 @@ std::int64_t lltfAround(ReceiveStep& step, std::int64_t repeats)
 {
     FreshPreambleWork& f = step.work.fresh;
     const std::int64_t first = repeats - step.symbol / 2;
-    accessHistoryBuffer(step.holder, first, repeats + 5 * step.symbol / 2, f.window);
-    fastSymbolTimingEstimate(step.instance, f.window, step.holder.channelBandwidthText, step.rateDivisor, f.timing);
-    if (f.timing.numel() == 0) return -1;
-    const std::int64_t at = f.timing[0];
-    if (at < 0 || at + 2 * step.symbol > f.window.size(0)) return -1;
-    return looksLikeLLTF(f.window, at, step.symbol) ? first + at : -1;
+    return fineTimedLLTF(step, first, repeats + 5 * step.symbol / 2, repeats + 5 * step.symbol / 2, f.window,
+                         f.timing);
 }
 
 // Whether the PPDU whose L-LTF starts at stream index `lltf` has an L-SIG that
@@ -129,18 +125,34 @@ bool looksLikeLLTF(const coder::array<creal32_T, 2>& window, std::int64_t at, st
            repetition(window, at + guard, longSymbol, symbol / 5) < kShortPeriodRepeats;
 }
 
+std::int64_t earliestLaterLLTF(const RxStateHolder& h, std::int64_t symbol)
+{
+    const std::int64_t margin = std::max<std::int64_t>(1, symbol / 25);
+    return h.packetStart + 2 * symbol + 2 * margin + 1;
+}
+
+std::int64_t fineTimedLLTF(ReceiveStep& step, std::int64_t first, std::int64_t last, std::int64_t latest,
+                           coder::array<creal32_T, 2>& window, coder::array<std::int64_t, 2>& timing)
+{
+    accessHistoryBuffer(step.holder, first, last, window);
+    fastSymbolTimingEstimate(step.instance, window, step.holder.channelBandwidthText, step.rateDivisor, timing);
+    if (timing.numel() == 0) return -1;
+    const std::int64_t at = timing[0];
+    if (at < 0 || first + at > latest || at + 2 * step.symbol > window.size(0)) return -1;
+    return looksLikeLLTF(window, at, step.symbol) ? first + at : -1;
+}
+
 bool restartOnFreshPreamble(ReceiveStep& step)
 {
     RxStateHolder& h = step.holder;
     if (h.packetLength <= 0 || h.pendingLLTF >= 0) return false;
     const std::int64_t symbol = step.symbol;
-    const std::int64_t margin = std::max<std::int64_t>(1, symbol / 25);
     const std::int64_t claimedEnd = h.packetStart + inputSamples(step, h.packetLength);
     // L-LTF starts past the PPDU's own (beyond its fine-timing margin), inside
     // its span, with the fine-timing window around a candidate and the L-SIG
     // and three symbols after it appended; the lead of that window held.
-    const std::int64_t first = std::max({h.packetStart + 2 * symbol + 2 * margin + 1, h.freshPreambleSearched + 1,
-                                         oldestHeldIndex(h) + symbol});
+    const std::int64_t earliest = earliestLaterLLTF(h, symbol);
+    const std::int64_t first = std::max({earliest, h.freshPreambleSearched + 1, oldestHeldIndex(h) + symbol});
     const std::int64_t last = std::min(claimedEnd, h.numSamplesAppended - 7 * symbol);
     if (last < first) return false;
     h.freshPreambleSearched = last;
@@ -150,7 +162,7 @@ bool restartOnFreshPreamble(ReceiveStep& step)
         const std::int64_t p = firstLongRepetition(f.span, from, last - first, symbol);
         if (p < 0) return false;
         const std::int64_t lltf = lltfAround(step, first + p);
-        if (lltf > h.packetStart + 2 * symbol + 2 * margin && lsigValidAt(step, lltf)) {
+        if (lltf >= earliest && lsigValidAt(step, lltf)) {
             h.failedPPDUEnd = std::max(h.failedPPDUEnd, claimedEnd);
             h.prepareForNewFrame();
             h.pendingLLTF = lltf;

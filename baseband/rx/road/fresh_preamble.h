@@ -12,6 +12,17 @@
 // at the short training period as the L-STF does.
 bool looksLikeLLTF(const coder::array<creal32_T, 2>& window, std::int64_t at, std::int64_t symbol);
 
+// The earliest L-LTF start taken for a PPDU starting inside the current one:
+// past the current PPDU's own L-LTF and its fine-timing margin.
+std::int64_t earliestLaterLLTF(const RxStateHolder& h, std::int64_t symbol);
+
+// The stream index of the L-LTF fine timing finds in the held samples
+// [first, last] (read into `window`, timing into `timing`), where it starts
+// no later than `latest`, leaves two symbols in the window and repeats as an
+// L-LTF does; -1 otherwise.
+std::int64_t fineTimedLLTF(ReceiveStep& step, std::int64_t first, std::int64_t last, std::int64_t latest,
+                           coder::array<creal32_T, 2>& window, coder::array<std::int64_t, 2>& timing);
+
 // While the current PPDU, its length known, waits for samples past those
 // appended: the samples of its span that arrived since the last search are
 // searched for the L-LTF of a PPDU starting inside it, one whose two long

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "baseband/rx/frontend/sample_history.h"
-#include "baseband/rx/frontend/symbol_timing.h"
 #include "baseband/rx/road/data_stage_tools.h"
 #include "baseband/rx/road/fresh_preamble.h"
 #include "baseband/rx/road/preamble_stages.h"
@@ -52,18 +51,11 @@ std::int64_t preambleBeforeResumption(const RxStateHolder& h)
 std::int64_t laterLLTF(ReceiveStep& step, std::int64_t resume)
 {
     RxStateHolder& h = step.holder;
-    const std::int64_t margin = std::max<std::int64_t>(1, step.symbol / 25);
-    const std::int64_t first = h.packetStart + 2 * step.symbol + 2 * margin + 1;
+    const std::int64_t first = earliestLaterLLTF(h, step.symbol);
     const std::int64_t lastStart = resume + step.symbol;
     const std::int64_t last = std::min(lastStart + 2 * step.symbol, h.numSamplesAppended);
     if (lastStart <= first || last - first < 2 * step.symbol || first < oldestHeldIndex(h)) return -1;
-    accessHistoryBuffer(h, first, last, step.work.window);
-    fastSymbolTimingEstimate(step.instance, step.work.window, h.channelBandwidthText, step.rateDivisor,
-                             step.work.timing);
-    if (step.work.timing.numel() == 0) return -1;
-    const std::int64_t at = step.work.timing[0];
-    if (first + at > lastStart || at + 2 * step.symbol > step.work.window.size(0)) return -1;
-    return looksLikeLLTF(step.work.window, at, step.symbol) ? first + at : -1;
+    return fineTimedLLTF(step, first, last, lastStart, step.work.window, step.work.timing);
 }
 
 // The search goes on from `resume` after a failed PPDU. A PPDU starting
