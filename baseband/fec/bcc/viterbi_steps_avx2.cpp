@@ -10,6 +10,8 @@
 
 #include <immintrin.h>
 
+#include <type_traits>
+
 #pragma GCC push_options
 #pragma GCC target("avx2,bmi2,fma")
 #if defined(__clang__)
@@ -397,23 +399,24 @@ private:
 };
 
 // Registers cut to their first 32 bits in 32-bit lanes: states 8 v .. 8 v + 7
-// in vector v.
+// in vector v. Hard steps keep them in state order. Soft steps keep them in
+// the lane order of the winners they take, so that no step moves a lane
+// across the halves of a vector for the winners and at most one step in two
+// for the registers: the winners of 4 states in 64-bit lanes, packed in lane
+// pairs by one in-lane shuffle, come in the order 0 1 4 5 2 3 6 7 of the 8
+// states after a halves step and 0 2 4 6 1 3 5 7 after an interleaved one,
+// and the registers keep those orders.
 template <class M>
 class NarrowRegisters : public NarrowRegisterSets<M> {
-    // The low halves of the 64-bit lanes of a:b as 32-bit lanes of the states
-    // in order, from lanes holding states 0 1 2 3 of each 4 (or 0 2 1 3 when
-    // the middle lanes are swapped, an interleaved step's order).
-    template <LaneOrder Order>
-    static __m256i inStateOrder(__m256i a, __m256i b)
-    {
-        // a0 a1 b0 b1 | a2 a3 b2 b3 in 64-bit lane units.
-        const __m256 low = _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0));
-        const __m256i order = Order == LaneOrder::interleaved ? _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7)
-                                                              : _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
-        return _mm256_permutevar8x32_epi32(_mm256_castps_si256(low), order);
-    }
+    static constexpr bool kSoft = std::is_same_v<M, double>;
 
 public:
+    // The lane of each state of a vector of 8 in those orders.
+    alignas(32) static constexpr int kLaneAfterHalves[8] = {0, 1, 4, 5, 2, 3, 6, 7};
+    alignas(32) static constexpr int kLaneAfterInterleaved[8] = {0, 4, 1, 5, 2, 6, 3, 7};
+
+    // Soft steps start as after a halves step (the first is interleaved),
+    // hard steps in state order: the low words of the 64-bit registers.
     explicit NarrowRegisters(ExchangeState<M>& st) : NarrowRegisterSets<M>(st)
     {
         const SurvivorRegisters& r = st.registers[st.current];
@@ -421,7 +424,8 @@ public:
         for (int v = 0; v < 8; ++v) {
             const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(r.low + 8 * v));
             const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(r.low + 8 * v + 4));
-            _mm256_store_si256(reinterpret_cast<__m256i*>(this->sets_[0] + 8 * v), evens(a, b));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(this->sets_[0] + 8 * v),
+                               kSoft ? lowWords(a, b) : evens(a, b));
         }
     }
 
@@ -429,16 +433,11 @@ public:
     {
         const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(this->reg_ + 16 * g));
         const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(this->reg_ + 16 * g + 8));
-        const __m256i first = evens(a, b);
-        const __m256i second = odds(a, b);
-        const __m256i zero = _mm256_slli_epi32(_mm256_blendv_epi8(first, second, u0), 1);
-        const __m256i one = _mm256_slli_epi32(_mm256_blendv_epi8(first, second, u1), 1);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(this->next_ + 8 * g), zero);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(this->next_ + 8 * g + 32),
-                           _mm256_or_si256(one, _mm256_set1_epi32(1)));
+        choose(g, evens(a, b), odds(a, b), u0, u1);
     }
 
-    // As WideRegisters::agreedBits, the 32-bit registers taken in pairs.
+    // As WideRegisters::agreedBits, the 32-bit registers taken in pairs
+    // (state 0 lies in lane 0 in every order).
     bool agreedBits(int count, unsigned char* bits) const
     {
         std::uint32_t mask;
@@ -452,30 +451,86 @@ public:
     }
 
     // The winners of a soft step's group g: 64-bit lanes, all-ones or zero, of
-    // the halves of 4 states in the step's lane order, as 32-bit lanes in state
-    // order (these registers keep it in every step).
+    // the halves of 4 states in the step's lane order, packed to 32-bit lanes
+    // in the order the new registers take. An interleaved step reads
+    // registers in the order after a halves step: the even and the odd lanes
+    // of each 128-bit half are the two predecessors of the next states in the
+    // winners' order. A halves step reads them in the order after an
+    // interleaved one: the first and the second 64-bit lanes of each half are
+    // the two predecessors, gathered across the halves.
     template <LaneOrder Order>
     void exchange(int g, __m256i u0Low, __m256i u0High, __m256i u1Low, __m256i u1High)
     {
-        exchange(g, inStateOrder<Order>(u0Low, u0High), inStateOrder<Order>(u1Low, u1High));
+        static_assert(kSoft && Order != LaneOrder::inOrder);
+        const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(this->reg_ + 16 * g));
+        const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(this->reg_ + 16 * g + 8));
+        __m256i first;
+        __m256i second;
+        if constexpr (Order == LaneOrder::interleaved) {
+            first = lowWords(a, b);
+            second = highWords(a, b);
+        } else {
+            const __m256i low = _mm256_unpacklo_epi64(a, b);
+            const __m256i high = _mm256_unpackhi_epi64(a, b);
+            first = _mm256_permute2x128_si256(low, high, 0x20);
+            second = _mm256_permute2x128_si256(low, high, 0x31);
+        }
+        choose(g, first, second, lowWords(u0Low, u0High), lowWords(u1Low, u1High));
     }
 
-    unsigned bitOfSwapped(unsigned int best) const { return this->bit(best); }
+    // The bit of the best state after a halves step (bit) or an interleaved
+    // one (bitOfSwapped); hard steps keep state order.
+    unsigned bit(unsigned int best) const
+    {
+        if constexpr (!kSoft) return NarrowRegisterSets<M>::bit(best);
+        return NarrowRegisterSets<M>::bit((best & ~7U) | static_cast<unsigned>(kLaneAfterHalves[best & 7U]));
+    }
+    unsigned bitOfSwapped(unsigned int best) const
+    {
+        return NarrowRegisterSets<M>::bit((best & ~7U) | static_cast<unsigned>(kLaneAfterInterleaved[best & 7U]));
+    }
 
-    // The registers go back to the state's set in state order, whatever the
-    // lane order of the last step.
-    void finish(bool /*afterInterleaved*/ = false)
+    // The registers go back to the state's set in state order, zero-extended
+    // (soft steps: from the order of the last step).
+    void finish(bool afterInterleaved = false)
     {
         SurvivorRegisters& r = this->st_.registers[this->st_.current];
+        const __m256i order = loadIndices(afterInterleaved ? kLaneAfterInterleaved : kLaneAfterHalves);
 #pragma GCC unroll 8
         for (int v = 0; v < 8; ++v) {
             const auto* from = reinterpret_cast<const __m256i*>(this->sets_[this->current_] + 8 * v);
-            const __m256i words = _mm256_load_si256(from);
+            __m256i words = _mm256_load_si256(from);
+            if constexpr (kSoft) words = _mm256_permutevar8x32_epi32(words, order);
             _mm256_store_si256(reinterpret_cast<__m256i*>(r.low + 8 * v),
                                _mm256_cvtepu32_epi64(_mm256_castsi256_si128(words)));
             _mm256_store_si256(reinterpret_cast<__m256i*>(r.low + 8 * v + 4),
                                _mm256_cvtepu32_epi64(_mm256_extracti128_si256(words, 1)));
         }
+    }
+
+private:
+    // The even and the odd 32-bit lanes of each half of a:b: a0 a2 b0 b2 |
+    // a4 a6 b4 b6 and a1 a3 b1 b3 | a5 a7 b5 b7.
+    static __m256i lowWords(__m256i a, __m256i b)
+    {
+        return _mm256_castps_si256(
+            _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(2, 0, 2, 0)));
+    }
+    static __m256i highWords(__m256i a, __m256i b)
+    {
+        return _mm256_castps_si256(
+            _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
+    }
+
+    // The next registers of group g from the first and the second
+    // predecessors' registers and the winners in the same lanes.
+    void choose(int g, __m256i first, __m256i second, __m256i u0, __m256i u1)
+    {
+        const __m256i zero = _mm256_slli_epi32(_mm256_blendv_epi8(first, second, u0), 1);
+        const __m256i one = _mm256_slli_epi32(_mm256_blendv_epi8(first, second, u1), 1);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(this->next_ + 8 * g), zero);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(this->next_ + 8 * g + 32),
+                           _mm256_or_si256(one, _mm256_set1_epi32(1)));
     }
 };
 
