@@ -35,9 +35,12 @@ void serviceAndPsduBits(const coder::array<signed char, 1>& psdu, int length, co
 {
     bits.set_size(length);
     signed char* out = bits.data();
-    std::fill(out, out + length, static_cast<signed char>(0));
     const signed char* in = psdu.data();
     const int n = psdu.size(0);
+    // Only the SERVICE bits and the padding past the PSDU are cleared; the
+    // PSDU's bits are all written below.
+    std::fill(out, out + std::min(16, length), static_cast<signed char>(0));
+    if (16 + n < length) std::fill(out + 16 + n, out + length, static_cast<signed char>(0));
     int i = 0;
 #if defined(__SSE2__)
     // Sixteen bits at a time: 1 where the byte is not 0.

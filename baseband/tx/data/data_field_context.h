@@ -16,6 +16,7 @@
 #include "baseband/tx/data/post_fec_padding.h"
 #include "baseband/tx/data/scramble.h"
 
+#include <cstdint>
 #include <vector>
 
 class ZuvevuriruZedudored;
@@ -38,6 +39,7 @@ struct DataFieldScratch {
     coder::array<signed char, 1> ldpcCoded;
     coder::array<signed char, 2> parsed;
     coder::array<signed char, 3> segments;
+    std::vector<std::uint64_t> packedCoded;  // coded bits packed, when mapped straight into points
     coder::array<signed char, 2> interleaved;
     coder::array<signed char, 3> interleavedSegments;
     InterleaverPositionCache interleaverPositions;
