@@ -123,7 +123,8 @@ void vhtGetSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>&
             double rows, rotation;
             const double bits = validateInterleaveInputs(ncbpssSeg, bandwidth);
             const double columns = interleaveParameters(bits, bandwidth, streams, rows, rotation);
-            bccInterleaveCore(w.interleaverPositions, w.segments, bits, ncbpssSeg, columns, rows, rotation, w.interleavedSegments);
+            bccInterleaveCore(w.interleaverPositions, w.segments, bits, ncbpssSeg, columns, rows, rotation,
+                              w.interleavedSegments);
             mapped = &w.interleavedSegments;
         }
         mapConstellation(std::span<const signed char>(mapped->data(), mapped->numel()), bitsPerSc,
