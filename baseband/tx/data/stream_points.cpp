@@ -152,7 +152,8 @@ bool mapOneEncoderStreams(std::span<const signed char> coded, int nss, int nbpsc
     const std::size_t perStream = coded.size() / perPoint;
     if (points.size() < perStream * static_cast<std::size_t>(nss)) return false;
     words.resize(coded.size() / 64 + 3);
-    packLdpcBitsGeneric(coded.data(), static_cast<int>(coded.size()), words.data());
+    static PackLdpcBits* const pack = ldpcBitPackKernels().best().function;
+    pack(coded.data(), static_cast<int>(coded.size()), words.data());
     map(words.data(), perStream, groupPairPoints(nbpscs), points.data());
     return true;
 }
