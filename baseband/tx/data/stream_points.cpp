@@ -61,18 +61,47 @@ constexpr std::uint64_t shifted(std::uint64_t v)
 constexpr int kPointShift = 4;  // log2 sizeof(creal_T): a table index as a byte offset
 static_assert(sizeof(creal_T) == 1 << kPointShift);
 
-// The points of every stream from the C bits of point j's two parser blocks
-// in `c` (block of S = NSS * s bits: group i of s bits to stream i; with BPSK,
-// Pair false, one block of NSS bits per point).
+// Whether the chunks of NSS streams can be arranged so that each point's
+// index is a field of its own: [stream 0's index | stream 1's | ...].
+template <int NSS, bool Pair>
+constexpr bool kArranged = !Pair || NSS <= 2;
+
+// Chunks of C bits from bit 0 on, arranged: with two streams the second group
+// of the first block and the first group of the second trade places (a delta
+// swap over every chunk at once); one stream and BPSK are arranged already.
+template <int NSS, int s, bool Pair>
+inline std::uint64_t arranged(std::uint64_t c)
+{
+    if constexpr (Pair && NSS == 2) {
+        constexpr int C = 4 * s;
+        constexpr std::uint64_t second = [] {
+            std::uint64_t m = 0;
+            for (int at = s; at < 64; at += C) m |= ((std::uint64_t{1} << s) - 1U) << at;
+            return m;
+        }();
+        const std::uint64_t t = ((c >> s) ^ c) & second;
+        return c ^ t ^ (t << s);
+    } else {
+        return c;
+    }
+}
+
+// The point of stream i from the C bits of point j's two parser blocks in
+// `c` (block of S = NSS * s bits: group i of s bits to stream i; with BPSK,
+// Pair false, one block of NSS bits per point), arranged where kArranged.
 template <int NSS, int s, bool Pair, int i>
 inline void mapStreamPoint(std::uint64_t c, const char* table, std::size_t perStream, creal_T* points)
 {
     constexpr int S = NSS * s;
-    constexpr std::uint64_t low = ((std::uint64_t{1} << s) - 1U) << kPointShift;
-    constexpr std::uint64_t high = low << s;
+    constexpr int n = Pair ? 2 * s : 1;
     // The index times the point's size, straight from the bits.
-    std::uint64_t offset = shifted<s * i - kPointShift>(c) & low;
-    if constexpr (Pair) offset |= shifted<S + s * i - s - kPointShift>(c) & high;
+    std::uint64_t offset;
+    if constexpr (kArranged<NSS, Pair>) {
+        offset = shifted<n * i - kPointShift>(c) & (((std::uint64_t{1} << n) - 1U) << kPointShift);
+    } else {
+        constexpr std::uint64_t low = ((std::uint64_t{1} << s) - 1U) << kPointShift;
+        offset = (shifted<s * i - kPointShift>(c) & low) | (shifted<S + s * i - s - kPointShift>(c) & (low << s));
+    }
     std::memcpy(&points[static_cast<std::size_t>(i) * perStream], table + offset, sizeof(creal_T));
 }
 
@@ -100,13 +129,16 @@ void mapPoints(const std::uint64_t* words, std::size_t perStream, const creal_T*
     if constexpr (64 % C == 0) {
         constexpr int perWord = 64 / C;
         for (; j + perWord <= perStream; j += perWord, ++words) {
-            const std::uint64_t word = *words;
+            const std::uint64_t word = arranged<NSS, s, Pair>(*words);
 #pragma GCC unroll 64
             for (int k = 0; k < perWord; ++k) mapChunk<NSS, s, Pair>(word >> (C * k), bytes, perStream, points + j + k);
         }
-        for (; j < perStream; ++j) mapChunk<NSS, s, Pair>(*words >> (C * (j % perWord)), bytes, perStream, points + j);
+        const std::uint64_t last = arranged<NSS, s, Pair>(*words);
+        for (; j < perStream; ++j) mapChunk<NSS, s, Pair>(last >> (C * (j % perWord)), bytes, perStream, points + j);
     } else {
-        for (; j < perStream; ++j) mapChunk<NSS, s, Pair>(bitsAt(words, j * C), bytes, perStream, points + j);
+        for (; j < perStream; ++j) {
+            mapChunk<NSS, s, Pair>(arranged<NSS, s, Pair>(bitsAt(words, j * C)), bytes, perStream, points + j);
+        }
     }
 }
 
