@@ -15,6 +15,7 @@
 #include "baseband/tx/data/bcc_symbol_points.h"
 #include "baseband/tx/data/post_fec_padding.h"
 #include "baseband/tx/data/scramble.h"
+#include "baseband/tx/data/vht_data_layout.h"
 
 #include <cstdint>
 #include <vector>
@@ -75,6 +76,7 @@ struct DataFieldScratch {
     coder::array<double, 2> userPadBits, userPsduLength;
     UserRateRows userRates;
     coder::array<signed char, 1> sigB;
+    VhtDataLayout vhtLayout;  // the VHT field's tones and pilots, kept with their configuration
 };
 
 struct DataFieldContext {
