@@ -51,27 +51,38 @@ void packLdpcBitsAvx2(const signed char* x, int k, std::uint64_t* words)
     words[whole + 2] = 0;
 }
 
-// Each block's elements 32 at a time: the block's four bytes holding them
-// spread over the lanes of their bits, each lane 1 where its bit is set; the
-// last 32 a block has written as far as its end.
-void unpackLdpcBlocksAvx2(const LdpcBlock* blocks, int count, int z, unsigned char* out)
+namespace {
+
+// Elements i .. i + 31 of a block as bytes at out: the four bytes holding
+// them spread over the lanes of their bits, each lane 1 where its bit is set
+// (bits past the block's top are 0).
+inline void unpackThirtyTwo(LdpcBlock v, int i, unsigned char* out)
 {
     const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1,  //
                                             2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
     const __m256i bitOfLane = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
-    const __m256i ones = _mm256_set1_epi8(1);
+    const __m256i word = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(v >> i)));
+    const __m256i set = _mm256_cmpeq_epi8(_mm256_and_si256(_mm256_shuffle_epi8(word, spread), bitOfLane), bitOfLane);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_and_si256(set, _mm256_set1_epi8(1)));
+}
+
+}  // namespace
+
+// Each block's elements 32 at a time. A block followed by another writes its
+// last 32 whole, past its end, where the next block's elements then go; the
+// last block's final elements are written as the generic form writes them.
+void unpackLdpcBlocksAvx2(const LdpcBlock* blocks, int count, int z, unsigned char* out)
+{
     for (int b = 0; b < count; ++b) {
         const LdpcBlock v = blocks[b];
+        const int whole = b + 1 < count ? z : z - z % 32;
         int i = 0;
-        for (; i + 32 <= z; i += 32, out += 32) {
-            const __m256i word = _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(v >> i)));
-            const __m256i lanes = _mm256_and_si256(_mm256_shuffle_epi8(word, spread), bitOfLane);
-            const __m256i set = _mm256_cmpeq_epi8(lanes, bitOfLane);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_and_si256(set, ones));
+        for (; i < whole; i += 32) unpackThirtyTwo(v, i, out + i);
+        if (i < z) {
+            const LdpcBlock rest = v >> i;  // the elements from bit i on
+            unpackLdpcBlocksGeneric(&rest, 1, z - i, out + i);
         }
-        const LdpcBlock rest = i < z ? v >> i : 0;  // the elements from bit i on
-        unpackLdpcBlocksGeneric(&rest, 1, z - i, out);
-        out += z - i;
+        out += z;
     }
 }
 
