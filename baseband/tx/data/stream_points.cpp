@@ -11,9 +11,10 @@ namespace ZD::wlan::internal {
 
 namespace {
 
-// The point of every pair of parser groups of s bits: index bit b (b < s) is
-// bit b of the first group, index bit s + b bit b of the second, each group
-// read first bit first, as a label the first group's bits are its high half.
+// Per order, the point of every index a point's two parser groups of s bits
+// make: index bit b (b < s) is coded bit b of the first group, index bit
+// s + b coded bit b of the second. The label is the first group's bits, first
+// bit most significant, then the second group's.
 struct GroupPairPoints {
     std::array<std::array<creal_T, 256>, 5> byOrder{};  // nbpscs 1, 2, 4, 6, 8
 
@@ -151,7 +152,7 @@ PointMapper mapperOf(int nbpscs)
         case 1: return &mapPoints<NSS, 1, false>;
         case 2: return &mapPoints<NSS, 1, true>;
         case 4: return &mapPoints<NSS, 2, true>;
-        case 6: return NSS * 6 <= 64 ? &mapPoints<NSS, 3, true> : nullptr;
+        case 6: return &mapPoints<NSS, 3, true>;
         case 8: return &mapPoints<NSS, 4, true>;
         default: return nullptr;
     }
