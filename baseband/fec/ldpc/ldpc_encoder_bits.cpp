@@ -59,10 +59,20 @@ void unpackLdpcBlocksGeneric(const LdpcBlock* blocks, int count, int z, unsigned
     }
 }
 
-const numeric::KernelRegistry<UnpackLdpcBlocks, 2>& ldpcBlockUnpackKernels()
+const numeric::KernelRegistry<PackLdpcBits, 2>& ldpcBitPackKernels()
 {
-    static constexpr numeric::KernelRegistry<UnpackLdpcBlocks, 2> registry({{
+    static constexpr numeric::KernelRegistry<PackLdpcBits, 2> registry({{
+        {"generic", numeric::InstructionSet::generic, &packLdpcBitsGeneric},
+        {"avx2", numeric::InstructionSet::avx2, &packLdpcBitsAvx2},
+    }});
+    return registry;
+}
+
+const numeric::KernelRegistry<UnpackLdpcBlocks, 3>& ldpcBlockUnpackKernels()
+{
+    static constexpr numeric::KernelRegistry<UnpackLdpcBlocks, 3> registry({{
         {"generic", numeric::InstructionSet::generic, &unpackLdpcBlocksGeneric},
+        {"avx2", numeric::InstructionSet::avx2, &unpackLdpcBlocksAvx2},
         {"avx512", numeric::InstructionSet::avx512, &unpackLdpcBlocksAvx512},
     }});
     return registry;

@@ -84,7 +84,7 @@ void ldpcInfoSumsAvx2(const LdpcInfoPart& part, const signed char* info, int pay
                       LdpcBlock* sums)
 {
     const int wordCount = part.infoCols * part.z / 64 + 3;
-    packLdpcBitsGeneric(info, payload, words);  // zeros up to word payload / 64 + 2
+    packLdpcBitsAvx2(info, payload, words);  // zeros up to word payload / 64 + 2
     for (int w = payload / 64 + 3; w < wordCount; ++w) words[w] = 0;
     switch ((part.blockRows + kRowsPerVector - 1) / kRowsPerVector) {
     case 0:

@@ -35,9 +35,12 @@ void serviceAndPsduBits(const coder::array<signed char, 1>& psdu, int length, co
 {
     bits.set_size(length);
     signed char* out = bits.data();
-    std::fill(out, out + length, static_cast<signed char>(0));
     const signed char* in = psdu.data();
     const int n = psdu.size(0);
+    // Only the SERVICE bits and the padding past the PSDU are cleared; the
+    // PSDU's bits are all written below.
+    std::fill(out, out + std::min(16, length), static_cast<signed char>(0));
+    if (16 + n < length) std::fill(out + 16 + n, out + length, static_cast<signed char>(0));
     int i = 0;
 #if defined(__SSE2__)
     // Sixteen bits at a time: 1 where the byte is not 0.
@@ -120,11 +123,12 @@ int fillDataPairs(creal_T* column, const creal_T* data, int nsd, const int* data
 template <bool Phased>
 void fillColumn(creal_T* column, const creal_T* data, int nsd, const double* pilots, const int* dataRows,
                 int dataTones, const int* pilotRows, int nsp, const int* idle, const creal_T* idleValues,
-                int idleCount, const creal_T* rotation, const creal_T* phase, const ToneFactors* factors, bool quads)
+                int idleCount, const creal_T* rotation, const creal_T* phase, const ToneFactors* factors,
+                FillDataQuads* quads)
 {
     for (int i = 0; i < idleCount; ++i) column[idle[i]] = idleValues[i];
     int d = 0;
-    if (factors && quads) d = fillDataQuadsAvx512(column, data, nsd, dataRows, dataTones, *factors, Phased);
+    if (factors && quads) d = quads(column, data, nsd, dataRows, dataTones, *factors, Phased);
 #if defined(__SSE2__)
     if (factors) d = fillDataPairs<Phased>(column, data, nsd, dataRows, dataTones, *factors, d);
 #endif
@@ -209,8 +213,13 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
     // The data tones' factors, for pairs of tones (an even point count).
     ToneFactors factors;
     const bool paired = nsd > 0 && nsd % 2 == 0 && dataTones <= kMostFactoredTones;
-    static const bool avx512 = numeric::instructionSetEnabled(numeric::InstructionSet::avx512);
-    const bool quads = paired && avx512 && nsd % 4 == 0;
+    static FillDataQuads* const quadKernel =
+        numeric::instructionSetEnabled(numeric::InstructionSet::avx512) ? &fillDataQuadsAvx512
+        : numeric::instructionSetEnabled(numeric::InstructionSet::avx2) ? &fillDataQuadsAvx2
+                                                                         : nullptr;
+    // Four tones never straddle the end of the points when a column's tones
+    // take each point once at most, or whole quads of them.
+    FillDataQuads* const quads = paired && (nsd % 4 == 0 || dataTones <= nsd) ? quadKernel : nullptr;
     factors.unitRotation = paired;
     for (int d = 0; paired && d < dataTones; ++d) {
         factors.rotationRe[d] = rowRotation[dataRows[d]].re;

@@ -15,7 +15,9 @@
 #include "baseband/tx/data/bcc_symbol_points.h"
 #include "baseband/tx/data/post_fec_padding.h"
 #include "baseband/tx/data/scramble.h"
+#include "baseband/tx/data/vht_data_layout.h"
 
+#include <cstdint>
 #include <vector>
 
 class ZuvevuriruZedudored;
@@ -38,6 +40,7 @@ struct DataFieldScratch {
     coder::array<signed char, 1> ldpcCoded;
     coder::array<signed char, 2> parsed;
     coder::array<signed char, 3> segments;
+    std::vector<std::uint64_t> packedCoded;  // coded bits packed, when mapped straight into points
     coder::array<signed char, 2> interleaved;
     coder::array<signed char, 3> interleavedSegments;
     InterleaverPositionCache interleaverPositions;
@@ -73,6 +76,7 @@ struct DataFieldScratch {
     coder::array<double, 2> userPadBits, userPsduLength;
     UserRateRows userRates;
     coder::array<signed char, 1> sigB;
+    VhtDataLayout vhtLayout;  // the VHT field's tones and pilots, kept with their configuration
 };
 
 struct DataFieldContext {

@@ -23,11 +23,15 @@ struct ToneFactors {
     bool unitPhase = false;
 };
 
-// Data tones four at a time from tone 0 (nsd a multiple of 4: four tones
-// never straddle the end of the points), each point times its rotation and,
-// when `phased`, then times its phase, into its row of the column. Returns
-// the tones done.
+// Data tones four at a time from tone 0 (nsd a multiple of 4 or dataTones at
+// most nsd: four tones never straddle the end of the points), each point
+// times its rotation and, when `phased`, then times its phase, into its row
+// of the column. Returns the tones done. An AVX-512 and an AVX2 form, which give the same values.
 int fillDataQuadsAvx512(creal_T* column, const creal_T* data, int nsd, const int* dataRows, int dataTones,
                         const ToneFactors& f, bool phased);
+int fillDataQuadsAvx2(creal_T* column, const creal_T* data, int nsd, const int* dataRows, int dataTones,
+                      const ToneFactors& f, bool phased);
+using FillDataQuads = int(creal_T* column, const creal_T* data, int nsd, const int* dataRows, int dataTones,
+                          const ToneFactors& f, bool phased);
 
 }  // namespace ZD::wlan::internal

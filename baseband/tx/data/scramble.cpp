@@ -12,6 +12,7 @@
 
 #include "baseband/numeric/byte_flags.h"
 #include "baseband/tx/data/data_field_common.h"
+#include "baseband/tx/data/scramble_kernels.h"
 
 namespace ZD {
 
@@ -69,26 +70,37 @@ void scrambleBits(std::span<const signed char> x, const ScramblerState& state,
     for (std::size_t d = period; d < run; d += period) {
         std::memcpy(sequence + d, sequence, std::min(period, run - d));
     }
+    static AddSequenceBits* const addSequence = sequenceBitKernels().best().function;
     for (std::size_t start = 0; start < n; start += run) {
         const std::size_t count = n - start < run ? n - start : run;
-        const signed char* in = x.data() + start;
-        signed char* out = y.data() + start;
-        std::size_t d = 0;
-#if defined(__SSE2__)
-        // Sixteen bits at a time: 1 where the bit is not 0, added to the sequence.
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i one = _mm_set1_epi8(1);
-        for (; d + 16 <= count; d += 16) {
-            const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + d));
-            const __m128i set = _mm_andnot_si128(_mm_cmpeq_epi8(bits, zero), one);
-            const __m128i seq = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sequence + d));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + d), _mm_xor_si128(set, seq));
-        }
-#endif
-        for (; d < count; ++d) {
-            out[d] = static_cast<signed char>((in[d] != 0 ? 1 : 0) ^ sequence[d]);
-        }
+        addSequence(x.data() + start, sequence, count, y.data() + start);
     }
+}
+
+void addSequenceBitsGeneric(const signed char* x, const signed char* s, std::size_t count, signed char* y)
+{
+    std::size_t d = 0;
+#if defined(__SSE2__)
+    // Sixteen bits at a time: 1 where the bit is not 0, added to the sequence.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi8(1);
+    for (; d + 16 <= count; d += 16) {
+        const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + d));
+        const __m128i set = _mm_andnot_si128(_mm_cmpeq_epi8(bits, zero), one);
+        const __m128i seq = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + d));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(y + d), _mm_xor_si128(set, seq));
+    }
+#endif
+    for (; d < count; ++d) y[d] = static_cast<signed char>((x[d] != 0 ? 1 : 0) ^ s[d]);
+}
+
+const numeric::KernelRegistry<AddSequenceBits, 2>& sequenceBitKernels()
+{
+    static constexpr numeric::KernelRegistry<AddSequenceBits, 2> registry({{
+        {"generic", numeric::InstructionSet::generic, &addSequenceBitsGeneric},
+        {"avx2", numeric::InstructionSet::avx2, &addSequenceBitsAvx2},
+    }});
+    return registry;
 }
 
 namespace {

@@ -8,13 +8,12 @@
 #include "baseband/config/formats/channel_bandwidth.h"
 #include "baseband/config/parameters/carrier_rotations.h"
 #include "baseband/config/parameters/cyclic_shifts.h"
-#include "baseband/config/parameters/pilot_sequences.h"
 #include "baseband/config/parameters/rate_tables.h"
-#include "baseband/config/tones/ofdm_info_legacy.h"
 #include "baseband/fec/bcc/crc8_sig.h"
 #include "baseband/tx/data/data_field_common.h"
 #include "baseband/tx/data/ofdm_modulate.h"
 #include "baseband/tx/data/scramble.h"
+#include "baseband/tx/data/vht_data_layout.h"
 #include "baseband/tx/data/vht_sts_per_user.h"
 #include "baseband/tx/fields/cyclic_shift.h"
 #include "baseband/tx/waveform/spatial_map.h"
@@ -173,31 +172,29 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
         offset += static_cast<int>(nstsUser);
     }
 
-    double sampleRate, cpLength, subchannels, tones;
-    const int nfft = static_cast<int>(vhtOFDMInfo(cfg.ChannelBandwidth, cfg.GuardInterval, w.active, w.bins,
-                                                  w.binsCopy, w.dataPositions, w.pilotPositions, sampleRate,
-                                                  cpLength, subchannels, tones));
-    w.subcarriers.set_size(symbols);
-    for (int n = 0; n < symbols; ++n) w.subcarriers[n] = n;
-    vhtPilots(w.subcarriers, cfg.ChannelBandwidth, nsts, w.pilots);
-    vhtCarrierRotations(subchannels, w.rotation);
+    VhtDataLayout& layout = w.vhtLayout;
+    layout.update(cfg.ChannelBandwidth, cfg.GuardInterval, symbols, nsts);
+    const int nfft = static_cast<int>(layout.fftLength);
+    const double cpLength = layout.cpLength;
+    const double tones = layout.tones;
+    vhtCarrierRotations(layout.subchannels, w.rotation);
     // The tone map applied to points left in mapping order.
     auto applyToneOrder = [&] {
         if (!toneOrder) return;
         applyToneMapping(w.spaceTimeStreams, *toneOrder, w.joined);
         std::swap(w.spaceTimeStreams, w.joined);
     };
-    const int ntones = w.active.size(0);
+    const int ntones = layout.active.size(0);
     w.fftRows.set_size(ntones);
-    for (int i = 0; i < ntones; ++i) w.fftRows[i] = static_cast<int>(w.bins[i]) - 1;
+    for (int i = 0; i < ntones; ++i) w.fftRows[i] = static_cast<int>(layout.bins[i]) - 1;
     b_getCyclicShiftVal(nsts, cbwStr2Num(cfg.ChannelBandwidth), w.shifts);
     if (spatialMappingKindOf(cfg.SpatialMapping) == SpatialMappingKind::Direct && ntx == nsts &&
         w.shifts.size(0) >= nsts && w.rotation.size(0) == nfft) {
         // Direct mapping leaves the shifted streams as they are: the IFFT grid
         // is filled straight, each stream shifted as it is filled (the bins
         // without a tone by 1, so that they stay 0).
-        toneRows(w.dataPositions, &w.bins, w.dataRows);
-        toneRows(w.pilotPositions, &w.bins, w.pilotRows);
+        toneRows(layout.dataPositions, &layout.bins, w.dataRows);
+        toneRows(layout.pilotPositions, &layout.bins, w.pilotRows);
         if (toneOrder && w.dataRows.size(0) == nsd) {
             // Point k takes the data row of position map[k] - 1.
             w.pointRows.set_size(nsd);
@@ -210,19 +207,19 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
         for (int t = 0; t < nsts; ++t) {
             creal_T* phase = w.shiftPhases.data() + static_cast<long long>(t) * nfft;
             std::fill(phase, phase + nfft, creal_T{1.0, 0.0});
-            const creal_T* phi = keptCyclicShiftFactors(w.shifts[t], nfft, w.active.data(), ntones);
+            const creal_T* phi = keptCyclicShiftFactors(w.shifts[t], nfft, layout.active.data(), ntones);
             for (int i = 0; i < ntones; ++i) phase[w.fftRows[i]] = phi[i];
         }
-        fillDataGrid(w.spaceTimeStreams, w.pilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.fftGrid,
+        fillDataGrid(w.spaceTimeStreams, layout.pilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.fftGrid,
                      w.shiftPhases.data());
     } else {
         applyToneOrder();
         w.toneRotation.set_size(ntones);
         for (int i = 0; i < ntones; ++i) w.toneRotation[i] = w.rotation[w.fftRows[i]];
-        toneRows(w.dataPositions, nullptr, w.dataRows);
-        toneRows(w.pilotPositions, nullptr, w.pilotRows);
-        fillDataGrid(w.spaceTimeStreams, w.pilots.data(), w.dataRows, w.pilotRows, w.toneRotation, ntones, w.grid);
-        cyclicShift(w.grid, w.shifts, nfft, w.active, w.shifted);
+        toneRows(layout.dataPositions, nullptr, w.dataRows);
+        toneRows(layout.pilotPositions, nullptr, w.pilotRows);
+        fillDataGrid(w.spaceTimeStreams, layout.pilots.data(), w.dataRows, w.pilotRows, w.toneRotation, ntones, w.grid);
+        cyclicShift(w.grid, w.shifts, nfft, layout.active, w.shifted);
         b_spatialMap(w.shifted, cfg.SpatialMapping, ntx, cfg.SpatialMappingMatrix);
         w.fftGrid.set_size(nfft, symbols, ntx);
         // Only the bins that carry no tone are cleared (a grid too tall for

@@ -19,6 +19,7 @@
 #include "baseband/tx/data/segment_parse.h"
 #include "baseband/tx/data/stbc_encode.h"
 #include "baseband/tx/data/stream_parse.h"
+#include "baseband/tx/data/stream_points.h"
 
 namespace ZD::wlan::internal {
 
@@ -89,38 +90,46 @@ void vhtGetSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>&
                                std::to_string(symbols) + " symbols take " + std::to_string(symbols * ncbpss));
     }
 
-    // Streams parsed, into segments (one, or two of 80 MHz; one segment takes
-    // the parsed streams as they are), then interleaving per segment and stream.
-    const int s = std::max(1, bitsPerSc / 2);
-    w.segments.set_size(symbols * ncbpssSeg, streams, nseg);
-    signed char* parsed = w.segments.data();
-    if (nseg == 2) {
-        w.parsed.set_size(symbols * ncbpss, streams);
-        parsed = w.parsed.data();
-    }
-    if (codedRows > 0 && codedEncoders > 0) {
-        parseStreams(std::span<const signed char>(coded, static_cast<std::size_t>(codedRows) * codedEncoders),
-                     codedRows, codedEncoders, streams, static_cast<int>(ncbps[u]), bitsPerSc,
-                     std::span<signed char>(parsed, static_cast<std::size_t>(perStream) * streams));
-    }
-    if (nseg == 2) {
-        parseSegments(std::span<const signed char>(w.parsed.data(), w.parsed.numel()), symbols, ncbpss,
-                      streams, s * encoders, s,
-                      std::span<signed char>(w.segments.data(), w.segments.numel()));
-    }
-    const coder::array<signed char, 3>* mapped = &w.segments;
-    if (bcc) {
-        double rows, rotation;
-        const double bits = validateInterleaveInputs(ncbpssSeg, bandwidth);
-        const double columns = interleaveParameters(bits, bandwidth, streams, rows, rotation);
-        bccInterleaveCore(w.interleaverPositions, w.segments, bits, ncbpssSeg, columns, rows, rotation, w.interleavedSegments);
-        mapped = &w.interleavedSegments;
-    }
-
     // Points [Nsd,seg x Nsym x Nss x Nseg], tone-mapped with LDPC, segments joined.
     w.points.set_size(nsdSeg, symbols, streams * nseg);
-    mapConstellation(std::span<const signed char>(mapped->data(), mapped->numel()), bitsPerSc,
-                     std::span<creal_T>(w.points.data(), w.points.numel()));
+    // One LDPC encoder onto one segment maps its points straight from the coded bits.
+    const bool mappedStraight =
+        !bcc && nseg == 1 && codedEncoders == 1 &&
+        mapOneEncoderStreams(std::span<const signed char>(coded, static_cast<std::size_t>(codedRows)), streams,
+                             bitsPerSc, std::span<creal_T>(w.points.data(), w.points.numel()), w.packedCoded);
+    if (!mappedStraight) {
+        // Streams parsed, into segments (one, or two of 80 MHz; one segment
+        // takes the parsed streams as they are), then interleaving per
+        // segment and stream.
+        const int s = std::max(1, bitsPerSc / 2);
+        w.segments.set_size(symbols * ncbpssSeg, streams, nseg);
+        signed char* parsed = w.segments.data();
+        if (nseg == 2) {
+            w.parsed.set_size(symbols * ncbpss, streams);
+            parsed = w.parsed.data();
+        }
+        if (codedRows > 0 && codedEncoders > 0) {
+            parseStreams(std::span<const signed char>(coded, static_cast<std::size_t>(codedRows) * codedEncoders),
+                         codedRows, codedEncoders, streams, static_cast<int>(ncbps[u]), bitsPerSc,
+                         std::span<signed char>(parsed, static_cast<std::size_t>(perStream) * streams));
+        }
+        if (nseg == 2) {
+            parseSegments(std::span<const signed char>(w.parsed.data(), w.parsed.numel()), symbols, ncbpss,
+                          streams, s * encoders, s,
+                          std::span<signed char>(w.segments.data(), w.segments.numel()));
+        }
+        const coder::array<signed char, 3>* mapped = &w.segments;
+        if (bcc) {
+            double rows, rotation;
+            const double bits = validateInterleaveInputs(ncbpssSeg, bandwidth);
+            const double columns = interleaveParameters(bits, bandwidth, streams, rows, rotation);
+            bccInterleaveCore(w.interleaverPositions, w.segments, bits, ncbpssSeg, columns, rows, rotation,
+                              w.interleavedSegments);
+            mapped = &w.interleavedSegments;
+        }
+        mapConstellation(std::span<const signed char>(mapped->data(), mapped->numel()), bitsPerSc,
+                         std::span<creal_T>(w.points.data(), w.points.numel()));
+    }
     if (!bcc) {
         if (!w.toneMapFound || config::view(w.toneMapBandwidth) != cbw) {
             w.toneMapFound = false;

@@ -12,7 +12,7 @@ namespace ZD {
 
 namespace {
 
-constexpr int kInfoBits = 48;
+constexpr int kInfoBits = wlan::internal::KeptSigField::kInfoBits;
 constexpr int kMaxMUUsers = 4;
 
 double bandwidthCode(const coder::array<char, 2>& cbw)
@@ -121,7 +121,14 @@ void wlanVHTSIGA(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTC
     const int chains = wlan::internal::transmitChains(cfg.NumTransmitAntennas);
     coder::array<double, 1>& shifts = scratch.shifts;
     wlan::internal::getCyclicShiftSamples(20.0 * g.numSubchannels, chains, cfg.PreVHTCyclicShifts, shifts);
+    wlan::internal::KeptSigField& kept = scratch.vhtSigA;
+    if (kept.matches(bits, cfg.ChannelBandwidth, chains, shifts)) {
+        y = kept.field();
+        return;
+    }
+    const std::array<signed char, kInfoBits> info = bits;  // the field writes its CRC and tail into `bits`
     wlan::internal::twoSymbolSigField(plans, bits, false, g, chains, shifts, scratch, y);
+    kept.keep(info, cfg.ChannelBandwidth, chains, shifts, y);
 }
 
 }  // namespace ZD

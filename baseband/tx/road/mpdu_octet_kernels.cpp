@@ -44,10 +44,11 @@ void mpduOctetsGeneric(const double* values, int n, std::uint8_t* out)
     for (; i < n; ++i) out[i] = toOctet(values[i]);
 }
 
-const numeric::KernelRegistry<MpduOctets, 2>& mpduOctetKernels()
+const numeric::KernelRegistry<MpduOctets, 3>& mpduOctetKernels()
 {
-    static constexpr numeric::KernelRegistry<MpduOctets, 2> registry({{
+    static constexpr numeric::KernelRegistry<MpduOctets, 3> registry({{
         {"generic", numeric::InstructionSet::generic, &mpduOctetsGeneric},
+        {"avx2", numeric::InstructionSet::avx2, &mpduOctetsAvx2},
         {"avx512", numeric::InstructionSet::avx512, &mpduOctetsAvx512},
     }});
     return registry;

@@ -18,14 +18,17 @@ TEST(LdpcEncoderBits, PackingGivesEveryElementItsBitAndZerosAfter)
 {
     const signed char kValues[] = {0, 1, 0, -128, 0, 7, 1, 127};
     std::mt19937 rng(11);
-    for (int k : {1, 7, 63, 64, 65, 127, 128, 129, 324, 1620, 1944}) {
-        std::vector<signed char> x(static_cast<std::size_t>(k));
-        for (signed char& b : x) b = kValues[rng() % 8];
-        std::vector<std::uint64_t> words(static_cast<std::size_t>(k / 64 + 3), ~0ULL);
-        wi::packLdpcBitsGeneric(x.data(), k, words.data());
-        for (int i = 0; i < 64 * static_cast<int>(words.size()); ++i) {
-            const bool one = i < k && x[static_cast<std::size_t>(i)] != 0;
-            ASSERT_EQ((words[static_cast<std::size_t>(i / 64)] >> (i % 64)) & 1U, one ? 1U : 0U) << k << " " << i;
+    for (const auto& kernel : wi::ldpcBitPackKernels().available()) {
+        for (int k : {1, 7, 15, 16, 31, 32, 33, 47, 48, 63, 64, 65, 80, 112, 127, 128, 129, 324, 1620, 1944}) {
+            std::vector<signed char> x(static_cast<std::size_t>(k));
+            for (signed char& b : x) b = kValues[rng() % 8];
+            std::vector<std::uint64_t> words(static_cast<std::size_t>(k / 64 + 3), ~0ULL);
+            kernel.function(x.data(), k, words.data());
+            for (int i = 0; i < 64 * static_cast<int>(words.size()); ++i) {
+                const bool one = i < k && x[static_cast<std::size_t>(i)] != 0;
+                ASSERT_EQ((words[static_cast<std::size_t>(i / 64)] >> (i % 64)) & 1U, one ? 1U : 0U)
+                    << kernel.name << " " << k << " " << i;
+            }
         }
     }
 }
@@ -34,7 +37,7 @@ TEST(LdpcEncoderBits, BlockKernelsWriteTheGenericElementsAndNoMore)
 {
     std::mt19937_64 rng(5);
     for (const auto& kernel : wi::ldpcBlockUnpackKernels().available()) {
-        for (int z : {27, 42, 54, 64, 81, 100, 128}) {
+        for (int z : {27, 31, 32, 33, 42, 54, 64, 81, 96, 100, 128}) {
             for (int count : {1, 4, 12}) {
                 std::vector<wi::LdpcBlock> blocks(static_cast<std::size_t>(count));
                 for (wi::LdpcBlock& b : blocks) {

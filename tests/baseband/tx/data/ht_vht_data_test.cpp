@@ -474,6 +474,14 @@ TEST_F(DataFieldTest, ReusedScratchGivesWhatAFreshOneGives)
     ZD::wlanVHTConfig twoStreams = vht("CBW80", 4, 600, "LDPC");  // another LDPC tone map, shifted streams
     twoStreams.NumSpaceTimeStreams[0] = 2;
     twoStreams.NumTransmitAntennas = 2;
+    // The same but for one member each: guard interval, length (symbols) and streams.
+    ZD::wlanVHTConfig shortGI = twoStreams;
+    ZD::config::assign(shortGI.GuardInterval, "Short");
+    ZD::wlanVHTConfig longer = twoStreams;
+    longer.APEPLength[0] = 1400;
+    ZD::wlanVHTConfig oneStream = twoStreams;
+    oneStream.NumSpaceTimeStreams[0] = 1;
+    oneStream.NumTransmitAntennas = 1;
     ZD::wlanNonHTConfig legacy;
     legacy.init();
     legacy.MCS = 6;
@@ -482,13 +490,18 @@ TEST_F(DataFieldTest, ReusedScratchGivesWhatAFreshOneGives)
     const array<signed char, 1> ldpcBits = column(randomBits(1600, 2));
     const array<signed char, 1> legacyBits = column(randomBits(2400, 3));
     const array<ZD::cell_wrap_10, 2> widePsdu = psdusOf(wide, 4), smallPsdu = psdusOf(small, 5),
-                                     twoStreamPsdu = psdusOf(twoStreams, 6);
+                                     twoStreamPsdu = psdusOf(twoStreams, 6), shortGIPsdu = psdusOf(shortGI, 7),
+                                     longerPsdu = psdusOf(longer, 8), oneStreamPsdu = psdusOf(oneStream, 9);
 
     const std::vector<std::function<void(ZD::wlan::internal::DataFieldContext&, array<creal_T, 2>&)>> runs = {
         [&](auto& c, auto& out) { ZD::wlanVHTData(c, widePsdu, wide, seeds({9}), out); },
         [&](auto& c, auto& out) { ZD::wlanHTData(c, htBits, twoEncoders, 3, out); },
         [&](auto& c, auto& out) { ZD::wlanNonHTData(c, legacyBits, legacy, 44, out); },
         [&](auto& c, auto& out) { ZD::wlanVHTData(c, smallPsdu, small, seeds({2}), out); },
+        [&](auto& c, auto& out) { ZD::wlanVHTData(c, twoStreamPsdu, twoStreams, seeds({7}), out); },
+        [&](auto& c, auto& out) { ZD::wlanVHTData(c, shortGIPsdu, shortGI, seeds({7}), out); },
+        [&](auto& c, auto& out) { ZD::wlanVHTData(c, longerPsdu, longer, seeds({7}), out); },
+        [&](auto& c, auto& out) { ZD::wlanVHTData(c, oneStreamPsdu, oneStream, seeds({7}), out); },
         [&](auto& c, auto& out) { ZD::wlanVHTData(c, twoStreamPsdu, twoStreams, seeds({7}), out); },
         [&](auto& c, auto& out) { ZD::wlanVHTData(c, smallPsdu, small, seeds({2}), out); },
         [&](auto& c, auto& out) { ZD::wlanHTData(c, ldpcBits, ldpc, 5, out); },

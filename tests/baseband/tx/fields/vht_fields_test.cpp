@@ -507,4 +507,66 @@ TEST_F(VHTFields, KeptFieldsFollowEveryMemberTheyAreBuiltFrom)
     }
 }
 
+
+// A builder that keeps its last VHT-SIG-A gives, through a run of
+// configurations each differing from the one before in one member the field
+// is built from (some change its bits, some only its chains or tone plan),
+// and back again, the same samples as a fresh builder.
+TEST_F(VHTFields, KeptSigAFollowsEveryMemberItIsBuiltFrom)
+{
+    using ZD::wlanVHTConfig;
+    std::vector<std::pair<const char*, wlanVHTConfig>> run;
+    wlanVHTConfig cfg = suConfig("CBW80");
+    cfg.ChannelCoding = zdtest::texts({"LDPC"});
+    cfg.APEPLength = zdtest::row({3000.0});
+    cfg.MCS = zdtest::row({7.0});
+    run.emplace_back("first", cfg);
+    run.emplace_back("nothing", cfg);
+    cfg.MCS = zdtest::row({8.0});
+    run.emplace_back("MCS", cfg);
+    cfg.APEPLength = zdtest::row({20.0});
+    run.emplace_back("APEP length", cfg);
+    cfg.GuardInterval = zdtest::text("Short");
+    run.emplace_back("guard interval", cfg);
+    cfg.PartialAID = 275.0;
+    run.emplace_back("partial AID", cfg);
+    cfg.GroupID = 63.0;
+    run.emplace_back("group ID", cfg);
+    cfg.ChannelCoding = zdtest::texts({"BCC"});
+    run.emplace_back("coding", cfg);
+    cfg.NumSpaceTimeStreams = zdtest::row({2.0});
+    cfg.NumTransmitAntennas = 2.0;
+    run.emplace_back("streams and antennas", cfg);
+    cfg.NumTransmitAntennas = 3.0;
+    cfg.SpatialMapping = zdtest::text("Fourier");
+    run.emplace_back("antennas", cfg);
+    cfg.STBC = true;
+    cfg.NumSpaceTimeStreams = zdtest::row({2.0});
+    run.emplace_back("STBC", cfg);
+    cfg.STBC = false;
+    cfg.SpatialMapping = zdtest::text("Custom");
+    cfg.SpatialMappingMatrix.set_size(2, 3, 1);
+    for (int i = 0; i < 6; ++i) cfg.SpatialMappingMatrix[i] = {0.5 + 0.1 * i, -0.2 * i};
+    cfg.Beamforming = true;
+    run.emplace_back("beamforming", cfg);
+    cfg.ChannelBandwidth = zdtest::text("CBW40");
+    run.emplace_back("bandwidth", cfg);
+    run.emplace_back("two users", muConfig());
+    wlanVHTConfig mu = muConfig();
+    mu.UserPositions = zdtest::row({1.0, 3.0});
+    run.emplace_back("user positions", mu);
+    run.push_back(run.front());
+
+    ZD::wlan::internal::SigFieldScratch kept;
+    for (const auto& [change, c] : run) {
+        array<creal_T, 2> sigA, fresh;
+        ZD::wlanVHTSIGA(*engine.getStackData()->pd, c, kept, sigA);
+        ZD::wlanVHTSIGA(*engine.getStackData()->pd, c, fresh);
+        ASSERT_EQ(sigA.size(0), fresh.size(0)) << "after " << change;
+        ASSERT_EQ(sigA.size(1), fresh.size(1)) << "after " << change;
+        EXPECT_EQ(std::memcmp(sigA.data(), fresh.data(), sizeof(creal_T) * static_cast<std::size_t>(fresh.numel())), 0)
+            << "after " << change;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,62 @@
+#include "baseband/tx/data/data_grid_tones.h"
+
+#include "baseband/numeric/avx2_code_begin.h"
+
+namespace ZD::wlan::internal {
+
+#include "baseband/numeric/vector_kernel_build.h"
+
+#if ZUV_VECTOR_KERNELS
+
+namespace {
+
+// Two samples a, each times the factor of its lane pair (parts in `re` and
+// `im`, each part twice): {a.re f.re - a.im f.im, a.re f.im + a.im f.re}, the
+// imaginary part's two products added in the other order (the same sum).
+__m256d times(__m256d a, __m256d re, __m256d im)
+{
+    const __m256d direct = _mm256_mul_pd(a, re);                           // a.re f.re, a.im f.re
+    const __m256d crossed = _mm256_mul_pd(_mm256_permute_pd(a, 0x5), im);  // a.im f.im, a.re f.im
+    return _mm256_blend_pd(_mm256_sub_pd(direct, crossed), _mm256_add_pd(direct, crossed), 0xA);
+}
+
+// Four samples (two in each of `first` and `second`) times the four factors
+// whose parts are at re[0..3] and im[0..3].
+void timesFour(__m256d& first, __m256d& second, const double* re, const double* im)
+{
+    const __m256d fRe = _mm256_loadu_pd(re);
+    const __m256d fIm = _mm256_loadu_pd(im);
+    first = times(first, _mm256_permute4x64_pd(fRe, 0x50), _mm256_permute4x64_pd(fIm, 0x50));
+    second = times(second, _mm256_permute4x64_pd(fRe, 0xFA), _mm256_permute4x64_pd(fIm, 0xFA));
+}
+
+}  // namespace
+
+int fillDataQuadsAvx2(creal_T* column, const creal_T* data, int nsd, const int* dataRows, int dataTones,
+                      const ToneFactors& f, bool phased)
+{
+    int d = 0;
+    for (int point = 0; d + 4 <= dataTones; d += 4) {
+        __m256d first = _mm256_loadu_pd(&data[point].re);
+        __m256d second = _mm256_loadu_pd(&data[point + 2].re);
+        point += 4;
+        if (point == nsd) point = 0;
+        timesFour(first, second, f.rotationRe + d, f.rotationIm + d);
+        if (phased) timesFour(first, second, f.phaseRe + d, f.phaseIm + d);
+        _mm_storeu_pd(&column[dataRows[d]].re, _mm256_castpd256_pd128(first));
+        _mm_storeu_pd(&column[dataRows[d + 1]].re, _mm256_extractf128_pd(first, 1));
+        _mm_storeu_pd(&column[dataRows[d + 2]].re, _mm256_castpd256_pd128(second));
+        _mm_storeu_pd(&column[dataRows[d + 3]].re, _mm256_extractf128_pd(second, 1));
+    }
+    return d;
+}
+
+#else
+
+int fillDataQuadsAvx2(creal_T*, const creal_T*, int, const int*, int, const ToneFactors&, bool) { return 0; }
+
+#endif
+
+}  // namespace ZD::wlan::internal
+
+#include "baseband/numeric/avx2_code_end.h"

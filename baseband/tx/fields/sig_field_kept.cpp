@@ -1,0 +1,28 @@
+#include "baseband/tx/fields/sig_field_kept.h"
+
+#include <algorithm>
+
+#include "baseband/tx/fields_he/same_bits.h"
+
+namespace ZD::wlan::internal {
+
+bool KeptSigField::matches(std::span<const signed char, kInfoBits> bits, const coder::array<char, 2>& bandwidth,
+                           int chains, const coder::array<double, 1>& shifts) const
+{
+    return valid_ && chains_ == chains && std::equal(bits.begin(), bits.end(), bits_.begin()) &&
+           sameBits(bandwidth_, bandwidth) && sameBits(shifts_, shifts);
+}
+
+void KeptSigField::keep(std::span<const signed char, kInfoBits> bits, const coder::array<char, 2>& bandwidth,
+                        int chains, const coder::array<double, 1>& shifts, const coder::array<creal_T, 2>& field)
+{
+    valid_ = false;
+    std::copy(bits.begin(), bits.end(), bits_.begin());
+    bandwidth_ = bandwidth;
+    chains_ = chains;
+    shifts_ = shifts;
+    field_ = field;
+    valid_ = true;
+}
+
+}  // namespace ZD::wlan::internal

@@ -1,0 +1,36 @@
+// A two-symbol SIG field kept with everything it is built from: its
+// information bits, the bandwidth text, the chain count and the chains'
+// cyclic shifts. A transmitter sending PPDUs of one configuration then builds
+// the field once; any change of those inputs builds it again.
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "baseband/numeric/coder_array.h"
+#include "baseband/numeric/complex_types.h"
+
+namespace ZD::wlan::internal {
+
+class KeptSigField {
+public:
+    static constexpr int kInfoBits = 48;
+
+    // Whether the kept field was built from these inputs, alike to the bit.
+    bool matches(std::span<const signed char, kInfoBits> bits, const coder::array<char, 2>& bandwidth, int chains,
+                 const coder::array<double, 1>& shifts) const;
+    // Keeps `field` as the one built from these inputs.
+    void keep(std::span<const signed char, kInfoBits> bits, const coder::array<char, 2>& bandwidth, int chains,
+              const coder::array<double, 1>& shifts, const coder::array<creal_T, 2>& field);
+    const coder::array<creal_T, 2>& field() const { return field_; }
+
+private:
+    bool valid_ = false;
+    std::array<signed char, kInfoBits> bits_{};
+    coder::array<char, 2> bandwidth_;
+    int chains_ = 0;
+    coder::array<double, 1> shifts_;
+    coder::array<creal_T, 2> field_;
+};
+
+}  // namespace ZD::wlan::internal
