@@ -8,6 +8,10 @@
 #include <cstring>
 #include <span>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <fmt/format.h>
 
 #include "baseband/api/baseband_wrapper.h"
@@ -62,7 +66,16 @@ void addShare(std::span<const std::complex<int16_t>> antenna, int32_t share, std
     auto* out = reinterpret_cast<int16_t*>(heard.data());
     const std::size_t n = 2 * heard.size();
     if (share == 1) {
-        for (std::size_t k = 0; k < n; ++k) out[k] = saturated(int32_t{out[k]} + int32_t{in[k]});
+        std::size_t k = 0;
+#if defined(__SSE2__)
+        // Eight components at a time: the saturating 16-bit sum is the clamped one.
+        for (; k + 8 <= n; k += 8) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + k));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_adds_epi16(a, b));
+        }
+#endif
+        for (; k < n; ++k) out[k] = saturated(int32_t{out[k]} + int32_t{in[k]});
     } else {
         for (std::size_t k = 0; k < n; ++k) out[k] = saturated(int32_t{out[k]} + in[k] / share);
     }
