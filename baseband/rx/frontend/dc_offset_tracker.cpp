@@ -57,19 +57,22 @@ void DcOffsetTracker::track(Column& c, const creal32_T* x, creal32_T* y, int cou
         int j = 0;
         for (; j < take && ((c.filled + j) & 3) != 0; ++j) add(x[i + j], c.filled + j);
         if (j + 4 <= take) {
-            // The eight lanes are the parts of four samples in place, each
-            // summed on its own (the compiler keeps them in two vectors).
-            float lanes[8];
-            std::copy(sum, sum + 8, lanes);
-            float p = sum[8];
+            float r0 = sum[0], i0 = sum[1], r1 = sum[2], i1 = sum[3];
+            float r2 = sum[4], i2 = sum[5], r3 = sum[6], i3 = sum[7], p = sum[8];
             for (; j + 4 <= take; j += 4) {
                 const creal32_T* v = x + i + j;
-                const float* parts = &v[0].re;
-                for (int l = 0; l < 8; ++l) lanes[l] += parts[l];
+                r0 += v[0].re;
+                i0 += v[0].im;
+                r1 += v[1].re;
+                i1 += v[1].im;
+                r2 += v[2].re;
+                i2 += v[2].im;
+                r3 += v[3].re;
+                i3 += v[3].im;
                 p += v[0].re * v[0].re + v[0].im * v[0].im;
             }
-            std::copy(lanes, lanes + 8, sum);
-            sum[8] = p;
+            const float lanes[9] = {r0, i0, r1, i1, r2, i2, r3, i3, p};
+            std::copy(std::begin(lanes), std::end(lanes), sum);
         }
         for (; j < take; ++j) add(x[i + j], c.filled + j);
         std::copy(std::begin(sum), std::end(sum), c.sum);
