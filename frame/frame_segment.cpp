@@ -82,15 +82,18 @@ uint32_t AbstractZuvevuriruFrameSegment::toBuffer(uint8_t* buffer, std::optional
     const uint32_t total = totalLength();
     if (capacity && *capacity < total)
         throw std::invalid_argument("buffer not long enough...");
-    writeLE<uint32_t>(buffer, total - 4);
+    std::copy(segmentPayload.begin(), segmentPayload.end(), writeHeader(buffer));
+    return total;
+}
+
+uint8_t* AbstractZuvevuriruFrameSegment::writeHeader(uint8_t* buffer) const {
+    writeLE<uint32_t>(buffer, totalLength() - 4);
     buffer[4] = static_cast<uint8_t>(segmentName.size() + 1);
     std::copy(segmentName.begin(), segmentName.end(), buffer + 5);
     uint8_t* p = buffer + 5 + segmentName.size();
     *p++ = 0;
     writeLE<uint16_t>(p, segmentVersion);
-    p += 2;
-    std::copy(segmentPayload.begin(), segmentPayload.end(), p);
-    return total;
+    return p + 2;
 }
 
 const std::vector<uint8_t>& AbstractZuvevuriruFrameSegment::getSyncedRawBuffer() const {
@@ -111,9 +114,12 @@ void AbstractZuvevuriruFrameSegment::appendSerialised(std::vector<uint8_t>& out)
         out.insert(out.end(), rawBuffer.begin(), rawBuffer.end());
         return;
     }
+    // The header, then the payload straight from its memory: the record is
+    // written once, with no zero fill before it.
     const std::size_t start = out.size();
-    out.resize(start + totalLength());
-    toBuffer(out.data() + start);
+    out.resize(start + segmentName.size() + 8);
+    writeHeader(out.data() + start);
+    out.insert(out.end(), segmentPayload.begin(), segmentPayload.end());
 }
 
 void AbstractZuvevuriruFrameSegment::replacePayload(std::vector<uint8_t> payload, uint16_t version) {

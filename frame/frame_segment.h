@@ -83,6 +83,10 @@ protected:
 
     void requireSegmentName(const std::string& className, const std::string& expectedName) const;
     [[noreturn]] void throwUnsupportedVersion(const std::string& className) const;
+
+private:
+    // Writes the header (lengths, name, version) at `buffer`; returns where the payload goes.
+    uint8_t* writeHeader(uint8_t* buffer) const;
 };
 
 std::ostream& operator<<(std::ostream& os, const AbstractZuvevuriruFrameSegment& segment);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "baseband/api/receive_summary_record.h"
@@ -253,9 +254,15 @@ void packageRawDecodingResult(const RxDecodingParameters& p, const RxDecodingRes
     assignElements(r.fieldIndices, result.fieldIndices);
     result.includesRawSignal = p.includeRawSignal != 0;
     if (result.includesRawSignal) {
-        const auto* raw = reinterpret_cast<const std::complex<float>*>(r.rawSignal.data());
-        result.rawSignal.assign(raw, raw + r.rawSignal.numel());
+        // Written over the list as it comes (a kept record's holds the last
+        // signal, mostly of the same length): one block copy, no element
+        // built one at a time.
+        const auto n = static_cast<std::size_t>(r.rawSignal.numel());
+        result.rawSignal.resize(n);
+        if (n > 0) std::memcpy(result.rawSignal.data(), r.rawSignal.data(), n * sizeof(creal32_T));
         result.rawSignalDims = {r.rawSignal.size(0), r.rawSignal.size(1)};
+    } else {
+        result.rawSignal.clear();
     }
 
     ReceiveSummaryFields summary;

@@ -27,7 +27,8 @@ void clearedTo(std::vector<std::vector<std::vector<T>>>& lists, std::size_t n)
 }
 
 // The record as BasebandRxDecodingResult(true, users) leaves it, its lists'
-// buffers kept.
+// buffers kept; the raw signal is left as it is, for the packaging writes it
+// over (or clears it) for every decoded PPDU.
 void resetFinished(BasebandRxDecodingResult& r, std::uint8_t users)
 {
     BasebandRxDecodingResult fresh(true);
@@ -63,7 +64,6 @@ void resetFinished(BasebandRxDecodingResult& r, std::uint8_t users)
     r.fieldIndices.clear();
     r.legacyCSI.clear();
     r.legacyCSISubcarrierIndices.clear();
-    r.rawSignal.clear();
 }
 
 }  // namespace

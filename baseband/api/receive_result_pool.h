@@ -13,7 +13,8 @@
 class ReceiveResultPool {
 public:
     // A result equal to BasebandRxDecodingResult(true, users) or (false), in
-    // a record no one else holds. A record still held elsewhere is never
+    // a record no one else holds; a finished one's raw signal excepted, which
+    // packageRawDecodingResult writes over or clears. A record still held elsewhere is never
     // touched; when all are held, a new one is made (and kept, up to a few).
     std::shared_ptr<BasebandRxDecodingResult> take(bool decodingFinished, std::uint8_t users);
 

@@ -8,6 +8,10 @@
 #include <cstring>
 #include <span>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <fmt/format.h>
 
 #include "baseband/api/baseband_wrapper.h"
@@ -44,27 +48,47 @@ std::vector<std::complex<int16_t>> gaussianTable(std::mt19937_64& generator, std
 
 int16_t saturated(int32_t value) { return static_cast<int16_t>(std::clamp<int32_t>(value, -32768, 32767)); }
 
-// `out` filled from `table` read cyclically from `first` on.
-void copyCyclically(std::span<const std::complex<int16_t>> table, std::size_t first,
-                    std::span<std::complex<int16_t>> out) {
-    for (std::size_t done = 0; done < out.size(); first = 0) {
-        const std::size_t run = std::min(table.size() - first, out.size() - done);
-        std::memcpy(out.data() + done, table.data() + first, run * sizeof(out[0]));
+// `out` filled from `table` read cyclically from `first` on, a run of the
+// table at a time: fill(tableRun, outOffset, count) for each.
+template <class Fill>
+void readCyclically(std::span<const std::complex<int16_t>> table, std::size_t first, std::size_t count, Fill fill) {
+    for (std::size_t done = 0; done < count; first = 0) {
+        const std::size_t run = std::min(table.size() - first, count - done);
+        fill(table.data() + first, done, run);
         done += run;
     }
 }
 
-// Adds `antenna / share` to `heard`, saturating on the int16 scale, component by
-// component (a complex value is its real and imaginary part in a row). A chain
-// that hears one antenna takes it whole, without the division.
-void addShare(std::span<const std::complex<int16_t>> antenna, int32_t share, std::span<std::complex<int16_t>> heard) {
+void copyCyclically(std::span<const std::complex<int16_t>> table, std::size_t first,
+                    std::span<std::complex<int16_t>> out) {
+    readCyclically(table, first, out.size(), [&](const std::complex<int16_t>* from, std::size_t at, std::size_t n) {
+        std::memcpy(out.data() + at, from, n * sizeof(out[0]));
+    });
+}
+
+// heard = base + antenna / share, saturating on the int16 scale, component by
+// component (a complex value is its real and imaginary part in a row); base
+// may be heard itself. A chain that hears one antenna takes it whole, without
+// the division.
+void addShare(std::span<const std::complex<int16_t>> antenna, int32_t share, const std::complex<int16_t>* base,
+              std::span<std::complex<int16_t>> heard) {
     const auto* in = reinterpret_cast<const int16_t*>(antenna.data());
+    const auto* onto = reinterpret_cast<const int16_t*>(base);
     auto* out = reinterpret_cast<int16_t*>(heard.data());
     const std::size_t n = 2 * heard.size();
     if (share == 1) {
-        for (std::size_t k = 0; k < n; ++k) out[k] = saturated(int32_t{out[k]} + int32_t{in[k]});
+        std::size_t k = 0;
+#if defined(__SSE2__)
+        // Eight components at a time: the saturating 16-bit sum is the clamped one.
+        for (; k + 8 <= n; k += 8) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(onto + k));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + k));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_adds_epi16(a, b));
+        }
+#endif
+        for (; k < n; ++k) out[k] = saturated(int32_t{onto[k]} + int32_t{in[k]});
     } else {
-        for (std::size_t k = 0; k < n; ++k) out[k] = saturated(int32_t{out[k]} + in[k] / share);
+        for (std::size_t k = 0; k < n; ++k) out[k] = saturated(int32_t{onto[k]} + in[k] / share);
     }
 }
 
@@ -169,14 +193,34 @@ void VirtualSDR::hearSamples(const std::complex<int16_t>* samples, std::size_t n
         if (noiseTable.empty()) noiseTable = gaussianTable(noise, kNoiseTableSize, kNoiseSigma);
         for (std::size_t r = 0; r < numRx; ++r) {
             const std::span column(block.data() + r * total, total);
-            copyCyclically(noiseTable, noise() % kNoiseTableSize, column);
+            const std::size_t start = noise() % kNoiseTableSize;
             // The antennas a chain hears are averaged, so that their sum never clips.
             std::size_t heardCount = 0;
             for (std::size_t t = 0; t < numAntennas; ++t) heardCount += hears(r, t) ? 1 : 0;
+            if (heardCount == 0) {
+                copyCyclically(noiseTable, start, column);
+                continue;
+            }
+            // The idle time around the transmission is the noise floor alone;
+            // the first antenna heard is added straight onto it.
+            const auto during = column.subspan(before, numSamples);
+            copyCyclically(noiseTable, start, column.first(before));
+            copyCyclically(noiseTable, (start + before + numSamples) % kNoiseTableSize,
+                           column.subspan(before + numSamples));
+            bool first = true;
             for (std::size_t t = 0; t < numAntennas; ++t) {
                 if (!hears(r, t)) continue;
-                addShare(std::span(samples + t * numSamples, numSamples), static_cast<int32_t>(heardCount),
-                         column.subspan(before, numSamples));
+                const std::span antenna(samples + t * numSamples, numSamples);
+                const auto share = static_cast<int32_t>(heardCount);
+                if (first) {
+                    readCyclically(noiseTable, (start + before) % kNoiseTableSize, numSamples,
+                                   [&](const std::complex<int16_t>* floor, std::size_t at, std::size_t n) {
+                                       addShare(antenna.subspan(at, n), share, floor, during.subspan(at, n));
+                                   });
+                    first = false;
+                } else {
+                    addShare(antenna, share, during.data(), during);
+                }
             }
         }
     }

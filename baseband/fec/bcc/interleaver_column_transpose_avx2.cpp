@@ -68,7 +68,16 @@ void transposeBlocks(const ColumnTranspose& t, const float* in, const float* fac
         turns[turn] = _mm256_load_si256(reinterpret_cast<const __m256i*>(lanes));
     }
     const long long n = static_cast<long long>(t.columns) * t.rows;
-    for (int c0 = 0; c0 < t.columns; c0 += 8) {
+    const float* const end = out + blocks * n;
+    // The group of fewer than 8 columns first: its rows are stored whole,
+    // the lanes past a row spilling into the next one, which later stores
+    // write over; only a store that would pass the end of `out` is masked.
+    // Masked stores are slow on some processors, and the full groups need
+    // none.
+    const int groups = (t.columns + 7) / 8;
+    const bool partial = t.columns % 8 != 0;
+    for (int g = 0; g < groups; ++g) {
+        const int c0 = 8 * (partial ? (g + groups - 1) % groups : g);
         const int count = t.columns - c0 < 8 ? t.columns - c0 : 8;
         const __m256i lanesOut = firstLanes(count);
         // The turn of each column of the group.
@@ -93,7 +102,12 @@ void transposeBlocks(const ColumnTranspose& t, const float* in, const float* fac
                 }
                 transpose8(r);
                 for (int l = 0; l < w; ++l) {
-                    _mm256_maskstore_ps(dst + static_cast<long long>(t.columns) * (a0 + l) + c0, lanesOut, r[l]);
+                    float* row = dst + static_cast<long long>(t.columns) * (a0 + l) + c0;
+                    if (end - row >= 8) {
+                        _mm256_storeu_ps(row, r[l]);
+                    } else {
+                        _mm256_maskstore_ps(row, lanesOut, r[l]);
+                    }
                 }
             }
         }

@@ -19,9 +19,9 @@ int scramblerSeed(const signed char state[7]);
 // The decoded bits cut or extended with zeros to n = 8 psdu.size()/8 + 16 bits
 // and descrambled (an all-zero state leaves them as they are): bits 8 .. 15 go
 // to `serviceHigh` (when it has 8 entries), bits 16 .. n - 1 to `psdu`.
-// `work` holds at least n bits. Returns the seed.
-int descrambleDataField(std::span<const signed char> decoded, std::span<signed char> work,
-                        std::span<signed char> psdu, std::span<signed char> serviceHigh);
+// Returns the seed.
+int descrambleDataField(std::span<const signed char> decoded, std::span<signed char> psdu,
+                        std::span<signed char> serviceHigh);
 
 }  // namespace wlan::internal
 

@@ -75,9 +75,8 @@ struct DataRecoveryWork {
     UserBitWork user;
     LdpcFieldLayout ldpcLayout;
     coder::array<char, 2> bandwidth;
-    // Decoded data-field bits and the descrambler's work bits.
+    // Decoded data-field bits.
     coder::array<signed char, 1> decoded;
-    std::vector<signed char> descrambled;
 };
 
 }  // namespace ZD::wlan::internal

@@ -122,9 +122,8 @@ void trackingHTDataRecover(ZuvevuriruZedudored* instance, const coder::array<cre
 
     const int octets = static_cast<int>(cfg.PSDULength);
     psdu.set_size(8 * octets);
-    work.descrambled.resize(static_cast<std::size_t>(8 * octets + 16));
     scramblerSeed.set_size(1);
     scramblerSeed[0] = static_cast<signed char>(descrambleDataField(
-        std::span<const signed char>(decoded.data(), decoded.numel()), work.descrambled,
+        std::span<const signed char>(decoded.data(), decoded.numel()),
         std::span<signed char>(psdu.data(), psdu.numel()), {}));
 }

@@ -165,7 +165,6 @@ signed char wlanNonHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const cod
 
     const int octets = cfg.PSDULength > 0 ? static_cast<int>(cfg.PSDULength) : 0;
     psdu.set_size(8 * octets);
-    work.descrambled.resize(static_cast<std::size_t>(8 * octets + 16));
     return static_cast<signed char>(descrambleDataField(std::span<const signed char>(decoded.data(), decoded.numel()),
-                                                        work.descrambled, std::span<signed char>(psdu.data(), psdu.numel()), {}));
+                                                        std::span<signed char>(psdu.data(), psdu.numel()), {}));
 }

@@ -187,10 +187,9 @@ void recoverUser(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>
     const int octets = psduLengths[user] > 0 ? static_cast<int>(psduLengths[user]) : 0;
     psdu.set_size(8 * octets);
     serviceBits.set_size(8);
-    work.descrambled.resize(static_cast<std::size_t>(8 * octets + 16));
     scramblerSeed.set_size(1);
     scramblerSeed[0] = static_cast<signed char>(descrambleDataField(
-        std::span<const signed char>(decoded.data(), decoded.numel()), work.descrambled,
+        std::span<const signed char>(decoded.data(), decoded.numel()),
         std::span<signed char>(psdu.data(), psdu.numel()),
         std::span<signed char>(serviceBits.data(), serviceBits.numel())));
 }

@@ -172,6 +172,32 @@ TEST(ReceiveResultPackaging, ARecordTakenAgainHoldsNothingOfItsLastPPDU)
     }
 }
 
+// The raw signal of a kept record is written over, longer, shorter or not
+// asked for: each packaging equals a fresh one.
+TEST(ReceiveResultPackaging, ARecordTakenAgainHoldsOnlyItsOwnRawSignal)
+{
+    const struct {
+        const char* name;
+        int rows, antennas;
+        bool included;
+    } steps[] = {{"6 x 2", 6, 2, true}, {"longer", 9, 2, true},  {"shorter", 3, 1, true},
+                 {"not asked for", 5, 1, false}, {"empty", 0, 1, true}, {"after none", 4, 2, true}};
+    ReceiveResultPool pool;
+    float next = 1.0F;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        RxDecodingResults record = decodedRecord();
+        record.rawSignal.set_size(step.rows, step.antennas);
+        for (int k = 0; k < record.rawSignal.numel(); ++k, next += 1.0F) record.rawSignal[k] = {next, -next};
+        RxDecodingParameters p = options();
+        p.includeRawSignal = step.included ? 1 : 0;
+        auto got = pool.take(true, 1);
+        packageRawDecodingResult(p, record, *got);
+        expectSameResult(*got, *packageRawDecodingResult(p, record));
+        EXPECT_EQ(got->rawSignal.size(), step.included ? static_cast<std::size_t>(step.rows * step.antennas) : 0U);
+    }
+}
+
 TEST(ReceiveResultPackaging, ARecordStillHeldIsNeverTakenAgain)
 {
     ReceiveResultPool pool;

@@ -4,6 +4,7 @@
 // recorded long after the one before it are each reported in one line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -72,6 +73,59 @@ TEST(SignalFileReplay, RxReplayHearsDefinedValuesAndReportsTheDamagedOnesOnce) {
         EXPECT_NEAR(values[before + i].real(), expected[i].real(), noise) << i;
         EXPECT_NEAR(values[before + i].imag(), expected[i].imag(), noise) << i;
     }
+}
+
+// What a radio hears of a burst is its noise floor plus the samples, clamped
+// to the int16 range: against a radio of the same noise seed that hears the
+// same length of silence, value for value, over a burst longer than the noise
+// table (so that the floor wraps within it, and the silent radio's floor
+// shows whether it runs on unbroken) with values at and near the ends of the
+// range.
+TEST(SignalFileReplay, RxHearsTheNoiseFloorPlusTheSamplesClamped) {
+    // The noise table holds 65536 samples.
+    constexpr std::size_t kLength = 65536 + 4099;
+    std::vector<cf> loud(kLength), silent(kLength);
+    const float levels[] = {32767.0F, -32768.0F, 32760.0F, -32761.0F, 0.0F, 1234.0F, -20000.0F};
+    for (std::size_t i = 0; i < kLength; ++i) loud[i] = {levels[i % 7], levels[(i / 7 + 3) % 7]};
+    std::vector<std::vector<cf>> recorded;
+    int next = 0;
+    for (const auto* burst : {&silent, &loud}) {
+        test_support::LogCapture log;
+        const std::string name = "floor" + std::to_string(next);
+        // The damaged burst after it ends the replay with a report.
+        const auto path = signalFile(name + ".bbsignals", {{0.0, *burst}, {0.001, kDamaged}});
+        const auto recording = nic_test::scratchFolder().file(name + "-heard.bbsignals");
+        auto sdr = radio("virtualsdr88" + std::to_string(5 + next), 5240e6 + 10e6 * next);
+        ++next;
+        sdr->setNoiseSeed(11);
+        sdr->setRxSignalDumpFilePath(recording);
+        sdr->rxSignalReplayFilePath = path;
+        sdr->startRxService();
+        ASSERT_TRUE(log.waitForCount("Rx replay of", 1));
+        sdr->stopRxService();
+        sdr->rxSignalReplayFilePath.reset();
+        const auto heard = readSignalFile(recording);
+        ASSERT_EQ(heard.bursts.size(), 2U);
+        recorded.push_back(heard.bursts[0].signals.values);
+    }
+    ASSERT_EQ(recorded[0].size(), recorded[1].size());
+    const auto before = static_cast<std::size_t>(std::ceil(20e6 * VirtualSDR::kIdleTimeBefore));
+    ASSERT_GE(recorded[0].size(), before + kLength);
+    // The floor is one cyclic read of the table across the idle time before,
+    // the burst and the idle time after: it repeats with the table's period.
+    std::size_t seams = 0;
+    for (std::size_t k = 0; k + 65536 < recorded[0].size(); ++k) seams += recorded[0][k] != recorded[0][k + 65536];
+    EXPECT_EQ(seams, 0U);
+    const auto clamped = [](float v) { return std::clamp(v, -32768.0F, 32767.0F); };
+    std::size_t mismatches = 0;
+    for (std::size_t k = 0; k < recorded[0].size(); ++k) {
+        const bool during = k >= before && k < before + kLength;
+        const cf signal = during ? loud[k - before] : cf{};
+        const cf expected{clamped(recorded[0][k].real() + signal.real()), clamped(recorded[0][k].imag() + signal.imag())};
+        if (recorded[1][k] != expected && mismatches++ < 5)
+            ADD_FAILURE() << "sample " << k << ": " << recorded[1][k] << " heard, " << expected << " expected";
+    }
+    EXPECT_EQ(mismatches, 0U);
 }
 
 TEST(SignalFileReplay, TxReplayReportsTheDamagedValuesOnce) {
