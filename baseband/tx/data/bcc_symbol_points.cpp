@@ -91,15 +91,17 @@ bool prepareBccSymbolPoints(BccSymbolPointTables& t, double rate, int ndbps, int
     }
     const int labels = ncbps / nbpscs;
     const int rowWords = kBlockWords * ((labels + 8 * kBlockWords - 1) / (8 * kBlockWords));
+    const int chunkBits = chunkBitsOf(rowWords);
+    const int chunkValues = chunkValuesOf(rowWords);
     const int window = ndbps + 6;  // the six bits before the symbol, then its own
-    const int chunks = (window + kChunkBits - 1) / kChunkBits;
-    const std::size_t rowCount = static_cast<std::size_t>(chunks) * kChunkValues;
+    const int chunks = (window + chunkBits - 1) / chunkBits;
+    const std::size_t rowCount = static_cast<std::size_t>(chunks) * chunkValues;
     if (rowWords > kMostRowWords || rowCount * static_cast<std::size_t>(rowWords) * 8 > kMostRowBytes) return false;
 
     // The labels one window bit gives: every coded bit it reaches, at its
     // label's bit (first bit of a label most significant).
     const BccGeneratorTaps taps = bccGeneratorTaps();
-    std::vector<std::uint64_t> single(static_cast<std::size_t>(chunks) * kChunkBits * static_cast<std::size_t>(rowWords),
+    std::vector<std::uint64_t> single(static_cast<std::size_t>(chunks) * chunkBits * static_cast<std::size_t>(rowWords),
                                       0);
     for (int b = 0; b < window; ++b) {
         auto* row = reinterpret_cast<std::uint8_t*>(single.data() + static_cast<std::size_t>(b) * rowWords);
@@ -122,11 +124,11 @@ bool prepareBccSymbolPoints(BccSymbolPointTables& t, double rate, int ndbps, int
     const auto misplaced = reinterpret_cast<std::uintptr_t>(t.rows.data()) % kBlockBytes;
     t.rowLead = misplaced == 0 ? 0 : (kBlockBytes - misplaced) / 8;
     for (int q = 0; q < chunks; ++q) {
-        std::uint64_t* base = t.rows.data() + t.rowLead + static_cast<std::size_t>(q) * kChunkValues * rowWords;
-        for (int v = 1; v < kChunkValues; ++v) {
+        std::uint64_t* base = t.rows.data() + t.rowLead + static_cast<std::size_t>(q) * chunkValues * rowWords;
+        for (int v = 1; v < chunkValues; ++v) {
             const int low = __builtin_ctz(static_cast<unsigned>(v));
             const std::uint64_t* rest = base + static_cast<std::size_t>(v & (v - 1)) * rowWords;
-            const std::uint64_t* bit = single.data() + static_cast<std::size_t>(kChunkBits * q + low) * rowWords;
+            const std::uint64_t* bit = single.data() + static_cast<std::size_t>(chunkBits * q + low) * rowWords;
             std::uint64_t* row = base + static_cast<std::size_t>(v) * rowWords;
             for (int w = 0; w < rowWords; ++w) row[w] = rest[w] ^ bit[w];
         }

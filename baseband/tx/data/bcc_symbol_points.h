@@ -2,7 +2,7 @@
 // from its scrambled message bits. The coded bits of a symbol depend only on
 // its own message bits and the six before them, and encoding, puncturing and
 // block interleaving are all linear over those bits: the labels of a symbol
-// are the XOR of one table row per four of them. The rows are built once per
+// are the XOR of one table row per four or five of them. The rows are built once per
 // geometry and kept by the caller.
 #pragma once
 
@@ -25,10 +25,10 @@ struct BccSymbolPointTables {
     int nbpscs = 0;
     std::vector<int> sources;
 
-    int chunks = 0;    // runs of four message bits a symbol's labels depend on
+    int chunks = 0;    // runs of message bits (chunkBitsOf(rowWords)) a symbol's labels depend on
     int rowWords = 0;  // 64-bit words of a row: one byte per label, whole 64-byte blocks
-    // Row (chunk q, value v of its four bits, first in bit 0) at
-    // firstRow() + (q * 16 + v) * rowWords: the labels those bits give, the
+    // Row (chunk q, value v of its bits, first in bit 0) at
+    // firstRow() + (q * 2^bits + v) * rowWords: the labels those bits give, the
     // label of point p in byte p. The rows start on a 64-byte boundary (when
     // built; a copy keeps them at the same place in its words), so that no
     // block of a row is split over two cache lines.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -93,6 +94,53 @@ TEST(BccSymbolPoints, EveryGeometryGivesWhatEncodingInterleavingAndMappingGive)
             for (std::size_t k = 0; k < points.size(); ++k) {
                 ASSERT_TRUE(sameBits(points[k], expected[k])) << g.name << " point " << k;
             }
+        }
+    }
+}
+
+// Point counts a symbol that no interleaver gives but the form takes (odd
+// ones, and one past a whole step of the vector forms), each block put in a
+// shuffled order: every form writes each point as the stages give it and
+// nothing past the last one.
+TEST(BccSymbolPoints, ShuffledBlocksOfAnyPointCountEndOnTheirLastPoint)
+{
+    struct Case {
+        double rate;
+        int ndbps, ncbps, nbpscs;
+    };
+    const Case cases[] = {{0.5, 15, 30, 6}, {0.5, 13, 26, 2}, {0.5, 9, 18, 2}, {0.5, 4, 8, 8}};
+    std::mt19937 random(11);
+    for (const Case& c : cases) {
+        std::vector<int> sources(static_cast<std::size_t>(c.ncbps));
+        for (int k = 0; k < c.ncbps; ++k) sources[static_cast<std::size_t>(k)] = k;
+        std::shuffle(sources.begin(), sources.end(), random);
+        wi::BccSymbolPointTables tables;
+        ASSERT_TRUE(wi::prepareBccSymbolPoints(tables, c.rate, c.ndbps, c.ncbps, c.nbpscs, sources)) << c.ncbps;
+        const int nsym = 5;
+        std::vector<signed char> message(static_cast<std::size_t>(nsym * c.ndbps));
+        for (signed char& b : message) b = static_cast<signed char>(random() & 1U);
+        array<signed char, 2> bits, coded;
+        bits.set_size(static_cast<int>(message.size()), 1);
+        std::memcpy(bits.data(), message.data(), message.size());
+        ZD::wlanBCCEncode(bits, c.rate, coded);
+        std::vector<signed char> interleaved(static_cast<std::size_t>(coded.numel()));
+        for (int s = 0; s < nsym; ++s) {
+            for (int k = 0; k < c.ncbps; ++k) {
+                interleaved[static_cast<std::size_t>(s * c.ncbps + k)] =
+                    coded[s * c.ncbps + sources[static_cast<std::size_t>(k)]];
+            }
+        }
+        const int labels = nsym * c.ncbps / c.nbpscs;
+        std::vector<creal_T> expected(static_cast<std::size_t>(labels));
+        wi::mapConstellation(interleaved, c.nbpscs, expected);
+        for (const auto& k : wi::bccSymbolMapKernels().available()) {
+            const creal_T guard{1234.5, -6789.25};
+            std::vector<creal_T> points(expected.size() + 1, guard);
+            wi::mapBccSymbols(tables, message, nsym, std::span<creal_T>(points.data(), expected.size()), k.function);
+            for (std::size_t p = 0; p < expected.size(); ++p) {
+                ASSERT_TRUE(sameBits(points[p], expected[p])) << k.name << " " << c.ncbps << " point " << p;
+            }
+            EXPECT_TRUE(sameBits(points.back(), guard)) << k.name << " " << c.ncbps;
         }
     }
 }
