@@ -23,11 +23,23 @@ namespace {
 constexpr std::size_t kMostRowBytes = std::size_t{1} << 20;
 
 bool sameGeometry(const BccSymbolPointTables& t, const BccPuncturing& p, int ndbps, int ncbps, int nbpscs,
-                  std::span<const int> sources)
+                  std::span<const int> sources, std::span<const int> places, int slots)
 {
     return t.patternLength == p.length && std::equal(p.pattern, p.pattern + p.length, t.pattern) &&
            t.ndbps == ndbps && t.ncbps == ncbps && t.nbpscs == nbpscs &&
-           std::equal(sources.begin(), sources.end(), t.sources.begin(), t.sources.end());
+           std::equal(sources.begin(), sources.end(), t.sources.begin(), t.sources.end()) &&
+           std::equal(places.begin(), places.end(), t.places.begin(), t.places.end()) && t.slots == slots;
+}
+
+// Each point's slot distinct and in range.
+bool distinctPlaces(std::span<const int> places, int slots)
+{
+    std::vector<bool> taken(static_cast<std::size_t>(slots), false);
+    for (const int p : places) {
+        if (p < 0 || p >= slots || taken[static_cast<std::size_t>(p)]) return false;
+        taken[static_cast<std::size_t>(p)] = true;
+    }
+    return true;
 }
 
 }  // namespace
@@ -63,14 +75,20 @@ void packBitElements(std::span<const signed char> bits, std::uint8_t* out)
 }
 
 bool prepareBccSymbolPoints(BccSymbolPointTables& t, double rate, int ndbps, int ncbps, int nbpscs,
-                            std::span<const int> sources)
+                            std::span<const int> sources, std::span<const int> places, int slots)
 {
     const BccPuncturing& puncturing = bccPuncturing(rate);
     if (ndbps <= 0 || ncbps <= 0 || nbpscs < 1 || nbpscs > 8 || ncbps % nbpscs != 0 ||
         sources.size() != static_cast<std::size_t>(ncbps)) {
         return false;
     }
-    if (sameGeometry(t, puncturing, ndbps, ncbps, nbpscs, sources)) return true;
+    const int labels = ncbps / nbpscs;
+    if (places.empty()) slots = labels;
+    if (!places.empty() && (places.size() != static_cast<std::size_t>(labels) || slots > 8 * kMostRowWords)) {
+        return false;
+    }
+    if (sameGeometry(t, puncturing, ndbps, ncbps, nbpscs, sources, places, slots)) return true;
+    if (!distinctPlaces(places, slots)) return false;
 
     // The kept place of every coded bit of a symbol (A1 B1 A2 B2 ...), or -1.
     const int p = puncturing.length;
@@ -89,8 +107,7 @@ bool prepareBccSymbolPoints(BccSymbolPointTables& t, double rate, int ndbps, int
         if (from < 0 || from >= ncbps || dest[static_cast<std::size_t>(from)] >= 0) return false;
         dest[static_cast<std::size_t>(from)] = k;
     }
-    const int labels = ncbps / nbpscs;
-    const int rowWords = kBlockWords * ((labels + 8 * kBlockWords - 1) / (8 * kBlockWords));
+    const int rowWords = kBlockWords * ((slots + 8 * kBlockWords - 1) / (8 * kBlockWords));
     const int chunkBits = chunkBitsOf(rowWords);
     const int chunkValues = chunkValuesOf(rowWords);
     const int window = ndbps + 6;  // the six bits before the symbol, then its own
@@ -113,7 +130,9 @@ bool prepareBccSymbolPoints(BccSymbolPointTables& t, double rate, int ndbps, int
                 const int place = kept[static_cast<std::size_t>(2 * i + half)];
                 if (((tap >> d) & 1U) == 0 || place < 0) continue;
                 const int k = dest[static_cast<std::size_t>(place)];
-                row[k / nbpscs] ^= static_cast<std::uint8_t>(1U << (nbpscs - 1 - k % nbpscs));
+                const int point = k / nbpscs;
+                row[places.empty() ? point : places[static_cast<std::size_t>(point)]] ^=
+                    static_cast<std::uint8_t>(1U << (nbpscs - 1 - k % nbpscs));
             }
         }
     }
@@ -139,6 +158,8 @@ bool prepareBccSymbolPoints(BccSymbolPointTables& t, double rate, int ndbps, int
     t.ncbps = ncbps;
     t.nbpscs = nbpscs;
     t.sources.assign(sources.begin(), sources.end());
+    t.places.assign(places.begin(), places.end());
+    t.slots = slots;
     t.chunks = chunks;
     t.rowWords = rowWords;
     return true;

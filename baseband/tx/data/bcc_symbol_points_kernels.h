@@ -100,7 +100,7 @@ inline void pointsOfLabels(const std::uint8_t* label, int labels, const creal_T*
 template <int W, class Sum>
 inline void mapSymbolsOf(const BccSymbolPointTables& t, int nsym, const creal_T* byLabel, creal_T* out)
 {
-    const int labels = t.ncbps / t.nbpscs;
+    const int labels = t.slots;
     alignas(64) std::uint64_t words[W];
     const auto* label = reinterpret_cast<const std::uint8_t*>(words);
     for (int s = 0; s < nsym; ++s) {

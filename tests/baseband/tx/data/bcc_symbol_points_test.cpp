@@ -145,6 +145,64 @@ TEST(BccSymbolPoints, ShuffledBlocksOfAnyPointCountEndOnTheirLastPoint)
     }
 }
 
+// Tables placed for a grid column: point p of every symbol lands in slot
+// places[p] as the unplaced tables give it, every other slot takes the point
+// of label 0, for every form. Places that are not one distinct slot in range
+// for each point are declined, and leave the tables as they were.
+TEST(BccSymbolPoints, PlacedPointsTakeTheirSlotsAndLabelZeroTheRest)
+{
+    const Geometry g{"HT20_MCS7", 5.0 / 6.0, 6, 312, "CBW20"};
+    const Interleaver i = interleaverOf(g);
+    wi::InterleaverPositionCache cache;
+    const std::span<const int> sources =
+        wi::bccInterleaverSources(cache, g.nbpscs, g.ncbps, i.columns, i.rows, i.rotation, 1);
+    const int ndbps = 260, labels = 52, slots = 64, nsym = 4;
+    std::mt19937 random(13);
+    std::vector<int> places(static_cast<std::size_t>(slots));
+    for (int k = 0; k < slots; ++k) places[static_cast<std::size_t>(k)] = k;
+    std::shuffle(places.begin(), places.end(), random);
+    places.resize(static_cast<std::size_t>(labels));
+    std::vector<signed char> message(static_cast<std::size_t>(nsym * ndbps));
+    for (signed char& b : message) b = static_cast<signed char>(random() & 1U);
+
+    wi::BccSymbolPointTables plain, placed;
+    ASSERT_TRUE(wi::prepareBccSymbolPoints(plain, g.rate, ndbps, g.ncbps, g.nbpscs, sources));
+    ASSERT_TRUE(wi::prepareBccSymbolPoints(placed, g.rate, ndbps, g.ncbps, g.nbpscs, sources, places, slots));
+    std::vector<creal_T> expected(static_cast<std::size_t>(nsym * labels));
+    wi::mapBccSymbols(plain, message, nsym, expected);
+    const creal_T zeroLabel = wi::pointsByLabel(g.nbpscs)[0];
+    for (const auto& k : wi::bccSymbolMapKernels().available()) {
+        std::vector<creal_T> out(static_cast<std::size_t>(nsym * slots));
+        wi::mapBccSymbols(placed, message, nsym, out, k.function);
+        for (int s = 0; s < nsym; ++s) {
+            std::vector<bool> taken(static_cast<std::size_t>(slots), false);
+            for (int p = 0; p < labels; ++p) {
+                const int slot = places[static_cast<std::size_t>(p)];
+                taken[static_cast<std::size_t>(slot)] = true;
+                ASSERT_TRUE(sameBits(out[static_cast<std::size_t>(s * slots + slot)],
+                                     expected[static_cast<std::size_t>(s * labels + p)]))
+                    << k.name << " symbol " << s << " point " << p;
+            }
+            for (int slot = 0; slot < slots; ++slot) {
+                if (taken[static_cast<std::size_t>(slot)]) continue;
+                ASSERT_TRUE(sameBits(out[static_cast<std::size_t>(s * slots + slot)], zeroLabel))
+                    << k.name << " symbol " << s << " slot " << slot;
+            }
+        }
+    }
+
+    std::vector<int> repeated = places;
+    repeated[3] = repeated[4];
+    std::vector<int> outOfRange = places;
+    outOfRange[7] = slots;
+    std::vector<int> shortList(places.begin(), places.end() - 1);
+    for (const std::vector<int>* bad : {&repeated, &outOfRange, &shortList}) {
+        EXPECT_FALSE(wi::prepareBccSymbolPoints(placed, g.rate, ndbps, g.ncbps, g.nbpscs, sources, *bad, slots));
+        EXPECT_EQ(placed.places, places);
+    }
+    EXPECT_FALSE(wi::prepareBccSymbolPoints(placed, g.rate, ndbps, g.ncbps, g.nbpscs, sources, places, 40));
+}
+
 // Each part of a BPSK or square QAM point is one half of its label's: the
 // tables read as axes (which the vector forms take). A table whose parts mix
 // the halves is not, and still maps point by point to the bit.
