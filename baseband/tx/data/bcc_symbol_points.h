@@ -2,7 +2,7 @@
 // from its scrambled message bits. The coded bits of a symbol depend only on
 // its own message bits and the six before them, and encoding, puncturing and
 // block interleaving are all linear over those bits: the labels of a symbol
-// are the XOR of one table row per four or five of them. The rows are built once per
+// are the XOR of one table row per four or six of them. The rows are built once per
 // geometry and kept by the caller.
 #pragma once
 

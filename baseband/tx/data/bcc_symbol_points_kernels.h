@@ -1,5 +1,5 @@
 // The per-symbol sums of the BCC symbol tables: each symbol's rows (one per
-// four or five message bits) XORed into its labels, then the labels read as points.
+// four or six message bits) XORed into its labels, then the labels read as points.
 // One walk over the rows, shared by a generic (SSE2), an AVX2 and an AVX-512
 // form that differ only in how a row is added; the XOR is exact, so both give the same
 // points.
@@ -22,10 +22,11 @@ inline constexpr int kMostRowWords = 8 * kBlockWords;  // 512 labels
 inline constexpr int kLeadBytes = 8;               // zero bytes before the packed message
 inline constexpr int kTailBytes = 16;              // room to read a word past the end
 
-// The message bits a row stands for, by the row's words: five (32 rows a
-// chunk) for rows of one block, so that a symbol takes a fifth fewer rows,
-// four for longer rows, whose tables would grow past the second-level cache.
-constexpr int chunkBitsOf(int rowWords) { return rowWords == kBlockWords ? 5 : 4; }
+// The message bits a row stands for, by the row's words: six (64 rows a
+// chunk) for rows of one block, so that a symbol takes a third fewer rows
+// than by four (184 KB of rows for 260 bits a symbol, which the second-level
+// cache holds), four for longer rows, whose tables would grow past it.
+constexpr int chunkBitsOf(int rowWords) { return rowWords == kBlockWords ? 6 : 4; }
 constexpr int chunkValuesOf(int rowWords) { return 1 << chunkBitsOf(rowWords); }
 // Whole chunks in a word read at any bit (up to seven bits shifted out).
 constexpr int chunksPerWordOf(int rowWords) { return (64 - 7) / chunkBitsOf(rowWords); }
