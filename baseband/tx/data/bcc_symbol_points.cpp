@@ -265,4 +265,16 @@ void mapBccSymbolMessage(BccSymbolPointTables& t, int nsym, std::span<creal_T> p
     (kernel ? kernel : best)(t, nsym, byLabel, points.data());
 }
 
+bool mapBccSymbolMessageToGrid(BccSymbolPointTables& t, int nsym, coder::array<creal_T, 3>& grid,
+                               std::span<creal_T> points)
+{
+    if (t.places.empty()) {
+        mapBccSymbolMessage(t, nsym, points);
+        return false;
+    }
+    grid.set_size(t.slots, nsym, 1);
+    mapBccSymbolMessage(t, nsym, std::span<creal_T>(grid.data(), grid.numel()));
+    return true;
+}
+
 }  // namespace ZD::wlan::internal

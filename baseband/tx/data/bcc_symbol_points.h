@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 #include "baseband/numeric/kernel_registry.h"
 #include "baseband/tx/data/scramble.h"
@@ -91,6 +92,12 @@ void mapBccSymbols(BccSymbolPointTables& t, std::span<const signed char> message
 std::uint8_t* bccSymbolMessage(BccSymbolPointTables& t, std::size_t n);
 void mapBccSymbolMessage(BccSymbolPointTables& t, int nsym, std::span<creal_T> points,
                          BccSymbolMapKernel* kernel = nullptr);
+
+// The points of the message written there, `nsym` symbols: with tables
+// placed on the data rows of a grid column (of `slots` rows), straight into
+// `grid` (slots x nsym x 1) and true; otherwise into `points` and false.
+bool mapBccSymbolMessageToGrid(BccSymbolPointTables& t, int nsym, coder::array<creal_T, 3>& grid,
+                               std::span<creal_T> points);
 
 // The data field's message of `length` bits written straight into the
 // tables' message, packed: sixteen zero SERVICE bits, the PSDU bit elements

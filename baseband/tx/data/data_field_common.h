@@ -63,6 +63,14 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
 bool dataRowsTakePoints(int nsd, const coder::array<int, 1>& dataRows, const coder::array<creal_T, 1>& rowRotation,
                         int rows, const creal_T* rowPhase, bool normalPoints);
 
+// The data rows as the places of a symbol's points where they take them
+// (`take`, as dataRowsTakePoints tells), else none.
+inline std::span<const int> pointPlaces(bool take, const coder::array<int, 1>& dataRows)
+{
+    return take ? std::span<const int>(dataRows.data(), static_cast<std::size_t>(dataRows.size(0)))
+                : std::span<const int>();
+}
+
 // The rest of a grid (rows x nsym x 1, sized by the caller) whose data rows
 // hold their points, where dataRowsTakePoints holds: the idle rows and the
 // pilots as fillDataGrid writes them. The grid is then what

@@ -142,23 +142,14 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
         // of the grid's columns.
         const bool intoGrid = nsts == 1 && nbpscs >= 2.0 &&
                               dataRowsTakePoints(perSymbol, w.dataRows, w.rotation, nfft, phases, true);
-        const std::span<const int> places =
-            intoGrid ? std::span<const int>(w.dataRows.data(), static_cast<std::size_t>(w.dataRows.size(0)))
-                     : std::span<const int>();
         if (nes == 1 && nss == 1 && length == nsym * static_cast<int>(ndbps) &&
             prepareBccSymbolPoints(w.bccSymbolPoints, rate, static_cast<int>(ndbps), ncbpss,
-                                   static_cast<int>(nbpscs), sources, places, nfft)) {
+                                   static_cast<int>(nbpscs), sources, pointPlaces(intoGrid, w.dataRows), nfft)) {
             w.dataBits.set_size(0);  // the bits are held packed only
             w.scrambled.set_size(0);
             writeScrambledBccMessage(w.bccSymbolPoints, std::span<const signed char>(psdu.data(), psduBits),
                                      static_cast<std::size_t>(length), static_cast<std::size_t>(tail), state);
-            if (intoGrid) {
-                grid.set_size(nfft, nsym, 1);
-                mapBccSymbolMessage(w.bccSymbolPoints, nsym, std::span<creal_T>(grid.data(), grid.numel()));
-                placed = true;
-            } else {
-                mapBccSymbolMessage(w.bccSymbolPoints, nsym, points);
-            }
+            placed = mapBccSymbolMessageToGrid(w.bccSymbolPoints, nsym, grid, points);
             mapped = true;
         } else {
             scramble();

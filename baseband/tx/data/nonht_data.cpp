@@ -126,9 +126,6 @@ void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<sig
     // Data rows that take their points as they are take them straight from
     // the symbol tables, placed on their rows of the grid's columns.
     const bool intoGrid = dataRowsTakePoints(perSymbol, w.dataRows, w.rotation, nfft, phases, normalPoints);
-    const std::span<const int> places =
-        intoGrid ? std::span<const int>(w.dataRows.data(), static_cast<std::size_t>(w.dataRows.size(0)))
-                 : std::span<const int>();
     bool placed = false;
     // Whole symbols take their points from the scrambled bits through the
     // symbol tables, the PSDU packed behind the (zero) SERVICE bits into the
@@ -137,18 +134,12 @@ void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<sig
     // does not fit takes the interleaved copy.
     if (length == nsym * static_cast<int>(ndbps) &&
         prepareBccSymbolPoints(w.bccSymbolPoints, rate, static_cast<int>(ndbps), symbolBits, static_cast<int>(nbpsc),
-                               sources, places, nfft)) {
+                               sources, pointPlaces(intoGrid, w.dataRows), nfft)) {
         w.dataBits.set_size(0);  // the bits are held packed only
         w.scrambled.set_size(0);
         writeScrambledBccMessage(w.bccSymbolPoints, std::span<const signed char>(psdu.data(), psduBits),
                                  static_cast<std::size_t>(length), 6, state);
-        if (intoGrid) {
-            grid.set_size(nfft, nsym, 1);
-            mapBccSymbolMessage(w.bccSymbolPoints, nsym, std::span<creal_T>(grid.data(), grid.numel()));
-            placed = true;
-        } else {
-            mapBccSymbolMessage(w.bccSymbolPoints, nsym, points);
-        }
+        placed = mapBccSymbolMessageToGrid(w.bccSymbolPoints, nsym, grid, points);
     } else {
         scramble();
         coder::array<signed char, 2> encoderInput;  // a view of the scrambled bits
