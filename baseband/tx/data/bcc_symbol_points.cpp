@@ -23,11 +23,23 @@ namespace {
 constexpr std::size_t kMostRowBytes = std::size_t{1} << 20;
 
 bool sameGeometry(const BccSymbolPointTables& t, const BccPuncturing& p, int ndbps, int ncbps, int nbpscs,
-                  std::span<const int> sources)
+                  std::span<const int> sources, std::span<const int> places, int slots)
 {
     return t.patternLength == p.length && std::equal(p.pattern, p.pattern + p.length, t.pattern) &&
            t.ndbps == ndbps && t.ncbps == ncbps && t.nbpscs == nbpscs &&
-           std::equal(sources.begin(), sources.end(), t.sources.begin(), t.sources.end());
+           std::equal(sources.begin(), sources.end(), t.sources.begin(), t.sources.end()) &&
+           std::equal(places.begin(), places.end(), t.places.begin(), t.places.end()) && t.slots == slots;
+}
+
+// Each point's slot distinct and in range.
+bool distinctPlaces(std::span<const int> places, int slots)
+{
+    std::vector<bool> taken(static_cast<std::size_t>(slots), false);
+    for (const int p : places) {
+        if (p < 0 || p >= slots || taken[static_cast<std::size_t>(p)]) return false;
+        taken[static_cast<std::size_t>(p)] = true;
+    }
+    return true;
 }
 
 }  // namespace
@@ -63,14 +75,20 @@ void packBitElements(std::span<const signed char> bits, std::uint8_t* out)
 }
 
 bool prepareBccSymbolPoints(BccSymbolPointTables& t, double rate, int ndbps, int ncbps, int nbpscs,
-                            std::span<const int> sources)
+                            std::span<const int> sources, std::span<const int> places, int slots)
 {
     const BccPuncturing& puncturing = bccPuncturing(rate);
     if (ndbps <= 0 || ncbps <= 0 || nbpscs < 1 || nbpscs > 8 || ncbps % nbpscs != 0 ||
         sources.size() != static_cast<std::size_t>(ncbps)) {
         return false;
     }
-    if (sameGeometry(t, puncturing, ndbps, ncbps, nbpscs, sources)) return true;
+    const int labels = ncbps / nbpscs;
+    if (places.empty()) slots = labels;
+    if (!places.empty() && (places.size() != static_cast<std::size_t>(labels) || slots > 8 * kMostRowWords)) {
+        return false;
+    }
+    if (sameGeometry(t, puncturing, ndbps, ncbps, nbpscs, sources, places, slots)) return true;
+    if (!distinctPlaces(places, slots)) return false;
 
     // The kept place of every coded bit of a symbol (A1 B1 A2 B2 ...), or -1.
     const int p = puncturing.length;
@@ -89,17 +107,18 @@ bool prepareBccSymbolPoints(BccSymbolPointTables& t, double rate, int ndbps, int
         if (from < 0 || from >= ncbps || dest[static_cast<std::size_t>(from)] >= 0) return false;
         dest[static_cast<std::size_t>(from)] = k;
     }
-    const int labels = ncbps / nbpscs;
-    const int rowWords = kBlockWords * ((labels + 8 * kBlockWords - 1) / (8 * kBlockWords));
+    const int rowWords = kBlockWords * ((slots + 8 * kBlockWords - 1) / (8 * kBlockWords));
+    const int chunkBits = chunkBitsOf(rowWords);
+    const int chunkValues = chunkValuesOf(rowWords);
     const int window = ndbps + 6;  // the six bits before the symbol, then its own
-    const int chunks = (window + kChunkBits - 1) / kChunkBits;
-    const std::size_t rowCount = static_cast<std::size_t>(chunks) * kChunkValues;
+    const int chunks = (window + chunkBits - 1) / chunkBits;
+    const std::size_t rowCount = static_cast<std::size_t>(chunks) * chunkValues;
     if (rowWords > kMostRowWords || rowCount * static_cast<std::size_t>(rowWords) * 8 > kMostRowBytes) return false;
 
     // The labels one window bit gives: every coded bit it reaches, at its
     // label's bit (first bit of a label most significant).
     const BccGeneratorTaps taps = bccGeneratorTaps();
-    std::vector<std::uint64_t> single(static_cast<std::size_t>(chunks) * kChunkBits * static_cast<std::size_t>(rowWords),
+    std::vector<std::uint64_t> single(static_cast<std::size_t>(chunks) * chunkBits * static_cast<std::size_t>(rowWords),
                                       0);
     for (int b = 0; b < window; ++b) {
         auto* row = reinterpret_cast<std::uint8_t*>(single.data() + static_cast<std::size_t>(b) * rowWords);
@@ -111,7 +130,9 @@ bool prepareBccSymbolPoints(BccSymbolPointTables& t, double rate, int ndbps, int
                 const int place = kept[static_cast<std::size_t>(2 * i + half)];
                 if (((tap >> d) & 1U) == 0 || place < 0) continue;
                 const int k = dest[static_cast<std::size_t>(place)];
-                row[k / nbpscs] ^= static_cast<std::uint8_t>(1U << (nbpscs - 1 - k % nbpscs));
+                const int point = k / nbpscs;
+                row[places.empty() ? point : places[static_cast<std::size_t>(point)]] ^=
+                    static_cast<std::uint8_t>(1U << (nbpscs - 1 - k % nbpscs));
             }
         }
     }
@@ -122,11 +143,11 @@ bool prepareBccSymbolPoints(BccSymbolPointTables& t, double rate, int ndbps, int
     const auto misplaced = reinterpret_cast<std::uintptr_t>(t.rows.data()) % kBlockBytes;
     t.rowLead = misplaced == 0 ? 0 : (kBlockBytes - misplaced) / 8;
     for (int q = 0; q < chunks; ++q) {
-        std::uint64_t* base = t.rows.data() + t.rowLead + static_cast<std::size_t>(q) * kChunkValues * rowWords;
-        for (int v = 1; v < kChunkValues; ++v) {
+        std::uint64_t* base = t.rows.data() + t.rowLead + static_cast<std::size_t>(q) * chunkValues * rowWords;
+        for (int v = 1; v < chunkValues; ++v) {
             const int low = __builtin_ctz(static_cast<unsigned>(v));
             const std::uint64_t* rest = base + static_cast<std::size_t>(v & (v - 1)) * rowWords;
-            const std::uint64_t* bit = single.data() + static_cast<std::size_t>(kChunkBits * q + low) * rowWords;
+            const std::uint64_t* bit = single.data() + static_cast<std::size_t>(chunkBits * q + low) * rowWords;
             std::uint64_t* row = base + static_cast<std::size_t>(v) * rowWords;
             for (int w = 0; w < rowWords; ++w) row[w] = rest[w] ^ bit[w];
         }
@@ -137,6 +158,8 @@ bool prepareBccSymbolPoints(BccSymbolPointTables& t, double rate, int ndbps, int
     t.ncbps = ncbps;
     t.nbpscs = nbpscs;
     t.sources.assign(sources.begin(), sources.end());
+    t.places.assign(places.begin(), places.end());
+    t.slots = slots;
     t.chunks = chunks;
     t.rowWords = rowWords;
     return true;
@@ -240,6 +263,18 @@ void mapBccSymbolMessage(BccSymbolPointTables& t, int nsym, std::span<creal_T> p
     const creal_T* byLabel = pointsByLabel(t.nbpscs).data();
     if (t.axes.byLabel != byLabel || t.axes.nbpscs != t.nbpscs) readLabelAxes(byLabel, t.nbpscs, t.axes);
     (kernel ? kernel : best)(t, nsym, byLabel, points.data());
+}
+
+bool mapBccSymbolMessageToGrid(BccSymbolPointTables& t, int nsym, coder::array<creal_T, 3>& grid,
+                               std::span<creal_T> points)
+{
+    if (t.places.empty()) {
+        mapBccSymbolMessage(t, nsym, points);
+        return false;
+    }
+    grid.set_size(t.slots, nsym, 1);
+    mapBccSymbolMessage(t, nsym, std::span<creal_T>(grid.data(), grid.numel()));
+    return true;
 }
 
 }  // namespace ZD::wlan::internal

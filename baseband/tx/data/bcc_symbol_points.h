@@ -2,7 +2,7 @@
 // from its scrambled message bits. The coded bits of a symbol depend only on
 // its own message bits and the six before them, and encoding, puncturing and
 // block interleaving are all linear over those bits: the labels of a symbol
-// are the XOR of one table row per four of them. The rows are built once per
+// are the XOR of one table row per four or six of them. The rows are built once per
 // geometry and kept by the caller.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 #include "baseband/numeric/kernel_registry.h"
 #include "baseband/tx/data/scramble.h"
@@ -24,12 +25,14 @@ struct BccSymbolPointTables {
     int ncbps = 0;
     int nbpscs = 0;
     std::vector<int> sources;
+    std::vector<int> places;  // the slot of each point of a symbol, empty for slot p of point p
+    int slots = 0;            // the points written a symbol: ncbps / nbpscs, or the slots given
 
-    int chunks = 0;    // runs of four message bits a symbol's labels depend on
-    int rowWords = 0;  // 64-bit words of a row: one byte per label, whole 64-byte blocks
-    // Row (chunk q, value v of its four bits, first in bit 0) at
-    // firstRow() + (q * 16 + v) * rowWords: the labels those bits give, the
-    // label of point p in byte p. The rows start on a 64-byte boundary (when
+    int chunks = 0;    // runs of message bits (chunkBitsOf(rowWords)) a symbol's labels depend on
+    int rowWords = 0;  // 64-bit words of a row: one byte per slot, whole 64-byte blocks
+    // Row (chunk q, value v of its bits, first in bit 0) at
+    // firstRow() + (q * 2^bits + v) * rowWords: the labels those bits give, the
+    // label of point p in the byte of its slot (slots no point takes: 0). The rows start on a 64-byte boundary (when
     // built; a copy keeps them at the same place in its words), so that no
     // block of a row is split over two cache lines.
     std::vector<std::uint64_t> rows;
@@ -61,15 +64,20 @@ void readLabelAxes(const creal_T* byLabel, int nbpscs, BccSymbolPointTables::Lab
 // builds nothing, for a geometry this form does not take: sources not a
 // permutation of the ncbps coded bits, a symbol that is not whole puncturing
 // periods, more than 8 bits per point or rows past the size limit.
+// With `places`, a symbol's points are written to `slots` places, point p
+// to slot places[p] (one distinct slot each) and the slots no point takes
+// with the point of label 0: for instance straight to the data rows of a
+// grid column. Places not one in range for each point are declined too.
 bool prepareBccSymbolPoints(BccSymbolPointTables& t, double rate, int ndbps, int ncbps, int nbpscs,
-                            std::span<const int> sources);
+                            std::span<const int> sources, std::span<const int> places = {}, int slots = 0);
 
 // The symbols' points from the tables and the packed message: the sums of
 // the rows in one form per instruction set (the same points from each).
 using BccSymbolMapKernel = void(const BccSymbolPointTables& t, int nsym, const creal_T* byLabel, creal_T* points);
 const numeric::KernelRegistry<BccSymbolMapKernel, 3>& bccSymbolMapKernels();
 
-// The points of `nsym` symbols, ncbps / nbpscs after one another per symbol,
+// The points of `nsym` symbols, `slots` after one another per symbol (in
+// their places, when placed; else ncbps / nbpscs of them),
 // of the message (nsym * ndbps bits from state 0, one element each, any
 // non-zero value a 1): what encoding at the rate, interleaving the symbols'
 // blocks and mapping their bits give. The tables must be prepared. The
@@ -84,6 +92,12 @@ void mapBccSymbols(BccSymbolPointTables& t, std::span<const signed char> message
 std::uint8_t* bccSymbolMessage(BccSymbolPointTables& t, std::size_t n);
 void mapBccSymbolMessage(BccSymbolPointTables& t, int nsym, std::span<creal_T> points,
                          BccSymbolMapKernel* kernel = nullptr);
+
+// The points of the message written there, `nsym` symbols: with tables
+// placed on the data rows of a grid column (of `slots` rows), straight into
+// `grid` (slots x nsym x 1) and true; otherwise into `points` and false.
+bool mapBccSymbolMessageToGrid(BccSymbolPointTables& t, int nsym, coder::array<creal_T, 3>& grid,
+                               std::span<creal_T> points);
 
 // The data field's message of `length` bits written straight into the
 // tables' message, packed: sixteen zero SERVICE bits, the PSDU bit elements

@@ -1,5 +1,6 @@
 // The AVX2 form of the symbol sums: a 32-byte half of a row's block in one
-// register. The XOR is exact, so the points are the generic form's.
+// register, and the points two a store. The XOR is exact and the points are
+// copies of the table's, so they are the generic form's.
 #include "baseband/tx/data/bcc_symbol_points_kernels.h"
 
 #include "baseband/numeric/vector_kernel_build.h"
@@ -27,10 +28,23 @@ struct Avx2Sum {
         for (int h = 0; h < kHalves; ++h) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out) + h, acc[h]);
     }
 
+    // Two points a store: the second looked up straight into the high half.
     static void points(const BccSymbolPointTables&, const std::uint8_t* label, int labels, const creal_T* byLabel,
                        creal_T* out)
     {
-        pointsOfLabels(label, labels, byLabel, out);
+        const auto pair = [&](int p) {
+            const __m256d low = _mm256_castpd128_pd256(_mm_loadu_pd(&byLabel[label[p]].re));
+            _mm256_storeu_pd(&out[p].re, _mm256_insertf128_pd(low, _mm_loadu_pd(&byLabel[label[p + 1]].re), 1));
+        };
+        int p = 0;
+        for (; p + 8 <= labels; p += 8) {
+            pair(p);
+            pair(p + 2);
+            pair(p + 4);
+            pair(p + 6);
+        }
+        for (; p + 2 <= labels; p += 2) pair(p);
+        if (p < labels) out[p] = byLabel[label[p]];
     }
 };
 

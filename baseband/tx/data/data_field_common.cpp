@@ -161,18 +161,12 @@ int dataRowRuns(const int* dataRows, int dataTones, int (*runs)[2])
     return count;
 }
 
-// A column whose data tones are their points unchanged (unit factors,
-// points whose parts are all normal numbers, one tone per point): each run of rows a block copy of its
-// points; idle rows and pilots as fillColumn writes them.
-void fillColumnByRuns(creal_T* column, const creal_T* data, const int* dataRows, const int (*runs)[2],
-                      int runCount, const double* pilots, const int* pilotRows, int nsp, const int* idle,
-                      const creal_T* idleValues, int idleCount, const creal_T* rotation, const creal_T* phase)
+// The rows of a column but its data rows: idle rows and pilots as
+// fillColumn writes them.
+void fillColumnAroundData(creal_T* column, const double* pilots, const int* pilotRows, int nsp, const int* idle,
+                          const creal_T* idleValues, int idleCount, const creal_T* rotation, const creal_T* phase)
 {
     for (int i = 0; i < idleCount; ++i) column[idle[i]] = idleValues[i];
-    for (int r = 0; r < runCount; ++r) {
-        const int first = runs[r][0];
-        std::memcpy(column + dataRows[first], data + first, static_cast<std::size_t>(runs[r][1]) * sizeof(creal_T));
-    }
     for (int p = 0; p < nsp; ++p) {
         const int row = pilotRows[p];
         const creal_T v{pilots[p] * rotation[row].re, pilots[p] * rotation[row].im};
@@ -180,7 +174,95 @@ void fillColumnByRuns(creal_T* column, const creal_T* data, const int* dataRows,
     }
 }
 
+// A column whose data tones are their points unchanged (unit factors,
+// points whose parts are all normal numbers, one tone per point): each run of rows a block copy of its
+// points; idle rows and pilots as fillColumn writes them.
+void fillColumnByRuns(creal_T* column, const creal_T* data, const int* dataRows, const int (*runs)[2],
+                      int runCount, const double* pilots, const int* pilotRows, int nsp, const int* idle,
+                      const creal_T* idleValues, int idleCount, const creal_T* rotation, const creal_T* phase)
+{
+    for (int r = 0; r < runCount; ++r) {
+        const int first = runs[r][0];
+        std::memcpy(column + dataRows[first], data + first, static_cast<std::size_t>(runs[r][1]) * sizeof(creal_T));
+    }
+    fillColumnAroundData(column, pilots, pilotRows, nsp, idle, idleValues, idleCount, rotation, phase);
+}
+
+// Every column of a grid too tall for the idle list cleared whole (each row
+// times its phase).
+void clearColumns(coder::array<creal_T, 3>& grid, const creal_T* rowPhase)
+{
+    const int rows = grid.size(0);
+    for (int s = 0; s < grid.size(2); ++s) {
+        for (int n = 0; n < grid.size(1); ++n) {
+            creal_T* column = &grid.at(0, n, s);
+            for (int r = 0; r < rows; ++r) {
+                column[r] = rowPhase ? complexProduct(rowPhase[static_cast<long long>(s) * rows + r], creal_T{0.0, 0.0})
+                                     : creal_T{0.0, 0.0};
+            }
+        }
+    }
+}
+
+// The values of the idle rows: zeros, each times its row's phase.
+void idleValuesOf(const creal_T* phase, const int* idle, int idleCount, creal_T* values)
+{
+    for (int i = 0; i < idleCount; ++i) {
+        values[i] = phase ? complexProduct(phase[idle[i]], creal_T{0.0, 0.0}) : creal_T{0.0, 0.0};
+    }
+}
+
+// Whether the data tones are their points unchanged: every part of every
+// point a normal number, an even count of points, one tone each, and every
+// factor of the data rows exactly 1 (x * 1 = x and x + 0 = x - 0 = x for a
+// normal x).
+bool keepsPoints(bool normalPoints, int nsd, int dataTones, bool unitRotation, bool unitPhase)
+{
+    return normalPoints && nsd > 0 && nsd % 2 == 0 && dataTones == nsd && dataTones <= kMostFactoredTones &&
+           unitRotation && unitPhase;
+}
+
+// Every factor of the rows exactly 1, its imaginary part a zero of either sign.
+bool unitOnRows(const creal_T* factors, const coder::array<int, 1>& rows)
+{
+    for (const int r : rows) {
+        if (factors[r].re != 1.0 || factors[r].im != 0.0) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool dataRowsTakePoints(int nsd, const coder::array<int, 1>& dataRows, const coder::array<creal_T, 1>& rowRotation,
+                        int rows, const creal_T* rowPhase, bool normalPoints)
+{
+    return rows <= kMostListedRows &&
+           keepsPoints(normalPoints, nsd, dataRows.size(0), unitOnRows(rowRotation.data(), dataRows),
+                       !rowPhase || unitOnRows(rowPhase, dataRows));
+}
+
+void fillGridAroundData(const double* pilots, const coder::array<int, 1>& dataRows,
+                        const coder::array<int, 1>& pilotRows, const coder::array<creal_T, 1>& rowRotation, int rows,
+                        coder::array<creal_T, 3>& grid, const creal_T* rowPhase)
+{
+    const int nsym = grid.size(1);
+    const int nsp = pilotRows.size(0);
+    int idle[kMostListedRows];
+    const int idleCount =
+        idleRows(rows, std::span<const int>(dataRows.data(), static_cast<std::size_t>(dataRows.size(0))),
+                 std::span<const int>(pilotRows.data(), static_cast<std::size_t>(nsp)), idle);
+    if (grid.size(0) != rows || grid.size(2) != 1 || idleCount < 0) {
+        throw std::invalid_argument("a grid filled around its data rows takes one stream of at most " +
+                                    std::to_string(kMostListedRows) + " rows, not " + std::to_string(grid.size(2)) +
+                                    " of " + std::to_string(grid.size(0)));
+    }
+    creal_T idleValues[kMostListedRows];
+    idleValuesOf(rowPhase, idle, idleCount, idleValues);
+    for (int n = 0; n < nsym; ++n) {
+        fillColumnAroundData(&grid.at(0, n, 0), pilots + static_cast<long long>(n) * nsp, pilotRows.data(), nsp, idle,
+                             idleValues, idleCount, rowRotation.data(), rowPhase);
+    }
+}
 
 void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
                   const coder::array<int, 1>& dataRows, const coder::array<int, 1>& pilotRows,
@@ -198,18 +280,7 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
     int idle[kMostListedRows];
     const int idleCount = idleRows(rows, std::span<const int>(dataRows.data(), static_cast<std::size_t>(dataTones)),
                                    std::span<const int>(pilotRows.data(), static_cast<std::size_t>(nsp)), idle);
-    if (idleCount < 0) {
-        for (int s = 0; s < streams; ++s) {
-            for (int n = 0; n < nsym; ++n) {
-                creal_T* column = &grid.at(0, n, s);
-                for (int r = 0; r < rows; ++r) {
-                    column[r] = rowPhase ? complexProduct(rowPhase[static_cast<long long>(s) * rows + r],
-                                                          creal_T{0.0, 0.0})
-                                         : creal_T{0.0, 0.0};
-                }
-            }
-        }
-    }
+    if (idleCount < 0) clearColumns(grid, rowPhase);
     // The data tones' factors, for pairs of tones (an even point count).
     ToneFactors factors;
     const bool paired = nsd > 0 && nsd % 2 == 0 && dataTones <= kMostFactoredTones;
@@ -237,13 +308,9 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
             factors.unitPhase = factors.unitPhase && factors.phaseRe[d] == 1.0 && factors.phaseIm[d] == 0.0;
         }
         creal_T idleValues[kMostListedRows];
-        for (int i = 0; i < idleCount; ++i) {
-            idleValues[i] = phase ? complexProduct(phase[idle[i]], creal_T{0.0, 0.0}) : creal_T{0.0, 0.0};
-        }
-        // With unit factors and one tone per point the data tones are their
-        // points unchanged (x * 1 = x and x + 0 = x - 0 = x for a normal x, as
-        // every part is): block copies.
-        if (normalPoints && paired && factors.unitRotation && (!phase || factors.unitPhase) && dataTones == nsd) {
+        idleValuesOf(phase, idle, idleCount, idleValues);
+        // Data tones that are their points unchanged: block copies.
+        if (keepsPoints(normalPoints, nsd, dataTones, factors.unitRotation, !phase || factors.unitPhase)) {
             for (int n = 0; n < nsym; ++n) {
                 fillColumnByRuns(&grid.at(0, n, s), &points.at(0, n, s), dataRows.data(), runs, runCount,
                                  pilots + (static_cast<long long>(s) * nsym + n) * nsp, pilotRows.data(), nsp, idle,

@@ -56,4 +56,28 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
                   const coder::array<creal_T, 1>& rowRotation, int rows, coder::array<creal_T, 3>& grid,
                   const creal_T* rowPhase = nullptr, bool normalPoints = false);
 
+// Whether fillDataGrid leaves the points of one stream as they are on its
+// data rows (normal points, nsd of them an even number, one data tone each,
+// every rotation and every phase (with `rowPhase`) of those rows exactly 1),
+// for a grid of at most kMostListedRows rows.
+bool dataRowsTakePoints(int nsd, const coder::array<int, 1>& dataRows, const coder::array<creal_T, 1>& rowRotation,
+                        int rows, const creal_T* rowPhase, bool normalPoints);
+
+// The data rows as the places of a symbol's points where they take them
+// (`take`, as dataRowsTakePoints tells), else none.
+inline std::span<const int> pointPlaces(bool take, const coder::array<int, 1>& dataRows)
+{
+    return take ? std::span<const int>(dataRows.data(), static_cast<std::size_t>(dataRows.size(0)))
+                : std::span<const int>();
+}
+
+// The rest of a grid (rows x nsym x 1, sized by the caller) whose data rows
+// hold their points, where dataRowsTakePoints holds: the idle rows and the
+// pilots as fillDataGrid writes them. The grid is then what
+// fillDataGrid makes of those points. Throws std::invalid_argument for a grid
+// of more streams or rows than that.
+void fillGridAroundData(const double* pilots, const coder::array<int, 1>& dataRows,
+                        const coder::array<int, 1>& pilotRows, const coder::array<creal_T, 1>& rowRotation, int rows,
+                        coder::array<creal_T, 3>& grid, const creal_T* rowPhase = nullptr);
+
 }  // namespace ZD::wlan::internal

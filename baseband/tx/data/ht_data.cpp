@@ -99,6 +99,27 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
         for (int i = 0; i < tail; ++i) w.scrambled[16 + psduBits + i] = 0;
     };
 
+    // Geometry, pilots, rotations and shifts, so that the symbol tables can
+    // place points straight on the grid's data rows.
+    double sampleRate, cpLength, subchannels, tones;
+    const int nfft = static_cast<int>(vhtOFDMInfo(cbw, cfg.GuardInterval, w.active, w.bins, w.binsCopy,
+                                                  w.dataPositions, w.pilotPositions, sampleRate, cpLength,
+                                                  subchannels, tones));
+    htPilots(nsym, cbw, nsts, w.pilots);
+    vhtCarrierRotations(subchannels, w.rotation);
+    toneRows(w.dataPositions, &w.bins, w.dataRows);
+    toneRows(w.pilotPositions, &w.bins, w.pilotRows);
+    b_getCyclicShiftVal(nsts, 20.0 * subchannels, w.shifts);
+    // One space-time stream's grid is shifted as it is filled.
+    const bool shiftedAsFilled = nsts == 1 && w.shifts.size(0) >= 1;
+    if (shiftedAsFilled) {
+        w.shiftPhases.set_size(nfft);
+        cyclicShiftFactors(w.shifts[0], nfft, nfft, w.shiftPhases.data());
+    }
+    coder::array<creal_T, 3>& grid = shiftedAsFilled ? w.shifted : w.grid;
+    const creal_T* phases = shiftedAsFilled ? w.shiftPhases.data() : nullptr;
+    bool placed = false;  // the points on the grid's data rows
+
     const int ncbpss = static_cast<int>(ncbps) / nss;
     const int perSymbol = static_cast<int>(nsd);
     w.points.set_size(perSymbol, nsym, nss);
@@ -116,14 +137,19 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
         // scrambled there. Otherwise the points read the parsed bits through
         // the interleaver's positions, and a geometry that does not fit takes
         // the interleaved copy.
+        // Without space-time coding, data rows that take their points as
+        // they are take them straight from the tables, placed on their rows
+        // of the grid's columns.
+        const bool intoGrid = nsts == 1 && nbpscs >= 2.0 &&
+                              dataRowsTakePoints(perSymbol, w.dataRows, w.rotation, nfft, phases, true);
         if (nes == 1 && nss == 1 && length == nsym * static_cast<int>(ndbps) &&
             prepareBccSymbolPoints(w.bccSymbolPoints, rate, static_cast<int>(ndbps), ncbpss,
-                                   static_cast<int>(nbpscs), sources)) {
+                                   static_cast<int>(nbpscs), sources, pointPlaces(intoGrid, w.dataRows), nfft)) {
             w.dataBits.set_size(0);  // the bits are held packed only
             w.scrambled.set_size(0);
             writeScrambledBccMessage(w.bccSymbolPoints, std::span<const signed char>(psdu.data(), psduBits),
                                      static_cast<std::size_t>(length), static_cast<std::size_t>(tail), state);
-            mapBccSymbolMessage(w.bccSymbolPoints, nsym, points);
+            placed = mapBccSymbolMessageToGrid(w.bccSymbolPoints, nsym, grid, points);
             mapped = true;
         } else {
             scramble();
@@ -159,29 +185,15 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
         streams = &w.spaceTimeStreams;
     }
 
-    double sampleRate, cpLength, subchannels, tones;
-    const int nfft = static_cast<int>(vhtOFDMInfo(cbw, cfg.GuardInterval, w.active, w.bins, w.binsCopy,
-                                                  w.dataPositions, w.pilotPositions, sampleRate, cpLength,
-                                                  subchannels, tones));
-    htPilots(nsym, cbw, nsts, w.pilots);
-    vhtCarrierRotations(subchannels, w.rotation);
-    toneRows(w.dataPositions, &w.bins, w.dataRows);
-    toneRows(w.pilotPositions, &w.bins, w.pilotRows);
-    b_getCyclicShiftVal(nsts, 20.0 * subchannels, w.shifts);
-    // The points of a constellation of two or more bits a point have no
-    // part that is zero, subnormal, infinite or NaN.
-    const bool normalPoints = streams == &w.points && nbpscs >= 2.0;
-    // One space-time stream's grid is shifted as it is filled.
-    if (nsts == 1 && w.shifts.size(0) >= 1) {
-        w.shiftPhases.set_size(nfft);
-        cyclicShiftFactors(w.shifts[0], nfft, nfft, w.shiftPhases.data());
-        fillDataGrid(*streams, w.pilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.shifted,
-                     w.shiftPhases.data(), normalPoints);
+    if (placed) {
+        fillGridAroundData(w.pilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, grid, phases);
     } else {
-        fillDataGrid(*streams, w.pilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.grid, nullptr,
-                     normalPoints);
-        b_cyclicShift(w.grid, w.shifts, nfft, w.shifted);
+        // The points of a constellation of two or more bits a point have no
+        // part that is zero, subnormal, infinite or NaN.
+        const bool normalPoints = streams == &w.points && nbpscs >= 2.0;
+        fillDataGrid(*streams, w.pilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, grid, phases, normalPoints);
     }
+    if (!shiftedAsFilled) b_cyclicShift(w.grid, w.shifts, nfft, w.shifted);
     b_spatialMap(w.shifted, cfg.SpatialMapping, ntx, cfg.SpatialMappingMatrix);
     modulateScaled(ctx.plans, w.shifted, cpLength, nfft / std::sqrt(tones * nsts), y);
 }

@@ -111,6 +111,22 @@ void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<sig
     const std::span<creal_T> points(w.points.data(), w.points.numel());
     const std::span<const int> sources =
         bccInterleaverSources(w.interleaverPositions, nbpsc, ncbps, 16.0, ncbps / 16.0, 0.0, 1);
+    toneRows(w.dataPositions, &w.bins, w.dataRows);
+    toneRows(w.pilotPositions, &w.bins, w.pilotRows);
+    // The points of a constellation of two or more bits a point have no
+    // part that is zero, subnormal, infinite or NaN.
+    const bool normalPoints = nbpsc >= 2.0;
+    // One chain's grid is shifted as it is filled; more shift copies of it.
+    if (ntx == 1) {
+        w.shiftPhases.set_size(nfft);
+        cyclicShiftFactors(w.shifts[0], nfft, nfft, w.shiftPhases.data());
+    }
+    coder::array<creal_T, 3>& grid = ntx == 1 ? w.shifted : w.grid;
+    const creal_T* phases = ntx == 1 ? w.shiftPhases.data() : nullptr;
+    // Data rows that take their points as they are take them straight from
+    // the symbol tables, placed on their rows of the grid's columns.
+    const bool intoGrid = dataRowsTakePoints(perSymbol, w.dataRows, w.rotation, nfft, phases, normalPoints);
+    bool placed = false;
     // Whole symbols take their points from the scrambled bits through the
     // symbol tables, the PSDU packed behind the (zero) SERVICE bits into the
     // tables' message and scrambled there; otherwise the points read the
@@ -118,12 +134,12 @@ void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<sig
     // does not fit takes the interleaved copy.
     if (length == nsym * static_cast<int>(ndbps) &&
         prepareBccSymbolPoints(w.bccSymbolPoints, rate, static_cast<int>(ndbps), symbolBits, static_cast<int>(nbpsc),
-                               sources)) {
+                               sources, pointPlaces(intoGrid, w.dataRows), nfft)) {
         w.dataBits.set_size(0);  // the bits are held packed only
         w.scrambled.set_size(0);
         writeScrambledBccMessage(w.bccSymbolPoints, std::span<const signed char>(psdu.data(), psduBits),
                                  static_cast<std::size_t>(length), 6, state);
-        mapBccSymbolMessage(w.bccSymbolPoints, nsym, points);
+        placed = mapBccSymbolMessageToGrid(w.bccSymbolPoints, nsym, grid, points);
     } else {
         scramble();
         coder::array<signed char, 2> encoderInput;  // a view of the scrambled bits
@@ -141,20 +157,13 @@ void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<sig
 
     // Every subchannel carries the same data and pilots, rotated by its factor.
     nonHTPilots(nsym, 1.0, cfg.ChannelBandwidth, w.legacyPilots);
-    toneRows(w.dataPositions, &w.bins, w.dataRows);
-    toneRows(w.pilotPositions, &w.bins, w.pilotRows);
-    // The points of a constellation of two or more bits a point have no
-    // part that is zero, subnormal, infinite or NaN.
-    const bool normalPoints = nbpsc >= 2.0;
-    // One chain's grid is shifted as it is filled; more shift copies of it.
-    if (ntx == 1) {
-        w.shiftPhases.set_size(nfft);
-        cyclicShiftFactors(w.shifts[0], nfft, nfft, w.shiftPhases.data());
-        fillDataGrid(w.points, w.legacyPilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.shifted,
-                     w.shiftPhases.data(), normalPoints);
+    if (placed) {
+        fillGridAroundData(w.legacyPilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, grid, phases);
     } else {
-        fillDataGrid(w.points, w.legacyPilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.grid, nullptr,
+        fillDataGrid(w.points, w.legacyPilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, grid, phases,
                      normalPoints);
+    }
+    if (ntx > 1) {
         w.mapped.set_size(nfft, nsym, ntx);
         for (int t = 0; t < ntx; ++t) {
             std::copy(w.grid.begin(), w.grid.end(), w.mapped.data() + static_cast<long long>(t) * w.grid.numel());

@@ -21,6 +21,7 @@ void scaleSymbols(creal_T* s, int n, int count, std::ptrdiff_t stride, double fa
     const __m256d zero = _mm256_setzero_pd();
     const __m256d g = _mm256_set1_pd(gain);
     for (int m = 0; m < count; ++m, s += stride) {
+#pragma GCC unroll 4
         for (int i = 0; i < n; i += 2) {
             double* at = &s[i].re;
             const __m256d v = _mm256_loadu_pd(at);

@@ -58,13 +58,6 @@ void storeFour(__m128d first, __m128d second, std::int16_t* o)
     _mm_storel_epi64(reinterpret_cast<__m128i*>(o), packed);
 }
 
-// All lanes of x - x are 0 exactly when the parts are finite.
-__m128d notFinite(__m128d x)
-{
-    const __m128d d = _mm_sub_pd(x, x);
-    return _mm_cmpunord_pd(d, d);
-}
-
 }  // namespace
 
 #endif
@@ -97,16 +90,18 @@ bool dividePartsGeneric(const double* parts, double* quotients, std::ptrdiff_t n
     bool finite = true;
 #if defined(__SSE2__)
     const __m128d d = _mm_set1_pd(divisor);
-    __m128d bad = _mm_setzero_pd();
+    // The bits of every q - q ORed: +0 while every quotient is finite, a NaN
+    // (all exponent bits and some fraction bit set) from the first that is not.
+    __m128d differences = _mm_setzero_pd();
     for (; i + 4 <= n; i += 4) {
         const __m128d first = _mm_div_pd(_mm_loadu_pd(parts + i), d);
         const __m128d second = _mm_div_pd(_mm_loadu_pd(parts + i + 2), d);
         _mm_storeu_pd(quotients + i, first);
         _mm_storeu_pd(quotients + i + 2, second);
-        bad = _mm_or_pd(bad, _mm_or_pd(notFinite(first), notFinite(second)));
+        differences = _mm_or_pd(differences, _mm_or_pd(_mm_sub_pd(first, first), _mm_sub_pd(second, second)));
         if (int16) storeFour(first, second, int16 + i);
     }
-    finite = _mm_movemask_pd(bad) == 0;
+    finite = _mm_movemask_pd(_mm_cmpunord_pd(differences, differences)) == 0;
 #endif
     for (; i < n; ++i) finite &= dividePart(parts[i], quotients[i], divisor, int16 ? int16 + i : nullptr);
     return finite;

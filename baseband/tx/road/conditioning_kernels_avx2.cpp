@@ -29,13 +29,6 @@ __m128i roundedFour(__m256d x)
     return _mm256_cvttpd_epi32(_mm256_add_pd(v, c));
 }
 
-// All lanes of x - x are 0 exactly when the parts are finite.
-__m256d notFinite(__m256d x)
-{
-    const __m256d d = _mm256_sub_pd(x, x);
-    return _mm256_cmp_pd(d, d, _CMP_UNORD_Q);
-}
-
 }  // namespace
 
 double peakSquaredAvx2(const double* w, std::ptrdiff_t n)
@@ -65,18 +58,20 @@ bool dividePartsAvx2(const double* parts, double* quotients, std::ptrdiff_t n, d
 {
     std::ptrdiff_t i = 0;
     const __m256d d = _mm256_set1_pd(divisor);
-    __m256d bad = _mm256_setzero_pd();
+    // The bits of every q - q ORed: +0 while every quotient is finite, a NaN
+    // (all exponent bits and some fraction bit set) from the first that is not.
+    __m256d differences = _mm256_setzero_pd();
     for (; i + 8 <= n; i += 8) {
         const __m256d first = _mm256_div_pd(_mm256_loadu_pd(parts + i), d);
         const __m256d second = _mm256_div_pd(_mm256_loadu_pd(parts + i + 4), d);
         _mm256_storeu_pd(quotients + i, first);
         _mm256_storeu_pd(quotients + i + 4, second);
-        bad = _mm256_or_pd(bad, _mm256_or_pd(notFinite(first), notFinite(second)));
+        differences = _mm256_or_pd(differences, _mm256_or_pd(_mm256_sub_pd(first, first), _mm256_sub_pd(second, second)));
         if (int16) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(int16 + i), _mm_packs_epi32(roundedFour(first), roundedFour(second)));
         }
     }
-    bool finite = _mm256_movemask_pd(bad) == 0;
+    bool finite = _mm256_movemask_pd(_mm256_cmp_pd(differences, differences, _CMP_UNORD_Q)) == 0;
     for (; i < n; ++i) finite &= dividePart(parts[i], quotients[i], divisor, int16 ? int16 + i : nullptr);
     return finite;
 }

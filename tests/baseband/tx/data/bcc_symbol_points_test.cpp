@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -95,6 +96,111 @@ TEST(BccSymbolPoints, EveryGeometryGivesWhatEncodingInterleavingAndMappingGive)
             }
         }
     }
+}
+
+// Point counts a symbol that no interleaver gives but the form takes (odd
+// ones, and one past a whole step of the vector forms), each block put in a
+// shuffled order: every form writes each point as the stages give it and
+// nothing past the last one.
+TEST(BccSymbolPoints, ShuffledBlocksOfAnyPointCountEndOnTheirLastPoint)
+{
+    struct Case {
+        double rate;
+        int ndbps, ncbps, nbpscs;
+    };
+    const Case cases[] = {{0.5, 15, 30, 6}, {0.5, 13, 26, 2}, {0.5, 9, 18, 2}, {0.5, 4, 8, 8}};
+    std::mt19937 random(11);
+    for (const Case& c : cases) {
+        std::vector<int> sources(static_cast<std::size_t>(c.ncbps));
+        for (int k = 0; k < c.ncbps; ++k) sources[static_cast<std::size_t>(k)] = k;
+        std::shuffle(sources.begin(), sources.end(), random);
+        wi::BccSymbolPointTables tables;
+        ASSERT_TRUE(wi::prepareBccSymbolPoints(tables, c.rate, c.ndbps, c.ncbps, c.nbpscs, sources)) << c.ncbps;
+        const int nsym = 5;
+        std::vector<signed char> message(static_cast<std::size_t>(nsym * c.ndbps));
+        for (signed char& b : message) b = static_cast<signed char>(random() & 1U);
+        array<signed char, 2> bits, coded;
+        bits.set_size(static_cast<int>(message.size()), 1);
+        std::memcpy(bits.data(), message.data(), message.size());
+        ZD::wlanBCCEncode(bits, c.rate, coded);
+        std::vector<signed char> interleaved(static_cast<std::size_t>(coded.numel()));
+        for (int s = 0; s < nsym; ++s) {
+            for (int k = 0; k < c.ncbps; ++k) {
+                interleaved[static_cast<std::size_t>(s * c.ncbps + k)] =
+                    coded[s * c.ncbps + sources[static_cast<std::size_t>(k)]];
+            }
+        }
+        const int labels = nsym * c.ncbps / c.nbpscs;
+        std::vector<creal_T> expected(static_cast<std::size_t>(labels));
+        wi::mapConstellation(interleaved, c.nbpscs, expected);
+        for (const auto& k : wi::bccSymbolMapKernels().available()) {
+            const creal_T guard{1234.5, -6789.25};
+            std::vector<creal_T> points(expected.size() + 1, guard);
+            wi::mapBccSymbols(tables, message, nsym, std::span<creal_T>(points.data(), expected.size()), k.function);
+            for (std::size_t p = 0; p < expected.size(); ++p) {
+                ASSERT_TRUE(sameBits(points[p], expected[p])) << k.name << " " << c.ncbps << " point " << p;
+            }
+            EXPECT_TRUE(sameBits(points.back(), guard)) << k.name << " " << c.ncbps;
+        }
+    }
+}
+
+// Tables placed for a grid column: point p of every symbol lands in slot
+// places[p] as the unplaced tables give it, every other slot takes the point
+// of label 0, for every form. Places that are not one distinct slot in range
+// for each point are declined, and leave the tables as they were.
+TEST(BccSymbolPoints, PlacedPointsTakeTheirSlotsAndLabelZeroTheRest)
+{
+    const Geometry g{"HT20_MCS7", 5.0 / 6.0, 6, 312, "CBW20"};
+    const Interleaver i = interleaverOf(g);
+    wi::InterleaverPositionCache cache;
+    const std::span<const int> sources =
+        wi::bccInterleaverSources(cache, g.nbpscs, g.ncbps, i.columns, i.rows, i.rotation, 1);
+    const int ndbps = 260, labels = 52, slots = 64, nsym = 4;
+    std::mt19937 random(13);
+    std::vector<int> places(static_cast<std::size_t>(slots));
+    for (int k = 0; k < slots; ++k) places[static_cast<std::size_t>(k)] = k;
+    std::shuffle(places.begin(), places.end(), random);
+    places.resize(static_cast<std::size_t>(labels));
+    std::vector<signed char> message(static_cast<std::size_t>(nsym * ndbps));
+    for (signed char& b : message) b = static_cast<signed char>(random() & 1U);
+
+    wi::BccSymbolPointTables plain, placed;
+    ASSERT_TRUE(wi::prepareBccSymbolPoints(plain, g.rate, ndbps, g.ncbps, g.nbpscs, sources));
+    ASSERT_TRUE(wi::prepareBccSymbolPoints(placed, g.rate, ndbps, g.ncbps, g.nbpscs, sources, places, slots));
+    std::vector<creal_T> expected(static_cast<std::size_t>(nsym * labels));
+    wi::mapBccSymbols(plain, message, nsym, expected);
+    const creal_T zeroLabel = wi::pointsByLabel(g.nbpscs)[0];
+    for (const auto& k : wi::bccSymbolMapKernels().available()) {
+        std::vector<creal_T> out(static_cast<std::size_t>(nsym * slots));
+        wi::mapBccSymbols(placed, message, nsym, out, k.function);
+        for (int s = 0; s < nsym; ++s) {
+            std::vector<bool> taken(static_cast<std::size_t>(slots), false);
+            for (int p = 0; p < labels; ++p) {
+                const int slot = places[static_cast<std::size_t>(p)];
+                taken[static_cast<std::size_t>(slot)] = true;
+                ASSERT_TRUE(sameBits(out[static_cast<std::size_t>(s * slots + slot)],
+                                     expected[static_cast<std::size_t>(s * labels + p)]))
+                    << k.name << " symbol " << s << " point " << p;
+            }
+            for (int slot = 0; slot < slots; ++slot) {
+                if (taken[static_cast<std::size_t>(slot)]) continue;
+                ASSERT_TRUE(sameBits(out[static_cast<std::size_t>(s * slots + slot)], zeroLabel))
+                    << k.name << " symbol " << s << " slot " << slot;
+            }
+        }
+    }
+
+    std::vector<int> repeated = places;
+    repeated[3] = repeated[4];
+    std::vector<int> outOfRange = places;
+    outOfRange[7] = slots;
+    std::vector<int> shortList(places.begin(), places.end() - 1);
+    for (const std::vector<int>* bad : {&repeated, &outOfRange, &shortList}) {
+        EXPECT_FALSE(wi::prepareBccSymbolPoints(placed, g.rate, ndbps, g.ncbps, g.nbpscs, sources, *bad, slots));
+        EXPECT_EQ(placed.places, places);
+    }
+    EXPECT_FALSE(wi::prepareBccSymbolPoints(placed, g.rate, ndbps, g.ncbps, g.nbpscs, sources, places, 40));
 }
 
 // Each part of a BPSK or square QAM point is one half of its label's: the

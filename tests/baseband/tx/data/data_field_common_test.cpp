@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 #include "baseband/tx/fields/cyclic_shift.h"
@@ -131,31 +132,87 @@ TEST(FillDataGrid, EveryValueIsItsPointTimesRotationThenPhase)
         std::vector<double> pilots(static_cast<std::size_t>(c.pilots * nsym * c.streams));
         for (double& v : pilots) v = u(random);
 
-        ZD::coder::array<creal_T, 3> grid;
-        ZD::wlan::internal::fillDataGrid(points, pilots.data(), dataRows, pilotRows, rotation, c.rows, grid,
-                                         c.phased ? phase.data() : nullptr, c.normalPoints);
-        ASSERT_EQ(grid.numel(), c.rows * nsym * c.streams);
-        for (int s = 0; s < c.streams; ++s) {
-            for (int n = 0; n < nsym; ++n) {
-                std::vector<creal_T> expected(static_cast<std::size_t>(c.rows), creal_T{0.0, 0.0});
-                for (int d = 0; d < c.dataTones; ++d) {
-                    const int row = dataRows[d];
-                    expected[static_cast<std::size_t>(row)] = complexProduct(points.at(d % c.nsd, n, s), rotation[row]);
-                }
-                for (int p = 0; p < c.pilots; ++p) {
-                    const int row = pilotRows[p];
-                    const double v = pilots[static_cast<std::size_t>((s * nsym + n) * c.pilots + p)];
-                    expected[static_cast<std::size_t>(row)] = {v * rotation[row].re, v * rotation[row].im};
-                }
-                for (int r = 0; r < c.rows; ++r) {
-                    creal_T e = expected[static_cast<std::size_t>(r)];
-                    if (c.phased) e = complexProduct(phase[static_cast<std::size_t>(s * c.rows + r)], e);
-                    const creal_T got = grid.at(r, n, s);
-                    ASSERT_EQ(std::memcmp(&got, &e, sizeof e), 0) << "row " << r << " symbol " << n << " stream " << s;
+        const creal_T* rowPhase = c.phased ? phase.data() : nullptr;
+        const auto expectProducts = [&](const ZD::coder::array<creal_T, 3>& grid) {
+            ASSERT_EQ(grid.numel(), c.rows * nsym * c.streams);
+            for (int s = 0; s < c.streams; ++s) {
+                for (int n = 0; n < nsym; ++n) {
+                    std::vector<creal_T> expected(static_cast<std::size_t>(c.rows), creal_T{0.0, 0.0});
+                    for (int d = 0; d < c.dataTones; ++d) {
+                        const int row = dataRows[d];
+                        expected[static_cast<std::size_t>(row)] =
+                            complexProduct(points.at(d % c.nsd, n, s), rotation[row]);
+                    }
+                    for (int p = 0; p < c.pilots; ++p) {
+                        const int row = pilotRows[p];
+                        const double v = pilots[static_cast<std::size_t>((s * nsym + n) * c.pilots + p)];
+                        expected[static_cast<std::size_t>(row)] = {v * rotation[row].re, v * rotation[row].im};
+                    }
+                    for (int r = 0; r < c.rows; ++r) {
+                        creal_T e = expected[static_cast<std::size_t>(r)];
+                        if (c.phased) e = complexProduct(phase[static_cast<std::size_t>(s * c.rows + r)], e);
+                        const creal_T got = grid.at(r, n, s);
+                        ASSERT_EQ(std::memcmp(&got, &e, sizeof e), 0)
+                            << "row " << r << " symbol " << n << " stream " << s;
+                    }
                 }
             }
+        };
+        ZD::coder::array<creal_T, 3> grid;
+        ZD::wlan::internal::fillDataGrid(points, pilots.data(), dataRows, pilotRows, rotation, c.rows, grid, rowPhase,
+                                         c.normalPoints);
+        expectProducts(grid);
+
+        // Where the data rows take their points as they are (the block-copy
+        // case: normal points, unit rotations and phases, one tone a point),
+        // the points put on them and the rest filled around them: the same
+        // grid, whatever the other rows held.
+        const bool unitPhases = !c.phased || (c.unitRotation && c.rows == 64);
+        const bool takes = c.normalPoints && c.unitRotation && unitPhases && c.dataTones == c.nsd && c.nsd % 2 == 0;
+        ASSERT_EQ(ZD::wlan::internal::dataRowsTakePoints(c.nsd, dataRows, rotation, c.rows, rowPhase, c.normalPoints),
+                  takes);
+        if (takes && c.streams == 1) {
+            ZD::coder::array<creal_T, 3> placed;
+            placed.set_size(c.rows, nsym, 1);
+            for (creal_T& v : placed) v = {7.0, -7.0};
+            for (int n = 0; n < nsym; ++n) {
+                for (int d = 0; d < c.dataTones; ++d) placed.at(dataRows[d], n, 0) = points.at(d, n, 0);
+            }
+            ZD::wlan::internal::fillGridAroundData(pilots.data(), dataRows, pilotRows, rotation, c.rows, placed,
+                                                   rowPhase);
+            expectProducts(placed);
         }
     }
+}
+
+// Points told normal but not one tone each, or rotations or phases not 1 on
+// a data row, or a grid too tall for the idle list: the data rows do not take
+// the points as they are. Filling around data refuses more than one stream.
+TEST(FillDataGrid, DataRowsTakePointsOnlyWhenEveryFactorIsOne)
+{
+    ZD::coder::array<int, 1> dataRows;
+    dataRows.set_size(4);
+    for (int d = 0; d < 4; ++d) dataRows[d] = 2 + d;
+    ZD::coder::array<creal_T, 1> unit;
+    unit.set_size(kMostListedRows + 8);
+    for (creal_T& v : unit) v = {1.0, -0.0};
+    std::vector<creal_T> phase(static_cast<std::size_t>(kMostListedRows + 8), creal_T{1.0, 0.0});
+    using ZD::wlan::internal::dataRowsTakePoints;
+    EXPECT_TRUE(dataRowsTakePoints(4, dataRows, unit, 8, phase.data(), true));
+    EXPECT_FALSE(dataRowsTakePoints(4, dataRows, unit, 8, phase.data(), false));
+    EXPECT_FALSE(dataRowsTakePoints(2, dataRows, unit, 8, phase.data(), true));  // two tones a point
+    EXPECT_FALSE(dataRowsTakePoints(4, dataRows, unit, kMostListedRows + 1, nullptr, true));
+    phase[5] = {1.0, 1e-300};
+    EXPECT_FALSE(dataRowsTakePoints(4, dataRows, unit, 8, phase.data(), true));
+    EXPECT_TRUE(dataRowsTakePoints(4, dataRows, unit, 8, nullptr, true));
+    unit[3] = {-1.0, 0.0};
+    EXPECT_FALSE(dataRowsTakePoints(4, dataRows, unit, 8, nullptr, true));
+
+    ZD::coder::array<int, 1> pilotRows;
+    ZD::coder::array<creal_T, 3> twoStreams;
+    twoStreams.set_size(8, 1, 2);
+    EXPECT_THROW(ZD::wlan::internal::fillGridAroundData(nullptr, dataRows, pilotRows, unit, 8, twoStreams),
+                 std::invalid_argument);
 }
 
 }  // namespace
