@@ -13,11 +13,13 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 
+#include "baseband/fec/ldpc/ldpc_block_parity.h"
 #include "baseband/fec/ldpc/ldpc_decoders.h"
 
 namespace ZD::comm::internal::ldpc::lanes {
@@ -238,6 +240,73 @@ template <class O>
     O::storeu(to + n - O::W, O::loadu(from + n - O::W));  // the last vector may overlap the one before
 }
 
+// The first failing check (in check order) on the decisions of the blocks
+// kept twice over in `extended` (x <= 0, ordered: NaN decides 0). Where the
+// blocks fit the packed check, each one's 2Z decisions are packed into bytes,
+// W a comparison, and a block row's Z sums are the XOR of its circulants'
+// runs of Z bits from their shift on, read 56 bits (7 bytes) at a time by
+// unaligned 64-bit loads. Otherwise W checks of a block row at a time, each
+// one's sum the XOR of its variables' decisions, read as the row walk reads
+// its values.
+template <class O>
+int firstFailingExtendedCheck(const QuasiCyclicLayout& q, const float* ext, const unsigned* runAt)
+{
+    constexpr int W = O::W;
+    const int z = q.z;
+    const typename O::V zero = O::zero();
+    if (packedBlockCheckFits(q)) {
+        constexpr int kChunkBits = 56;
+        constexpr int kMostChunks = (kBlockBitsMax + kChunkBits - 1) / kChunkBits;
+        // A block's decisions (2 lanes at most) and the bytes the last chunk's load reads beyond.
+        constexpr int kPitch = 2 * (kBlockBitsMax + kLayoutLaneMultiple) / 8 + 8 * kMostChunks;
+        unsigned char packed[kPackedBlockColsMax * kPitch];
+        const int stride = 2 * q.lanes;
+        const int chunks = (z + kChunkBits - 1) / kChunkBits;
+        const int groups = (2 * z + W - 1) / W;
+        for (int c = 0; c < q.blockCols; ++c) {
+            const float* x = ext + static_cast<std::ptrdiff_t>(c) * stride;
+            unsigned char* at = packed + c * kPitch;
+#pragma GCC unroll 2
+            for (int g = 0; g < groups; ++g) {
+                const unsigned ones = O::bits(O::le(O::loadu(x + g * W), zero));
+                std::memcpy(at + g * (W / 8), &ones, W / 8);
+            }
+            std::memset(at + groups * (W / 8), 0, 8 * kMostChunks);  // read, and masked off, by the last chunks
+        }
+        for (int b = 0; b < q.blockRows(); ++b) {
+            std::uint64_t odd[kMostChunks] = {};
+            for (int e = q.rowStart[b]; e < q.rowStart[b + 1]; ++e) {
+                const unsigned s = static_cast<unsigned>(q.shift[e]);
+                const unsigned char* run = packed + q.blockCol[e] * kPitch + s / 8;
+                for (int i = 0; i < chunks; ++i) {
+                    std::uint64_t w;
+                    std::memcpy(&w, run + 7 * i, sizeof w);
+                    odd[i] ^= w >> (s % 8);
+                }
+            }
+            for (int i = 0; i < chunks; ++i) {
+                const int n = std::min(kChunkBits, z - kChunkBits * i);
+                const std::uint64_t held = odd[i] & ((std::uint64_t{1} << n) - 1);
+                if (held != 0) return b * z + kChunkBits * i + std::countr_zero(held);
+            }
+        }
+        return -1;
+    }
+    for (int b = 0; b < q.blockRows(); ++b) {
+        const int e0 = q.rowStart[b];
+        const int d = q.rowStart[b + 1] - e0;
+        const unsigned* const runs = runAt + e0;
+        for (int r0 = 0; r0 < z; r0 += W) {
+            const unsigned valid = z - r0 >= W ? (1u << W) - 1u : (1u << (z - r0)) - 1u;
+            unsigned odd = 0;
+            for (int k = 0; k < d; ++k) odd ^= O::bits(O::le(O::loadu(ext + runs[k] + r0), zero));
+            odd &= valid;
+            if (odd != 0) return b * z + r0 + std::countr_zero(odd);
+        }
+    }
+    return -1;
+}
+
 // Within one codeword: a layer is one block row of the quasi-cyclic layout.
 // Every block column lives in `extended` as its Z values twice over (and up to
 // the lane multiple beyond), so the cyclically shifted run of a circulant is
@@ -302,27 +371,13 @@ double layeredRows(float* llr, int maxIterations, const DecoderTables& t, bool e
             }
         }
     };
-    // parityFails on the blocks: Z checks of a block row at a time, the first
-    // failing one (in check order) marked.
+    // parityFails on the blocks, the first failing check marked.
     const auto fails = [&] {
         std::fill(parity, parity + t.m, 0.0);
-        const typename O::V zero = O::zero();
-        for (int b = 0; b < q.blockRows(); ++b) {
-            const int e0 = q.rowStart[b];
-            const int d = q.rowStart[b + 1] - e0;
-            const unsigned* runs = runAt + e0;
-            for (int r0 = 0; r0 < z; r0 += W) {
-                const unsigned valid = r0 + W <= z ? (1u << W) - 1u : (1u << (z - r0)) - 1u;
-                unsigned odd = 0;
-                for (int k = 0; k < d; ++k) odd ^= O::bits(O::le(O::loadu(ext + runs[k] + r0), zero));
-                odd &= valid;
-                if (odd != 0) {
-                    parity[b * z + r0 + __builtin_ctz(odd)] = 1.0;
-                    return true;
-                }
-            }
-        }
-        return false;
+        const int failing = firstFailingExtendedCheck<O>(q, ext, runAt);
+        if (failing < 0) return false;
+        parity[failing] = 1.0;
+        return true;
     };
     for (int it = 0; it < maxIterations; ++it) {
         withRule(scale, offset, layer);
