@@ -307,6 +307,32 @@ int firstFailingExtendedCheck(const QuasiCyclicLayout& q, const float* ext, cons
     return -1;
 }
 
+// A block's Z values twice over at `block`, then zeros up to `stride` (at
+// least 2 Z): each vector read once and stored twice.
+template <class O>
+[[gnu::always_inline]] inline void twiceOver(float* __restrict block, const float* __restrict from, int z, int stride)
+{
+    constexpr int W = O::W;
+    if (z < W) {
+        for (int p = 0; p < z; ++p) block[p] = block[z + p] = from[p];
+    } else {
+        // The last vector may overlap the one before.
+        for (int p = 0;; p += W) {
+            const int at = std::min(p, z - W);
+            const typename O::V x = O::loadu(from + at);
+            O::storeu(block + at, x);
+            O::storeu(block + z + at, x);
+            if (at == z - W) break;
+        }
+    }
+    if (stride - 2 * z < W) {
+        std::fill(block + 2 * z, block + stride, 0.0f);
+        return;
+    }
+    for (int p = 2 * z; p + W < stride; p += W) O::storeu(block + p, O::zero());
+    O::storeu(block + stride - W, O::zero());  // the last vector may overlap the one before
+}
+
 // Within one codeword: a layer is one block row of the quasi-cyclic layout.
 // Every block column lives in `extended` as its Z values twice over (and up to
 // the lane multiple beyond), so the cyclically shifted run of a circulant is

@@ -230,12 +230,7 @@ double layeredBPRows(float* llr, int maxIterations, const DecoderTables& t, bool
     const int z = q.z;
     const int stride = 2 * q.lanes;
     float* ext = ws.extended.data();
-    for (int j = 0; j < q.blockCols; ++j) {
-        float* block = ext + j * stride;
-        copyFloats<O>(block, llr + j * z, z);
-        copyFloats<O>(block + z, llr + j * z, z);
-        std::fill(block + 2 * z, block + stride, 0.0f);
-    }
+    for (int j = 0; j < q.blockCols; ++j) twiceOver<O>(ext + j * stride, llr + j * z, z, stride);
     unsigned* runAt = ws.edgeOffsets.data();
     for (int e = 0; e < q.circulants(); ++e) runAt[e] = static_cast<unsigned>(q.blockCol[e] * stride + q.shift[e]);
     const TanhRowScratch scratch{ext,
