@@ -109,7 +109,6 @@ void tanhRowIteration(const QuasiCyclicLayout& q, const TanhRowScratch& s)
     constexpr int W = O::W;
     const int z = q.z;
     const int lanes = q.lanes;
-    const int stride = 2 * lanes;
     float* const ext = s.extended;
     float* const vb = s.values;
     const V half = O::set1(0.5f);
@@ -208,9 +207,11 @@ void tanhRowIteration(const QuasiCyclicLayout& q, const TanhRowScratch& s)
                 }
             }
         }
+        // The vector stores may alias anything: the row's tables are read through locals.
+        const int* const shifts = q.shift.data() + e0;
         for (int k = 0; k < d; ++k) {
-            float* block = ext + q.blockCol[e0 + k] * stride;
-            const int sh = q.shift[e0 + k];
+            const int sh = shifts[k];
+            float* const block = ext + runs[k] - sh;
             copyFloats<O>(block, block + z, sh);
             copyFloats<O>(block + sh + z, block + sh, z - sh);
         }
