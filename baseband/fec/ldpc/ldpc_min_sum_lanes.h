@@ -236,6 +236,7 @@ template <class O>
         for (int i = 0; i < n; ++i) to[i] = from[i];
         return;
     }
+#pragma GCC unroll 2
     for (int i = 0; i + O::W < n; i += O::W) O::storeu(to + i, O::loadu(from + i));
     O::storeu(to + n - O::W, O::loadu(from + n - O::W));  // the last vector may overlap the one before
 }

@@ -125,6 +125,9 @@ void tanhRowIteration(const QuasiCyclicLayout& q, const TanhRowScratch& s)
         const unsigned* const runs = s.runAt + e0;
         for (int r0 = 0; r0 < z; r0 += W) {
             const unsigned valid = z - r0 >= W ? (1u << W) - 1u : (1u << (z - r0)) - 1u;
+            // Edge k's values of these checks begin at at[runs[k]], its messages at held + k lanes.
+            float* const at = ext + r0;
+            float* const held = rowMessages + r0;
             // Lane l is check b Z + r0 + l. First only whether its edges are
             // all certain: the smallest and largest magnitude as bits (NaN
             // above infinity) and the XOR of the values, whose sign bit is
@@ -135,9 +138,9 @@ void tanhRowIteration(const QuasiCyclicLayout& q, const TanhRowScratch& s)
             V folded = O::zero();
 #pragma GCC unroll 2
             for (int k = 0; k < d; ++k) {
-                V x = O::loadu(ext + runs[k] + r0);
+                V x = O::loadu(at + runs[k]);
                 if constexpr (!Fresh) {
-                    x = O::sub(x, O::loadu(rowMessages + k * lanes + r0));
+                    x = O::sub(x, O::loadu(held + k * lanes));
                     O::storeu(vb + k * W, x);
                 }
                 const V a = O::abs(x);
@@ -145,10 +148,10 @@ void tanhRowIteration(const QuasiCyclicLayout& q, const TanhRowScratch& s)
                 largest = O::largerBits(largest, a);
                 folded = O::bxor(folded, x);
             }
-            const auto valueOf = [&](int k) { return Fresh ? O::loadu(ext + runs[k] + r0) : O::loadu(vb + k * W); };
+            const auto valueOf = [&](int k) { return Fresh ? O::loadu(at + runs[k]) : O::loadu(vb + k * W); };
             const auto store = [&](int k, V m) {
-                O::storeu(rowMessages + k * lanes + r0, m);
-                O::storeu(ext + runs[k] + r0, O::add(m, O::loadu(vb + k * W)));
+                O::storeu(held + k * lanes, m);
+                O::storeu(at + runs[k], O::add(m, O::loadu(vb + k * W)));
             };
             // With every edge certain, each hears the saturated message with
             // the sign of the others' product.
@@ -157,11 +160,11 @@ void tanhRowIteration(const QuasiCyclicLayout& q, const TanhRowScratch& s)
                 const V signedMessage = O::bxor(O::set1(kSaturatedTanhMessage), O::signs(folded));
 #pragma GCC unroll 2
                 for (int k = 0; k < d; ++k) {
-                    float* const at = ext + runs[k] + r0;
-                    const V x = Fresh ? O::loadu(at) : O::loadu(vb + k * W);
+                    float* const values = at + runs[k];
+                    const V x = Fresh ? O::loadu(values) : O::loadu(vb + k * W);
                     const V m = O::bxor(signedMessage, O::signs(x));
-                    O::storeu(rowMessages + k * lanes + r0, m);
-                    O::storeu(at, O::add(m, x));
+                    O::storeu(held + k * lanes, m);
+                    O::storeu(values, O::add(m, x));
                 }
                 continue;
             }
@@ -202,8 +205,8 @@ void tanhRowIteration(const QuasiCyclicLayout& q, const TanhRowScratch& s)
                 for (int k = 0; k < d; ++k) s.v[k] = vb[k * W + l];
                 tanhCheckRule(s.v, s.m, s.ruleScratch, d);
                 for (int k = 0; k < d; ++k) {
-                    rowMessages[k * lanes + r0 + l] = s.m[k];
-                    ext[runs[k] + r0 + l] = s.m[k] + s.v[k];
+                    held[k * lanes + l] = s.m[k];
+                    at[runs[k] + l] = s.m[k] + s.v[k];
                 }
             }
         }
