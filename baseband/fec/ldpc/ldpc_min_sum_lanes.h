@@ -317,14 +317,14 @@ template <class O>
     if (z < W) {
         for (int p = 0; p < z; ++p) block[p] = block[z + p] = from[p];
     } else {
-        // The last vector may overlap the one before.
-        for (int p = 0;; p += W) {
-            const int at = std::min(p, z - W);
+        const auto put = [&](int at) {
             const typename O::V x = O::loadu(from + at);
             O::storeu(block + at, x);
             O::storeu(block + z + at, x);
-            if (at == z - W) break;
-        }
+        };
+#pragma GCC unroll 2
+        for (int p = 0; p + W < z; p += W) put(p);
+        put(z - W);  // the last vector may overlap the one before
     }
     if (stride - 2 * z < W) {
         std::fill(block + 2 * z, block + stride, 0.0f);
