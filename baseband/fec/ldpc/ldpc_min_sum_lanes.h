@@ -263,16 +263,32 @@ int firstFailingExtendedCheck(const QuasiCyclicLayout& q, const float* ext, cons
         unsigned char packed[kPackedBlockColsMax * kPitch];
         const int stride = 2 * q.lanes;
         const int chunks = (z + kChunkBits - 1) / kChunkBits;
-        const int groups = (2 * z + W - 1) / W;
+        // A block's Z decisions from its first copy, as two 64-bit words (the
+        // bits of the last vector past Z dropped), then laid out twice over,
+        // d | d << Z, in four words.
+        const int groups = (z + W - 1) / W;
+        const int words = z > 64 ? 2 : 1;
+        const int whole = z / 64, part = z % 64;
+        const std::uint64_t last = z % 64 == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << (z % 64)) - 1;
         for (int c = 0; c < q.blockCols; ++c) {
             const float* x = ext + static_cast<std::ptrdiff_t>(c) * stride;
-            unsigned char* at = packed + c * kPitch;
+            std::uint64_t d[2] = {0, 0};
+            unsigned char* bytes = reinterpret_cast<unsigned char*>(d);
+            static_assert(std::endian::native == std::endian::little, "bytes laid out as the words' bits");
 #pragma GCC unroll 2
             for (int g = 0; g < groups; ++g) {
                 const unsigned ones = O::bits(O::le(O::loadu(x + g * W), zero));
-                std::memcpy(at + g * (W / 8), &ones, W / 8);
+                std::memcpy(bytes + g * (W / 8), &ones, W / 8);
             }
-            std::memset(at + groups * (W / 8), 0, 8 * kMostChunks);  // read, and masked off, by the last chunks
+            d[words - 1] &= last;
+            std::uint64_t twice[4] = {d[0], d[1], 0, 0};
+            for (int i = 0; i < words; ++i) {
+                twice[i + whole] |= d[i] << part;
+                if (part != 0) twice[i + whole + 1] |= d[i] >> (64 - part);
+            }
+            unsigned char* at = packed + c * kPitch;
+            std::memcpy(at, twice, sizeof twice);
+            std::memset(at + sizeof twice, 0, 8 * kMostChunks);  // read, and masked off, by the last chunks
         }
         for (int b = 0; b < q.blockRows(); ++b) {
             std::uint64_t odd[kMostChunks] = {};
