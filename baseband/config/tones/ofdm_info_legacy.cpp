@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <mutex>
 
 namespace ZD {
 
@@ -44,10 +46,9 @@ struct FieldInfo {
     double numSubchannels;
 };
 
-// Fills the common outputs from the tone plan; returns N and S.
-FieldInfo fillInfo(double fftLength, double numSubchannels, Plan plan, coder::array<double, 1>& active,
-                   coder::array<double, 1>& bins, coder::array<double, 1>& dataPositions,
-                   coder::array<double, 1>& pilotPositions, double& numTones)
+// The active tones of a plan and the positions of its data and pilot tones among them.
+void occupiedTones(double numSubchannels, Plan plan, coder::array<double, 1>& active,
+                   coder::array<double, 1>& dataPositions, coder::array<double, 1>& pilotPositions)
 {
     // The pilot list lives on the stack for every plan up to 16 subchannels.
     double pilotStore[64];
@@ -59,6 +60,42 @@ FieldInfo fillInfo(double fftLength, double numSubchannels, Plan plan, coder::ar
         htVhtToneIndices(numSubchannels, active, pilots);
     }
     preEHTOccupiedIndices(active, pilots, dataPositions, pilotPositions);
+}
+
+// occupiedTones of the bandwidths there are (1 to 16 subchannels), worked
+// out once per process and plan; nullptr for other counts.
+struct OccupiedTones {
+    coder::array<double, 1> active, dataPositions, pilotPositions;
+};
+
+const OccupiedTones* knownOccupiedTones(double numSubchannels, Plan plan)
+{
+    constexpr double kCounts[] = {1.0, 2.0, 4.0, 8.0, 16.0};
+    constexpr int kPlans = 2;
+    static std::once_flag made[std::size(kCounts) * kPlans];
+    static OccupiedTones tones[std::size(kCounts) * kPlans];
+    for (std::size_t i = 0; i < std::size(kCounts); ++i) {
+        if (numSubchannels != kCounts[i]) continue;
+        const std::size_t at = i * kPlans + (plan == Plan::NonHT ? 0 : 1);
+        OccupiedTones& t = tones[at];
+        std::call_once(made[at], [&] { occupiedTones(kCounts[i], plan, t.active, t.dataPositions, t.pilotPositions); });
+        return &t;
+    }
+    return nullptr;
+}
+
+// Fills the common outputs from the tone plan; returns N and S.
+FieldInfo fillInfo(double fftLength, double numSubchannels, Plan plan, coder::array<double, 1>& active,
+                   coder::array<double, 1>& bins, coder::array<double, 1>& dataPositions,
+                   coder::array<double, 1>& pilotPositions, double& numTones)
+{
+    if (const OccupiedTones* known = knownOccupiedTones(numSubchannels, plan)) {
+        active = known->active;
+        dataPositions = known->dataPositions;
+        pilotPositions = known->pilotPositions;
+    } else {
+        occupiedTones(numSubchannels, plan, active, dataPositions, pilotPositions);
+    }
     bins.set_size(active.numel());
     for (int i = 0; i < active.numel(); ++i) bins[i] = active[i] + (fftLength / 2.0 + 1.0);
     numTones = active.numel();

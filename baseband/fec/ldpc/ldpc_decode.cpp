@@ -1,5 +1,6 @@
 #include "baseband/fec/ldpc/ldpc_decode.h"
 
+#include "baseband/fec/ldpc/ldpc_hard_decisions.h"
 #include "baseband/fec/ldpc/ldpc_kernel_registry.h"
 
 #include <algorithm>
@@ -51,8 +52,7 @@ void decodeLdpcCodewords(std::span<const float> llr, const ldpcDecoderConfig& co
     // Hard decisions on the information part of decoded codeword c.
     const auto finish = [&](std::size_t c, const float* word, double count) {
         if (c < iterations.size()) iterations[c] = count;
-        signed char* out = bits.data() + c * static_cast<std::size_t>(k);
-        for (int r = 0; r < k; ++r) out[r] = word[r] <= 0.0f ? 1 : 0;
+        ldpc::hardDecisions(word, k, bits.data() + c * static_cast<std::size_t>(k));
     };
     std::size_t c = 0;
     const std::size_t lanes = static_cast<std::size_t>(kernels.lanes);

@@ -74,6 +74,10 @@ struct Avx2 {
     {
         return _mm256_castsi256_ps(_mm256_max_epi32(_mm256_castps_si256(a), _mm256_castps_si256(b)));
     }
+    static V smallerBits(V a, V b)
+    {
+        return _mm256_castsi256_ps(_mm256_min_epi32(_mm256_castps_si256(a), _mm256_castps_si256(b)));
+    }
     static M noNaNBits(V a)
     {
         return _mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_set1_epi32(0x7F800001), _mm256_castps_si256(a)));

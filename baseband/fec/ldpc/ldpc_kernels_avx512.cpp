@@ -72,6 +72,10 @@ struct Avx512 {
         const __m512i x = _mm512_castps_si512(a);
         return _mm512_castsi512_ps(_mm512_mask_max_epi32(x, allTrue(), x, _mm512_castps_si512(b)));
     }
+    static V smallerBits(V a, V b)
+    {
+        return _mm512_castsi512_ps(_mm512_min_epi32(_mm512_castps_si512(a), _mm512_castps_si512(b)));
+    }
     static M noNaNBits(V a) { return _mm512_cmple_epi32_mask(_mm512_castps_si512(a), _mm512_set1_epi32(0x7F800000)); }
     static V select(M m, V ifTrue, V ifFalse) { return _mm512_mask_blend_ps(m, ifFalse, ifTrue); }
     static M allTrue() { return static_cast<M>(0xFFFF); }

@@ -13,11 +13,13 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 
+#include "baseband/fec/ldpc/ldpc_block_parity.h"
 #include "baseband/fec/ldpc/ldpc_decoders.h"
 
 namespace ZD::comm::internal::ldpc::lanes {
@@ -234,8 +236,118 @@ template <class O>
         for (int i = 0; i < n; ++i) to[i] = from[i];
         return;
     }
+#pragma GCC unroll 2
     for (int i = 0; i + O::W < n; i += O::W) O::storeu(to + i, O::loadu(from + i));
     O::storeu(to + n - O::W, O::loadu(from + n - O::W));  // the last vector may overlap the one before
+}
+
+// The first failing check (in check order) on the decisions of the blocks
+// kept twice over in `extended` (x <= 0, ordered: NaN decides 0). Where the
+// blocks fit the packed check, each one's 2Z decisions are packed into bytes,
+// W a comparison, and a block row's Z sums are the XOR of its circulants'
+// runs of Z bits from their shift on, read 56 bits (7 bytes) at a time by
+// unaligned 64-bit loads. Otherwise W checks of a block row at a time, each
+// one's sum the XOR of its variables' decisions, read as the row walk reads
+// its values.
+template <class O>
+int firstFailingExtendedCheck(const QuasiCyclicLayout& q, const float* ext, const unsigned* runAt)
+{
+    constexpr int W = O::W;
+    const int z = q.z;
+    const typename O::V zero = O::zero();
+    if (packedBlockCheckFits(q)) {
+        constexpr int kChunkBits = 56;
+        constexpr int kMostChunks = (kBlockBitsMax + kChunkBits - 1) / kChunkBits;
+        // A block's decisions (2 lanes at most) and the bytes the last chunk's load reads beyond.
+        constexpr int kPitch = 2 * (kBlockBitsMax + kLayoutLaneMultiple) / 8 + 8 * kMostChunks;
+        unsigned char packed[kPackedBlockColsMax * kPitch];
+        const int stride = 2 * q.lanes;
+        const int chunks = (z + kChunkBits - 1) / kChunkBits;
+        // A block's Z decisions from its first copy, as two 64-bit words (the
+        // bits of the last vector past Z dropped), then laid out twice over,
+        // d | d << Z, in four words.
+        const int groups = (z + W - 1) / W;
+        const int words = z > 64 ? 2 : 1;
+        const int whole = z / 64, part = z % 64;
+        const std::uint64_t last = z % 64 == 0 ? ~std::uint64_t{0} : (std::uint64_t{1} << (z % 64)) - 1;
+        for (int c = 0; c < q.blockCols; ++c) {
+            const float* x = ext + static_cast<std::ptrdiff_t>(c) * stride;
+            std::uint64_t d[2] = {0, 0};
+            unsigned char* bytes = reinterpret_cast<unsigned char*>(d);
+            static_assert(std::endian::native == std::endian::little, "bytes laid out as the words' bits");
+#pragma GCC unroll 2
+            for (int g = 0; g < groups; ++g) {
+                const unsigned ones = O::bits(O::le(O::loadu(x + g * W), zero));
+                std::memcpy(bytes + g * (W / 8), &ones, W / 8);
+            }
+            d[words - 1] &= last;
+            std::uint64_t twice[4] = {d[0], d[1], 0, 0};
+            for (int i = 0; i < words; ++i) {
+                twice[i + whole] |= d[i] << part;
+                if (part != 0) twice[i + whole + 1] |= d[i] >> (64 - part);
+            }
+            unsigned char* at = packed + c * kPitch;
+            std::memcpy(at, twice, sizeof twice);
+            std::memset(at + sizeof twice, 0, 8 * kMostChunks);  // read, and masked off, by the last chunks
+        }
+        for (int b = 0; b < q.blockRows(); ++b) {
+            std::uint64_t odd[kMostChunks] = {};
+            for (int e = q.rowStart[b]; e < q.rowStart[b + 1]; ++e) {
+                const unsigned s = static_cast<unsigned>(q.shift[e]);
+                const unsigned char* run = packed + q.blockCol[e] * kPitch + s / 8;
+                for (int i = 0; i < chunks; ++i) {
+                    std::uint64_t w;
+                    std::memcpy(&w, run + 7 * i, sizeof w);
+                    odd[i] ^= w >> (s % 8);
+                }
+            }
+            for (int i = 0; i < chunks; ++i) {
+                const int n = std::min(kChunkBits, z - kChunkBits * i);
+                const std::uint64_t held = odd[i] & ((std::uint64_t{1} << n) - 1);
+                if (held != 0) return b * z + kChunkBits * i + std::countr_zero(held);
+            }
+        }
+        return -1;
+    }
+    for (int b = 0; b < q.blockRows(); ++b) {
+        const int e0 = q.rowStart[b];
+        const int d = q.rowStart[b + 1] - e0;
+        const unsigned* const runs = runAt + e0;
+        for (int r0 = 0; r0 < z; r0 += W) {
+            const unsigned valid = z - r0 >= W ? (1u << W) - 1u : (1u << (z - r0)) - 1u;
+            unsigned odd = 0;
+            for (int k = 0; k < d; ++k) odd ^= O::bits(O::le(O::loadu(ext + runs[k] + r0), zero));
+            odd &= valid;
+            if (odd != 0) return b * z + r0 + std::countr_zero(odd);
+        }
+    }
+    return -1;
+}
+
+// A block's Z values twice over at `block`, then zeros up to `stride` (at
+// least 2 Z): each vector read once and stored twice.
+template <class O>
+[[gnu::always_inline]] inline void twiceOver(float* __restrict block, const float* __restrict from, int z, int stride)
+{
+    constexpr int W = O::W;
+    if (z < W) {
+        for (int p = 0; p < z; ++p) block[p] = block[z + p] = from[p];
+    } else {
+        const auto put = [&](int at) {
+            const typename O::V x = O::loadu(from + at);
+            O::storeu(block + at, x);
+            O::storeu(block + z + at, x);
+        };
+#pragma GCC unroll 2
+        for (int p = 0; p + W < z; p += W) put(p);
+        put(z - W);  // the last vector may overlap the one before
+    }
+    if (stride - 2 * z < W) {
+        std::fill(block + 2 * z, block + stride, 0.0f);
+        return;
+    }
+    for (int p = 2 * z; p + W < stride; p += W) O::storeu(block + p, O::zero());
+    O::storeu(block + stride - W, O::zero());  // the last vector may overlap the one before
 }
 
 // Within one codeword: a layer is one block row of the quasi-cyclic layout.
@@ -302,27 +414,13 @@ double layeredRows(float* llr, int maxIterations, const DecoderTables& t, bool e
             }
         }
     };
-    // parityFails on the blocks: Z checks of a block row at a time, the first
-    // failing one (in check order) marked.
+    // parityFails on the blocks, the first failing check marked.
     const auto fails = [&] {
         std::fill(parity, parity + t.m, 0.0);
-        const typename O::V zero = O::zero();
-        for (int b = 0; b < q.blockRows(); ++b) {
-            const int e0 = q.rowStart[b];
-            const int d = q.rowStart[b + 1] - e0;
-            const unsigned* runs = runAt + e0;
-            for (int r0 = 0; r0 < z; r0 += W) {
-                const unsigned valid = r0 + W <= z ? (1u << W) - 1u : (1u << (z - r0)) - 1u;
-                unsigned odd = 0;
-                for (int k = 0; k < d; ++k) odd ^= O::bits(O::le(O::loadu(ext + runs[k] + r0), zero));
-                odd &= valid;
-                if (odd != 0) {
-                    parity[b * z + r0 + __builtin_ctz(odd)] = 1.0;
-                    return true;
-                }
-            }
-        }
-        return false;
+        const int failing = firstFailingExtendedCheck<O>(q, ext, runAt);
+        if (failing < 0) return false;
+        parity[failing] = 1.0;
+        return true;
     };
     for (int it = 0; it < maxIterations; ++it) {
         withRule(scale, offset, layer);

@@ -109,13 +109,15 @@ void tanhRowIteration(const QuasiCyclicLayout& q, const TanhRowScratch& s)
     constexpr int W = O::W;
     const int z = q.z;
     const int lanes = q.lanes;
-    const int stride = 2 * lanes;
     float* const ext = s.extended;
     float* const vb = s.values;
     const V half = O::set1(0.5f);
     const V zero = O::zero();
-    const V threshold = O::set1(kTanhIsOne);
-    const V saturated = O::set1(kSaturatedTanhMessage);
+    // |v/2| >= kTanhIsOne exactly when |v| >= 2 kTanhIsOne: halving is exact
+    // for every magnitude near the threshold, and below it both sides fail.
+    static_assert(0.5f * (2.0f * kTanhIsOne) == kTanhIsOne && kTanhIsOne > 1.0f);
+    const V certainMagnitude = O::set1(2.0f * kTanhIsOne);
+    const V noMagnitude = O::set1(std::bit_cast<float>(0x7FFFFFFFu));
     for (int b = 0; b < q.blockRows(); ++b) {
         const int e0 = q.rowStart[b];
         const int d = q.rowStart[b + 1] - e0;
@@ -123,51 +125,77 @@ void tanhRowIteration(const QuasiCyclicLayout& q, const TanhRowScratch& s)
         const unsigned* const runs = s.runAt + e0;
         for (int r0 = 0; r0 < z; r0 += W) {
             const unsigned valid = z - r0 >= W ? (1u << W) - 1u : (1u << (z - r0)) - 1u;
-            // Lane l is check b Z + r0 + l: its values, whether they are all
-            // certain (|v/2| at least the threshold, never for NaN), their
-            // sign-bit parity, and its zero edges (v/2 = 0: exact zeros and
-            // the smallest denormals): none, one or several, and whether the
-            // edges other than zeros are all certain.
-            M certain = O::allTrue();
+            // Edge k's values of these checks begin at at[runs[k]], its messages at held + k lanes.
+            float* const at = ext + r0;
+            float* const held = rowMessages + r0;
+            // Lane l is check b Z + r0 + l. First only whether its edges are
+            // all certain: the smallest and largest magnitude as bits (NaN
+            // above infinity) and the XOR of the values, whose sign bit is
+            // their sign-bit parity. In the first iteration the values are
+            // the LLRs themselves, read again where needed instead of kept.
+            V smallest = noMagnitude;
+            V largest = O::zero();
+            V folded = O::zero();
+#pragma GCC unroll 2
+            for (int k = 0; k < d; ++k) {
+                V x = O::loadu(at + runs[k]);
+                if constexpr (!Fresh) {
+                    x = O::sub(x, O::loadu(held + k * lanes));
+                    O::storeu(vb + k * W, x);
+                }
+                const V a = O::abs(x);
+                smallest = O::smallerBits(smallest, a);
+                largest = O::largerBits(largest, a);
+                folded = O::bxor(folded, x);
+            }
+            const auto valueOf = [&](int k) { return Fresh ? O::loadu(at + runs[k]) : O::loadu(vb + k * W); };
+            const auto store = [&](int k, V m) {
+                O::storeu(held + k * lanes, m);
+                O::storeu(at + runs[k], O::add(m, O::loadu(vb + k * W)));
+            };
+            // With every edge certain, each hears the saturated message with
+            // the sign of the others' product.
+            const M certain = O::mand(O::le(certainMagnitude, smallest), O::noNaNBits(largest));
+            if ((O::bits(certain) & valid) == valid) {
+                const V signedMessage = O::bxor(O::set1(kSaturatedTanhMessage), O::signs(folded));
+#pragma GCC unroll 2
+                for (int k = 0; k < d; ++k) {
+                    float* const values = at + runs[k];
+                    const V x = Fresh ? O::loadu(values) : O::loadu(vb + k * W);
+                    const V m = O::bxor(signedMessage, O::signs(x));
+                    O::storeu(held + k * lanes, m);
+                    O::storeu(values, O::add(m, x));
+                }
+                continue;
+            }
+            if constexpr (Fresh) {
+                for (int k = 0; k < d; ++k) O::storeu(vb + k * W, valueOf(k));
+            }
+            // The edges again, each lane's zero edges (v/2 = 0: exact zeros
+            // and the smallest denormals): none, one or several, and whether
+            // the edges other than zeros are all certain.
             M certainOrZero = O::allTrue();
             M oneZero = O::none();
             M twoZeros = O::none();
-            V parity = O::zero();
             for (int k = 0; k < d; ++k) {
-                const V old = Fresh ? O::zero() : O::loadu(rowMessages + k * lanes + r0);
-                const V x = O::sub(O::loadu(ext + runs[k] + r0), old);
-                O::storeu(vb + k * W, x);
-                const V hx = O::mul(half, x);
-                const M isCertain = O::le(threshold, O::abs(hx));
-                const M isZero = O::eq(hx, zero);
-                certain = O::mand(certain, isCertain);
-                certainOrZero = O::mand(certainOrZero, O::mor(isCertain, isZero));
+                const V x = O::loadu(vb + k * W);
+                const M isZero = O::eq(O::mul(half, x), zero);
+                certainOrZero = O::mand(certainOrZero, O::mor(O::le(certainMagnitude, O::abs(x)), isZero));
                 twoZeros = O::mor(twoZeros, O::mand(oneZero, isZero));
                 oneZero = O::mor(oneZero, isZero);
-                parity = O::bxor(parity, O::signs(x));
             }
-            const auto store = [&](int k, V m) {
-                O::storeu(rowMessages + k * lanes + r0, m);
-                O::storeu(ext + runs[k] + r0, O::add(m, O::loadu(vb + k * W)));
-            };
-            // With every edge certain, each hears the saturated message with
-            // the sign of the others' product. With two zeros a check is
-            // silent; with one among certain edges (lone) the zero edge's tanh
-            // is taken as 1, so it hears 2 atanh of the others' product, +-1:
-            // the saturated message with their sign, as if it were certain,
-            // and the other edges hear nothing.
+            // With two zeros a check is silent; with one among certain edges
+            // (lone) the zero edge's tanh is taken as 1, so it hears 2 atanh
+            // of the others' product, +-1: the saturated message with their
+            // sign, as if it were certain, and the other edges hear nothing.
             const M silent = twoZeros;
             const M lone = O::mand(O::mand(oneZero, O::mnot(twoZeros)), certainOrZero);
             if ((O::bits(O::mor(certain, O::mor(silent, lone))) & valid) == valid) {
-                const bool quiet = (O::bits(O::mor(silent, lone)) & valid) != 0;
+                const V signedMessage = O::bxor(O::set1(kSaturatedTanhMessage), O::signs(folded));
                 for (int k = 0; k < d; ++k) {
                     const V x = O::loadu(vb + k * W);
-                    V m = O::bxor(saturated, O::bxor(parity, O::signs(x)));
-                    if (quiet) {
-                        const M otherEdge = O::mand(lone, O::mnot(O::eq(O::mul(half, x), zero)));
-                        m = O::select(O::mor(silent, otherEdge), zero, m);
-                    }
-                    store(k, m);
+                    const M otherEdge = O::mand(lone, O::mnot(O::eq(O::mul(half, x), zero)));
+                    store(k, O::select(O::mor(silent, otherEdge), zero, O::bxor(signedMessage, O::signs(x))));
                 }
                 continue;
             }
@@ -177,43 +205,20 @@ void tanhRowIteration(const QuasiCyclicLayout& q, const TanhRowScratch& s)
                 for (int k = 0; k < d; ++k) s.v[k] = vb[k * W + l];
                 tanhCheckRule(s.v, s.m, s.ruleScratch, d);
                 for (int k = 0; k < d; ++k) {
-                    rowMessages[k * lanes + r0 + l] = s.m[k];
-                    ext[runs[k] + r0 + l] = s.m[k] + s.v[k];
+                    held[k * lanes + l] = s.m[k];
+                    at[runs[k] + l] = s.m[k] + s.v[k];
                 }
             }
         }
+        // The vector stores may alias anything: the row's tables are read through locals.
+        const int* const shifts = q.shift.data() + e0;
         for (int k = 0; k < d; ++k) {
-            float* block = ext + q.blockCol[e0 + k] * stride;
-            const int sh = q.shift[e0 + k];
+            const int sh = shifts[k];
+            float* const block = ext + runs[k] - sh;
             copyFloats<O>(block, block + z, sh);
             copyFloats<O>(block + sh + z, block + sh, z - sh);
         }
     }
-}
-
-// The first failing check (in check order) on the decisions of the blocks
-// kept twice over: W checks of a block row at a time, each one's sum the XOR
-// of its variables' decisions (x <= 0, ordered: NaN decides 0), read as the
-// row walk reads its values.
-template <class O>
-int firstFailingRowCheck(const QuasiCyclicLayout& q, const float* ext, const unsigned* runAt)
-{
-    constexpr int W = O::W;
-    const int z = q.z;
-    const typename O::V zero = O::zero();
-    for (int b = 0; b < q.blockRows(); ++b) {
-        const int e0 = q.rowStart[b];
-        const int d = q.rowStart[b + 1] - e0;
-        const unsigned* const runs = runAt + e0;
-        for (int r0 = 0; r0 < z; r0 += W) {
-            const unsigned valid = z - r0 >= W ? (1u << W) - 1u : (1u << (z - r0)) - 1u;
-            unsigned odd = 0;
-            for (int k = 0; k < d; ++k) odd ^= O::bits(O::le(O::loadu(ext + runs[k] + r0), zero));
-            odd &= valid;
-            if (odd != 0) return b * z + r0 + std::countr_zero(odd);
-        }
-    }
-    return -1;
 }
 
 // Layered belief propagation on one codeword, as layeredBPGeneric. Tables
@@ -229,12 +234,7 @@ double layeredBPRows(float* llr, int maxIterations, const DecoderTables& t, bool
     const int z = q.z;
     const int stride = 2 * q.lanes;
     float* ext = ws.extended.data();
-    for (int j = 0; j < q.blockCols; ++j) {
-        float* block = ext + j * stride;
-        copyFloats<O>(block, llr + j * z, z);
-        copyFloats<O>(block + z, llr + j * z, z);
-        std::fill(block + 2 * z, block + stride, 0.0f);
-    }
+    for (int j = 0; j < q.blockCols; ++j) twiceOver<O>(ext + j * stride, llr + j * z, z, stride);
     unsigned* runAt = ws.edgeOffsets.data();
     for (int e = 0; e < q.circulants(); ++e) runAt[e] = static_cast<unsigned>(q.blockCol[e] * stride + q.shift[e]);
     const TanhRowScratch scratch{ext,
@@ -257,7 +257,7 @@ double layeredBPRows(float* llr, int maxIterations, const DecoderTables& t, bool
             }
             fresh = false;
         },
-        [&] { return firstFailingRowCheck<O>(q, ext, runAt); });
+        [&] { return firstFailingExtendedCheck<O>(q, ext, runAt); });
     for (int j = 0; j < q.blockCols; ++j) copyFloats<O>(llr + j * z, ext + j * stride, z);
     return iterations;
 }

@@ -1,5 +1,6 @@
 #include "baseband/rx/data_he_eht/constellation_demap_he_eht.h"
 
+#include <algorithm>
 #include <array>
 #include <tuple>
 #include <stdexcept>
@@ -120,14 +121,29 @@ int heDemapRowsOut(int rows, int bitsPerSubcarrier, bool dcm)
 
 namespace {
 
-// values[k b + i] *= csi[k], b = Bits, or `bits` for Bits 0: with Bits fixed a
-// subcarrier's values are a run the compiler lays out whole.
+// values[k b + i] *= csi[k], b = Bits, or `bits` for Bits 0. The weights of
+// a stretch of subcarriers are first spread out a value each, so that the
+// products run over plain vectors.
 template <int Bits>
-void weighRuns(float* values, const float* csi, std::size_t count, int bits)
+void weighRuns(float* __restrict values, const float* __restrict csi, std::size_t count, int bits)
 {
     const int b = Bits > 0 ? Bits : bits;
-    for (std::size_t k = 0; k < count; ++k) {
-        for (int i = 0; i < b; ++i) values[k * b + i] *= csi[k];
+    constexpr int kMostBits = 12;
+    constexpr std::size_t kStretch = 128;  // subcarriers
+    if (b > kMostBits) {
+        for (std::size_t k = 0; k < count; ++k) {
+            for (int i = 0; i < b; ++i) values[k * b + i] *= csi[k];
+        }
+        return;
+    }
+    float spread[kStretch * kMostBits];
+    for (std::size_t first = 0; first < count; first += kStretch) {
+        const std::size_t n = std::min(kStretch, count - first);
+        for (std::size_t k = 0; k < n; ++k) {
+            for (int i = 0; i < b; ++i) spread[k * b + i] = csi[first + k];
+        }
+        float* const v = values + first * b;
+        for (std::size_t j = 0; j < n * b; ++j) v[j] *= spread[j];
     }
 }
 

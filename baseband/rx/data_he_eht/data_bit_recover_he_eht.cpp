@@ -109,29 +109,37 @@ void checkStreams(int nss)
     if (nss < 1 || nss > 8) refuse(std::to_string(nss) + " spatial streams");
 }
 
-// The rows of every column gathered by a 1-based index list, `columns`
-// columns of `rows` values from `x` on; `column` and `at` are scratch. The
-// positions are checked and made rows once, before any column changes.
-template <typename T>
-void toneDemap(T* x, int rows, int columns, const ZD::coder::array<double, 1>& map, double ruSize,
-               ZD::coder::array<T, 1>& column, std::vector<int>& at)
+// A tone mapping's 1-based positions checked against `rows` and made 0-based
+// rows in `at`, before any column changes; false when there are no columns to
+// gather.
+bool toneRowsOf(int rows, int columns, const ZD::coder::array<double, 1>& map, double ruSize, std::vector<int>& at)
 {
     if (map.size(0) != rows) {
         refuse("tone mapping of RU " + std::to_string(ruSize) + " has " + std::to_string(map.size(0)) +
                " positions for " + std::to_string(rows) + " subcarriers");
     }
-    if (columns < 1) return;
+    if (columns < 1) return false;
     at.resize(static_cast<std::size_t>(rows));
     for (int k = 0; k < rows; ++k) {
         const double p = map[k];
         if (!(p >= 1.0 && p <= rows)) refuse("tone mapping position " + std::to_string(p));
         at[static_cast<std::size_t>(k)] = static_cast<int>(p) - 1;
     }
+    return true;
+}
+
+// The rows of every column gathered by the rows of toneRowsOf, `columns`
+// columns of `rows` values from `x` on; `column` is scratch.
+template <typename T>
+void gatherRows(T* x, int rows, int columns, const std::vector<int>& at, ZD::coder::array<T, 1>& column)
+{
     column.set_size(rows);
+    const int* const from = at.data();
     for (int c = 0; c < columns; ++c) {
         T* col = x + static_cast<long long>(c) * rows;
-        for (int k = 0; k < rows; ++k) column[k] = col[at[static_cast<std::size_t>(k)]];
-        std::copy(column.begin(), column.end(), col);
+        T* const to = column.data();
+        for (int k = 0; k < rows; ++k) to[k] = col[from[k]];
+        std::copy(to, to + rows, col);
     }
 }
 
@@ -288,8 +296,11 @@ int wlanHEDataBitRecover_mod(ZuvevuriruZedudored* instance, ZD::coder::array<cre
             w.toneMapRUSize = cfg.RUSize;
             w.toneMapDCM = cfg.DCM;
         }
-        toneDemap(x.data(), rows, nsym * nss * segments, w.toneMap, cfg.RUSize, w.toneColumn, w.toneRows);
-        toneDemap(weights.data(), rows, nsym * nss * segments, w.toneMap, cfg.RUSize, w.csiColumn, w.toneRows);
+        const int columns = nsym * nss * segments;
+        if (toneRowsOf(rows, columns, w.toneMap, cfg.RUSize, w.toneRows)) {
+            gatherRows(x.data(), rows, columns, w.toneRows, w.toneColumn);
+            gatherRows(weights.data(), rows, columns, w.toneRows, w.csiColumn);
+        }
     }
     // Demapped straight into [soft bits per stream x N_SS x segments], the
     // layout of [bits per subcarrier x N_SYM x N_SS x segments] read as one.
@@ -437,8 +448,10 @@ int wlanEHTDataBitRecover_mod(ZuvevuriruZedudored* instance, const ZD::coder::ar
         if (ldpc) {
             const double size = subblocks > 1 ? subSizes[l] : s;
             ehtLDPCToneMappingIndices(size, dcm, w.ehtToneMap);
-            toneDemap(block.data(), rows, nsym * nss, w.ehtToneMap, size, w.toneColumn, w.toneRows);
-            toneDemap(blockCsi.data(), rows, nsym * nss, w.ehtToneMap, size, w.csiColumn, w.toneRows);
+            if (toneRowsOf(rows, nsym * nss, w.ehtToneMap, size, w.toneRows)) {
+                gatherRows(block.data(), rows, nsym * nss, w.toneRows, w.toneColumn);
+                gatherRows(blockCsi.data(), rows, nsym * nss, w.toneRows, w.csiColumn);
+            }
         }
         b_heConstellationDemap(instance, block, blockCsi, noiseVar, k.NumBitsPerSubcarrier, dcm, decision,
                                soft[l].f1);

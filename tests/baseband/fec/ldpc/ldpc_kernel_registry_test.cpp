@@ -260,7 +260,8 @@ TEST(LdpcMinSumDispatch, EveryBlockSizeDecodesAsTheGenericKernel)
 // iteration counts and parity results. Beside the inputs above, codewords at a
 // high and a middling signal-to-noise ratio: layers whose checks turn certain
 // at different iterations (block rows of certain and uncertain checks mixed),
-// and ones that mostly stay uncertain; and strong values with erased ones.
+// and ones that mostly stay uncertain; strong values with erased ones; and
+// values on either side of the certain magnitude.
 class LdpcLayeredBPKernel
     : public ::testing::TestWithParam<std::tuple<ldpc::LayeredBPRegistry::Entry, int>> {};
 
@@ -302,6 +303,17 @@ TEST_P(LdpcLayeredBPKernel, MatchesTheGenericKernel)
         std::mt19937 rng(99 + code);
         for (float& x : spread) x = std::bit_cast<float>(static_cast<std::uint32_t>((rng() % 0x42200000u) | (rng() & 0x80000000u)));
         inputs.emplace_back("every magnitude", spread);
+    }
+    // Values at the magnitude from which an edge counts as certain and one
+    // step either side of it, either sign: checks whose edges are all just
+    // certain, and ones with a single edge just short of it.
+    {
+        const float certain = 2.0f * ldpc::kTanhIsOne;
+        const float near[] = {certain, std::nextafter(certain, 0.0f), std::nextafter(certain, INFINITY)};
+        std::vector<float> edge(static_cast<std::size_t>(withLayout.n));
+        std::mt19937 rng(100 + code);
+        for (float& x : edge) x = (rng() % 8 == 0 ? near[1 + rng() % 2] : near[rng() % 3 == 1 ? 2 : 0]) * (rng() % 2 ? 1.0f : -1.0f);
+        inputs.emplace_back("at the certain edge", edge);
     }
     ldpc::DecoderWorkspace wsGeneric;
     ldpc::DecoderWorkspace wsKernel;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -105,6 +106,37 @@ TEST(HeEhtDemap, WithoutDcmEveryBitCountMatchesTheMaxLogSearch)
             const std::vector<double> want = bruteForce(s[k].re, s[k].im, nb, noiseVar);
             for (int b = 0; b < nb; ++b) expectNear(out[k * nb + b], want[static_cast<std::size_t>(b)], "soft");
         }
+    }
+}
+
+// With CSI every subcarrier's soft values are the plain ones times its
+// weight, bit for bit, over more subcarriers than one stretch of spread
+// weights holds (and a part stretch after), weights of every kind included.
+TEST(HeEhtDemap, CsiWeightsEverySubcarriersValuesByItsOwnWeight)
+{
+    ZuvevuriruZedudored engine;
+    std::mt19937 rng(116);
+    std::uniform_real_distribution<float> u(0.0f, 4.0f);
+    const float special[] = {0.0f, -0.0f, 1e-45f, INFINITY, NAN, 3e38f};
+    for (int nb : {1, 2, 4, 6, 8, 10, 12}) {
+        SCOPED_TRACE(nb);
+        const array<creal32_T, 3> s = randomSymbols(150, 2, rng);
+        array<float, 3> csi;
+        csi.set_size(150, 2, 1);
+        for (int k = 0; k < csi.numel(); ++k) csi[k] = k % 37 < 6 ? special[k % 37] : u(rng);
+        array<float, 3> plain, weighted;
+        b_heConstellationDemap(&engine, s, 0.3f, nb, false, "soft", plain);
+        b_heConstellationDemap(&engine, s, csi, 0.3f, nb, false, "soft", weighted);
+        ASSERT_EQ(weighted.numel(), plain.numel());
+        int wrong = 0;
+        for (int k = 0; k < s.numel(); ++k) {
+            for (int b = 0; b < nb; ++b) {
+                const float want = plain[k * nb + b] * csi[k];
+                const float got = weighted[k * nb + b];
+                wrong += std::memcmp(&want, &got, sizeof want) != 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
     }
 }
 
