@@ -40,14 +40,8 @@ void wlanHTSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConf
     const int chains = wlan::internal::transmitChains(cfg.NumTransmitAntennas);
     coder::array<double, 1>& shifts = scratch.shifts;
     wlan::internal::b_getCyclicShiftSamples(20.0 * g.numSubchannels, chains, cfg.PreHTCyclicShifts, shifts);
-    wlan::internal::KeptSigField& kept = scratch.htSig;
-    if (kept.matches(bits, config::view(cfg.ChannelBandwidth), chains, shifts)) {
-        y = kept.field();
-        return;
-    }
-    const std::array<signed char, kInfoBits> info = bits;  // the field writes its CRC and tail into `bits`
-    wlan::internal::twoSymbolSigField(plans, bits, true, g, chains, shifts, scratch, y);
-    kept.keep(info, config::view(cfg.ChannelBandwidth), chains, shifts, y);
+    wlan::internal::keptTwoSymbolSigField(scratch.htSig, plans, bits, true, g, config::view(cfg.ChannelBandwidth),
+                                          chains, shifts, scratch, y);
 }
 
 void wlanHTSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y)
