@@ -40,7 +40,8 @@ void wlanHTSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConf
     const int chains = wlan::internal::transmitChains(cfg.NumTransmitAntennas);
     coder::array<double, 1>& shifts = scratch.shifts;
     wlan::internal::b_getCyclicShiftSamples(20.0 * g.numSubchannels, chains, cfg.PreHTCyclicShifts, shifts);
-    wlan::internal::twoSymbolSigField(plans, bits, true, g, chains, shifts, scratch, y);
+    wlan::internal::keptTwoSymbolSigField(scratch.htSig, plans, bits, true, g, config::view(cfg.ChannelBandwidth),
+                                          chains, shifts, scratch, y);
 }
 
 void wlanHTSIG(coder::internal::fft::fftw::FftPlanState& plans, const wlanHTConfig& cfg, coder::array<creal_T, 2>& y)

@@ -1,5 +1,6 @@
 #include "baseband/tx/fields/sig_field_coding.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -166,6 +167,22 @@ void twoSymbolSigField(coder::internal::fft::fftw::FftPlanState& plans, std::spa
         values[i] = quadrature ? creal_T{b * kCosHalfPi, b} : creal_T{b, 0.0};
     }
     modulateTwoSymbolSig(plans, g, values, chains, shifts, scratch, y);
+}
+
+void keptTwoSymbolSigField(KeptSigField& kept, coder::internal::fft::fftw::FftPlanState& plans,
+                           std::span<const signed char, KeptSigField::kInfoBits> info, bool firstQuadrature,
+                           const LegacySigGeometry& g, std::string_view bandwidth, int chains,
+                           const coder::array<double, 1>& shifts, SigFieldScratch& scratch,
+                           coder::array<creal_T, 2>& y)
+{
+    if (kept.matches(info, bandwidth, chains, shifts)) {
+        y = kept.field();
+        return;
+    }
+    std::array<signed char, KeptSigField::kInfoBits> bits;  // the field writes its CRC and tail into them
+    std::copy(info.begin(), info.end(), bits.begin());
+    twoSymbolSigField(plans, bits, firstQuadrature, g, chains, shifts, scratch, y);
+    kept.keep(info, bandwidth, chains, shifts, y);
 }
 
 void scaleField(coder::array<creal_T, 2>& y, double numerator, double radicand)

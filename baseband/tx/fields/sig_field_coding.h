@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "baseband/dsp/fftw_plan_cache.h"
 #include "baseband/numeric/coder_array.h"
@@ -68,6 +69,14 @@ void modulateTwoSymbolSig(coder::internal::fft::fftw::FftPlanState& plans, const
 void twoSymbolSigField(coder::internal::fft::fftw::FftPlanState& plans, std::span<signed char> bits,
                        bool firstQuadrature, const LegacySigGeometry& g, int chains,
                        const coder::array<double, 1>& shifts, SigFieldScratch& scratch, coder::array<creal_T, 2>& y);
+
+// twoSymbolSigField of a copy of `info`, or the field `kept` holds when it was
+// built from the same inputs; a field built afresh is kept.
+void keptTwoSymbolSigField(KeptSigField& kept, coder::internal::fft::fftw::FftPlanState& plans,
+                           std::span<const signed char, KeptSigField::kInfoBits> info, bool firstQuadrature,
+                           const LegacySigGeometry& g, std::string_view bandwidth, int chains,
+                           const coder::array<double, 1>& shifts, SigFieldScratch& scratch,
+                           coder::array<creal_T, 2>& y);
 
 // Multiplies every real and imaginary part by `numerator` and divides it by
 // sqrt(`radicand`).

@@ -6,14 +6,14 @@
 
 namespace ZD::wlan::internal {
 
-bool KeptSigField::matches(std::span<const signed char, kInfoBits> bits, const coder::array<char, 2>& bandwidth,
+bool KeptSigField::matches(std::span<const signed char, kInfoBits> bits, std::string_view bandwidth,
                            int chains, const coder::array<double, 1>& shifts) const
 {
     return valid_ && chains_ == chains && std::equal(bits.begin(), bits.end(), bits_.begin()) &&
-           sameBits(bandwidth_, bandwidth) && sameBits(shifts_, shifts);
+           bandwidth_ == bandwidth && sameBits(shifts_, shifts);
 }
 
-void KeptSigField::keep(std::span<const signed char, kInfoBits> bits, const coder::array<char, 2>& bandwidth,
+void KeptSigField::keep(std::span<const signed char, kInfoBits> bits, std::string_view bandwidth,
                         int chains, const coder::array<double, 1>& shifts, const coder::array<creal_T, 2>& field)
 {
     valid_ = false;

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
@@ -17,17 +19,17 @@ public:
     static constexpr int kInfoBits = 48;
 
     // Whether the kept field was built from these inputs, alike to the bit.
-    bool matches(std::span<const signed char, kInfoBits> bits, const coder::array<char, 2>& bandwidth, int chains,
+    bool matches(std::span<const signed char, kInfoBits> bits, std::string_view bandwidth, int chains,
                  const coder::array<double, 1>& shifts) const;
     // Keeps `field` as the one built from these inputs.
-    void keep(std::span<const signed char, kInfoBits> bits, const coder::array<char, 2>& bandwidth, int chains,
+    void keep(std::span<const signed char, kInfoBits> bits, std::string_view bandwidth, int chains,
               const coder::array<double, 1>& shifts, const coder::array<creal_T, 2>& field);
     const coder::array<creal_T, 2>& field() const { return field_; }
 
 private:
     bool valid_ = false;
     std::array<signed char, kInfoBits> bits_{};
-    coder::array<char, 2> bandwidth_;
+    std::string bandwidth_;
     int chains_ = 0;
     coder::array<double, 1> shifts_;
     coder::array<creal_T, 2> field_;

@@ -18,6 +18,7 @@ struct SigFieldScratch {
     coder::array<creal_T, 3> grid, shifted;  // the field's symbols before and after the shifts
     coder::array<signed char, 1> covered;    // the bits under the CRC
     coder::array<double, 2> padBits, psduLength;  // the users' figures a VHT SIG builder validates
+    KeptSigField htSig;                            // the last HT-SIG built, with its inputs
     KeptSigField vhtSigA;                          // the last VHT-SIG-A built, with its inputs
 };
 

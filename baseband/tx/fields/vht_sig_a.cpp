@@ -121,14 +121,8 @@ void wlanVHTSIGA(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTC
     const int chains = wlan::internal::transmitChains(cfg.NumTransmitAntennas);
     coder::array<double, 1>& shifts = scratch.shifts;
     wlan::internal::getCyclicShiftSamples(20.0 * g.numSubchannels, chains, cfg.PreVHTCyclicShifts, shifts);
-    wlan::internal::KeptSigField& kept = scratch.vhtSigA;
-    if (kept.matches(bits, cfg.ChannelBandwidth, chains, shifts)) {
-        y = kept.field();
-        return;
-    }
-    const std::array<signed char, kInfoBits> info = bits;  // the field writes its CRC and tail into `bits`
-    wlan::internal::twoSymbolSigField(plans, bits, false, g, chains, shifts, scratch, y);
-    kept.keep(info, cfg.ChannelBandwidth, chains, shifts, y);
+    wlan::internal::keptTwoSymbolSigField(scratch.vhtSigA, plans, bits, false, g, config::view(cfg.ChannelBandwidth),
+                                          chains, shifts, scratch, y);
 }
 
 }  // namespace ZD

@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "baseband/tx/fields/sig_field_scratch.h"
 #include "tests/baseband/config/config_test_util.h"
 #include "tests/baseband/tx/fields/field_test_support.h"
 
@@ -123,6 +127,70 @@ TEST_F(HTFields, SignalBitsFollowTheStandardLayoutWithTheirCRC)
         c.edit(cfg);
         const int subchannels = c.want.cbw40 ? 2 : 1;
         EXPECT_EQ(htSigSymbols(cfg, subchannels), sigSymbols(htSigBits(c.want))) << c.name;
+    }
+}
+
+// A builder that keeps its last HT-SIG gives, through a run of
+// configurations each differing from the one before in one member the field
+// is built from (most change its bits, some only its chains or tone plan),
+// and back again, the same samples as a fresh builder, and the bits the
+// standard's layout gives for that configuration.
+TEST_F(HTFields, KeptSignalFollowsEveryMemberItIsBuiltFrom)
+{
+    struct Step {
+        const char* change;
+        ZD::wlanHTConfig cfg;
+        HTSigFields want;
+    };
+    std::vector<Step> run;
+    ZD::wlanHTConfig cfg = htConfig();
+    HTSigFields f;
+    const auto add = [&](const char* change) { run.push_back({change, cfg, f}); };
+    add("first");
+    add("nothing");
+    cfg.MCS = f.mcs = 5;
+    add("MCS");
+    cfg.PSDULength = f.length = 1500;
+    add("PSDU length");
+    cfg.RecommendSmoothing = false;
+    f.smoothing = 0;
+    add("smoothing");
+    cfg.AggregatedMPDU = true;
+    f.aggregation = 1;
+    add("aggregation");
+    cfg.ChannelCoding = zdtest::text("LDPC");
+    f.ldpc = 1;
+    add("coding");
+    cfg.GuardInterval = zdtest::text("Short");
+    f.shortGI = 1;
+    add("guard interval");
+    cfg.NumSpaceTimeStreams = 2.0;
+    cfg.NumTransmitAntennas = 2.0;
+    cfg.MCS = f.mcs = 13;
+    add("streams and antennas");
+    cfg.NumTransmitAntennas = 3.0;
+    add("antennas alone");
+    ZD::config::assign(cfg.ChannelBandwidth, "CBW40");
+    f.cbw40 = 1;
+    add("bandwidth");
+    cfg.PSDULength = f.length = 0;
+    cfg.ForceSounding = false;
+    f.notSounding = 0;
+    add("null data packet");
+    run.push_back(run.front());
+
+    ZD::wlan::internal::SigFieldScratch kept;
+    for (const Step& step : run) {
+        array<creal_T, 2> sig, fresh;
+        ZD::wlanHTSIG(*engine.getStackData()->pd, step.cfg, kept, sig);
+        ZD::wlanHTSIG(&engine, step.cfg, fresh);
+        ASSERT_EQ(sig.size(0), fresh.size(0)) << "after " << step.change;
+        ASSERT_EQ(sig.size(1), fresh.size(1)) << "after " << step.change;
+        EXPECT_EQ(std::memcmp(sig.data(), fresh.data(), sizeof(creal_T) * static_cast<std::size_t>(fresh.numel())), 0)
+            << "after " << step.change;
+        EXPECT_EQ(twoSymbolSigBits(sig, step.want.cbw40 ? 2 : 1, step.cfg.NumTransmitAntennas, true),
+                  sigSymbols(htSigBits(step.want)))
+            << "after " << step.change;
     }
 }
 
