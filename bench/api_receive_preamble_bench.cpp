@@ -16,6 +16,7 @@
 #include "baseband/api/baseband_wrapper.h"
 #include "baseband/api/receive_call.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
+#include "baseband/rx/frontend/rx_state_holder.h"
 
 namespace {
 
@@ -132,6 +133,13 @@ void IdleStreamStep(benchmark::State& state)
     coder::array<creal32_T, 2> block;
     block.set(reinterpret_cast<creal32_T*>(idle.data()), rows, antennas);
     engine.PPDUSignal2Frame(block, &p, &r);  // sets the stream state up
+    // Blocks outside the timing until the engine's history (grown as the stream
+    // fills it) is full, so that the clock sees the steady state, not its growth.
+    const std::int64_t historyRows = RxStateHolder::historyLengthFor(static_cast<CBWEnum>(mhz), 1.0);
+    for (std::int64_t heard = rows; heard < historyRows; heard += rows) {
+        p.firstSampleHardwareIndex += rows;
+        engine.PPDUSignal2Frame(block, &p, &r);
+    }
     for (auto _ : state) {
         p.firstSampleHardwareIndex += rows;
         engine.PPDUSignal2Frame(block, &p, &r);
