@@ -1,6 +1,7 @@
 #include "baseband/tx/data/data_field_common.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
@@ -128,9 +129,14 @@ void fillColumn(creal_T* column, const creal_T* data, int nsd, const double* pil
 {
     for (int i = 0; i < idleCount; ++i) column[idle[i]] = idleValues[i];
     int d = 0;
-    if (factors && quads) d = quads(column, data, nsd, dataRows, dataTones, *factors, Phased);
+    // Folded factors are one product a tone, whatever the phase.
+    const bool twoFactors = Phased && !(factors && factors->phaseFolded);
+    if (factors && quads) d = quads(column, data, nsd, dataRows, dataTones, *factors, twoFactors);
 #if defined(__SSE2__)
-    if (factors) d = fillDataPairs<Phased>(column, data, nsd, dataRows, dataTones, *factors, d);
+    if (factors) {
+        d = twoFactors ? fillDataPairs<true>(column, data, nsd, dataRows, dataTones, *factors, d)
+                       : fillDataPairs<false>(column, data, nsd, dataRows, dataTones, *factors, d);
+    }
 #endif
     for (int point = d > 0 ? d % nsd : 0; d < dataTones; ++d) {
         const int row = dataRows[d];
@@ -222,6 +228,15 @@ bool keepsPoints(bool normalPoints, int nsd, int dataTones, bool unitRotation, b
            unitRotation && unitPhase;
 }
 
+// Every data tone's rotation 1 or -1, its imaginary part a zero of either sign.
+bool signRotations(const ToneFactors& f, int dataTones)
+{
+    for (int d = 0; d < dataTones; ++d) {
+        if ((f.rotationRe[d] != 1.0 && f.rotationRe[d] != -1.0) || f.rotationIm[d] != 0.0) return false;
+    }
+    return true;
+}
+
 // Every factor of the rows exactly 1, its imaginary part a zero of either sign.
 bool unitOnRows(const creal_T* factors, const coder::array<int, 1>& rows)
 {
@@ -297,20 +312,32 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
         factors.rotationIm[d] = rowRotation[dataRows[d]].im;
         factors.unitRotation = factors.unitRotation && factors.rotationRe[d] == 1.0 && factors.rotationIm[d] == 0.0;
     }
+    // A normal point p times a rotation r of +-1 (imaginary part +-0) is
+    // exactly (r p.re, r p.im), and that times a finite phase f gives the
+    // products of p and r f, each the same product up to its sign and summed
+    // in the same pairs: so the two factors fold into one, r f.
+    const bool unitRotation = factors.unitRotation;
+    const bool signRotated = paired && normalPoints && signRotations(factors, dataTones);
+    double rotationSign[kMostFactoredTones];
+    if (signRotated) std::copy(factors.rotationRe, factors.rotationRe + dataTones, rotationSign);
     int runs[kMostFactoredTones][2];
     const int runCount = paired ? dataRowRuns(dataRows.data(), dataTones, runs) : 0;
     for (int s = 0; s < streams; ++s) {
         const creal_T* phase = rowPhase ? rowPhase + static_cast<long long>(s) * rows : nullptr;
         factors.unitPhase = paired && phase;
+        bool finitePhase = true;
         for (int d = 0; paired && phase && d < dataTones; ++d) {
-            factors.phaseRe[d] = phase[dataRows[d]].re;
-            factors.phaseIm[d] = phase[dataRows[d]].im;
-            factors.unitPhase = factors.unitPhase && factors.phaseRe[d] == 1.0 && factors.phaseIm[d] == 0.0;
+            const double re = phase[dataRows[d]].re;
+            const double im = phase[dataRows[d]].im;
+            factors.phaseRe[d] = re;
+            factors.phaseIm[d] = im;
+            factors.unitPhase = factors.unitPhase && re == 1.0 && im == 0.0;
+            finitePhase = finitePhase & (re - re == 0.0) & (im - im == 0.0);
         }
         creal_T idleValues[kMostListedRows];
         idleValuesOf(phase, idle, idleCount, idleValues);
         // Data tones that are their points unchanged: block copies.
-        if (keepsPoints(normalPoints, nsd, dataTones, factors.unitRotation, !phase || factors.unitPhase)) {
+        if (keepsPoints(normalPoints, nsd, dataTones, unitRotation, !phase || factors.unitPhase)) {
             for (int n = 0; n < nsym; ++n) {
                 fillColumnByRuns(&grid.at(0, n, s), &points.at(0, n, s), dataRows.data(), runs, runCount,
                                  pilots + (static_cast<long long>(s) * nsym + n) * nsp, pilotRows.data(), nsp, idle,
@@ -318,6 +345,21 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
             }
             continue;
         }
+        const bool fold = signRotated && phase && finitePhase;
+        if (fold) {
+            // r f as products by +-1: exactly f or -f.
+            for (int d = 0; d < dataTones; ++d) {
+                factors.rotationRe[d] = rotationSign[d] * factors.phaseRe[d];
+                factors.rotationIm[d] = rotationSign[d] * factors.phaseIm[d];
+            }
+        } else if (factors.phaseFolded) {
+            for (int d = 0; d < dataTones; ++d) {
+                factors.rotationRe[d] = rowRotation[dataRows[d]].re;
+                factors.rotationIm[d] = rowRotation[dataRows[d]].im;
+            }
+        }
+        factors.phaseFolded = fold;
+        factors.unitRotation = unitRotation && !fold;
         const auto fill = phase ? &fillColumn<true> : &fillColumn<false>;
         for (int n = 0; n < nsym; ++n) {
             const double* symbolPilots = pilots + (static_cast<long long>(s) * nsym + n) * nsp;

@@ -144,7 +144,7 @@ int transmitChains(const char* format, double numTransmitAntennas)
 
 void userPSDUs(const char* format, const coder::array<cell_wrap_10, 1>& bits, int numUsers,
                const coder::array<double, 2>& psduOctets, double scramblerInit, coder::array<cell_wrap_10, 2>& psdus,
-               coder::array<double, 2>& scrambler)
+               coder::array<cell_wrap_10, 2>& copies, coder::array<double, 2>& scrambler)
 {
     if (bits.numel() != 1 && bits.numel() != numUsers) {
         throw std::invalid_argument(std::string(format) + ": " + std::to_string(bits.numel()) + " PSDUs for " +
@@ -154,13 +154,9 @@ void userPSDUs(const char* format, const coder::array<cell_wrap_10, 1>& bits, in
         throw std::invalid_argument(std::string(format) + ": PSDU lengths of " +
                                     std::to_string(psduOctets.numel()) + " users for " + std::to_string(numUsers));
     }
-    psdus.set_size(1, numUsers);
+    userPSDUBitsInPlace(bits, psduOctets, numUsers, psdus, copies);
     scrambler.set_size(1, numUsers);
-    for (int u = 0; u < numUsers; ++u) {
-        const coder::array<signed char, 1>& given = bits[bits.numel() == 1 ? 0 : u].f1;
-        selectPSDUBits(given, 8.0 * psduOctets[u], psdus[u].f1);
-        scrambler[u] = scramblerInit;
-    }
+    for (int u = 0; u < numUsers; ++u) scrambler[u] = scramblerInit;
 }
 
 void buildHeEhtWaveform(const char* format, std::span<const coder::array<creal_T, 2>* const> preamble,

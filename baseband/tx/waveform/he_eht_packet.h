@@ -44,10 +44,12 @@ int transmitChains(const char* format, double numTransmitAntennas);
 
 // The users' PSDUs of a multi-user packet, each cut or repeated to its
 // length (8 x octets): one given PSDU serves every user, several are taken one
-// for one; any other count is refused. `scrambler` gets one entry per user.
+// for one; any other count is refused. Each PSDU is a view on the given bits,
+// or on a copy in `copies` when they are too few (see userPSDUBitsInPlace).
+// `scrambler` gets one entry per user.
 void userPSDUs(const char* format, const coder::array<cell_wrap_10, 1>& bits, int numUsers,
                const coder::array<double, 2>& psduOctets, double scramblerInit, coder::array<cell_wrap_10, 2>& psdus,
-               coder::array<double, 2>& scrambler);
+               coder::array<cell_wrap_10, 2>& copies, coder::array<double, 2>& scrambler);
 
 // preamble: the fields in transmission order (the L-SIG given twice for the
 // RL-SIG); ltf: the LTF field, repeated as every midamble; data: null without

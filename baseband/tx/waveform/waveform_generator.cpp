@@ -175,6 +175,19 @@ public:
         append(moved, name);
     }
 
+    // Rows from `first` on that were written in place, which must follow the
+    // fields appended so far.
+    void takeWritten(int first, int rows, const char* name)
+    {
+        if (first != row_ || rows < 0 || row_ + rows > packetRows_) {
+            out_.set_size(0, 0);
+            refuse(std::string(format_) + ": " + name + " written at rows " + std::to_string(first) + " to " +
+                   std::to_string(first + rows) + " of the packet of " + std::to_string(packetRows_) +
+                   ", whose fields end at row " + std::to_string(row_));
+        }
+        row_ += rows;
+    }
+
     void finish()
     {
         if (row_ != packetRows_) {
@@ -559,15 +572,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
         const double m = cfg.MCS[u];
         if (!(m >= 0.0 && m <= 9.0) || m != std::floor(m)) refuse("VHT: MCS " + numberText(m) + " outside 0..9");
     }
-    coder::array<cell_wrap_10, 1>& userBits = w.userBits;
-    if (bits.numel() == 1) {
-        const int users = chainCount("VHT", "user count", cfg.NumUsers);
-        userBits.set_size(users);
-        for (int u = 0; u < users; ++u) userBits[u] = bits[0];
-    } else {
-        userBits = bits;
-    }
-    const int users = userBits.numel();
+    // One bit vector serves every user.
+    const int users = bits.numel() == 1 ? chainCount("VHT", "user count", cfg.NumUsers) : bits.numel();
     coder::array<double, 2>& scrambler = w.scrambler;
     scrambler.set_size(1, users);
     for (int u = 0; u < users; ++u) scrambler[u] = scramblerInit;
@@ -590,31 +596,31 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     layout.add(4000.0, 0.0);
     layout.add(4000.0, 800.0, kLTFs[nsts - 1]);
     layout.add(4000.0, 800.0);
+    const int preamble = static_cast<int>(layout.total());
     layout.add(shortGuard ? 3600.0 : 4000.0, shortGuard ? 400.0 : 800.0, static_cast<int>(nsym));
     const double packet = layout.total();
     const double idle = idleSamplesOfTime(sampleRate, idleTime, windowLengthOfRate(sampleRate));
 
     bool anyData = false;
     for (int u = 0; u < cfg.APEPLength.numel(); ++u) anyData = anyData || cfg.APEPLength[u] > 0.0;
-    coder::array<creal_T, 2>& data = kept.data;
     coder::array<creal_T, 2>& lsig = kept.lsig;
     coder::array<creal_T, 2>& vhtsiga = kept.sig;
     coder::array<creal_T, 2>& vhtstf = w.stf;
     coder::array<creal_T, 2>& vhtltf = w.ltf;
     coder::array<creal_T, 2>& vhtsigb = w.sigb;
+    // The data field is modulated straight into its rows of every chain.
+    sizedForPacket(waveform, packet, idle, numTx);
+    bool dataWritten = false;
     if (anyData) {
         if (psduLength.numel() < users) {
             refuse("VHT: PSDU lengths of " + std::to_string(psduLength.numel()) + " users for " +
                    std::to_string(users) + " users' bits");
         }
-        coder::array<double, 2>& bitCounts = w.bitCounts;
-        bitCounts.set_size(1, users);
-        for (int u = 0; u < users; ++u) bitCounts[u] = 8.0 * psduLength[u];
         coder::array<cell_wrap_10, 2>& psdus = w.psdus;
-        wlan::internal::selectUserPSDUBits(userBits, bitCounts, psdus);
-        wlanVHTData(inst, psdus, cfg, scrambler, data);
-    } else {
-        data.set_size(0, 0);  // no data field
+        wlan::internal::userPSDUBitsInPlace(bits, psduLength, users, psdus, w.psduCopies);
+        const wlan::internal::ChainRows rows{waveform.data() + preamble, static_cast<int>(packet) - preamble, numTx,
+                                             waveform.size(0)};
+        dataWritten = wlanVHTData(inst, psdus, cfg, scrambler, rows);
     }
     const auto& training = legacyTraining(inst, cfg, cfg.PreVHTCyclicShifts, false, kept.vht);
     wlanLSIG(*inst->getStackData()->pd, cfg, kept.sigScratch, lsig);
@@ -623,7 +629,6 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     wlanVHTLTF(*inst->getStackData()->pd, cfg, w.fields, vhtltf);
     wlanVHTSIGB(*inst->getStackData()->pd, cfg, w.fields, vhtsigb);
 
-    sizedForPacket(waveform, packet, idle, numTx);
     PacketWriter writer("VHT", waveform, static_cast<int>(packet));
     writer.append(training.lstf, "L-STF");
     writer.append(training.lltf, "L-LTF");
@@ -632,7 +637,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     writer.append(vhtstf, "VHT-STF");
     writer.append(vhtltf, "VHT-LTF");
     writer.append(vhtsigb, "VHT-SIG-B");
-    writer.append(data, "data field");
+    if (dataWritten) writer.takeWritten(preamble, static_cast<int>(packet) - preamble, "data field");
     writer.finish();
     finishWaveform(waveform, layout, sampleRate, idle);
 }

@@ -78,7 +78,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     psduLengthsOf(inst, format, cfg, lengths, hasData);
     coder::array<cell_wrap_10, 2>& psdus = kept.psdus;
     coder::array<double, 2>& scrambler = kept.scrambler;
-    if (hasData) userPSDUs(format, bits, cfg.User.numel(), lengths, scramblerInit, psdus, scrambler);
+    if (hasData) userPSDUs(format, bits, cfg.User.numel(), lengths, scramblerInit, psdus, kept.psduCopies, scrambler);
     ehtWaveform(format, inst, cfg, hasData ? &psdus : nullptr, scrambler, idleTime, keptPreambles(inst).ehtMU,
                 waveform);
 }
@@ -99,8 +99,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
         if (bits.numel() == 0) throw std::invalid_argument(std::string(format) + ": no PSDU bits given");
         coder::array<cell_wrap_10, 1>& given = kept.given;
         given.set_size(1);
-        given[0].f1 = bits;
-        userPSDUs(format, given, cfg.User.numel(), lengths, scramblerInit, psdus, scrambler);
+        given[0].f1.set(const_cast<signed char*>(bits.data()), bits.numel());
+        userPSDUs(format, given, cfg.User.numel(), lengths, scramblerInit, psdus, kept.psduCopies, scrambler);
     }
     ehtWaveform(format, inst, cfg, hasData ? &psdus : nullptr, scrambler, idleTime, keptPreambles(inst).ehtSU,
                 waveform);

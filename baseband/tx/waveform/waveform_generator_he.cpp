@@ -156,7 +156,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     coder::array<creal_T, 2>& data = generatorBuffers(inst).data;  // read only when there is data
     if (hasData) {
         coder::array<cell_wrap_10, 2>& psdus = kept.psdus;
-        selectSingleUserPSDUBits(bits, 8.0 * psduLength, psdus);
+        singleUserPSDUBitsInPlace(bits, 8.0 * psduLength, psdus, kept.psduCopies);
         coder::array<double, 2>& scrambler = kept.scrambler;
         scrambler.set_size(1, 1);
         scrambler[0] = scramblerInit;
@@ -191,7 +191,10 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     const HeEhtPacketShape shape = heShape(format, cfg, packet, timing, nsym, hasData);
     coder::array<cell_wrap_10, 2>& psdus = kept.psdus;
     coder::array<double, 2>& scrambler = kept.scrambler;
-    if (hasData) userPSDUs(format, bits, static_cast<int>(numUsers), psduLengths, scramblerInit, psdus, scrambler);
+    if (hasData) {
+        userPSDUs(format, bits, static_cast<int>(numUsers), psduLengths, scramblerInit, psdus, kept.psduCopies,
+                  scrambler);
+    }
 
     HeMUFields f;
     heMUPreambleFields(inst, cfg, f);
