@@ -26,6 +26,7 @@ struct StreamFieldScratch {
     InterleaverPositionCache interleaverPositions;     // where the interleaver takes each bit from
     coder::array<creal_T, 4> points, joined;           // the mapped bits per segment and joined
     coder::array<char, 2> bandwidth;                   // the bandwidth text the segment deparser takes
+    coder::array<creal_T, 2> built;                    // a VHT-LTF or VHT-SIG-B as it is built
     KeptVHTField keptLTF, keptSIGB;                    // the fields last built
 };
 

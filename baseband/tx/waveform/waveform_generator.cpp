@@ -606,8 +606,6 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     coder::array<creal_T, 2>& lsig = kept.lsig;
     coder::array<creal_T, 2>& vhtsiga = kept.sig;
     coder::array<creal_T, 2>& vhtstf = w.stf;
-    coder::array<creal_T, 2>& vhtltf = w.ltf;
-    coder::array<creal_T, 2>& vhtsigb = w.sigb;
     // The data field is modulated straight into its rows of every chain.
     sizedForPacket(waveform, packet, idle, numTx);
     bool dataWritten = false;
@@ -626,8 +624,9 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     wlanLSIG(*inst->getStackData()->pd, cfg, kept.sigScratch, lsig);
     wlanVHTSIGA(*inst->getStackData()->pd, cfg, kept.sigScratch, vhtsiga);
     vhtSTF(inst, cfg, bandwidth, nsts, w, vhtstf);
-    wlanVHTLTF(*inst->getStackData()->pd, cfg, w.fields, vhtltf);
-    wlanVHTSIGB(*inst->getStackData()->pd, cfg, w.fields, vhtsigb);
+    // The VHT-LTF and VHT-SIG-B are read where they are kept.
+    const coder::array<creal_T, 2>& vhtltf = keptVHTLTF(*inst->getStackData()->pd, cfg, w.fields);
+    const coder::array<creal_T, 2>& vhtsigb = keptVHTSIGB(*inst->getStackData()->pd, cfg, w.fields);
 
     PacketWriter writer("VHT", waveform, static_cast<int>(packet));
     writer.append(training.lstf, "L-STF");
