@@ -2,8 +2,6 @@
 
 #include "baseband/config/formats/channel_bandwidth.h"
 #include "baseband/config/formats/config_text.h"
-#include "baseband/config/parameters/carrier_rotations.h"
-#include "baseband/config/parameters/cyclic_shifts.h"
 #include "baseband/config/tones/ofdm_info_legacy.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/tx/data/ht_data.h"
@@ -12,21 +10,19 @@
 #include "baseband/tx/data/vht_data.h"
 #include "baseband/tx/dsss/dsss_fields.h"
 #include "baseband/tx/dsss/dsss_info.h"
-#include "baseband/tx/fields/cyclic_shift.h"
 #include "baseband/tx/fields/ht_ltf.h"
 #include "baseband/tx/fields/ht_sig.h"
 #include "baseband/tx/fields/ht_stf.h"
 #include "baseband/tx/fields/l_ltf.h"
 #include "baseband/tx/fields/l_sig.h"
 #include "baseband/tx/fields/l_stf.h"
-#include "baseband/tx/fields/legacy_training_symbol.h"
 #include "baseband/tx/fields/vht_ltf.h"
 #include "baseband/tx/fields/vht_sig_a.h"
 #include "baseband/tx/fields/vht_sig_b.h"
+#include "baseband/tx/fields/vht_stf.h"
 #include "baseband/tx/waveform/block_copy.h"
 #include "baseband/tx/waveform/emptied_on_refusal.h"
 #include "baseband/tx/waveform/generator_buffers.h"
-#include "baseband/tx/waveform/spatial_map.h"
 #include "baseband/tx/waveform/waveform_frame.h"
 #include "baseband/tx/waveform/window_waveform.h"
 
@@ -374,41 +370,6 @@ void dsssWaveform(const coder::array<signed char, 1>& bits, const wlanNonHTConfi
     writer.finish();
 }
 
-// The 64-entry legacy short-training pattern on every 20 MHz subchannel.
-void shortTrainingSequence(int subchannels, coder::array<creal_T, 1>& sequence)
-{
-    wlan::internal::repeatPerSubchannel(wlan::internal::kLegacySTFPattern, subchannels, sequence);
-}
-
-void vhtSTF(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, double bandwidthMHz, int nsts,
-            wlan::internal::VHTGeneratorScratch& w, coder::array<creal_T, 2>& field)
-{
-    double sampleRate = 0.0, cpLength = 0.0, subchannels = 0.0, numTones = 0.0;
-    wlan::internal::StreamFieldScratch& f = w.fields;
-    const double nfft = wlan::internal::b_vhtOFDMInfo(cfg.ChannelBandwidth, f.active, f.bins, f.binsCopy,
-                                                      f.dataPositions, f.pilotPositions, sampleRate, cpLength,
-                                                      subchannels, numTones);
-    coder::array<double, 1>& shifts = f.shifts;
-    wlan::internal::b_getCyclicShiftVal(static_cast<double>(nsts), bandwidthMHz, shifts);
-    coder::array<creal_T, 1>& sequence = f.symbols;
-    shortTrainingSequence(static_cast<int>(subchannels), sequence);
-    coder::array<creal_T, 1>& rotation = f.rotation;
-    wlan::internal::vhtCarrierRotations(subchannels, rotation);
-    b_times(sequence, rotation);
-    const int n = sequence.numel();
-    coder::array<creal_T, 3>& planes = f.grid;
-    planes.set_size(n, 1, nsts);
-    for (int s = 0; s < nsts; ++s) {
-        for (int i = 0; i < n; ++i) planes.at(i, 0, s) = sequence[i];
-    }
-    coder::array<creal_T, 3>& shifted = w.shifted;
-    wlan::internal::cyclicShift(planes, shifts, nfft, shifted);
-    wlan::internal::spatialMap(shifted, cfg.SpatialMapping, cfg.NumTransmitAntennas, cfg.SpatialMappingMatrix);
-    wlan::internal::wlanOFDMModulate(inst, shifted, nfft / 4.0, field);
-    const double scale = nfft / std::sqrt(12.0 * subchannels * static_cast<double>(nsts));
-    for (int i = 0; i < field.numel(); ++i) field[i] = {field[i].re * scale, field[i].im * scale};
-}
-
 bool isShortGuard(const coder::array<char, 2>& gi)
 {
     return std::string_view(gi.data(), static_cast<std::size_t>(gi.numel())) == "Short";
@@ -605,7 +566,6 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     for (int u = 0; u < cfg.APEPLength.numel(); ++u) anyData = anyData || cfg.APEPLength[u] > 0.0;
     coder::array<creal_T, 2>& lsig = kept.lsig;
     coder::array<creal_T, 2>& vhtsiga = kept.sig;
-    coder::array<creal_T, 2>& vhtstf = w.stf;
     // The data field is modulated straight into its rows of every chain.
     sizedForPacket(waveform, packet, idle, numTx);
     bool dataWritten = false;
@@ -623,8 +583,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     const auto& training = legacyTraining(inst, cfg, cfg.PreVHTCyclicShifts, false, kept.vht);
     wlanLSIG(*inst->getStackData()->pd, cfg, kept.sigScratch, lsig);
     wlanVHTSIGA(*inst->getStackData()->pd, cfg, kept.sigScratch, vhtsiga);
-    vhtSTF(inst, cfg, bandwidth, nsts, w, vhtstf);
-    // The VHT-LTF and VHT-SIG-B are read where they are kept.
+    // The VHT-STF, VHT-LTF and VHT-SIG-B are read where they are kept.
+    const coder::array<creal_T, 2>& vhtstf = keptVHTSTF(*inst->getStackData()->pd, cfg, w.fields);
     const coder::array<creal_T, 2>& vhtltf = keptVHTLTF(*inst->getStackData()->pd, cfg, w.fields);
     const coder::array<creal_T, 2>& vhtsigb = keptVHTSIGB(*inst->getStackData()->pd, cfg, w.fields);
 
