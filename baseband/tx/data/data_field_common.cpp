@@ -237,6 +237,14 @@ bool signRotations(const ToneFactors& f, int dataTones)
     return true;
 }
 
+// Every part finite.
+bool finiteParts(const double* re, const double* im, int n)
+{
+    bool finite = true;
+    for (int i = 0; i < n; ++i) finite = finite & (re[i] - re[i] == 0.0) & (im[i] - im[i] == 0.0);
+    return finite;
+}
+
 // Every factor of the rows exactly 1, its imaginary part a zero of either sign.
 bool unitOnRows(const creal_T* factors, const coder::array<int, 1>& rows)
 {
@@ -325,14 +333,10 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
     for (int s = 0; s < streams; ++s) {
         const creal_T* phase = rowPhase ? rowPhase + static_cast<long long>(s) * rows : nullptr;
         factors.unitPhase = paired && phase;
-        bool finitePhase = true;
         for (int d = 0; paired && phase && d < dataTones; ++d) {
-            const double re = phase[dataRows[d]].re;
-            const double im = phase[dataRows[d]].im;
-            factors.phaseRe[d] = re;
-            factors.phaseIm[d] = im;
-            factors.unitPhase = factors.unitPhase && re == 1.0 && im == 0.0;
-            finitePhase = finitePhase & (re - re == 0.0) & (im - im == 0.0);
+            factors.phaseRe[d] = phase[dataRows[d]].re;
+            factors.phaseIm[d] = phase[dataRows[d]].im;
+            factors.unitPhase = factors.unitPhase && factors.phaseRe[d] == 1.0 && factors.phaseIm[d] == 0.0;
         }
         creal_T idleValues[kMostListedRows];
         idleValuesOf(phase, idle, idleCount, idleValues);
@@ -345,7 +349,7 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
             }
             continue;
         }
-        const bool fold = signRotated && phase && finitePhase;
+        const bool fold = signRotated && phase && finiteParts(factors.phaseRe, factors.phaseIm, dataTones);
         if (fold) {
             // r f as products by +-1: exactly f or -f.
             for (int d = 0; d < dataTones; ++d) {

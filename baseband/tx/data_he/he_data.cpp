@@ -329,16 +329,16 @@ void heData(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& psdus, c
 }
 
 void heData(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 2>& psdus, const wlanHESUConfig& cfg,
-            const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y)
+            const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y, const ChainRows* into)
 {
-    HeEhtDataContext ctx = heDataContext(inst);
+    HeEhtDataContext ctx = heDataContext(inst, into);
     heData(ctx, psdus, cfg, scramblerInit, y);
 }
 
 void heData(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 2>& psdus, const wlanHEMUConfig& cfg,
-            const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y)
+            const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y, const ChainRows* into)
 {
-    HeEhtDataContext ctx = heDataContext(inst);
+    HeEhtDataContext ctx = heDataContext(inst, into);
     heData(ctx, psdus, cfg, scramblerInit, y);
 }
 

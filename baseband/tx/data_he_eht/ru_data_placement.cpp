@@ -208,6 +208,10 @@ void startChannelGridOutside(int nfft, int nsym, int chains, const coder::array<
 
 void modulateChannelGrid(HeEhtDataContext& ctx, double cp, double factor, coder::array<creal_T, 2>& y)
 {
+    if (ctx.into) {
+        modulateScaled(ctx.data.plans, ctx.scratch.fftGrid, cp, factor, *ctx.into);
+        return;
+    }
     modulateScaled(ctx.data.plans, ctx.scratch.fftGrid, cp, factor, y);
 }
 

@@ -56,7 +56,7 @@ void startChannelGridOutside(int nfft, int nsym, int chains, const coder::array<
                              HeEhtDataScratch& w);
 
 // OFDM modulation of w.fftGrid with `cp` samples of prefix, every sample
-// multiplied by `factor`.
+// multiplied by `factor`: into ctx.into when it is set, else into `y`.
 void modulateChannelGrid(HeEhtDataContext& ctx, double cp, double factor, coder::array<creal_T, 2>& y);
 
 }  // namespace ZD::wlan::internal

@@ -57,11 +57,16 @@ void ehtWaveform(const char* format, ZuvevuriruZedudored* inst, const Config& cf
 
     coder::array<creal_T, 2>& data = generatorBuffers(inst).data;  // read only when there is data
     updateEhtPreamble(inst, cfg, f);
-    if (psdus != nullptr) ehtData(inst, *psdus, cfg, scrambler, data);
     const std::array<const coder::array<creal_T, 2>*, 8> preamble{&f.lstf, &f.lltf, &f.lsig, &f.lsig,
                                                                    &f.usig, &f.sig,  &f.stf,  &f.ltf};
-    buildHeEhtWaveform(format, preamble, f.ltf, psdus != nullptr ? &data : nullptr, shape, lists, bandwidth * 1e6,
-                       idleTime, chains, waveform);
+    ChainRows inPlace;
+    if (psdus != nullptr) {
+        // Modulated straight into its rows of the waveform.
+        inPlace = heEhtDataRowsInPlace(format, preamble, shape, bandwidth * 1e6, idleTime, chains, waveform);
+        ehtData(inst, *psdus, cfg, scrambler, data, inPlace.first ? &inPlace : nullptr);
+    }
+    buildHeEhtWaveform(format, preamble, f.ltf, psdus != nullptr ? &data : nullptr, inPlace.first != nullptr, shape,
+                       lists, bandwidth * 1e6, idleTime, chains, waveform);
 }
 
 }  // namespace
