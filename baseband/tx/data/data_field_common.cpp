@@ -228,23 +228,6 @@ bool keepsPoints(bool normalPoints, int nsd, int dataTones, bool unitRotation, b
            unitRotation && unitPhase;
 }
 
-// Every data tone's rotation 1 or -1, its imaginary part a zero of either sign.
-bool signRotations(const ToneFactors& f, int dataTones)
-{
-    for (int d = 0; d < dataTones; ++d) {
-        if ((f.rotationRe[d] != 1.0 && f.rotationRe[d] != -1.0) || f.rotationIm[d] != 0.0) return false;
-    }
-    return true;
-}
-
-// Every part finite.
-bool finiteParts(const double* re, const double* im, int n)
-{
-    bool finite = true;
-    for (int i = 0; i < n; ++i) finite = finite & (re[i] - re[i] == 0.0) & (im[i] - im[i] == 0.0);
-    return finite;
-}
-
 // Every factor of the rows exactly 1, its imaginary part a zero of either sign.
 bool unitOnRows(const creal_T* factors, const coder::array<int, 1>& rows)
 {
@@ -314,22 +297,25 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
     // Four tones never straddle the end of the points when a column's tones
     // take each point once at most, or whole quads of them.
     FillDataQuads* const quads = paired && (nsd % 4 == 0 || dataTones <= nsd) ? quadKernel : nullptr;
-    factors.unitRotation = paired;
-    for (int d = 0; paired && d < dataTones; ++d) {
-        factors.rotationRe[d] = rowRotation[dataRows[d]].re;
-        factors.rotationIm[d] = rowRotation[dataRows[d]].im;
-        factors.unitRotation = factors.unitRotation && factors.rotationRe[d] == 1.0 && factors.rotationIm[d] == 0.0;
-    }
     // A normal point p times a rotation r of +-1 (imaginary part +-0) is
     // exactly (r p.re, r p.im), and that times a finite phase f gives the
     // products of p and r f, each the same product up to its sign and summed
     // in the same pairs: so the two factors fold into one, r f.
-    const bool unitRotation = factors.unitRotation;
-    const bool signRotated = paired && normalPoints && signRotations(factors, dataTones);
     double rotationSign[kMostFactoredTones];
-    if (signRotated) std::copy(factors.rotationRe, factors.rotationRe + dataTones, rotationSign);
+    bool unitRotation = paired;
+    bool signRotated = paired && normalPoints;
+    for (int d = 0; paired && d < dataTones; ++d) {
+        const double re = rowRotation[dataRows[d]].re;
+        const double im = rowRotation[dataRows[d]].im;
+        factors.rotationRe[d] = re;
+        factors.rotationIm[d] = im;
+        rotationSign[d] = re;
+        unitRotation = unitRotation & (re == 1.0) & (im == 0.0);
+        signRotated = signRotated & ((re == 1.0) | (re == -1.0)) & (im == 0.0);
+    }
+    factors.unitRotation = unitRotation;
     int runs[kMostFactoredTones][2];
-    const int runCount = paired ? dataRowRuns(dataRows.data(), dataTones, runs) : 0;
+    int runCount = -1;  // counted when first wanted
     for (int s = 0; s < streams; ++s) {
         const creal_T* phase = rowPhase ? rowPhase + static_cast<long long>(s) * rows : nullptr;
         factors.unitPhase = paired && phase;
@@ -342,6 +328,7 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
         idleValuesOf(phase, idle, idleCount, idleValues);
         // Data tones that are their points unchanged: block copies.
         if (keepsPoints(normalPoints, nsd, dataTones, unitRotation, !phase || factors.unitPhase)) {
+            if (runCount < 0) runCount = dataRowRuns(dataRows.data(), dataTones, runs);
             for (int n = 0; n < nsym; ++n) {
                 fillColumnByRuns(&grid.at(0, n, s), &points.at(0, n, s), dataRows.data(), runs, runCount,
                                  pilots + (static_cast<long long>(s) * nsym + n) * nsp, pilotRows.data(), nsp, idle,
@@ -349,14 +336,21 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
             }
             continue;
         }
-        const bool fold = signRotated && phase && finiteParts(factors.phaseRe, factors.phaseIm, dataTones);
+        bool fold = signRotated && phase;
         if (fold) {
-            // r f as products by +-1: exactly f or -f.
+            // r f as products by +-1: exactly f or -f; taken while every
+            // phase is finite.
+            bool finite = true;
             for (int d = 0; d < dataTones; ++d) {
-                factors.rotationRe[d] = rotationSign[d] * factors.phaseRe[d];
-                factors.rotationIm[d] = rotationSign[d] * factors.phaseIm[d];
+                const double re = factors.phaseRe[d];
+                const double im = factors.phaseIm[d];
+                factors.rotationRe[d] = rotationSign[d] * re;
+                factors.rotationIm[d] = rotationSign[d] * im;
+                finite = finite & (re - re == 0.0) & (im - im == 0.0);
             }
-        } else if (factors.phaseFolded) {
+            fold = finite;
+        }
+        if (!fold && (factors.phaseFolded || (signRotated && phase))) {
             for (int d = 0; d < dataTones; ++d) {
                 factors.rotationRe[d] = rowRotation[dataRows[d]].re;
                 factors.rotationIm[d] = rowRotation[dataRows[d]].im;
