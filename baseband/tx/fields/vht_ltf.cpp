@@ -61,12 +61,8 @@ void buildVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTC
 const coder::array<creal_T, 2>& keptVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
                                            wlan::internal::StreamFieldScratch& scratch)
 {
-    using wlan::internal::VHTFieldMembers;
-    if (!scratch.keptLTF.matches(cfg, VHTFieldMembers::Training)) {
-        buildVHTLTF(plans, cfg, scratch, scratch.built);
-        scratch.keptLTF.keep(cfg, VHTFieldMembers::Training, scratch.built);
-    }
-    return scratch.keptLTF.field();
+    return scratch.keptLTF.keptOrBuilt(cfg, wlan::internal::VHTFieldMembers::Training, scratch.built,
+                                       [&](coder::array<creal_T, 2>& y) { buildVHTLTF(plans, cfg, scratch, y); });
 }
 
 void wlanVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,

@@ -203,12 +203,8 @@ void buildVHTSIGB(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHT
 const coder::array<creal_T, 2>& keptVHTSIGB(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
                                             wlan::internal::StreamFieldScratch& scratch)
 {
-    using wlan::internal::VHTFieldMembers;
-    if (!scratch.keptSIGB.matches(cfg, VHTFieldMembers::PerUser)) {
-        buildVHTSIGB(plans, cfg, scratch, scratch.built);
-        scratch.keptSIGB.keep(cfg, VHTFieldMembers::PerUser, scratch.built);
-    }
-    return scratch.keptSIGB.field();
+    return scratch.keptSIGB.keptOrBuilt(cfg, wlan::internal::VHTFieldMembers::PerUser, scratch.built,
+                                       [&](coder::array<creal_T, 2>& y) { buildVHTSIGB(plans, cfg, scratch, y); });
 }
 
 void wlanVHTSIGB(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,

@@ -53,12 +53,8 @@ void buildVHTSTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTC
 const coder::array<creal_T, 2>& keptVHTSTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
                                            wlan::internal::StreamFieldScratch& scratch)
 {
-    using wlan::internal::VHTFieldMembers;
-    if (!scratch.keptSTF.matches(cfg, VHTFieldMembers::Training)) {
-        buildVHTSTF(plans, cfg, scratch, scratch.built);
-        scratch.keptSTF.keep(cfg, VHTFieldMembers::Training, scratch.built);
-    }
-    return scratch.keptSTF.field();
+    return scratch.keptSTF.keptOrBuilt(cfg, wlan::internal::VHTFieldMembers::Training, scratch.built,
+                                       [&](coder::array<creal_T, 2>& y) { buildVHTSTF(plans, cfg, scratch, y); });
 }
 
 void wlanVHTSTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
