@@ -565,7 +565,6 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     bool anyData = false;
     for (int u = 0; u < cfg.APEPLength.numel(); ++u) anyData = anyData || cfg.APEPLength[u] > 0.0;
     coder::array<creal_T, 2>& lsig = kept.lsig;
-    coder::array<creal_T, 2>& vhtsiga = kept.sig;
     // The data field is modulated straight into its rows of every chain.
     sizedForPacket(waveform, packet, idle, numTx);
     bool dataWritten = false;
@@ -582,8 +581,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     }
     const auto& training = legacyTraining(inst, cfg, cfg.PreVHTCyclicShifts, false, kept.vht);
     wlanLSIG(*inst->getStackData()->pd, cfg, kept.sigScratch, lsig);
-    wlanVHTSIGA(*inst->getStackData()->pd, cfg, kept.sigScratch, vhtsiga);
-    // The VHT-STF, VHT-LTF and VHT-SIG-B are read where they are kept.
+    // VHT-SIG-A, VHT-STF, VHT-LTF and VHT-SIG-B are read where they are kept.
+    const coder::array<creal_T, 2>& vhtsiga = keptVHTSIGA(*inst->getStackData()->pd, cfg, kept.sigScratch, kept.sig);
     const coder::array<creal_T, 2>& vhtstf = keptVHTSTF(*inst->getStackData()->pd, cfg, w.fields);
     const coder::array<creal_T, 2>& vhtltf = keptVHTLTF(*inst->getStackData()->pd, cfg, w.fields);
     const coder::array<creal_T, 2>& vhtsigb = keptVHTSIGB(*inst->getStackData()->pd, cfg, w.fields);
