@@ -1,6 +1,7 @@
 #include "baseband/tx/data/data_field_common.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <sstream>
 #include <stdexcept>
@@ -128,9 +129,14 @@ void fillColumn(creal_T* column, const creal_T* data, int nsd, const double* pil
 {
     for (int i = 0; i < idleCount; ++i) column[idle[i]] = idleValues[i];
     int d = 0;
-    if (factors && quads) d = quads(column, data, nsd, dataRows, dataTones, *factors, Phased);
+    // Folded factors are one product a tone, whatever the phase.
+    const bool twoFactors = Phased && !(factors && factors->phaseFolded);
+    if (factors && quads) d = quads(column, data, nsd, dataRows, dataTones, *factors, twoFactors);
 #if defined(__SSE2__)
-    if (factors) d = fillDataPairs<Phased>(column, data, nsd, dataRows, dataTones, *factors, d);
+    if (factors) {
+        d = twoFactors ? fillDataPairs<true>(column, data, nsd, dataRows, dataTones, *factors, d)
+                       : fillDataPairs<false>(column, data, nsd, dataRows, dataTones, *factors, d);
+    }
 #endif
     for (int point = d > 0 ? d % nsd : 0; d < dataTones; ++d) {
         const int row = dataRows[d];
@@ -291,14 +297,25 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
     // Four tones never straddle the end of the points when a column's tones
     // take each point once at most, or whole quads of them.
     FillDataQuads* const quads = paired && (nsd % 4 == 0 || dataTones <= nsd) ? quadKernel : nullptr;
-    factors.unitRotation = paired;
+    // A normal point p times a rotation r of +-1 (imaginary part +-0) is
+    // exactly (r p.re, r p.im), and that times a finite phase f gives the
+    // products of p and r f, each the same product up to its sign and summed
+    // in the same pairs: so the two factors fold into one, r f.
+    double rotationSign[kMostFactoredTones];
+    bool unitRotation = paired;
+    bool signRotated = paired && normalPoints;
     for (int d = 0; paired && d < dataTones; ++d) {
-        factors.rotationRe[d] = rowRotation[dataRows[d]].re;
-        factors.rotationIm[d] = rowRotation[dataRows[d]].im;
-        factors.unitRotation = factors.unitRotation && factors.rotationRe[d] == 1.0 && factors.rotationIm[d] == 0.0;
+        const double re = rowRotation[dataRows[d]].re;
+        const double im = rowRotation[dataRows[d]].im;
+        factors.rotationRe[d] = re;
+        factors.rotationIm[d] = im;
+        rotationSign[d] = re;
+        unitRotation = unitRotation & (re == 1.0) & (im == 0.0);
+        signRotated = signRotated & ((re == 1.0) | (re == -1.0)) & (im == 0.0);
     }
+    factors.unitRotation = unitRotation;
     int runs[kMostFactoredTones][2];
-    const int runCount = paired ? dataRowRuns(dataRows.data(), dataTones, runs) : 0;
+    int runCount = -1;  // counted when first wanted
     for (int s = 0; s < streams; ++s) {
         const creal_T* phase = rowPhase ? rowPhase + static_cast<long long>(s) * rows : nullptr;
         factors.unitPhase = paired && phase;
@@ -310,7 +327,8 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
         creal_T idleValues[kMostListedRows];
         idleValuesOf(phase, idle, idleCount, idleValues);
         // Data tones that are their points unchanged: block copies.
-        if (keepsPoints(normalPoints, nsd, dataTones, factors.unitRotation, !phase || factors.unitPhase)) {
+        if (keepsPoints(normalPoints, nsd, dataTones, unitRotation, !phase || factors.unitPhase)) {
+            if (runCount < 0) runCount = dataRowRuns(dataRows.data(), dataTones, runs);
             for (int n = 0; n < nsym; ++n) {
                 fillColumnByRuns(&grid.at(0, n, s), &points.at(0, n, s), dataRows.data(), runs, runCount,
                                  pilots + (static_cast<long long>(s) * nsym + n) * nsp, pilotRows.data(), nsp, idle,
@@ -318,6 +336,28 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
             }
             continue;
         }
+        bool fold = signRotated && phase;
+        if (fold) {
+            // r f as products by +-1: exactly f or -f; taken while every
+            // phase is finite.
+            bool finite = true;
+            for (int d = 0; d < dataTones; ++d) {
+                const double re = factors.phaseRe[d];
+                const double im = factors.phaseIm[d];
+                factors.rotationRe[d] = rotationSign[d] * re;
+                factors.rotationIm[d] = rotationSign[d] * im;
+                finite = finite & (re - re == 0.0) & (im - im == 0.0);
+            }
+            fold = finite;
+        }
+        if (!fold && (factors.phaseFolded || (signRotated && phase))) {
+            for (int d = 0; d < dataTones; ++d) {
+                factors.rotationRe[d] = rowRotation[dataRows[d]].re;
+                factors.rotationIm[d] = rowRotation[dataRows[d]].im;
+            }
+        }
+        factors.phaseFolded = fold;
+        factors.unitRotation = unitRotation && !fold;
         const auto fill = phase ? &fillColumn<true> : &fillColumn<false>;
         for (int n = 0; n < nsym; ++n) {
             const double* symbolPilots = pilots + (static_cast<long long>(s) * nsym + n) * nsp;

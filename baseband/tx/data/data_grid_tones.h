@@ -21,6 +21,9 @@ struct ToneFactors {
     // sign: a value whose parts are all normal numbers, none zero, keeps it.
     bool unitRotation = false;
     bool unitPhase = false;
+    // The rotation arrays hold each tone's rotation times its phase, to be
+    // taken as the one factor (see fillDataGrid: exact for rotations of +-1).
+    bool phaseFolded = false;
 };
 
 // Data tones four at a time from tone 0 (nsd a multiple of 4 or dataTones at

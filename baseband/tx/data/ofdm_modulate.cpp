@@ -134,29 +134,31 @@ void fillCyclicPrefix(creal_T* extended, int n, int cp)
     }
 }
 
-// The modulator under every form; with `gain`, every part also times *gain.
+// The modulator under every form, chain t of the output from
+// out + t * chainStride; with `gain`, every part also times *gain. `rows`
+// holds the output rows of every chain.
 void modulateSymbols(FftPlanState& plans, std::span<const creal_T> grid, int n, int nsym, int ntx, int cpFirst,
-                     int cpOthers, std::span<creal_T> out, const double* gain)
+                     int cpOthers, int rows, creal_T* out, std::ptrdiff_t chainStride, const double* gain)
 {
     if (n == 0 || nsym == 0 || ntx == 0) {
         const creal_T zero = gain ? creal_T{0.0 * *gain, 0.0 * *gain} : creal_T{0.0, 0.0};
-        for (creal_T& v : out) v = zero;
+        for (int t = 0; t < ntx; ++t) std::fill(out + t * chainStride, out + t * chainStride + rows, zero);
         return;
     }
     const int chainRows = n * nsym + cpFirst + (nsym - 1) * cpOthers;
     const int symbolStride = n + cpOthers;
     ZD::useMyFFTW::init();
-    const fftw_iodim batch[2] = {{nsym, n, symbolStride}, {ntx, n * nsym, chainRows}};
+    const fftw_iodim batch[2] = {{nsym, n, symbolStride}, {ntx, n * nsym, static_cast<int>(chainStride)}};
     coder::array<creal_T, 3> in;
     in.set(const_cast<creal_T*>(grid.data()), n, nsym, ntx);
     coder::array<creal_T, 3> firstSymbol;
-    firstSymbol.set(out.data() + cpFirst, chainRows - cpFirst, 1, 1);
+    firstSymbol.set(out + cpFirst, chainRows - cpFirst, 1, 1);
     fftw_plan plan = getCachedPlan(plans, n, batch, FFTW_BACKWARD, kPlannerFlags,
                                                     in, firstSymbol);
     fftw_execute_dft(plan, reinterpret_cast<fftw_complex*>(in.data()),
                      reinterpret_cast<fftw_complex*>(firstSymbol.data()));
     for (int t = 0; t < ntx; ++t) {
-        creal_T* extended = out.data() + static_cast<long long>(t) * chainRows;
+        creal_T* extended = out + t * chainStride;
         // Symbol m starts at cpFirst + m * symbolStride; the prefixes lie
         // between the symbols, so they are filled once all are scaled.
         scaleSymbols(extended + cpFirst, n, nsym, symbolStride, gain);
@@ -177,8 +179,8 @@ void modulateUniform(FftPlanState& plans, const coder::array<creal_T, 3>& grid,
     const int cp = roundedLength(cpLength);
     if (!(cp >= 0)) throw std::invalid_argument("cyclic prefix length " + std::to_string(cpLength) + " is negative or not a number");
     y.set_size((n + cp) * nsym, ntx);
-    modulateSymbols(plans, std::span<const creal_T>(grid.data(), grid.numel()), n, nsym, ntx, cp, cp,
-                    std::span<creal_T>(y.data(), y.numel()), gain);
+    modulateSymbols(plans, std::span<const creal_T>(grid.data(), grid.numel()), n, nsym, ntx, cp, cp, y.size(0),
+                    y.data(), y.size(0), gain);
 }
 
 // [pad zero rows; osf * grid; pad zero rows], pad = trunc((osf - 1) * n / 2).
@@ -206,13 +208,36 @@ void modulateOfdmSymbols(FftPlanState& plans, std::span<const creal_T> grid, int
                          int nsym, int ntx, int cpFirst, int cpOthers,
                          std::span<creal_T> out)
 {
-    modulateSymbols(plans, grid, n, nsym, ntx, cpFirst, cpOthers, out, nullptr);
+    if (n == 0 || nsym == 0 || ntx == 0) {
+        std::fill(out.begin(), out.end(), creal_T{0.0, 0.0});
+        return;
+    }
+    const int rows = n * nsym + cpFirst + (nsym - 1) * cpOthers;
+    modulateSymbols(plans, grid, n, nsym, ntx, cpFirst, cpOthers, rows, out.data(), rows, nullptr);
 }
 
 void modulateScaled(FftPlanState& plans, const coder::array<creal_T, 3>& grid, double cpLength, double gain,
                     coder::array<creal_T, 2>& y)
 {
     modulateUniform(plans, grid, cpLength, &gain, y);
+}
+
+void modulateScaled(FftPlanState& plans, const coder::array<creal_T, 3>& grid, double cpLength, double gain,
+                    const ChainRows& out)
+{
+    const int n = grid.size(0);
+    const int nsym = grid.size(1);
+    const int ntx = grid.size(2);
+    const int cp = roundedLength(cpLength);
+    if (!(cp >= 0)) throw std::invalid_argument("cyclic prefix length " + std::to_string(cpLength) + " is negative or not a number");
+    const long long rows = static_cast<long long>(n + cp) * nsym;
+    if (out.rows != rows || out.chains != ntx || out.stride < out.rows || (ntx > 0 && out.first == nullptr)) {
+        throw std::invalid_argument("OFDM symbols of " + std::to_string(rows) + " x " + std::to_string(ntx) +
+                                    " samples for rows of " + std::to_string(out.rows) + " x " +
+                                    std::to_string(out.chains) + " (stride " + std::to_string(out.stride) + ")");
+    }
+    modulateSymbols(plans, std::span<const creal_T>(grid.data(), grid.numel()), n, nsym, ntx, cp, cp, out.rows,
+                    out.first, out.stride, &gain);
 }
 
 void b_wlanOFDMModulate(FftPlanState& plans, const coder::array<creal_T, 3>& grid,

@@ -34,6 +34,19 @@ void modulateOfdmSymbols(FftPlanState& plans, std::span<const creal_T> grid, int
 void modulateScaled(FftPlanState& plans, const coder::array<creal_T, 3>& grid, double cpLength, double gain,
                     coder::array<creal_T, 2>& y);
 
+// Rows of the caller's memory a modulator writes in place: `chains` columns
+// of `rows` samples, column t from first + t * stride (stride >= rows).
+struct ChainRows {
+    creal_T* first = nullptr;
+    int rows = 0;
+    int chains = 0;
+    std::ptrdiff_t stride = 0;
+};
+// modulateScaled into `out`, which must have the output's rows and chains
+// (std::invalid_argument otherwise, nothing written).
+void modulateScaled(FftPlanState& plans, const coder::array<creal_T, 3>& grid, double cpLength, double gain,
+                    const ChainRows& out);
+
 // Many symbols, one CP length.
 void b_wlanOFDMModulate(FftPlanState& plans, const coder::array<creal_T, 3>& grid,
                         double cpLength, coder::array<creal_T, 2>& y);

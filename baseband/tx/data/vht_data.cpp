@@ -49,11 +49,12 @@ void sigBBits(double apepLength, double mcs, bool multiUser, std::string_view cb
     }
 }
 
-}  // namespace
-
-void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_wrap_10, 2>& psdus,
-                 const wlanVHTConfig& cfg, const coder::array<double, 2>& scramblerInit,
-                 coder::array<creal_T, 2>& y)
+// The data field's grid, every step but the modulation, into the scratch's
+// fftGrid with the CP length and the gain it is modulated with: false, with
+// nothing built, for a PPDU without data (an APEPLength of 0).
+bool vhtDataGrid(wlan::internal::DataFieldContext& ctx, const coder::array<cell_wrap_10, 2>& psdus,
+                 const wlanVHTConfig& cfg, const coder::array<double, 2>& scramblerInit, double& cpLength,
+                 double& gain)
 {
     using namespace wlan::internal;
     DataFieldScratch& w = ctx.scratch;
@@ -95,8 +96,7 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
             throw std::invalid_argument("VHT MU user " + std::to_string(i + 1) +
                                         " has APEPLength 0: a multi-user PPDU carries data for every user");
         }
-        y.set_size(0, ntx);
-        return;
+        return false;
     }
 
     coder::array<double, 2>& padBits = w.userPadBits;
@@ -175,7 +175,7 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
     VhtDataLayout& layout = w.vhtLayout;
     layout.update(cfg.ChannelBandwidth, cfg.GuardInterval, symbols, nsts);
     const int nfft = static_cast<int>(layout.fftLength);
-    const double cpLength = layout.cpLength;
+    cpLength = layout.cpLength;
     const double tones = layout.tones;
     vhtCarrierRotations(layout.subchannels, w.rotation);
     // The tone map applied to points left in mapping order.
@@ -210,8 +210,11 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
             const creal_T* phi = keptCyclicShiftFactors(w.shifts[t], nfft, layout.active.data(), ntones);
             for (int i = 0; i < ntones; ++i) phase[w.fftRows[i]] = phi[i];
         }
+        // The points of constellations of two or more bits are normal numbers.
+        bool normalPoints = true;
+        for (int u = 0; u < users; ++u) normalPoints = normalPoints && nbpscs[u] >= 2.0;
         fillDataGrid(w.spaceTimeStreams, layout.pilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.fftGrid,
-                     w.shiftPhases.data());
+                     w.shiftPhases.data(), normalPoints);
     } else {
         applyToneOrder();
         w.toneRotation.set_size(ntones);
@@ -237,7 +240,32 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
             for (int i = 0; i < ntones; ++i) column[w.fftRows[i]] = tonesOfSymbol[i];
         }
     }
-    modulateScaled(ctx.plans, w.fftGrid, cpLength, nfft / std::sqrt(tones * nsts), y);
+    gain = nfft / std::sqrt(tones * nsts);
+    return true;
+}
+
+}  // namespace
+
+void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_wrap_10, 2>& psdus,
+                 const wlanVHTConfig& cfg, const coder::array<double, 2>& scramblerInit,
+                 coder::array<creal_T, 2>& y)
+{
+    double cpLength = 0.0, gain = 0.0;
+    if (!vhtDataGrid(ctx, psdus, cfg, scramblerInit, cpLength, gain)) {
+        y.set_size(0, static_cast<int>(cfg.NumTransmitAntennas));
+        return;
+    }
+    wlan::internal::modulateScaled(ctx.plans, ctx.scratch.fftGrid, cpLength, gain, y);
+}
+
+bool wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_wrap_10, 2>& psdus,
+                 const wlanVHTConfig& cfg, const coder::array<double, 2>& scramblerInit,
+                 const wlan::internal::ChainRows& into)
+{
+    double cpLength = 0.0, gain = 0.0;
+    if (!vhtDataGrid(ctx, psdus, cfg, scramblerInit, cpLength, gain)) return false;
+    wlan::internal::modulateScaled(ctx.plans, ctx.scratch.fftGrid, cpLength, gain, into);
+    return true;
 }
 
 void wlanVHTData(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 2>& psdus,
@@ -246,6 +274,16 @@ void wlanVHTData(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 2>&
 {
     wlan::internal::withEngineContext(
         inst, [&](wlan::internal::DataFieldContext& ctx) { wlanVHTData(ctx, psdus, cfg, scramblerInit, y); });
+}
+
+bool wlanVHTData(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 2>& psdus, const wlanVHTConfig& cfg,
+                 const coder::array<double, 2>& scramblerInit, const wlan::internal::ChainRows& into)
+{
+    bool written = false;
+    wlan::internal::withEngineContext(inst, [&](wlan::internal::DataFieldContext& ctx) {
+        written = wlanVHTData(ctx, psdus, cfg, scramblerInit, into);
+    });
+    return written;
 }
 
 }  // namespace ZD

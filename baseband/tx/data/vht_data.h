@@ -11,6 +11,7 @@
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 #include "baseband/tx/data/data_field_context.h"
+#include "baseband/tx/data/ofdm_modulate.h"
 
 class ZuvevuriruZedudored;
 
@@ -30,5 +31,13 @@ void wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
 void wlanVHTData(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 2>& psdus,
                  const wlanVHTConfig& cfg, const coder::array<double, 2>& scramblerInit,
                  coder::array<creal_T, 2>& y);
+// The same samples written in place into `into`, which must have their rows
+// and chains (std::invalid_argument otherwise); false, nothing written, when
+// there is no data field.
+bool wlanVHTData(wlan::internal::DataFieldContext& ctx, const coder::array<cell_wrap_10, 2>& psdus,
+                 const wlanVHTConfig& cfg, const coder::array<double, 2>& scramblerInit,
+                 const wlan::internal::ChainRows& into);
+bool wlanVHTData(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 2>& psdus, const wlanVHTConfig& cfg,
+                 const coder::array<double, 2>& scramblerInit, const wlan::internal::ChainRows& into);
 
 }  // namespace ZD

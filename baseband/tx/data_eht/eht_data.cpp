@@ -204,16 +204,16 @@ void ehtData(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& psdus, 
 }
 
 void ehtData(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 2>& psdus, const c_wlanEHTMUConfig& cfg,
-             const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y)
+             const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y, const ChainRows* into)
 {
-    HeEhtDataContext ctx = ehtDataContext(inst);
+    HeEhtDataContext ctx = ehtDataContext(inst, into);
     ehtDataField(ctx, psdus, cfg, scramblerInit, y);
 }
 
 void ehtData(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 2>& psdus, const d_wlanEHTMUConfig& cfg,
-             const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y)
+             const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y, const ChainRows* into)
 {
-    HeEhtDataContext ctx = ehtDataContext(inst);
+    HeEhtDataContext ctx = ehtDataContext(inst, into);
     ehtDataField(ctx, psdus, cfg, scramblerInit, y);
 }
 

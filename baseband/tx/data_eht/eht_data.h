@@ -35,9 +35,13 @@ void ehtData(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& psdus, 
              const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y);
 void ehtData(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& psdus, const d_wlanEHTMUConfig& cfg,
              const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y);
+// On an engine; with `into`, the samples are modulated in place there
+// (refused unless it has their rows and chains) and `y` is left as it is.
 void ehtData(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 2>& psdus, const c_wlanEHTMUConfig& cfg,
-             const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y);
+             const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y,
+             const ChainRows* into = nullptr);
 void ehtData(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 2>& psdus, const d_wlanEHTMUConfig& cfg,
-             const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y);
+             const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y,
+             const ChainRows* into = nullptr);
 
 }  // namespace ZD::wlan::internal

@@ -243,7 +243,10 @@ void heData(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& psdus, c
     takeOnlyUserStreams(w.dataRows.size(0), w.pilotRows.size(0), nsym, ru.streams, w);
 
     startChannelGridOutside(plan.fftLength, nsym, plan.chains, w.heSUPlan.idleRows, w);
-    placeRuStreams(plan, ru, 1.0 / std::sqrt(static_cast<double>(ru.streams)), w);
+    // The points of constellations of two or more bits (without dual carrier
+    // modulation) are normal numbers.
+    placeRuStreams(plan, ru, 1.0 / std::sqrt(static_cast<double>(ru.streams)), w,
+                   user.BitsPerSubcarrier >= 2.0 && !user.DCM);
     double unitBoost = 1.0;
     double toneCount = ruTones(ru.ruSize);
     coder::array<double, 2> one, tones;  // views of the two values
@@ -329,16 +332,16 @@ void heData(HeEhtDataContext& ctx, const coder::array<cell_wrap_10, 2>& psdus, c
 }
 
 void heData(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 2>& psdus, const wlanHESUConfig& cfg,
-            const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y)
+            const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y, const ChainRows* into)
 {
-    HeEhtDataContext ctx = heDataContext(inst);
+    HeEhtDataContext ctx = heDataContext(inst, into);
     heData(ctx, psdus, cfg, scramblerInit, y);
 }
 
 void heData(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 2>& psdus, const wlanHEMUConfig& cfg,
-            const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y)
+            const coder::array<double, 2>& scramblerInit, coder::array<creal_T, 2>& y, const ChainRows* into)
 {
-    HeEhtDataContext ctx = heDataContext(inst);
+    HeEhtDataContext ctx = heDataContext(inst, into);
     heData(ctx, psdus, cfg, scramblerInit, y);
 }
 

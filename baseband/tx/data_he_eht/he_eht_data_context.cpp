@@ -6,17 +6,28 @@ namespace ZD::wlan::internal {
 
 namespace {
 
-HeEhtDataContext contextWith(ZuvevuriruZedudored* inst, PostFecPaddingGenerator DataFieldState::*generator)
+HeEhtDataContext contextWith(ZuvevuriruZedudored* inst, PostFecPaddingGenerator DataFieldState::*generator,
+                             const ChainRows* into)
 {
     DataFieldState& state = engineDataFieldState(inst);
-    return HeEhtDataContext{inst, dataFieldContext(inst, state.scratch), state.*generator,
-                            *inst->getStackData()->pd, state.formatScratch.get<HeEhtDataScratch>()};
+    return HeEhtDataContext{inst,
+                            dataFieldContext(inst, state.scratch),
+                            state.*generator,
+                            *inst->getStackData()->pd,
+                            state.formatScratch.get<HeEhtDataScratch>(),
+                            into};
 }
 
 }  // namespace
 
-HeEhtDataContext heDataContext(ZuvevuriruZedudored* inst) { return contextWith(inst, &DataFieldState::hePadding); }
+HeEhtDataContext heDataContext(ZuvevuriruZedudored* inst, const ChainRows* into)
+{
+    return contextWith(inst, &DataFieldState::hePadding, into);
+}
 
-HeEhtDataContext ehtDataContext(ZuvevuriruZedudored* inst) { return contextWith(inst, &DataFieldState::ehtPadding); }
+HeEhtDataContext ehtDataContext(ZuvevuriruZedudored* inst, const ChainRows* into)
+{
+    return contextWith(inst, &DataFieldState::ehtPadding, into);
+}
 
 }  // namespace ZD::wlan::internal

@@ -14,6 +14,7 @@
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 #include "baseband/tx/data/data_field_context.h"
+#include "baseband/tx/data/ofdm_modulate.h"
 #include "baseband/tx/data/post_fec_padding.h"
 #include "baseband/tx/data_eht/scramble_eht.h"
 #include "baseband/tx/data_eht/segment_parse_eht.h"
@@ -92,11 +93,15 @@ struct HeEhtDataContext {
     PostFecPaddingGenerator& padding;
     ZD::RandomNumberState& globalStream;
     HeEhtDataScratch& scratch;
+    // Where the data field is modulated in place, when not null (instead of
+    // into the array the data field is given).
+    const ChainRows* into = nullptr;
 };
 
-// The engine's caches and data-field buffers with its HE padding generator.
-HeEhtDataContext heDataContext(ZuvevuriruZedudored* inst);
+// The engine's caches and data-field buffers with its HE padding generator,
+// the data field modulated into `into` when it is not null.
+HeEhtDataContext heDataContext(ZuvevuriruZedudored* inst, const ChainRows* into = nullptr);
 // The same with its EHT padding generator.
-HeEhtDataContext ehtDataContext(ZuvevuriruZedudored* inst);
+HeEhtDataContext ehtDataContext(ZuvevuriruZedudored* inst, const ChainRows* into = nullptr);
 
 }  // namespace ZD::wlan::internal

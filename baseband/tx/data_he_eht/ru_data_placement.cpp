@@ -83,7 +83,8 @@ bool fillsChannelGrid(const HeTrainingPlan& plan, const HeTrainingRU& ru, double
 // The RU's data and pilot tones filled straight into their rows of the
 // channel grid, each stream's shifts' factors on the RU's rows and 1 on every
 // other row, whose values come out as zeros.
-void fillChannelGrid(const HeTrainingPlan& plan, const HeTrainingRU& ru, const creal_T* shifts, HeEhtDataScratch& w)
+void fillChannelGrid(const HeTrainingPlan& plan, const HeTrainingRU& ru, const creal_T* shifts, bool normalPoints,
+                     HeEhtDataScratch& w)
 {
     const int nfft = plan.fftLength;
     const int tones = ru.subcarriers.size(0);
@@ -103,12 +104,13 @@ void fillChannelGrid(const HeTrainingPlan& plan, const HeTrainingRU& ru, const c
     gridRows(w.dataRows, w.gridDataRows);
     gridRows(w.pilotRows, w.gridPilotRows);
     fillDataGrid(w.ruPoints, w.ruPilots.data(), w.gridDataRows, w.gridPilotRows, w.unitRotation, nfft, w.fftGrid,
-                 w.gridShifts.data());
+                 w.gridShifts.data(), normalPoints);
 }
 
 }  // namespace
 
-void placeRuStreams(const HeTrainingPlan& plan, const HeTrainingRU& ru, double scale, HeEhtDataScratch& w)
+void placeRuStreams(const HeTrainingPlan& plan, const HeTrainingRU& ru, double scale, HeEhtDataScratch& w,
+                    bool normalPoints)
 {
     const int tones = ru.subcarriers.size(0);
     if (w.dataRows.size(0) != w.ruPoints.size(0) || w.pilotRows.size(0) != w.ruPilots.size(0) ||
@@ -133,10 +135,11 @@ void placeRuStreams(const HeTrainingPlan& plan, const HeTrainingRU& ru, double s
     // The streams' cyclic shifts multiplied in as the grid is filled.
     const creal_T* shifts = heTrainingRUShiftFactors(plan, ru, w.ruPoints.size(2), w.placement);
     if (fillsChannelGrid(plan, ru, scale, w)) {
-        fillChannelGrid(plan, ru, shifts, w);
+        fillChannelGrid(plan, ru, shifts, normalPoints, w);
         return;
     }
-    fillDataGrid(w.ruPoints, w.ruPilots.data(), w.dataRows, w.pilotRows, w.unitRotation, tones, w.ruGrid, shifts);
+    fillDataGrid(w.ruPoints, w.ruPilots.data(), w.dataRows, w.pilotRows, w.unitRotation, tones, w.ruGrid, shifts,
+                 normalPoints);
     placeShiftedHeTrainingRU(plan, ru, w.ruGrid, scale, w.placement, w.fftGrid);
 }
 
@@ -208,6 +211,10 @@ void startChannelGridOutside(int nfft, int nsym, int chains, const coder::array<
 
 void modulateChannelGrid(HeEhtDataContext& ctx, double cp, double factor, coder::array<creal_T, 2>& y)
 {
+    if (ctx.into) {
+        modulateScaled(ctx.data.plans, ctx.scratch.fftGrid, cp, factor, *ctx.into);
+        return;
+    }
     modulateScaled(ctx.data.plans, ctx.scratch.fftGrid, cp, factor, y);
 }
 

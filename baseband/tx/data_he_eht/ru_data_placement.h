@@ -31,8 +31,10 @@ void takeOnlyUserStreams(int nsd, int nsp, int nsym, int nsts, HeEhtDataScratch&
 // per-stream cyclic shifts, spatial mapping, times `scale`, into the RU's
 // rows of w.fftGrid. Refused with std::invalid_argument: row counts other
 // than the points' and pilots', and Direct mapping of a stream count other
-// than the transmit chains.
-void placeRuStreams(const HeTrainingPlan& plan, const HeTrainingRU& ru, double scale, HeEhtDataScratch& w);
+// than the transmit chains. `normalPoints` tells that every part of every
+// point is a normal number (see fillDataGrid).
+void placeRuStreams(const HeTrainingPlan& plan, const HeTrainingRU& ru, double scale, HeEhtDataScratch& w,
+                    bool normalPoints = false);
 
 // x / sqrt(sum over i of a(i)^2 b(i)), a one-entry row standing for every i.
 // Refused with std::invalid_argument: rows of different lengths neither of
@@ -56,7 +58,7 @@ void startChannelGridOutside(int nfft, int nsym, int chains, const coder::array<
                              HeEhtDataScratch& w);
 
 // OFDM modulation of w.fftGrid with `cp` samples of prefix, every sample
-// multiplied by `factor`.
+// multiplied by `factor`: into ctx.into when it is set, else into `y`.
 void modulateChannelGrid(HeEhtDataContext& ctx, double cp, double factor, coder::array<creal_T, 2>& y);
 
 }  // namespace ZD::wlan::internal

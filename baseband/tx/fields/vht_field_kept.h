@@ -24,6 +24,18 @@ public:
     // Keeps `field` as the one built from `cfg`.
     void keep(const VHTConfig& cfg, VHTFieldMembers members, const coder::array<creal_T, 2>& field);
     const coder::array<creal_T, 2>& field() const { return field_; }
+    // The field kept for a configuration alike to `cfg` in `members`; else
+    // the one build(built) writes into `built`, kept first.
+    template <typename Build>
+    const coder::array<creal_T, 2>& keptOrBuilt(const VHTConfig& cfg, VHTFieldMembers members,
+                                                coder::array<creal_T, 2>& built, Build&& build)
+    {
+        if (!matches(cfg, members)) {
+            build(built);
+            keep(cfg, members, built);
+        }
+        return field_;
+    }
 
 private:
     bool valid_ = false;

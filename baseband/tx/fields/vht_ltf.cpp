@@ -12,14 +12,11 @@ void wlanVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTCo
     wlanVHTLTF(plans, cfg, scratch, y);
 }
 
-void wlanVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
-                wlan::internal::StreamFieldScratch& scratch, coder::array<creal_T, 2>& y)
+namespace {
+
+void buildVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
+                 wlan::internal::StreamFieldScratch& scratch, coder::array<creal_T, 2>& y)
 {
-    using wlan::internal::VHTFieldMembers;
-    if (scratch.keptLTF.matches(cfg, VHTFieldMembers::Training)) {
-        y = scratch.keptLTF.field();
-        return;
-    }
     const int streams = wlan::internal::vhtStreamTotal(cfg, "VHT-LTF");
     const coder::array<double, 1>& bins = scratch.bins;
     const coder::array<double, 1>& dataPositions = scratch.dataPositions;
@@ -57,7 +54,21 @@ void wlanVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTCo
 
     wlan::internal::finishStreamField(plans, grid, subchannels, cfg.SpatialMapping, cfg.NumTransmitAntennas,
                                       cfg.SpatialMappingMatrix, cpLength, streams * tones, "VHT-LTF", scratch.shifts, y);
-    scratch.keptLTF.keep(cfg, VHTFieldMembers::Training, y);
+}
+
+}  // namespace
+
+const coder::array<creal_T, 2>& keptVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
+                                           wlan::internal::StreamFieldScratch& scratch)
+{
+    return scratch.keptLTF.keptOrBuilt(cfg, wlan::internal::VHTFieldMembers::Training, scratch.built,
+                                       [&](coder::array<creal_T, 2>& y) { buildVHTLTF(plans, cfg, scratch, y); });
+}
+
+void wlanVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
+                wlan::internal::StreamFieldScratch& scratch, coder::array<creal_T, 2>& y)
+{
+    y = keptVHTLTF(plans, cfg, scratch);
 }
 
 }  // namespace ZD

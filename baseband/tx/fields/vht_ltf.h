@@ -18,5 +18,10 @@ void wlanVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTCo
 void wlanVHTLTF(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y);
 void wlanVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
                 wlan::internal::StreamFieldScratch& scratch, coder::array<creal_T, 2>& y);
+// The same field as `scratch` keeps it, built first unless it was built from
+// a configuration alike in the members it comes from; read in place, it holds
+// until the scratch builds another.
+const coder::array<creal_T, 2>& keptVHTLTF(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
+                                           wlan::internal::StreamFieldScratch& scratch);
 
 }  // namespace ZD

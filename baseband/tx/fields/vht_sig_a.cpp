@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "baseband/config/parameters/cyclic_shifts.h"
 #include "baseband/tx/fields/sig_field_coding.h"
@@ -74,6 +75,12 @@ void wlanVHTSIGA(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTC
 void wlanVHTSIGA(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
                  wlan::internal::SigFieldScratch& scratch, coder::array<creal_T, 2>& y)
 {
+    y = keptVHTSIGA(plans, cfg, scratch, y);
+}
+
+const coder::array<creal_T, 2>& keptVHTSIGA(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
+                                            wlan::internal::SigFieldScratch& scratch, coder::array<creal_T, 2>& built)
+{
     double txTime = 0.0;
     double ldpcExtraSymbol = 0.0;
     const double numDataSymbols = cfg.validateMCSLengthTxTime(scratch.padBits, scratch.psduLength, txTime, ldpcExtraSymbol);
@@ -121,8 +128,12 @@ void wlanVHTSIGA(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTC
     const int chains = wlan::internal::transmitChains(cfg.NumTransmitAntennas);
     coder::array<double, 1>& shifts = scratch.shifts;
     wlan::internal::getCyclicShiftSamples(20.0 * g.numSubchannels, chains, cfg.PreVHTCyclicShifts, shifts);
-    wlan::internal::keptTwoSymbolSigField(scratch.vhtSigA, plans, bits, false, g, config::view(cfg.ChannelBandwidth),
-                                          chains, shifts, scratch, y);
+    const std::string_view bandwidth = config::view(cfg.ChannelBandwidth);
+    if (!scratch.vhtSigA.matches(bits, bandwidth, chains, shifts)) {
+        wlan::internal::keptTwoSymbolSigField(scratch.vhtSigA, plans, bits, false, g, bandwidth, chains, shifts, scratch,
+                                              built);
+    }
+    return scratch.vhtSigA.field();
 }
 
 }  // namespace ZD

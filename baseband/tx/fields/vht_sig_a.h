@@ -20,5 +20,10 @@ void wlanVHTSIGA(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTC
 void wlanVHTSIGA(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y);
 void wlanVHTSIGA(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
                  wlan::internal::SigFieldScratch& scratch, coder::array<creal_T, 2>& y);
+// The same field as `scratch` keeps it, built into `built` and kept first
+// unless it was built from the same information bits, bandwidth, chains and
+// cyclic shifts; read in place, it holds until the scratch builds another.
+const coder::array<creal_T, 2>& keptVHTSIGA(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
+                                            wlan::internal::SigFieldScratch& scratch, coder::array<creal_T, 2>& built);
 
 }  // namespace ZD

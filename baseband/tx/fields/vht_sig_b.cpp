@@ -134,14 +134,11 @@ void wlanVHTSIGB(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTC
     wlanVHTSIGB(plans, cfg, scratch, y);
 }
 
-void wlanVHTSIGB(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
-                 wlan::internal::StreamFieldScratch& scratch, coder::array<creal_T, 2>& y)
+namespace {
+
+void buildVHTSIGB(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
+                  wlan::internal::StreamFieldScratch& scratch, coder::array<creal_T, 2>& y)
 {
-    using wlan::internal::VHTFieldMembers;
-    if (scratch.keptSIGB.matches(cfg, VHTFieldMembers::PerUser)) {
-        y = scratch.keptSIGB.field();
-        return;
-    }
     const int streams = wlan::internal::vhtStreamTotal(cfg, "VHT-SIG-B");
     const int users = cfg.NumUsers >= 1.0 ? static_cast<int>(cfg.NumUsers) : 0;
     if (users < 1 || cfg.NumSpaceTimeStreams.numel() < users) {
@@ -199,7 +196,21 @@ void wlanVHTSIGB(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTC
 
     wlan::internal::finishStreamField(plans, grid, subchannels, cfg.SpatialMapping, cfg.NumTransmitAntennas,
                                       cfg.SpatialMappingMatrix, cpLength, streams * tones, "VHT-SIG-B", scratch.shifts, y);
-    scratch.keptSIGB.keep(cfg, VHTFieldMembers::PerUser, y);
+}
+
+}  // namespace
+
+const coder::array<creal_T, 2>& keptVHTSIGB(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
+                                            wlan::internal::StreamFieldScratch& scratch)
+{
+    return scratch.keptSIGB.keptOrBuilt(cfg, wlan::internal::VHTFieldMembers::PerUser, scratch.built,
+                                       [&](coder::array<creal_T, 2>& y) { buildVHTSIGB(plans, cfg, scratch, y); });
+}
+
+void wlanVHTSIGB(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
+                 wlan::internal::StreamFieldScratch& scratch, coder::array<creal_T, 2>& y)
+{
+    y = keptVHTSIGB(plans, cfg, scratch);
 }
 
 }  // namespace ZD

@@ -20,5 +20,10 @@ void wlanVHTSIGB(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTC
 void wlanVHTSIGB(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, coder::array<creal_T, 2>& y);
 void wlanVHTSIGB(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
                  wlan::internal::StreamFieldScratch& scratch, coder::array<creal_T, 2>& y);
+// The same field as `scratch` keeps it, built first unless it was built from
+// a configuration alike in the members it comes from; read in place, it holds
+// until the scratch builds another.
+const coder::array<creal_T, 2>& keptVHTSIGB(coder::internal::fft::fftw::FftPlanState& plans, const wlanVHTConfig& cfg,
+                                            wlan::internal::StreamFieldScratch& scratch);
 
 }  // namespace ZD

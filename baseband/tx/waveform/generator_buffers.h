@@ -59,16 +59,13 @@ struct SymbolLists {
 };
 
 // What the VHT generator works in besides the shared buffers: the users'
-// validated figures, bit vectors, scrambler seeds and selected PSDU bits, what
-// its VHT-STF, VHT-LTF and VHT-SIG-B builders work in, and their samples. Every
-// array is written whole before it is read.
+// validated figures, scrambler seeds and PSDU bits (views on the given bits
+// or on the copies beside them) and what its VHT-STF, VHT-LTF and VHT-SIG-B
+// builders work in. Every array is written whole before it is read.
 struct VHTGeneratorScratch {
-    coder::array<double, 2> padBits, psduLength, scrambler, bitCounts;
-    coder::array<cell_wrap_10, 1> userBits;
-    coder::array<cell_wrap_10, 2> psdus;
-    StreamFieldScratch fields;        // what the VHT-STF, VHT-LTF and VHT-SIG-B builders work in
-    coder::array<creal_T, 3> shifted;  // the VHT-STF after the streams' shifts
-    coder::array<creal_T, 2> stf, ltf, sigb;
+    coder::array<double, 2> padBits, psduLength, scrambler;
+    coder::array<cell_wrap_10, 2> psdus, psduCopies;
+    StreamFieldScratch fields;  // what the VHT-STF, VHT-LTF and VHT-SIG-B builders work in
 };
 
 struct GeneratorBuffers {

@@ -48,6 +48,15 @@ public:
         copy(part, 0, part.size(0), name);
     }
 
+    // `count` rows written in place, from the writer's row on.
+    void takeWritten(int count, const char* name)
+    {
+        room(count, name);
+        row_ += count;
+    }
+
+    int row() const { return row_; }
+
     // `count` rows continuing the last `period` rows written, cyclically.
     void extendCyclically(int period, int count)
     {
@@ -97,14 +106,49 @@ private:
     int row_ = 0;
 };
 
+// The rows of the preamble fields.
+int preambleRows(std::span<const coder::array<creal_T, 2>* const> preamble)
+{
+    long long rows = 0;
+    for (const coder::array<creal_T, 2>* field : preamble) rows += field->size(0);
+    return rows <= 2147483647LL ? static_cast<int>(rows) : -1;
+}
+
+// `out` sized for the packet and its idle rows, the idle rows cleared: their count.
+double sizedForPacket(const char* format, const HeEhtPacketShape& shape, double sampleRate, double idleTime,
+                      int chains, coder::array<creal_T, 2>& out)
+{
+    const double windowLength = windowLengthOfRate(sampleRate);
+    const double idle = idleSamplesOfTime(sampleRate, idleTime, windowLength);
+    const double total = static_cast<double>(shape.packetRows) + idle;
+    if (!(total <= 2147483647.0)) {
+        throw std::invalid_argument(std::string(format) + ": a waveform of " + numberText(total) +
+                                    " samples is too long");
+    }
+    out.set_size(static_cast<int>(total), chains);
+    // The packet rows are all written (or the packet refused); only the idle
+    // rows behind them are cleared.
+    const int rows = out.size(0);
+    for (int c = 0; c < chains; ++c) {
+        creal_T* column = out.data() + static_cast<std::ptrdiff_t>(c) * rows;
+        std::fill(column + std::min(shape.packetRows, rows), column + rows, creal_T{0.0, 0.0});
+    }
+    return idle;
+}
+
+// With `dataInPlace`, the data field's rows, between the preamble and the
+// packet extension, are already written.
 void writePacket(const char* format, std::span<const coder::array<creal_T, 2>* const> preamble,
-                 const coder::array<creal_T, 2>& ltf, const coder::array<creal_T, 2>* data,
+                 const coder::array<creal_T, 2>& ltf, const coder::array<creal_T, 2>* data, bool dataInPlace,
                  const HeEhtPacketShape& shape, coder::array<creal_T, 2>& out)
 {
     PacketRows rows(format, out, shape.packetRows);
     for (const coder::array<creal_T, 2>* field : preamble) rows.copy(*field, "preamble field");
     int period = shape.ltfSymbolRows - shape.dataGuardRows;  // the last LTF symbol's useful part
-    if (data != nullptr) {
+    if (dataInPlace) {
+        rows.takeWritten(shape.packetRows - shape.extensionRows - rows.row(), "data field");
+        period = shape.dataSymbolRows - shape.dataGuardRows;  // the last data symbol's
+    } else if (data != nullptr) {
         const int block = shape.midamblePeriod * shape.dataSymbolRows;
         for (int m = 0; m < shape.midambles; ++m) {
             rows.copy(*data, m * block, block, "data field");
@@ -144,7 +188,7 @@ int transmitChains(const char* format, double numTransmitAntennas)
 
 void userPSDUs(const char* format, const coder::array<cell_wrap_10, 1>& bits, int numUsers,
                const coder::array<double, 2>& psduOctets, double scramblerInit, coder::array<cell_wrap_10, 2>& psdus,
-               coder::array<double, 2>& scrambler)
+               coder::array<cell_wrap_10, 2>& copies, coder::array<double, 2>& scrambler)
 {
     if (bits.numel() != 1 && bits.numel() != numUsers) {
         throw std::invalid_argument(std::string(format) + ": " + std::to_string(bits.numel()) + " PSDUs for " +
@@ -154,37 +198,31 @@ void userPSDUs(const char* format, const coder::array<cell_wrap_10, 1>& bits, in
         throw std::invalid_argument(std::string(format) + ": PSDU lengths of " +
                                     std::to_string(psduOctets.numel()) + " users for " + std::to_string(numUsers));
     }
-    psdus.set_size(1, numUsers);
+    userPSDUBitsInPlace(bits, psduOctets, numUsers, psdus, copies);
     scrambler.set_size(1, numUsers);
-    for (int u = 0; u < numUsers; ++u) {
-        const coder::array<signed char, 1>& given = bits[bits.numel() == 1 ? 0 : u].f1;
-        selectPSDUBits(given, 8.0 * psduOctets[u], psdus[u].f1);
-        scrambler[u] = scramblerInit;
-    }
+    for (int u = 0; u < numUsers; ++u) scrambler[u] = scramblerInit;
+}
+
+ChainRows heEhtDataRowsInPlace(const char* format, std::span<const coder::array<creal_T, 2>* const> preamble,
+                                const HeEhtPacketShape& shape, double sampleRate, double idleTime, int chains,
+                                coder::array<creal_T, 2>& out)
+{
+    const int first = preambleRows(preamble);
+    const int rows = shape.packetRows - shape.extensionRows - first;
+    if (shape.midambles != 0 || first < 0 || rows <= 0) return {};
+    sizedForPacket(format, shape, sampleRate, idleTime, chains, out);
+    return {out.data() + first, rows, chains, out.size(0)};
 }
 
 void buildHeEhtWaveform(const char* format, std::span<const coder::array<creal_T, 2>* const> preamble,
-                        const coder::array<creal_T, 2>& ltf, const coder::array<creal_T, 2>* data,
+                        const coder::array<creal_T, 2>& ltf, const coder::array<creal_T, 2>* data, bool dataInPlace,
                         const HeEhtPacketShape& shape, HeEhtSymbolLists& lists, double sampleRate, double idleTime,
                         int chains, coder::array<creal_T, 2>& out)
 {
-    const double windowLength = windowLengthOfRate(sampleRate);
-    const double idle = idleSamplesOfTime(sampleRate, idleTime, windowLength);
-    const double total = static_cast<double>(shape.packetRows) + idle;
-    if (!(total <= 2147483647.0)) {
-        throw std::invalid_argument(std::string(format) + ": a waveform of " + numberText(total) +
-                                    " samples is too long");
-    }
-    out.set_size(static_cast<int>(total), chains);
-    // The packet rows are all written (or the packet refused); only the idle
-    // rows behind them are cleared.
-    const int rows = out.size(0);
-    for (int c = 0; c < chains; ++c) {
-        creal_T* column = out.data() + static_cast<std::ptrdiff_t>(c) * rows;
-        std::fill(column + std::min(shape.packetRows, rows), column + rows, creal_T{0.0, 0.0});
-    }
-    writePacket(format, preamble, ltf, data, shape, out);
-    windowWaveform(out, lists.lengths, lists.prefixes, lists.appended, windowLength, idle, lists.window);
+    const double idle = sizedForPacket(format, shape, sampleRate, idleTime, chains, out);
+    writePacket(format, preamble, ltf, data, dataInPlace, shape, out);
+    windowWaveform(out, lists.lengths, lists.prefixes, lists.appended, windowLengthOfRate(sampleRate), idle,
+                   lists.window);
 }
 
 }  // namespace ZD::wlan::internal

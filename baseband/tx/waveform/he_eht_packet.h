@@ -12,6 +12,7 @@
 #include "baseband/numeric/cell_types.h"
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/tx/data/ofdm_modulate.h"
 #include "baseband/tx/waveform/window_waveform.h"
 
 namespace ZD::wlan::internal {
@@ -44,18 +45,29 @@ int transmitChains(const char* format, double numTransmitAntennas);
 
 // The users' PSDUs of a multi-user packet, each cut or repeated to its
 // length (8 x octets): one given PSDU serves every user, several are taken one
-// for one; any other count is refused. `scrambler` gets one entry per user.
+// for one; any other count is refused. Each PSDU is a view on the given bits,
+// or on a copy in `copies` when they are too few (see userPSDUBitsInPlace).
+// `scrambler` gets one entry per user.
 void userPSDUs(const char* format, const coder::array<cell_wrap_10, 1>& bits, int numUsers,
                const coder::array<double, 2>& psduOctets, double scramblerInit, coder::array<cell_wrap_10, 2>& psdus,
-               coder::array<double, 2>& scrambler);
+               coder::array<cell_wrap_10, 2>& copies, coder::array<double, 2>& scrambler);
 
 // preamble: the fields in transmission order (the L-SIG given twice for the
 // RL-SIG); ltf: the LTF field, repeated as every midamble; data: null without
-// a data field. `out` becomes the packet followed by round(idleTime x rate)
-// idle samples, `chains` columns, windowed at the symbol edges.
+// a data field; dataInPlace: the data field's rows of `out` were written in
+// place (see heEhtDataRowsInPlace) and `data` is not read. `out` becomes the
+// packet followed by round(idleTime x rate) idle samples, `chains` columns,
+// windowed at the symbol edges.
 void buildHeEhtWaveform(const char* format, std::span<const coder::array<creal_T, 2>* const> preamble,
-                        const coder::array<creal_T, 2>& ltf, const coder::array<creal_T, 2>* data,
+                        const coder::array<creal_T, 2>& ltf, const coder::array<creal_T, 2>* data, bool dataInPlace,
                         const HeEhtPacketShape& shape, HeEhtSymbolLists& lists, double sampleRate, double idleTime,
                         int chains, coder::array<creal_T, 2>& out);
+// For a packet without midambles, the rows of `out` its data field takes
+// (between the preamble and the packet extension), `out` sized for the
+// packet as buildHeEhtWaveform sizes it; for one with midambles, none (a null
+// `first`) and `out` as it was.
+ChainRows heEhtDataRowsInPlace(const char* format, std::span<const coder::array<creal_T, 2>* const> preamble,
+                               const HeEhtPacketShape& shape, double sampleRate, double idleTime, int chains,
+                               coder::array<creal_T, 2>& out);
 
 }  // namespace ZD::wlan::internal

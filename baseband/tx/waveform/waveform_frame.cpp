@@ -55,26 +55,48 @@ void dsssSymbolVectors(coder::array<double, 2>& symbolLengths, coder::array<doub
     }
 }
 
-void selectUserPSDUBits(const coder::array<cell_wrap_10, 1>& bits, const coder::array<double, 2>& bitCounts,
-                        coder::array<cell_wrap_10, 2>& psdus)
+namespace {
+
+// `bitCount` bits of `in` into `view`, a view on the head of `in` or on the
+// copy in `copy`.
+void viewPSDUBits(const coder::array<signed char, 1>& in, double bitCount, coder::array<signed char, 1>& view,
+                  coder::array<signed char, 1>& copy)
 {
-    const int users = bits.numel();
-    if (bitCounts.numel() < users) {
-        throw std::invalid_argument("PSDU lengths of " + std::to_string(bitCounts.numel()) + " users for " +
-                                    std::to_string(users) + " bit vectors");
-    }
-    psdus.set_size(1, users);
-    for (int u = 0; u < users; ++u) selectPSDUBits(bits[u].f1, bitCounts[u], psdus[u].f1);
+    const coder::array<signed char, 1>& held = psduBitsInPlace(in, bitCount, view, copy);
+    if (&held == &copy) view.set(copy.data(), copy.numel());
 }
 
-void selectSingleUserPSDUBits(const coder::array<cell_wrap_10, 1>& bits, double bitCount,
-                              coder::array<cell_wrap_10, 2>& psdus)
+}  // namespace
+
+void userPSDUBitsInPlace(const coder::array<cell_wrap_10, 1>& bits, const coder::array<double, 2>& psduOctets,
+                         int users, coder::array<cell_wrap_10, 2>& psdus, coder::array<cell_wrap_10, 2>& copies)
+{
+    if (bits.numel() != 1 && bits.numel() < users) {
+        throw std::invalid_argument(std::to_string(bits.numel()) + " bit vectors for " + std::to_string(users) +
+                                    " users");
+    }
+    if (psduOctets.numel() < users) {
+        throw std::invalid_argument("PSDU lengths of " + std::to_string(psduOctets.numel()) + " users for " +
+                                    std::to_string(users) + " users");
+    }
+    psdus.set_size(1, users);
+    copies.set_size(1, users);
+    for (int u = 0; u < users; ++u) {
+        viewPSDUBits(bits[bits.numel() == 1 ? 0 : u].f1, 8.0 * psduOctets[u], psdus[u].f1, copies[u].f1);
+    }
+}
+
+void singleUserPSDUBitsInPlace(const coder::array<cell_wrap_10, 1>& bits, double bitCount,
+                               coder::array<cell_wrap_10, 2>& psdus, coder::array<cell_wrap_10, 2>& copies)
 {
     psdus.set_size(1, bits.numel());
+    copies.set_size(1, 1);
     for (int u = 0; u < bits.numel(); ++u) {
         if (u == 0) {
-            selectPSDUBits(bits[0].f1, bitCount, psdus[0].f1);
+            viewPSDUBits(bits[0].f1, bitCount, psdus[0].f1, copies[0].f1);
         } else {
+            // A view left from an earlier packet is let go, not written through.
+            if (!psdus[u].f1.is_owner()) psdus[u].f1 = coder::array<signed char, 1>();
             psdus[u].f1.set_size(1);
             psdus[u].f1[0] = 1;
         }

@@ -27,12 +27,16 @@ void selectPSDUBits(const coder::array<signed char, 1>& in, double bitCount, cod
 const coder::array<signed char, 1>& psduBitsInPlace(const coder::array<signed char, 1>& in, double bitCount,
                                                     coder::array<signed char, 1>& view,
                                                     coder::array<signed char, 1>& copy);
-// The same for every user u with bitCounts[u].
-void selectUserPSDUBits(const coder::array<cell_wrap_10, 1>& bits, const coder::array<double, 2>& bitCounts,
-                        coder::array<cell_wrap_10, 2>& psdus);
-// The same for one user; further cells hold the single bit [1].
-void selectSingleUserPSDUBits(const coder::array<cell_wrap_10, 1>& bits, double bitCount,
-                              coder::array<cell_wrap_10, 2>& psdus);
+// The PSDU bits of `users` users, 8 * psduOctets[u] for user u, from bits[u]
+// (bits[0] for every user when it is the only vector): psdus[u] a view on
+// the head of those bits where they hold them all, else on selectPSDUBits'
+// copy in copies[u]. The views must not outlive `bits` nor `copies`.
+void userPSDUBitsInPlace(const coder::array<cell_wrap_10, 1>& bits, const coder::array<double, 2>& psduOctets,
+                         int users, coder::array<cell_wrap_10, 2>& psdus, coder::array<cell_wrap_10, 2>& copies);
+// The same for one user of `bitCount` bits from bits[0]; further cells (one
+// for every further vector in `bits`) hold the single bit [1].
+void singleUserPSDUBitsInPlace(const coder::array<cell_wrap_10, 1>& bits, double bitCount,
+                               coder::array<cell_wrap_10, 2>& psdus, coder::array<cell_wrap_10, 2>& copies);
 // The first trunc(n) rows of the endless vertical repetition of source.
 void cyclicExtendRows(const coder::array<creal_T, 2>& source, double n, coder::array<creal_T, 2>& out);
 

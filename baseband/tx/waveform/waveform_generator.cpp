@@ -2,8 +2,6 @@
 
 #include "baseband/config/formats/channel_bandwidth.h"
 #include "baseband/config/formats/config_text.h"
-#include "baseband/config/parameters/carrier_rotations.h"
-#include "baseband/config/parameters/cyclic_shifts.h"
 #include "baseband/config/tones/ofdm_info_legacy.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/tx/data/ht_data.h"
@@ -12,21 +10,19 @@
 #include "baseband/tx/data/vht_data.h"
 #include "baseband/tx/dsss/dsss_fields.h"
 #include "baseband/tx/dsss/dsss_info.h"
-#include "baseband/tx/fields/cyclic_shift.h"
 #include "baseband/tx/fields/ht_ltf.h"
 #include "baseband/tx/fields/ht_sig.h"
 #include "baseband/tx/fields/ht_stf.h"
 #include "baseband/tx/fields/l_ltf.h"
 #include "baseband/tx/fields/l_sig.h"
 #include "baseband/tx/fields/l_stf.h"
-#include "baseband/tx/fields/legacy_training_symbol.h"
 #include "baseband/tx/fields/vht_ltf.h"
 #include "baseband/tx/fields/vht_sig_a.h"
 #include "baseband/tx/fields/vht_sig_b.h"
+#include "baseband/tx/fields/vht_stf.h"
 #include "baseband/tx/waveform/block_copy.h"
 #include "baseband/tx/waveform/emptied_on_refusal.h"
 #include "baseband/tx/waveform/generator_buffers.h"
-#include "baseband/tx/waveform/spatial_map.h"
 #include "baseband/tx/waveform/waveform_frame.h"
 #include "baseband/tx/waveform/window_waveform.h"
 
@@ -173,6 +169,19 @@ public:
         }
         const coder::array<creal_T, 2> moved = field;  // rows of the output elsewhere: copied out first
         append(moved, name);
+    }
+
+    // Rows from `first` on that were written in place, which must follow the
+    // fields appended so far.
+    void takeWritten(int first, int rows, const char* name)
+    {
+        if (first != row_ || rows < 0 || row_ + rows > packetRows_) {
+            out_.set_size(0, 0);
+            refuse(std::string(format_) + ": " + name + " written at rows " + std::to_string(first) + " to " +
+                   std::to_string(first + rows) + " of the packet of " + std::to_string(packetRows_) +
+                   ", whose fields end at row " + std::to_string(row_));
+        }
+        row_ += rows;
     }
 
     void finish()
@@ -361,41 +370,6 @@ void dsssWaveform(const coder::array<signed char, 1>& bits, const wlanNonHTConfi
     writer.finish();
 }
 
-// The 64-entry legacy short-training pattern on every 20 MHz subchannel.
-void shortTrainingSequence(int subchannels, coder::array<creal_T, 1>& sequence)
-{
-    wlan::internal::repeatPerSubchannel(wlan::internal::kLegacySTFPattern, subchannels, sequence);
-}
-
-void vhtSTF(ZuvevuriruZedudored* inst, const wlanVHTConfig& cfg, double bandwidthMHz, int nsts,
-            wlan::internal::VHTGeneratorScratch& w, coder::array<creal_T, 2>& field)
-{
-    double sampleRate = 0.0, cpLength = 0.0, subchannels = 0.0, numTones = 0.0;
-    wlan::internal::StreamFieldScratch& f = w.fields;
-    const double nfft = wlan::internal::b_vhtOFDMInfo(cfg.ChannelBandwidth, f.active, f.bins, f.binsCopy,
-                                                      f.dataPositions, f.pilotPositions, sampleRate, cpLength,
-                                                      subchannels, numTones);
-    coder::array<double, 1>& shifts = f.shifts;
-    wlan::internal::b_getCyclicShiftVal(static_cast<double>(nsts), bandwidthMHz, shifts);
-    coder::array<creal_T, 1>& sequence = f.symbols;
-    shortTrainingSequence(static_cast<int>(subchannels), sequence);
-    coder::array<creal_T, 1>& rotation = f.rotation;
-    wlan::internal::vhtCarrierRotations(subchannels, rotation);
-    b_times(sequence, rotation);
-    const int n = sequence.numel();
-    coder::array<creal_T, 3>& planes = f.grid;
-    planes.set_size(n, 1, nsts);
-    for (int s = 0; s < nsts; ++s) {
-        for (int i = 0; i < n; ++i) planes.at(i, 0, s) = sequence[i];
-    }
-    coder::array<creal_T, 3>& shifted = w.shifted;
-    wlan::internal::cyclicShift(planes, shifts, nfft, shifted);
-    wlan::internal::spatialMap(shifted, cfg.SpatialMapping, cfg.NumTransmitAntennas, cfg.SpatialMappingMatrix);
-    wlan::internal::wlanOFDMModulate(inst, shifted, nfft / 4.0, field);
-    const double scale = nfft / std::sqrt(12.0 * subchannels * static_cast<double>(nsts));
-    for (int i = 0; i < field.numel(); ++i) field[i] = {field[i].re * scale, field[i].im * scale};
-}
-
 bool isShortGuard(const coder::array<char, 2>& gi)
 {
     return std::string_view(gi.data(), static_cast<std::size_t>(gi.numel())) == "Short";
@@ -559,15 +533,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
         const double m = cfg.MCS[u];
         if (!(m >= 0.0 && m <= 9.0) || m != std::floor(m)) refuse("VHT: MCS " + numberText(m) + " outside 0..9");
     }
-    coder::array<cell_wrap_10, 1>& userBits = w.userBits;
-    if (bits.numel() == 1) {
-        const int users = chainCount("VHT", "user count", cfg.NumUsers);
-        userBits.set_size(users);
-        for (int u = 0; u < users; ++u) userBits[u] = bits[0];
-    } else {
-        userBits = bits;
-    }
-    const int users = userBits.numel();
+    // One bit vector serves every user.
+    const int users = bits.numel() == 1 ? chainCount("VHT", "user count", cfg.NumUsers) : bits.numel();
     coder::array<double, 2>& scrambler = w.scrambler;
     scrambler.set_size(1, users);
     for (int u = 0; u < users; ++u) scrambler[u] = scramblerInit;
@@ -590,40 +557,36 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     layout.add(4000.0, 0.0);
     layout.add(4000.0, 800.0, kLTFs[nsts - 1]);
     layout.add(4000.0, 800.0);
+    const int preamble = static_cast<int>(layout.total());
     layout.add(shortGuard ? 3600.0 : 4000.0, shortGuard ? 400.0 : 800.0, static_cast<int>(nsym));
     const double packet = layout.total();
     const double idle = idleSamplesOfTime(sampleRate, idleTime, windowLengthOfRate(sampleRate));
 
     bool anyData = false;
     for (int u = 0; u < cfg.APEPLength.numel(); ++u) anyData = anyData || cfg.APEPLength[u] > 0.0;
-    coder::array<creal_T, 2>& data = kept.data;
     coder::array<creal_T, 2>& lsig = kept.lsig;
-    coder::array<creal_T, 2>& vhtsiga = kept.sig;
-    coder::array<creal_T, 2>& vhtstf = w.stf;
-    coder::array<creal_T, 2>& vhtltf = w.ltf;
-    coder::array<creal_T, 2>& vhtsigb = w.sigb;
+    // The data field is modulated straight into its rows of every chain.
+    sizedForPacket(waveform, packet, idle, numTx);
+    bool dataWritten = false;
     if (anyData) {
         if (psduLength.numel() < users) {
             refuse("VHT: PSDU lengths of " + std::to_string(psduLength.numel()) + " users for " +
                    std::to_string(users) + " users' bits");
         }
-        coder::array<double, 2>& bitCounts = w.bitCounts;
-        bitCounts.set_size(1, users);
-        for (int u = 0; u < users; ++u) bitCounts[u] = 8.0 * psduLength[u];
         coder::array<cell_wrap_10, 2>& psdus = w.psdus;
-        wlan::internal::selectUserPSDUBits(userBits, bitCounts, psdus);
-        wlanVHTData(inst, psdus, cfg, scrambler, data);
-    } else {
-        data.set_size(0, 0);  // no data field
+        wlan::internal::userPSDUBitsInPlace(bits, psduLength, users, psdus, w.psduCopies);
+        const wlan::internal::ChainRows rows{waveform.data() + preamble, static_cast<int>(packet) - preamble, numTx,
+                                             waveform.size(0)};
+        dataWritten = wlanVHTData(inst, psdus, cfg, scrambler, rows);
     }
     const auto& training = legacyTraining(inst, cfg, cfg.PreVHTCyclicShifts, false, kept.vht);
     wlanLSIG(*inst->getStackData()->pd, cfg, kept.sigScratch, lsig);
-    wlanVHTSIGA(*inst->getStackData()->pd, cfg, kept.sigScratch, vhtsiga);
-    vhtSTF(inst, cfg, bandwidth, nsts, w, vhtstf);
-    wlanVHTLTF(*inst->getStackData()->pd, cfg, w.fields, vhtltf);
-    wlanVHTSIGB(*inst->getStackData()->pd, cfg, w.fields, vhtsigb);
+    // VHT-SIG-A, VHT-STF, VHT-LTF and VHT-SIG-B are read where they are kept.
+    const coder::array<creal_T, 2>& vhtsiga = keptVHTSIGA(*inst->getStackData()->pd, cfg, kept.sigScratch, kept.sig);
+    const coder::array<creal_T, 2>& vhtstf = keptVHTSTF(*inst->getStackData()->pd, cfg, w.fields);
+    const coder::array<creal_T, 2>& vhtltf = keptVHTLTF(*inst->getStackData()->pd, cfg, w.fields);
+    const coder::array<creal_T, 2>& vhtsigb = keptVHTSIGB(*inst->getStackData()->pd, cfg, w.fields);
 
-    sizedForPacket(waveform, packet, idle, numTx);
     PacketWriter writer("VHT", waveform, static_cast<int>(packet));
     writer.append(training.lstf, "L-STF");
     writer.append(training.lltf, "L-LTF");
@@ -632,7 +595,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     writer.append(vhtstf, "VHT-STF");
     writer.append(vhtltf, "VHT-LTF");
     writer.append(vhtsigb, "VHT-SIG-B");
-    writer.append(data, "data field");
+    if (dataWritten) writer.takeWritten(preamble, static_cast<int>(packet) - preamble, "data field");
     writer.finish();
     finishWaveform(waveform, layout, sampleRate, idle);
 }

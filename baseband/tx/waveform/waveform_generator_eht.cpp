@@ -57,11 +57,16 @@ void ehtWaveform(const char* format, ZuvevuriruZedudored* inst, const Config& cf
 
     coder::array<creal_T, 2>& data = generatorBuffers(inst).data;  // read only when there is data
     updateEhtPreamble(inst, cfg, f);
-    if (psdus != nullptr) ehtData(inst, *psdus, cfg, scrambler, data);
     const std::array<const coder::array<creal_T, 2>*, 8> preamble{&f.lstf, &f.lltf, &f.lsig, &f.lsig,
                                                                    &f.usig, &f.sig,  &f.stf,  &f.ltf};
-    buildHeEhtWaveform(format, preamble, f.ltf, psdus != nullptr ? &data : nullptr, shape, lists, bandwidth * 1e6,
-                       idleTime, chains, waveform);
+    ChainRows inPlace;
+    if (psdus != nullptr) {
+        // Modulated straight into its rows of the waveform.
+        inPlace = heEhtDataRowsInPlace(format, preamble, shape, bandwidth * 1e6, idleTime, chains, waveform);
+        ehtData(inst, *psdus, cfg, scrambler, data, inPlace.first ? &inPlace : nullptr);
+    }
+    buildHeEhtWaveform(format, preamble, f.ltf, psdus != nullptr ? &data : nullptr, inPlace.first != nullptr, shape,
+                       lists, bandwidth * 1e6, idleTime, chains, waveform);
 }
 
 }  // namespace
@@ -78,7 +83,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     psduLengthsOf(inst, format, cfg, lengths, hasData);
     coder::array<cell_wrap_10, 2>& psdus = kept.psdus;
     coder::array<double, 2>& scrambler = kept.scrambler;
-    if (hasData) userPSDUs(format, bits, cfg.User.numel(), lengths, scramblerInit, psdus, scrambler);
+    if (hasData) userPSDUs(format, bits, cfg.User.numel(), lengths, scramblerInit, psdus, kept.psduCopies, scrambler);
     ehtWaveform(format, inst, cfg, hasData ? &psdus : nullptr, scrambler, idleTime, keptPreambles(inst).ehtMU,
                 waveform);
 }
@@ -99,8 +104,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
         if (bits.numel() == 0) throw std::invalid_argument(std::string(format) + ": no PSDU bits given");
         coder::array<cell_wrap_10, 1>& given = kept.given;
         given.set_size(1);
-        given[0].f1 = bits;
-        userPSDUs(format, given, cfg.User.numel(), lengths, scramblerInit, psdus, scrambler);
+        given[0].f1.set(const_cast<signed char*>(bits.data()), bits.numel());
+        userPSDUs(format, given, cfg.User.numel(), lengths, scramblerInit, psdus, kept.psduCopies, scrambler);
     }
     ehtWaveform(format, inst, cfg, hasData ? &psdus : nullptr, scrambler, idleTime, keptPreambles(inst).ehtSU,
                 waveform);

@@ -153,19 +153,23 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
 
     HeSUPreamble& f = keptPreambles(inst).heSU;
     updateHeSUPreamble(*inst->getStackData()->pd, cfg, f);
+    const std::array<const coder::array<creal_T, 2>*, 7> preamble{&f.lstf, &f.lltf, &f.lsig, &f.lsig,
+                                                                   &f.siga, &f.stf,  &f.ltf};
+    const int chains = transmitChains(format, cfg.NumTransmitAntennas);
     coder::array<creal_T, 2>& data = generatorBuffers(inst).data;  // read only when there is data
+    ChainRows inPlace;
     if (hasData) {
         coder::array<cell_wrap_10, 2>& psdus = kept.psdus;
-        selectSingleUserPSDUBits(bits, 8.0 * psduLength, psdus);
+        singleUserPSDUBitsInPlace(bits, 8.0 * psduLength, psdus, kept.psduCopies);
         coder::array<double, 2>& scrambler = kept.scrambler;
         scrambler.set_size(1, 1);
         scrambler[0] = scramblerInit;
-        heData(inst, psdus, cfg, scrambler, data);
+        // Modulated straight into its rows of the waveform where it can be.
+        inPlace = heEhtDataRowsInPlace(format, preamble, shape, sampleRateOf(cfg), idleTime, chains, waveform);
+        heData(inst, psdus, cfg, scrambler, data, inPlace.first ? &inPlace : nullptr);
     }
-    const std::array<const coder::array<creal_T, 2>*, 7> preamble{&f.lstf, &f.lltf, &f.lsig, &f.lsig,
-                                                                   &f.siga, &f.stf,  &f.ltf};
-    buildHeEhtWaveform(format, preamble, f.ltf, hasData ? &data : nullptr, shape, lists, sampleRateOf(cfg), idleTime,
-                       transmitChains(format, cfg.NumTransmitAntennas), waveform);
+    buildHeEhtWaveform(format, preamble, f.ltf, hasData ? &data : nullptr, inPlace.first != nullptr, shape, lists,
+                       sampleRateOf(cfg), idleTime, chains, waveform);
 }
 
 void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 1>& bits,
@@ -191,16 +195,24 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wr
     const HeEhtPacketShape shape = heShape(format, cfg, packet, timing, nsym, hasData);
     coder::array<cell_wrap_10, 2>& psdus = kept.psdus;
     coder::array<double, 2>& scrambler = kept.scrambler;
-    if (hasData) userPSDUs(format, bits, static_cast<int>(numUsers), psduLengths, scramblerInit, psdus, scrambler);
+    if (hasData) {
+        userPSDUs(format, bits, static_cast<int>(numUsers), psduLengths, scramblerInit, psdus, kept.psduCopies,
+                  scrambler);
+    }
 
     HeMUFields f;
     heMUPreambleFields(inst, cfg, f);
-    coder::array<creal_T, 2>& data = generatorBuffers(inst).data;  // read only when there is data
-    if (hasData) heData(inst, psdus, cfg, scrambler, data);
     const std::array<const coder::array<creal_T, 2>*, 8> preamble{&f.lstf, &f.lltf, &f.lsig, &f.lsig,
                                                                    &f.siga, &f.sigb, &f.stf,  &f.ltf};
-    buildHeEhtWaveform(format, preamble, f.ltf, hasData ? &data : nullptr, shape, lists, sampleRateOf(cfg), idleTime,
-                       transmitChains(format, cfg.NumTransmitAntennas), waveform);
+    const int chains = transmitChains(format, cfg.NumTransmitAntennas);
+    coder::array<creal_T, 2>& data = generatorBuffers(inst).data;  // read only when there is data
+    ChainRows inPlace;
+    if (hasData) {
+        inPlace = heEhtDataRowsInPlace(format, preamble, shape, sampleRateOf(cfg), idleTime, chains, waveform);
+        heData(inst, psdus, cfg, scrambler, data, inPlace.first ? &inPlace : nullptr);
+    }
+    buildHeEhtWaveform(format, preamble, f.ltf, hasData ? &data : nullptr, inPlace.first != nullptr, shape, lists,
+                       sampleRateOf(cfg), idleTime, chains, waveform);
 }
 
 }  // namespace ZD

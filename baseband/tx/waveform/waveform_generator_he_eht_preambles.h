@@ -12,11 +12,12 @@ class ZuvevuriruZedudored;
 
 namespace ZD::wlan::internal {
 
-// A packet's symbol lists, its users' PSDU bits, scrambler values and PSDU
-// lengths, and (EHT SU) the one PSDU given as a list.
+// A packet's symbol lists, its users' PSDU bits (views on the given bits or
+// on the copies beside them), scrambler values and PSDU lengths, and (EHT
+// SU) the one PSDU given as a list (a view on it).
 struct HeEhtPacketLists {
     HeEhtSymbolLists symbols;
-    coder::array<cell_wrap_10, 2> psdus;
+    coder::array<cell_wrap_10, 2> psdus, psduCopies;
     coder::array<double, 2> scrambler;
     coder::array<cell_wrap_10, 1> given;
     coder::array<double, 2> psduLengths;

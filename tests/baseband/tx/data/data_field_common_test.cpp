@@ -56,6 +56,8 @@ TEST(IdleRows, RowsNeitherListNames)
 // subnormal, infinite and NaN parts: each part as the product gives it.
 // Points told to be normal numbers, on rows in runs of consecutive rows
 // (skipping the products by unit factors, the runs copied whole): the same.
+// Normal points with rotations of +-1 (one product by the rotation times the
+// phase), streams with an infinite phase among them (two products): the same.
 TEST(FillDataGrid, EveryValueIsItsPointTimesRotationThenPhase)
 {
     using ZD::wlan::internal::complexProduct;
@@ -64,6 +66,8 @@ TEST(FillDataGrid, EveryValueIsItsPointTimesRotationThenPhase)
         bool phased;
         bool unitRotation = false;
         bool normalPoints = false;  // rows in rising order, points all normal numbers
+        bool signRotation = false;  // rotations of +-1, imaginary parts zeros of both signs
+        int infinitePhaseStream = -1;  // a stream with an infinite phase on a data row
     };
     const Case cases[] = {
         {64, 48, 48, 4, 1, true},  {64, 52, 52, 4, 1, true},    {128, 48, 96, 8, 1, false},
@@ -74,6 +78,10 @@ TEST(FillDataGrid, EveryValueIsItsPointTimesRotationThenPhase)
         {64, 52, 52, 4, 1, true, true, true},   {64, 48, 48, 4, 1, false, true, true},
         {64, 50, 50, 4, 2, true, true, true},   {128, 48, 96, 8, 1, false, true, true},
         {64, 52, 52, 4, 1, true, false, true},
+        // Rotations of +-1 with normal points: rotation and phase as one factor.
+        {256, 234, 234, 8, 2, true, false, true, true},     {128, 48, 96, 8, 2, true, false, true, true},
+        {64, 50, 50, 4, 3, true, false, true, true, 1},     {64, 52, 52, 4, 2, true, false, true, true, 0},
+        {64, 52, 52, 4, 1, false, false, true, true},
     };
     std::mt19937 random(3);
     std::uniform_real_distribution<double> u(-1.5, 1.5);
@@ -124,8 +132,15 @@ TEST(FillDataGrid, EveryValueIsItsPointTimesRotationThenPhase)
         if (c.unitRotation) {
             for (int r = 0; r < c.rows; ++r) rotation[r] = {1.0, r % 3 == 0 ? -0.0 : 0.0};
         }
+        if (c.signRotation) {
+            for (int r = 0; r < c.rows; ++r) rotation[r] = {(r / 5) % 2 == 0 ? -1.0 : 1.0, r % 3 == 0 ? -0.0 : 0.0};
+        }
         std::vector<creal_T> phase(static_cast<std::size_t>(c.rows * c.streams));
         for (creal_T& v : phase) v = {u(random), u(random)};
+        if (c.infinitePhaseStream >= 0) {
+            phase[static_cast<std::size_t>(c.infinitePhaseStream * c.rows + dataRows[7])] = {
+                -std::numeric_limits<double>::infinity(), 0.5};
+        }
         if (c.unitRotation && c.phased && c.rows == 64) {  // unit phases too
             for (std::size_t r = 0; r < phase.size(); ++r) phase[r] = {1.0, r % 2 == 0 ? -0.0 : 0.0};
         }

@@ -6,6 +6,7 @@
 #include <complex>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "baseband/engine/zuvevuriru_zedudored.h"
 
@@ -225,6 +226,58 @@ TEST_F(OfdmModulateTest, ScaledModulationIsThePlainOneTimesTheGain)
             }
         }
     }
+}
+
+// Modulation in place into rows of a longer output (another column stride,
+// other alignments of the chains) gives the samples of the modulation into an
+// array of their own, bit for bit, for every transform length the data fields
+// use and up to four chains; the rows around them are not touched. Rows or
+// chains that do not match are refused with nothing written.
+TEST_F(OfdmModulateTest, ScaledModulationInPlaceIsTheModulationIntoItsOwnArray)
+{
+    struct Case {
+        int n, nsym, ntx;
+        double cp;
+    };
+    const Case cases[] = {{64, 5, 1, 16.0}, {64, 4, 2, 8.0},    {128, 3, 3, 32.0}, {256, 6, 2, 64.0},
+                          {256, 3, 4, 32.0}, {512, 2, 2, 128.0}, {512, 3, 1, 64.0}, {1024, 2, 2, 256.0},
+                          {2048, 1, 2, 512.0}, {12, 2, 2, 3.0}};
+    const double gain = 0.7310585786300049;
+    const creal_T mark{123.0, -456.0};
+    for (const Case& c : cases) {
+        array<creal_T, 3> grid = zeroGrid(c.n, c.nsym, c.ntx);
+        for (int i = 0; i < grid.numel(); ++i) grid[i] = creal_T{std::sin(0.37 * i + c.n), std::cos(1.3 * i - c.ntx)};
+        array<creal_T, 2> own;
+        ZD::wlan::internal::modulateScaled(*engine.getStackData()->pd, grid, c.cp, gain, own);
+        const int rows = own.size(0);
+        for (const int before : {0, 1, 7, 80}) {
+            for (const int after : {0, 3, 64}) {
+                SCOPED_TRACE(::testing::Message() << "n " << c.n << ", " << c.ntx << " chains, rows " << before
+                                                  << " before and " << after << " after");
+                const int stride = before + rows + after;
+                std::vector<creal_T> out(static_cast<std::size_t>(stride * c.ntx), mark);
+                ZD::wlan::internal::modulateScaled(*engine.getStackData()->pd, grid, c.cp, gain,
+                                                   {out.data() + before, rows, c.ntx, stride});
+                for (int t = 0; t < c.ntx; ++t) {
+                    for (int r = 0; r < stride; ++r) {
+                        const creal_T got = out[static_cast<std::size_t>(t * stride + r)];
+                        const bool inside = r >= before && r < before + rows;
+                        const creal_T expected = inside ? own.at(r - before, t) : mark;
+                        ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "chain " << t << " row " << r;
+                    }
+                }
+            }
+        }
+    }
+    array<creal_T, 3> grid = zeroGrid(64, 2, 2);
+    std::vector<creal_T> out(400, mark);
+    const ZD::wlan::internal::ChainRows wrong[] = {
+        {out.data(), 159, 2, 200}, {out.data(), 160, 1, 200}, {out.data(), 160, 2, 150}, {nullptr, 160, 2, 200}};
+    for (const ZD::wlan::internal::ChainRows& rows : wrong) {
+        EXPECT_THROW(ZD::wlan::internal::modulateScaled(*engine.getStackData()->pd, grid, 16.0, gain, rows),
+                     std::invalid_argument);
+    }
+    for (const creal_T& v : out) ASSERT_EQ(std::memcmp(&v, &mark, sizeof v), 0);
 }
 
 }  // namespace

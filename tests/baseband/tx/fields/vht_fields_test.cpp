@@ -3,6 +3,7 @@
 #include "baseband/tx/fields/vht_ltf.h"
 #include "baseband/tx/fields/vht_sig_a.h"
 #include "baseband/tx/fields/vht_sig_b.h"
+#include "baseband/tx/fields/vht_stf.h"
 #include "baseband/tx/fields/stream_field_scratch.h"
 
 #include <gtest/gtest.h>
@@ -451,8 +452,8 @@ TEST_F(VHTFields, LongTrainingFieldCarriesTheWideSequences)
     }
 }
 
-// A builder that keeps its last VHT-LTF and VHT-SIG-B gives, through a run
-// of configurations each differing from the one before in one member either
+// A builder that keeps its last VHT-STF, VHT-LTF and VHT-SIG-B gives, through
+// a run of configurations each differing from the one before in one member a
 // field is built from, and back again, the same samples as a fresh builder.
 TEST_F(VHTFields, KeptFieldsFollowEveryMemberTheyAreBuiltFrom)
 {
@@ -493,12 +494,17 @@ TEST_F(VHTFields, KeptFieldsFollowEveryMemberTheyAreBuiltFrom)
 
     ZD::wlan::internal::StreamFieldScratch kept;
     for (const auto& [change, c] : run) {
-        array<creal_T, 2> ltf, sigB, freshLTF, freshSIGB;
+        array<creal_T, 2> stf, ltf, sigB, freshSTF, freshLTF, freshSIGB;
+        ZD::wlanVHTSTF(*engine.getStackData()->pd, c, kept, stf);
         ZD::wlanVHTLTF(*engine.getStackData()->pd, c, kept, ltf);
         ZD::wlanVHTSIGB(*engine.getStackData()->pd, c, kept, sigB);
+        ZD::wlan::internal::StreamFieldScratch fresh;
+        ZD::wlanVHTSTF(*engine.getStackData()->pd, c, fresh, freshSTF);
         ZD::wlanVHTLTF(&engine, c, freshLTF);
         ZD::wlanVHTSIGB(&engine, c, freshSIGB);
-        for (const auto& [got, want, field] : {std::tuple{&ltf, &freshLTF, "VHT-LTF"}, std::tuple{&sigB, &freshSIGB, "VHT-SIG-B"}}) {
+        for (const auto& [got, want, field] :
+             {std::tuple{&stf, &freshSTF, "VHT-STF"}, std::tuple{&ltf, &freshLTF, "VHT-LTF"},
+              std::tuple{&sigB, &freshSIGB, "VHT-SIG-B"}}) {
             ASSERT_EQ(got->size(0), want->size(0)) << field << " after " << change;
             ASSERT_EQ(got->size(1), want->size(1)) << field << " after " << change;
             EXPECT_EQ(std::memcmp(got->data(), want->data(), sizeof(creal_T) * static_cast<std::size_t>(want->numel())), 0)
