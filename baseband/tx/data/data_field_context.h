@@ -59,6 +59,14 @@ struct DataFieldScratch {
     coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;
     coder::array<double, 2> legacyPilots;
     coder::array<double, 3> pilots;
+    // What the HT field made `pilots` from, so that a field of the same
+    // symbol count, width and streams keeps them (no symbols: none made).
+    struct HtPilotsMade {
+        double symbols = -1.0;
+        bool narrow = false;
+        double streams = 0.0;
+        bool operator==(const HtPilotsMade&) const = default;
+    } htPilotsMade;
     coder::array<creal_T, 1> rotation;
     coder::array<bool, 2> inactive;
     coder::array<double, 1> shifts, subcarriers, toneMap;

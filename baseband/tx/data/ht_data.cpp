@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "baseband/config/parameters/carrier_rotations.h"
 #include "baseband/config/parameters/cyclic_shifts.h"
@@ -105,7 +106,13 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
     const int nfft = static_cast<int>(vhtOFDMInfo(cbw, cfg.GuardInterval, w.active, w.bins, w.binsCopy,
                                                   w.dataPositions, w.pilotPositions, sampleRate, cpLength,
                                                   subchannels, tones));
-    htPilots(nsym, cbw, nsts, w.pilots);
+    const wlan::internal::DataFieldScratch::HtPilotsMade pilotsFor{static_cast<double>(nsym),
+                                                                   std::string_view(cbw) == "CBW20", nsts};
+    if (!(w.htPilotsMade == pilotsFor)) {
+        w.htPilotsMade = {};
+        htPilots(nsym, cbw, nsts, w.pilots);
+        w.htPilotsMade = pilotsFor;
+    }
     vhtCarrierRotations(subchannels, w.rotation);
     toneRows(w.dataPositions, &w.bins, w.dataRows);
     toneRows(w.pilotPositions, &w.bins, w.pilotRows);
