@@ -4,7 +4,6 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
 #include "baseband/config/parameters/carrier_rotations.h"
 #include "baseband/config/parameters/cyclic_shifts.h"
@@ -106,13 +105,8 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
     const int nfft = static_cast<int>(vhtOFDMInfo(cbw, cfg.GuardInterval, w.active, w.bins, w.binsCopy,
                                                   w.dataPositions, w.pilotPositions, sampleRate, cpLength,
                                                   subchannels, tones));
-    const wlan::internal::DataFieldScratch::HtPilotsMade pilotsFor{static_cast<double>(nsym),
-                                                                   std::string_view(cbw) == "CBW20", nsts};
-    if (!(w.htPilotsMade == pilotsFor)) {
-        w.htPilotsMade = {};
-        htPilots(nsym, cbw, nsts, w.pilots);
-        w.htPilotsMade = pilotsFor;
-    }
+    w.htPilotsMade.makeUnlessFrom({static_cast<double>(nsym), cbw, static_cast<double>(nsts)},
+                                  [&] { htPilots(nsym, cbw, nsts, w.pilots); });
     vhtCarrierRotations(subchannels, w.rotation);
     toneRows(w.dataPositions, &w.bins, w.dataRows);
     toneRows(w.pilotPositions, &w.bins, w.pilotRows);
