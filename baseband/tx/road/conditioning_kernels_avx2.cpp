@@ -12,19 +12,22 @@ namespace ZD::wlan::internal {
 
 namespace {
 
-// Four parts as partToInt16 converts them, as four int32: the saturated
-// value v plus c, the double below 1/2 with the sign of v, truncated. For
-// v >= 0 with a fraction below 1/2 the fraction is at least one unit of v
-// under 1/2, so v + c stays under the next whole number; with a fraction of
-// 1/2 or more, v + c is within 2^-54 of the next whole number or beyond it,
-// and rounds to no less (v >= 1/2, so the double under that number is at
-// least 2^-53 away; a tie, at 1 - 2^-54, goes to the even 1). Negative v the
-// same with the signs turned. So the truncation is v rounded half away from
-// zero, as partToInt16 rounds it.
+// Four parts as partToInt16 converts them, as four int32 that the
+// saturating narrowing to int16 makes its values: v, the scaled value held
+// to at most 32767, plus c, the double below 1/2 with the sign of v,
+// truncated. For v >= 0 with a fraction below 1/2 the fraction is at least
+// one unit of v under 1/2, so v + c stays under the next whole number; with a
+// fraction of 1/2 or more, v + c is within 2^-54 of the next whole number or
+// beyond it, and rounds to no less (v >= 1/2, so the double under that number
+// is at least 2^-53 away; a tie, at 1 - 2^-54, goes to the even 1). Negative
+// v the same with the signs turned. So the truncation is v rounded half away
+// from zero, as partToInt16 rounds it. Values under -32768 are not held: they
+// truncate to -32768 or less, or to the integer the conversion gives for
+// values out of its range, INT32_MIN, and all of those narrow to -32768, the
+// value partToInt16 gives them.
 __m128i roundedFour(__m256d x)
 {
-    const __m256d v = _mm256_min_pd(_mm256_max_pd(_mm256_mul_pd(x, _mm256_set1_pd(32767.0)), _mm256_set1_pd(-32768.0)),
-                                    _mm256_set1_pd(32767.0));
+    const __m256d v = _mm256_min_pd(_mm256_mul_pd(x, _mm256_set1_pd(32767.0)), _mm256_set1_pd(32767.0));
     const __m256d c = _mm256_or_pd(_mm256_and_pd(v, _mm256_set1_pd(-0.0)), _mm256_set1_pd(0.49999999999999994));
     return _mm256_cvttpd_epi32(_mm256_add_pd(v, c));
 }
