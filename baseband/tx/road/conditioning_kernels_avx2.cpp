@@ -42,6 +42,7 @@ double peakSquaredAvx2(const double* w, std::ptrdiff_t n)
     std::ptrdiff_t i = 0;
     __m256d peakA = _mm256_setzero_pd();
     __m256d peakB = _mm256_setzero_pd();
+#pragma GCC unroll 2
     for (; i + 8 <= n; i += 8) {
         const __m256d a = _mm256_loadu_pd(w + 2 * i);
         const __m256d b = _mm256_loadu_pd(w + 2 * i + 4);
@@ -64,6 +65,7 @@ bool dividePartsAvx2(const double* parts, double* quotients, std::ptrdiff_t n, d
     // The bits of every q - q ORed: +0 while every quotient is finite, a NaN
     // (all exponent bits and some fraction bit set) from the first that is not.
     __m256d differences = _mm256_setzero_pd();
+#pragma GCC unroll 2
     for (; i + 8 <= n; i += 8) {
         const __m256d first = _mm256_div_pd(_mm256_loadu_pd(parts + i), d);
         const __m256d second = _mm256_div_pd(_mm256_loadu_pd(parts + i + 4), d);
