@@ -134,8 +134,26 @@ void DivisionByThePeak(benchmark::State& state, bool leftToDelivery)
     if (!refusal.empty()) state.SkipWithError(refusal.c_str());
 }
 
+// The returned vector of a 20 MHz HT MCS 7 1500-octet PPDU's samples as the
+// delivery makes it before dividing into it, filled with a given zero (the
+// library's block fill), against one made at its size alone (each sample
+// zeroed by its own store): the same allocation in both.
+void ReturnedVector(benchmark::State& state, bool filled)
+{
+    constexpr std::size_t kSamples = 4480;
+    for (auto _ : state) {
+        std::vector<std::complex<double>> out =
+            filled ? std::vector<std::complex<double>>(kSamples, std::complex<double>{})
+                   : std::vector<std::complex<double>>(kSamples);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 }  // namespace
 
+BENCHMARK_CAPTURE(ReturnedVector, filled, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ReturnedVector, sized, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(DivisionByThePeak, road, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(DivisionByThePeak, delivery, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Transmit, NonHT_54Mbps_1500, Case{0, 7, 20, 1, 0, 1500})->Unit(benchmark::kMicrosecond);

@@ -180,7 +180,10 @@ std::vector<std::complex<double>> copiedSamples(const std::complex<double>* firs
 // first: the vector has no other way to take a size, but zeroing costs less
 // than the waveform written back in place and read again for a copy), the
 // 16-bit samples in the same pass straight into the caller's vector (of no
-// use when `finite` comes back false).
+// use when `finite` comes back false). The vector is made filled with a given
+// zero, which the compiler turns into the library's block fill (wide stores);
+// made at its size alone, each sample is zeroed by its own 16-byte store,
+// which takes about twice as long for a 20 MHz PPDU.
 std::vector<std::complex<double>> dividedSamples(const ZD::coder::array<creal_T, 2>& waveform, double peak,
                                                  std::vector<std::complex<std::int16_t>>* int16Out, bool& finite)
 {
@@ -190,7 +193,7 @@ std::vector<std::complex<double>> dividedSamples(const ZD::coder::array<creal_T,
         int16Out->resize(n);
         int16 = reinterpret_cast<cint16_T*>(int16Out->data());
     }
-    std::vector<std::complex<double>> out(n);
+    std::vector<std::complex<double>> out(n, std::complex<double>{});
     finite = divideByPeak(waveform.data(), reinterpret_cast<creal_T*>(out.data()), static_cast<std::ptrdiff_t>(n), peak,
                           int16);
     return out;

@@ -44,7 +44,7 @@ bool distinctPlaces(std::span<const int> places, int slots)
 
 }  // namespace
 
-void packBitElements(std::span<const signed char> bits, std::uint8_t* out)
+void packBitElementsGeneric(std::span<const signed char> bits, std::uint8_t* out)
 {
     const std::size_t n = bits.size();
     const signed char* in = bits.data();
@@ -223,6 +223,21 @@ void mapSymbolsGeneric(const BccSymbolPointTables& t, int nsym, const creal_T* b
 }
 
 }  // namespace bcc_symbol_points
+
+const numeric::KernelRegistry<PackBitElementsKernel, 2>& bitElementPackKernels()
+{
+    static const auto registry = numeric::makeKernelRegistry<PackBitElementsKernel>({
+        {"generic", numeric::InstructionSet::generic, &packBitElementsGeneric},
+        {"avx2", numeric::InstructionSet::avx2, &packBitElementsAvx2},
+    });
+    return registry;
+}
+
+void packBitElements(std::span<const signed char> bits, std::uint8_t* packed)
+{
+    static PackBitElementsKernel* const best = bitElementPackKernels().best().function;
+    best(bits, packed);
+}
 
 const numeric::KernelRegistry<BccSymbolMapKernel, 3>& bccSymbolMapKernels()
 {

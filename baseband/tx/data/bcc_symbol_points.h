@@ -107,8 +107,13 @@ void writeScrambledBccMessage(BccSymbolPointTables& t, std::span<const signed ch
                               std::size_t tail, const ScramblerState& state);
 
 // Bit elements (any non-zero value a 1) packed into zeroed bytes: element j
-// in bit j % 8 of byte j / 8.
+// in bit j % 8 of byte j / 8; by the best form of a generic (SSE2) and an
+// AVX2 form, which give the same bytes.
 void packBitElements(std::span<const signed char> bits, std::uint8_t* packed);
+using PackBitElementsKernel = void(std::span<const signed char> bits, std::uint8_t* packed);
+void packBitElementsGeneric(std::span<const signed char> bits, std::uint8_t* packed);
+void packBitElementsAvx2(std::span<const signed char> bits, std::uint8_t* packed);
+const numeric::KernelRegistry<PackBitElementsKernel, 2>& bitElementPackKernels();
 
 // Bits [from, from + count) of a packed message set to 0.
 inline void clearPackedBits(std::uint8_t* packed, std::size_t from, std::size_t count)

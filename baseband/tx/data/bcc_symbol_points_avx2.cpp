@@ -66,4 +66,34 @@ void mapSymbolsAvx2(const BccSymbolPointTables& t, int nsym, const creal_T* byLa
 
 }  // namespace ZD::wlan::internal::bcc_symbol_points
 
+namespace ZD::wlan::internal {
+
+#if ZUV_VECTOR_KERNELS
+
+// Sixty-four elements a step: the masks of their zero bytes, 32 a compare,
+// in one word, stored as its eight bytes; the rest as the generic form packs it.
+void packBitElementsAvx2(std::span<const signed char> bits, std::uint8_t* out)
+{
+    static_assert(std::endian::native == std::endian::little, "a word is stored low byte first");
+    const signed char* in = bits.data();
+    const auto zeroMask = [in](std::size_t at) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + at));
+        return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()))));
+    };
+    std::size_t i = 0;
+    for (; i + 64 <= bits.size(); i += 64) {
+        const std::uint64_t ones = ~(zeroMask(i) | zeroMask(i + 32) << 32);
+        std::memcpy(out + i / 8, &ones, 8);
+    }
+    packBitElementsGeneric(bits.subspan(i), out + i / 8);
+}
+
+#else
+
+void packBitElementsAvx2(std::span<const signed char> bits, std::uint8_t* out) { packBitElementsGeneric(bits, out); }
+
+#endif
+
+}  // namespace ZD::wlan::internal
+
 #include "baseband/numeric/avx2_code_end.h"

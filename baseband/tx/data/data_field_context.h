@@ -18,6 +18,8 @@
 #include "baseband/tx/data/vht_data_layout.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 class ZuvevuriruZedudored;
@@ -59,6 +61,25 @@ struct DataFieldScratch {
     coder::array<double, 1> active, bins, binsCopy, dataPositions, pilotPositions;
     coder::array<double, 2> legacyPilots;
     coder::array<double, 3> pilots;
+    // What the Non-HT field made `legacyPilots` from and the HT field made
+    // `pilots` from, so that a field of the same symbol count, bandwidth and
+    // streams keeps them (no symbols: none made).
+    struct PilotsMade {
+        double symbols = -1.0;
+        std::string bandwidth;
+        double streams = 0.0;
+        bool operator==(const PilotsMade&) const = default;
+        // Runs `make`, which makes the pilots, unless they were made from `want`.
+        template <class Make>
+        void makeUnlessFrom(PilotsMade want, Make make)
+        {
+            if (*this == want) return;
+            *this = {};
+            make();
+            *this = std::move(want);
+        }
+    };
+    PilotsMade legacyPilotsMade, htPilotsMade;
     coder::array<creal_T, 1> rotation;
     coder::array<bool, 2> inactive;
     coder::array<double, 1> shifts, subcarriers, toneMap;

@@ -105,7 +105,8 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
     const int nfft = static_cast<int>(vhtOFDMInfo(cbw, cfg.GuardInterval, w.active, w.bins, w.binsCopy,
                                                   w.dataPositions, w.pilotPositions, sampleRate, cpLength,
                                                   subchannels, tones));
-    htPilots(nsym, cbw, nsts, w.pilots);
+    w.htPilotsMade.makeUnlessFrom({static_cast<double>(nsym), cbw, static_cast<double>(nsts)},
+                                  [&] { htPilots(nsym, cbw, nsts, w.pilots); });
     vhtCarrierRotations(subchannels, w.rotation);
     toneRows(w.dataPositions, &w.bins, w.dataRows);
     toneRows(w.pilotPositions, &w.bins, w.pilotRows);

@@ -156,7 +156,8 @@ void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<sig
     }
 
     // Every subchannel carries the same data and pilots, rotated by its factor.
-    nonHTPilots(nsym, 1.0, cfg.ChannelBandwidth, w.legacyPilots);
+    w.legacyPilotsMade.makeUnlessFrom({static_cast<double>(nsym), std::string(cbw), 1.0},
+                                      [&] { nonHTPilots(nsym, 1.0, cfg.ChannelBandwidth, w.legacyPilots); });
     if (placed) {
         fillGridAroundData(w.legacyPilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, grid, phases);
     } else {

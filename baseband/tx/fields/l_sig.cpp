@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "baseband/config/formats/config_text.h"
 #include "baseband/tx/data/ofdm_modulate.h"
 #include "baseband/tx/fields/legacy_field_map.h"
 #include "baseband/tx/fields/sig_field_coding.h"
@@ -57,20 +58,31 @@ void legacySignal(coder::internal::fft::fftw::FftPlanState& plans, const Config&
     for (int i = 0; i < 17; ++i) ones += bits[static_cast<std::size_t>(i)];
     bits[17] = static_cast<signed char>(ones % 2);
 
+    wlan::internal::LegacySigGeometry own;
+    const wlan::internal::LegacySigGeometry& g = wlan::internal::legacySigGeometry(cfg.ChannelBandwidth, own);
+    const wlan::internal::LegacyFieldSetup setup = wlan::internal::legacyFieldSetup(cfg, scratch);
+    const wlan::internal::KeptLegacySig::Inputs inputs{
+        bits, config::view(cfg.ChannelBandwidth), setup.chains, setup.active, scratch.rotation, scratch.shifts};
+    wlan::internal::KeptLegacySig& kept = scratch.lSig;
+    if (kept.matches(inputs)) {
+        y = kept.field();
+        return;
+    }
+    kept.makingFrom(inputs);
+
     std::array<signed char, 2 * kInfoBits> interleaved{};
     wlan::internal::encodeSigBits(bits, interleaved);
     std::array<creal_T, 2 * kInfoBits> values{};
     for (std::size_t i = 0; i < values.size(); ++i) values[i] = {2.0 * interleaved[i] - 1.0, 0.0};
 
-    wlan::internal::LegacySigGeometry own;
-    const wlan::internal::LegacySigGeometry& g = wlan::internal::legacySigGeometry(cfg.ChannelBandwidth, own);
     coder::array<creal_T, 1>& symbol = scratch.symbol;
     symbol.set_size(static_cast<int>(g.fftLength));
     wlan::internal::placeSigSymbol(g, values, symbol.data());
     coder::array<creal_T, 3>& mapped = scratch.shifted;
-    const double gain = wlan::internal::legacyFieldMap(symbol, g.numTones, cfg, scratch, mapped);
+    const double gain = wlan::internal::legacyFieldMap(symbol, g.numTones, setup, scratch, mapped);
     wlan::internal::wlanOFDMModulate(plans, mapped, g.cpLength, y);
     for (int i = 0; i < y.numel(); ++i) y[i] = {y[i].re * gain, y[i].im * gain};
+    kept.keep(inputs, y);
 }
 
 constexpr std::array<signed char, 4> kSixMbps = {1, 1, 0, 1};

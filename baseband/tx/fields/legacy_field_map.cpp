@@ -123,22 +123,36 @@ int chainCount(double numTransmitAntennas, bool oneChain)
     return oneChain ? 1 : transmitChains(numTransmitAntennas);
 }
 
-// The steps of every configuration; `rotate` writes its rotation and returns
-// the active fraction of its subchannel mask (kept in `mask`), `shiftList` is
-// its shift table.
+// The first steps of every configuration; `rotate` writes its rotation and
+// returns the active fraction of its subchannel mask (kept in `mask`),
+// `shiftList` is its shift table.
+template <class Config, class Rotate, class ShiftList>
+LegacyFieldSetup setUpLegacy(const Config& cfg, bool narrowText, double bandwidthMHz, double extraShift, Rotate rotate,
+                             ShiftList shiftList, SigFieldScratch& scratch)
+{
+    const int chains =
+        chainCount(cfg.NumTransmitAntennas, forcesOneChain(config::view(cfg.ChannelBandwidth), narrowText));
+    const double active = rotate(scratch.rotation, scratch.inactive);
+    shiftList(bandwidthMHz, chains, extraShift, scratch.shifts);
+    return {chains, active};
+}
+
+template <class Symbol>
+double mapSetUp(const Symbol& symbol, double numTones, const LegacyFieldSetup& setup, SigFieldScratch& scratch,
+                coder::array<creal_T, 3>& out)
+{
+    coder::array<creal_T, 1>& rotated = scratch.rotation;
+    times(rotated, symbol);
+    return mapRotated(rotated, numTones, setup.chains, scratch.shifts, setup.active, scratch.copies, out);
+}
+
 template <class Config, class Symbol, class Rotate, class ShiftList>
 double mapLegacy(const Symbol& symbol, double numTones, const Config& cfg, bool narrowText, double bandwidthMHz,
                  double extraShift, Rotate rotate, ShiftList shiftList, SigFieldScratch& scratch,
                  coder::array<creal_T, 3>& out)
 {
-    const int chains =
-        chainCount(cfg.NumTransmitAntennas, forcesOneChain(config::view(cfg.ChannelBandwidth), narrowText));
-    coder::array<creal_T, 1>& rotated = scratch.rotation;
-    const double active = rotate(rotated, scratch.inactive);
-    times(rotated, symbol);
-    coder::array<double, 1>& shifts = scratch.shifts;
-    shiftList(bandwidthMHz, chains, extraShift, shifts);
-    return mapRotated(rotated, numTones, chains, shifts, active, scratch.copies, out);
+    const LegacyFieldSetup setup = setUpLegacy(cfg, narrowText, bandwidthMHz, extraShift, rotate, shiftList, scratch);
+    return mapSetUp(symbol, numTones, setup, scratch, out);
 }
 
 // A rotation routine with a subchannel mask, as a `rotate` step.
@@ -153,25 +167,46 @@ auto masked(void (*routine)(const Config&, coder::array<creal_T, 1>&, coder::arr
 
 }  // namespace
 
+LegacyFieldSetup legacyFieldSetup(const wlanNonHTConfig& cfg, SigFieldScratch& scratch)
+{
+    return setUpLegacy(cfg, false, cbwStr2Num(cfg.ChannelBandwidth), cfg.CyclicShifts,
+                       masked(hePreHECarrierRotations, cfg), getCyclicShiftSamples, scratch);
+}
+
+LegacyFieldSetup legacyFieldSetup(const HTConfig& cfg, SigFieldScratch& scratch)
+{
+    return setUpLegacy(cfg, true, cbwStr2Num(cfg.ChannelBandwidth.data()), cfg.PreHTCyclicShifts,
+                       masked(b_hePreHECarrierRotations, cfg), b_getCyclicShiftSamples, scratch);
+}
+
+LegacyFieldSetup legacyFieldSetup(const wlanVHTConfig& cfg, SigFieldScratch& scratch)
+{
+    return setUpLegacy(cfg, false, cbwStr2Num(cfg.ChannelBandwidth), cfg.PreVHTCyclicShifts,
+                       masked<VHTConfig>(c_hePreHECarrierRotations, cfg), getCyclicShiftSamples, scratch);
+}
+
+double legacyFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, const LegacyFieldSetup& setup,
+                      SigFieldScratch& scratch, coder::array<creal_T, 3>& out)
+{
+    return mapSetUp(symbol, numTones, setup, scratch, out);
+}
+
 double legacyFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, const wlanNonHTConfig& cfg,
                       SigFieldScratch& scratch, coder::array<creal_T, 3>& out)
 {
-    return mapLegacy(symbol, numTones, cfg, false, cbwStr2Num(cfg.ChannelBandwidth), cfg.CyclicShifts,
-                     masked(hePreHECarrierRotations, cfg), getCyclicShiftSamples, scratch, out);
+    return legacyFieldMap(symbol, numTones, legacyFieldSetup(cfg, scratch), scratch, out);
 }
 
 double legacyFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, const HTConfig& cfg,
                       SigFieldScratch& scratch, coder::array<creal_T, 3>& out)
 {
-    return mapLegacy(symbol, numTones, cfg, true, cbwStr2Num(cfg.ChannelBandwidth.data()), cfg.PreHTCyclicShifts,
-                     masked(b_hePreHECarrierRotations, cfg), b_getCyclicShiftSamples, scratch, out);
+    return legacyFieldMap(symbol, numTones, legacyFieldSetup(cfg, scratch), scratch, out);
 }
 
 double legacyFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, const wlanVHTConfig& cfg,
                       SigFieldScratch& scratch, coder::array<creal_T, 3>& out)
 {
-    return mapLegacy(symbol, numTones, cfg, false, cbwStr2Num(cfg.ChannelBandwidth), cfg.PreVHTCyclicShifts,
-                     masked<VHTConfig>(c_hePreHECarrierRotations, cfg), getCyclicShiftSamples, scratch, out);
+    return legacyFieldMap(symbol, numTones, legacyFieldSetup(cfg, scratch), scratch, out);
 }
 
 double legacyFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, const wlanNonHTConfig& cfg,

@@ -30,6 +30,21 @@ double legacyFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, c
                       SigFieldScratch& scratch, coder::array<creal_T, 3>& out);
 double legacyFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, const wlanVHTConfig& cfg,
                       SigFieldScratch& scratch, coder::array<creal_T, 3>& out);
+// legacyFieldMap in two steps, so that a caller can tell after the first
+// whether the field it made last would come out again: the chain count and
+// the active fraction of the subchannel mask, with the subchannels' rotation
+// in scratch.rotation, the mask in scratch.inactive and the chains' cyclic
+// shifts in scratch.shifts; then the symbol mapped with them (scratch.rotation
+// is overwritten).
+struct LegacyFieldSetup {
+    int chains;
+    double active;
+};
+LegacyFieldSetup legacyFieldSetup(const wlanNonHTConfig& cfg, SigFieldScratch& scratch);
+LegacyFieldSetup legacyFieldSetup(const HTConfig& cfg, SigFieldScratch& scratch);
+LegacyFieldSetup legacyFieldSetup(const wlanVHTConfig& cfg, SigFieldScratch& scratch);
+double legacyFieldMap(const coder::array<creal_T, 1>& symbol, double numTones, const LegacyFieldSetup& setup,
+                      SigFieldScratch& scratch, coder::array<creal_T, 3>& out);
 // The receiver's reference template: a real symbol, no subchannel mask.
 double legacyFieldMap(const coder::array<double, 1>& symbol, double numTones, const c_wlanVHTConfig& cfg,
                       coder::array<creal_T, 3>& out);

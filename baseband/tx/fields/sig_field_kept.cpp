@@ -6,15 +6,18 @@
 
 namespace ZD::wlan::internal {
 
-bool KeptSigField::matches(std::span<const signed char, kInfoBits> bits, std::string_view bandwidth,
-                           int chains, const coder::array<double, 1>& shifts) const
+template <int InfoBits>
+bool KeptField<InfoBits>::matches(std::span<const signed char, kInfoBits> bits, std::string_view bandwidth,
+                                  int chains, const coder::array<double, 1>& shifts) const
 {
     return valid_ && chains_ == chains && std::equal(bits.begin(), bits.end(), bits_.begin()) &&
            bandwidth_ == bandwidth && sameBits(shifts_, shifts);
 }
 
-void KeptSigField::keep(std::span<const signed char, kInfoBits> bits, std::string_view bandwidth,
-                        int chains, const coder::array<double, 1>& shifts, const coder::array<creal_T, 2>& field)
+template <int InfoBits>
+void KeptField<InfoBits>::keep(std::span<const signed char, kInfoBits> bits, std::string_view bandwidth,
+                               int chains, const coder::array<double, 1>& shifts,
+                               const coder::array<creal_T, 2>& field)
 {
     valid_ = false;
     std::copy(bits.begin(), bits.end(), bits_.begin());
@@ -24,5 +27,8 @@ void KeptSigField::keep(std::span<const signed char, kInfoBits> bits, std::strin
     field_ = field;
     valid_ = true;
 }
+
+template class KeptField<24>;  // L-SIG
+template class KeptField<48>;  // HT-SIG, VHT-SIG-A
 
 }  // namespace ZD::wlan::internal

@@ -5,6 +5,7 @@
 
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/tx/fields/l_sig_kept.h"
 #include "baseband/tx/fields/sig_field_kept.h"
 
 namespace ZD::wlan::internal {
@@ -18,6 +19,7 @@ struct SigFieldScratch {
     coder::array<creal_T, 3> grid, shifted;  // the field's symbols before and after the shifts
     coder::array<signed char, 1> covered;    // the bits under the CRC
     coder::array<double, 2> padBits, psduLength;  // the users' figures a VHT SIG builder validates
+    KeptLegacySig lSig;                            // the last L-SIG made, with its inputs
     KeptSigField htSig;                            // the last HT-SIG built, with its inputs
     KeptSigField vhtSigA;                          // the last VHT-SIG-A built, with its inputs
 };

@@ -39,13 +39,14 @@ bool dividePart(double part, double& quotient, double divisor, std::int16_t* int
 namespace {
 
 // Two parts as partToInt16 converts them, in the two low lanes of the
-// result: the saturated value plus the double below 1/2 with its sign,
-// truncated, as the AVX2 form rounds them (the parts are finite, so the
-// min/max instructions saturate as the comparisons do).
+// result (as int32 that the saturating narrowing to int16 makes its values):
+// the scaled value held to at most 32767 plus the double below 1/2 with its
+// sign, truncated, as the AVX2 form rounds them (the parts are finite, so the
+// min instruction holds them as the comparison does; values under -32768
+// narrow to -32768 as the AVX2 form explains).
 __m128i roundedPair(__m128d x)
 {
-    const __m128d v = _mm_min_pd(_mm_max_pd(_mm_mul_pd(x, _mm_set1_pd(32767.0)), _mm_set1_pd(-32768.0)),
-                                 _mm_set1_pd(32767.0));
+    const __m128d v = _mm_min_pd(_mm_mul_pd(x, _mm_set1_pd(32767.0)), _mm_set1_pd(32767.0));
     const __m128d c = _mm_or_pd(_mm_and_pd(v, _mm_set1_pd(-0.0)), _mm_set1_pd(0.49999999999999994));
     return _mm_cvttpd_epi32(_mm_add_pd(v, c));
 }

@@ -12,19 +12,22 @@ namespace ZD::wlan::internal {
 
 namespace {
 
-// Four parts as partToInt16 converts them, as four int32: the saturated
-// value v plus c, the double below 1/2 with the sign of v, truncated. For
-// v >= 0 with a fraction below 1/2 the fraction is at least one unit of v
-// under 1/2, so v + c stays under the next whole number; with a fraction of
-// 1/2 or more, v + c is within 2^-54 of the next whole number or beyond it,
-// and rounds to no less (v >= 1/2, so the double under that number is at
-// least 2^-53 away; a tie, at 1 - 2^-54, goes to the even 1). Negative v the
-// same with the signs turned. So the truncation is v rounded half away from
-// zero, as partToInt16 rounds it.
+// Four parts as partToInt16 converts them, as four int32 that the
+// saturating narrowing to int16 makes its values: v, the scaled value held
+// to at most 32767, plus c, the double below 1/2 with the sign of v,
+// truncated. For v >= 0 with a fraction below 1/2 the fraction is at least
+// one unit of v under 1/2, so v + c stays under the next whole number; with a
+// fraction of 1/2 or more, v + c is within 2^-54 of the next whole number or
+// beyond it, and rounds to no less (v >= 1/2, so the double under that number
+// is at least 2^-53 away; a tie, at 1 - 2^-54, goes to the even 1). Negative
+// v the same with the signs turned. So the truncation is v rounded half away
+// from zero, as partToInt16 rounds it. Values under -32768 are not held: they
+// truncate to -32768 or less, or to the integer the conversion gives for
+// values out of its range, INT32_MIN, and all of those narrow to -32768, the
+// value partToInt16 gives them.
 __m128i roundedFour(__m256d x)
 {
-    const __m256d v = _mm256_min_pd(_mm256_max_pd(_mm256_mul_pd(x, _mm256_set1_pd(32767.0)), _mm256_set1_pd(-32768.0)),
-                                    _mm256_set1_pd(32767.0));
+    const __m256d v = _mm256_min_pd(_mm256_mul_pd(x, _mm256_set1_pd(32767.0)), _mm256_set1_pd(32767.0));
     const __m256d c = _mm256_or_pd(_mm256_and_pd(v, _mm256_set1_pd(-0.0)), _mm256_set1_pd(0.49999999999999994));
     return _mm256_cvttpd_epi32(_mm256_add_pd(v, c));
 }
@@ -39,6 +42,7 @@ double peakSquaredAvx2(const double* w, std::ptrdiff_t n)
     std::ptrdiff_t i = 0;
     __m256d peakA = _mm256_setzero_pd();
     __m256d peakB = _mm256_setzero_pd();
+#pragma GCC unroll 2
     for (; i + 8 <= n; i += 8) {
         const __m256d a = _mm256_loadu_pd(w + 2 * i);
         const __m256d b = _mm256_loadu_pd(w + 2 * i + 4);
@@ -61,6 +65,7 @@ bool dividePartsAvx2(const double* parts, double* quotients, std::ptrdiff_t n, d
     // The bits of every q - q ORed: +0 while every quotient is finite, a NaN
     // (all exponent bits and some fraction bit set) from the first that is not.
     __m256d differences = _mm256_setzero_pd();
+#pragma GCC unroll 2
     for (; i + 8 <= n; i += 8) {
         const __m256d first = _mm256_div_pd(_mm256_loadu_pd(parts + i), d);
         const __m256d second = _mm256_div_pd(_mm256_loadu_pd(parts + i + 4), d);

@@ -26,25 +26,9 @@ void octetBitsAvx512(const std::uint8_t* octets, int n, signed char* bits)
     for (; i < n; ++i) writeOctetBits(octets[i], bits + 8 * i);
 }
 
-// Eight values cut to 64-bit integers (the scalar cut's instruction, a value
-// out of range giving the same indefinite integer) and narrowed to their low
-// bytes: the eight octets, then their elements as above.
-void valueBitsAvx512(const double* values, int n, signed char* bits)
-{
-    const __m512i ones = _mm512_set1_epi8(1);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m512i whole = _mm512_cvttpd_epi64(_mm512_loadu_pd(values + i));
-        const auto word = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm512_cvtepi64_epi8(whole)));
-        _mm512_storeu_si512(bits + 8 * i, _mm512_maskz_mov_epi8(word, ones));
-    }
-    valueBitsGeneric(values + i, n - i, bits + 8 * i);
-}
-
 #else
 
 void octetBitsAvx512(const std::uint8_t* octets, int n, signed char* bits) { octetBitsGeneric(octets, n, bits); }
-void valueBitsAvx512(const double* values, int n, signed char* bits) { valueBitsGeneric(values, n, bits); }
 
 #endif
 

@@ -28,20 +28,20 @@ const array<double, 2>& firstMPDU(const array<ZD::cell_wrap_9, 1>& users)
     return users[0].f1[0].f1;
 }
 
+// The first user's first MPDU as the road prepared it, as octets.
+const array<std::uint8_t, 1>& firstMPDUOctets(const TxRoadScratch& s)
+{
+    if (s.firstMPDUOctets.numel() != firstMPDU(s.preparedMPDUs).numel()) {
+        throw std::logic_error("the first MPDU's octets were not kept with it");
+    }
+    return s.firstMPDUOctets;
+}
+
 // Bits of the octets, each least significant bit first.
 void octetBits(const unsigned char* octets, int n, array<signed char, 1>& bits)
 {
     bits.set_size(8 * n);
     static ZD::wlan::internal::OctetBits* const kernel = ZD::wlan::internal::octetBitKernels().best().function;
-    kernel(octets, n, bits.data());
-}
-
-// Bits of octets held as numbers: the low eight bits of each value cut to a
-// whole number, least significant bit first.
-void octetBits(const double* octets, int n, array<signed char, 1>& bits)
-{
-    bits.set_size(8 * n);
-    static ZD::wlan::internal::ValueBits* const kernel = ZD::wlan::internal::valueBitKernels().best().function;
     kernel(octets, n, bits.data());
 }
 
@@ -89,7 +89,7 @@ double htVhtCutoff(TxRoadScratch& s, const Config& cfg)
 AssembledPPDU assembleNonHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxParameters& p,
                             TxConfigurationSet& out, array<creal_T, 2>& waveform)
 {
-    const auto& mpdu = firstMPDU(s.preparedMPDUs);
+    const auto& mpdu = firstMPDUOctets(s);
     b_TxParameters::makeNonHTConfig(p.mcs, p.numTxAntennas, p.cbw, mpdu.numel(), out.nonHT);
     octetBits(mpdu.data(), mpdu.numel(), s.psduBits);
     ZD::wlanWaveformGenerator(inst, s.psduBits, out.nonHT, p.postfixPaddingTime, p.scramblerSeed, s.generated);
@@ -100,7 +100,7 @@ AssembledPPDU assembleNonHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const T
 AssembledPPDU assembleHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxParameters& p,
                          TxConfigurationSet& out, array<creal_T, 2>& waveform)
 {
-    const auto& first = firstMPDU(s.preparedMPDUs);
+    const auto& first = firstMPDUOctets(s);
     const auto& mpdus = s.preparedMPDUs[0].f1;
     s.mpduLengths.set_size(1, mpdus.numel());
     for (int k = 0; k < mpdus.numel(); ++k) s.mpduLengths[k] = mpdus[k].f1.numel();

@@ -111,12 +111,14 @@ void buildTemplates(ZuvevuriruZedudored* inst, TxConfigurationSet& t)
 }
 
 // Per user and MPDU, the octets (as doubles) with the FCS appended unless the
-// MPDUs carry it already. An empty MPDU gets no FCS.
+// MPDUs carry it already, and the first user's first MPDU so made also as
+// octets (empty when there is none). An empty MPDU gets no FCS.
 void prepareMPDUs(MacFramingState& framing, const array<ZD::cell_wrap_2, 1>& mpdus, bool fcsIncluded,
-                  array<ZD::cell_wrap_9, 1>& prepared)
+                  array<ZD::cell_wrap_9, 1>& prepared, array<std::uint8_t, 1>& firstOctets)
 {
     const int users = mpdus.size(0);
     prepared.set_size(users);
+    firstOctets.set_size(0);
     for (int u = 0; u < users; ++u) {
         const auto& list = mpdus[u].f1;
         auto& out = prepared[u].f1;
@@ -135,6 +137,11 @@ void prepareMPDUs(MacFramingState& framing, const array<ZD::cell_wrap_2, 1>& mpd
             for (int i = 0; i < n; ++i) column[i] = octets[i];
             if (append) {
                 for (int i = 0; i < 4; ++i) column[n + i] = fcs[i];
+            }
+            if (u == 0 && k == 0) {
+                firstOctets.set_size(column.numel());
+                std::copy(octets.data(), octets.data() + n, firstOctets.data());
+                if (append) std::copy(fcs, fcs + 4, firstOctets.data() + n);
             }
         }
     }
@@ -189,7 +196,8 @@ void ZuvevuriruZedudored::Frame2PPDUSignal(const array<ZD::cell_wrap_2, 1>& mpdu
         }
         TxConfigurationSet& built = configurationsToBuild(state, p, configurations);
         validateParameters(p);
-        prepareMPDUs(macFramingState(this), mpdus, fcsIncluded, state.scratch.preparedMPDUs);
+        prepareMPDUs(macFramingState(this), mpdus, fcsIncluded, state.scratch.preparedMPDUs,
+                     state.scratch.firstMPDUOctets);
 
         const AssembledPPDU ppdu = assemblePPDU(this, state.scratch, p, built, waveform);
         double peak = 0.0;

@@ -4,6 +4,7 @@
 // reused scratch.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@
 
 struct TxRoadScratch {
     ZD::coder::array<ZD::cell_wrap_9, 1> preparedMPDUs;  // per user, octets with FCS
+    ZD::coder::array<std::uint8_t, 1> firstMPDUOctets;   // the first user's first of them, as octets
     ZD::coder::array<ZD::cell_wrap_1, 2> ampdus;
     ZD::coder::array<double, 1> ampduLengths;
     ZD::coder::array<signed char, 1> psduBits;          // Non-HT and HT

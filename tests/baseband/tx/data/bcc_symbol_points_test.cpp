@@ -292,3 +292,32 @@ TEST(BccSymbolPoints, GeometriesOutsideTheFormAreDeclined)
 }
 
 }  // namespace
+
+namespace {
+
+// Every form packs element j (any non-zero value a 1, whatever its sign or
+// size) into bit j % 8 of byte j / 8, for lengths around the forms' steps of
+// 16, 32 and 64 elements, and leaves the bytes past the last one alone.
+TEST(BitElementPacking, EveryFormPacksNonZeroElementsLeastSignificantFirst)
+{
+    std::mt19937 rng(17);
+    const signed char values[] = {0, 0, 0, 1, 1, -1, 2, 127, -128, 64};
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(std::size(values)) - 1);
+    for (const std::size_t n : {0u, 1u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 32u, 33u, 63u, 64u, 65u, 127u, 128u, 200u, 1031u}) {
+        std::vector<signed char> elements(n);
+        for (auto& e : elements) e = values[pick(rng)];
+        std::vector<std::uint8_t> expected((n + 7) / 8 + 4, 0);
+        for (std::size_t j = 0; j < n; ++j) {
+            if (elements[j] != 0) expected[j / 8] = static_cast<std::uint8_t>(expected[j / 8] | 1u << (j % 8));
+        }
+        for (std::size_t k = (n + 7) / 8; k < expected.size(); ++k) expected[k] = 0xA5;
+        for (const auto& kernel : ZD::wlan::internal::bitElementPackKernels().available()) {
+            std::vector<std::uint8_t> packed((n + 7) / 8 + 4, 0xA5);
+            std::fill(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>((n + 7) / 8), 0);
+            kernel.function(elements, packed.data());
+            EXPECT_EQ(packed, expected) << kernel.name << " n=" << n;
+        }
+    }
+}
+
+}  // namespace

@@ -482,13 +482,31 @@ TEST_F(DataFieldTest, ReusedScratchGivesWhatAFreshOneGives)
     ZD::wlanVHTConfig oneStream = twoStreams;
     oneStream.NumSpaceTimeStreams[0] = 1;
     oneStream.NumTransmitAntennas = 1;
+    // HT fields that differ from the one before in one of symbol count (44,
+    // 47, 44), streams and bandwidth, each of which changes the pilots.
+    ZD::wlanHTConfig htOne = ht(7, 1500);
+    ZD::wlanHTConfig htFewerSymbols = ht(7, 1400);
+    ZD::wlanHTConfig htTwoStreams = ht(15, 2800);
+    htTwoStreams.NumSpaceTimeStreams = 2;
+    htTwoStreams.NumTransmitAntennas = 2;
+    ZD::wlanHTConfig htWide = ht(7, 2900);
+    ZD::config::assign(htWide.ChannelBandwidth, "CBW40");
     ZD::wlanNonHTConfig legacy;
     legacy.init();
     legacy.MCS = 6;
     legacy.PSDULength = 300;
+    // Then more symbols, then the same on two subchannels.
+    ZD::wlanNonHTConfig legacyLonger = legacy;
+    legacyLonger.PSDULength = 600;
+    ZD::wlanNonHTConfig legacyWide = legacyLonger;
+    legacyWide.set_ChannelBandwidth("CBW40");
     const array<signed char, 1> htBits = column(randomBits(12000, 1));
+    const array<signed char, 1> htFewerBits = column(randomBits(11200, 4));
+    const array<signed char, 1> htTwoStreamBits = column(randomBits(22400, 5));
+    const array<signed char, 1> htWideBits = column(randomBits(23200, 6));
     const array<signed char, 1> ldpcBits = column(randomBits(1600, 2));
     const array<signed char, 1> legacyBits = column(randomBits(2400, 3));
+    const array<signed char, 1> legacyLongerBits = column(randomBits(4800, 7));
     const array<ZD::cell_wrap_10, 2> widePsdu = psdusOf(wide, 4), smallPsdu = psdusOf(small, 5),
                                      twoStreamPsdu = psdusOf(twoStreams, 6), shortGIPsdu = psdusOf(shortGI, 7),
                                      longerPsdu = psdusOf(longer, 8), oneStreamPsdu = psdusOf(oneStream, 9);
@@ -497,6 +515,9 @@ TEST_F(DataFieldTest, ReusedScratchGivesWhatAFreshOneGives)
         [&](auto& c, auto& out) { ZD::wlanVHTData(c, widePsdu, wide, seeds({9}), out); },
         [&](auto& c, auto& out) { ZD::wlanHTData(c, htBits, twoEncoders, 3, out); },
         [&](auto& c, auto& out) { ZD::wlanNonHTData(c, legacyBits, legacy, 44, out); },
+        [&](auto& c, auto& out) { ZD::wlanNonHTData(c, legacyLongerBits, legacyLonger, 44, out); },
+        [&](auto& c, auto& out) { ZD::wlanNonHTData(c, legacyLongerBits, legacyWide, 44, out); },
+        [&](auto& c, auto& out) { ZD::wlanNonHTData(c, legacyLongerBits, legacyLonger, 44, out); },
         [&](auto& c, auto& out) { ZD::wlanVHTData(c, smallPsdu, small, seeds({2}), out); },
         [&](auto& c, auto& out) { ZD::wlanVHTData(c, twoStreamPsdu, twoStreams, seeds({7}), out); },
         [&](auto& c, auto& out) { ZD::wlanVHTData(c, shortGIPsdu, shortGI, seeds({7}), out); },
@@ -506,6 +527,13 @@ TEST_F(DataFieldTest, ReusedScratchGivesWhatAFreshOneGives)
         [&](auto& c, auto& out) { ZD::wlanVHTData(c, smallPsdu, small, seeds({2}), out); },
         [&](auto& c, auto& out) { ZD::wlanHTData(c, ldpcBits, ldpc, 5, out); },
         [&](auto& c, auto& out) { ZD::wlanHTData(c, htBits, twoEncoders, 3, out); },
+        [&](auto& c, auto& out) { ZD::wlanHTData(c, htFewerBits, htFewerSymbols, 3, out); },
+        [&](auto& c, auto& out) { ZD::wlanHTData(c, htBits, htOne, 3, out); },
+        [&](auto& c, auto& out) { ZD::wlanHTData(c, htFewerBits, htFewerSymbols, 3, out); },
+        [&](auto& c, auto& out) { ZD::wlanHTData(c, htTwoStreamBits, htTwoStreams, 3, out); },
+        [&](auto& c, auto& out) { ZD::wlanHTData(c, htFewerBits, htFewerSymbols, 3, out); },
+        [&](auto& c, auto& out) { ZD::wlanHTData(c, htWideBits, htWide, 3, out); },
+        [&](auto& c, auto& out) { ZD::wlanHTData(c, htFewerBits, htFewerSymbols, 3, out); },
     };
     for (std::size_t i = 0; i < runs.size(); ++i) {
         array<creal_T, 2> reused, fresh;

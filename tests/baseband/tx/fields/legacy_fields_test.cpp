@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -203,6 +204,48 @@ TEST_F(LegacyFields, SignalFieldOnEverySubchannelWithItsRotation)
     const double tone = 256.0 / std::sqrt(4.0 * 52.0);
     const cd rotation[4] = {1.0, -1.0, -1.0, -1.0};
     for (int s = 0; s < 4; ++s) EXPECT_EQ(signalBits(x, 64 * s - 96, rotation[s], tone), readBits("G9.txt")) << s;
+}
+
+// One scratch kept across PPDUs, each differing from the one before in one
+// input of the field (rate, LENGTH, chains, bandwidth, format), gives the
+// field a fresh scratch gives, carrying the RATE and LENGTH of its PPDU.
+TEST_F(LegacyFields, KeptSignalFieldIsMadeAgainWhenAnyInputChanges)
+{
+    ZD::wlan::internal::SigFieldScratch kept;
+    const auto expectField = [&](const char* change, const auto& cfg, const Bits& rate, unsigned length) {
+        array<creal_T, 2> y, fresh;
+        ZD::wlanLSIG(*engine.getStackData()->pd, cfg, kept, y);
+        ZD::wlanLSIG(&engine, cfg, fresh);
+        ASSERT_EQ(y.size(0), fresh.size(0)) << change;
+        ASSERT_EQ(y.size(1), fresh.size(1)) << change;
+        EXPECT_EQ(std::memcmp(y.data(), fresh.data(), sizeof(creal_T) * static_cast<std::size_t>(fresh.numel())), 0)
+            << change;
+        // The first chain carries the field unshifted; 40 MHz: its lower subchannel.
+        const int n = y.size(0) * 4 / 5;
+        const double tone = n / std::sqrt(y.size(1) * 52.0 * n / 64);
+        EXPECT_EQ(signalBits(demodulate(y, 0, n / 4, n), n == 64 ? 0 : -32, 1.0, tone),
+                  sigSymbols(lsigInfo(rate, length)))
+            << change;
+    };
+    ZD::wlanNonHTConfig cfg = example();
+    expectField("nothing", cfg, {1, 0, 1, 1}, 100);
+    expectField("nothing again", cfg, {1, 0, 1, 1}, 100);
+    cfg.MCS = 7.0;
+    expectField("rate", cfg, {0, 0, 1, 1}, 100);
+    cfg.PSDULength = 1500.0;
+    expectField("length", cfg, {0, 0, 1, 1}, 1500);
+    cfg.NumTransmitAntennas = 2.0;
+    expectField("chains", cfg, {0, 0, 1, 1}, 1500);
+    cfg.NumTransmitAntennas = 1.0;
+    expectField("chains back", cfg, {0, 0, 1, 1}, 1500);
+    array<char, 2> cbw = zdtest::text("CBW40");
+    cfg.set_ChannelBandwidth(cbw);
+    expectField("bandwidth", cfg, {0, 0, 1, 1}, 1500);
+    ZD::wlanHTConfig ht;
+    ht.init();
+    ht.PSDULength = 100.0;
+    expectField("format", ht, {1, 1, 0, 1}, 3 * 36 - 3);
+    expectField("format back", example(), {1, 0, 1, 1}, 100);
 }
 
 TEST_F(LegacyFields, SignalFieldLengthOf4096OrMoreIsRefused)

@@ -98,6 +98,13 @@ TEST(ConditioningKernels, SixteenBitSamplesRoundAsTheScalarConversionAtEveryHalf
         parts.push_back(p);
         parts.push_back(-p);
     }
+    // Parts whose scaled value is beyond the int32 range, and beside its
+    // ends, in every lane of a vector step.
+    for (const double p : {1e300, -1e300, 2147483647.0 / 32767.0, 2147483648.0 / 32767.0, -2147483649.0 / 32767.0,
+                           -2147483648.0 / 32767.0, 65538.0, -65538.0}) {
+        parts.insert(parts.end(), 9, p);
+    }
+    parts.push_back(0.0);
     const std::size_t n = parts.size();
     std::vector<std::int16_t> expected(n);
     for (std::size_t i = 0; i < n; ++i) expected[i] = partToInt16(parts[i]);
