@@ -1180,7 +1180,30 @@ bool avx2SoftDepuncturedMetrics(Depuncturer& walk, int steps, double* bm)
         return true;
     }
     const float* const first = next;
-    for (int k = 0; k < steps; k += 8) {
+    int k = 0;
+    // Whole groups with the 16 values a group takes at most ahead: plain loads
+    // and the four pairs of steps in a row.
+    for (; k + 8 <= steps && end - next >= 16; k += 8) {
+        const std::uint32_t sent = walk.groupSent(phase);
+        const std::int32_t* spread = walk.groupSpread(phase);
+        const int firstHalf = __builtin_popcount(sent & 0xFFU);
+        const __m256 low = _mm256_permutevar8x32_ps(_mm256_loadu_ps(next),
+                                                    _mm256_load_si256(reinterpret_cast<const __m256i*>(spread)));
+        const __m256i highIndex = _mm256_max_epi32(
+            _mm256_sub_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(spread + 8)), _mm256_set1_epi32(firstHalf)),
+            _mm256_setzero_si256());
+        const __m256 high = _mm256_permutevar8x32_ps(_mm256_loadu_ps(next + firstHalf), highIndex);
+        next += __builtin_popcount(sent);
+        phase = walk.phaseAfterGroup(phase);
+        const auto lanesOf = [&](int h) {
+            return _mm256_load_pd(reinterpret_cast<const double*>(kNibbleLanes.lanes[(sent >> (4 * h)) & 15U]));
+        };
+        softMetricsOfTwo(_mm256_castps256_ps128(low), lanesOf(0), bm + 4 * k);
+        softMetricsOfTwo(_mm256_extractf128_ps(low, 1), lanesOf(1), bm + 4 * k + 8);
+        softMetricsOfTwo(_mm256_castps256_ps128(high), lanesOf(2), bm + 4 * k + 16);
+        softMetricsOfTwo(_mm256_extractf128_ps(high, 1), lanesOf(3), bm + 4 * k + 24);
+    }
+    for (; k < steps; k += 8) {
         const int left = steps - k < 8 ? steps - k : 8;
         const std::uint32_t inGroup = left == 8 ? 0xFFFFU : (1U << (2 * left)) - 1U;
         const std::uint32_t sent = walk.groupSent(phase) & inGroup;
