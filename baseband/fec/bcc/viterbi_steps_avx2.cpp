@@ -303,20 +303,26 @@ private:
 template <class M>
 class StoredRegisters : public StoredRegisterSets<M> {
 public:
-    explicit StoredRegisters(ExchangeState<M>& st) : StoredRegisterSets<M>(st) {}
+    explicit StoredRegisters(ExchangeState<M>& st) : StoredRegisterSets<M>(st)
+    {
+        this->next_ = storedSet(st, st.taken - 1);
+    }
 
+    // As StoredRegisterSets::beginStep, the set read being the one the step
+    // before wrote; the lane order of the set written is recorded by the
+    // step's first exchange.
     void beginStep()
     {
-        StoredRegisterSets<M>::beginStep();
+        this->reg_ = this->next_;
+        this->next_ = storedSet(this->st_, this->step_);
+        this->writeAt_ = storedBit(this->step_);
         at_ = _mm256_set1_epi64x(static_cast<long long>(std::uint64_t{1} << this->writeAt_));
     }
 
     template <LaneOrder Order>
     void exchange(int g, __m256i u0Low, __m256i u0High, __m256i u1Low, __m256i u1High)
     {
-        if constexpr (Order == LaneOrder::interleaved) {
-            if (g == 0) setStoredOrder(this->st_, this->step_, true);
-        }
+        if (g == 0) setStoredOrder(this->st_, this->step_, Order == LaneOrder::interleaved);
         exchangeGroup<1, Order>({this->reg_, nullptr}, this->next_, nullptr, g, {u0Low, u0High, u1Low, u1High}, at_,
                                 at_);
     }
@@ -676,7 +682,10 @@ constexpr LaneStates buildLaneStates()
 constexpr LaneStates kLaneStates = buildLaneStates();
 
 // The last state whose new metric is the smallest: the largest state number
-// among the lanes at the smallest (0 where a lane is not).
+// among the lanes at the smallest (0 where a lane is not). Each of four chains
+// takes the vectors j of its class mod 4 in ascending order, a vector's state
+// numbers replacing the chain's where they lie at the smallest, so that a
+// chain ends with the largest of its states there in each lane.
 template <bool Swapped>
 inline __attribute__((always_inline)) unsigned int lastAtSmallest(const __m256d (&fresh)[16], __m256d smallest)
 {
@@ -684,8 +693,9 @@ inline __attribute__((always_inline)) unsigned int lastAtSmallest(const __m256d 
     __m256d top[4];
 #pragma GCC unroll 16
     for (int j = 0; j < 16; ++j) {
-        const __m256d at = _mm256_and_pd(_mm256_cmp_pd(fresh[j], smallest, _CMP_EQ_OQ), _mm256_load_pd(states + 4 * j));
-        top[j & 3] = j < 4 ? at : _mm256_max_pd(top[j & 3], at);
+        const __m256d at = _mm256_cmp_pd(fresh[j], smallest, _CMP_EQ_OQ);
+        const __m256d numbers = _mm256_load_pd(states + 4 * j);
+        top[j & 3] = j < 4 ? _mm256_and_pd(at, numbers) : _mm256_blendv_pd(top[j & 3], numbers, at);
     }
     const __m256d all = _mm256_max_pd(_mm256_max_pd(top[0], top[1]), _mm256_max_pd(top[2], top[3]));
     const __m256d halves = _mm256_max_pd(all, _mm256_permute2f128_pd(all, all, 0x01));
