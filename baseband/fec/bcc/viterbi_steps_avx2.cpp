@@ -358,17 +358,23 @@ private:
         if (p < this->st_.namedFrom || behind < count) return false;
         const std::uint64_t* r = storedSet(this->st_, n);
         const int at = storedBit(p);
-        const __m128i down = _mm_cvtsi32_si128(at);
-        const __m128i up = _mm_cvtsi32_si128(64 - at);
+        const __m128i downBy = _mm_cvtsi32_si128(at);
+        const __m128i upBy = _mm_cvtsi32_si128(64 - at);
         const __m256i six = _mm256_set1_epi64x(63);
         const __m256i one = _mm256_set1_epi64x(1);
-        __m256i seen = _mm256_setzero_si256();
+        // The six bits from `at` on, turned round the word only where they pass its top.
+        const auto seenStates = [&](auto wraps) {
+            __m256i seen = _mm256_setzero_si256();
 #pragma GCC unroll 16
-        for (int v = 0; v < 16; ++v) {
-            const __m256i w = _mm256_load_si256(reinterpret_cast<const __m256i*>(r + 4 * v));
-            const __m256i named = _mm256_and_si256(_mm256_or_si256(_mm256_srl_epi64(w, down), _mm256_sll_epi64(w, up)), six);
-            seen = _mm256_or_si256(seen, _mm256_sllv_epi64(one, named));
-        }
+            for (int v = 0; v < 16; ++v) {
+                const __m256i w = _mm256_load_si256(reinterpret_cast<const __m256i*>(r + 4 * v));
+                const __m256i down = _mm256_srl_epi64(w, downBy);
+                const __m256i named = _mm256_and_si256(wraps ? _mm256_or_si256(down, _mm256_sll_epi64(w, upBy)) : down, six);
+                seen = _mm256_or_si256(seen, _mm256_sllv_epi64(one, named));
+            }
+            return seen;
+        };
+        const __m256i seen = at + 6 > 64 ? seenStates(std::true_type{}) : seenStates(std::false_type{});
         const __m128i pair = _mm_or_si128(_mm256_castsi256_si128(seen), _mm256_extracti128_si256(seen, 1));
         std::uint64_t distinct = static_cast<std::uint64_t>(_mm_cvtsi128_si64(pair)) |
                                  static_cast<std::uint64_t>(_mm_extract_epi64(pair, 1));
