@@ -11,6 +11,7 @@
 #include <immintrin.h>
 
 #include <type_traits>
+#include <utility>
 
 #pragma GCC push_options
 #pragma GCC target("avx2,bmi2,fma")
@@ -622,6 +623,22 @@ private:
     __m256i words_[2][2];
 };
 
+// The branch metrics of symbols a b a b out of the four of a step (a a b b when
+// Swapped, the middle lanes exchanged).
+template <int A, int B, bool Swapped>
+inline __m256d symbolPair(__m256d metrics)
+{
+    return _mm256_permute4x64_pd(metrics, Swapped ? A | A << 2 | B << 4 | B << 6 : A | B << 2 | A << 4 | B << 6);
+}
+
+// The first symbols' metrics of the blocks of 4 next states for input bit 0.
+template <bool Swapped, std::size_t... Q>
+inline __attribute__((always_inline)) void blockSymbols(__m256d metrics, __m256d (&symbol)[8],
+                                                        std::index_sequence<Q...>)
+{
+    ((symbol[Q] = symbolPair<kBlockSymbols[Q][0], kBlockSymbols[Q][1], Swapped>(metrics)), ...);
+}
+
 // The butterflies of a soft step on the metrics of the even and the odd states
 // of each run of 8 (the predecessors of one block of next states) in the lane
 // order Order: the new metrics of the blocks of 4 next states, their registers
@@ -634,14 +651,9 @@ inline __attribute__((always_inline)) std::uint64_t softButterflies(const double
     // The first symbols' metrics of each block of 4 next states for input bit 0;
     // the second symbols are the neighbouring block's first, and input bit 1
     // swaps the two. Lanes 1 and 2 swapped (interleaved) make a b a b a a b b.
-    constexpr int kPairLanes = Order == LaneOrder::interleaved ? 0b1100 : 0b1010;
-    const __m256d metric[4] = {_mm256_broadcast_sd(bm), _mm256_broadcast_sd(bm + 1), _mm256_broadcast_sd(bm + 2),
-                               _mm256_broadcast_sd(bm + 3)};
+    const __m256d metrics = _mm256_loadu_pd(bm);
     __m256d symbol[8];
-#pragma GCC unroll 8
-    for (int q = 0; q < 8; ++q) {
-        symbol[q] = _mm256_blend_pd(metric[kBlockSymbols[q][0]], metric[kBlockSymbols[q][1]], kPairLanes);
-    }
+    blockSymbols<Order == LaneOrder::interleaved>(metrics, symbol, std::make_index_sequence<8>{});
     SoftWinners winners;
     constexpr int kGroups[4] = {0, 2, 1, 3};
 #pragma GCC unroll 4
