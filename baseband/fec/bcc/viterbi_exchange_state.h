@@ -307,7 +307,7 @@ public:
     {
         reg_ = &st_.registers[current_];
         next_ = &st_.registers[current_ ^ 1];
-        writeAt_ = (position_ == 0 ? kWidth : position_) - 1;
+        writeAt_ = (position_ - 1) & (kWidth - 1);
     }
 
     void endStep()

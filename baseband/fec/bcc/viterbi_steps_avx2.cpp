@@ -219,8 +219,12 @@ public:
     {
         RotatingRegisterSets<M, Words>::beginStep();
         const int at = this->writeAt_;
-        atLow_ = _mm256_set1_epi64x(at < 64 ? static_cast<long long>(std::uint64_t{1} << at) : 0);
-        atHigh_ = _mm256_set1_epi64x(at >= 64 ? static_cast<long long>(std::uint64_t{1} << (at & 63)) : 0);
+        if constexpr (Words == 1) {
+            atLow_ = _mm256_set1_epi64x(static_cast<long long>(std::uint64_t{1} << at));
+        } else {
+            atLow_ = _mm256_set1_epi64x(at < 64 ? static_cast<long long>(std::uint64_t{1} << at) : 0);
+            atHigh_ = _mm256_set1_epi64x(at >= 64 ? static_cast<long long>(std::uint64_t{1} << (at & 63)) : 0);
+        }
     }
 
     template <LaneOrder Order = LaneOrder::inOrder>
@@ -292,9 +296,10 @@ public:
     }
 
 private:
-    // The step's bit position as a bit in one of the words (set in beginStep).
+    // The step's bit position as a bit in one of the words (set in beginStep;
+    // one-word registers have no second).
     __m256i atLow_;
-    __m256i atHigh_;
+    __m256i atHigh_ = _mm256_setzero_si256();
 };
 
 // Registers of one 64-bit word in the stored sets, the decision of each step
