@@ -29,6 +29,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace ZD::wlan::internal::viterbi {
@@ -306,7 +307,7 @@ public:
     {
         reg_ = &st_.registers[current_];
         next_ = &st_.registers[current_ ^ 1];
-        writeAt_ = (position_ == 0 ? kWidth : position_) - 1;
+        writeAt_ = (position_ - 1) & (kWidth - 1);
     }
 
     void endStep()
@@ -397,9 +398,25 @@ protected:
     alignas(64) std::uint32_t sets_[2][kStates];
 };
 
-// The `count` bits of outWindow to bits[0 .. count), the first step's first.
+// Per byte v, its bits as 8 bytes 0/1, the highest first.
+constexpr std::array<std::array<unsigned char, 8>, 256> buildByteBits()
+{
+    std::array<std::array<unsigned char, 8>, 256> t{};
+    for (unsigned v = 0; v < 256; ++v) {
+        for (unsigned i = 0; i < 8; ++i) t[v][i] = static_cast<unsigned char>((v >> (7 - i)) & 1U);
+    }
+    return t;
+}
+inline constexpr std::array<std::array<unsigned char, 8>, 256> kByteBits = buildByteBits();
+
+// The `count` bits of outWindow to bits[0 .. count), the first step's first
+// (a whole block of kAgreedSteps from the table).
 inline void putAgreedBits(std::uint64_t firstBits, int count, unsigned char* bits)
 {
+    if (count == 8) {
+        std::memcpy(bits, kByteBits[firstBits & 0xFFU].data(), 8);
+        return;
+    }
     for (int i = 0; i < count; ++i) bits[i] = static_cast<unsigned char>((firstBits >> (count - 1 - i)) & 1U);
 }
 
@@ -490,6 +507,7 @@ inline bool storedLookupsHold(const ExchangeState<M>& st)
 // register of the step before, one bit further on). The vector forms check the
 // registers before each such block of steps.
 inline constexpr int kAgreedSteps = 8;
+static_assert(kAgreedSteps == 8, "putAgreedBits takes a block's bits from one byte");
 
 // The last state whose renormalised metric is 0, which is the last at the
 // smallest metric of the step (a difference of finite values is 0 exactly

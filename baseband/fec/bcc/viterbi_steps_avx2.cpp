@@ -11,6 +11,7 @@
 #include <immintrin.h>
 
 #include <type_traits>
+#include <utility>
 
 #pragma GCC push_options
 #pragma GCC target("avx2,bmi2,fma")
@@ -218,8 +219,12 @@ public:
     {
         RotatingRegisterSets<M, Words>::beginStep();
         const int at = this->writeAt_;
-        atLow_ = _mm256_set1_epi64x(at < 64 ? static_cast<long long>(std::uint64_t{1} << at) : 0);
-        atHigh_ = _mm256_set1_epi64x(at >= 64 ? static_cast<long long>(std::uint64_t{1} << (at & 63)) : 0);
+        if constexpr (Words == 1) {
+            atLow_ = _mm256_set1_epi64x(static_cast<long long>(std::uint64_t{1} << at));
+        } else {
+            atLow_ = _mm256_set1_epi64x(at < 64 ? static_cast<long long>(std::uint64_t{1} << at) : 0);
+            atHigh_ = _mm256_set1_epi64x(at >= 64 ? static_cast<long long>(std::uint64_t{1} << (at & 63)) : 0);
+        }
     }
 
     template <LaneOrder Order = LaneOrder::inOrder>
@@ -291,9 +296,10 @@ public:
     }
 
 private:
-    // The step's bit position as a bit in one of the words (set in beginStep).
+    // The step's bit position as a bit in one of the words (set in beginStep;
+    // one-word registers have no second).
     __m256i atLow_;
-    __m256i atHigh_;
+    __m256i atHigh_ = _mm256_setzero_si256();
 };
 
 // Registers of one 64-bit word in the stored sets, the decision of each step
@@ -303,20 +309,26 @@ private:
 template <class M>
 class StoredRegisters : public StoredRegisterSets<M> {
 public:
-    explicit StoredRegisters(ExchangeState<M>& st) : StoredRegisterSets<M>(st) {}
+    explicit StoredRegisters(ExchangeState<M>& st) : StoredRegisterSets<M>(st)
+    {
+        this->next_ = storedSet(st, st.taken - 1);
+    }
 
+    // As StoredRegisterSets::beginStep, the set read being the one the step
+    // before wrote; the lane order of the set written is recorded by the
+    // step's first exchange.
     void beginStep()
     {
-        StoredRegisterSets<M>::beginStep();
+        this->reg_ = this->next_;
+        this->next_ = storedSet(this->st_, this->step_);
+        this->writeAt_ = storedBit(this->step_);
         at_ = _mm256_set1_epi64x(static_cast<long long>(std::uint64_t{1} << this->writeAt_));
     }
 
     template <LaneOrder Order>
     void exchange(int g, __m256i u0Low, __m256i u0High, __m256i u1Low, __m256i u1High)
     {
-        if constexpr (Order == LaneOrder::interleaved) {
-            if (g == 0) setStoredOrder(this->st_, this->step_, true);
-        }
+        if (g == 0) setStoredOrder(this->st_, this->step_, Order == LaneOrder::interleaved);
         exchangeGroup<1, Order>({this->reg_, nullptr}, this->next_, nullptr, g, {u0Low, u0High, u1Low, u1High}, at_,
                                 at_);
     }
@@ -352,17 +364,23 @@ private:
         if (p < this->st_.namedFrom || behind < count) return false;
         const std::uint64_t* r = storedSet(this->st_, n);
         const int at = storedBit(p);
-        const __m128i down = _mm_cvtsi32_si128(at);
-        const __m128i up = _mm_cvtsi32_si128(64 - at);
+        const __m128i downBy = _mm_cvtsi32_si128(at);
+        const __m128i upBy = _mm_cvtsi32_si128(64 - at);
         const __m256i six = _mm256_set1_epi64x(63);
         const __m256i one = _mm256_set1_epi64x(1);
-        __m256i seen = _mm256_setzero_si256();
+        // The six bits from `at` on, turned round the word only where they pass its top.
+        const auto seenStates = [&](auto wraps) {
+            __m256i seen = _mm256_setzero_si256();
 #pragma GCC unroll 16
-        for (int v = 0; v < 16; ++v) {
-            const __m256i w = _mm256_load_si256(reinterpret_cast<const __m256i*>(r + 4 * v));
-            const __m256i named = _mm256_and_si256(_mm256_or_si256(_mm256_srl_epi64(w, down), _mm256_sll_epi64(w, up)), six);
-            seen = _mm256_or_si256(seen, _mm256_sllv_epi64(one, named));
-        }
+            for (int v = 0; v < 16; ++v) {
+                const __m256i w = _mm256_load_si256(reinterpret_cast<const __m256i*>(r + 4 * v));
+                const __m256i down = _mm256_srl_epi64(w, downBy);
+                const __m256i named = _mm256_and_si256(wraps ? _mm256_or_si256(down, _mm256_sll_epi64(w, upBy)) : down, six);
+                seen = _mm256_or_si256(seen, _mm256_sllv_epi64(one, named));
+            }
+            return seen;
+        };
+        const __m256i seen = at + 6 > 64 ? seenStates(std::true_type{}) : seenStates(std::false_type{});
         const __m128i pair = _mm_or_si128(_mm256_castsi256_si128(seen), _mm256_extracti128_si256(seen, 1));
         std::uint64_t distinct = static_cast<std::uint64_t>(_mm_cvtsi128_si64(pair)) |
                                  static_cast<std::uint64_t>(_mm_extract_epi64(pair, 1));
@@ -610,6 +628,22 @@ private:
     __m256i words_[2][2];
 };
 
+// The branch metrics of symbols a b a b out of the four of a step (a a b b when
+// Swapped, the middle lanes exchanged).
+template <int A, int B, bool Swapped>
+inline __m256d symbolPair(__m256d metrics)
+{
+    return _mm256_permute4x64_pd(metrics, Swapped ? A | A << 2 | B << 4 | B << 6 : A | B << 2 | A << 4 | B << 6);
+}
+
+// The first symbols' metrics of the blocks of 4 next states for input bit 0.
+template <bool Swapped, std::size_t... Q>
+inline __attribute__((always_inline)) void blockSymbols(__m256d metrics, __m256d (&symbol)[8],
+                                                        std::index_sequence<Q...>)
+{
+    ((symbol[Q] = symbolPair<kBlockSymbols[Q][0], kBlockSymbols[Q][1], Swapped>(metrics)), ...);
+}
+
 // The butterflies of a soft step on the metrics of the even and the odd states
 // of each run of 8 (the predecessors of one block of next states) in the lane
 // order Order: the new metrics of the blocks of 4 next states, their registers
@@ -622,14 +656,9 @@ inline __attribute__((always_inline)) std::uint64_t softButterflies(const double
     // The first symbols' metrics of each block of 4 next states for input bit 0;
     // the second symbols are the neighbouring block's first, and input bit 1
     // swaps the two. Lanes 1 and 2 swapped (interleaved) make a b a b a a b b.
-    constexpr int kPairLanes = Order == LaneOrder::interleaved ? 0b1100 : 0b1010;
-    const __m256d metric[4] = {_mm256_broadcast_sd(bm), _mm256_broadcast_sd(bm + 1), _mm256_broadcast_sd(bm + 2),
-                               _mm256_broadcast_sd(bm + 3)};
+    const __m256d metrics = _mm256_loadu_pd(bm);
     __m256d symbol[8];
-#pragma GCC unroll 8
-    for (int q = 0; q < 8; ++q) {
-        symbol[q] = _mm256_blend_pd(metric[kBlockSymbols[q][0]], metric[kBlockSymbols[q][1]], kPairLanes);
-    }
+    blockSymbols<Order == LaneOrder::interleaved>(metrics, symbol, std::make_index_sequence<8>{});
     SoftWinners winners;
     constexpr int kGroups[4] = {0, 2, 1, 3};
 #pragma GCC unroll 4
@@ -676,7 +705,10 @@ constexpr LaneStates buildLaneStates()
 constexpr LaneStates kLaneStates = buildLaneStates();
 
 // The last state whose new metric is the smallest: the largest state number
-// among the lanes at the smallest (0 where a lane is not).
+// among the lanes at the smallest (0 where a lane is not). Each of four chains
+// takes the vectors j of its class mod 4 in ascending order, a vector's state
+// numbers replacing the chain's where they lie at the smallest, so that a
+// chain ends with the largest of its states there in each lane.
 template <bool Swapped>
 inline __attribute__((always_inline)) unsigned int lastAtSmallest(const __m256d (&fresh)[16], __m256d smallest)
 {
@@ -684,8 +716,9 @@ inline __attribute__((always_inline)) unsigned int lastAtSmallest(const __m256d 
     __m256d top[4];
 #pragma GCC unroll 16
     for (int j = 0; j < 16; ++j) {
-        const __m256d at = _mm256_and_pd(_mm256_cmp_pd(fresh[j], smallest, _CMP_EQ_OQ), _mm256_load_pd(states + 4 * j));
-        top[j & 3] = j < 4 ? at : _mm256_max_pd(top[j & 3], at);
+        const __m256d at = _mm256_cmp_pd(fresh[j], smallest, _CMP_EQ_OQ);
+        const __m256d numbers = _mm256_load_pd(states + 4 * j);
+        top[j & 3] = j < 4 ? _mm256_and_pd(at, numbers) : _mm256_blendv_pd(top[j & 3], numbers, at);
     }
     const __m256d all = _mm256_max_pd(_mm256_max_pd(top[0], top[1]), _mm256_max_pd(top[2], top[3]));
     const __m256d halves = _mm256_max_pd(all, _mm256_permute2f128_pd(all, all, 0x01));
@@ -1180,7 +1213,30 @@ bool avx2SoftDepuncturedMetrics(Depuncturer& walk, int steps, double* bm)
         return true;
     }
     const float* const first = next;
-    for (int k = 0; k < steps; k += 8) {
+    int k = 0;
+    // Whole groups with the 16 values a group takes at most ahead: plain loads
+    // and the four pairs of steps in a row.
+    for (; k + 8 <= steps && end - next >= 16; k += 8) {
+        const std::uint32_t sent = walk.groupSent(phase);
+        const std::int32_t* spread = walk.groupSpread(phase);
+        const int firstHalf = __builtin_popcount(sent & 0xFFU);
+        const __m256 low = _mm256_permutevar8x32_ps(_mm256_loadu_ps(next),
+                                                    _mm256_load_si256(reinterpret_cast<const __m256i*>(spread)));
+        const __m256i highIndex = _mm256_max_epi32(
+            _mm256_sub_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(spread + 8)), _mm256_set1_epi32(firstHalf)),
+            _mm256_setzero_si256());
+        const __m256 high = _mm256_permutevar8x32_ps(_mm256_loadu_ps(next + firstHalf), highIndex);
+        next += __builtin_popcount(sent);
+        phase = walk.phaseAfterGroup(phase);
+        const auto lanesOf = [&](int h) {
+            return _mm256_load_pd(reinterpret_cast<const double*>(kNibbleLanes.lanes[(sent >> (4 * h)) & 15U]));
+        };
+        softMetricsOfTwo(_mm256_castps256_ps128(low), lanesOf(0), bm + 4 * k);
+        softMetricsOfTwo(_mm256_extractf128_ps(low, 1), lanesOf(1), bm + 4 * k + 8);
+        softMetricsOfTwo(_mm256_castps256_ps128(high), lanesOf(2), bm + 4 * k + 16);
+        softMetricsOfTwo(_mm256_extractf128_ps(high, 1), lanesOf(3), bm + 4 * k + 24);
+    }
+    for (; k < steps; k += 8) {
         const int left = steps - k < 8 ? steps - k : 8;
         const std::uint32_t inGroup = left == 8 ? 0xFFFFU : (1U << (2 * left)) - 1U;
         const std::uint32_t sent = walk.groupSent(phase) & inGroup;
