@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 
@@ -46,13 +47,82 @@ void divideEach(Complex* y, int count, Real n, Real r)
     }
 }
 
+// Sixteen bytes of parts (whole complex values) as one vector, and its lane
+// masks: all ones where a comparison holds.
+template <typename Real>
+struct PartVector;
+template <>
+struct PartVector<double> {
+    using Parts = double __attribute__((vector_size(16)));
+    using Mask = std::int64_t __attribute__((vector_size(16)));
+    // Each real lane given the mask of its imaginary neighbour, each imaginary lane 0.
+    static Mask imaginaryAtReal(Mask m) { return __builtin_shufflevector(m, Mask{}, 1, 2); }
+};
+template <>
+struct PartVector<float> {
+    using Parts = float __attribute__((vector_size(16)));
+    using Mask = std::int32_t __attribute__((vector_size(16)));
+    static Mask imaginaryAtReal(Mask m) { return __builtin_shufflevector(m, Mask{}, 1, 4, 3, 4); }
+};
+
+// The complex values taken a step: the run's quotients and masks fit the
+// sixteen vector registers of x86-64.
+inline constexpr int kRun = 4;
+
+// divideEach a vector at a time, in runs of kRun values and the tail by
+// divideEach itself. A part equal to zero gives the mask of its lane; a real
+// lane is cleared (+0) when its own mask is set and its imaginary neighbour's
+// is not, an imaginary lane when its own is set. A run none of whose parts
+// equals zero needs no mask: each part is its quotient.
+template <bool kExact, typename Complex, typename Real>
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("tree-vectorize")))
+#endif
+void divideRuns(Complex* y, int count, Real n, Real r)
+{
+    using Vector = PartVector<Real>;
+    using Parts = typename Vector::Parts;
+    using Mask = typename Vector::Mask;
+    static_assert(sizeof(Complex) == 2 * sizeof(Real), "a complex value is its two parts");
+    constexpr int kSteps = kRun * sizeof(Complex) / sizeof(Parts);
+    int i = 0;
+    for (; i + kRun <= count; i += kRun) {
+        auto* bytes = reinterpret_cast<unsigned char*>(y + i);
+        Parts q[kSteps];
+        Mask anyZero{};
+#pragma GCC unroll 4
+        for (int k = 0; k < kSteps; ++k) {
+            Parts v;
+            std::memcpy(&v, bytes + k * sizeof(Parts), sizeof(Parts));
+            q[k] = kExact ? v * r : v / n;
+            // Ones rather than whole masks: GCC reads those out of the vector in fewer steps.
+            anyZero |= (v == Parts{}) & 1;
+        }
+        std::uint64_t halves[2];
+        std::memcpy(halves, &anyZero, sizeof halves);
+        if ((halves[0] | halves[1]) != 0) {
+#pragma GCC unroll 4
+            for (int k = 0; k < kSteps; ++k) {
+                Parts v;
+                std::memcpy(&v, bytes + k * sizeof(Parts), sizeof(Parts));
+                const Mask zero = v == Parts{};
+                const Mask cleared = zero & ~Vector::imaginaryAtReal(zero);
+                q[k] = reinterpret_cast<Parts>(reinterpret_cast<Mask>(q[k]) & ~cleared);
+            }
+        }
+#pragma GCC unroll 4
+        for (int k = 0; k < kSteps; ++k) std::memcpy(bytes + k * sizeof(Parts), &q[k], sizeof(Parts));
+    }
+    divideEach<kExact>(y + i, count - i, n, r);
+}
+
 template <typename Complex, typename Real>
 void divideByLength(Complex* y, int count, Real n)
 {
     if (hasExactReciprocal(n)) {
-        divideEach<true>(y, count, n, Real(1) / n);
+        divideRuns<true>(y, count, n, Real(1) / n);
     } else {
-        divideEach<false>(y, count, n, Real(1) / n);
+        divideRuns<false>(y, count, n, Real(1) / n);
     }
 }
 
