@@ -35,10 +35,9 @@ __m256d zeroLanes(__m256d v) { return _mm256_cmp_pd(v, _mm256_setzero_pd(), _CMP
 template <bool kExact>
 __m256d divideTwo(__m256d v, double n, double reciprocal)
 {
-    const __m256d realLanes = _mm256_castsi256_pd(_mm256_set_epi64x(0, -1, 0, -1));
     const __m256d zero = zeroLanes(v);
-    // Each lane's neighbour's mask, kept in the real lanes only.
-    const __m256d imaginaryZeroAtReal = _mm256_and_pd(_mm256_permute_pd(zero, 0b0101), realLanes);
+    // Each real lane given its imaginary neighbour's mask, each imaginary lane 0.
+    const __m256d imaginaryZeroAtReal = _mm256_unpackhi_pd(zero, _mm256_setzero_pd());
     const __m256d cleared = _mm256_andnot_pd(imaginaryZeroAtReal, zero);
     return _mm256_andnot_pd(cleared, divided<kExact>(v, n, reciprocal));
 }
