@@ -9,6 +9,10 @@
 #include <limits>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ZD::detail {
 
 // True when n is a positive normal power of two, read from its bits: its
@@ -65,6 +69,38 @@ struct PartVector<float> {
     static Mask imaginaryAtReal(Mask m) { return __builtin_shufflevector(m, Mask{}, 1, 4, 3, 4); }
 };
 
+// Flags of the parts equal to zero (of either sign) among vectors, gathered
+// and then read once.
+template <typename Real>
+struct ZeroFlags {
+    using Parts = typename PartVector<Real>::Parts;
+    typename PartVector<Real>::Mask flags{};
+
+    // Ones rather than whole masks: GCC reads those out of the vector in fewer steps.
+    void gather(Parts v) { flags |= (v == Parts{}) & 1; }
+    bool any() const
+    {
+        std::uint64_t halves[2];
+        std::memcpy(halves, &flags, sizeof halves);
+        return (halves[0] | halves[1]) != 0;
+    }
+};
+#if defined(__SSE2__)
+// SSE2's comparison and move-mask, read in one step.
+template <>
+struct ZeroFlags<double> {
+    __m128d flags = _mm_setzero_pd();
+    void gather(PartVector<double>::Parts v) { flags = _mm_or_pd(flags, _mm_cmpeq_pd(v, _mm_setzero_pd())); }
+    bool any() const { return _mm_movemask_pd(flags) != 0; }
+};
+template <>
+struct ZeroFlags<float> {
+    __m128 flags = _mm_setzero_ps();
+    void gather(PartVector<float>::Parts v) { flags = _mm_or_ps(flags, _mm_cmpeq_ps(v, _mm_setzero_ps())); }
+    bool any() const { return _mm_movemask_ps(flags) != 0; }
+};
+#endif
+
 // The complex values taken a step: the run's quotients and masks fit the
 // sixteen vector registers of x86-64.
 inline constexpr int kRun = 4;
@@ -89,18 +125,15 @@ void divideRuns(Complex* y, int count, Real n, Real r)
     for (; i + kRun <= count; i += kRun) {
         auto* bytes = reinterpret_cast<unsigned char*>(y + i);
         Parts q[kSteps];
-        Mask anyZero{};
+        ZeroFlags<Real> zeros;
 #pragma GCC unroll 4
         for (int k = 0; k < kSteps; ++k) {
             Parts v;
             std::memcpy(&v, bytes + k * sizeof(Parts), sizeof(Parts));
             q[k] = kExact ? v * r : v / n;
-            // Ones rather than whole masks: GCC reads those out of the vector in fewer steps.
-            anyZero |= (v == Parts{}) & 1;
+            zeros.gather(v);
         }
-        std::uint64_t halves[2];
-        std::memcpy(halves, &anyZero, sizeof halves);
-        if ((halves[0] | halves[1]) != 0) {
+        if (zeros.any()) {
 #pragma GCC unroll 4
             for (int k = 0; k < kSteps; ++k) {
                 Parts v;
