@@ -54,13 +54,16 @@ void divideAll(creal_T* y, int count, double n)
         double* run = p + 2 * i;
         __m256d v[kRegisters];
         __m256d zero = _mm256_setzero_pd();
+#pragma GCC unroll 4
         for (int k = 0; k < kRegisters; ++k) {
             v[k] = _mm256_loadu_pd(run + 4 * k);
             zero = _mm256_or_pd(zero, zeroLanes(v[k]));
         }
         if (_mm256_testz_pd(zero, zero)) {
+#pragma GCC unroll 4
             for (int k = 0; k < kRegisters; ++k) _mm256_storeu_pd(run + 4 * k, divided<kExact>(v[k], n, reciprocal));
         } else {
+#pragma GCC unroll 4
             for (int k = 0; k < kRegisters; ++k) _mm256_storeu_pd(run + 4 * k, divideTwo<kExact>(v[k], n, reciprocal));
         }
     }
