@@ -101,24 +101,50 @@ struct ZeroFlags<float> {
 };
 #endif
 
+// The quotients q of the parts v with the parts the zero rules clear set to +0.
+// A part equal to zero gives the mask of its lane; a real lane is cleared when
+// its own mask is set and its imaginary neighbour's is not, an imaginary lane
+// when its own is set.
+template <typename Parts>
+Parts applyZeroRules(Parts q, Parts v)
+{
+    using Vector = PartVector<std::remove_cvref_t<decltype(q[0])>>;
+    using Mask = typename Vector::Mask;
+    const Mask zero = v == Parts{};
+    const Mask cleared = zero & ~Vector::imaginaryAtReal(zero);
+    return reinterpret_cast<Parts>(reinterpret_cast<Mask>(q) & ~cleared);
+}
+#if defined(__SSE2__)
+// The same in SSE2's own steps, which GCC does not find from the above.
+inline PartVector<double>::Parts applyZeroRules(PartVector<double>::Parts q, PartVector<double>::Parts v)
+{
+    const __m128d zero = _mm_cmpeq_pd(v, _mm_setzero_pd());
+    const __m128d cleared = _mm_andnot_pd(_mm_unpackhi_pd(zero, _mm_setzero_pd()), zero);
+    return _mm_andnot_pd(cleared, q);
+}
+inline PartVector<float>::Parts applyZeroRules(PartVector<float>::Parts q, PartVector<float>::Parts v)
+{
+    const __m128 zero = _mm_cmpeq_ps(v, _mm_setzero_ps());
+    // Each imaginary lane's mask moved into its real neighbour, the imaginary lanes 0.
+    const __m128 imaginaryAtReal = _mm_castsi128_ps(_mm_srli_epi64(_mm_castps_si128(zero), 32));
+    return _mm_andnot_ps(_mm_andnot_ps(imaginaryAtReal, zero), q);
+}
+#endif
+
 // The complex values taken a step: the run's quotients and masks fit the
 // sixteen vector registers of x86-64.
 inline constexpr int kRun = 4;
 
-// divideEach a vector at a time, in runs of kRun values and the tail by
-// divideEach itself. A part equal to zero gives the mask of its lane; a real
-// lane is cleared (+0) when its own mask is set and its imaginary neighbour's
-// is not, an imaginary lane when its own is set. A run none of whose parts
-// equals zero needs no mask: each part is its quotient.
+// divideEach a vector at a time, in runs of kRun values, and the tail by
+// divideEach itself. A run none of whose parts equals zero needs no zero rule:
+// each part is its quotient.
 template <bool kExact, typename Complex, typename Real>
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((optimize("tree-vectorize")))
 #endif
 void divideRuns(Complex* y, int count, Real n, Real r)
 {
-    using Vector = PartVector<Real>;
-    using Parts = typename Vector::Parts;
-    using Mask = typename Vector::Mask;
+    using Parts = typename PartVector<Real>::Parts;
     static_assert(sizeof(Complex) == 2 * sizeof(Real), "a complex value is its two parts");
     constexpr int kSteps = kRun * sizeof(Complex) / sizeof(Parts);
     int i = 0;
@@ -138,9 +164,7 @@ void divideRuns(Complex* y, int count, Real n, Real r)
             for (int k = 0; k < kSteps; ++k) {
                 Parts v;
                 std::memcpy(&v, bytes + k * sizeof(Parts), sizeof(Parts));
-                const Mask zero = v == Parts{};
-                const Mask cleared = zero & ~Vector::imaginaryAtReal(zero);
-                q[k] = reinterpret_cast<Parts>(reinterpret_cast<Mask>(q[k]) & ~cleared);
+                q[k] = applyZeroRules(q[k], v);
             }
         }
 #pragma GCC unroll 4
