@@ -143,7 +143,9 @@ TEST(FftScaling, LoneZeroAnywhereAmongQuotients)
 // the length is a power of two (taken as a product with its reciprocal) or
 // not: values whose products with a rounded reciprocal would round otherwise,
 // subnormal parts whose quotients underflow to zeros of their sign, and the
-// largest finite values; an infinite length is no power of two.
+// largest finite values; the powers of two at both ends of the range (the
+// largest one's reciprocal is subnormal); an infinite length is no power of
+// two.
 template <typename Complex, typename Real, typename Divide>
 void checkQuotients(Divide divide, const char* name)
 {
@@ -153,8 +155,11 @@ void checkQuotients(Divide divide, const char* name)
                           kMin,        -kMin,        Real(5) * kMin, -Real(33) * kMin,
                           std::numeric_limits<Real>::min(), kMax, -kMax, Real(123456.789)};
     const int count = static_cast<int>(std::size(parts)) * 3;
+    const Real largestPowerOfTwo = std::ldexp(Real(1), std::numeric_limits<Real>::max_exponent - 1);
+    const Real smallestPowerOfTwo = std::numeric_limits<Real>::min();
     for (Real n : {Real(1), Real(2), Real(3), Real(12), Real(64), Real(80), Real(4096), Real(1000),
-                   Real(65536), std::numeric_limits<Real>::infinity()}) {
+                   Real(65536), largestPowerOfTwo, smallestPowerOfTwo, Real(0.5),
+                   std::numeric_limits<Real>::infinity()}) {
         std::vector<Complex> y(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             y[static_cast<std::size_t>(i)] = {parts[i % std::size(parts)],
