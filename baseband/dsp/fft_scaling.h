@@ -1,6 +1,8 @@
 // Division of inverse-transform output by the transform length. Each element
 // gets the quotient of a division; for a length that is a power of two the
 // product with its reciprocal, which is exact, is that quotient to the bit.
+// Parts equal to zero follow the zero rules of divideEach; divideRuns, the
+// division the kernels use, looks for them a run of values at a time.
 #pragma once
 
 #include <bit>
