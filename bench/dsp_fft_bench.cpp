@@ -134,8 +134,20 @@ void SideBySideDouble(benchmark::State& state)
     sideBySide<creal_T, 2, fftw_plan>(state, planDouble, fftw_execute, fftw_destroy_plan);
 }
 
+// The usual scaling of FFTW's backward output, a product with 1/n. Out of
+// line and on a cache line of its own, so that its loop lies alike in every
+// build: where it fell across a line as other code grew, it took up to 1.7
+// times as long.
+[[gnu::noinline, gnu::aligned(64)]] void scaleEach(creal_T* out, int n, double scale)
+{
+    for (int i = 0; i < n; ++i) {
+        out[i].re *= scale;
+        out[i].im *= scale;
+    }
+}
+
 // Our scaled inverse of an n x 1 x 1 column beside FFTW's backward plan for
-// it followed by the usual scaling loop, a product with 1/n.
+// it followed by the usual scaling loop.
 void SideBySideInverseDouble(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
@@ -154,12 +166,8 @@ void SideBySideInverseDouble(benchmark::State& state)
         },
         [&] {
             fftw_execute(p);
-            creal_T* out = direct.out.data();
-            for (int i = 0; i < n; ++i) {
-                out[i].re *= scale;
-                out[i].im *= scale;
-            }
-            benchmark::DoNotOptimize(out);
+            scaleEach(direct.out.data(), n, scale);
+            benchmark::DoNotOptimize(direct.out.data());
         });
     fftw_destroy_plan(p);
 }

@@ -31,6 +31,16 @@ void execute(fftw_plan plan, const creal_T* in, creal_T* out)
                      reinterpret_cast<fftw_complex*>(out));
 }
 
+// a.set_size(extents...), skipped when a has those extents already, as it
+// does when a transform repeats; set_size would leave it so.
+template <typename T, int N, typename... Extents>
+void sizeTo(coder::array<T, N>& a, Extents... extents)
+{
+    int d = 0;
+    if (((a.size(d++) == extents) && ...)) return;
+    a.set_size(extents...);
+}
+
 template <typename T, int N>
 void fillZero(coder::array<T, N>& a)
 {
@@ -49,8 +59,10 @@ std::span<const T> viewOf(const coder::array<T, N>& a)
     return {a.data(), static_cast<std::size_t>(a.numel())};
 }
 
-// The output of an inverse transform of length n divided by n.
-void divideByLength(creal_T* y, int count, int n)
+// The output of an inverse transform of length n divided by n. This and the
+// plan lookup are inlined into every transform, so that a call repeating the
+// last one spends a few of the caller's instructions on them.
+[[gnu::always_inline]] inline void divideByLength(creal_T* y, int count, int n)
 {
     static LengthDivisionKernel* const divide = lengthDivisionKernels().best().function;
     divide(y, count, static_cast<double>(n));
@@ -59,8 +71,9 @@ void divideByLength(creal_T* y, int count, int n)
 // The kernel under every transform: the cached plan for n-point transforms
 // batched as `batch`, executed on the given buffers.
 template <typename Complex>
-void transform(FftPlanState& plans, int n, std::span<const fftw_iodim> batch, int sign,
-               std::span<const Complex> in, std::span<Complex> out)
+[[gnu::always_inline]] inline void transform(FftPlanState& plans, int n,
+                                             std::span<const fftw_iodim> batch, int sign,
+                                             std::span<const Complex> in, std::span<Complex> out)
 {
     execute(cachedPlan(plans, n, batch, sign, kPlannerFlags, in.data(), out.data()), in.data(),
             out.data());
@@ -122,7 +135,7 @@ void fft(FftPlanState& plans, const coder::array<creal32_T, 1>& x, double nfft,
 {
     const int n = static_cast<int>(nfft);
     const int nx = x.size(0);
-    y.set_size(n);
+    sizeTo(y, n);
     if (nx == 0 || n == 0) {
         fillZero(y);
         return;
@@ -137,7 +150,7 @@ void fft(FftPlanState& plans, const coder::array<creal32_T, 3>& x,
     const int s1 = x.size(0);
     const int s2 = x.size(1);
     const int s3 = x.size(2);
-    y.set_size(s1, s2, s3);
+    sizeTo(y, s1, s2, s3);
     if (s1 == 0 || s2 == 0 || s3 == 0) return;
     useMyFFTW::init();
     const fftw_iodim batch[2] = {{s2, s1, s1}, {s3, s1 * s2, s1 * s2}};
@@ -150,7 +163,7 @@ void fft(FftPlanState& plans, const coder::array<creal_T, 2>& x, double nfft,
     const int n = static_cast<int>(nfft);
     const int s1 = x.size(0);
     const int s2 = x.size(1);
-    y.set_size(n, s2);
+    sizeTo(y, n, s2);
     if (s1 == 0 || s2 == 0 || n == 0) {
         fillZero(y);
         return;
@@ -165,7 +178,7 @@ void b_ifft(FftPlanState& plans, const coder::array<creal_T, 3>& x,
     const int s1 = x.size(0);
     const int s2 = x.size(1);
     const int s3 = x.size(2);
-    y.set_size(s1, s2, s3);
+    sizeTo(y, s1, s2, s3);
     if (s1 == 0 || s2 == 0 || s3 == 0) {
         fillZero(y);
         return;
@@ -180,7 +193,7 @@ void ifft(FftPlanState& plans, const coder::array<creal_T, 1>& x,
           coder::array<creal_T, 1>& y)
 {
     const int n = x.size(0);
-    y.set_size(n);
+    sizeTo(y, n);
     if (n == 0) return;
     useMyFFTW::init();
     const fftw_iodim batch{1, n, n};
@@ -193,7 +206,7 @@ void ifft(FftPlanState& plans, const coder::array<creal_T, 3>& x,
 {
     const int s1 = x.size(0);
     const int s3 = x.size(2);
-    y.set_size(s1, 1, s3);
+    sizeTo(y, s1, 1, s3);
     if (s1 == 0 || s3 == 0) {
         fillZero(y);
         return;

@@ -1,12 +1,19 @@
 // Division of inverse-transform output by the transform length. Each element
 // gets the quotient of a division; for a length that is a power of two the
 // product with its reciprocal, which is exact, is that quotient to the bit.
+// Parts equal to zero follow the zero rules of divideEach; divideRuns, the
+// division the kernels use, looks for them a run of values at a time.
 #pragma once
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ZD::detail {
 
@@ -46,13 +53,135 @@ void divideEach(Complex* y, int count, Real n, Real r)
     }
 }
 
+// Sixteen bytes of parts (whole complex values) as one vector, and its lane
+// masks: all ones where a comparison holds.
+template <typename Real>
+struct PartVector;
+template <>
+struct PartVector<double> {
+    using Parts = double __attribute__((vector_size(16)));
+    using Mask = std::int64_t __attribute__((vector_size(16)));
+    // Each real lane given the mask of its imaginary neighbour, each imaginary lane 0.
+    static Mask imaginaryAtReal(Mask m) { return __builtin_shufflevector(m, Mask{}, 1, 2); }
+};
+template <>
+struct PartVector<float> {
+    using Parts = float __attribute__((vector_size(16)));
+    using Mask = std::int32_t __attribute__((vector_size(16)));
+    static Mask imaginaryAtReal(Mask m) { return __builtin_shufflevector(m, Mask{}, 1, 4, 3, 4); }
+};
+
+// Flags of the parts equal to zero (of either sign) among vectors, gathered
+// and then read once.
+template <typename Real>
+struct ZeroFlags {
+    using Parts = typename PartVector<Real>::Parts;
+    typename PartVector<Real>::Mask flags{};
+
+    // Ones rather than whole masks: GCC reads those out of the vector in fewer steps.
+    void gather(Parts v) { flags |= (v == Parts{}) & 1; }
+    bool any() const
+    {
+        std::uint64_t halves[2];
+        std::memcpy(halves, &flags, sizeof halves);
+        return (halves[0] | halves[1]) != 0;
+    }
+};
+#if defined(__SSE2__)
+// SSE2's comparison and move-mask, read in one step.
+template <>
+struct ZeroFlags<double> {
+    __m128d flags = _mm_setzero_pd();
+    void gather(PartVector<double>::Parts v) { flags = _mm_or_pd(flags, _mm_cmpeq_pd(v, _mm_setzero_pd())); }
+    bool any() const { return _mm_movemask_pd(flags) != 0; }
+};
+template <>
+struct ZeroFlags<float> {
+    __m128 flags = _mm_setzero_ps();
+    void gather(PartVector<float>::Parts v) { flags = _mm_or_ps(flags, _mm_cmpeq_ps(v, _mm_setzero_ps())); }
+    bool any() const { return _mm_movemask_ps(flags) != 0; }
+};
+#endif
+
+// The quotients q of the parts v with the parts the zero rules clear set to +0.
+// A part equal to zero gives the mask of its lane; a real lane is cleared when
+// its own mask is set and its imaginary neighbour's is not, an imaginary lane
+// when its own is set.
+template <typename Parts>
+Parts applyZeroRules(Parts q, Parts v)
+{
+    using Vector = PartVector<std::remove_cvref_t<decltype(q[0])>>;
+    using Mask = typename Vector::Mask;
+    const Mask zero = v == Parts{};
+    const Mask cleared = zero & ~Vector::imaginaryAtReal(zero);
+    return reinterpret_cast<Parts>(reinterpret_cast<Mask>(q) & ~cleared);
+}
+#if defined(__SSE2__)
+// The same in SSE2's own steps, which GCC does not find from the above.
+inline PartVector<double>::Parts applyZeroRules(PartVector<double>::Parts q, PartVector<double>::Parts v)
+{
+    const __m128d zero = _mm_cmpeq_pd(v, _mm_setzero_pd());
+    const __m128d cleared = _mm_andnot_pd(_mm_unpackhi_pd(zero, _mm_setzero_pd()), zero);
+    return _mm_andnot_pd(cleared, q);
+}
+inline PartVector<float>::Parts applyZeroRules(PartVector<float>::Parts q, PartVector<float>::Parts v)
+{
+    const __m128 zero = _mm_cmpeq_ps(v, _mm_setzero_ps());
+    // Each imaginary lane's mask moved into its real neighbour, the imaginary lanes 0.
+    const __m128 imaginaryAtReal = _mm_castsi128_ps(_mm_srli_epi64(_mm_castps_si128(zero), 32));
+    return _mm_andnot_ps(_mm_andnot_ps(imaginaryAtReal, zero), q);
+}
+#endif
+
+// The complex values taken a step: the run's quotients and masks fit the
+// sixteen vector registers of x86-64.
+inline constexpr int kRun = 4;
+
+// divideEach a vector at a time, in runs of kRun values, and the tail by
+// divideEach itself. A run none of whose parts equals zero needs no zero rule:
+// each part is its quotient.
+template <bool kExact, typename Complex, typename Real>
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("tree-vectorize")))
+#endif
+void divideRuns(Complex* y, int count, Real n, Real r)
+{
+    using Parts = typename PartVector<Real>::Parts;
+    static_assert(sizeof(Complex) == 2 * sizeof(Real), "a complex value is its two parts");
+    constexpr int kSteps = kRun * sizeof(Complex) / sizeof(Parts);
+    int i = 0;
+    for (; i + kRun <= count; i += kRun) {
+        auto* bytes = reinterpret_cast<unsigned char*>(y + i);
+        Parts q[kSteps];
+        ZeroFlags<Real> zeros;
+#pragma GCC unroll 4
+        for (int k = 0; k < kSteps; ++k) {
+            Parts v;
+            std::memcpy(&v, bytes + k * sizeof(Parts), sizeof(Parts));
+            q[k] = kExact ? v * r : v / n;
+            zeros.gather(v);
+        }
+        if (zeros.any()) {
+#pragma GCC unroll 4
+            for (int k = 0; k < kSteps; ++k) {
+                Parts v;
+                std::memcpy(&v, bytes + k * sizeof(Parts), sizeof(Parts));
+                q[k] = applyZeroRules(q[k], v);
+            }
+        }
+#pragma GCC unroll 4
+        for (int k = 0; k < kSteps; ++k) std::memcpy(bytes + k * sizeof(Parts), &q[k], sizeof(Parts));
+    }
+    divideEach<kExact>(y + i, count - i, n, r);
+}
+
 template <typename Complex, typename Real>
 void divideByLength(Complex* y, int count, Real n)
 {
     if (hasExactReciprocal(n)) {
-        divideEach<true>(y, count, n, Real(1) / n);
+        divideRuns<true>(y, count, n, Real(1) / n);
     } else {
-        divideEach<false>(y, count, n, Real(1) / n);
+        divideRuns<false>(y, count, n, Real(1) / n);
     }
 }
 

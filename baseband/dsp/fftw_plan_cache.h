@@ -205,11 +205,11 @@ inline BasicPlanCache<SingleFftw>& cacheOf(FftPlanState& plans, SingleFftw)
 
 // The one lookup behind every form: the use counter advances, then a repeat of
 // the last lookup is answered from its slot and anything else is searched for.
+// Inlined at each caller, whose registers then carry the arguments.
 template <class Precision>
-typename Precision::Plan lookupPlan(FftPlanState& plans, int n, int howmanyRank,
-                                    const fftw_iodim* howmany, int sign, unsigned flags,
-                                    const typename Precision::Complex* in,
-                                    typename Precision::Complex* out)
+[[gnu::always_inline]] inline typename Precision::Plan lookupPlan(
+    FftPlanState& plans, int n, int howmanyRank, const fftw_iodim* howmany, int sign,
+    unsigned flags, const typename Precision::Complex* in, typename Precision::Complex* out)
 {
     BasicPlanCache<Precision>& cache = cacheOf(plans, Precision{});
     if (cache.useCounter == 4294967295u) {

@@ -1,10 +1,11 @@
 // The AVX2 form of the division by the length, two complex values a register
-// and four a step: the quotients (products with the reciprocal for a length
-// that is a power of two, divisions otherwise), then the zero rules as masks.
-// A part equal to zero gives the mask of its lane; the real lane is cleared
-// when its own mask is set and its imaginary neighbour's is not, the
-// imaginary lane when its own is set. A cleared lane is +0. The tail goes
-// through the generic kernel.
+// and a run of four registers a step: the quotients (products with the
+// reciprocal for a length that is a power of two, divisions otherwise), then,
+// in a run holding a part equal to zero, the zero rules as masks. A part
+// equal to zero gives the mask of its lane; the real lane is cleared when its
+// own mask is set and its imaginary neighbour's is not, the imaginary lane
+// when its own is set. A cleared lane is +0. The tail goes through the
+// generic kernel.
 #include "baseband/dsp/length_division_kernels.h"
 
 #include "baseband/dsp/fft_scaling.h"
@@ -28,14 +29,15 @@ __m256d divided(__m256d v, double n, double reciprocal)
     }
 }
 
+__m256d zeroLanes(__m256d v) { return _mm256_cmp_pd(v, _mm256_setzero_pd(), _CMP_EQ_OQ); }
+
 // Two complex values divided and cleared by the zero rules.
 template <bool kExact>
 __m256d divideTwo(__m256d v, double n, double reciprocal)
 {
-    const __m256d realLanes = _mm256_castsi256_pd(_mm256_set_epi64x(0, -1, 0, -1));
-    const __m256d zero = _mm256_cmp_pd(v, _mm256_setzero_pd(), _CMP_EQ_OQ);
-    // Each lane's neighbour's mask, kept in the real lanes only.
-    const __m256d imaginaryZeroAtReal = _mm256_and_pd(_mm256_permute_pd(zero, 0b0101), realLanes);
+    const __m256d zero = zeroLanes(v);
+    // Each real lane given its imaginary neighbour's mask, each imaginary lane 0.
+    const __m256d imaginaryZeroAtReal = _mm256_unpackhi_pd(zero, _mm256_setzero_pd());
     const __m256d cleared = _mm256_andnot_pd(imaginaryZeroAtReal, zero);
     return _mm256_andnot_pd(cleared, divided<kExact>(v, n, reciprocal));
 }
@@ -43,16 +45,32 @@ __m256d divideTwo(__m256d v, double n, double reciprocal)
 template <bool kExact>
 void divideAll(creal_T* y, int count, double n)
 {
+    constexpr int kRegisters = 4;
+    constexpr int kRun = 2 * kRegisters;
     const double reciprocal = 1.0 / n;
     double* p = &y[0].re;
     int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m256d a = _mm256_loadu_pd(p + 2 * i);
-        const __m256d b = _mm256_loadu_pd(p + 2 * i + 4);
-        _mm256_storeu_pd(p + 2 * i, divideTwo<kExact>(a, n, reciprocal));
-        _mm256_storeu_pd(p + 2 * i + 4, divideTwo<kExact>(b, n, reciprocal));
+    for (; i + kRun <= count; i += kRun) {
+        double* run = p + 2 * i;
+        __m256d v[kRegisters];
+        __m256d zero = _mm256_setzero_pd();
+#pragma GCC unroll 4
+        for (int k = 0; k < kRegisters; ++k) {
+            v[k] = _mm256_loadu_pd(run + 4 * k);
+            zero = _mm256_or_pd(zero, zeroLanes(v[k]));
+        }
+        if (_mm256_testz_pd(zero, zero)) {
+#pragma GCC unroll 4
+            for (int k = 0; k < kRegisters; ++k) _mm256_storeu_pd(run + 4 * k, divided<kExact>(v[k], n, reciprocal));
+        } else {
+#pragma GCC unroll 4
+            for (int k = 0; k < kRegisters; ++k) _mm256_storeu_pd(run + 4 * k, divideTwo<kExact>(v[k], n, reciprocal));
+        }
     }
-    divideByLengthGeneric(y + i, count - i, n);
+    for (; i + 2 <= count; i += 2) {
+        _mm256_storeu_pd(p + 2 * i, divideTwo<kExact>(_mm256_loadu_pd(p + 2 * i), n, reciprocal));
+    }
+    if (i < count) divideByLengthGeneric(y + i, count - i, n);
 }
 
 }  // namespace

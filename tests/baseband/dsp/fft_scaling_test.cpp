@@ -77,11 +77,75 @@ TEST(FftScaling, ZerosOfEitherSignAndValuesThatAreNotFinite)
     }
 }
 
+// A part equal to zero among values that hold none, at every place of runs
+// long enough for the vector forms' runs and both their tails: that value
+// follows the zero rules and every other part is its quotient, a quotient that
+// underflows to -0 included. Lengths with and without an exact reciprocal.
+template <typename Complex, typename Real, typename Divide>
+void checkLoneZero(Divide divide, const char* name)
+{
+    constexpr Real kInf = std::numeric_limits<Real>::infinity();
+    const Real nan = std::numeric_limits<Real>::quiet_NaN();
+    struct Case {
+        Real re, im;
+        bool reBecomesPlusZero, imBecomesPlusZero;
+    };
+    const Case zeros[] = {
+        {-0.0, 0.0, false, true}, {-0.0, -0.0, false, true}, {2.0, -0.0, false, true},
+        {nan, 0.0, false, true},  {-0.0, 1.0, true, false},  {0.0, -2.0, true, false},
+        {-0.0, kInf, true, false}, {-0.0, nan, true, false},
+    };
+    const Real others[] = {Real(3),  -std::numeric_limits<Real>::denorm_min(), Real(1) / Real(3),
+                           nan,      -kInf, std::numeric_limits<Real>::max(), Real(-7.5)};
+    auto expectPart = [&](Real got, Real want, const char* part, Real n, int count, int at, int place) {
+        if (std::isnan(want)) {
+            EXPECT_TRUE(std::isnan(got)) << name << " " << part << " n=" << n << " count=" << count
+                                         << " zero at " << at << ", part at " << place;
+        } else {
+            EXPECT_EQ(bitPattern(got), bitPattern(want)) << name << " " << part << " n=" << n << " count="
+                                                         << count << " zero at " << at << ", part at " << place;
+        }
+    };
+    for (Real n : {Real(8), Real(12)}) {
+        for (int count : {21, 16}) {
+            for (const Case& zero : zeros) {
+                for (int at = 0; at < count; ++at) {
+                    std::vector<Complex> y(static_cast<std::size_t>(count));
+                    for (int i = 0; i < count; ++i) {
+                        y[static_cast<std::size_t>(i)] = {others[i % std::size(others)],
+                                                          others[(i + 3) % std::size(others)]};
+                    }
+                    y[static_cast<std::size_t>(at)] = {zero.re, zero.im};
+                    const std::vector<Complex> x = y;
+                    divide(y.data(), count, n);
+                    for (int i = 0; i < count; ++i) {
+                        const Complex in = x[static_cast<std::size_t>(i)];
+                        const Complex out = y[static_cast<std::size_t>(i)];
+                        const bool ruled = i == at;
+                        expectPart(out.re, ruled && zero.reBecomesPlusZero ? Real(0) : in.re / n, "re", n, count, at, i);
+                        expectPart(out.im, ruled && zero.imBecomesPlusZero ? Real(0) : in.im / n, "im", n, count, at, i);
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(FftScaling, LoneZeroAnywhereAmongQuotients)
+{
+    checkLoneZero<creal32_T, float>(ZD::detail::divideByLength<creal32_T, float>, "single");
+    for (const auto& kernel : ZD::lengthDivisionKernels().available()) {
+        checkLoneZero<creal_T, double>(kernel.function, kernel.name);
+    }
+}
+
 // Every part is the quotient of a division by the length, to the bit, whether
 // the length is a power of two (taken as a product with its reciprocal) or
 // not: values whose products with a rounded reciprocal would round otherwise,
 // subnormal parts whose quotients underflow to zeros of their sign, and the
-// largest finite values; an infinite length is no power of two.
+// largest finite values; the powers of two at both ends of the range (the
+// largest one's reciprocal is subnormal); an infinite length is no power of
+// two.
 template <typename Complex, typename Real, typename Divide>
 void checkQuotients(Divide divide, const char* name)
 {
@@ -91,8 +155,11 @@ void checkQuotients(Divide divide, const char* name)
                           kMin,        -kMin,        Real(5) * kMin, -Real(33) * kMin,
                           std::numeric_limits<Real>::min(), kMax, -kMax, Real(123456.789)};
     const int count = static_cast<int>(std::size(parts)) * 3;
+    const Real largestPowerOfTwo = std::ldexp(Real(1), std::numeric_limits<Real>::max_exponent - 1);
+    const Real smallestPowerOfTwo = std::numeric_limits<Real>::min();
     for (Real n : {Real(1), Real(2), Real(3), Real(12), Real(64), Real(80), Real(4096), Real(1000),
-                   Real(65536), std::numeric_limits<Real>::infinity()}) {
+                   Real(65536), largestPowerOfTwo, smallestPowerOfTwo, Real(0.5),
+                   std::numeric_limits<Real>::infinity()}) {
         std::vector<Complex> y(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             y[static_cast<std::size_t>(i)] = {parts[i % std::size(parts)],
