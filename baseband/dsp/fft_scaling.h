@@ -71,66 +71,75 @@ struct PartVector<float> {
     static Mask imaginaryAtReal(Mask m) { return __builtin_shufflevector(m, Mask{}, 1, 4, 3, 4); }
 };
 
-// Flags of the parts equal to zero (of either sign) among vectors, gathered
-// and then read once.
+// The zero rules' steps on vectors of parts, in two forms giving the same
+// bits: the portable one in the compiler's vector types, and SSE2's own steps,
+// which GCC does not find from the portable one. Each gathers flags of the
+// parts equal to zero (of either sign) among vectors, read once, and sets to
+// +0 the quotients q the rules clear: a part equal to zero gives the mask of
+// its lane; a real lane is cleared when its own mask is set and its imaginary
+// neighbour's is not, an imaginary lane when its own is set.
 template <typename Real>
-struct ZeroFlags {
+struct PortableZeroSteps {
     using Parts = typename PartVector<Real>::Parts;
-    typename PartVector<Real>::Mask flags{};
-
-    // Ones rather than whole masks: GCC reads those out of the vector in fewer steps.
-    void gather(Parts v) { flags |= (v == Parts{}) & 1; }
-    bool any() const
+    using Mask = typename PartVector<Real>::Mask;
+    struct Flags {
+        Mask flags{};
+        // Ones rather than whole masks: GCC reads those out of the vector in fewer steps.
+        void gather(Parts v) { flags |= (v == Parts{}) & 1; }
+        bool any() const
+        {
+            std::uint64_t halves[2];
+            std::memcpy(halves, &flags, sizeof halves);
+            return (halves[0] | halves[1]) != 0;
+        }
+    };
+    static Parts applyZeroRules(Parts q, Parts v)
     {
-        std::uint64_t halves[2];
-        std::memcpy(halves, &flags, sizeof halves);
-        return (halves[0] | halves[1]) != 0;
+        const Mask zero = v == Parts{};
+        const Mask cleared = zero & ~PartVector<Real>::imaginaryAtReal(zero);
+        return reinterpret_cast<Parts>(reinterpret_cast<Mask>(q) & ~cleared);
     }
 };
-#if defined(__SSE2__)
-// SSE2's comparison and move-mask, read in one step.
-template <>
-struct ZeroFlags<double> {
-    __m128d flags = _mm_setzero_pd();
-    void gather(PartVector<double>::Parts v) { flags = _mm_or_pd(flags, _mm_cmpeq_pd(v, _mm_setzero_pd())); }
-    bool any() const { return _mm_movemask_pd(flags) != 0; }
-};
-template <>
-struct ZeroFlags<float> {
-    __m128 flags = _mm_setzero_ps();
-    void gather(PartVector<float>::Parts v) { flags = _mm_or_ps(flags, _mm_cmpeq_ps(v, _mm_setzero_ps())); }
-    bool any() const { return _mm_movemask_ps(flags) != 0; }
-};
-#endif
 
-// The quotients q of the parts v with the parts the zero rules clear set to +0.
-// A part equal to zero gives the mask of its lane; a real lane is cleared when
-// its own mask is set and its imaginary neighbour's is not, an imaginary lane
-// when its own is set.
-template <typename Parts>
-Parts applyZeroRules(Parts q, Parts v)
-{
-    using Vector = PartVector<std::remove_cvref_t<decltype(q[0])>>;
-    using Mask = typename Vector::Mask;
-    const Mask zero = v == Parts{};
-    const Mask cleared = zero & ~Vector::imaginaryAtReal(zero);
-    return reinterpret_cast<Parts>(reinterpret_cast<Mask>(q) & ~cleared);
-}
 #if defined(__SSE2__)
-// The same in SSE2's own steps, which GCC does not find from the above.
-inline PartVector<double>::Parts applyZeroRules(PartVector<double>::Parts q, PartVector<double>::Parts v)
-{
-    const __m128d zero = _mm_cmpeq_pd(v, _mm_setzero_pd());
-    const __m128d cleared = _mm_andnot_pd(_mm_unpackhi_pd(zero, _mm_setzero_pd()), zero);
-    return _mm_andnot_pd(cleared, q);
-}
-inline PartVector<float>::Parts applyZeroRules(PartVector<float>::Parts q, PartVector<float>::Parts v)
-{
-    const __m128 zero = _mm_cmpeq_ps(v, _mm_setzero_ps());
-    // Each imaginary lane's mask moved into its real neighbour, the imaginary lanes 0.
-    const __m128 imaginaryAtReal = _mm_castsi128_ps(_mm_srli_epi64(_mm_castps_si128(zero), 32));
-    return _mm_andnot_ps(_mm_andnot_ps(imaginaryAtReal, zero), q);
-}
+template <typename Real>
+struct Sse2ZeroSteps;
+template <>
+struct Sse2ZeroSteps<double> {
+    using Parts = PartVector<double>::Parts;
+    struct Flags {
+        __m128d flags = _mm_setzero_pd();
+        void gather(Parts v) { flags = _mm_or_pd(flags, _mm_cmpeq_pd(v, _mm_setzero_pd())); }
+        bool any() const { return _mm_movemask_pd(flags) != 0; }
+    };
+    static Parts applyZeroRules(Parts q, Parts v)
+    {
+        const __m128d zero = _mm_cmpeq_pd(v, _mm_setzero_pd());
+        const __m128d cleared = _mm_andnot_pd(_mm_unpackhi_pd(zero, _mm_setzero_pd()), zero);
+        return _mm_andnot_pd(cleared, q);
+    }
+};
+template <>
+struct Sse2ZeroSteps<float> {
+    using Parts = PartVector<float>::Parts;
+    struct Flags {
+        __m128 flags = _mm_setzero_ps();
+        void gather(Parts v) { flags = _mm_or_ps(flags, _mm_cmpeq_ps(v, _mm_setzero_ps())); }
+        bool any() const { return _mm_movemask_ps(flags) != 0; }
+    };
+    static Parts applyZeroRules(Parts q, Parts v)
+    {
+        const __m128 zero = _mm_cmpeq_ps(v, _mm_setzero_ps());
+        // Each imaginary lane's mask moved into its real neighbour, the imaginary lanes 0.
+        const __m128 imaginaryAtReal = _mm_castsi128_ps(_mm_srli_epi64(_mm_castps_si128(zero), 32));
+        return _mm_andnot_ps(_mm_andnot_ps(imaginaryAtReal, zero), q);
+    }
+};
+template <typename Real>
+using ZeroSteps = Sse2ZeroSteps<Real>;
+#else
+template <typename Real>
+using ZeroSteps = PortableZeroSteps<Real>;
 #endif
 
 // The complex values taken a step: the run's quotients and masks fit the
@@ -140,7 +149,7 @@ inline constexpr int kRun = 4;
 // divideEach a vector at a time, in runs of kRun values, and the tail by
 // divideEach itself. A run none of whose parts equals zero needs no zero rule:
 // each part is its quotient.
-template <bool kExact, typename Complex, typename Real>
+template <bool kExact, template <typename> class Steps, typename Complex, typename Real>
 #if defined(__GNUC__) && !defined(__clang__)
 __attribute__((optimize("tree-vectorize")))
 #endif
@@ -153,7 +162,7 @@ void divideRuns(Complex* y, int count, Real n, Real r)
     for (; i + kRun <= count; i += kRun) {
         auto* bytes = reinterpret_cast<unsigned char*>(y + i);
         Parts q[kSteps];
-        ZeroFlags<Real> zeros;
+        typename Steps<Real>::Flags zeros;
 #pragma GCC unroll 4
         for (int k = 0; k < kSteps; ++k) {
             Parts v;
@@ -166,7 +175,7 @@ void divideRuns(Complex* y, int count, Real n, Real r)
             for (int k = 0; k < kSteps; ++k) {
                 Parts v;
                 std::memcpy(&v, bytes + k * sizeof(Parts), sizeof(Parts));
-                q[k] = applyZeroRules(q[k], v);
+                q[k] = Steps<Real>::applyZeroRules(q[k], v);
             }
         }
 #pragma GCC unroll 4
@@ -175,13 +184,13 @@ void divideRuns(Complex* y, int count, Real n, Real r)
     divideEach<kExact>(y + i, count - i, n, r);
 }
 
-template <typename Complex, typename Real>
+template <typename Complex, typename Real, template <typename> class Steps = ZeroSteps>
 void divideByLength(Complex* y, int count, Real n)
 {
     if (hasExactReciprocal(n)) {
-        divideRuns<true>(y, count, n, Real(1) / n);
+        divideRuns<true, Steps>(y, count, n, Real(1) / n);
     } else {
-        divideRuns<false>(y, count, n, Real(1) / n);
+        divideRuns<false, Steps>(y, count, n, Real(1) / n);
     }
 }
 

@@ -72,6 +72,10 @@ void checkZeroRules(Divide divide, const char* name)
 TEST(FftScaling, ZerosOfEitherSignAndValuesThatAreNotFinite)
 {
     checkZeroRules<creal32_T, float>(ZD::detail::divideByLength<creal32_T, float>, "single");
+    // The portable steps, which builds for processors without SSE2 take.
+    checkZeroRules<creal32_T, float>(ZD::detail::divideByLength<creal32_T, float, ZD::detail::PortableZeroSteps>,
+                          "single, portable");
+    checkZeroRules<creal_T, double>(ZD::detail::divideByLength<creal_T, double, ZD::detail::PortableZeroSteps>, "portable");
     for (const auto& kernel : ZD::lengthDivisionKernels().available()) {
         checkZeroRules<creal_T, double>(kernel.function, kernel.name);
     }
@@ -134,6 +138,10 @@ void checkLoneZero(Divide divide, const char* name)
 TEST(FftScaling, LoneZeroAnywhereAmongQuotients)
 {
     checkLoneZero<creal32_T, float>(ZD::detail::divideByLength<creal32_T, float>, "single");
+    // The portable steps, which builds for processors without SSE2 take.
+    checkLoneZero<creal32_T, float>(ZD::detail::divideByLength<creal32_T, float, ZD::detail::PortableZeroSteps>,
+                          "single, portable");
+    checkLoneZero<creal_T, double>(ZD::detail::divideByLength<creal_T, double, ZD::detail::PortableZeroSteps>, "portable");
     for (const auto& kernel : ZD::lengthDivisionKernels().available()) {
         checkLoneZero<creal_T, double>(kernel.function, kernel.name);
     }
@@ -179,6 +187,10 @@ void checkQuotients(Divide divide, const char* name)
 TEST(FftScaling, QuotientsToTheBitForEveryLength)
 {
     checkQuotients<creal32_T, float>(ZD::detail::divideByLength<creal32_T, float>, "single");
+    // The portable steps, which builds for processors without SSE2 take.
+    checkQuotients<creal32_T, float>(ZD::detail::divideByLength<creal32_T, float, ZD::detail::PortableZeroSteps>,
+                          "single, portable");
+    checkQuotients<creal_T, double>(ZD::detail::divideByLength<creal_T, double, ZD::detail::PortableZeroSteps>, "portable");
     for (const auto& kernel : ZD::lengthDivisionKernels().available()) {
         checkQuotients<creal_T, double>(kernel.function, kernel.name);
     }
