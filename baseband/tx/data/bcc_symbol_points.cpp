@@ -263,13 +263,18 @@ void mapBccSymbols(BccSymbolPointTables& t, std::span<const signed char> message
     mapBccSymbolMessage(t, nsym, points, kernel);
 }
 
-void writeScrambledBccMessage(BccSymbolPointTables& t, std::span<const signed char> psdu, std::size_t length,
-                              std::size_t tail, const ScramblerState& state)
+void writeScrambledBccMessage(BccSymbolPointTables& t, const PsduInput& psdu, std::size_t length, std::size_t tail,
+                              const ScramblerState& state)
 {
     std::uint8_t* message = bccSymbolMessage(t, length);
-    packBitElements(psdu, message + 2);
+    // Octets are the packed form already, each least significant bit first.
+    if (psdu.packed()) {
+        std::memcpy(message + 2, psdu.octets().data(), psdu.octets().size());
+    } else {
+        packBitElements(psdu.bits(), message + 2);
+    }
     scramblePackedBits(message, length, state);
-    clearPackedBits(message, 16 + psdu.size(), tail);
+    clearPackedBits(message, 16 + psdu.bitCount(), tail);
 }
 
 void mapBccSymbolMessage(BccSymbolPointTables& t, int nsym, std::span<creal_T> points, BccSymbolMapKernel* kernel)

@@ -13,6 +13,7 @@
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 #include "baseband/numeric/kernel_registry.h"
+#include "baseband/tx/data/psdu_input.h"
 #include "baseband/tx/data/scramble.h"
 
 namespace ZD::wlan::internal {
@@ -100,11 +101,11 @@ bool mapBccSymbolMessageToGrid(BccSymbolPointTables& t, int nsym, coder::array<c
                                std::span<creal_T> points);
 
 // The data field's message of `length` bits written straight into the
-// tables' message, packed: sixteen zero SERVICE bits, the PSDU bit elements
-// (any non-zero value a 1), zeros to the end; all of it scrambled from
-// `state`, then the `tail` bits after the PSDU zeroed again.
-void writeScrambledBccMessage(BccSymbolPointTables& t, std::span<const signed char> psdu, std::size_t length,
-                              std::size_t tail, const ScramblerState& state);
+// tables' message, packed: sixteen zero SERVICE bits, the PSDU's bits, zeros
+// to the end; all of it scrambled from `state`, then the `tail` bits after
+// the PSDU zeroed again.
+void writeScrambledBccMessage(BccSymbolPointTables& t, const PsduInput& psdu, std::size_t length, std::size_t tail,
+                              const ScramblerState& state);
 
 // Bit elements (any non-zero value a 1) packed into zeroed bytes: element j
 // in bit j % 8 of byte j / 8; by the best form of a generic (SSE2) and an

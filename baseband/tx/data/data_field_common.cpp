@@ -32,16 +32,21 @@ bool isBccCoding(std::string_view coding)
                                 "\" is neither \"BCC\" nor \"LDPC\"");
 }
 
-void serviceAndPsduBits(const coder::array<signed char, 1>& psdu, int length, coder::array<signed char, 1>& bits)
+void serviceAndPsduBits(const PsduInput& psdu, int length, coder::array<signed char, 1>& bits)
 {
     bits.set_size(length);
     signed char* out = bits.data();
-    const signed char* in = psdu.data();
-    const int n = psdu.size(0);
+    const int n = static_cast<int>(psdu.bitCount());
     // Only the SERVICE bits and the padding past the PSDU are cleared; the
     // PSDU's bits are all written below.
     std::fill(out, out + std::min(16, length), static_cast<signed char>(0));
     if (16 + n < length) std::fill(out + 16 + n, out + length, static_cast<signed char>(0));
+    if (psdu.packed()) {
+        const std::uint8_t* octets = psdu.octets().data();
+        for (int i = 0; i < n; ++i) out[16 + i] = static_cast<signed char>((octets[i / 8] >> (i % 8)) & 1);
+        return;
+    }
+    const signed char* in = psdu.bits().data();
     int i = 0;
 #if defined(__SSE2__)
     // Sixteen bits at a time: 1 where the byte is not 0.

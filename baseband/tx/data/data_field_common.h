@@ -8,6 +8,7 @@
 
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/tx/data/psdu_input.h"
 
 namespace ZD::wlan::internal {
 
@@ -18,9 +19,9 @@ std::string describeValue(double value);
 // std::invalid_argument naming it.
 bool isBccCoding(std::string_view coding);
 
-// bits: `length` zeros with the PSDU (non-zero values as 1) from position 16
-// on, behind the SERVICE field.
-void serviceAndPsduBits(const coder::array<signed char, 1>& psdu, int length, coder::array<signed char, 1>& bits);
+// bits: `length` zeros with the PSDU's bits (non-zero elements as 1) from
+// position 16 on, behind the SERVICE field.
+void serviceAndPsduBits(const PsduInput& psdu, int length, coder::array<signed char, 1>& bits);
 
 // LDPC tone mapping: point k of every column of `points` moves to row
 // map[k] - 1 of `out` (same shape).

@@ -55,7 +55,7 @@ void requireSymbolBits(const coder::array<signed char, 2>& streamBits, int nsym,
 
 }  // namespace
 
-void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed char, 1>& psdu,
+void wlanHTData(wlan::internal::DataFieldContext& ctx, const wlan::internal::PsduInput& psdu,
                 const wlanHTConfig& cfg, double scramblerInit, coder::array<creal_T, 2>& y)
 {
     using namespace wlan::internal;
@@ -79,8 +79,8 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
         throw std::invalid_argument("HT MCS " + describeValue(cfg.MCS) + " is not one of 0..31");
     }
     const int psduBits = static_cast<int>(8.0 * cfg.PSDULength);
-    if (psdu.size(0) != psduBits) {
-        throw std::invalid_argument("HT PSDU of " + std::to_string(psdu.size(0)) +
+    if (static_cast<int>(psdu.bitCount()) != psduBits) {
+        throw std::invalid_argument("HT PSDU of " + std::to_string(psdu.bitCount()) +
                                     " bits where PSDULength gives " + std::to_string(psduBits));
     }
     const int nes = static_cast<int>(nesD);
@@ -148,7 +148,7 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
                                    static_cast<int>(nbpscs), sources, pointPlaces(intoGrid, w.dataRows), nfft)) {
             w.dataBits.set_size(0);  // the bits are held packed only
             w.scrambled.set_size(0);
-            writeScrambledBccMessage(w.bccSymbolPoints, std::span<const signed char>(psdu.data(), psduBits),
+            writeScrambledBccMessage(w.bccSymbolPoints, psdu,
                                      static_cast<std::size_t>(length), static_cast<std::size_t>(tail), state);
             placed = mapBccSymbolMessageToGrid(w.bccSymbolPoints, nsym, grid, points);
             mapped = true;
@@ -199,7 +199,7 @@ void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed
     modulateScaled(ctx.plans, w.shifted, cpLength, nfft / std::sqrt(tones * nsts), y);
 }
 
-void wlanHTData(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& psdu,
+void wlanHTData(ZuvevuriruZedudored* inst, const wlan::internal::PsduInput& psdu,
                 const wlanHTConfig& cfg, double scramblerInit, coder::array<creal_T, 2>& y)
 {
     wlan::internal::withEngineContext(

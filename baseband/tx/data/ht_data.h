@@ -10,6 +10,7 @@
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 #include "baseband/tx/data/data_field_context.h"
+#include "baseband/tx/data/psdu_input.h"
 
 class ZuvevuriruZedudored;
 
@@ -19,9 +20,9 @@ namespace ZD {
 // initial value that leaves the register at zero, a channel coding other than
 // exactly "BCC" or "LDPC", an MCS outside 0..31 and a PSDU whose bit count is
 // not 8 PSDULength.
-void wlanHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed char, 1>& psdu,
+void wlanHTData(wlan::internal::DataFieldContext& ctx, const wlan::internal::PsduInput& psdu,
                 const wlanHTConfig& cfg, double scramblerInit, coder::array<creal_T, 2>& y);
-void wlanHTData(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& psdu,
+void wlanHTData(ZuvevuriruZedudored* inst, const wlan::internal::PsduInput& psdu,
                 const wlanHTConfig& cfg, double scramblerInit, coder::array<creal_T, 2>& y);
 
 }  // namespace ZD

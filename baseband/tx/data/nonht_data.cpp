@@ -57,15 +57,15 @@ ScramblerState nonHTScramblerState(const wlanNonHTConfig& cfg, double scramblerI
 
 }  // namespace wlan::internal
 
-void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed char, 1>& psdu,
+void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const wlan::internal::PsduInput& psdu,
                    const wlanNonHTConfig& cfg, double scramblerInit, coder::array<creal_T, 2>& y)
 {
     using namespace wlan::internal;
     DataFieldScratch& w = ctx.scratch;
     const ScramblerState state = nonHTScramblerState(cfg, scramblerInit);
     const int psduBits = static_cast<int>(8.0 * cfg.PSDULength);
-    if (psdu.size(0) != psduBits) {
-        throw std::invalid_argument("Non-HT PSDU of " + std::to_string(psdu.size(0)) +
+    if (static_cast<int>(psdu.bitCount()) != psduBits) {
+        throw std::invalid_argument("Non-HT PSDU of " + std::to_string(psdu.bitCount()) +
                                     " bits where PSDULength gives " + std::to_string(psduBits));
     }
     const std::string_view cbw = config::view(cfg.ChannelBandwidth);
@@ -137,7 +137,7 @@ void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<sig
                                sources, pointPlaces(intoGrid, w.dataRows), nfft)) {
         w.dataBits.set_size(0);  // the bits are held packed only
         w.scrambled.set_size(0);
-        writeScrambledBccMessage(w.bccSymbolPoints, std::span<const signed char>(psdu.data(), psduBits),
+        writeScrambledBccMessage(w.bccSymbolPoints, psdu,
                                  static_cast<std::size_t>(length), 6, state);
         placed = mapBccSymbolMessageToGrid(w.bccSymbolPoints, nsym, grid, points);
     } else {
@@ -176,7 +176,7 @@ void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<sig
                    nfft / std::sqrt(static_cast<double>(activeSubchannels) / nsub * 52.0 * nsub * ntx), y);
 }
 
-void wlanNonHTData(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& psdu,
+void wlanNonHTData(ZuvevuriruZedudored* inst, const wlan::internal::PsduInput& psdu,
                    const wlanNonHTConfig& cfg, double scramblerInit, coder::array<creal_T, 2>& y)
 {
     wlan::internal::withEngineContext(

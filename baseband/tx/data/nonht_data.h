@@ -9,6 +9,7 @@
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 #include "baseband/tx/data/data_field_context.h"
+#include "baseband/tx/data/psdu_input.h"
 #include "baseband/tx/data/scramble.h"
 
 class ZuvevuriruZedudored;
@@ -20,9 +21,9 @@ namespace ZD {
 // signalling bits) or that is no integer in 0..2^31, a PSDU whose bit count is
 // not 8 PSDULength, more chains than there are cyclic shifts (over nine) and
 // a channel whose subchannels are all inactive.
-void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const coder::array<signed char, 1>& psdu,
+void wlanNonHTData(wlan::internal::DataFieldContext& ctx, const wlan::internal::PsduInput& psdu,
                    const wlanNonHTConfig& cfg, double scramblerInit, coder::array<creal_T, 2>& y);
-void wlanNonHTData(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& psdu,
+void wlanNonHTData(ZuvevuriruZedudored* inst, const wlan::internal::PsduInput& psdu,
                    const wlanNonHTConfig& cfg, double scramblerInit, coder::array<creal_T, 2>& y);
 
 namespace wlan::internal {

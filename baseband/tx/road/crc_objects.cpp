@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "baseband/fec/bcc/crc8_sig.h"
+#include "baseband/tx/road/fcs_register_kernels.h"
 
 namespace ZD::commcodegen {
 
@@ -126,17 +127,29 @@ std::uint32_t sixteenOctets(std::uint32_t reg, const std::uint8_t* o)
 
 }  // namespace
 
-std::uint32_t frameCheckSequence(std::span<const std::uint8_t> octets)
+std::uint32_t fcsRegisterGeneric(std::uint32_t reg, const std::uint8_t* o, std::size_t left)
 {
-    // As above, an octet's eight bits least significant first: in the
-    // reflected register an octet enters as it stands, sixteen octets per step.
-    std::uint32_t reg = 0xFFFFFFFFu;
-    const std::uint8_t* o = octets.data();
-    std::size_t left = octets.size();
     for (; left >= 16; left -= 16, o += 16) reg = sixteenOctets(reg, o);
     for (; left >= 8; left -= 8, o += 8) reg = eightOctets(reg, o);
     for (; left > 0; --left, ++o) reg = (reg >> 8) ^ kFcsSlices[0][(reg ^ *o) & 0xFFu];
-    return reversedWord(~reg);
+    return reg;
+}
+
+const numeric::KernelRegistry<FcsRegisterKernel, 2>& fcsRegisterKernels()
+{
+    static constexpr numeric::KernelRegistry<FcsRegisterKernel, 2> registry({{
+        {"generic", numeric::InstructionSet::generic, &fcsRegisterGeneric},
+        {"avx2", numeric::InstructionSet::avx2, &fcsRegisterAvx2},
+    }});
+    return registry;
+}
+
+std::uint32_t frameCheckSequence(std::span<const std::uint8_t> octets)
+{
+    // As above, an octet's eight bits least significant first: in the
+    // reflected register an octet enters as it stands.
+    static FcsRegisterKernel* const kernel = fcsRegisterKernels().best().function;
+    return reversedWord(~kernel(0xFFFFFFFFu, octets.data(), octets.size()));
 }
 
 std::uint32_t frameCheckSequence(std::span<const signed char> bits)

@@ -45,6 +45,11 @@ void octetBits(const unsigned char* octets, int n, array<signed char, 1>& bits)
     kernel(octets, n, bits.data());
 }
 
+std::span<const std::uint8_t> octetsOf(const array<std::uint8_t, 1>& octets)
+{
+    return {octets.data(), static_cast<std::size_t>(octets.numel())};
+}
+
 // The first trunc(numTxAntennas) columns of the generator's output. When
 // they are all of it, the two arrays change places instead (the generator
 // writes the other one next time).
@@ -91,8 +96,7 @@ AssembledPPDU assembleNonHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const T
 {
     const auto& mpdu = firstMPDUOctets(s);
     b_TxParameters::makeNonHTConfig(p.mcs, p.numTxAntennas, p.cbw, mpdu.numel(), out.nonHT);
-    octetBits(mpdu.data(), mpdu.numel(), s.psduBits);
-    ZD::wlanWaveformGenerator(inst, s.psduBits, out.nonHT, p.postfixPaddingTime, p.scramblerSeed, s.generated);
+    ZD::wlanWaveformGenerator(inst, octetsOf(mpdu), out.nonHT, p.postfixPaddingTime, p.scramblerSeed, s.generated);
     takeChains(s.generated, p.numTxAntennas, waveform);
     return {p.splitChannels ? nonHTCutoff(s, out.nonHT) : 0.0};
 }
@@ -112,12 +116,9 @@ AssembledPPDU assembleHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxPa
     if (cfg.AggregatedMPDU) {
         generateAMPDUs(macFramingState(inst), s.preparedMPDUs, FormatEnum::HT, s.ampdus, s.ampduLengths);
         cfg.set_PSDULength(s.ampduLengths[0]);
-        const auto& ampdu = s.ampdus[0].f1;
-        octetBits(ampdu.data(), ampdu.size(0), s.psduBits);
-    } else {
-        octetBits(first.data(), first.numel(), s.psduBits);
     }
-    ZD::wlanWaveformGenerator(inst, s.psduBits, cfg, p.postfixPaddingTime, p.scramblerSeed, s.generated);
+    const auto& psdu = cfg.AggregatedMPDU ? s.ampdus[0].f1 : first;
+    ZD::wlanWaveformGenerator(inst, octetsOf(psdu), cfg, p.postfixPaddingTime, p.scramblerSeed, s.generated);
     takeChains(s.generated, p.numTxAntennas, waveform);
     ZD::wlan::internal::correctHTCustomMappingPreHTPower(cfg, waveform);
     return {p.splitChannels ? htVhtCutoff(s, cfg) : 0.0};

@@ -18,7 +18,6 @@ struct TxRoadScratch {
     ZD::coder::array<std::uint8_t, 1> firstMPDUOctets;   // the first user's first of them, as octets
     ZD::coder::array<ZD::cell_wrap_1, 2> ampdus;
     ZD::coder::array<double, 1> ampduLengths;
-    ZD::coder::array<signed char, 1> psduBits;          // Non-HT and HT
     ZD::coder::array<ZD::cell_wrap_10, 1> userPSDUBits;  // VHT, HE, EHT MU
     ZD::coder::array<creal_T, 2> generated;
     // Per-format assembly: the builders' copies of the parameters they change,

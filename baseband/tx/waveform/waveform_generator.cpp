@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -375,26 +376,47 @@ bool isShortGuard(const coder::array<char, 2>& gi)
     return std::string_view(gi.data(), static_cast<std::size_t>(gi.numel())) == "Short";
 }
 
-}  // namespace
+// Where the Non-HT and HT generators take the PSDU from: bits that are 0 or 1
+// (one element each), of which the first 8 PSDULength are taken as
+// selectPSDUBits takes them; or the PSDU's octets, of which the first
+// PSDULength are taken.
+struct PsduSource {
+    const coder::array<signed char, 1>* bits = nullptr;
+    std::span<const std::uint8_t> octets;
 
-void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<double, 2>& bits,
-                           const wlanNonHTConfig& cfg, double idleTime, double scramblerInit,
-                           coder::array<creal_T, 2>& waveform)
-{
-    const wlan::internal::EmptiedOnRefusal refused(waveform);
-    coder::array<signed char, 1> inputBits;
-    roundedBits(bits, inputBits);
-    wlanWaveformGenerator(inst, inputBits, cfg, idleTime, scramblerInit, waveform);
-}
+    // The data field's PSDU of `octetCount` octets, in `view` or `copy` where
+    // it is taken from bits.
+    wlan::internal::PsduInput take(const char* format, double octetCount, coder::array<signed char, 1>& view,
+                                   coder::array<signed char, 1>& copy) const
+    {
+        if (bits) return wlan::internal::psduBitsInPlace(*bits, 8.0 * octetCount, view, copy);
+        if (!(octetCount <= static_cast<double>(octets.size()))) {
+            refuse(std::string(format) + ": PSDU of " + std::to_string(octets.size()) + " octets where PSDULength is " +
+                   numberText(octetCount));
+        }
+        return wlan::internal::PsduInput(octets.first(static_cast<std::size_t>(octetCount)));
+    }
 
-void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& inputBits,
-                           const wlanNonHTConfig& cfg, double idleTime, double scramblerInit,
-                           coder::array<creal_T, 2>& waveform)
+    // The bits one element each, unpacked into `unpacked` from octets.
+    const coder::array<signed char, 1>& elements(coder::array<signed char, 1>& unpacked) const
+    {
+        if (bits) return *bits;
+        unpacked.set_size(static_cast<int>(8 * octets.size()));
+        for (std::size_t j = 0; j < 8 * octets.size(); ++j) {
+            unpacked[static_cast<int>(j)] = static_cast<signed char>((octets[j / 8] >> (j % 8)) & 1);
+        }
+        return unpacked;
+    }
+};
+
+void nonHTWaveform(ZuvevuriruZedudored* inst, const PsduSource& source, const wlanNonHTConfig& cfg, double idleTime,
+                   double scramblerInit, coder::array<creal_T, 2>& waveform)
 {
     const wlan::internal::EmptiedOnRefusal refused(waveform);
     const std::string_view modulation(cfg.Modulation.data(), cfg.Modulation.size());
     if (modulation == "DSSS") {
-        dsssWaveform(inputBits, cfg, idleTime, waveform);
+        coder::array<signed char, 1> unpacked;
+        dsssWaveform(source.elements(unpacked), cfg, idleTime, waveform);
         return;
     }
     if (modulation != "OFDM") refuse("Non-HT: modulation \"" + std::string(modulation) + "\"");
@@ -429,10 +451,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     coder::array<creal_T, 2>& data =
         fieldInPlace(waveform, preamble, static_cast<int>(packet) - preamble, dataView, kept.data);
     coder::array<signed char, 1> psduView;
-    const coder::array<signed char, 1>& psdu =
-        wlan::internal::psduBitsInPlace(inputBits, 8.0 * psduLength, psduView, kept.psdu);
     coder::array<creal_T, 2>& lsig = kept.lsig;
-    wlanNonHTData(inst, psdu, cfg, scramblerInit, data);
+    wlanNonHTData(inst, source.take("Non-HT", psduLength, psduView, kept.psdu), cfg, scramblerInit, data);
     const auto& training = legacyTraining(inst, cfg, cfg.CyclicShifts, cfg.InactiveSubchannels, kept.nonHT);
     wlanLSIG(*inst->getStackData()->pd, cfg, kept.sigScratch, lsig);
 
@@ -445,18 +465,8 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     finishWaveform(waveform, layout, sampleRate, idle);
 }
 
-void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<double, 2>& bits, const wlanHTConfig& cfg,
-                           double idleTime, double scramblerInit, coder::array<creal_T, 2>& waveform)
-{
-    const wlan::internal::EmptiedOnRefusal refused(waveform);
-    coder::array<signed char, 1> inputBits;
-    roundedBits(bits, inputBits);
-    wlanWaveformGenerator(inst, inputBits, cfg, idleTime, scramblerInit, waveform);
-}
-
-void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& inputBits,
-                           const wlanHTConfig& cfg, double idleTime, double scramblerInit,
-                           coder::array<creal_T, 2>& waveform)
+void htWaveform(ZuvevuriruZedudored* inst, const PsduSource& source, const wlanHTConfig& cfg, double idleTime,
+                double scramblerInit, coder::array<creal_T, 2>& waveform)
 {
     const wlan::internal::EmptiedOnRefusal refused(waveform);
     if (!(cfg.MCS >= 0.0 && cfg.MCS <= 31.0) || cfg.MCS != std::floor(cfg.MCS)) {
@@ -495,9 +505,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     coder::array<creal_T, 2>& htsig = kept.sig;
     if (cfg.PSDULength > 0.0) {
         coder::array<signed char, 1> psduView;
-        const coder::array<signed char, 1>& psdu =
-            wlan::internal::psduBitsInPlace(inputBits, 8.0 * psduLength, psduView, kept.psdu);
-        wlanHTData(inst, psdu, cfg, scramblerInit, data);
+        wlanHTData(inst, source.take("HT", psduLength, psduView, kept.psdu), cfg, scramblerInit, data);
     } else {
         data.set_size(0, 0);  // no data field
     }
@@ -516,6 +524,55 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
     writer.appendInPlace(data, "data field");
     writer.finish();
     finishWaveform(waveform, layout, sampleRate, idle);
+}
+
+}  // namespace
+
+void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<double, 2>& bits,
+                           const wlanNonHTConfig& cfg, double idleTime, double scramblerInit,
+                           coder::array<creal_T, 2>& waveform)
+{
+    const wlan::internal::EmptiedOnRefusal refused(waveform);
+    coder::array<signed char, 1> inputBits;
+    roundedBits(bits, inputBits);
+    wlanWaveformGenerator(inst, inputBits, cfg, idleTime, scramblerInit, waveform);
+}
+
+void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& inputBits,
+                           const wlanNonHTConfig& cfg, double idleTime, double scramblerInit,
+                           coder::array<creal_T, 2>& waveform)
+{
+    nonHTWaveform(inst, PsduSource{&inputBits, {}}, cfg, idleTime, scramblerInit, waveform);
+}
+
+void wlanWaveformGenerator(ZuvevuriruZedudored* inst, std::span<const std::uint8_t> psduOctets,
+                           const wlanNonHTConfig& cfg, double idleTime, double scramblerInit,
+                           coder::array<creal_T, 2>& waveform)
+{
+    nonHTWaveform(inst, PsduSource{nullptr, psduOctets}, cfg, idleTime, scramblerInit, waveform);
+}
+
+void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<double, 2>& bits, const wlanHTConfig& cfg,
+                           double idleTime, double scramblerInit, coder::array<creal_T, 2>& waveform)
+{
+    const wlan::internal::EmptiedOnRefusal refused(waveform);
+    coder::array<signed char, 1> inputBits;
+    roundedBits(bits, inputBits);
+    wlanWaveformGenerator(inst, inputBits, cfg, idleTime, scramblerInit, waveform);
+}
+
+void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& inputBits,
+                           const wlanHTConfig& cfg, double idleTime, double scramblerInit,
+                           coder::array<creal_T, 2>& waveform)
+{
+    htWaveform(inst, PsduSource{&inputBits, {}}, cfg, idleTime, scramblerInit, waveform);
+}
+
+void wlanWaveformGenerator(ZuvevuriruZedudored* inst, std::span<const std::uint8_t> psduOctets,
+                           const wlanHTConfig& cfg, double idleTime, double scramblerInit,
+                           coder::array<creal_T, 2>& waveform)
+{
+    htWaveform(inst, PsduSource{nullptr, psduOctets}, cfg, idleTime, scramblerInit, waveform);
 }
 
 void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<cell_wrap_10, 1>& bits,

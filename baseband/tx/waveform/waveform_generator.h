@@ -5,6 +5,9 @@
 // empty.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "baseband/config/formats/config_ht.h"
 #include "baseband/config/formats/config_nonht.h"
 #include "baseband/config/formats/config_vht.h"
@@ -29,6 +32,14 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed 
                            const wlanNonHTConfig& cfg, double idleTime, double scramblerInit,
                            coder::array<creal_T, 2>& waveform);
 void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& bits,
+                           const wlanHTConfig& cfg, double idleTime, double scramblerInit,
+                           coder::array<creal_T, 2>& waveform);
+// The same two from the PSDU's octets, each least significant bit first: the
+// first PSDULength of them, which must be there.
+void wlanWaveformGenerator(ZuvevuriruZedudored* inst, std::span<const std::uint8_t> psduOctets,
+                           const wlanNonHTConfig& cfg, double idleTime, double scramblerInit,
+                           coder::array<creal_T, 2>& waveform);
+void wlanWaveformGenerator(ZuvevuriruZedudored* inst, std::span<const std::uint8_t> psduOctets,
                            const wlanHTConfig& cfg, double idleTime, double scramblerInit,
                            coder::array<creal_T, 2>& waveform);
 // VHT; one bit vector per user, or a single one for every user.
