@@ -1,6 +1,15 @@
 #include "baseband/tx/data/data_grid_tones.h"
 
+#include <cstddef>
+#include <cstdint>
+
+#include "baseband/tx/data/stream_points.h"
+
 #include "baseband/numeric/avx2_code_begin.h"
+
+// Inside the AVX2 stretch, so that the point reading inlines into the lanes'
+// code (its definitions have this file's linkage alone).
+#include "baseband/tx/data/stream_point_fields.h"
 
 namespace ZD::wlan::internal {
 
@@ -51,9 +60,58 @@ int fillDataQuadsAvx2(creal_T* column, const creal_T* data, int nsd, const int* 
     return d;
 }
 
+namespace {
+
+// The points of one stream onto their rows, four at a time through the lanes
+// of fillDataQuadsAvx2: the tones of whole quads.
+template <int NSS, int s, bool Pair>
+struct PlacePointsAvx2 {
+    static void run(const std::uint64_t* words, const creal_T* table, int stream, std::size_t first, int count,
+                    const int* rows, const ToneFactors* f, bool phased, creal_T* column)
+    {
+        const char* bytes = reinterpret_cast<const char*>(table);
+        std::size_t at[4];
+        forStreamPoints<NSS, s, Pair>(words, stream, first, count & ~3, [&](int d, std::size_t offset) {
+            at[d & 3] = offset;
+            if ((d & 3) != 3) return;
+            const int q = d - 3;
+            auto point = [&](int k) { return _mm_loadu_pd(reinterpret_cast<const double*>(bytes + at[k])); };
+            __m256d firstPair = _mm256_set_m128d(point(1), point(0));
+            __m256d secondPair = _mm256_set_m128d(point(3), point(2));
+            if (f) {
+                timesFour(firstPair, secondPair, f->rotationRe + q, f->rotationIm + q);
+                if (phased) timesFour(firstPair, secondPair, f->phaseRe + q, f->phaseIm + q);
+            }
+            _mm_storeu_pd(&column[rows[q]].re, _mm256_castpd256_pd128(firstPair));
+            _mm_storeu_pd(&column[rows[q + 1]].re, _mm256_extractf128_pd(firstPair, 1));
+            _mm_storeu_pd(&column[rows[q + 2]].re, _mm256_castpd256_pd128(secondPair));
+            _mm_storeu_pd(&column[rows[q + 3]].re, _mm256_extractf128_pd(secondPair, 1));
+        });
+    }
+};
+
+}  // namespace
+
+void placeStreamPointsAvx2(const PackedStreams& packed, int stream, std::size_t first, int count, const int* rows,
+                           const ToneFactors* factors, bool phased, creal_T* column)
+{
+    kernelFor<PlacePointsAvx2>(packed.nss, packed.nbpscs)(packed.words, groupPairPoints(packed.nbpscs), stream,
+                                                          first, count, rows, factors, phased, column);
+    // The last tones, fewer than four, by the generic form: scalar products
+    // inlined into this stretch are fused into multiply-adds by its target
+    // whatever the build's contraction setting, which changes their bits.
+    placeStreamPointsFrom(packed, stream, first, count & ~3, count, rows, factors, phased, column);
+}
+
 #else
 
 int fillDataQuadsAvx2(creal_T*, const creal_T*, int, const int*, int, const ToneFactors&, bool) { return 0; }
+
+void placeStreamPointsAvx2(const PackedStreams& packed, int stream, std::size_t first, int count, const int* rows,
+                           const ToneFactors* factors, bool phased, creal_T* column)
+{
+    placeStreamPointsGeneric(packed, stream, first, count, rows, factors, phased, column);
+}
 
 #endif
 
