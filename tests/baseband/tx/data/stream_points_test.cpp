@@ -148,7 +148,9 @@ TEST(StreamPoints, PlacedPointsAreTheMappedPointsTimesTheirFactors)
                             written[placeRows[d]] = true;
                         }
                         for (int r = 0; r < rows; ++r) {
-                            if (!written[r]) ASSERT_TRUE(column[r].re == 9.0 && column[r].im == 9.0) << where << ", row " << r;
+                            if (!written[r]) {
+                                ASSERT_TRUE(column[r].re == 9.0 && column[r].im == 9.0) << where << ", row " << r;
+                            }
                         }
                     }
                 }
