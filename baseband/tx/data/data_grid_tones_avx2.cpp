@@ -1,7 +1,9 @@
 #include "baseband/tx/data/data_grid_tones.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "baseband/tx/data/stream_points.h"
 
@@ -70,11 +72,9 @@ struct PlacePointsAvx2 {
                     const int* rows, const ToneFactors* f, bool phased, creal_T* column)
     {
         const char* bytes = reinterpret_cast<const char*>(table);
-        std::size_t at[4];
-        forStreamPoints<NSS, s, Pair>(words, stream, first, count & ~3, [&](int d, std::size_t offset) {
-            at[d & 3] = offset;
-            if ((d & 3) != 3) return;
-            const int q = d - 3;
+        for (int q = 0; q + 4 <= count; q += 4) {
+            std::size_t at[4];
+            quadOffsetsAt<NSS, s, Pair>(words, first + static_cast<std::size_t>(q), stream, at);
             auto point = [&](int k) { return _mm_loadu_pd(reinterpret_cast<const double*>(bytes + at[k])); };
             __m256d firstPair = _mm256_set_m128d(point(1), point(0));
             __m256d secondPair = _mm256_set_m128d(point(3), point(2));
@@ -86,7 +86,7 @@ struct PlacePointsAvx2 {
             _mm_storeu_pd(&column[rows[q + 1]].re, _mm256_extractf128_pd(firstPair, 1));
             _mm_storeu_pd(&column[rows[q + 2]].re, _mm256_castpd256_pd128(secondPair));
             _mm_storeu_pd(&column[rows[q + 3]].re, _mm256_extractf128_pd(secondPair, 1));
-        });
+        }
     }
 };
 

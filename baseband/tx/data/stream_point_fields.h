@@ -5,8 +5,10 @@
 // built for other instruction sets never share a body with the generic one.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "baseband/numeric/complex_types.h"
 
@@ -78,26 +80,48 @@ inline std::size_t pointOffset(std::uint64_t c, int i)
     }
 }
 
-// Calls at(d, offset) for points first + d, d = 0 .. count - 1, of stream i,
-// with the point's byte offset in its table; chunks are taken a word at a
-// time where they never straddle one.
-template <int NSS, int s, bool Pair, typename At>
-inline void forStreamPoints(const std::uint64_t* words, int i, std::size_t first, int count, At&& at)
+// The table offset of point j of stream i.
+template <int NSS, int s, bool Pair>
+inline std::size_t pointOffsetAt(const std::uint64_t* words, std::size_t j, int i)
 {
     constexpr int C = kChunkBits<NSS, s, Pair>;
-    const std::size_t end = first + static_cast<std::size_t>(count);
-    int d = 0;
-    if constexpr (64 % C == 0) {
-        for (std::size_t j = first; j < end;) {
-            const std::uint64_t word = arranged<NSS, s, Pair>(words[(j * C) >> 6]);
-            for (unsigned bit = static_cast<unsigned>((j * C) & 63U); bit < 64 && j < end; bit += C, ++j, ++d) {
-                at(d, pointOffset<NSS, s, Pair>(word >> bit, i));
-            }
-        }
+    return pointOffset<NSS, s, Pair>(arranged<NSS, s, Pair>(bitsAt(words, j * C)), i);
+}
+
+// The 64 bits from chunk j on: one unaligned load where chunks start on
+// whole bytes of a little-endian word array, else bitsAt.
+template <int C>
+inline std::uint64_t chunksAt(const std::uint64_t* words, std::size_t j)
+{
+    if constexpr (C % 8 == 0 && std::endian::native == std::endian::little) {
+        std::uint64_t window;
+        std::memcpy(&window, reinterpret_cast<const char*>(words) + j * (C / 8), sizeof window);
+        return window;
     } else {
-        for (std::size_t j = first; j < end; ++j, ++d) {
-            at(d, pointOffset<NSS, s, Pair>(arranged<NSS, s, Pair>(bitsAt(words, j * C)), i));
+        return bitsAt(words, j * C);
+    }
+}
+
+// The table offsets of points j .. j + 3 of stream i: from one window of the
+// packed bits where the four chunks fit in it, the stream's fields shifted
+// to the bottom of each chunk at once where they are fields of their own.
+template <int NSS, int s, bool Pair>
+inline void quadOffsetsAt(const std::uint64_t* words, std::size_t j, int i, std::size_t (&offsets)[4])
+{
+    constexpr int C = kChunkBits<NSS, s, Pair>;
+    if constexpr (4 * C <= 64 && kArranged<NSS, Pair>) {
+        constexpr int n = Pair ? 2 * s : 1;
+        constexpr std::uint64_t field = ((std::uint64_t{1} << n) - 1U) << kPointShift;
+        const std::uint64_t window = arranged<NSS, s, Pair>(chunksAt<C>(words, j)) >> (n * i);
+        for (int k = 0; k < 4; ++k) {
+            const int by = k * C - kPointShift;  // a constant once unrolled
+            offsets[k] = static_cast<std::size_t>((by >= 0 ? window >> by : window << -by) & field);
         }
+    } else if constexpr (4 * C <= 64) {
+        const std::uint64_t window = arranged<NSS, s, Pair>(chunksAt<C>(words, j));
+        for (int k = 0; k < 4; ++k) offsets[k] = pointOffset<NSS, s, Pair>(window >> (k * C), i);
+    } else {
+        for (int k = 0; k < 4; ++k) offsets[k] = pointOffsetAt<NSS, s, Pair>(words, j + static_cast<std::size_t>(k), i);
     }
 }
 

@@ -86,16 +86,15 @@ struct MapPoints {
     }
 };
 
-// The points of one stream onto their rows, times their factors.
+// The points of one stream onto their rows, times their factors, from tone
+// `from` on: four a time from one window of the bits, the rest one by one.
 template <int NSS, int s, bool Pair>
 struct PlacePoints {
     static void run(const std::uint64_t* words, const creal_T* table, int stream, std::size_t first, int from,
                     int count, const int* rows, const ToneFactors* f, bool phased, creal_T* column)
     {
         const char* bytes = reinterpret_cast<const char*>(table);
-        forStreamPoints<NSS, s, Pair>(words, stream, first + static_cast<std::size_t>(from), count - from,
-                                      [&](int k, std::size_t offset) {
-            const int d = from + k;
+        auto place = [&](int d, std::size_t offset) {
             creal_T p;
             std::memcpy(&p, bytes + offset, sizeof p);
             if (f) {
@@ -103,7 +102,13 @@ struct PlacePoints {
                 if (phased) p = complexProduct(creal_T{f->phaseRe[d], f->phaseIm[d]}, p);
             }
             column[rows[d]] = p;
-        });
+        };
+        int d = from;
+        for (std::size_t offsets[4]; d + 4 <= count; d += 4) {
+            quadOffsetsAt<NSS, s, Pair>(words, first + static_cast<std::size_t>(d), stream, offsets);
+            for (int k = 0; k < 4; ++k) place(d + k, offsets[k]);
+        }
+        for (; d < count; ++d) place(d, pointOffsetAt<NSS, s, Pair>(words, first + static_cast<std::size_t>(d), stream));
     }
 };
 
