@@ -64,20 +64,30 @@ int fillDataQuadsAvx2(creal_T* column, const creal_T* data, int nsd, const int* 
 
 namespace {
 
+// One sample times the factor f: {a.re f.re - a.im f.im, a.im f.re + a.re f.im},
+// the products and sums of the scalar product.
+__m128d timesOne(__m128d a, double re, double im)
+{
+    const __m128d direct = _mm_mul_pd(a, _mm_set1_pd(re));
+    const __m128d crossed = _mm_mul_pd(_mm_shuffle_pd(a, a, 0x1), _mm_set1_pd(im));
+    return _mm_blend_pd(_mm_sub_pd(direct, crossed), _mm_add_pd(direct, crossed), 0x2);
+}
+
 // The points of one stream onto their rows, four at a time through the lanes
-// of fillDataQuadsAvx2: the tones of whole quads.
+// of fillDataQuadsAvx2, the last ones (fewer than four) one at a time.
 template <int NSS, int s, bool Pair>
 struct PlacePointsAvx2 {
     static void run(const std::uint64_t* words, const creal_T* table, int stream, std::size_t first, int count,
                     const int* rows, const ToneFactors* f, bool phased, creal_T* column)
     {
         const char* bytes = reinterpret_cast<const char*>(table);
-        for (int q = 0; q + 4 <= count; q += 4) {
+        auto point = [&](std::size_t offset) { return _mm_loadu_pd(reinterpret_cast<const double*>(bytes + offset)); };
+        int q = 0;
+        for (; q + 4 <= count; q += 4) {
             std::size_t at[4];
             quadOffsetsAt<NSS, s, Pair>(words, first + static_cast<std::size_t>(q), stream, at);
-            auto point = [&](int k) { return _mm_loadu_pd(reinterpret_cast<const double*>(bytes + at[k])); };
-            __m256d firstPair = _mm256_set_m128d(point(1), point(0));
-            __m256d secondPair = _mm256_set_m128d(point(3), point(2));
+            __m256d firstPair = _mm256_set_m128d(point(at[1]), point(at[0]));
+            __m256d secondPair = _mm256_set_m128d(point(at[3]), point(at[2]));
             if (f) {
                 timesFour(firstPair, secondPair, f->rotationRe + q, f->rotationIm + q);
                 if (phased) timesFour(firstPair, secondPair, f->phaseRe + q, f->phaseIm + q);
@@ -87,6 +97,14 @@ struct PlacePointsAvx2 {
             _mm_storeu_pd(&column[rows[q + 2]].re, _mm256_castpd256_pd128(secondPair));
             _mm_storeu_pd(&column[rows[q + 3]].re, _mm256_extractf128_pd(secondPair, 1));
         }
+        for (; q < count; ++q) {
+            __m128d v = point(pointOffsetAt<NSS, s, Pair>(words, first + static_cast<std::size_t>(q), stream));
+            if (f) {
+                v = timesOne(v, f->rotationRe[q], f->rotationIm[q]);
+                if (phased) v = timesOne(v, f->phaseRe[q], f->phaseIm[q]);
+            }
+            _mm_storeu_pd(&column[rows[q]].re, v);
+        }
     }
 };
 
@@ -95,12 +113,8 @@ struct PlacePointsAvx2 {
 void placeStreamPointsAvx2(const PackedStreams& packed, int stream, std::size_t first, int count, const int* rows,
                            const ToneFactors* factors, bool phased, creal_T* column)
 {
-    kernelFor<PlacePointsAvx2>(packed.nss, packed.nbpscs)(packed.words, groupPairPoints(packed.nbpscs), stream,
-                                                          first, count, rows, factors, phased, column);
-    // The last tones, fewer than four, by the generic form: scalar products
-    // inlined into this stretch are fused into multiply-adds by its target
-    // whatever the build's contraction setting, which changes their bits.
-    placeStreamPointsFrom(packed, stream, first, count & ~3, count, rows, factors, phased, column);
+    kernelFor<PlacePointsAvx2>(packed.nss, packed.nbpscs)(packed.words, packed.pointsByIndex, stream, first, count,
+                                                          rows, factors, phased, column);
 }
 
 #else

@@ -86,12 +86,12 @@ struct MapPoints {
     }
 };
 
-// The points of one stream onto their rows, times their factors, from tone
-// `from` on: four a time from one window of the bits, the rest one by one.
+// The points of one stream onto their rows, times their factors: four a
+// time from one window of the bits, the rest one by one.
 template <int NSS, int s, bool Pair>
 struct PlacePoints {
-    static void run(const std::uint64_t* words, const creal_T* table, int stream, std::size_t first, int from,
-                    int count, const int* rows, const ToneFactors* f, bool phased, creal_T* column)
+    static void run(const std::uint64_t* words, const creal_T* table, int stream, std::size_t first, int count,
+                    const int* rows, const ToneFactors* f, bool phased, creal_T* column)
     {
         const char* bytes = reinterpret_cast<const char*>(table);
         auto place = [&](int d, std::size_t offset) {
@@ -103,7 +103,7 @@ struct PlacePoints {
             }
             column[rows[d]] = p;
         };
-        int d = from;
+        int d = 0;
         for (std::size_t offsets[4]; d + 4 <= count; d += 4) {
             quadOffsetsAt<NSS, s, Pair>(words, first + static_cast<std::size_t>(d), stream, offsets);
             for (int k = 0; k < 4; ++k) place(d + k, offsets[k]);
@@ -129,13 +129,13 @@ bool packOneEncoderStreams(std::span<const signed char> coded, int nss, int nbps
     words.resize(coded.size() / 64 + 3);
     static PackLdpcBits* const pack = ldpcBitPackKernels().best().function;
     pack(coded.data(), static_cast<int>(coded.size()), words.data());
-    packed = PackedStreams{words.data(), nss, nbpscs, coded.size() / perPoint};
+    packed = PackedStreams{words.data(), groupPairPoints(nbpscs), nss, nbpscs, coded.size() / perPoint};
     return true;
 }
 
 void mapPackedStreams(const PackedStreams& packed, std::span<creal_T> points)
 {
-    kernelFor<MapPoints>(packed.nss, packed.nbpscs)(packed.words, packed.perStream, groupPairPoints(packed.nbpscs),
+    kernelFor<MapPoints>(packed.nss, packed.nbpscs)(packed.words, packed.perStream, packed.pointsByIndex,
                                                     points.data());
 }
 
@@ -149,17 +149,11 @@ bool mapOneEncoderStreams(std::span<const signed char> coded, int nss, int nbpsc
     return true;
 }
 
-void placeStreamPointsFrom(const PackedStreams& packed, int stream, std::size_t first, int from, int count,
-                           const int* rows, const ToneFactors* factors, bool phased, creal_T* column)
-{
-    kernelFor<PlacePoints>(packed.nss, packed.nbpscs)(packed.words, groupPairPoints(packed.nbpscs), stream, first,
-                                                      from, count, rows, factors, phased, column);
-}
-
 void placeStreamPointsGeneric(const PackedStreams& packed, int stream, std::size_t first, int count,
                               const int* rows, const ToneFactors* factors, bool phased, creal_T* column)
 {
-    placeStreamPointsFrom(packed, stream, first, 0, count, rows, factors, phased, column);
+    kernelFor<PlacePoints>(packed.nss, packed.nbpscs)(packed.words, packed.pointsByIndex, stream, first, count, rows,
+                                                      factors, phased, column);
 }
 
 PlaceStreamPoints* bestPlaceStreamPoints()

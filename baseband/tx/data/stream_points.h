@@ -21,6 +21,7 @@ namespace ZD::wlan::internal {
 // k / 64), read as perStream points of each of nss streams of nbpscs bits.
 struct PackedStreams {
     const std::uint64_t* words = nullptr;
+    const creal_T* pointsByIndex = nullptr;  // the point of each index of its parser groups' bits
     int nss = 0;
     int nbpscs = 0;
     std::size_t perStream = 0;
@@ -54,11 +55,6 @@ using PlaceStreamPoints = void(const PackedStreams& packed, int stream, std::siz
 void placeStreamPointsGeneric(const PackedStreams& packed, int stream, std::size_t first, int count,
                               const int* rows, const ToneFactors* factors, bool phased, creal_T* column);
 void placeStreamPointsAvx2(const PackedStreams& packed, int stream, std::size_t first, int count,
-                           const int* rows, const ToneFactors* factors, bool phased, creal_T* column);
-
-// Tones from..count-1 alone, as placeStreamPointsGeneric places them: the
-// vector forms leave the last tones, fewer than their lanes, to it.
-void placeStreamPointsFrom(const PackedStreams& packed, int stream, std::size_t first, int from, int count,
                            const int* rows, const ToneFactors* factors, bool phased, creal_T* column);
 
 // The form this processor runs best.
