@@ -10,6 +10,10 @@
 #include "baseband/tx/data/stream_point_fields.h"
 #include "baseband/tx/fields/cyclic_shift.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace ZD::wlan::internal {
 
 namespace {
@@ -106,7 +110,33 @@ struct PlacePoints {
         int d = 0;
         for (std::size_t offsets[4]; d + 4 <= count; d += 4) {
             quadOffsetsAt<NSS, s, Pair>(words, first + static_cast<std::size_t>(d), stream, offsets);
+#if defined(__SSE2__)
+            // Two tones a lane pair, the scalar products' operations in order.
+            for (int k = 0; k < 4; k += 2) {
+                const __m128d a = _mm_loadu_pd(reinterpret_cast<const double*>(bytes + offsets[k]));
+                const __m128d b = _mm_loadu_pd(reinterpret_cast<const double*>(bytes + offsets[k + 1]));
+                __m128d re = _mm_unpacklo_pd(a, b);
+                __m128d im = _mm_unpackhi_pd(a, b);
+                if (f) {
+                    const __m128d fRe = _mm_loadu_pd(f->rotationRe + d + k);
+                    const __m128d fIm = _mm_loadu_pd(f->rotationIm + d + k);
+                    const __m128d r = _mm_sub_pd(_mm_mul_pd(re, fRe), _mm_mul_pd(im, fIm));
+                    im = _mm_add_pd(_mm_mul_pd(re, fIm), _mm_mul_pd(im, fRe));
+                    re = r;
+                    if (phased) {
+                        const __m128d pRe = _mm_loadu_pd(f->phaseRe + d + k);
+                        const __m128d pIm = _mm_loadu_pd(f->phaseIm + d + k);
+                        const __m128d shiftedRe = _mm_sub_pd(_mm_mul_pd(pRe, re), _mm_mul_pd(pIm, im));
+                        im = _mm_add_pd(_mm_mul_pd(pRe, im), _mm_mul_pd(pIm, re));
+                        re = shiftedRe;
+                    }
+                }
+                _mm_storeu_pd(&column[rows[d + k]].re, _mm_unpacklo_pd(re, im));
+                _mm_storeu_pd(&column[rows[d + k + 1]].re, _mm_unpackhi_pd(re, im));
+            }
+#else
             for (int k = 0; k < 4; ++k) place(d + k, offsets[k]);
+#endif
         }
         for (; d < count; ++d) place(d, pointOffsetAt<NSS, s, Pair>(words, first + static_cast<std::size_t>(d), stream));
     }
