@@ -275,15 +275,53 @@ void fillGridAroundData(const double* pilots, const coder::array<int, 1>& dataRo
     }
 }
 
-void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
-                  const coder::array<int, 1>& dataRows, const coder::array<int, 1>& pilotRows,
-                  const coder::array<creal_T, 1>& rowRotation, int rows, coder::array<creal_T, 3>& grid,
-                  const creal_T* rowPhase, bool normalPoints)
+namespace {
+
+// With `wanted` (sign rotations and a phase), folds each tone's rotation
+// sign into its phase in the rotation arrays, r f as products by +-1: exactly
+// f or -f, taken while every phase is finite. Where the fold is not taken,
+// the rotation arrays hold the rotations again. Whether it was taken.
+bool foldPhases(ToneFactors& factors, const double* rotationSign, int dataTones, bool wanted,
+                const creal_T* rowRotation, const int* dataRows)
 {
-    const int nsym = points.size(1);
-    const int streams = points.size(2);
+    bool fold = wanted;
+    if (fold) {
+        bool finite = true;
+        for (int d = 0; d < dataTones; ++d) {
+            const double re = factors.phaseRe[d];
+            const double im = factors.phaseIm[d];
+            factors.rotationRe[d] = rotationSign[d] * re;
+            factors.rotationIm[d] = rotationSign[d] * im;
+            finite = finite & (re - re == 0.0) & (im - im == 0.0);
+        }
+        fold = finite;
+    }
+    if (!fold && (factors.phaseFolded || wanted)) {
+        for (int d = 0; d < dataTones; ++d) {
+            factors.rotationRe[d] = rowRotation[dataRows[d]].re;
+            factors.rotationIm[d] = rowRotation[dataRows[d]].im;
+        }
+    }
+    factors.phaseFolded = fold;
+    return fold;
+}
+
+// The points of a grid: an array of them [nsd x nsym x streams], or packed
+// coded bits that mapPackedStreams would make into such an array.
+struct GridPoints {
+    const coder::array<creal_T, 3>* array;
+    const PackedStreams* packed;
+    int nsd, nsym, streams;
+};
+
+void fillGrid(const GridPoints& points, const double* pilots, const coder::array<int, 1>& dataRows,
+              const coder::array<int, 1>& pilotRows, const coder::array<creal_T, 1>& rowRotation, int rows,
+              coder::array<creal_T, 3>& grid, const creal_T* rowPhase, bool normalPoints)
+{
+    const int nsym = points.nsym;
+    const int streams = points.streams;
     grid.set_size(rows, nsym, streams);
-    const int nsd = points.size(0);
+    const int nsd = points.nsd;
     const int dataTones = dataRows.size(0);
     const int nsp = pilotRows.size(0);
     // Only the rows that carry neither data nor a pilot are cleared (the
@@ -332,45 +370,69 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
         creal_T idleValues[kMostListedRows];
         idleValuesOf(phase, idle, idleCount, idleValues);
         // Data tones that are their points unchanged: block copies.
-        if (keepsPoints(normalPoints, nsd, dataTones, unitRotation, !phase || factors.unitPhase)) {
+        const bool kept = keepsPoints(normalPoints, nsd, dataTones, unitRotation, !phase || factors.unitPhase);
+        if (points.packed) {
+            // Each point looked up and placed with its factors in one pass.
+            static PlaceStreamPoints* const place = bestPlaceStreamPoints();
+            const bool fold = !kept && foldPhases(factors, rotationSign, dataTones, signRotated && phase,
+                                                  rowRotation.data(), dataRows.data());
+            const bool twoFactors = phase && !fold;
+            for (int n = 0; n < nsym; ++n) {
+                creal_T* column = &grid.at(0, n, s);
+                place(*points.packed, s, static_cast<std::size_t>(n) * nsd, dataTones, dataRows.data(),
+                      kept ? nullptr : &factors, twoFactors, column);
+                fillColumnAroundData(column, pilots + (static_cast<long long>(s) * nsym + n) * nsp, pilotRows.data(),
+                                     nsp, idle, idleValues, std::max(idleCount, 0), rowRotation.data(), phase);
+            }
+            continue;
+        }
+        if (kept) {
             if (runCount < 0) runCount = dataRowRuns(dataRows.data(), dataTones, runs);
             for (int n = 0; n < nsym; ++n) {
-                fillColumnByRuns(&grid.at(0, n, s), &points.at(0, n, s), dataRows.data(), runs, runCount,
+                fillColumnByRuns(&grid.at(0, n, s), &points.array->at(0, n, s), dataRows.data(), runs, runCount,
                                  pilots + (static_cast<long long>(s) * nsym + n) * nsp, pilotRows.data(), nsp, idle,
                                  idleValues, std::max(idleCount, 0), rowRotation.data(), phase);
             }
             continue;
         }
-        bool fold = signRotated && phase;
-        if (fold) {
-            // r f as products by +-1: exactly f or -f; taken while every
-            // phase is finite.
-            bool finite = true;
-            for (int d = 0; d < dataTones; ++d) {
-                const double re = factors.phaseRe[d];
-                const double im = factors.phaseIm[d];
-                factors.rotationRe[d] = rotationSign[d] * re;
-                factors.rotationIm[d] = rotationSign[d] * im;
-                finite = finite & (re - re == 0.0) & (im - im == 0.0);
-            }
-            fold = finite;
-        }
-        if (!fold && (factors.phaseFolded || (signRotated && phase))) {
-            for (int d = 0; d < dataTones; ++d) {
-                factors.rotationRe[d] = rowRotation[dataRows[d]].re;
-                factors.rotationIm[d] = rowRotation[dataRows[d]].im;
-            }
-        }
-        factors.phaseFolded = fold;
+        const bool fold = foldPhases(factors, rotationSign, dataTones, signRotated && phase, rowRotation.data(),
+                                     dataRows.data());
         factors.unitRotation = unitRotation && !fold;
         const auto fill = phase ? &fillColumn<true> : &fillColumn<false>;
         for (int n = 0; n < nsym; ++n) {
             const double* symbolPilots = pilots + (static_cast<long long>(s) * nsym + n) * nsp;
-            fill(&grid.at(0, n, s), &points.at(0, n, s), nsd, symbolPilots, dataRows.data(), dataTones,
+            fill(&grid.at(0, n, s), &points.array->at(0, n, s), nsd, symbolPilots, dataRows.data(), dataTones,
                  pilotRows.data(), nsp, idle, idleValues, std::max(idleCount, 0), rowRotation.data(), phase,
                  paired ? &factors : nullptr, quads);
         }
     }
+}
+
+}  // namespace
+
+void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
+                  const coder::array<int, 1>& dataRows, const coder::array<int, 1>& pilotRows,
+                  const coder::array<creal_T, 1>& rowRotation, int rows, coder::array<creal_T, 3>& grid,
+                  const creal_T* rowPhase, bool normalPoints)
+{
+    fillGrid(GridPoints{&points, nullptr, points.size(0), points.size(1), points.size(2)}, pilots, dataRows,
+             pilotRows, rowRotation, rows, grid, rowPhase, normalPoints);
+}
+
+void fillDataGrid(const PackedStreams& packed, int nsd, const double* pilots, const coder::array<int, 1>& dataRows,
+                  const coder::array<int, 1>& pilotRows, const coder::array<creal_T, 1>& rowRotation, int rows,
+                  coder::array<creal_T, 3>& grid, const creal_T* rowPhase, bool normalPoints)
+{
+    if (nsd <= 0 || nsd % 2 != 0 || nsd > kMostFactoredTones || dataRows.size(0) != nsd ||
+        packed.perStream % static_cast<std::size_t>(nsd) != 0) {
+        throw std::invalid_argument("packed points take one data tone each, an even count of at most " +
+                                    std::to_string(kMostFactoredTones) + " of them filling whole symbols, not " +
+                                    std::to_string(dataRows.size(0)) + " tones for " + std::to_string(nsd) +
+                                    " points of " + std::to_string(packed.perStream) + " a stream");
+    }
+    fillGrid(GridPoints{nullptr, &packed, nsd, static_cast<int>(packed.perStream / static_cast<std::size_t>(nsd)),
+                        packed.nss},
+             pilots, dataRows, pilotRows, rowRotation, rows, grid, rowPhase, normalPoints);
 }
 
 void applyToneMapping(const coder::array<creal_T, 3>& points, const coder::array<double, 1>& map,

@@ -9,6 +9,7 @@
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
 #include "baseband/tx/data/psdu_input.h"
+#include "baseband/tx/data/stream_points.h"
 
 namespace ZD::wlan::internal {
 
@@ -56,6 +57,15 @@ void fillDataGrid(const coder::array<creal_T, 3>& points, const double* pilots,
                   const coder::array<int, 1>& dataRows, const coder::array<int, 1>& pilotRows,
                   const coder::array<creal_T, 1>& rowRotation, int rows, coder::array<creal_T, 3>& grid,
                   const creal_T* rowPhase = nullptr, bool normalPoints = false);
+
+// The grid fillDataGrid makes of the points mapPackedStreams gives for
+// `packed` as [nsd x nsym x nss] (nsym = perStream / nsd), each point looked
+// up and placed on its row with its factors in one pass. Takes one data row a
+// point, an even nsd of at most kMostFactoredTones and whole symbols; throws
+// std::invalid_argument otherwise.
+void fillDataGrid(const PackedStreams& packed, int nsd, const double* pilots, const coder::array<int, 1>& dataRows,
+                  const coder::array<int, 1>& pilotRows, const coder::array<creal_T, 1>& rowRotation, int rows,
+                  coder::array<creal_T, 3>& grid, const creal_T* rowPhase = nullptr, bool normalPoints = false);
 
 // Whether fillDataGrid leaves the points of one stream as they are on its
 // data rows (normal points, nsd of them an even number, one data tone each,

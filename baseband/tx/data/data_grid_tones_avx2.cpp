@@ -1,6 +1,17 @@
 #include "baseband/tx/data/data_grid_tones.h"
 
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "baseband/tx/data/stream_points.h"
+
 #include "baseband/numeric/avx2_code_begin.h"
+
+// Inside the AVX2 stretch, so that the point reading inlines into the lanes'
+// code (its definitions have this file's linkage alone).
+#include "baseband/tx/data/stream_point_fields.h"
 
 namespace ZD::wlan::internal {
 
@@ -51,9 +62,70 @@ int fillDataQuadsAvx2(creal_T* column, const creal_T* data, int nsd, const int* 
     return d;
 }
 
+namespace {
+
+// One sample times the factor f: {a.re f.re - a.im f.im, a.im f.re + a.re f.im},
+// the products and sums of the scalar product.
+__m128d timesOne(__m128d a, double re, double im)
+{
+    const __m128d direct = _mm_mul_pd(a, _mm_set1_pd(re));
+    const __m128d crossed = _mm_mul_pd(_mm_shuffle_pd(a, a, 0x1), _mm_set1_pd(im));
+    return _mm_blend_pd(_mm_sub_pd(direct, crossed), _mm_add_pd(direct, crossed), 0x2);
+}
+
+// The points of one stream onto their rows, four at a time through the lanes
+// of fillDataQuadsAvx2, the last ones (fewer than four) one at a time.
+template <int NSS, int s, bool Pair>
+struct PlacePointsAvx2 {
+    static void run(const std::uint64_t* words, const creal_T* table, int stream, std::size_t first, int count,
+                    const int* rows, const ToneFactors* f, bool phased, creal_T* column)
+    {
+        const char* bytes = reinterpret_cast<const char*>(table);
+        auto point = [&](std::size_t offset) { return _mm_loadu_pd(reinterpret_cast<const double*>(bytes + offset)); };
+        int q = 0;
+        for (; q + 4 <= count; q += 4) {
+            std::size_t at[4];
+            quadOffsetsAt<NSS, s, Pair>(words, first + static_cast<std::size_t>(q), stream, at);
+            __m256d firstPair = _mm256_set_m128d(point(at[1]), point(at[0]));
+            __m256d secondPair = _mm256_set_m128d(point(at[3]), point(at[2]));
+            if (f) {
+                timesFour(firstPair, secondPair, f->rotationRe + q, f->rotationIm + q);
+                if (phased) timesFour(firstPair, secondPair, f->phaseRe + q, f->phaseIm + q);
+            }
+            _mm_storeu_pd(&column[rows[q]].re, _mm256_castpd256_pd128(firstPair));
+            _mm_storeu_pd(&column[rows[q + 1]].re, _mm256_extractf128_pd(firstPair, 1));
+            _mm_storeu_pd(&column[rows[q + 2]].re, _mm256_castpd256_pd128(secondPair));
+            _mm_storeu_pd(&column[rows[q + 3]].re, _mm256_extractf128_pd(secondPair, 1));
+        }
+        for (; q < count; ++q) {
+            __m128d v = point(pointOffsetAt<NSS, s, Pair>(words, first + static_cast<std::size_t>(q), stream));
+            if (f) {
+                v = timesOne(v, f->rotationRe[q], f->rotationIm[q]);
+                if (phased) v = timesOne(v, f->phaseRe[q], f->phaseIm[q]);
+            }
+            _mm_storeu_pd(&column[rows[q]].re, v);
+        }
+    }
+};
+
+}  // namespace
+
+void placeStreamPointsAvx2(const PackedStreams& packed, int stream, std::size_t first, int count, const int* rows,
+                           const ToneFactors* factors, bool phased, creal_T* column)
+{
+    kernelFor<PlacePointsAvx2>(packed.nss, packed.nbpscs)(packed.words, packed.pointsByIndex, stream, first, count,
+                                                          rows, factors, phased, column);
+}
+
 #else
 
 int fillDataQuadsAvx2(creal_T*, const creal_T*, int, const int*, int, const ToneFactors&, bool) { return 0; }
+
+void placeStreamPointsAvx2(const PackedStreams& packed, int stream, std::size_t first, int count, const int* rows,
+                           const ToneFactors* factors, bool phased, creal_T* column)
+{
+    placeStreamPointsGeneric(packed, stream, first, count, rows, factors, phased, column);
+}
 
 #endif
 

@@ -140,6 +140,8 @@ bool vhtDataGrid(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
     // A single LDPC user's points may come in mapping order, the tone map
     // applied where they are placed.
     const coder::array<double, 1>* toneOrder = nullptr;
+    // A single LDPC user's points may stay packed until they are placed.
+    PackedStreams packed;
     int offset = 0;
     coder::array<signed char, 1>& sigB = w.sigB;
     for (int u = 0; u < users; ++u) {
@@ -158,7 +160,7 @@ bool vhtDataGrid(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
         coder::array<creal_T, 3>& userStreams = users == 1 ? w.spaceTimeStreams : w.userStreams;
         vhtGetSTSPerUser(ctx, w.dataBits, stateBits, rate, nbpscs, ncbps, ndbps, nes, nss,
                          cfg.ChannelBandwidth, nsym, u + 1, nstsUser, codingOf(cfg, u), nsymMaxInit,
-                         mSTBC, userStreams, users == 1 && mSTBC == 1.0 ? &toneOrder : nullptr);
+                         mSTBC, userStreams, users == 1 && mSTBC == 1.0 ? &toneOrder : nullptr, &packed);
         if (userStreams.size(0) != nsd || userStreams.size(1) != symbols ||
             userStreams.size(2) != static_cast<int>(nstsUser)) {
             throw std::logic_error("VHT user " + std::to_string(u + 1) + " mapped onto " +
@@ -178,8 +180,15 @@ bool vhtDataGrid(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
     cpLength = layout.cpLength;
     const double tones = layout.tones;
     vhtCarrierRotations(layout.subchannels, w.rotation);
+    // Points left packed, mapped into the streams' array.
+    auto mapPacked = [&] {
+        if (!packed.words) return;
+        mapPackedStreams(packed, std::span<creal_T>(w.spaceTimeStreams.data(), w.spaceTimeStreams.numel()));
+        packed = PackedStreams{};
+    };
     // The tone map applied to points left in mapping order.
     auto applyToneOrder = [&] {
+        mapPacked();
         if (!toneOrder) return;
         applyToneMapping(w.spaceTimeStreams, *toneOrder, w.joined);
         std::swap(w.spaceTimeStreams, w.joined);
@@ -213,8 +222,13 @@ bool vhtDataGrid(wlan::internal::DataFieldContext& ctx, const coder::array<cell_
         // The points of constellations of two or more bits are normal numbers.
         bool normalPoints = true;
         for (int u = 0; u < users; ++u) normalPoints = normalPoints && nbpscs[u] >= 2.0;
-        fillDataGrid(w.spaceTimeStreams, layout.pilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.fftGrid,
-                     w.shiftPhases.data(), normalPoints);
+        if (packed.words) {
+            fillDataGrid(packed, nsd, layout.pilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft, w.fftGrid,
+                         w.shiftPhases.data(), normalPoints);
+        } else {
+            fillDataGrid(w.spaceTimeStreams, layout.pilots.data(), w.dataRows, w.pilotRows, w.rotation, nfft,
+                         w.fftGrid, w.shiftPhases.data(), normalPoints);
+        }
     } else {
         applyToneOrder();
         w.toneRotation.set_size(ntones);

@@ -46,10 +46,12 @@ void vhtGetSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>&
                       const coder::array<double, 2>& nss, const coder::array<char, 2>& bandwidth,
                       double nsym, double user, double nstsUser,
                       const coder::array<char, 2>& coding, double nsymMaxInit, double mSTBC,
-                      coder::array<creal_T, 3>& sts, const coder::array<double, 1>** toneOrder)
+                      coder::array<creal_T, 3>& sts, const coder::array<double, 1>** toneOrder,
+                      PackedStreams* leftPacked)
 {
     DataFieldScratch& w = ctx.scratch;
     if (toneOrder) *toneOrder = nullptr;
+    if (leftPacked) *leftPacked = PackedStreams{};
     const bool bcc = isBccCoding(config::view(coding));
     const int u = static_cast<int>(user) - 1;
     const double r = rate[u];
@@ -93,10 +95,19 @@ void vhtGetSTSPerUser(DataFieldContext& ctx, const coder::array<signed char, 1>&
     // Points [Nsd,seg x Nsym x Nss x Nseg], tone-mapped with LDPC, segments joined.
     w.points.set_size(nsdSeg, symbols, streams * nseg);
     // One LDPC encoder onto one segment maps its points straight from the coded bits.
+    PackedStreams packed;
     const bool mappedStraight =
         !bcc && nseg == 1 && codedEncoders == 1 &&
-        mapOneEncoderStreams(std::span<const signed char>(coded, static_cast<std::size_t>(codedRows)), streams,
-                             bitsPerSc, std::span<creal_T>(w.points.data(), w.points.numel()), w.packedCoded);
+        packOneEncoderStreams(std::span<const signed char>(coded, static_cast<std::size_t>(codedRows)), streams,
+                              bitsPerSc, w.packedCoded, packed);
+    // Left packed where the caller places the points itself (below, the
+    // points stay in mapping order and go over to sts as they are).
+    const bool keptPacked = mappedStraight && leftPacked && toneOrder && static_cast<int>(nstsUser) <= streams;
+    if (keptPacked) {
+        *leftPacked = packed;
+    } else if (mappedStraight) {
+        mapPackedStreams(packed, std::span<creal_T>(w.points.data(), w.points.numel()));
+    }
     if (!mappedStraight) {
         // Streams parsed, into segments (one, or two of 80 MHz; one segment
         // takes the parsed streams as they are), then interleaving per

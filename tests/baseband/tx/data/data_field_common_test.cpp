@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
 #include <random>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -228,6 +231,93 @@ TEST(FillDataGrid, DataRowsTakePointsOnlyWhenEveryFactorIsOne)
     twoStreams.set_size(8, 1, 2);
     EXPECT_THROW(ZD::wlan::internal::fillGridAroundData(nullptr, dataRows, pilotRows, unit, 8, twoStreams),
                  std::invalid_argument);
+}
+
+// Points left packed and placed straight onto the grid: the grid of the same
+// points mapped into an array first, to the bit, for BPSK (points with zero
+// parts, never folded) and normal points, with unit, sign and other rotations,
+// without phases, with unit phases (the points kept as they are) and with
+// shifts, one stream's phase infinite on a data row (the fold refused, the
+// next stream's rotations restored). What does not take one tone a point of
+// an even count in whole symbols is refused.
+TEST(FillDataGrid, PackedPointsGiveTheGridOfTheirPointsMapped)
+{
+    namespace wi = ZD::wlan::internal;
+    enum class Rotation { unit, sign, other };
+    enum class Phase { none, unit, shifted, infiniteOnFirst };
+    struct Case {
+        int rows, nsd, nss, nbpscs;
+        Rotation rotation;
+        Phase phase;
+    };
+    const Case cases[] = {
+        {256, 234, 2, 8, Rotation::sign, Phase::shifted},  {256, 234, 2, 8, Rotation::sign, Phase::infiniteOnFirst},
+        {256, 234, 1, 6, Rotation::unit, Phase::unit},     {256, 234, 1, 6, Rotation::unit, Phase::none},
+        {64, 52, 3, 4, Rotation::other, Phase::shifted},   {64, 52, 2, 1, Rotation::sign, Phase::shifted},
+        {64, 52, 1, 2, Rotation::unit, Phase::shifted},    {128, 108, 4, 8, Rotation::other, Phase::none},
+    };
+    std::mt19937 random(37);
+    std::uniform_real_distribution<double> u(-1.5, 1.5);
+    std::vector<std::uint64_t> words;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.rows << " rows, " << c.nss << " streams of " << c.nbpscs
+                                          << " bits, rotation " << static_cast<int>(c.rotation) << ", phase "
+                                          << static_cast<int>(c.phase));
+        const int nsym = 3;
+        std::vector<signed char> coded(static_cast<std::size_t>(c.nsd * nsym * c.nss * c.nbpscs));
+        for (signed char& b : coded) b = static_cast<signed char>(random() % 2);
+        wi::PackedStreams packed;
+        ASSERT_TRUE(wi::packOneEncoderStreams(coded, c.nss, c.nbpscs, words, packed));
+        ZD::coder::array<creal_T, 3> points;
+        points.set_size(c.nsd, nsym, c.nss);
+        wi::mapPackedStreams(packed, std::span<creal_T>(points.data(), static_cast<std::size_t>(points.numel())));
+
+        // Data rows shuffled among the rows, then four pilots.
+        std::vector<int> order(static_cast<std::size_t>(c.rows));
+        for (int r = 0; r < c.rows; ++r) order[static_cast<std::size_t>(r)] = r;
+        std::shuffle(order.begin(), order.end(), random);
+        ZD::coder::array<int, 1> dataRows, pilotRows;
+        dataRows.set_size(c.nsd);
+        pilotRows.set_size(4);
+        for (int d = 0; d < c.nsd; ++d) dataRows[d] = order[static_cast<std::size_t>(d)];
+        for (int p = 0; p < 4; ++p) pilotRows[p] = order[static_cast<std::size_t>(c.nsd + p)];
+        ZD::coder::array<creal_T, 1> rotation;
+        rotation.set_size(c.rows);
+        for (int r = 0; r < c.rows; ++r) {
+            const double zero = r % 3 == 0 ? -0.0 : 0.0;
+            rotation[r] = c.rotation == Rotation::unit   ? creal_T{1.0, zero}
+                          : c.rotation == Rotation::sign ? creal_T{(r / 5) % 2 == 0 ? -1.0 : 1.0, zero}
+                                                         : creal_T{u(random), u(random)};
+        }
+        std::vector<creal_T> phase(static_cast<std::size_t>(c.rows * c.nss));
+        for (creal_T& v : phase) v = c.phase == Phase::unit ? creal_T{1.0, 0.0} : creal_T{u(random), u(random)};
+        if (c.phase == Phase::infiniteOnFirst) phase[static_cast<std::size_t>(dataRows[7])] = {0.5, -INFINITY};
+        const creal_T* rowPhase = c.phase == Phase::none ? nullptr : phase.data();
+        std::vector<double> pilots(static_cast<std::size_t>(4 * nsym * c.nss));
+        for (double& v : pilots) v = u(random);
+        const bool normal = c.nbpscs >= 2;
+
+        ZD::coder::array<creal_T, 3> expected, grid;
+        wi::fillDataGrid(points, pilots.data(), dataRows, pilotRows, rotation, c.rows, expected, rowPhase, normal);
+        wi::fillDataGrid(packed, c.nsd, pilots.data(), dataRows, pilotRows, rotation, c.rows, grid, rowPhase, normal);
+        ASSERT_EQ(grid.numel(), expected.numel());
+        for (int k = 0; k < grid.numel(); ++k) {
+            ASSERT_EQ(std::memcmp(&grid[k], &expected[k], sizeof(creal_T)), 0) << "value " << k;
+        }
+        // The same bits read as other shapes: not whole symbols, an odd
+        // count, more tones than points.
+        ZD::coder::array<int, 1> fewer, more;
+        fewer.set_size(c.nsd - 1);
+        for (int d = 0; d + 1 < c.nsd; ++d) fewer[d] = dataRows[d];
+        more.set_size(c.nsd + 2);
+        for (int d = 0; d < c.nsd + 2; ++d) more[d] = order[static_cast<std::size_t>(c.nsd + 4 + d) % order.size()];
+        EXPECT_THROW(wi::fillDataGrid(packed, c.nsd + 2, pilots.data(), more, {}, rotation, c.rows, grid),
+                     std::invalid_argument);
+        EXPECT_THROW(wi::fillDataGrid(packed, c.nsd - 1, pilots.data(), fewer, pilotRows, rotation, c.rows, grid),
+                     std::invalid_argument);
+        EXPECT_THROW(wi::fillDataGrid(packed, c.nsd - 2, pilots.data(), dataRows, pilotRows, rotation, c.rows, grid),
+                     std::invalid_argument);
+    }
 }
 
 }  // namespace
