@@ -259,7 +259,7 @@ void packageRawDecodingResult(const RxDecodingParameters& p, const RxDecodingRes
         // built one at a time.
         const auto n = static_cast<std::size_t>(r.rawSignal.numel());
         result.rawSignal.resize(n);
-        if (n > 0) std::memcpy(result.rawSignal.data(), r.rawSignal.data(), n * sizeof(creal32_T));
+        if (n > 0) std::memcpy(static_cast<void*>(result.rawSignal.data()), r.rawSignal.data(), n * sizeof(creal32_T));
         result.rawSignalDims = {r.rawSignal.size(0), r.rawSignal.size(1)};
     } else {
         result.rawSignal.clear();

@@ -168,7 +168,9 @@ TEST(ReceiveResultPackaging, ARecordTakenAgainHoldsNothingOfItsLastPPDU)
         packageRawDecodingResult(options(), step.record, *got);
         expectSameResult(*got, *packageRawDecodingResult(options(), step.record));
         if (finished && firstFinished == nullptr) firstFinished = got.get();
-        if (finished) EXPECT_EQ(got.get(), firstFinished);
+        if (finished) {
+            EXPECT_EQ(got.get(), firstFinished);
+        }
     }
 }
 

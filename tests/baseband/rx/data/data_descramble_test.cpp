@@ -109,7 +109,9 @@ TEST(DataDescramble, EqualsTheFieldDescrambledWhole)
         const int seed = descrambleDataField(decoded, psdu, service);
         const std::string where = std::to_string(c.decoded) + " of " + std::to_string(n) + " bits";
         EXPECT_EQ(seed, scramblerSeed(state.data())) << where;
-        if (c.decoded >= 7) EXPECT_EQ(seed, c.seed) << where;
+        if (c.decoded >= 7) {
+            EXPECT_EQ(seed, c.seed) << where;
+        }
         EXPECT_EQ(service, std::vector<signed char>(expected.begin() + 8, expected.begin() + 16)) << where;
         EXPECT_EQ(psdu, std::vector<signed char>(expected.begin() + 16, expected.end())) << where;
     }

@@ -65,7 +65,9 @@ TEST(ConditioningKernels, EveryFormMatchesTheGenericForm)
                     EXPECT_TRUE(finite);
                     // Bit for bit (an empty run has no buffer to compare).
                     EXPECT_TRUE(n == 0 || std::memcmp(got.data(), divided.data(), n * sizeof(double)) == 0);
-                    if (!inPlace) EXPECT_TRUE(n == 0 || std::memcmp(source.data(), parts.data(), n * sizeof(double)) == 0);
+                    if (!inPlace) {
+                        EXPECT_TRUE(n == 0 || std::memcmp(source.data(), parts.data(), n * sizeof(double)) == 0);
+                    }
                     EXPECT_EQ(got16, convert ? dividedInt16 : std::vector<std::int16_t>(n, 7));
                 }
             }
