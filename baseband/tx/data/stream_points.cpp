@@ -90,6 +90,20 @@ struct MapPoints {
     }
 };
 
+#if defined(__SSE2__)
+// complexProduct(a, b) of two tones at once, real parts and imaginary parts
+// each in a vector of their own, the same operations in the same order.
+struct TonePairs {
+    __m128d re, im;
+};
+inline TonePairs pairProduct(TonePairs a, TonePairs b)
+{
+    return {_mm_sub_pd(_mm_mul_pd(a.re, b.re), _mm_mul_pd(a.im, b.im)),
+            _mm_add_pd(_mm_mul_pd(a.re, b.im), _mm_mul_pd(a.im, b.re))};
+}
+inline TonePairs loadPairs(const double* re, const double* im) { return {_mm_loadu_pd(re), _mm_loadu_pd(im)}; }
+#endif
+
 // The points of one stream onto their rows, times their factors: four a
 // time from one window of the bits, the rest one by one.
 template <int NSS, int s, bool Pair>
@@ -118,18 +132,10 @@ struct PlacePoints {
                 __m128d re = _mm_unpacklo_pd(a, b);
                 __m128d im = _mm_unpackhi_pd(a, b);
                 if (f) {
-                    const __m128d fRe = _mm_loadu_pd(f->rotationRe + d + k);
-                    const __m128d fIm = _mm_loadu_pd(f->rotationIm + d + k);
-                    const __m128d r = _mm_sub_pd(_mm_mul_pd(re, fRe), _mm_mul_pd(im, fIm));
-                    im = _mm_add_pd(_mm_mul_pd(re, fIm), _mm_mul_pd(im, fRe));
-                    re = r;
-                    if (phased) {
-                        const __m128d pRe = _mm_loadu_pd(f->phaseRe + d + k);
-                        const __m128d pIm = _mm_loadu_pd(f->phaseIm + d + k);
-                        const __m128d shiftedRe = _mm_sub_pd(_mm_mul_pd(pRe, re), _mm_mul_pd(pIm, im));
-                        im = _mm_add_pd(_mm_mul_pd(pRe, im), _mm_mul_pd(pIm, re));
-                        re = shiftedRe;
-                    }
+                    TonePairs v = pairProduct({re, im}, loadPairs(f->rotationRe + d + k, f->rotationIm + d + k));
+                    if (phased) v = pairProduct(loadPairs(f->phaseRe + d + k, f->phaseIm + d + k), v);
+                    re = v.re;
+                    im = v.im;
                 }
                 _mm_storeu_pd(&column[rows[d + k]].re, _mm_unpacklo_pd(re, im));
                 _mm_storeu_pd(&column[rows[d + k + 1]].re, _mm_unpackhi_pd(re, im));
