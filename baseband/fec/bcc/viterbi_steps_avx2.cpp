@@ -202,6 +202,10 @@ inline bool sameUnder(const void* words, int count, std::uint64_t value, std::ui
     return _mm256_testz_si256(differ, _mm256_set1_epi64x(static_cast<long long>(mask))) != 0;
 }
 
+// The ways a soft step packs its winners (see there).
+class SoftWinners;
+class NarrowWinners;
+
 // The two ways the vector steps keep the registers. Both take, for g = 0 .. 3,
 // the next states 8 g .. 8 g + 7 (input bit 0) and 8 g + 32 .. 8 g + 39 (input
 // bit 1) from their predecessors 16 g .. 16 g + 15, the second predecessor
@@ -213,6 +217,8 @@ inline bool sameUnder(const void* words, int count, std::uint64_t value, std::ui
 template <class M, int Words>
 class WideRegisters : public RotatingRegisterSets<M, Words> {
 public:
+    using Winners = SoftWinners;
+
     explicit WideRegisters(ExchangeState<M>& st) : RotatingRegisterSets<M, Words>(st) {}
 
     void beginStep()
@@ -309,6 +315,8 @@ private:
 template <class M>
 class StoredRegisters : public StoredRegisterSets<M> {
 public:
+    using Winners = SoftWinners;
+
     explicit StoredRegisters(ExchangeState<M>& st) : StoredRegisterSets<M>(st)
     {
         this->next_ = storedSet(st, st.taken - 1);
@@ -429,6 +437,9 @@ class NarrowRegisters : public NarrowRegisterSets<M> {
     static constexpr bool kSoft = std::is_same_v<M, double>;
 
 public:
+    // Soft steps keep their winners in the registers' lane order.
+    using Winners = NarrowWinners;
+
     // The lane of each state of a vector of 8 in those orders.
     alignas(32) static constexpr int kLaneAfterHalves[8] = {0, 1, 4, 5, 2, 3, 6, 7};
     alignas(32) static constexpr int kLaneAfterInterleaved[8] = {0, 4, 1, 5, 2, 6, 3, 7};
@@ -591,6 +602,9 @@ static_assert(blocksHoldTheirPairs());
 // order of swapped lanes, the second that of the others.
 class SoftWinners {
 public:
+    // The groups in the order they are taken.
+    static constexpr int kGroups[4] = {0, 2, 1, 3};
+
     // The winners of the groups 0, 2, 1, 3 (ordinal 0 .. 3) for halves h and input bits u.
     void add(int ordinal, const __m256i (&takesSecond)[2][2])
     {
@@ -628,6 +642,126 @@ private:
     __m256i words_[2][2];
 };
 
+// A permutation of the bits of a 64-bit word that permutes the six bits of
+// their indices, as at most five exchanges of two index bits (a delta swap
+// each): to[k] is the index bit that index bit k becomes.
+class IndexBitPermutation {
+public:
+    constexpr explicit IndexBitPermutation(std::array<int, 6> to)
+    {
+        for (int k = 0; k < 6; ++k) {
+            while (to[k] != k) {
+                const int j = to[k];
+                const int low = k < j ? k : j;
+                const int high = k < j ? j : k;
+                std::uint64_t mask = 0;
+                for (unsigned p = 0; p < 64; ++p) {
+                    if (((p >> low) & 1U) != 0 && ((p >> high) & 1U) == 0) mask |= std::uint64_t{1} << p;
+                }
+                shift_[count_] = (1 << high) - (1 << low);
+                mask_[count_] = mask;
+                ++count_;
+                const int held = to[k];
+                to[k] = to[j];
+                to[j] = held;
+            }
+        }
+    }
+
+    constexpr std::uint64_t operator()(std::uint64_t x) const
+    {
+        for (int i = 0; i < count_; ++i) {
+            const std::uint64_t t = ((x >> shift_[i]) ^ x) & mask_[i];
+            x ^= t ^ (t << shift_[i]);
+        }
+        return x;
+    }
+
+private:
+    int count_ = 0;
+    int shift_[5] = {};
+    std::uint64_t mask_[5] = {};
+};
+
+// The winners of a soft step on the 32-bit registers, packed from the 32-bit
+// masks the registers take (the groups in order): the masks of groups 0 and 1
+// to 16 bits, with those of groups 2 and 3 to 8 bits, one byte mask per input
+// bit. Bit 32 u + 16 l2 + 8 g1 + 4 g0 + 2 l1 + l0 holds the state of lane l
+// of group g; the survivor columns keep them so (laneBits) and take them to
+// state order only for the steps that stay in the columns (stateOrder).
+class NarrowWinners {
+public:
+    static constexpr int kGroups[4] = {0, 1, 2, 3};
+
+    void add(int g, const __m256i (&takesSecond)[2][2])
+    {
+#pragma GCC unroll 2
+        for (int u = 0; u < 2; ++u) {
+            const __m256i lanes = packedMasks(takesSecond[0][u], takesSecond[1][u]);
+            if ((g & 1) == 0) {
+                held_[u] = lanes;
+            } else {
+                words_[g / 2][u] = _mm256_packs_epi32(held_[u], lanes);
+            }
+        }
+    }
+
+    std::uint64_t laneBits() const
+    {
+        const auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_packs_epi16(words_[0][0], words_[1][0])));
+        const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_packs_epi16(words_[0][1], words_[1][1])));
+        return (std::uint64_t{high} << 32) | low;
+    }
+
+    // The 32-bit masks of the halves of 4 states of a group, in the lane
+    // order of the registers (NarrowRegisters::exchange).
+    static __m256i packedMasks(__m256i low, __m256i high)
+    {
+        return _mm256_castps_si256(
+            _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), _MM_SHUFFLE(2, 0, 2, 0)));
+    }
+
+    // laneBits of a step in state order: the lane l of a group holds state
+    // bits s0 = l0, s1 = l2, s2 = l1 after a halves step, s0 = l2, s1 = l0,
+    // s2 = l1 after an interleaved one (NarrowRegisters' lane orders).
+    static constexpr IndexBitPermutation kAfterHalves{{0, 2, 3, 4, 1, 5}};
+    static constexpr IndexBitPermutation kAfterInterleaved{{1, 2, 3, 4, 0, 5}};
+    static std::uint64_t stateOrder(std::uint64_t bits, bool afterInterleaved)
+    {
+        return afterInterleaved ? kAfterInterleaved(bits) : kAfterHalves(bits);
+    }
+
+private:
+    __m256i held_[2];
+    __m256i words_[2][2];
+};
+
+// The laneBits index of every state, as NarrowWinners describes it, and a
+// check that stateOrder takes each bit there to its state.
+constexpr int narrowLaneBit(int state, bool afterInterleaved)
+{
+    const int s0 = state & 1;
+    const int s1 = (state >> 1) & 1;
+    const int s2 = (state >> 2) & 1;
+    const int l0 = afterInterleaved ? s1 : s0;
+    const int l1 = s2;
+    const int l2 = afterInterleaved ? s0 : s1;
+    const int g = (state >> 3) & 3;
+    return 32 * (state >> 5) + 16 * l2 + 8 * (g >> 1) + 4 * (g & 1) + 2 * l1 + l0;
+}
+
+constexpr bool stateOrderHolds()
+{
+    for (int state = 0; state < kStates; ++state) {
+        for (const bool interleaved : {false, true}) {
+            const IndexBitPermutation& to = interleaved ? NarrowWinners::kAfterInterleaved : NarrowWinners::kAfterHalves;
+            if (to(std::uint64_t{1} << narrowLaneBit(state, interleaved)) != std::uint64_t{1} << state) return false;
+        }
+    }
+    return true;
+}
+static_assert(stateOrderHolds());
+
 // The branch metrics of symbols a b a b out of the four of a step (a a b b when
 // Swapped, the middle lanes exchanged).
 template <int A, int B, bool Swapped>
@@ -659,8 +793,8 @@ inline __attribute__((always_inline)) std::uint64_t softButterflies(const double
     const __m256d metrics = _mm256_loadu_pd(bm);
     __m256d symbol[8];
     blockSymbols<Order == LaneOrder::interleaved>(metrics, symbol, std::make_index_sequence<8>{});
-    SoftWinners winners;
-    constexpr int kGroups[4] = {0, 2, 1, 3};
+    typename Registers::Winners winners;
+    constexpr const int(&kGroups)[4] = decltype(winners)::kGroups;
 #pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         const int g = kGroups[i];
@@ -682,7 +816,11 @@ inline __attribute__((always_inline)) std::uint64_t softButterflies(const double
         winners.add(i, takesSecond);
         regs.template exchange<Order>(g, takesSecond[0][0], takesSecond[1][0], takesSecond[0][1], takesSecond[1][1]);
     }
-    return winners.stateBits<Order == LaneOrder::interleaved>();
+    if constexpr (std::is_same_v<decltype(winners), NarrowWinners>) {
+        return winners.laneBits();
+    } else {
+        return winners.template stateBits<Order == LaneOrder::interleaved>();
+    }
 }
 
 // The state numbers (as doubles) at the lanes of a soft step's new metrics:
@@ -870,9 +1008,25 @@ inline __attribute__((always_inline)) void boundedSoftStep(const double* bm, __m
 // non-finite branch metric run without the per-step check. The metrics stay in
 // registers from step to step, in lane orders that alternate: the steps of
 // even index within the call are interleaved, those of odd index halves.
+// The survivor columns of the `steps` steps of a call on the 32-bit registers
+// hold their winners in the registers' lane order (after an interleaved step
+// for the steps of even index in the call): those of the steps that stay in
+// the columns (the last depth + 1) go to state order.
+inline void narrowColumnsInStateOrder(ExchangeState<double>& st, int firstColumn, int steps)
+{
+    const int columns = st.depth + 1;
+    const int from = steps > columns ? steps - columns : 0;
+    int column = (firstColumn + from) % columns;
+    for (int i = from; i < steps; ++i) {
+        st.second[column] = NarrowWinners::stateOrder(st.second[column], (i & 1) == 0);
+        column = column == st.depth ? 0 : column + 1;
+    }
+}
+
 template <class Registers>
 int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
+    const int firstColumn = st.column;
     __m256d pmEven[8];
     __m256d pmOdd[8];
     bool nonFinite = false;
@@ -938,6 +1092,9 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
                                    : checkedSoftStep<LaneOrder::halves>(bm + 4 * k, pmEven, pmOdd, columns, regs, bits[k]);
             if (!taken) break;
         }
+    }
+    if constexpr (std::is_same_v<typename Registers::Winners, NarrowWinners>) {
+        narrowColumnsInStateOrder(st, firstColumn, k);
     }
     // After an interleaved step (an odd count) the metrics are pairs in state
     // order and the registers have their middle lanes swapped; else the
