@@ -458,10 +458,14 @@ public:
         }
     }
 
+    // A step reads the set of the last step and writes the other, found from
+    // the current set's number where it is used.
+    void beginStep() {}
+
     void exchange(int g, __m256i u0, __m256i u1)
     {
-        const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(this->reg_ + 16 * g));
-        const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(this->reg_ + 16 * g + 8));
+        const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(read() + 16 * g));
+        const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(read() + 16 * g + 8));
         choose(g, evens(a, b), odds(a, b), u0, u1);
     }
 
@@ -491,8 +495,8 @@ public:
     void exchange(int g, __m256i u0Low, __m256i u0High, __m256i u1Low, __m256i u1High)
     {
         static_assert(kSoft && Order != LaneOrder::inOrder);
-        const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(this->reg_ + 16 * g));
-        const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(this->reg_ + 16 * g + 8));
+        const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(read() + 16 * g));
+        const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(read() + 16 * g + 8));
         __m256i first;
         __m256i second;
         if constexpr (Order == LaneOrder::interleaved) {
@@ -551,14 +555,17 @@ private:
             _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
     }
 
+    const std::uint32_t* read() const { return this->sets_[this->current_]; }
+    std::uint32_t* written() { return this->sets_[this->current_ ^ 1]; }
+
     // The next registers of group g from the first and the second
     // predecessors' registers and the winners in the same lanes.
     void choose(int g, __m256i first, __m256i second, __m256i u0, __m256i u1)
     {
         const __m256i zero = _mm256_slli_epi32(_mm256_blendv_epi8(first, second, u0), 1);
         const __m256i one = _mm256_slli_epi32(_mm256_blendv_epi8(first, second, u1), 1);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(this->next_ + 8 * g), zero);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(this->next_ + 8 * g + 32),
+        _mm256_store_si256(reinterpret_cast<__m256i*>(written() + 8 * g), zero);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(written() + 8 * g + 32),
                            _mm256_or_si256(one, _mm256_set1_epi32(1)));
     }
 };
