@@ -1056,9 +1056,19 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
     int finite = 0;
     __m256d branchLow = _mm256_set1_pd(SoftMetric::preset);
     __m256d branchHigh = _mm256_setzero_pd();
-    // Two steps at a time while both are finite (x - x is +0 for finite x, a
+    // Four steps at a time while all are finite (x - x is +0 for finite x, a
     // NaN otherwise, and the bits of a NaN or'ed with those of +0 are a NaN),
-    // then one at a time up to the first non-finite one.
+    // then two, then one at a time up to the first non-finite one.
+    for (; finite + 4 <= steps; finite += 4) {
+        __m256d four[4];
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i) four[i] = _mm256_loadu_pd(bm + 4 * (finite + i));
+        const __m256d spread = _mm256_or_pd(_mm256_or_pd(_mm256_sub_pd(four[0], four[0]), _mm256_sub_pd(four[1], four[1])),
+                                            _mm256_or_pd(_mm256_sub_pd(four[2], four[2]), _mm256_sub_pd(four[3], four[3])));
+        if (_mm256_movemask_pd(_mm256_cmp_pd(spread, _mm256_setzero_pd(), _CMP_NEQ_UQ)) != 0) break;
+        branchLow = _mm256_min_pd(branchLow, _mm256_min_pd(_mm256_min_pd(four[0], four[1]), _mm256_min_pd(four[2], four[3])));
+        branchHigh = _mm256_max_pd(branchHigh, _mm256_max_pd(_mm256_max_pd(four[0], four[1]), _mm256_max_pd(four[2], four[3])));
+    }
     for (; finite + 2 <= steps; finite += 2) {
         const __m256d first = _mm256_loadu_pd(bm + 4 * finite);
         const __m256d second = _mm256_loadu_pd(bm + 4 * finite + 4);
