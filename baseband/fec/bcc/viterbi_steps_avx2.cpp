@@ -597,10 +597,10 @@ constexpr bool blocksHoldTheirPairs()
 }
 static_assert(blocksHoldTheirPairs());
 
-// The winners of a soft step as bits in state order from their 16 vectors of
-// 64-bit lanes (all-ones where the second predecessor won; lane number 4 j + l
-// for lane l of vector j, which holds state 4 j + l, or with lanes 1 and 2
-// swapped when Swapped), in three rounds of packing instead of a mask per
+// The winners of a soft step as bits from their 16 vectors of 64-bit lanes
+// (all-ones where the second predecessor won; lane number 4 j + l for lane l
+// of vector j, which holds state 4 j + l, or with lanes 1 and 2 swapped after
+// an interleaved step), in three rounds of packing instead of a mask per
 // vector. The vectors of groups g and g + 2 are blended into 32-bit lanes,
 // those of the two halves of a group packed to 16 bits, those of groups g and
 // g + 1 to 8 bits. Bit b of the two input bits' byte masks then holds the lane
@@ -632,16 +632,24 @@ public:
         }
     }
 
-    template <bool Swapped>
-    std::uint64_t stateBits() const
+    // The byte masks of both input bits; the survivor columns keep them so
+    // and take them to state order (stateOrder) only for the steps that stay
+    // in the columns.
+    std::uint64_t laneBits() const
     {
         const auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_packs_epi16(words_[0][0], words_[1][0])));
         const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_packs_epi16(words_[0][1], words_[1][1])));
-        std::uint64_t bits = (std::uint64_t{high} << 32) | low;
+        return (std::uint64_t{high} << 32) | low;
+    }
+
+    // laneBits of a step in state order (after an interleaved step the
+    // vectors have their lanes 1 and 2 swapped).
+    static std::uint64_t stateOrder(std::uint64_t bits, bool afterInterleaved)
+    {
         // Index bits 0 and 4 exchanged: the bits at indices with bit 0 set and bit 4 clear trade places with those 15 on.
         const std::uint64_t t = (bits ^ (bits >> 15)) & 0x0000AAAA0000AAAAULL;
         bits ^= t ^ (t << 15);
-        return Swapped ? bits : swapMiddleBits(bits);
+        return afterInterleaved ? bits : swapMiddleBits(bits);
     }
 
 private:
@@ -788,7 +796,7 @@ inline __attribute__((always_inline)) void blockSymbols(__m256d metrics, __m256d
 // The butterflies of a soft step on the metrics of the even and the odd states
 // of each run of 8 (the predecessors of one block of next states) in the lane
 // order Order: the new metrics of the blocks of 4 next states, their registers
-// and the winners (bits in state order).
+// and the winners (bits as the registers' Winners pack them).
 template <LaneOrder Order, class Registers>
 inline __attribute__((always_inline)) std::uint64_t softButterflies(const double* bm, const __m256d (&pmEven)[8],
                                                                     const __m256d (&pmOdd)[8], Registers& regs,
@@ -823,11 +831,7 @@ inline __attribute__((always_inline)) std::uint64_t softButterflies(const double
         winners.add(i, takesSecond);
         regs.template exchange<Order>(g, takesSecond[0][0], takesSecond[1][0], takesSecond[0][1], takesSecond[1][1]);
     }
-    if constexpr (std::is_same_v<decltype(winners), NarrowWinners>) {
-        return winners.laneBits();
-    } else {
-        return winners.template stateBits<Order == LaneOrder::interleaved>();
-    }
+    return winners.laneBits();
 }
 
 // The state numbers (as doubles) at the lanes of a soft step's new metrics:
@@ -1015,17 +1019,18 @@ inline __attribute__((always_inline)) void boundedSoftStep(const double* bm, __m
 // non-finite branch metric run without the per-step check. The metrics stay in
 // registers from step to step, in lane orders that alternate: the steps of
 // even index within the call are interleaved, those of odd index halves.
-// The survivor columns of the `steps` steps of a call on the 32-bit registers
-// hold their winners in the registers' lane order (after an interleaved step
-// for the steps of even index in the call): those of the steps that stay in
-// the columns (the last depth + 1) go to state order.
-inline void narrowColumnsInStateOrder(ExchangeState<double>& st, int firstColumn, int steps)
+// The survivor columns of the `steps` steps of a call hold their winners as
+// the Winners pack them (after an interleaved step for the steps of even
+// index in the call): those of the steps that stay in the columns (the last
+// depth + 1) go to state order.
+template <class Winners>
+inline void columnsInStateOrder(ExchangeState<double>& st, int firstColumn, int steps)
 {
     const int columns = st.depth + 1;
     const int from = steps > columns ? steps - columns : 0;
     int column = (firstColumn + from) % columns;
     for (int i = from; i < steps; ++i) {
-        st.second[column] = NarrowWinners::stateOrder(st.second[column], (i & 1) == 0);
+        st.second[column] = Winners::stateOrder(st.second[column], (i & 1) == 0);
         column = column == st.depth ? 0 : column + 1;
     }
 }
@@ -1110,9 +1115,7 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
             if (!taken) break;
         }
     }
-    if constexpr (std::is_same_v<typename Registers::Winners, NarrowWinners>) {
-        narrowColumnsInStateOrder(st, firstColumn, k);
-    }
+    columnsInStateOrder<typename Registers::Winners>(st, firstColumn, k);
     // After an interleaved step (an odd count) the metrics are pairs in state
     // order and the registers have their middle lanes swapped; else the
     // metrics are interleaved pairs and the registers in state order.
