@@ -708,6 +708,7 @@ class NarrowWinners {
 public:
     static constexpr int kGroups[4] = {0, 1, 2, 3};
 
+    // The winners of group g (taken in order, so that its ordinal is g).
     void add(int g, const __m256i (&takesSecond)[2][2])
     {
 #pragma GCC unroll 2
@@ -1007,18 +1008,6 @@ inline __attribute__((always_inline)) void boundedSoftStep(const double* bm, __m
     softRenormalise<Ranked, Order>(fresh, smallest, second, pmEven, pmOdd, columns, regs, bit);
 }
 
-// The vector step takes a step only when no candidate is NaN and the smaller
-// candidate of every state lies below the preset: then every state is reached,
-// and the generic rule's choice (first candidate unless the second is strictly
-// smaller, a candidate at or above the preset never chosen) is the minimum with
-// ties to the first. Soft branch metrics are never infinite (values are
-// clipped), so with finite path metrics and finite branch metrics no candidate
-// is NaN; a step with a non-finite branch metric, and a call entered with
-// non-finite path metrics, are left to the generic rule. When the metrics of
-// the call bound every candidate below the preset, the steps up to the first
-// non-finite branch metric run without the per-step check. The metrics stay in
-// registers from step to step, in lane orders that alternate: the steps of
-// even index within the call are interleaved, those of odd index halves.
 // The survivor columns of the `steps` steps of a call hold their winners as
 // the Winners pack them (after an interleaved step for the steps of even
 // index in the call): those of the steps that stay in the columns (the last
@@ -1035,6 +1024,18 @@ inline void columnsInStateOrder(ExchangeState<double>& st, int firstColumn, int 
     }
 }
 
+// The vector step takes a step only when no candidate is NaN and the smaller
+// candidate of every state lies below the preset: then every state is reached,
+// and the generic rule's choice (first candidate unless the second is strictly
+// smaller, a candidate at or above the preset never chosen) is the minimum with
+// ties to the first. Soft branch metrics are never infinite (values are
+// clipped), so with finite path metrics and finite branch metrics no candidate
+// is NaN; a step with a non-finite branch metric, and a call entered with
+// non-finite path metrics, are left to the generic rule. When the metrics of
+// the call bound every candidate below the preset, the steps up to the first
+// non-finite branch metric run without the per-step check. The metrics stay in
+// registers from step to step, in lane orders that alternate: the steps of
+// even index within the call are interleaved, those of odd index halves.
 template <class Registers>
 int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
