@@ -202,6 +202,10 @@ inline bool sameUnder(const void* words, int count, std::uint64_t value, std::ui
     return _mm256_testz_si256(differ, _mm256_set1_epi64x(static_cast<long long>(mask))) != 0;
 }
 
+// The ways a soft step packs its winners (see there).
+class SoftWinners;
+class NarrowWinners;
+
 // The two ways the vector steps keep the registers. Both take, for g = 0 .. 3,
 // the next states 8 g .. 8 g + 7 (input bit 0) and 8 g + 32 .. 8 g + 39 (input
 // bit 1) from their predecessors 16 g .. 16 g + 15, the second predecessor
@@ -213,6 +217,8 @@ inline bool sameUnder(const void* words, int count, std::uint64_t value, std::ui
 template <class M, int Words>
 class WideRegisters : public RotatingRegisterSets<M, Words> {
 public:
+    using Winners = SoftWinners;
+
     explicit WideRegisters(ExchangeState<M>& st) : RotatingRegisterSets<M, Words>(st) {}
 
     void beginStep()
@@ -309,6 +315,8 @@ private:
 template <class M>
 class StoredRegisters : public StoredRegisterSets<M> {
 public:
+    using Winners = SoftWinners;
+
     explicit StoredRegisters(ExchangeState<M>& st) : StoredRegisterSets<M>(st)
     {
         this->next_ = storedSet(st, st.taken - 1);
@@ -429,6 +437,9 @@ class NarrowRegisters : public NarrowRegisterSets<M> {
     static constexpr bool kSoft = std::is_same_v<M, double>;
 
 public:
+    // Soft steps keep their winners in the registers' lane order.
+    using Winners = NarrowWinners;
+
     // The lane of each state of a vector of 8 in those orders.
     alignas(32) static constexpr int kLaneAfterHalves[8] = {0, 1, 4, 5, 2, 3, 6, 7};
     alignas(32) static constexpr int kLaneAfterInterleaved[8] = {0, 4, 1, 5, 2, 6, 3, 7};
@@ -447,10 +458,14 @@ public:
         }
     }
 
+    // A step reads the set of the last step and writes the other, found from
+    // the current set's number where it is used.
+    void beginStep() {}
+
     void exchange(int g, __m256i u0, __m256i u1)
     {
-        const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(this->reg_ + 16 * g));
-        const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(this->reg_ + 16 * g + 8));
+        const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(read() + 16 * g));
+        const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(read() + 16 * g + 8));
         choose(g, evens(a, b), odds(a, b), u0, u1);
     }
 
@@ -480,8 +495,8 @@ public:
     void exchange(int g, __m256i u0Low, __m256i u0High, __m256i u1Low, __m256i u1High)
     {
         static_assert(kSoft && Order != LaneOrder::inOrder);
-        const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(this->reg_ + 16 * g));
-        const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(this->reg_ + 16 * g + 8));
+        const __m256i a = _mm256_load_si256(reinterpret_cast<const __m256i*>(read() + 16 * g));
+        const __m256i b = _mm256_load_si256(reinterpret_cast<const __m256i*>(read() + 16 * g + 8));
         __m256i first;
         __m256i second;
         if constexpr (Order == LaneOrder::interleaved) {
@@ -540,14 +555,17 @@ private:
             _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), _MM_SHUFFLE(3, 1, 3, 1)));
     }
 
+    const std::uint32_t* read() const { return this->sets_[this->current_]; }
+    std::uint32_t* written() { return this->sets_[this->current_ ^ 1]; }
+
     // The next registers of group g from the first and the second
     // predecessors' registers and the winners in the same lanes.
     void choose(int g, __m256i first, __m256i second, __m256i u0, __m256i u1)
     {
         const __m256i zero = _mm256_slli_epi32(_mm256_blendv_epi8(first, second, u0), 1);
         const __m256i one = _mm256_slli_epi32(_mm256_blendv_epi8(first, second, u1), 1);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(this->next_ + 8 * g), zero);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(this->next_ + 8 * g + 32),
+        _mm256_store_si256(reinterpret_cast<__m256i*>(written() + 8 * g), zero);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(written() + 8 * g + 32),
                            _mm256_or_si256(one, _mm256_set1_epi32(1)));
     }
 };
@@ -579,10 +597,10 @@ constexpr bool blocksHoldTheirPairs()
 }
 static_assert(blocksHoldTheirPairs());
 
-// The winners of a soft step as bits in state order from their 16 vectors of
-// 64-bit lanes (all-ones where the second predecessor won; lane number 4 j + l
-// for lane l of vector j, which holds state 4 j + l, or with lanes 1 and 2
-// swapped when Swapped), in three rounds of packing instead of a mask per
+// The winners of a soft step as bits from their 16 vectors of 64-bit lanes
+// (all-ones where the second predecessor won; lane number 4 j + l for lane l
+// of vector j, which holds state 4 j + l, or with lanes 1 and 2 swapped after
+// an interleaved step), in three rounds of packing instead of a mask per
 // vector. The vectors of groups g and g + 2 are blended into 32-bit lanes,
 // those of the two halves of a group packed to 16 bits, those of groups g and
 // g + 1 to 8 bits. Bit b of the two input bits' byte masks then holds the lane
@@ -591,6 +609,9 @@ static_assert(blocksHoldTheirPairs());
 // order of swapped lanes, the second that of the others.
 class SoftWinners {
 public:
+    // The groups in the order they are taken.
+    static constexpr int kGroups[4] = {0, 2, 1, 3};
+
     // The winners of the groups 0, 2, 1, 3 (ordinal 0 .. 3) for halves h and input bits u.
     void add(int ordinal, const __m256i (&takesSecond)[2][2])
     {
@@ -611,22 +632,151 @@ public:
         }
     }
 
-    template <bool Swapped>
-    std::uint64_t stateBits() const
+    // The byte masks of both input bits; the survivor columns keep them so
+    // and take them to state order (stateOrder) only for the steps that stay
+    // in the columns.
+    std::uint64_t laneBits() const
     {
         const auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_packs_epi16(words_[0][0], words_[1][0])));
         const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_packs_epi16(words_[0][1], words_[1][1])));
-        std::uint64_t bits = (std::uint64_t{high} << 32) | low;
+        return (std::uint64_t{high} << 32) | low;
+    }
+
+    // laneBits of a step in state order (after an interleaved step the
+    // vectors have their lanes 1 and 2 swapped).
+    static std::uint64_t stateOrder(std::uint64_t bits, bool afterInterleaved)
+    {
         // Index bits 0 and 4 exchanged: the bits at indices with bit 0 set and bit 4 clear trade places with those 15 on.
         const std::uint64_t t = (bits ^ (bits >> 15)) & 0x0000AAAA0000AAAAULL;
         bits ^= t ^ (t << 15);
-        return Swapped ? bits : swapMiddleBits(bits);
+        return afterInterleaved ? bits : swapMiddleBits(bits);
     }
 
 private:
     __m256i held_[2][2];
     __m256i words_[2][2];
 };
+
+// A permutation of the bits of a 64-bit word that permutes the six bits of
+// their indices, as at most five exchanges of two index bits (a delta swap
+// each): to[k] is the index bit that index bit k becomes.
+class IndexBitPermutation {
+public:
+    constexpr explicit IndexBitPermutation(std::array<int, 6> to)
+    {
+        for (int k = 0; k < 6; ++k) {
+            while (to[k] != k) {
+                const int j = to[k];
+                const int low = k < j ? k : j;
+                const int high = k < j ? j : k;
+                std::uint64_t mask = 0;
+                for (unsigned p = 0; p < 64; ++p) {
+                    if (((p >> low) & 1U) != 0 && ((p >> high) & 1U) == 0) mask |= std::uint64_t{1} << p;
+                }
+                shift_[count_] = (1 << high) - (1 << low);
+                mask_[count_] = mask;
+                ++count_;
+                const int held = to[k];
+                to[k] = to[j];
+                to[j] = held;
+            }
+        }
+    }
+
+    constexpr std::uint64_t operator()(std::uint64_t x) const
+    {
+        for (int i = 0; i < count_; ++i) {
+            const std::uint64_t t = ((x >> shift_[i]) ^ x) & mask_[i];
+            x ^= t ^ (t << shift_[i]);
+        }
+        return x;
+    }
+
+private:
+    int count_ = 0;
+    int shift_[5] = {};
+    std::uint64_t mask_[5] = {};
+};
+
+// The winners of a soft step on the 32-bit registers, packed from the 32-bit
+// masks the registers take (the groups in order): the masks of groups 0 and 1
+// to 16 bits, with those of groups 2 and 3 to 8 bits, one byte mask per input
+// bit. Bit 32 u + 16 l2 + 8 g1 + 4 g0 + 2 l1 + l0 holds the state of lane l
+// of group g; the survivor columns keep them so (laneBits) and take them to
+// state order only for the steps that stay in the columns (stateOrder).
+class NarrowWinners {
+public:
+    static constexpr int kGroups[4] = {0, 1, 2, 3};
+
+    // The winners of group g (taken in order, so that its ordinal is g).
+    void add(int g, const __m256i (&takesSecond)[2][2])
+    {
+#pragma GCC unroll 2
+        for (int u = 0; u < 2; ++u) {
+            const __m256i lanes = packedMasks(takesSecond[0][u], takesSecond[1][u]);
+            if ((g & 1) == 0) {
+                held_[u] = lanes;
+            } else {
+                words_[g / 2][u] = _mm256_packs_epi32(held_[u], lanes);
+            }
+        }
+    }
+
+    std::uint64_t laneBits() const
+    {
+        const auto low = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_packs_epi16(words_[0][0], words_[1][0])));
+        const auto high = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_packs_epi16(words_[0][1], words_[1][1])));
+        return (std::uint64_t{high} << 32) | low;
+    }
+
+    // The 32-bit masks of the halves of 4 states of a group, in the lane
+    // order of the registers (NarrowRegisters::exchange).
+    static __m256i packedMasks(__m256i low, __m256i high)
+    {
+        return _mm256_castps_si256(
+            _mm256_shuffle_ps(_mm256_castsi256_ps(low), _mm256_castsi256_ps(high), _MM_SHUFFLE(2, 0, 2, 0)));
+    }
+
+    // laneBits of a step in state order: the lane l of a group holds state
+    // bits s0 = l0, s1 = l2, s2 = l1 after a halves step, s0 = l2, s1 = l0,
+    // s2 = l1 after an interleaved one (NarrowRegisters' lane orders).
+    static constexpr IndexBitPermutation kAfterHalves{{0, 2, 3, 4, 1, 5}};
+    static constexpr IndexBitPermutation kAfterInterleaved{{1, 2, 3, 4, 0, 5}};
+    static std::uint64_t stateOrder(std::uint64_t bits, bool afterInterleaved)
+    {
+        return afterInterleaved ? kAfterInterleaved(bits) : kAfterHalves(bits);
+    }
+
+private:
+    __m256i held_[2];
+    __m256i words_[2][2];
+};
+
+// The laneBits index of every state, as NarrowWinners describes it, and a
+// check that stateOrder takes each bit there to its state.
+constexpr int narrowLaneBit(int state, bool afterInterleaved)
+{
+    const int s0 = state & 1;
+    const int s1 = (state >> 1) & 1;
+    const int s2 = (state >> 2) & 1;
+    const int l0 = afterInterleaved ? s1 : s0;
+    const int l1 = s2;
+    const int l2 = afterInterleaved ? s0 : s1;
+    const int g = (state >> 3) & 3;
+    return 32 * (state >> 5) + 16 * l2 + 8 * (g >> 1) + 4 * (g & 1) + 2 * l1 + l0;
+}
+
+constexpr bool stateOrderHolds()
+{
+    for (int state = 0; state < kStates; ++state) {
+        for (const bool interleaved : {false, true}) {
+            const IndexBitPermutation& to = interleaved ? NarrowWinners::kAfterInterleaved : NarrowWinners::kAfterHalves;
+            if (to(std::uint64_t{1} << narrowLaneBit(state, interleaved)) != std::uint64_t{1} << state) return false;
+        }
+    }
+    return true;
+}
+static_assert(stateOrderHolds());
 
 // The branch metrics of symbols a b a b out of the four of a step (a a b b when
 // Swapped, the middle lanes exchanged).
@@ -647,7 +797,7 @@ inline __attribute__((always_inline)) void blockSymbols(__m256d metrics, __m256d
 // The butterflies of a soft step on the metrics of the even and the odd states
 // of each run of 8 (the predecessors of one block of next states) in the lane
 // order Order: the new metrics of the blocks of 4 next states, their registers
-// and the winners (bits in state order).
+// and the winners (bits as the registers' Winners pack them).
 template <LaneOrder Order, class Registers>
 inline __attribute__((always_inline)) std::uint64_t softButterflies(const double* bm, const __m256d (&pmEven)[8],
                                                                     const __m256d (&pmOdd)[8], Registers& regs,
@@ -659,8 +809,8 @@ inline __attribute__((always_inline)) std::uint64_t softButterflies(const double
     const __m256d metrics = _mm256_loadu_pd(bm);
     __m256d symbol[8];
     blockSymbols<Order == LaneOrder::interleaved>(metrics, symbol, std::make_index_sequence<8>{});
-    SoftWinners winners;
-    constexpr int kGroups[4] = {0, 2, 1, 3};
+    typename Registers::Winners winners;
+    constexpr const int(&kGroups)[4] = decltype(winners)::kGroups;
 #pragma GCC unroll 4
     for (int i = 0; i < 4; ++i) {
         const int g = kGroups[i];
@@ -682,7 +832,7 @@ inline __attribute__((always_inline)) std::uint64_t softButterflies(const double
         winners.add(i, takesSecond);
         regs.template exchange<Order>(g, takesSecond[0][0], takesSecond[1][0], takesSecond[0][1], takesSecond[1][1]);
     }
-    return winners.stateBits<Order == LaneOrder::interleaved>();
+    return winners.laneBits();
 }
 
 // The state numbers (as doubles) at the lanes of a soft step's new metrics:
@@ -858,6 +1008,22 @@ inline __attribute__((always_inline)) void boundedSoftStep(const double* bm, __m
     softRenormalise<Ranked, Order>(fresh, smallest, second, pmEven, pmOdd, columns, regs, bit);
 }
 
+// The survivor columns of the `steps` steps of a call hold their winners as
+// the Winners pack them (after an interleaved step for the steps of even
+// index in the call): those of the steps that stay in the columns (the last
+// depth + 1) go to state order.
+template <class Winners>
+inline void columnsInStateOrder(ExchangeState<double>& st, int firstColumn, int steps)
+{
+    const int columns = st.depth + 1;
+    const int from = steps > columns ? steps - columns : 0;
+    int column = (firstColumn + from) % columns;
+    for (int i = from; i < steps; ++i) {
+        st.second[column] = Winners::stateOrder(st.second[column], (i & 1) == 0);
+        column = column == st.depth ? 0 : column + 1;
+    }
+}
+
 // The vector step takes a step only when no candidate is NaN and the smaller
 // candidate of every state lies below the preset: then every state is reached,
 // and the generic rule's choice (first candidate unless the second is strictly
@@ -873,6 +1039,7 @@ inline __attribute__((always_inline)) void boundedSoftStep(const double* bm, __m
 template <class Registers>
 int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
+    const int firstColumn = st.column;
     __m256d pmEven[8];
     __m256d pmOdd[8];
     bool nonFinite = false;
@@ -895,9 +1062,19 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
     int finite = 0;
     __m256d branchLow = _mm256_set1_pd(SoftMetric::preset);
     __m256d branchHigh = _mm256_setzero_pd();
-    // Two steps at a time while both are finite (x - x is +0 for finite x, a
+    // Four steps at a time while all are finite (x - x is +0 for finite x, a
     // NaN otherwise, and the bits of a NaN or'ed with those of +0 are a NaN),
-    // then one at a time up to the first non-finite one.
+    // then two, then one at a time up to the first non-finite one.
+    for (; finite + 4 <= steps; finite += 4) {
+        __m256d four[4];
+#pragma GCC unroll 4
+        for (int i = 0; i < 4; ++i) four[i] = _mm256_loadu_pd(bm + 4 * (finite + i));
+        const __m256d spread = _mm256_or_pd(_mm256_or_pd(_mm256_sub_pd(four[0], four[0]), _mm256_sub_pd(four[1], four[1])),
+                                            _mm256_or_pd(_mm256_sub_pd(four[2], four[2]), _mm256_sub_pd(four[3], four[3])));
+        if (_mm256_movemask_pd(_mm256_cmp_pd(spread, _mm256_setzero_pd(), _CMP_NEQ_UQ)) != 0) break;
+        branchLow = _mm256_min_pd(branchLow, _mm256_min_pd(_mm256_min_pd(four[0], four[1]), _mm256_min_pd(four[2], four[3])));
+        branchHigh = _mm256_max_pd(branchHigh, _mm256_max_pd(_mm256_max_pd(four[0], four[1]), _mm256_max_pd(four[2], four[3])));
+    }
     for (; finite + 2 <= steps; finite += 2) {
         const __m256d first = _mm256_loadu_pd(bm + 4 * finite);
         const __m256d second = _mm256_loadu_pd(bm + 4 * finite + 4);
@@ -939,6 +1116,7 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
             if (!taken) break;
         }
     }
+    columnsInStateOrder<typename Registers::Winners>(st, firstColumn, k);
     // After an interleaved step (an odd count) the metrics are pairs in state
     // order and the registers have their middle lanes swapped; else the
     // metrics are interleaved pairs and the registers in state order.

@@ -139,6 +139,10 @@ const std::vector<Input>& inputs()
              return withEvery(v, 7, 3, -40000.0f);
          }},
         {"nanInside", [](const Rate& r, bool soft) { return withEvery(noisy(r, 800, 15, soft), 97, 40, kNaN); }},
+        // A NaN every 64 values: at rate 1/2 runs of 31 vector steps, one
+        // step each way of the survivor columns of depths 30 and 31, between
+        // steps with unreached states, which read the columns the runs left.
+        {"nanEvery64", [](const Rate& r, bool soft) { return withEvery(noisy(r, 900, 35, soft), 64, 63, kNaN); }},
         {"nanRun",
          [](const Rate& r, bool soft) {
              std::vector<float> v = noisy(r, 800, 16, soft);
