@@ -10,6 +10,7 @@
 #include "baseband/numeric/kernel_registry.h"
 #include "baseband/tx/data/data_grid_tones.h"
 #include "baseband/tx/fields/cyclic_shift.h"
+#include "baseband/tx/road/octet_bits_kernels.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -42,8 +43,7 @@ void serviceAndPsduBits(const PsduInput& psdu, int length, coder::array<signed c
     std::fill(out, out + std::min(16, length), static_cast<signed char>(0));
     if (16 + n < length) std::fill(out + 16 + n, out + length, static_cast<signed char>(0));
     if (psdu.packed()) {
-        const std::uint8_t* octets = psdu.octets().data();
-        for (int i = 0; i < n; ++i) out[16 + i] = static_cast<signed char>((octets[i / 8] >> (i % 8)) & 1);
+        bitsOfOctets(psdu.octets().data(), static_cast<int>(psdu.octets().size()), out + 16);
         return;
     }
     const signed char* in = psdu.bits().data();

@@ -17,4 +17,10 @@ const numeric::KernelRegistry<OctetBits, 3>& octetBitKernels()
     return registry;
 }
 
+void bitsOfOctets(const std::uint8_t* octets, int n, signed char* bits)
+{
+    static OctetBits* const kernel = octetBitKernels().best().function;
+    kernel(octets, n, bits);
+}
+
 }  // namespace ZD::wlan::internal

@@ -34,4 +34,7 @@ void octetBitsAvx512(const std::uint8_t* octets, int n, signed char* bits);
 
 const numeric::KernelRegistry<OctetBits, 3>& octetBitKernels();
 
+// n octets into 8 n elements by the best form this processor runs.
+void bitsOfOctets(const std::uint8_t* octets, int n, signed char* bits);
+
 }  // namespace ZD::wlan::internal

@@ -41,8 +41,7 @@ const array<std::uint8_t, 1>& firstMPDUOctets(const TxRoadScratch& s)
 void octetBits(const unsigned char* octets, int n, array<signed char, 1>& bits)
 {
     bits.set_size(8 * n);
-    static ZD::wlan::internal::OctetBits* const kernel = ZD::wlan::internal::octetBitKernels().best().function;
-    kernel(octets, n, bits.data());
+    ZD::wlan::internal::bitsOfOctets(octets, n, bits.data());
 }
 
 std::span<const std::uint8_t> octetsOf(const array<std::uint8_t, 1>& octets)

@@ -20,6 +20,7 @@
 #include "baseband/tx/fields/vht_sig_a.h"
 #include "baseband/tx/fields/vht_sig_b.h"
 #include "baseband/tx/fields/vht_stf.h"
+#include "baseband/tx/road/octet_bits_kernels.h"
 #include "baseband/tx/waveform/block_copy.h"
 #include "baseband/tx/waveform/emptied_on_refusal.h"
 #include "baseband/tx/waveform/generator_buffers.h"
@@ -401,10 +402,9 @@ struct PsduSource {
     const coder::array<signed char, 1>& elements(coder::array<signed char, 1>& unpacked) const
     {
         if (bits) return *bits;
-        unpacked.set_size(static_cast<int>(8 * octets.size()));
-        for (std::size_t j = 0; j < 8 * octets.size(); ++j) {
-            unpacked[static_cast<int>(j)] = static_cast<signed char>((octets[j / 8] >> (j % 8)) & 1);
-        }
+        const int n = static_cast<int>(octets.size());
+        unpacked.set_size(8 * n);
+        wlan::internal::bitsOfOctets(octets.data(), n, unpacked.data());
         return unpacked;
     }
 };
@@ -526,16 +526,24 @@ void htWaveform(ZuvevuriruZedudored* inst, const PsduSource& source, const wlanH
     finishWaveform(waveform, layout, sampleRate, idle);
 }
 
+// A waveform from bits given as numbers: each rounded to a bit element first.
+template <class Config>
+void waveformOfNumbers(ZuvevuriruZedudored* inst, const coder::array<double, 2>& bits, const Config& cfg,
+                       double idleTime, double scramblerInit, coder::array<creal_T, 2>& waveform)
+{
+    const wlan::internal::EmptiedOnRefusal refused(waveform);
+    coder::array<signed char, 1> inputBits;
+    roundedBits(bits, inputBits);
+    wlanWaveformGenerator(inst, inputBits, cfg, idleTime, scramblerInit, waveform);
+}
+
 }  // namespace
 
 void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<double, 2>& bits,
                            const wlanNonHTConfig& cfg, double idleTime, double scramblerInit,
                            coder::array<creal_T, 2>& waveform)
 {
-    const wlan::internal::EmptiedOnRefusal refused(waveform);
-    coder::array<signed char, 1> inputBits;
-    roundedBits(bits, inputBits);
-    wlanWaveformGenerator(inst, inputBits, cfg, idleTime, scramblerInit, waveform);
+    waveformOfNumbers(inst, bits, cfg, idleTime, scramblerInit, waveform);
 }
 
 void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& inputBits,
@@ -555,10 +563,7 @@ void wlanWaveformGenerator(ZuvevuriruZedudored* inst, std::span<const std::uint8
 void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<double, 2>& bits, const wlanHTConfig& cfg,
                            double idleTime, double scramblerInit, coder::array<creal_T, 2>& waveform)
 {
-    const wlan::internal::EmptiedOnRefusal refused(waveform);
-    coder::array<signed char, 1> inputBits;
-    roundedBits(bits, inputBits);
-    wlanWaveformGenerator(inst, inputBits, cfg, idleTime, scramblerInit, waveform);
+    waveformOfNumbers(inst, bits, cfg, idleTime, scramblerInit, waveform);
 }
 
 void wlanWaveformGenerator(ZuvevuriruZedudored* inst, const coder::array<signed char, 1>& inputBits,
