@@ -248,21 +248,26 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
     // Division by exactly 1 changes nothing: without other rotation factors
     // at the occupied bins the bins are only scaled.
     ws.occupiedBins.resize(static_cast<std::size_t>(occupied));
+    ws.transformBins.resize(static_cast<std::size_t>(occupied));
     bool rotated = false;
     for (int k = 0; k < occupied; ++k) {
         const int m = static_cast<int>(geometry.occupiedBins[k]) - 1;
         ws.occupiedBins[static_cast<std::size_t>(k)] = m;
+        ws.transformBins[static_cast<std::size_t>(k)] = (m + n - n / 2) % n;
         if (!geometry.rotation.empty()) {
             const creal_T rho = geometry.rotation[static_cast<std::size_t>(m)];
             rotated = rotated || rho.re != 1.0 || rho.im != 0.0;
         }
     }
     const int* bins = ws.occupiedBins.data();
-    // The occupied bins as runs of consecutive bins, each scaled as one
-    // stretch of values; the last start is the list's end.
+    // The symbols' bins are read in the transform's order, with no centring
+    // pass over them.
+    const int* read = ws.transformBins.data();
+    // The occupied bins as runs of consecutive bins as read, each scaled as
+    // one stretch of values; the last start is the list's end.
     std::vector<int>& runs = ws.binRunStarts;
     runs.clear();
-    numeric::forEachConsecutiveRun(bins, occupied, [&runs](int start, int) { runs.push_back(start); });
+    numeric::forEachConsecutiveRun(read, occupied, [&runs](int start, int) { runs.push_back(start); });
     runs.push_back(occupied);
     const double sampleRamp = 6.283185307179586 / n;
     const double threshold = 0.9 * sampleRamp;
@@ -282,8 +287,8 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
         } else {
             cutSymbol(samples, numAntennas, start, symbolLength, ws.block);
         }
-        comm::internal::ofdm::demodulate(plans, *block, numAntennas, n, geometry.samplingOffset, cp, ws.window,
-                                         ws.bins);
+        comm::internal::ofdm::demodulateInTransformOrder(plans, *block, numAntennas, n, geometry.samplingOffset, cp,
+                                                         ws.window, ws.bins);
         for (int r = 0; r < numAntennas; ++r) {
             // Only the occupied bins are scaled and derotated, as they are read.
             const creal32_T* x = ws.bins.data() + static_cast<std::size_t>(n) * r;
@@ -291,7 +296,7 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
             if (!rotated) {
                 for (std::size_t j = 0; j + 1 < runs.size(); ++j) {
                     const int k = runs[j];
-                    const float* from = &x[bins[k]].re;
+                    const float* from = &x[read[k]].re;
                     float* to = &y[k].re;
                     const int parts = 2 * (runs[j + 1] - k);
                     for (int i = 0; i < parts; ++i) to[i] = from[i] * scale;
@@ -299,7 +304,8 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
             } else {
                 for (int k = 0; k < occupied; ++k) {
                     const int m = bins[k];
-                    creal32_T v{x[m].re * scale, x[m].im * scale};
+                    const creal32_T b = x[read[k]];
+                    creal32_T v{b.re * scale, b.im * scale};
                     const creal_T rho = geometry.rotation[static_cast<std::size_t>(m)];
                     if (rho.re != 1.0 || rho.im != 0.0) {
                         v = detail::divide(v, creal32_T{static_cast<float>(rho.re), static_cast<float>(rho.im)});

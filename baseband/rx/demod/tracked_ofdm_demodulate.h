@@ -65,6 +65,7 @@ struct TrackedDemodWorkspace {
     std::vector<float> angles;                // Nocc x Nsym, the derotation's
     std::vector<creal32_T> turns;             // their cosines and sines
     std::vector<int> occupiedBins;            // Nocc, 0-based
+    std::vector<int> transformBins;           // Nocc, the same bins 0-based in the transform's own order
     std::vector<int> binRunStarts;            // positions in the occupied list where consecutive bins begin
     LineFit lineFit;                          // over the pilot frequencies
 };

@@ -44,8 +44,8 @@ void gatherSymbols(const coder::array<creal32_T, 2>& samples, int n, int l, int 
     }
 }
 
-void transformAndCentre(FftPlanState& plans, const coder::array<creal32_T, 3>& block,
-                        coder::array<creal32_T, 3>& out)
+// The forward transform of every window, its bins in the transform's order.
+void transform(FftPlanState& plans, const coder::array<creal32_T, 3>& block, coder::array<creal32_T, 3>& out)
 {
     if (block.numel() == 0) {
         out.set_size(block.size(0), block.size(1), block.size(2));
@@ -53,7 +53,13 @@ void transformAndCentre(FftPlanState& plans, const coder::array<creal32_T, 3>& b
         return;
     }
     fft(plans, block, out);
-    fftshift(out);
+}
+
+void transformAndCentre(FftPlanState& plans, const coder::array<creal32_T, 3>& block,
+                        coder::array<creal32_T, 3>& out)
+{
+    transform(plans, block, out);
+    if (block.numel() != 0) fftshift(out);
 }
 
 }  // namespace
@@ -91,6 +97,17 @@ void demodulate(FftPlanState& plans, const coder::array<creal32_T, 2>& samples, 
     gatherSymbols(samples, n, l, static_cast<int>(std::round(samplingOffset)), 1, static_cast<int>(numColumns), n + l,
                   window);
     transformAndCentre(plans, window, out);
+}
+
+void demodulateInTransformOrder(FftPlanState& plans, const coder::array<creal32_T, 2>& samples, double numColumns,
+                                double fftLength, double samplingOffset, double cpLength,
+                                coder::array<creal32_T, 3>& window, coder::array<creal32_T, 3>& out)
+{
+    const int n = static_cast<int>(std::round(fftLength));
+    const int l = static_cast<int>(std::round(cpLength));
+    gatherSymbols(samples, n, l, static_cast<int>(std::round(samplingOffset)), 1, static_cast<int>(numColumns), n + l,
+                  window);
+    transform(plans, window, out);
 }
 
 void demodulate(FftPlanState& plans, const coder::array<creal32_T, 2>& samples, double numColumns, double fftLength,

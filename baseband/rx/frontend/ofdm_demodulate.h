@@ -32,6 +32,12 @@ void demodulate(coder::internal::fft::fftw::FftPlanState& plans, const coder::ar
 void demodulate(coder::internal::fft::fftw::FftPlanState& plans, const coder::array<creal32_T, 2>& samples,
                 double numColumns, double fftLength, double samplingOffset, double cpLength,
                 coder::array<creal32_T, 3>& out);
+// The single-symbol form with the bins left in the transform's own order (bin
+// 0 first): centred bin m is bin (m + N - floor(N / 2)) mod N of it.
+void demodulateInTransformOrder(coder::internal::fft::fftw::FftPlanState& plans,
+                                const coder::array<creal32_T, 2>& samples, double numColumns, double fftLength,
+                                double samplingOffset, double cpLength, coder::array<creal32_T, 3>& window,
+                                coder::array<creal32_T, 3>& out);
 void demodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples, double numColumns,
                 double fftLength, double samplingOffset, double cpLength, coder::array<creal32_T, 3>& out);
 

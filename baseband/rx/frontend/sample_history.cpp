@@ -1,6 +1,7 @@
 #include "baseband/rx/frontend/sample_history.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "baseband/dsp/frequency_offset.h"
@@ -220,6 +221,22 @@ void accessHistoryBuffer(const RxStateHolder& holder, std::int64_t first, std::i
                                              0, 1, cols, history, length, cols, static_cast<double>(from),
                                              static_cast<double>(from + rows - 1), 1, cols);
     });
+}
+
+void viewHistoryBuffer(RxStateHolder& holder, std::int64_t first, std::int64_t last,
+                       coder::array<creal32_T, 2>& kept, coder::array<creal32_T, 2>& view)
+{
+    const std::int64_t count = last - first + 1;
+    if (antennaColumns(holder) == 1 && count > 0 && count <= INT_MAX && first >= oldestHeldIndex(holder) &&
+        last <= holder.numSamplesAppended) {
+        const std::int64_t from = historyRow(holder, first);
+        if (historyRow(holder, last) - from + 1 == count) {
+            view.set(holder.historyBuffer.data() + (from - 1), static_cast<int>(count), 1);
+            return;
+        }
+    }
+    accessHistoryBuffer(holder, first, last, kept);
+    view.set(kept.data(), kept.size(0), kept.size(1));
 }
 
 void getFilledSymbolBuffer(RxStateHolder& holder, coder::array<creal32_T, 2>& out)

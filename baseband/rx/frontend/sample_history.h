@@ -39,6 +39,13 @@ bool appendSignal2HistoryCache(ZuvevuriruZedudored* instance, RxStateHolder& hol
 void accessHistoryBuffer(const RxStateHolder& holder, std::int64_t first, std::int64_t last,
                          coder::array<creal32_T, 2>& out);
 
+// view = stream samples first..last, all antennas, as accessHistoryBuffer
+// gives them: seen in place in the history when they are one run of its rows
+// of a single antenna, else copied into `kept` and seen there. The view never
+// owns its samples and holds them until the history takes its next block.
+void viewHistoryBuffer(RxStateHolder& holder, std::int64_t first, std::int64_t last,
+                       coder::array<creal32_T, 2>& kept, coder::array<creal32_T, 2>& view);
+
 // The demanded window into out; the window is consumed.
 void getFilledSymbolBuffer(RxStateHolder& holder, coder::array<creal32_T, 2>& out);
 // RxAcceleratorsShimming::fastPowerComputation of the demanded window (all

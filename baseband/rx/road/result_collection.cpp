@@ -138,7 +138,8 @@ void collectDecodedPPDU(ReceiveStep& step)
     r.subcarrierSpacing =
         static_cast<float>(h.rateRatio) * (heOrEHT ? kHESubcarrierSpacing : kLegacySubcarrierSpacing);
     if (step.options.includeRawSignal != 0) {
-        accessHistoryBuffer(h, h.packetStart - step.options.rawSignalLeadingSamples, windowEnd, r.rawSignal);
+        viewHistoryBuffer(h, h.packetStart - step.options.rawSignalLeadingSamples, windowEnd, step.work.rawSignal,
+                          r.rawSignal);
     }
     h.timer.set_resultsCollected(RxAcceleratorsShimming::getSystemTimeNS());
     r.timer = h.timer;

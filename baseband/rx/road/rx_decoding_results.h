@@ -63,7 +63,8 @@ struct RxDecodingResults {
     ZD::coder::array<creal32_T, 3> lltfSymbols;  // first antenna's L-LTF estimate, tones x 1 x 1
     ZD::coder::array<creal32_T, 4> legacyCSI;    // tones x 1 x antennas x 2 (one per L-LTF symbol)
     ZD::coder::array<std::int16_t, 2> legacyCSISubcarrierIndices;
-    ZD::coder::array<creal32_T, 2> rawSignal;  // samples x antennas
+    // Samples x antennas; the engine gives them seen in its own memory, valid until its next call.
+    ZD::coder::array<creal32_T, 2> rawSignal;
     ZD::wlanNonHTConfig nonHTConfig;
     ZD::b_wlanHTConfig htConfig;
     ZD::b_wlanVHTConfig vhtConfig;

@@ -36,6 +36,7 @@ struct RxRoadWork {
     ZD::coder::array<std::int64_t, 2> timing;
     ZD::coder::array<char, 2> bandwidthText;
     ZD::coder::array<char, 2> formatText;
+    ZD::coder::array<creal32_T, 2> rawSignal;   // a PPDU's samples the history does not hold as one run
     // Where the current PPDU's detection window ended: giving the PPDU up never
     // moves the search back before it, whatever timing adjustment is asked for.
     std::int64_t detectionEnd = 0;

@@ -151,9 +151,12 @@ constexpr double kRepetitionSimilarity = 0.6;
 bool lsigRepeated(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples, int symbolLength)
 {
     FormatDetectWork& w = rxDemodState(instance).formatDetect;
+    // Symbols too unlike for a repeated L-SIG need no look at where the
+    // correlation peaks (the common case of every other format).
+    antennaSum(samples, 2 * symbolLength, w.twoSymbols);
+    if (!(copySimilarity(w.twoSymbols, symbolLength) >= kRepetitionSimilarity)) return false;
     coder::array<creal32_T, 1>& c = w.correlation;
     antennaSum(samples, symbolLength, w.oneSymbol);
-    antennaSum(samples, 2 * symbolLength, w.twoSymbols);
     ZD::xcorr(instance, w.oneSymbol, w.twoSymbols, c);
     const int count = c.numel();
     coder::array<float, 1>& m = w.magnitudes;
@@ -173,7 +176,7 @@ bool lsigRepeated(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2
     int p2 = 0;
     while (p2 < count && m[p2] != rest) ++p2;
     const int gap = ((p2 - p1) % symbolLength + symbolLength) % symbolLength;
-    return gap == 0 && copySimilarity(w.twoSymbols, symbolLength) >= kRepetitionSimilarity;
+    return gap == 0;
 }
 
 bool detectRepeatedLSIGFormat(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,

@@ -380,6 +380,50 @@ TEST(TrackedDemodulation, ARotationFactorAtOneBinTurnsThatBinAlone)
     EXPECT_EQ(t.pilotError, unit.pilotError);
 }
 
+// An occupied list that runs through the centre bin (here DC, silent) reads
+// every bin where it lies: the other tones and the tracked line are those of
+// the list without it, to the bit.
+TEST(TrackedDemodulation, AListThroughTheCentreBinReadsEachBinInPlace)
+{
+    ZuvevuriruZedudored engine;
+    const int symbols = 3;
+    const Field f = makeField(symbols, {0.1, -0.2, 0.3}, {0.01, -0.02, 0.0});
+    const auto samples = block(modulate(engine, f), static_cast<std::size_t>(symbols * kL));
+    const Tracked unit = track(engine, f, samples);
+    Field withDC = f;
+    withDC.freq.set_size(53);
+    withDC.bins.set_size(53);
+    for (int k = 0; k < 53; ++k) {
+        withDC.freq[k] = k - 26;
+        withDC.bins[k] = k - 26 + kN / 2 + 1;
+    }
+    for (int i = 0; i < 4; ++i) withDC.pilotPositions[i] = kPilotTones[i] + 27;
+    array<creal_T, 1> rotation;
+    rotation.set_size(kN);
+    for (creal_T& r : rotation) r = {1.0, 0.0};
+    Tracked t;
+    t.pilotError = demodulateWithPhaseTrackingCore(&engine, samples, flatChannel(53), withDC.reference, kN, kCp, 52,
+                                                   withDC.freq, withDC.bins, withDC.pilotPositions, 1, kN, symbols,
+                                                   0.75 * kCp, kCp, rotation, t.subcarriers, t.pilots, t.phase,
+                                                   t.slope);
+    ASSERT_EQ(t.subcarriers.numel(), 53 * symbols);
+    for (int n = 0; n < symbols; ++n) {
+        EXPECT_EQ(t.phase[n], unit.phase[n]);
+        EXPECT_EQ(t.slope[n], unit.slope[n]);
+        for (int k = 0; k < 53; ++k) {
+            const creal32_T a = t.subcarriers[k + 53 * n];
+            if (k == 26) {
+                EXPECT_LT(std::abs(std::complex<float>(a.re, a.im)), 1e-4F) << "symbol " << n;
+                continue;
+            }
+            const creal32_T b = unit.subcarriers[(k < 26 ? k : k - 1) + 52 * n];
+            EXPECT_EQ(a.re, b.re) << "symbol " << n << " tone " << k - 26;
+            EXPECT_EQ(a.im, b.im) << "symbol " << n << " tone " << k - 26;
+        }
+    }
+    EXPECT_EQ(t.pilotError, unit.pilotError);
+}
+
 // Index lists and symbol counts that would read outside the arrays are
 // refused before anything is read.
 TEST(TrackedDemodulation, RefusesLayoutsThatLeaveTheArrays)

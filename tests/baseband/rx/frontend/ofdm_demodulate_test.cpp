@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "tests/baseband/rx/frontend/frontend_test_support.h"
@@ -112,6 +113,35 @@ TEST(OfdmDemodulateTest, AntennasAndTheSingleSymbolForm)
     ZD::comm::internal::ofdm::demodulate(&engine, none, 0, 64, 12, 16, single);
     EXPECT_EQ(single.size(0), 64);
     EXPECT_EQ(single.size(2), 0);
+}
+
+// The single-symbol form in the transform's order holds the centred form's
+// bins to the bit, centred bin m at (m + N - floor(N / 2)) mod N, for even and
+// odd transform lengths.
+TEST(OfdmDemodulateTest, TransformOrderHoldsTheCentredBins)
+{
+    ZuvevuriruZedudored engine;
+    auto& plans = *engine.getStackData()->pd;
+    for (const int n : {64, 63, 7}) {
+        const int l = n / 4;
+        std::vector<cf> a, b;
+        for (int i = 0; i < n + l; ++i) {
+            a.emplace_back(std::sin(0.7F * i), std::cos(1.3F * i));
+            b.emplace_back(std::cos(0.4F * i + 1.0F), std::sin(2.1F * i));
+        }
+        coder::array<creal32_T, 3> window, centred, inOrder;
+        ZD::comm::internal::ofdm::demodulate(plans, toArray({a, b}), 2, n, l / 2, l, window, centred);
+        ZD::comm::internal::ofdm::demodulateInTransformOrder(plans, toArray({a, b}), 2, n, l / 2, l, window, inOrder);
+        ASSERT_EQ(inOrder.size(0), n);
+        ASSERT_EQ(inOrder.size(2), 2);
+        for (int c = 0; c < 2; ++c) {
+            for (int m = 0; m < n; ++m) {
+                const creal32_T want = centred[m + n * c];
+                const creal32_T got = inOrder[(m + n - n / 2) % n + n * c];
+                ASSERT_EQ(std::memcmp(&want, &got, sizeof want), 0) << "N " << n << " bin " << m << " column " << c;
+            }
+        }
+    }
 }
 
 // Windows that run past the samples read zeros there: asking for more

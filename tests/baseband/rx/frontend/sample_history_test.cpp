@@ -156,6 +156,50 @@ TEST_F(SampleHistoryTest, WindowProtocolConsumesTheDemand)
     EXPECT_TRUE(checkHasInputSignalsRemain(holder));
 }
 
+// The viewed window holds the copied window's samples, seen in the history
+// itself exactly when they are one run of its rows of a single antenna:
+// windows inside a run, across the wrap, before the first sample, beyond the
+// newest and older than the history holds, for one antenna and for two.
+TEST(SampleHistoryView, ViewedWindowIsTheCopiedWindow)
+{
+    for (const int antennas : {1, 2}) {
+        ZuvevuriruZedudored engine;
+        RxStateHolder holder;
+        ASSERT_TRUE(holder.init(&engine, CBWEnum::CBW20, 2000.0, antennas, 16, -1));
+        coder::array<creal32_T, 2> kept, view;
+        const auto expectView = [&](std::int64_t first, std::int64_t last, bool inPlace) {
+            coder::array<creal32_T, 2> copied;
+            accessHistoryBuffer(holder, first, last, copied);
+            viewHistoryBuffer(holder, first, last, kept, view);
+            EXPECT_FALSE(view.is_owner());
+            ASSERT_EQ(view.size(0), copied.size(0)) << first << ".." << last;
+            ASSERT_EQ(view.size(1), copied.size(1));
+            for (int i = 0; i < copied.numel(); ++i) {
+                ASSERT_EQ(cf(view[i].re, view[i].im), cf(copied[i].re, copied[i].im)) << first << ".." << last;
+            }
+            const creal32_T* history = holder.historyBuffer.data();
+            const bool seenInHistory = view.data() >= history && view.data() < history + holder.historyBuffer.numel();
+            EXPECT_EQ(seenInHistory, inPlace && antennas == 1) << first << ".." << last << ", " << antennas;
+        };
+        const auto append = [&](int rows) {
+            ASSERT_TRUE(appendSignal2HistoryCache(&engine, holder,
+                                                  indexedBlock(holder.numSamplesAppended + 1, rows, antennas), 2000.0,
+                                                  false));
+        };
+        append(700);
+        expectView(101, 600, true);
+        expectView(700, 700, true);
+        expectView(-3, 40, false);    // before the first sample
+        expectView(650, 720, false);  // beyond the newest
+        append(600);                  // the history of 1000 rows wraps at sample 1001
+        expectView(1001, 1300, true);
+        expectView(950, 1100, false);  // across the wrap
+        expectView(200, 400, false);   // older than the history holds
+        expectView(301, 1000, true);
+        expectView(500, 499, false);   // no samples
+    }
+}
+
 // The power trigger's level read in place gives the level of the copied window
 // bit for bit: windows across the wrap, before the first and beyond the newest
 // sample, lengths with and without a tail of the running sums, and samples
