@@ -1098,14 +1098,9 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
                             finite == 0 ? 0.0 : _mm256_cvtsd_f64(smallestOf(branchLow)),
                             _mm256_cvtsd_f64(largestOf(branchHigh)), finite)) {
         __m256d classes = classMinima<false>(inOrder);
-        ranked = runInAgreedBlocks(regs, finite, bits, [&](auto withBest, int step) {
-            if ((step & 1) == 0) {
-                boundedSoftStep<withBest, LaneOrder::interleaved>(bm + 4 * step, pmEven, pmOdd, classes, columns, regs,
-                                                                  bits[step]);
-            } else {
-                boundedSoftStep<withBest, LaneOrder::halves>(bm + 4 * step, pmEven, pmOdd, classes, columns, regs,
-                                                             bits[step]);
-            }
+        ranked = runInAgreedPairs(regs, finite, bits, [&](auto withBest, auto odd, int step) {
+            constexpr LaneOrder kOrder = odd ? LaneOrder::halves : LaneOrder::interleaved;
+            boundedSoftStep<withBest, kOrder>(bm + 4 * step, pmEven, pmOdd, classes, columns, regs, bits[step]);
         });
         k = finite;
     } else {
