@@ -350,20 +350,15 @@ public:
 
     // As the AVX-512 form: when every state's register of the last step holds
     // the same decisions where they name the states of the next `count`
-    // steps' survivors, writes those steps' bits to bits[0 .. count). Either
-    // check alone is exact, so their order only sets the cost: at the depths
-    // of the stored sets the survivors most often still differ where they
-    // name those states, and agree further back, so the check behind comes
-    // first.
+    // steps' survivors, writes those steps' bits to bits[0 .. count).
     bool agreedBits(int count, unsigned char* bits) const
     {
-        if (agreedBehind(count, bits)) return true;
         const std::uint64_t* r = storedSet(this->st_, this->step_ - 1);
         if (sameUnder(r, kStates / 4, r[0], this->namingWindow(count))) {
             this->putNamedBits(count, bits);
             return true;
         }
-        return false;
+        return agreedBehind(count, bits);
     }
 
 private:
