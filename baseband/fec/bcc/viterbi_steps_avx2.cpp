@@ -318,8 +318,9 @@ template <class M>
 class StoredRegisters : public StoredRegisterSets<M> {
 public:
     using Winners = SoftWinners;
-    // Soft steps run in pairs (runInAgreedPairs).
-    static constexpr bool kStepsInPairs = true;
+    // Soft steps pick their form by the parity of each step, as the 32-bit
+    // registers do (there the loop in pairs takes more cycles).
+    static constexpr bool kStepsInPairs = false;
 
     explicit StoredRegisters(ExchangeState<M>& st) : StoredRegisterSets<M>(st)
     {
