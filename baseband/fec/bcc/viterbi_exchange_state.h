@@ -543,6 +543,37 @@ inline __attribute__((always_inline)) bool runInAgreedBlocks(Registers& regs, in
     return ranked;
 }
 
+// As runInAgreedBlocks, for steps whose form follows the parity of their
+// index: step(ranked, odd, k) takes step k, `odd` a std::bool_constant of k's
+// parity. Blocks start at even steps, and all but a last short one hold whole
+// pairs, so the two forms of a pair follow each other with no test of the
+// parity.
+template <class Registers, class Step>
+inline __attribute__((always_inline)) bool runInAgreedPairs(Registers& regs, int steps, unsigned char* bits,
+                                                            Step&& step)
+{
+    static_assert(kAgreedSteps % 2 == 0, "blocks of whole pairs");
+    bool ranked = true;
+    for (int k = 0; k < steps;) {
+        const int left = steps - k;
+        ranked = !(left >= kAgreedSteps && regs.agreedBits(kAgreedSteps, bits + k));
+        const int end = k + (left < kAgreedSteps ? left : kAgreedSteps);
+        if (ranked) {
+            for (; k < end; k += 2) {
+                step(std::true_type{}, std::false_type{}, k);
+                if (k + 1 == end) return true;
+                step(std::true_type{}, std::true_type{}, k + 1);
+            }
+        } else {
+            for (; k < end; k += 2) {
+                step(std::false_type{}, std::false_type{}, k);
+                step(std::false_type{}, std::true_type{}, k + 1);
+            }
+        }
+    }
+    return ranked;
+}
+
 // The survivor columns of a run of vector steps and the best state of its last
 // step, kept out of the state (which the stores of the winners' bytes may
 // alias) until the run ends.

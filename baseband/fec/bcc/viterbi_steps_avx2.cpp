@@ -218,6 +218,8 @@ template <class M, int Words>
 class WideRegisters : public RotatingRegisterSets<M, Words> {
 public:
     using Winners = SoftWinners;
+    // Soft steps run in pairs (runInAgreedPairs).
+    static constexpr bool kStepsInPairs = true;
 
     explicit WideRegisters(ExchangeState<M>& st) : RotatingRegisterSets<M, Words>(st) {}
 
@@ -316,6 +318,9 @@ template <class M>
 class StoredRegisters : public StoredRegisterSets<M> {
 public:
     using Winners = SoftWinners;
+    // Soft steps pick their form by the parity of each step, as the 32-bit
+    // registers do (there the loop in pairs takes more cycles).
+    static constexpr bool kStepsInPairs = false;
 
     explicit StoredRegisters(ExchangeState<M>& st) : StoredRegisterSets<M>(st)
     {
@@ -439,6 +444,10 @@ class NarrowRegisters : public NarrowRegisterSets<M> {
 public:
     // Soft steps keep their winners in the registers' lane order.
     using Winners = NarrowWinners;
+    // Soft steps pick their form by the parity of each step (runInAgreedBlocks):
+    // taken in pairs (runInAgreedPairs), they keep more of the metrics on the
+    // stack between steps, which costs more cycles than the tests it saves.
+    static constexpr bool kStepsInPairs = false;
 
     // The lane of each state of a vector of 8 in those orders.
     alignas(32) static constexpr int kLaneAfterHalves[8] = {0, 1, 4, 5, 2, 3, 6, 7};
@@ -1098,15 +1107,22 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
                             finite == 0 ? 0.0 : _mm256_cvtsd_f64(smallestOf(branchLow)),
                             _mm256_cvtsd_f64(largestOf(branchHigh)), finite)) {
         __m256d classes = classMinima<false>(inOrder);
-        ranked = runInAgreedBlocks(regs, finite, bits, [&](auto withBest, int step) {
-            if ((step & 1) == 0) {
-                boundedSoftStep<withBest, LaneOrder::interleaved>(bm + 4 * step, pmEven, pmOdd, classes, columns, regs,
-                                                                  bits[step]);
-            } else {
-                boundedSoftStep<withBest, LaneOrder::halves>(bm + 4 * step, pmEven, pmOdd, classes, columns, regs,
-                                                             bits[step]);
-            }
-        });
+        if constexpr (Registers::kStepsInPairs) {
+            ranked = runInAgreedPairs(regs, finite, bits, [&](auto withBest, auto odd, int step) {
+                constexpr LaneOrder kOrder = odd ? LaneOrder::halves : LaneOrder::interleaved;
+                boundedSoftStep<withBest, kOrder>(bm + 4 * step, pmEven, pmOdd, classes, columns, regs, bits[step]);
+            });
+        } else {
+            ranked = runInAgreedBlocks(regs, finite, bits, [&](auto withBest, int step) {
+                if ((step & 1) == 0) {
+                    boundedSoftStep<withBest, LaneOrder::interleaved>(bm + 4 * step, pmEven, pmOdd, classes, columns,
+                                                                      regs, bits[step]);
+                } else {
+                    boundedSoftStep<withBest, LaneOrder::halves>(bm + 4 * step, pmEven, pmOdd, classes, columns, regs,
+                                                                 bits[step]);
+                }
+            });
+        }
         k = finite;
     } else {
         for (; k < finite; ++k) {
