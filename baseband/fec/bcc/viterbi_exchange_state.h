@@ -520,8 +520,21 @@ inline unsigned int lastAtZero(const M* pathMetrics)
     return best;
 }
 
+// The end of the block of steps from k of a run of `steps`, and whether its
+// steps find their best states (`ranked`): all but those of a whole block of
+// kAgreedSteps whose bits the registers agree on (regs.agreedBits puts them
+// out).
+template <class Registers>
+inline __attribute__((always_inline)) int agreedBlockEnd(Registers& regs, int k, int steps, unsigned char* bits,
+                                                         bool& ranked)
+{
+    const int left = steps - k;
+    ranked = !(left >= kAgreedSteps && regs.agreedBits(kAgreedSteps, bits + k));
+    return k + (left < kAgreedSteps ? left : kAgreedSteps);
+}
+
 // Runs the `steps` steps of a run whose candidates stay below the preset in
-// blocks of kAgreedSteps: step(ranked, k) takes step k, with its best state
+// blocks of kAgreedSteps (agreedBlockEnd): step(ranked, k) takes step k, with its best state
 // when `ranked` holds (a std::bool_constant), without it in a block whose
 // bits the registers agree on (regs.agreedBits puts them out). Returns whether
 // the last step found its best state.
@@ -531,9 +544,7 @@ inline __attribute__((always_inline)) bool runInAgreedBlocks(Registers& regs, in
 {
     bool ranked = true;
     for (int k = 0; k < steps;) {
-        const int block = steps - k < kAgreedSteps ? steps - k : kAgreedSteps;
-        ranked = !(block == kAgreedSteps && regs.agreedBits(block, bits + k));
-        const int end = k + block;
+        const int end = agreedBlockEnd(regs, k, steps, bits, ranked);
         if (ranked) {
             for (; k < end; ++k) step(std::true_type{}, k);
         } else {
@@ -555,9 +566,7 @@ inline __attribute__((always_inline)) bool runInAgreedPairs(Registers& regs, int
     static_assert(kAgreedSteps % 2 == 0, "blocks of whole pairs");
     bool ranked = true;
     for (int k = 0; k < steps;) {
-        const int left = steps - k;
-        ranked = !(left >= kAgreedSteps && regs.agreedBits(kAgreedSteps, bits + k));
-        const int end = k + (left < kAgreedSteps ? left : kAgreedSteps);
+        const int end = agreedBlockEnd(regs, k, steps, bits, ranked);
         if (ranked) {
             for (; k < end; k += 2) {
                 step(std::true_type{}, std::false_type{}, k);

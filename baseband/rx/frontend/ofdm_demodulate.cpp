@@ -55,11 +55,18 @@ void transform(FftPlanState& plans, const coder::array<creal32_T, 3>& block, cod
     fft(plans, block, out);
 }
 
+// The transformed bins of every window of the block centred (an empty block
+// has none).
+void centre(const coder::array<creal32_T, 3>& block, coder::array<creal32_T, 3>& out)
+{
+    if (block.numel() != 0) fftshift(out);
+}
+
 void transformAndCentre(FftPlanState& plans, const coder::array<creal32_T, 3>& block,
                         coder::array<creal32_T, 3>& out)
 {
     transform(plans, block, out);
-    if (block.numel() != 0) fftshift(out);
+    centre(block, out);
 }
 
 }  // namespace
@@ -87,27 +94,24 @@ void demodulate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>&
     demodulate(plansOf(instance), samples, numAntennas, fftLength, numSymbols, samplingOffset, cpLength, out);
 }
 
-void demodulate(FftPlanState& plans, const coder::array<creal32_T, 2>& samples, double numColumns, double fftLength,
-                double samplingOffset, double cpLength, coder::array<creal32_T, 3>& window,
-                coder::array<creal32_T, 3>& out)
+void demodulateInTransformOrder(FftPlanState& plans, const coder::array<creal32_T, 2>& samples, double numColumns,
+                                double fftLength, double samplingOffset, double cpLength,
+                                coder::array<creal32_T, 3>& window, coder::array<creal32_T, 3>& out)
 {
     // One symbol per column is the general form with one symbol per group.
     const int n = static_cast<int>(std::round(fftLength));
     const int l = static_cast<int>(std::round(cpLength));
     gatherSymbols(samples, n, l, static_cast<int>(std::round(samplingOffset)), 1, static_cast<int>(numColumns), n + l,
                   window);
-    transformAndCentre(plans, window, out);
+    transform(plans, window, out);
 }
 
-void demodulateInTransformOrder(FftPlanState& plans, const coder::array<creal32_T, 2>& samples, double numColumns,
-                                double fftLength, double samplingOffset, double cpLength,
-                                coder::array<creal32_T, 3>& window, coder::array<creal32_T, 3>& out)
+void demodulate(FftPlanState& plans, const coder::array<creal32_T, 2>& samples, double numColumns, double fftLength,
+                double samplingOffset, double cpLength, coder::array<creal32_T, 3>& window,
+                coder::array<creal32_T, 3>& out)
 {
-    const int n = static_cast<int>(std::round(fftLength));
-    const int l = static_cast<int>(std::round(cpLength));
-    gatherSymbols(samples, n, l, static_cast<int>(std::round(samplingOffset)), 1, static_cast<int>(numColumns), n + l,
-                  window);
-    transform(plans, window, out);
+    demodulateInTransformOrder(plans, samples, numColumns, fftLength, samplingOffset, cpLength, window, out);
+    centre(window, out);
 }
 
 void demodulate(FftPlanState& plans, const coder::array<creal32_T, 2>& samples, double numColumns, double fftLength,
