@@ -1,7 +1,8 @@
 // The AVX2 form of the chunk sums: a group of four samples is one register,
-// added to the eight part sums in their lanes; the power of its first sample
-// is the sum of the two squared parts (the low lanes of the squared group),
-// added to the power sum, each step separate as in the generic form.
+// added to the eight part sums in their lanes. The powers of the first
+// samples of two groups are squared in one register (their parts side by
+// side), each power the sum of its two squared parts, added to the power sum
+// in the groups' order, each step separate as in the generic form.
 #include "baseband/rx/frontend/dc_chunk_sum_kernels.h"
 
 #include "baseband/numeric/avx2_code_begin.h"
@@ -10,16 +11,33 @@ namespace ZD {
 
 #if ZUV_VECTOR_KERNELS
 
+namespace {
+
+// The power sum's two parts (the low lanes) summed, the sum's first part.
+__m128 partSum(__m128 squares) { return _mm_add_ps(squares, _mm_movehdup_ps(squares)); }
+
+}  // namespace
+
 void dcChunkSumAvx2(const creal32_T* x, int groups, float sum[9])
 {
     __m256 parts = _mm256_loadu_ps(sum);
     __m128 power = _mm_load_ss(sum + 8);
-    for (int g = 0; g < groups; ++g) {
-        const __m256 v = _mm256_loadu_ps(&x[4 * g].re);
-        parts = _mm256_add_ps(parts, v);
-        const __m128 first = _mm256_castps256_ps128(v);
-        const __m128 squares = _mm_mul_ps(first, first);
-        power = _mm_add_ss(power, _mm_add_ss(squares, _mm_movehdup_ps(squares)));
+    int g = 0;
+    for (; g + 2 <= groups; g += 2) {
+        const float* v = &x[4 * g].re;
+        parts = _mm256_add_ps(parts, _mm256_loadu_ps(v));
+        parts = _mm256_add_ps(parts, _mm256_loadu_ps(v + 8));
+        // The first samples of both groups: re, im of the one, then of the other.
+        const __m128 firsts = _mm_movelh_ps(_mm_loadu_ps(v), _mm_loadu_ps(v + 8));
+        const __m128 powers = partSum(_mm_mul_ps(firsts, firsts));
+        power = _mm_add_ss(power, powers);
+        power = _mm_add_ss(power, _mm_movehl_ps(powers, powers));
+    }
+    if (g < groups) {
+        const float* v = &x[4 * g].re;
+        parts = _mm256_add_ps(parts, _mm256_loadu_ps(v));
+        const __m128 first = _mm_loadu_ps(v);
+        power = _mm_add_ss(power, partSum(_mm_mul_ps(first, first)));
     }
     _mm256_storeu_ps(sum, parts);
     _mm_store_ss(sum + 8, power);
