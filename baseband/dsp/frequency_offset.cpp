@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "baseband/dsp/phase_ramp_kernels.h"
 #include "baseband/dsp/phasor_turn_kernels.h"
 #include "baseband/dsp/sine_cosine_kernels.h"
 #include "baseband/numeric/array_functions.h"
@@ -13,11 +14,12 @@ namespace ZD {
 namespace {
 
 // The phasors of samples first .. first + count - 1 into p: the times and
-// phases on vectors, then the sines and cosines of a run together where the
-// phases are purely imaginary (a finite time and offset).
+// phases by the phase ramp kernel, then the sines and cosines of a run
+// together where the phases are purely imaginary (a finite time and offset).
 void makePhasors(int first, int count, float rate, float df, creal32_T* p)
 {
     static SineCosineKernel* const sineCosine = sineCosineKernels().best().function;
+    static PhaseRampKernel* const phaseRamp = phaseRampKernels().best().function;
     const float omega = df * 6.2831855F;
     const float dfZero = df * 0.0F;
     const float omegaZero = omega * 0.0F;
@@ -26,16 +28,7 @@ void makePhasors(int first, int count, float rate, float df, creal32_T* p)
     float re[kRun], im[kRun];
     for (int done = 0; done < count; done += kRun) {
         const int n = std::min(kRun, count - done);
-        // Whether a real part is other than zero, gathered on the vectors
-        // that form the parts.
-        int realParts = 0;
-        for (int i = 0; i < n; ++i) {
-            const float t = static_cast<float>(first + done + i) / rate;
-            re[i] = t * dfZero - omegaZero;
-            im[i] = t * omega + t * 0.0F;
-            realParts |= re[i] != 0.0F ? 1 : 0;
-        }
-        if (realParts == 0) {
+        if (!phaseRamp(first + done, n, rate, omega, dfZero, omegaZero, re, im)) {
             sineCosine(im, n, p + done);
             continue;
         }

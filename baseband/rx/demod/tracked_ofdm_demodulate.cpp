@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "baseband/dsp/part_scaling_kernels.h"
 #include "baseband/dsp/phasor_turn_kernels.h"
 #include "baseband/dsp/sine_cosine_kernels.h"
 #include "baseband/dsp/unwrap.h"
@@ -55,22 +56,27 @@ void cutSymbol(const coder::array<creal32_T, 2>& samples, int numAntennas, long 
 }
 
 // Rotates every value of symbol n by exp(j (f(k) a(n) + b(n))): the angles
-// of every symbol first, their cosines and sines by the vector kernel in one
-// run, then the turn of every antenna's values by the phasor turn kernel.
+// of every symbol first (the frequencies rounded to single precision once
+// into `single`), their cosines and sines by the vector kernel in one run,
+// then the turn of every antenna's values by the phasor turn kernel.
 void derotate(coder::array<creal32_T, 3>& values, std::span<const double> freq, const std::vector<float>& slope,
-              const std::vector<float>& intercept, std::vector<float>& angles, std::vector<creal32_T>& turns)
+              const std::vector<float>& intercept, std::vector<float>& single, std::vector<float>& angles,
+              std::vector<creal32_T>& turns)
 {
     const int rows = values.size(0), symbols = values.size(1), antennas = values.size(2);
     static ZD::SineCosineKernel* const sineCosine = ZD::sineCosineKernels().best().function;
     static ZD::PhasorTurnKernel* const turnColumn = ZD::phasorTurnKernels().best().function;
     const std::size_t plane = static_cast<std::size_t>(rows) * static_cast<std::size_t>(symbols);
+    single.resize(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) single[static_cast<std::size_t>(i)] = static_cast<float>(freq[i]);
     angles.resize(plane);
     turns.resize(plane);
     for (int n = 0; n < symbols; ++n) {
         float* theta = angles.data() + static_cast<std::size_t>(rows) * n;
+        const float a = slope[n], b = intercept[n];
         for (int i = 0; i < rows; ++i) {
-            const float product = static_cast<float>(freq[i]) * slope[n];
-            theta[i] = product + intercept[n];
+            const float product = single[static_cast<std::size_t>(i)] * a;
+            theta[i] = product + b;
         }
     }
     sineCosine(angles.data(), static_cast<int>(plane), turns.data());
@@ -245,6 +251,7 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
     ws.pilotWeight.resize(static_cast<std::size_t>(numPilots));
     ws.pilotCorrelation.resize(static_cast<std::size_t>(numPilots));
     const auto scale = static_cast<float>(geometry.scale);
+    static ZD::PartScalingKernel* const scaleParts = ZD::partScalingKernels().best().function;
     // Division by exactly 1 changes nothing: without other rotation factors
     // at the occupied bins the bins are only scaled.
     ws.occupiedBins.resize(static_cast<std::size_t>(occupied));
@@ -296,10 +303,7 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
             if (!rotated) {
                 for (std::size_t j = 0; j + 1 < runs.size(); ++j) {
                     const int k = runs[j];
-                    const float* from = &x[read[k]].re;
-                    float* to = &y[k].re;
-                    const int parts = 2 * (runs[j + 1] - k);
-                    for (int i = 0; i < parts; ++i) to[i] = from[i] * scale;
+                    scaleParts(&x[read[k]].re, 2 * (runs[j + 1] - k), scale, &y[k].re);
                 }
             } else {
                 for (int k = 0; k < occupied; ++k) {
@@ -358,7 +362,8 @@ float trackedDemodulate(coder::internal::fft::fftw::FftPlanState& plans, Tracked
             --shift;
         }
     }
-    derotate(subcarriers, geometry.occupiedFreq, ws.lineSlope, ws.lineIntercept, ws.angles, ws.turns);
+    derotate(subcarriers, geometry.occupiedFreq, ws.lineSlope, ws.lineIntercept, ws.occupiedFreqSingle, ws.angles,
+             ws.turns);
     // The pilots are occupied subcarriers at their own frequencies: they are
     // read again from the derotated subcarriers, the same values to the bit.
     for (int r = 0; r < numAntennas; ++r) {

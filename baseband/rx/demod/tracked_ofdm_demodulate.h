@@ -62,6 +62,7 @@ struct TrackedDemodWorkspace {
     std::vector<float> pilotWeight;           // Nsp, the channel power at each pilot
     std::vector<creal32_T> pilotCorrelation;  // Nsp, received times predicted conjugate
     std::vector<float> lineSlope, lineIntercept;
+    std::vector<float> occupiedFreqSingle;    // Nocc, the frequency indices in single precision
     std::vector<float> angles;                // Nocc x Nsym, the derotation's
     std::vector<creal32_T> turns;             // their cosines and sines
     std::vector<int> occupiedBins;            // Nocc, 0-based

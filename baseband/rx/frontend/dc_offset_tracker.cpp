@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "baseband/rx/frontend/dc_chunk_sum_kernels.h"
+
 void DcOffsetTracker::restart() { columns_.clear(); }
 
 creal32_T DcOffsetTracker::estimate(int column) const
@@ -40,13 +42,14 @@ void DcOffsetTracker::closeChunk(Column& c)
 
 void DcOffsetTracker::track(Column& c, const creal32_T* x, creal32_T* y, int count)
 {
+    static ZD::DcChunkSumKernel* const chunkSum = ZD::dcChunkSumKernels().best().function;
     int i = 0;
     while (i < count) {
         const int take = std::min(kChunk - c.filled, count - i);
         // Each sample goes to the lane of its place in the chunk (the power
         // is taken from the first of every four places only); whole groups
-        // of four from a place that is a multiple of four at once, in local
-        // sums the compiler keeps in registers.
+        // of four from a place that is a multiple of four at once, by the
+        // chunk sum kernel.
         float sum[9];
         std::copy(std::begin(c.sum), std::end(c.sum), sum);
         const auto add = [&sum](const creal32_T v, int place) {
@@ -56,23 +59,10 @@ void DcOffsetTracker::track(Column& c, const creal32_T* x, creal32_T* y, int cou
         };
         int j = 0;
         for (; j < take && ((c.filled + j) & 3) != 0; ++j) add(x[i + j], c.filled + j);
-        if (j + 4 <= take) {
-            float r0 = sum[0], i0 = sum[1], r1 = sum[2], i1 = sum[3];
-            float r2 = sum[4], i2 = sum[5], r3 = sum[6], i3 = sum[7], p = sum[8];
-            for (; j + 4 <= take; j += 4) {
-                const creal32_T* v = x + i + j;
-                r0 += v[0].re;
-                i0 += v[0].im;
-                r1 += v[1].re;
-                i1 += v[1].im;
-                r2 += v[2].re;
-                i2 += v[2].im;
-                r3 += v[3].re;
-                i3 += v[3].im;
-                p += v[0].re * v[0].re + v[0].im * v[0].im;
-            }
-            const float lanes[9] = {r0, i0, r1, i1, r2, i2, r3, i3, p};
-            std::copy(std::begin(lanes), std::end(lanes), sum);
+        const int groups = (take - j) / 4;
+        if (groups > 0) {
+            chunkSum(x + i + j, groups, sum);
+            j += 4 * groups;
         }
         for (; j < take; ++j) add(x[i + j], c.filled + j);
         std::copy(std::begin(sum), std::end(sum), c.sum);

@@ -7,6 +7,8 @@
 
 #include <immintrin.h>
 
+#include "baseband/rx/frontend/int16_conversion_kernels.h"
+
 namespace {
 
 // One loop per kernel, on any complex type laid out as (re, im).
@@ -206,9 +208,8 @@ void RxAccelerators::frequencyShiftHalfQuarterBand(const std::complex<double>* i
 
 void RxAccelerators::convertInt16SignalToFloat(const std::int16_t* in, float* out, std::uint64_t count)
 {
-    for (std::uint64_t i = 0; i < count; ++i) {
-        out[i] = static_cast<float>(in[i]);
-    }
+    static ZD::Int16ToFloatKernel* const convert = ZD::int16ToFloatKernels().best().function;
+    convert(in, out, count);
 }
 
 void RxAccelerators::convertFloatToDouble(const float* in, double* out, std::uint64_t count)

@@ -1,0 +1,63 @@
+#include "baseband/rx/frontend/dc_chunk_sum_kernels.h"
+#include "tests/baseband/support/float_bits.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace {
+
+using zdtest::bitsOf;
+
+// Every kernel the processor runs gives the generic kernel's sums to the bit:
+// no, one and many groups, sums that start nonzero, parts of very different
+// sizes (where the order of the additions shows), and parts that are not
+// finite, tiny or negative zeros (a not-a-number sum only as not-a-number).
+TEST(DcChunkSumKernels, EveryKernelSumsAsTheGenericOne)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        int groups;
+        float special;  // written over a few parts, or 0
+        float start;    // every sum's first value
+    };
+    const Case cases[] = {{0, 0.0F, 1.5F},   {1, 0.0F, 0.0F},     {3, -0.0F, -2.0F}, {16, 1e-41F, 0.0F},
+                          {16, 3e38F, 0.25F}, {9, kInf, 0.0F},     {9, kNaN, 0.0F},   {64, 0.0F, 1e7F}};
+    std::mt19937 rng(3);
+    std::lognormal_distribution<float> size(0.0F, 4.0F);
+    std::bernoulli_distribution negative(0.5);
+    for (const auto& kernel : ZD::dcChunkSumKernels().available()) {
+        for (const Case& c : cases) {
+            std::vector<creal32_T> x(static_cast<std::size_t>(4 * c.groups));
+            for (auto& v : x) {
+                v = {negative(rng) ? -size(rng) : size(rng), negative(rng) ? -size(rng) : size(rng)};
+            }
+            for (std::size_t i = 0; c.special != 0.0F && i < x.size(); i += 5) (i % 2 == 0 ? x[i].re : x[i].im) = c.special;
+            float expected[9], got[9];
+            for (int k = 0; k < 9; ++k) expected[k] = got[k] = c.start;
+            ZD::dcChunkSumGeneric(x.data(), c.groups, expected);
+            kernel.function(x.data(), c.groups, got);
+            for (int k = 0; k < 9; ++k) {
+                const bool same = bitsOf(got[k]) == bitsOf(expected[k]) || (std::isnan(got[k]) && std::isnan(expected[k]));
+                EXPECT_TRUE(same) << kernel.name << " groups " << c.groups << " sum " << k << ": " << got[k] << " vs "
+                                  << expected[k];
+            }
+        }
+    }
+}
+
+// The generic sums: parts by place in the group, the power of each group's first sample.
+TEST(DcChunkSumKernels, GenericSumsThePartsByPlaceAndTheFirstSamplesPower)
+{
+    const creal32_T x[8] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {-1, 1}, {0, 0}, {0, 0}, {0, 0.5F}};
+    float sum[9] = {0, 0, 0, 0, 0, 0, 0, 0, 10};
+    ZD::dcChunkSumGeneric(x, 2, sum);
+    const float expected[9] = {0, 3, 3, 4, 5, 6, 7, 8.5F, 17};
+    for (int k = 0; k < 9; ++k) EXPECT_EQ(sum[k], expected[k]) << k;
+}
+
+}  // namespace
