@@ -1019,18 +1019,28 @@ inline __attribute__((always_inline)) void boundedSoftStep(const double* bm, __m
 
 // The survivor columns of the `steps` steps of a call hold their winners as
 // the Winners pack them (after an interleaved step for the steps of even
-// index in the call): those of the steps that stay in the columns (the last
-// depth + 1) go to state order.
+// index in the call). Only those of the last depth + 1 steps stay in the
+// columns, and they stay packed until a reader needs state order
+// (columnsInStateOrder): the run that follows usually writes over them
+// first. The packed columns of the call before that this one leaves in place
+// go to state order now.
 template <class Winners>
-inline void columnsInStateOrder(ExchangeState<double>& st, int firstColumn, int steps)
+inline void keepColumnsPacked(ExchangeState<double>& st, int firstColumn, int steps)
 {
+    if (steps == 0) return;
     const int columns = st.depth + 1;
-    const int from = steps > columns ? steps - columns : 0;
-    int column = (firstColumn + from) % columns;
-    for (int i = from; i < steps; ++i) {
-        st.second[column] = Winners::stateOrder(st.second[column], (i & 1) == 0);
-        column = column == st.depth ? 0 : column + 1;
+    // The earlier packed columns end where this call began.
+    const int left = st.packedCount < columns - steps ? st.packedCount : columns - steps;
+    if (left > 0) {
+        const int over = st.packedCount - left;
+        const int column = (st.packedColumn + over) % columns;
+        packedColumnsToStateOrder(st, column, left, st.packedFirstInterleaved == ((over & 1) == 0));
     }
+    const int from = steps > columns ? steps - columns : 0;
+    st.packedColumn = (firstColumn + from) % columns;
+    st.packedCount = steps - from;
+    st.packedFirstInterleaved = (from & 1) == 0;
+    st.packedOrder = Winners::stateOrder;
 }
 
 // The vector step takes a step only when no candidate is NaN and the smaller
@@ -1132,7 +1142,7 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
             if (!taken) break;
         }
     }
-    columnsInStateOrder<typename Registers::Winners>(st, firstColumn, k);
+    keepColumnsPacked<typename Registers::Winners>(st, firstColumn, k);
     // After an interleaved step (an odd count) the metrics are pairs in state
     // order and the registers have their middle lanes swapped; else the
     // metrics are interleaved pairs and the registers in state order.
