@@ -195,6 +195,7 @@ inline bool sameUnder(const void* words, int count, std::uint64_t value, std::ui
 {
     const __m256i first = _mm256_set1_epi64x(static_cast<long long>(value));
     __m256i differ = _mm256_setzero_si256();
+#pragma GCC unroll 16
     for (int v = 0; v < count; ++v) {
         const __m256i w = _mm256_load_si256(static_cast<const __m256i*>(words) + v);
         differ = _mm256_or_si256(differ, _mm256_xor_si256(w, first));
