@@ -147,12 +147,14 @@ inline void packedColumnsToStateOrder(ExchangeState<M>& st, int column, int coun
 }
 
 // Every survivor column in state order, as the generic step and the tracing
-// of stored sets read them.
+// of stored sets read them (only soft steps leave columns packed).
 template <class M>
 inline void columnsInStateOrder(ExchangeState<M>& st)
 {
-    packedColumnsToStateOrder(st, st.packedColumn, st.packedCount, st.packedFirstInterleaved);
-    st.packedCount = 0;
+    if constexpr (std::is_same_v<M, double>) {
+        packedColumnsToStateOrder(st, st.packedColumn, st.packedCount, st.packedFirstInterleaved);
+        st.packedCount = 0;
+    }
 }
 static_assert(kStoredSets == 64, "one bit of swappedSets per stored set");
 
