@@ -1351,12 +1351,13 @@ inline __attribute__((always_inline)) void softMetricsOfTwo(__m128 values, __m25
         zero = _mm256_and_pd(sent, zero);
         one = _mm256_and_pd(sent, one);
     }
-    const __m256d a = _mm256_unpacklo_pd(zero, one);  // a0 a1 of both
+    // In each half (a step): a0 + b0, a0 + b1 and a1 + b0, a1 + b1, then the
+    // halves of both put together per step.
     const __m256d b = _mm256_unpackhi_pd(zero, one);  // b0 b1 of both
-    _mm256_storeu_pd(bm, _mm256_add_pd(_mm256_permute4x64_pd(a, _MM_SHUFFLE(1, 1, 0, 0)),
-                                       _mm256_permute4x64_pd(b, _MM_SHUFFLE(1, 0, 1, 0))));
-    _mm256_storeu_pd(bm + 4, _mm256_add_pd(_mm256_permute4x64_pd(a, _MM_SHUFFLE(3, 3, 2, 2)),
-                                           _mm256_permute4x64_pd(b, _MM_SHUFFLE(3, 2, 3, 2))));
+    const __m256d withA0 = _mm256_add_pd(_mm256_movedup_pd(zero), b);
+    const __m256d withA1 = _mm256_add_pd(_mm256_movedup_pd(one), b);
+    _mm256_storeu_pd(bm, _mm256_permute2f128_pd(withA0, withA1, 0x20));
+    _mm256_storeu_pd(bm + 4, _mm256_permute2f128_pd(withA0, withA1, 0x31));
 }
 
 // runBranchMetrics<SoftMetric> two steps at a time; a last odd step takes the
