@@ -1051,9 +1051,11 @@ inline void keepColumnsPacked(ExchangeState<double>& st, int firstColumn, int st
 // ties to the first. Soft branch metrics are never infinite (values are
 // clipped), so with finite path metrics and finite branch metrics no candidate
 // is NaN; a step with a non-finite branch metric, and a call entered with
-// non-finite path metrics, are left to the generic rule. When the metrics of
-// the call bound every candidate below the preset, the steps up to the first
-// non-finite branch metric run without the per-step check. The metrics stay in
+// non-finite path metrics, are left to the generic rule. When the path
+// metrics of the call and the bounds every soft branch metric keeps
+// (SoftMetric::largestBranch) bound every candidate below the preset, the
+// steps up to the first non-finite branch metric run without the per-step
+// check. The metrics stay in
 // registers from step to step, in lane orders that alternate: the steps of
 // even index within the call are interleaved, those of odd index halves.
 template <class Registers>
@@ -1080,8 +1082,6 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
     }
     if (nonFinite) return 0;
     int finite = 0;
-    __m256d branchLow = _mm256_set1_pd(SoftMetric::preset);
-    __m256d branchHigh = _mm256_setzero_pd();
     // Four steps at a time while all are finite (x - x is +0 for finite x, a
     // NaN otherwise, and the bits of a NaN or'ed with those of +0 are a NaN),
     // then two, then one at a time up to the first non-finite one.
@@ -1092,22 +1092,16 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
         const __m256d spread = _mm256_or_pd(_mm256_or_pd(_mm256_sub_pd(four[0], four[0]), _mm256_sub_pd(four[1], four[1])),
                                             _mm256_or_pd(_mm256_sub_pd(four[2], four[2]), _mm256_sub_pd(four[3], four[3])));
         if (_mm256_movemask_pd(_mm256_cmp_pd(spread, _mm256_setzero_pd(), _CMP_NEQ_UQ)) != 0) break;
-        branchLow = _mm256_min_pd(branchLow, _mm256_min_pd(_mm256_min_pd(four[0], four[1]), _mm256_min_pd(four[2], four[3])));
-        branchHigh = _mm256_max_pd(branchHigh, _mm256_max_pd(_mm256_max_pd(four[0], four[1]), _mm256_max_pd(four[2], four[3])));
     }
     for (; finite + 2 <= steps; finite += 2) {
         const __m256d first = _mm256_loadu_pd(bm + 4 * finite);
         const __m256d second = _mm256_loadu_pd(bm + 4 * finite + 4);
         const __m256d spread = _mm256_or_pd(_mm256_sub_pd(first, first), _mm256_sub_pd(second, second));
         if (_mm256_movemask_pd(_mm256_cmp_pd(spread, _mm256_setzero_pd(), _CMP_NEQ_UQ)) != 0) break;
-        branchLow = _mm256_min_pd(branchLow, _mm256_min_pd(first, second));
-        branchHigh = _mm256_max_pd(branchHigh, _mm256_max_pd(first, second));
     }
     for (; finite < steps; ++finite) {
         const __m256d four = _mm256_loadu_pd(bm + 4 * finite);
         if (anyNonFinite(four)) break;
-        branchLow = _mm256_min_pd(branchLow, four);
-        branchHigh = _mm256_max_pd(branchHigh, four);
     }
     Registers regs(st);
     RunColumns<double> columns(st);
@@ -1115,8 +1109,7 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
     bool ranked = true;  // the last step found its best state
     if (candidatesStayBelow(SoftMetric::preset, _mm256_cvtsd_f64(smallestOf(pathLow)),
                             _mm256_cvtsd_f64(largestOf(pathHigh)),
-                            finite == 0 ? 0.0 : _mm256_cvtsd_f64(smallestOf(branchLow)),
-                            _mm256_cvtsd_f64(largestOf(branchHigh)), finite)) {
+                            0.0, SoftMetric::largestBranch, finite)) {
         __m256d classes = classMinima<false>(inOrder);
         if constexpr (Registers::kStepsInPairs) {
             ranked = runInAgreedPairs(regs, finite, bits, [&](auto withBest, auto odd, int step) {
