@@ -123,7 +123,39 @@ struct ExchangeState {
     // Per set of the ring (bit step mod kStoredSets): its states' registers
     // have the middle lanes of every 4 swapped (a vector form's lane order).
     std::uint64_t swappedSets = 0;
+    // Survivor columns whose winners a vector run left packed in its own
+    // order: `packedCount` columns from `packedColumn` on (the last steps
+    // taken), `packedOrder` taking each to state order; the first of them
+    // came after an interleaved step when `packedFirstInterleaved` holds, and
+    // the steps alternate from there.
+    int packedColumn = 0;
+    int packedCount = 0;
+    bool packedFirstInterleaved = false;
+    std::uint64_t (*packedOrder)(std::uint64_t bits, bool afterInterleaved) = nullptr;
 };
+
+// Puts `count` packed columns from `column` on in state order, the first after
+// an interleaved step when `interleaved` holds.
+template <class M>
+inline void packedColumnsToStateOrder(ExchangeState<M>& st, int column, int count, bool interleaved)
+{
+    for (int i = 0; i < count; ++i) {
+        st.second[column] = st.packedOrder(st.second[column], interleaved);
+        interleaved = !interleaved;
+        column = column == st.depth ? 0 : column + 1;
+    }
+}
+
+// Every survivor column in state order, as the generic step and the tracing
+// of stored sets read them (only soft steps leave columns packed).
+template <class M>
+inline void columnsInStateOrder(ExchangeState<M>& st)
+{
+    if constexpr (std::is_same_v<M, double>) {
+        packedColumnsToStateOrder(st, st.packedColumn, st.packedCount, st.packedFirstInterleaved);
+        st.packedCount = 0;
+    }
+}
 static_assert(kStoredSets == 64, "one bit of swappedSets per stored set");
 
 // The place of a state's register in a set whose middle lanes of every 4 are

@@ -213,6 +213,9 @@ struct HardMetric {
 struct SoftMetric {
     using Metric = double;
     static constexpr double preset = DBL_MAX;
+    // No branch metric (a sum of two costs) lies above this or below 0: the
+    // cost of a value held at the clip, twice (rounding keeps the order).
+    static constexpr double largestBranch = 2 * ((999999995904.0 + 1.0) * (999999995904.0 + 1.0));
 
     static void cost(bool present, float value, double& bit0, double& bit1)
     {

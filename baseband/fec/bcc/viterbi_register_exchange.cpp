@@ -134,6 +134,7 @@ int genericStepsOf(const M* bm, int steps, ExchangeState<M>& st, M preset, unsig
 template <class M>
 int genericStepsIn(const M* bm, int steps, ExchangeState<M>& st, M preset, unsigned char* bits)
 {
+    columnsInStateOrder(st);
     if (st.stored) return genericStepsOf<M, 0>(bm, steps, st, preset, bits);
     return st.words == 1 ? genericStepsOf<M, 1>(bm, steps, st, preset, bits)
                          : genericStepsOf<M, 2>(bm, steps, st, preset, bits);
@@ -267,7 +268,9 @@ void decodeRegisterExchange(const ViterbiStream& s, int depth, const viterbi::St
         const int skipped = first >= depth ? 0 : (depth - first < run ? depth - first : run);
         if (skipped < run) decoded.put(first + skipped - depth, bits + skipped, run - skipped);
     }
-    // Truncated end: the last min(depth, steps) bits come from the best state at the end.
+    // Truncated end: the last min(depth, steps) bits come from the best state
+    // at the end (the stored sets' lookups may trace the columns).
+    columnsInStateOrder(st);
     const int endBits = depth < total ? depth : total;
     for (int k = 0; k < endBits; ++k) {
         decoded.put(total - 1 - k, viterbi::bitAtDepth(st, st.lastBest, k));

@@ -195,6 +195,7 @@ inline bool sameUnder(const void* words, int count, std::uint64_t value, std::ui
 {
     const __m256i first = _mm256_set1_epi64x(static_cast<long long>(value));
     __m256i differ = _mm256_setzero_si256();
+#pragma GCC unroll 16
     for (int v = 0; v < count; ++v) {
         const __m256i w = _mm256_load_si256(static_cast<const __m256i*>(words) + v);
         differ = _mm256_or_si256(differ, _mm256_xor_si256(w, first));
@@ -1019,18 +1020,28 @@ inline __attribute__((always_inline)) void boundedSoftStep(const double* bm, __m
 
 // The survivor columns of the `steps` steps of a call hold their winners as
 // the Winners pack them (after an interleaved step for the steps of even
-// index in the call): those of the steps that stay in the columns (the last
-// depth + 1) go to state order.
+// index in the call). Only those of the last depth + 1 steps stay in the
+// columns, and they stay packed until a reader needs state order
+// (columnsInStateOrder): the run that follows usually writes over them
+// first. The packed columns of the call before that this one leaves in place
+// go to state order now.
 template <class Winners>
-inline void columnsInStateOrder(ExchangeState<double>& st, int firstColumn, int steps)
+inline void keepColumnsPacked(ExchangeState<double>& st, int firstColumn, int steps)
 {
+    if (steps == 0) return;
     const int columns = st.depth + 1;
-    const int from = steps > columns ? steps - columns : 0;
-    int column = (firstColumn + from) % columns;
-    for (int i = from; i < steps; ++i) {
-        st.second[column] = Winners::stateOrder(st.second[column], (i & 1) == 0);
-        column = column == st.depth ? 0 : column + 1;
+    // The earlier packed columns end where this call began.
+    const int left = st.packedCount < columns - steps ? st.packedCount : columns - steps;
+    if (left > 0) {
+        const int over = st.packedCount - left;
+        const int column = (st.packedColumn + over) % columns;
+        packedColumnsToStateOrder(st, column, left, st.packedFirstInterleaved == ((over & 1) == 0));
     }
+    const int from = steps > columns ? steps - columns : 0;
+    st.packedColumn = (firstColumn + from) % columns;
+    st.packedCount = steps - from;
+    st.packedFirstInterleaved = (from & 1) == 0;
+    st.packedOrder = Winners::stateOrder;
 }
 
 // The vector step takes a step only when no candidate is NaN and the smaller
@@ -1040,9 +1051,11 @@ inline void columnsInStateOrder(ExchangeState<double>& st, int firstColumn, int 
 // ties to the first. Soft branch metrics are never infinite (values are
 // clipped), so with finite path metrics and finite branch metrics no candidate
 // is NaN; a step with a non-finite branch metric, and a call entered with
-// non-finite path metrics, are left to the generic rule. When the metrics of
-// the call bound every candidate below the preset, the steps up to the first
-// non-finite branch metric run without the per-step check. The metrics stay in
+// non-finite path metrics, are left to the generic rule. When the path
+// metrics of the call and the bounds every soft branch metric keeps
+// (SoftMetric::largestBranch) bound every candidate below the preset, the
+// steps up to the first non-finite branch metric run without the per-step
+// check. The metrics stay in
 // registers from step to step, in lane orders that alternate: the steps of
 // even index within the call are interleaved, those of odd index halves.
 template <class Registers>
@@ -1069,8 +1082,6 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
     }
     if (nonFinite) return 0;
     int finite = 0;
-    __m256d branchLow = _mm256_set1_pd(SoftMetric::preset);
-    __m256d branchHigh = _mm256_setzero_pd();
     // Four steps at a time while all are finite (x - x is +0 for finite x, a
     // NaN otherwise, and the bits of a NaN or'ed with those of +0 are a NaN),
     // then two, then one at a time up to the first non-finite one.
@@ -1081,22 +1092,16 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
         const __m256d spread = _mm256_or_pd(_mm256_or_pd(_mm256_sub_pd(four[0], four[0]), _mm256_sub_pd(four[1], four[1])),
                                             _mm256_or_pd(_mm256_sub_pd(four[2], four[2]), _mm256_sub_pd(four[3], four[3])));
         if (_mm256_movemask_pd(_mm256_cmp_pd(spread, _mm256_setzero_pd(), _CMP_NEQ_UQ)) != 0) break;
-        branchLow = _mm256_min_pd(branchLow, _mm256_min_pd(_mm256_min_pd(four[0], four[1]), _mm256_min_pd(four[2], four[3])));
-        branchHigh = _mm256_max_pd(branchHigh, _mm256_max_pd(_mm256_max_pd(four[0], four[1]), _mm256_max_pd(four[2], four[3])));
     }
     for (; finite + 2 <= steps; finite += 2) {
         const __m256d first = _mm256_loadu_pd(bm + 4 * finite);
         const __m256d second = _mm256_loadu_pd(bm + 4 * finite + 4);
         const __m256d spread = _mm256_or_pd(_mm256_sub_pd(first, first), _mm256_sub_pd(second, second));
         if (_mm256_movemask_pd(_mm256_cmp_pd(spread, _mm256_setzero_pd(), _CMP_NEQ_UQ)) != 0) break;
-        branchLow = _mm256_min_pd(branchLow, _mm256_min_pd(first, second));
-        branchHigh = _mm256_max_pd(branchHigh, _mm256_max_pd(first, second));
     }
     for (; finite < steps; ++finite) {
         const __m256d four = _mm256_loadu_pd(bm + 4 * finite);
         if (anyNonFinite(four)) break;
-        branchLow = _mm256_min_pd(branchLow, four);
-        branchHigh = _mm256_max_pd(branchHigh, four);
     }
     Registers regs(st);
     RunColumns<double> columns(st);
@@ -1104,8 +1109,7 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
     bool ranked = true;  // the last step found its best state
     if (candidatesStayBelow(SoftMetric::preset, _mm256_cvtsd_f64(smallestOf(pathLow)),
                             _mm256_cvtsd_f64(largestOf(pathHigh)),
-                            finite == 0 ? 0.0 : _mm256_cvtsd_f64(smallestOf(branchLow)),
-                            _mm256_cvtsd_f64(largestOf(branchHigh)), finite)) {
+                            0.0, SoftMetric::largestBranch, finite)) {
         __m256d classes = classMinima<false>(inOrder);
         if constexpr (Registers::kStepsInPairs) {
             ranked = runInAgreedPairs(regs, finite, bits, [&](auto withBest, auto odd, int step) {
@@ -1132,7 +1136,7 @@ int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned c
             if (!taken) break;
         }
     }
-    columnsInStateOrder<typename Registers::Winners>(st, firstColumn, k);
+    keepColumnsPacked<typename Registers::Winners>(st, firstColumn, k);
     // After an interleaved step (an odd count) the metrics are pairs in state
     // order and the registers have their middle lanes swapped; else the
     // metrics are interleaved pairs and the registers in state order.
@@ -1340,12 +1344,13 @@ inline __attribute__((always_inline)) void softMetricsOfTwo(__m128 values, __m25
         zero = _mm256_and_pd(sent, zero);
         one = _mm256_and_pd(sent, one);
     }
-    const __m256d a = _mm256_unpacklo_pd(zero, one);  // a0 a1 of both
+    // In each half (a step): a0 + b0, a0 + b1 and a1 + b0, a1 + b1, then the
+    // halves of both put together per step.
     const __m256d b = _mm256_unpackhi_pd(zero, one);  // b0 b1 of both
-    _mm256_storeu_pd(bm, _mm256_add_pd(_mm256_permute4x64_pd(a, _MM_SHUFFLE(1, 1, 0, 0)),
-                                       _mm256_permute4x64_pd(b, _MM_SHUFFLE(1, 0, 1, 0))));
-    _mm256_storeu_pd(bm + 4, _mm256_add_pd(_mm256_permute4x64_pd(a, _MM_SHUFFLE(3, 3, 2, 2)),
-                                           _mm256_permute4x64_pd(b, _MM_SHUFFLE(3, 2, 3, 2))));
+    const __m256d withA0 = _mm256_add_pd(_mm256_movedup_pd(zero), b);
+    const __m256d withA1 = _mm256_add_pd(_mm256_movedup_pd(one), b);
+    _mm256_storeu_pd(bm, _mm256_permute2f128_pd(withA0, withA1, 0x20));
+    _mm256_storeu_pd(bm + 4, _mm256_permute2f128_pd(withA0, withA1, 0x31));
 }
 
 // runBranchMetrics<SoftMetric> two steps at a time; a last odd step takes the
