@@ -1055,9 +1055,9 @@ inline void keepColumnsPacked(ExchangeState<double>& st, int firstColumn, int st
 // metrics of the call and the bounds every soft branch metric keeps
 // (SoftMetric::largestBranch) bound every candidate below the preset, the
 // steps up to the first non-finite branch metric run without the per-step
-// check. The metrics stay in
-// registers from step to step, in lane orders that alternate: the steps of
-// even index within the call are interleaved, those of odd index halves.
+// check. The metrics stay in registers from step to step, in lane orders that
+// alternate: the steps of even index within the call are interleaved, those
+// of odd index halves.
 template <class Registers>
 int softSteps(const double* bm, int steps, ExchangeState<double>& st, unsigned char* bits)
 {
