@@ -1,5 +1,6 @@
 #include <boost/algorithm/string.hpp>
 #include <boost/lexical_cast.hpp>
+#include <fmt/format.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -54,6 +55,17 @@ std::vector<double> valueList(const std::string& text, const std::string& errorP
         values.push_back(value < 10000 ? value * 1e6 : value);
     }
     return values;
+}
+
+// Carrier frequencies outside the radio's range (its hardware sheet) are refused.
+std::vector<double> withinRange(std::vector<double> frequencies, const std::pair<double, double>& range,
+                                const char* option) {
+    for (const auto frequency : frequencies)
+        if (frequency < range.first || frequency > range.second)
+            throw std::invalid_argument(fmt::format("--{} {:g} MHz is outside the radio's carrier frequency range, {:g} "
+                                                    "to {:g} MHz (see its hardware sheet)",
+                                                    option, frequency / 1e6, range.first / 1e6, range.second / 1e6));
+    return frequencies;
 }
 
 std::vector<std::string> nameList(const std::string& text) {
@@ -190,7 +202,8 @@ void SDRHALConfiguration::applyConfiguration(const ptree& settings) {
         if (!frontEnd->getRxChannels(0).empty()) frontEnd->setRxSamplingRate(rates.back());
     }
     if (has("freq")) {
-        const auto frequencies = valueList(text("freq"), "Invalid frequency value: ", kFrequencyFormat);
+        const auto frequencies = withinRange(valueList(text("freq"), "Invalid frequency value: ", kFrequencyFormat),
+                                             frontEnd->getTxFrequencyRange(0), "freq");
         if (frequencies.size() > 2)
             throw std::invalid_argument(
                 "--freq option supports only 1 or 2 frequency values.\nUse single value for both Tx/Rx, or two "
@@ -203,9 +216,13 @@ void SDRHALConfiguration::applyConfiguration(const ptree& settings) {
         }
     }
     if (has("tx-freq"))
-        frontEnd->setTxCarrierFrequencies(valueList(text("tx-freq"), "Invalid Tx frequency value: ", kFrequencyFormat));
+        frontEnd->setTxCarrierFrequencies(
+            withinRange(valueList(text("tx-freq"), "Invalid Tx frequency value: ", kFrequencyFormat),
+                        frontEnd->getTxFrequencyRange(0), "tx-freq"));
     if (has("rx-freq"))
-        frontEnd->setRxCarrierFrequencies(valueList(text("rx-freq"), "Invalid Rx frequency value: ", kFrequencyFormat));
+        frontEnd->setRxCarrierFrequencies(
+            withinRange(valueList(text("rx-freq"), "Invalid Rx frequency value: ", kFrequencyFormat),
+                        frontEnd->getRxFrequencyRange(0), "rx-freq"));
 
     if (has("txpower") && frontEnd->getTxChainMask() != 0) frontEnd->setTxPower(number("txpower"));
     if (has("rx-gain") && frontEnd->getRxChainMask() != 0) frontEnd->setRxGain(number("rx-gain"));
@@ -275,8 +292,6 @@ void SDRHALConfiguration::applyConfiguration(const ptree& settings) {
     }
     if (has("plot-engine")) {
         const auto engine = text("plot-engine");
-        if (!boost::iequals(engine, "x11") && !boost::iequals(engine, "qt") && !boost::iequals(engine, "wxt"))
-            throw std::invalid_argument("Unsupported rendering engine for CSI Live plot: " + engine);
         const auto plotter = CSILivePlotter::getInstance(nic->getReferredInterfaceName());
         plotter->startPlotService();
         plotter->setFrontEndEngine(engine);
