@@ -131,7 +131,7 @@ public:
     void iqMismatch(const char* key) {
         if (!vm.count(key)) return;
         std::vector<std::string> parts;
-        boost::split(parts, value<std::string>(key), boost::is_any_of(","));
+        boost::split(parts, value<std::string>(key), boost::is_any_of(","), boost::token_compress_on);
         tree.put(std::string(key) + "-mag", numberOf(key, parts[0]));
         tree.put(std::string(key) + "-phase", numberOf(key, parts[1]));
     }

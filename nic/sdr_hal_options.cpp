@@ -82,7 +82,7 @@ CheckedOption::Value<std::string>* iqMismatchValue() {
     return new CheckedOption::Value<std::string>(
         [](const std::string& text) -> std::optional<std::string> {
             std::vector<std::string> parts;
-            boost::split(parts, text, boost::is_any_of(","));
+            boost::split(parts, text, boost::is_any_of(","), boost::token_compress_on);
             if (parts.size() != 2) return std::nullopt;
             for (const auto& part : parts)
                 if (!CheckedOption::finiteNumberIn(part)) return std::nullopt;
@@ -149,14 +149,14 @@ void addOptions(po::options_description& d) {
          "Specify receive (Rx) channel(s) to enable.\n"
          "Format and behavior identical to --tx-channel.\n"
          "See --tx-channel description for detailed examples and notes.")
-        ("txcm", CheckedOption::unsignedIn(0, 255)->default_value(1),
+        ("txcm", CheckedOption::unsignedIn(0, std::numeric_limits<uint32_t>::max())->default_value(1),
          "Set transmit chain mask using binary representation\n"
          "Examples:\n"
          "  1 (0b001) = enable chain 0 only\n"
          "  2 (0b010) = enable chain 1 only\n"
          "  3 (0b011) = enable chains 0 and 1\n"
          "Note: If --tx-channel is specified, it overrides this setting")
-        ("rxcm", CheckedOption::unsignedIn(0, 255)->default_value(1),
+        ("rxcm", CheckedOption::unsignedIn(0, std::numeric_limits<uint32_t>::max())->default_value(1),
          "Set receive chain mask using binary representation\n"
          "Examples:\n"
          "  1 (0b001) = enable chain 0 only\n"

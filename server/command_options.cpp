@@ -109,7 +109,7 @@ Group makeTxOptions() {
          "Number of Space-Time Streams [1-4]\nNote: For HT format, use floor(HT_MCS_value / 8)")
         ("ess", CheckedOption::unsignedIn(0, 7)->default_value(0),
          "Number of Extension Spatial Streams [0-7]\nNote: Only applicable for HT and EHTSU format")
-        ("gi", CheckedOption::unsignedOf({400, 800, 1600, 3200}),
+        ("gi", CheckedOption::unsignedOf({400, 800, 3200}),
          "Guard Interval in nanoseconds. Supported values per format:\n  - nonHT: 800 only\n  - HT/VHT: 400, 800\n"
          "  - HESU/EHTSU: 800, 3200\nDefault: 800 ns")
         ("coding", CheckedOption::wordOf({"BCC", "LDPC"})->default_value("BCC"), kCodingHelp)

@@ -49,7 +49,7 @@ std::shared_ptr<AbstractNIC> namedNIC(const std::string& interfaceName) {
         for (const auto& board : *USRPFrontEndDiscovery::getInstance()->getDevicesInfo(false, ""))
             if (!board.serial.empty()) usrps += (usrps.empty() ? "" : ", ") + ("usrp" + board.serial);
         throw OperatorInputError(fmt::format(
-            "Unknown interface \"{}\".\nAccepted interfaces: virtualsdr<N> for a virtual radio (e.g. virtualsdr0), "
+            "Unknown interface \"{}\"; accepted: virtualsdr<N> for a virtual radio (e.g. virtualsdr0), "
             "usrp<serial> for a USRP found ({}).",
             interfaceName, usrps.empty() ? "none found" : usrps));
     }

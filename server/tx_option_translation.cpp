@@ -153,11 +153,8 @@ void checkCombination(const ZuvevuriruFrameTxParameters& p, const po::variables_
         throw OperatorInputError(
             fmt::format("--mcs {} is refused for {}; accepted: 0 to {}", mcs, limits.name, limits.highestMCS));
     if (!listed(limits.guardIntervals, gi))
-        throw OperatorInputError(fmt::format("--gi {} is refused for {}; accepted: {}{}", gi, limits.name,
-                                             fmt::join(limits.guardIntervals, ", "),
-                                             gi == 1600 ? " (1600 pairs with the 2x HE-LTF, and the Tx options send "
-                                                          "the 4x one)"
-                                                        : ""));
+        throw OperatorInputError(fmt::format("--gi {} is refused for {}; accepted: {}", gi, limits.name,
+                                             fmt::join(limits.guardIntervals, ", ")));
     if (p.frameFormat == PacketFormatEnum::PacketFormat_NonHT && p.coding.front() != ChannelCodingEnum::BCC)
         throw OperatorInputError("--coding LDPC is refused for nonHT, which is BCC-coded only; use --coding BCC");
     if (p.frameFormat == PacketFormatEnum::PacketFormat_VHT && isUndefinedVHTRate(mcs, p.cbw, streams))
