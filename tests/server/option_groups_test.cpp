@@ -3,6 +3,7 @@
 #include <boost/program_options.hpp>
 
 #include "server/command_execution_service.h"
+#include "operator_error_expectation.h"
 #include "server/command_options.h"
 
 namespace po = boost::program_options;
@@ -118,13 +119,7 @@ TEST(OptionGroups, MalformedValuesAreOperatorErrors) {
         {"-i", "the required argument for option '--interface' is missing"},
     };
     for (const auto& [sentence, text] : cases) {
-        try {
-            service.parseSentence(sentence);
-            ADD_FAILURE() << sentence << " was accepted";
-        } catch (const OperatorInputError& error) {
-            EXPECT_NE(std::string(error.what()).find(text), std::string::npos) << error.what();
-            EXPECT_EQ(std::string(error.what()).find('\n'), std::string::npos) << error.what();
-        }
+        expectOperatorError([&] { service.parseSentence(sentence); }, sentence, text);
     }
     // The edges of the ranges are accepted, in the forms the parser took before.
     const auto parse = service.parseSentence("--mcs 15 --sts 4 --ess 7 --quit=4294967295 --coding ldpc "

@@ -4,6 +4,7 @@
 #include "platform/vornique/global_preference.h"
 #include "platform/vornique/logging_service.h"
 #include "server/command_execution_service.h"
+#include "operator_error_expectation.h"
 #include "server_test_environment.h"
 
 namespace {
@@ -85,12 +86,7 @@ TEST_F(StartupCommands, MistakesAreOperatorErrors) {
         {"-i", "the required argument for option '--interface' is missing"},
     };
     for (const auto& [sentence, text] : cases) {
-        try {
-            service.executeStartupCommand(sentence);
-            ADD_FAILURE() << sentence << " was accepted";
-        } catch (const OperatorInputError& error) {
-            EXPECT_NE(std::string(error.what()).find(text), std::string::npos) << error.what();
-        }
+        expectOperatorError([&] { service.executeStartupCommand(sentence); }, sentence, text);
         EXPECT_EQ(logger->getLevel(Aspect::Platform), Level::Info) << sentence;
     }
 }

@@ -5,6 +5,7 @@
 #include "nic/nic_portal.h"
 #include "platform/vornique/global_preference.h"
 #include "server/command_execution_service.h"
+#include "operator_error_expectation.h"
 #include "server/tx_option_translation.h"
 #include "server_test_environment.h"
 
@@ -118,12 +119,7 @@ TEST_F(TxOptionTranslation, RefusedCombinationsChangeNothing) {
         ZuvevuriruFrameTxParameters parameters;
         apply(parameters, "--mcs 4");
         const auto before = parameters.toString();
-        try {
-            apply(parameters, sentence);
-            ADD_FAILURE() << sentence << " was accepted";
-        } catch (const OperatorInputError& error) {
-            EXPECT_NE(std::string(error.what()).find(text), std::string::npos) << error.what();
-        }
+        expectOperatorError([&] { apply(parameters, sentence); }, sentence, text);
         EXPECT_EQ(parameters.toString(), before) << sentence;
     }
     // Their neighbours that the standard allows pass.

@@ -2,6 +2,7 @@
 
 #include "nic/nic_portal.h"
 #include "server/command_execution_service.h"
+#include "operator_error_expectation.h"
 #include "server_test_environment.h"
 
 namespace {
@@ -55,12 +56,8 @@ TEST(UnregisteredOptions, SentenceWithoutInterfaceRefusesWhatItCannotApply) {
         {"--precoding-distance 2", "--precoding-distance given without an interface"},
     };
     for (const auto& [sentence, text] : refused) {
-        try {
-            service.checkSentenceWithoutInterface(service.parseSentence(sentence));
-            ADD_FAILURE() << sentence << " was accepted";
-        } catch (const OperatorInputError& error) {
-            EXPECT_NE(std::string(error.what()).find(text), std::string::npos) << error.what();
-        }
+        expectOperatorError([&] { service.checkSentenceWithoutInterface(service.parseSentence(sentence)); }, sentence,
+                            text);
     }
     for (const char* sentence : {"--plugin-dir /p -d info", "--log-level debug --skip-nic # a note", "--help"})
         EXPECT_NO_THROW(service.checkSentenceWithoutInterface(service.parseSentence(sentence))) << sentence;
