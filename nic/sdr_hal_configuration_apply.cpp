@@ -20,8 +20,8 @@ using boost::property_tree::ptree;
 namespace {
 
 const char* const kFrequencyFormat =
-    "\nExpected format: Direct Hz value (e.g., 2412e6) or MHz value < 10000 (e.g., 2412)";
-const char* const kRateFormat = "\nExpected format: Direct Hz value (e.g., 25e6) or MHz value < 10000 (e.g., 25)";
+    "; expected format: Direct Hz value (e.g., 2412e6) or MHz value < 10000 (e.g., 2412)";
+const char* const kRateFormat = "; expected format: Direct Hz value (e.g., 25e6) or MHz value < 10000 (e.g., 25)";
 
 std::vector<std::string> splitKeepingEmpty(const std::string& text, const char* separators) {
     std::vector<std::string> pieces;
@@ -89,7 +89,7 @@ std::vector<MACAddress> addressList(const std::string& text) {
         std::vector<std::string> parts;
         boost::split(parts, trimmed, boost::is_any_of(":"));
         if (parts.size() != 6 || !std::all_of(parts.begin(), parts.end(), isHexOctet))
-            throw std::invalid_argument("Invalid MAC address: " + trimmed + "\nExpected format: XX:XX:XX:XX:XX:XX");
+            throw std::invalid_argument("Invalid MAC address: " + trimmed + "; expected format: XX:XX:XX:XX:XX:XX");
         MACAddress address{};
         for (std::size_t i = 0; i < 6; ++i) address[i] = static_cast<uint8_t>(std::stoul(parts[i], nullptr, 16));
         addresses.push_back(address);
@@ -113,7 +113,7 @@ std::vector<uint64_t> checkedChannels(const std::string& text, bool isDefault, c
             kept.push_back(channel);
         } else if (!isDefault) {
             throw UnsupportedChannelError(errorPrefix + std::to_string(channel) +
-                                          "\nAvailable channels: " + channelText(device));
+                                          "; available channels: " + channelText(device));
         }
     }
     return kept;
@@ -175,7 +175,7 @@ void SDRHALConfiguration::applyConfiguration(const ptree& settings) {
             boost::trim(source);
             if (source != "internal" && source != "external" && source != "mimo")
                 throw std::invalid_argument("Invalid clock source: " + source +
-                                            "\nAvailable options: internal, external, mimo");
+                                            "; available options: internal, external, mimo");
         }
         if (sources.size() > 1) {
             logger->directPrint(ZuvevuriruLoggerAspect::FrontEnd, ZuvevuriruLoggerLevel::Info,
@@ -196,7 +196,7 @@ void SDRHALConfiguration::applyConfiguration(const ptree& settings) {
         const auto rates = valueList(text("rate"), "Invalid rate value: ", kRateFormat);
         if (rates.size() > 2)
             throw std::invalid_argument(
-                "--rate option supports only 1 or 2 rate values.\nUse single value for both Tx/Rx, or two values "
+                "--rate option supports only 1 or 2 rate values; use a single value for both Tx/Rx, or two values "
                 "for Tx,Rx respectively");
         if (!frontEnd->getTxChannels(0).empty()) frontEnd->setTxSamplingRate(rates.front());
         if (!frontEnd->getRxChannels(0).empty()) frontEnd->setRxSamplingRate(rates.back());
@@ -206,7 +206,7 @@ void SDRHALConfiguration::applyConfiguration(const ptree& settings) {
                                              frontEnd->getTxFrequencyRange(0), "freq");
         if (frequencies.size() > 2)
             throw std::invalid_argument(
-                "--freq option supports only 1 or 2 frequency values.\nUse single value for both Tx/Rx, or two "
+                "--freq option supports only 1 or 2 frequency values; use a single value for both Tx/Rx, or two "
                 "values for Tx,Rx respectively");
         if (frequencies.size() == 1) {
             frontEnd->setCarrierFrequency(frequencies.front());

@@ -189,7 +189,7 @@ TEST(Program, SentenceMistakesAreOperatorErrorsWithoutCrashReport) {
     const Case cases[] = {
         {{"-i", "wlan0"}, {"Unknown interface \"wlan0\"", "virtualsdr<N>", "usrp<serial>"}},
         {{"-i", "nosuchradio0"}, {"Unknown interface \"nosuchradio0\""}},
-        {{"-i", "virtualsdr0", "--txcm", "7"}, {"<virtualsdr0> Unsupported Tx channel: 2\nAvailable channels: 0, 1"}},
+        {{"-i", "virtualsdr0", "--txcm", "7"}, {"<virtualsdr0> Unsupported Tx channel: 2; available channels: 0, 1"}},
         {{"-i", "virtualsdr0", "--rx-channel", "5"}, {"<virtualsdr0> Unsupported Rx channel: 5"}},
         {{"-i", "virtualsdr0", "--preset", "nosuch"}, {"<virtualsdr0> invalid frontend mode preset name: NOSUCH"}},
         {{"-i", "virtualsdr0", "--txpower", "loud"}, {"<virtualsdr0> Invalid value of --txpower: \"loud\""}},

@@ -326,25 +326,25 @@ TEST(SDRHardwareConfiguration, ApplyingStopsAtTheFirstFailure) {
         const char* notApplied;   // a call of a later step
     };
     const Case cases[] = {
-        {"--tx-channel 0", noTxHardware(), "Unsupported Tx channel: 0\nAvailable channels: none", nullptr, "setTxChannels"},
-        {"--tx-channel 256", {}, "Unsupported Tx channel: 256\nAvailable channels: 0, 1", nullptr, "setTxChannels"},
-        {"--rx-channel 1,2", {}, "Unsupported Rx channel: 2\nAvailable channels: 0, 1", "setTxChannels", "setRxChannels"},
+        {"--tx-channel 0", noTxHardware(), "Unsupported Tx channel: 0; available channels: none", nullptr, "setTxChannels"},
+        {"--tx-channel 256", {}, "Unsupported Tx channel: 256; available channels: 0, 1", nullptr, "setTxChannels"},
+        {"--rx-channel 1,2", {}, "Unsupported Rx channel: 2; available channels: 0, 1", "setTxChannels", "setRxChannels"},
         {"--clock-source internal,gps", {},
-         "Invalid clock source: gps\nAvailable options: internal, external, mimo", "setRxChannelBandwidth",
+         "Invalid clock source: gps; available options: internal, external, mimo", "setRxChannelBandwidth",
          "setClockSource"},
         {"--rate 1,2,3", {},
-         "--rate option supports only 1 or 2 rate values.\nUse single value for both Tx/Rx, or two values for Tx,Rx "
+         "--rate option supports only 1 or 2 rate values; use a single value for both Tx/Rx, or two values for Tx,Rx "
          "respectively",
          "setClockSource", "setTxSamplingRate"},
         {"--rate 25MHz", {},
-         "Invalid rate value: 25MHz\nExpected format: Direct Hz value (e.g., 25e6) or MHz value < 10000 (e.g., 25)",
+         "Invalid rate value: 25MHz; expected format: Direct Hz value (e.g., 25e6) or MHz value < 10000 (e.g., 25)",
          "setClockSource", "setTxSamplingRate"},
         {"--freq 2412,5180,5200", {},
-         "--freq option supports only 1 or 2 frequency values.\nUse single value for both Tx/Rx, or two values for "
+         "--freq option supports only 1 or 2 frequency values; use a single value for both Tx/Rx, or two values for "
          "Tx,Rx respectively",
          "setRxSamplingRate", "setTxPower"},
         {"--tx-freq 5180,x", {},
-         "Invalid Tx frequency value: x\nExpected format: Direct Hz value (e.g., 2412e6) or MHz value < 10000 (e.g., "
+         "Invalid Tx frequency value: x; expected format: Direct Hz value (e.g., 2412e6) or MHz value < 10000 (e.g., "
          "2412)",
          "setCarrierFrequency", "setTxPower"},
         // Carrier frequencies outside the hardware sheet's range are refused, never clamped silently.
@@ -354,13 +354,13 @@ TEST(SDRHardwareConfiguration, ApplyingStopsAtTheFirstFailure) {
          "setCarrierFrequency", "setRxCarrierFrequencies"},
         // An address-filter entry that is no MAC address names itself and leaves filtering as it was.
         {"--source-address-filter 00:11:22:33:44:55,zz", {},
-         "Invalid MAC address: zz\nExpected format: XX:XX:XX:XX:XX:XX", "setNumRxDecodingThreads",
+         "Invalid MAC address: zz; expected format: XX:XX:XX:XX:XX:XX", "setNumRxDecodingThreads",
          "setSourceAddressFilter"},
         {"--destination-address-filter 00:11:22:33:44:gg", {},
-         "Invalid MAC address: 00:11:22:33:44:gg\nExpected format: XX:XX:XX:XX:XX:XX", "setNumRxDecodingThreads",
+         "Invalid MAC address: 00:11:22:33:44:gg; expected format: XX:XX:XX:XX:XX:XX", "setNumRxDecodingThreads",
          "setDestinationAddressFilter"},
         {"--source-address-filter 0x1:11:22:33:44:55", {},
-         "Invalid MAC address: 0x1:11:22:33:44:55\nExpected format: XX:XX:XX:XX:XX:XX", "setNumRxDecodingThreads",
+         "Invalid MAC address: 0x1:11:22:33:44:55; expected format: XX:XX:XX:XX:XX:XX", "setNumRxDecodingThreads",
          "setSourceAddressFilter"},
     };
     for (const auto& c : cases) {
