@@ -134,16 +134,17 @@ bool isUndefinedVHTRate(unsigned mcs, ChannelBandwidthEnum cbw, unsigned streams
 }
 
 // The combinations of format, bandwidth, MCS, guard interval and HE modes that the transmitter
-// cannot send are refused with the reason and what is accepted.
-// The HE modes are checked when the sentence gives them.
+// cannot send are refused with the reason and what is accepted; the HE modes when the sentence
+// gives them.
 void checkCombination(const ZuvevuriruFrameTxParameters& p, const po::variables_map& values) {
     const auto& limits = limitsOf(p.frameFormat);
     const auto cbw = megahertz(p.cbw);
     const unsigned mcs = p.mcs.front();
     const unsigned streams = p.numSTS.front();
     const auto gi = static_cast<unsigned>(p.guardInterval);
-    if (!listed(limits.bandwidths, cbw))
-        throw OperatorInputError(fmt::format("--cbw {} is refused for {}; accepted: {}{}", cbw, limits.name,
+    // A preset's bandwidth stands (a receiver's preset may be wider than any PPDU the transmitter builds).
+    if (p.preset == FrontEndModePreset::DEFAULT && !listed(limits.bandwidths, cbw))
+        throw OperatorInputError(fmt::format("a bandwidth of {} MHz is refused for {}; accepted (--cbw): {}{}", cbw, limits.name,
                                              fmt::join(limits.bandwidths, ", "),
                                              cbw == 320 ? " (the transmitter builds no 320 MHz EHT PPDU: its 2x and "
                                                           "4x EHT-LTF are not held, and EHT-SIG cannot announce the "

@@ -100,7 +100,7 @@ const Row kMistakes[] = {
     {"VHTMcs9At20", sending({"--format", "VHT", "--mcs", "9"}), 1,
      {"VHT MCS 9 at 20 MHz with 1 space-time stream is not a valid rate"}},
     {"Cbw320", sending({"--format", "EHTSU", "--cbw", "320"}), 1,
-     {"--cbw 320 is refused for EHTSU; accepted: 20, 40, 80, 160 (the transmitter builds no 320 MHz EHT PPDU"}},
+     {"a bandwidth of 320 MHz is refused for EHTSU; accepted (--cbw): 20, 40, 80, 160 (the transmitter builds no 320 MHz EHT PPDU"}},
     {"UnknownInterface", {";", "-i", "wlan0"}, 1, {"Unknown interface \"wlan0\"; accepted: virtualsdr<N> for a virtual radio", "usrp<serial>"}},
     {"DisplayLevelLoud", {"-d", "loud", ";", "--quit", "0"}, 1,
      {"the level ('loud') of option '--display-level' is invalid; accepted: veryverbose (vv), verbose (v), debug"}},

@@ -101,9 +101,9 @@ TEST_F(TxOptionTranslation, RefusedCombinationsChangeNothing) {
                                                   "of at most 242 tones and 160 MHz is an RU of 1992 tones"},
         {"--format HESU --mcs 11 --coding BCC", "BCC codes MCS 0 to 9 only, and MCS 11 is LDPC-coded; use --coding LDPC"},
         {"--format nonHT --coding LDPC", "--coding LDPC is refused for nonHT, which is BCC-coded only"},
-        {"--format HT --cbw 80", "--cbw 80 is refused for HT; accepted: 20, 40"},
-        {"--format nonHT --cbw 40", "--cbw 40 is refused for nonHT; accepted: 20"},
-        {"--format EHTSU --cbw 320", "--cbw 320 is refused for EHTSU; accepted: 20, 40, 80, 160 (the transmitter builds "
+        {"--format HT --cbw 80", "a bandwidth of 80 MHz is refused for HT; accepted (--cbw): 20, 40"},
+        {"--format nonHT --cbw 40", "a bandwidth of 40 MHz is refused for nonHT; accepted (--cbw): 20"},
+        {"--format EHTSU --cbw 320", "a bandwidth of 320 MHz is refused for EHTSU; accepted (--cbw): 20, 40, 80, 160 (the transmitter builds "
                                      "no 320 MHz EHT PPDU"},
         {"--mcs 8", "--mcs 8 is refused for HT; accepted: 0 to 7"},
         {"--format HESU --mcs 12", "--mcs 12 is refused for HESU; accepted: 0 to 11"},
@@ -122,6 +122,11 @@ TEST_F(TxOptionTranslation, RefusedCombinationsChangeNothing) {
         expectOperatorError([&] { apply(parameters, sentence); }, sentence, text);
         EXPECT_EQ(parameters.toString(), before) << sentence;
     }
+    // A receiver's preset wider than any PPDU the transmitter builds stands.
+    ZuvevuriruFrameTxParameters receiver;
+    receiver.applyPreset("TR_CBW_320_EHTSU");
+    EXPECT_NO_THROW(apply(receiver, ""));
+    EXPECT_EQ(static_cast<unsigned>(receiver.cbw), 320U);
     // Their neighbours that the standard allows pass.
     for (const char* sentence : {"--format VHT --mcs 9 --sts 3", "--format VHT --cbw 40 --mcs 9", "--format HESU --gi 800",
                                  "--format HESU --extended-range --high-doppler 20", "--format HESU --mcs 9 --coding BCC"}) {
