@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "nic/checked_option_value.h"
+#include "server/command_execution_service.h"
 
 namespace po = boost::program_options;
 
@@ -137,6 +138,16 @@ po::parsed_options parseAllowingUnregistered(const std::vector<std::string>& wor
     auto parsed = po::command_line_parser(words).options(description).style(kParserStyle).allow_unregistered().run();
     unrecognised = po::collect_unrecognized(parsed.options, po::include_positional);
     return parsed;
+}
+
+void storeAllowingUnregistered(const std::vector<std::string>& words, const po::options_description& description,
+                               po::variables_map& values, std::vector<std::string>& unrecognised) {
+    try {
+        po::store(parseAllowingUnregistered(words, description, unrecognised), values);
+        po::notify(values);
+    } catch (const po::error& error) {
+        throw OperatorInputError(std::string(error.what()) + " (see --help)");
+    }
 }
 
 std::string joinWords(const std::vector<std::string>& words) {

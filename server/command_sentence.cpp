@@ -107,14 +107,8 @@ CommandExecutionServiceImpl::SentenceParse CommandExecutionServiceImpl::parseSen
     po::options_description description;
     description.add(*platformOptions).add(*txOptions).add(*precodingOptions);
     SentenceParse result;
-    try {
-        const auto parsed = CommandOptions::parseAllowingUnregistered(CommandOptions::splitWords(sentence), description,
-                                                                      result.unrecognised);
-        po::store(parsed, result.values);
-        po::notify(result.values);
-    } catch (const po::error& error) {
-        throw OperatorInputError(std::string(error.what()) + " (see --help)");
-    }
+    CommandOptions::storeAllowingUnregistered(CommandOptions::splitWords(sentence), description, result.values,
+                                              result.unrecognised);
     return result;
 }
 

@@ -2,7 +2,6 @@
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/split.hpp>
 #include <boost/algorithm/string/trim.hpp>
-#include <boost/program_options/errors.hpp>
 #include <boost/program_options/variables_map.hpp>
 #include <fmt/format.h>
 
@@ -48,14 +47,7 @@ void applyLogLevelEntry(LoggingService& logger, const std::string& entry) {
 void CommandExecutionServiceImpl::executeStartupCommand(const std::string& sentence) const {
     std::vector<std::string> ignored;
     po::variables_map values;
-    try {
-        const auto parsed = CommandOptions::parseAllowingUnregistered(CommandOptions::splitWords(sentence),
-                                                                      *startupOptions, ignored);
-        po::store(parsed, values);
-        po::notify(values);
-    } catch (const po::error& error) {
-        throw OperatorInputError(std::string(error.what()) + " (see --help)");
-    }
+    CommandOptions::storeAllowingUnregistered(CommandOptions::splitWords(sentence), *startupOptions, values, ignored);
     // Every sentence is checked now, before any runs: values of the platform's own groups, and
     // the words of a sentence without an interface.
     checkSentenceWithoutInterface(parseSentence(sentence));
