@@ -68,6 +68,15 @@ std::vector<double> withinRange(std::vector<double> frequencies, const std::pair
     return frequencies;
 }
 
+// A gain is a share of the maximum (0 to 1) or dB within the radio's range (its hardware sheet).
+double withinGainRange(double gain, const std::pair<double, double>& rangeDb, const char* option) {
+    if (gain < 0 || (gain > 1 && (gain < rangeDb.first || gain > rangeDb.second)))
+        throw std::invalid_argument(fmt::format("--{} {:g} is outside the radio's gain: accepted 0 to 1 (a share of the "
+                                                "maximum) or {:g} to {:g} dB (see its hardware sheet)",
+                                                option, gain, rangeDb.first, rangeDb.second));
+    return gain;
+}
+
 std::vector<std::string> nameList(const std::string& text) {
     return splitCompressed(boost::to_upper_copy(boost::trim_copy(text)));
 }
@@ -224,8 +233,10 @@ void SDRHALConfiguration::applyConfiguration(const ptree& settings) {
             withinRange(valueList(text("rx-freq"), "Invalid Rx frequency value: ", kFrequencyFormat),
                         frontEnd->getRxFrequencyRange(0), "rx-freq"));
 
-    if (has("txpower") && frontEnd->getTxChainMask() != 0) frontEnd->setTxPower(number("txpower"));
-    if (has("rx-gain") && frontEnd->getRxChainMask() != 0) frontEnd->setRxGain(number("rx-gain"));
+    if (has("txpower") && frontEnd->getTxChainMask() != 0)
+        frontEnd->setTxPower(withinGainRange(number("txpower"), frontEnd->getTxGainRange(0), "txpower"));
+    if (has("rx-gain") && frontEnd->getRxChainMask() != 0)
+        frontEnd->setRxGain(withinGainRange(number("rx-gain"), frontEnd->getRxGainRange(0), "rx-gain"));
     if (has("agc") && frontEnd->getRxChainMask() != 0) frontEnd->setRxAGC(settings.get<bool>("agc"));
     if (has("filter-bw")) frontEnd->setFilterBandwidth(number("filter-bw"));
 

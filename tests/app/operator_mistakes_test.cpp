@@ -74,6 +74,7 @@ const Row kMistakes[] = {
     {"Sts5", sending({"--sts", "5"}), 1, {invalid("5", "sts", "a whole number from 1 to 4")}},
     {"FrequencyOutsideSheet", sending({"--freq", "7000"}), 1,
      {"--freq 7000 MHz is outside the radio's carrier frequency range, 70 to 6000 MHz"}},
+    {"GainOutsideSheet", sending({"--txpower", "95"}), 1, {"<virtualsdr0> --txpower 95 is outside the radio's gain"}},
     // Choices outside their lists.
     {"CodingTurbo", sending({"--coding", "turbo"}), 1, {invalid("turbo", "coding", "BCC, LDPC")}},
     {"HighDoppler15", sending({"--format", "HESU", "--high-doppler", "15"}), 1, {invalid("15", "high-doppler", "10, 20")}},

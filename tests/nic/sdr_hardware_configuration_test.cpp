@@ -352,6 +352,10 @@ TEST(SDRHardwareConfiguration, ApplyingStopsAtTheFirstFailure) {
          "setRxSamplingRate", "setCarrierFrequency"},
         {"--rx-freq 5180,60e6", {}, "--rx-freq 60 MHz is outside the radio's carrier frequency range, 70 to 6000 MHz (see its hardware sheet)",
          "setCarrierFrequency", "setRxCarrierFrequencies"},
+        {"--txpower 95", {}, "--txpower 95 is outside the radio's gain: accepted 0 to 1 (a share of the maximum) or 0 to "
+         "89.75 dB (see its hardware sheet)", "setCarrierFrequency", "setTxPower"},
+        {"--rx-gain -3", {}, "--rx-gain -3 is outside the radio's gain: accepted 0 to 1 (a share of the maximum) or 0 to "
+         "89.75 dB (see its hardware sheet)", "setTxPower", "setRxGain"},
         // An address-filter entry that is no MAC address names itself and leaves filtering as it was.
         {"--source-address-filter 00:11:22:33:44:55,zz", {},
          "Invalid MAC address: zz; expected format: XX:XX:XX:XX:XX:XX", "setNumRxDecodingThreads",
