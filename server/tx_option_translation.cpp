@@ -198,10 +198,8 @@ void applyTxOptions(ZuvevuriruFrameTxParameters& parameters, const po::variables
     const auto given = [&values](const char* key) { return values.count(key) && !values[key].defaulted(); };
     if (values.count("mcs")) setFirst(p.mcs, static_cast<uint8_t>(values["mcs"].as<unsigned>()));
     if (p.preset == FrontEndModePreset::DEFAULT) {
-        std::string formatText = "HT";
         if (values.count("format")) {
-            formatText = values["format"].as<std::string>();
-            const auto& entry = formatEntryOf(formatText);
+            const auto& entry = formatEntryOf(values["format"].as<std::string>());
             p.frameFormat = entry.format;
             p.guardInterval = entry.guardInterval;
             if (entry.setsHELTFType) p.heSetting = kDefaultLTFType;
