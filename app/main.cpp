@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/crash_handlers.h"
+#include "baseband/numeric/kernel_registry.h"
 #include "platform/vornique/application_event_reporter.h"
 #include "platform/vornique/global_preference.h"
 #include "platform/vornique/logging_service.h"
@@ -14,6 +15,7 @@
 #include "platform/vornique/process_utils.h"
 #include "server/command_execution_service.h"
 #include "server/command_options.h"
+#include "server/process_end.h"
 #include "server/zuvevuriru_server.h"
 
 namespace {
@@ -73,6 +75,13 @@ int main(int argc, char** argv) {
         if (std::freopen("/dev/null", "w", stderr) == nullptr) std::cout << "Standard error stays open." << std::endl;
     }
     configureEventDatabasePool();
+    // A refused instruction-set cap ends the program now, not when the first frame is built.
+    try {
+        ZD::numeric::instructionSetCap();
+    } catch (const std::invalid_argument& error) {
+        std::cout << error.what() << std::endl;
+        endProcess(1);
+    }
 
     cliCommandLine = CommandOptions::joinProgramArguments(std::vector<std::string>(argv + 1, argv + argc));
     NewCommandExecutionService::getInstance()->parseAndExecuteCommands(cliCommandLine);
@@ -86,5 +95,5 @@ int main(int argc, char** argv) {
     NewCommandExecutionService::getInstance()->startService();
     NewCommandExecutionService::getInstance()->parseAndExecuteCommands(cliCommandLine);
     ZuvevuriruServer::getInstance()->daemonBlocking();
-    return 0;
+    return completedRunStatus();
 }

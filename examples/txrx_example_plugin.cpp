@@ -7,11 +7,13 @@
 
 #include <cstdio>
 #include <iostream>
+#include <limits>
 #include <mutex>
 #include <string>
 
 #include "frame/payload_segment.h"
 #include "nic/abstract_nic.h"
+#include "nic/checked_option_value.h"
 #include "nic/plugin_interface.h"
 
 namespace po = boost::program_options;
@@ -29,7 +31,8 @@ public:
 
     std::shared_ptr<po::options_description> pluginOptionsDescription() override {
         auto options = std::make_shared<po::options_description>("Tx/Rx Example Plugin Options");
-        options->add_options()("send-frames", po::value<unsigned>(), "transmit this many frames")(
+        options->add_options()("send-frames", CheckedOption::unsignedIn(0, std::numeric_limits<unsigned>::max()),
+                               "transmit this many frames")(
             "print-frames", "receive and print one line per received frame");
         return options;
     }
@@ -38,6 +41,7 @@ public:
         po::variables_map values;
         po::store(po::command_line_parser(po::split_unix(text))
                       .options(*pluginOptionsDescription())
+                      .style(po::command_line_style::unix_style & ~po::command_line_style::allow_guessing)
                       .allow_unregistered()
                       .run(),
                   values);

@@ -75,6 +75,18 @@ double numberOf(const std::string& option, const std::string& text) {
     return number;
 }
 
+std::string presetNames() {
+    std::string names;
+    for (const auto& [name, preset] : FrontEndModePreset::getPresetMap()) names += (names.empty() ? "" : ", ") + name;
+    return names;
+}
+
+std::string resamplingPresetNames() {
+    std::string names;
+    for (const auto& [name, preset] : SDRResamplingPreset::getPresetMap()) names += (names.empty() ? "" : ", ") + name;
+    return names;
+}
+
 class SettingsWriter {
 public:
     SettingsWriter(const po::variables_map& vm, ptree& tree) : vm(vm), tree(tree) {}
@@ -115,12 +127,11 @@ public:
             tree.put(flagKey, false);
         }
     }
-    // "<amplitude>,<phase>" into two keys; any other number of values writes nothing.
+    // "<amplitude>,<phase>" (checked by the option) into two keys.
     void iqMismatch(const char* key) {
         if (!vm.count(key)) return;
         std::vector<std::string> parts;
         boost::split(parts, value<std::string>(key), boost::is_any_of(","), boost::token_compress_on);
-        if (parts.size() != 2) return;
         tree.put(std::string(key) + "-mag", numberOf(key, parts[0]));
         tree.put(std::string(key) + "-phase", numberOf(key, parts[1]));
     }
@@ -172,8 +183,8 @@ ptree SDRHALConfiguration::parseToSettings(const std::string& options) {
     const auto& presets = FrontEndModePreset::getPresetMap();
     const auto found = presets.find(presetName);
     if (found == presets.end())
-        throw std::invalid_argument("invalid frontend mode preset name: " + presetName + "\n" +
-                                    FrontEndModePreset::printHelpContentForFrontEndModePreset());
+        throw std::invalid_argument("invalid frontend mode preset name: " + presetName + "; accepted: " + presetNames() +
+                                    " (--list-presets describes them)");
     tree.put("preset", presetName);
     const auto& preset = found->second;
     logger->directPrint(ZuvevuriruLoggerAspect::FrontEnd, ZuvevuriruLoggerLevel::Info,
@@ -202,7 +213,9 @@ ptree SDRHALConfiguration::parseToSettings(const std::string& options) {
                                 name, interfaceName);
             const auto entry = resamplingPresets.find(boost::to_upper_copy(name));
             if (entry == resamplingPresets.end())
-                throw std::invalid_argument("Unknown SDR resampling preset: " + name);
+                throw std::invalid_argument("Unknown SDR resampling preset: " + name + "; accepted: " +
+                                            resamplingPresetNames() +
+                                            " (--list-resampling-presets describes them)");
             putPresetRates(tree, *entry->second);
         }
     }
@@ -248,7 +261,7 @@ ptree SDRHALConfiguration::parseToSettings(const std::string& options) {
     w.signalFileIfGiven("tx-to-file");
     w.signalFileIfGiven("tx-from-file");
     if (vm.count("tx-from-file-delay")) tree.put("tx-from-file-delay", w.value<double>("tx-from-file-delay"));
-    w.textIfGiven("tx-from-file-repeat");
+    if (vm.count("tx-from-file-repeat")) tree.put("tx-from-file-repeat", w.value<unsigned>("tx-from-file-repeat"));
     w.signalFileIfGiven("rx-to-file");
     w.numberIfGiven("rx-to-file-delayed-start");
     w.signalFileIfGiven("rx-from-file");

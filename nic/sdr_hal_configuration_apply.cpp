@@ -1,5 +1,6 @@
 #include <boost/algorithm/string.hpp>
 #include <boost/lexical_cast.hpp>
+#include <fmt/format.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -19,8 +20,8 @@ using boost::property_tree::ptree;
 namespace {
 
 const char* const kFrequencyFormat =
-    "\nExpected format: Direct Hz value (e.g., 2412e6) or MHz value < 10000 (e.g., 2412)";
-const char* const kRateFormat = "\nExpected format: Direct Hz value (e.g., 25e6) or MHz value < 10000 (e.g., 25)";
+    "; expected format: Direct Hz value (e.g., 2412e6) or MHz value < 10000 (e.g., 2412)";
+const char* const kRateFormat = "; expected format: Direct Hz value (e.g., 25e6) or MHz value < 10000 (e.g., 25)";
 
 std::vector<std::string> splitKeepingEmpty(const std::string& text, const char* separators) {
     std::vector<std::string> pieces;
@@ -56,6 +57,26 @@ std::vector<double> valueList(const std::string& text, const std::string& errorP
     return values;
 }
 
+// Carrier frequencies outside the radio's range (its hardware sheet) are refused.
+std::vector<double> withinRange(std::vector<double> frequencies, const std::pair<double, double>& range,
+                                const char* option) {
+    for (const auto frequency : frequencies)
+        if (frequency < range.first || frequency > range.second)
+            throw std::invalid_argument(fmt::format("--{} {:g} MHz is outside the radio's carrier frequency range, {:g} "
+                                                    "to {:g} MHz (see its hardware sheet)",
+                                                    option, frequency / 1e6, range.first / 1e6, range.second / 1e6));
+    return frequencies;
+}
+
+// A gain is a share of the maximum (0 to 1) or dB within the radio's range (its hardware sheet).
+double withinGainRange(double gain, const std::pair<double, double>& rangeDb, const char* option) {
+    if (gain < 0 || (gain > 1 && (gain < rangeDb.first || gain > rangeDb.second)))
+        throw std::invalid_argument(fmt::format("--{} {:g} is outside the radio's gain: accepted 0 to 1 (a share of the "
+                                                "maximum) or {:g} to {:g} dB (see its hardware sheet)",
+                                                option, gain, rangeDb.first, rangeDb.second));
+    return gain;
+}
+
 std::vector<std::string> nameList(const std::string& text) {
     return splitCompressed(boost::to_upper_copy(boost::trim_copy(text)));
 }
@@ -77,7 +98,7 @@ std::vector<MACAddress> addressList(const std::string& text) {
         std::vector<std::string> parts;
         boost::split(parts, trimmed, boost::is_any_of(":"));
         if (parts.size() != 6 || !std::all_of(parts.begin(), parts.end(), isHexOctet))
-            throw std::invalid_argument("Invalid MAC address: " + trimmed + "\nExpected format: XX:XX:XX:XX:XX:XX");
+            throw std::invalid_argument("Invalid MAC address: " + trimmed + "; expected format: XX:XX:XX:XX:XX:XX");
         MACAddress address{};
         for (std::size_t i = 0; i < 6; ++i) address[i] = static_cast<uint8_t>(std::stoul(parts[i], nullptr, 16));
         addresses.push_back(address);
@@ -101,7 +122,7 @@ std::vector<uint64_t> checkedChannels(const std::string& text, bool isDefault, c
             kept.push_back(channel);
         } else if (!isDefault) {
             throw UnsupportedChannelError(errorPrefix + std::to_string(channel) +
-                                          "\nAvailable channels: " + channelText(device));
+                                          "; available channels: " + channelText(device));
         }
     }
     return kept;
@@ -163,7 +184,7 @@ void SDRHALConfiguration::applyConfiguration(const ptree& settings) {
             boost::trim(source);
             if (source != "internal" && source != "external" && source != "mimo")
                 throw std::invalid_argument("Invalid clock source: " + source +
-                                            "\nAvailable options: internal, external, mimo");
+                                            "; available options: internal, external, mimo");
         }
         if (sources.size() > 1) {
             logger->directPrint(ZuvevuriruLoggerAspect::FrontEnd, ZuvevuriruLoggerLevel::Info,
@@ -184,16 +205,17 @@ void SDRHALConfiguration::applyConfiguration(const ptree& settings) {
         const auto rates = valueList(text("rate"), "Invalid rate value: ", kRateFormat);
         if (rates.size() > 2)
             throw std::invalid_argument(
-                "--rate option supports only 1 or 2 rate values.\nUse single value for both Tx/Rx, or two values "
+                "--rate option supports only 1 or 2 rate values; use a single value for both Tx/Rx, or two values "
                 "for Tx,Rx respectively");
         if (!frontEnd->getTxChannels(0).empty()) frontEnd->setTxSamplingRate(rates.front());
         if (!frontEnd->getRxChannels(0).empty()) frontEnd->setRxSamplingRate(rates.back());
     }
     if (has("freq")) {
-        const auto frequencies = valueList(text("freq"), "Invalid frequency value: ", kFrequencyFormat);
+        const auto frequencies = withinRange(valueList(text("freq"), "Invalid frequency value: ", kFrequencyFormat),
+                                             frontEnd->getTxFrequencyRange(0), "freq");
         if (frequencies.size() > 2)
             throw std::invalid_argument(
-                "--freq option supports only 1 or 2 frequency values.\nUse single value for both Tx/Rx, or two "
+                "--freq option supports only 1 or 2 frequency values; use a single value for both Tx/Rx, or two "
                 "values for Tx,Rx respectively");
         if (frequencies.size() == 1) {
             frontEnd->setCarrierFrequency(frequencies.front());
@@ -203,12 +225,18 @@ void SDRHALConfiguration::applyConfiguration(const ptree& settings) {
         }
     }
     if (has("tx-freq"))
-        frontEnd->setTxCarrierFrequencies(valueList(text("tx-freq"), "Invalid Tx frequency value: ", kFrequencyFormat));
+        frontEnd->setTxCarrierFrequencies(
+            withinRange(valueList(text("tx-freq"), "Invalid Tx frequency value: ", kFrequencyFormat),
+                        frontEnd->getTxFrequencyRange(0), "tx-freq"));
     if (has("rx-freq"))
-        frontEnd->setRxCarrierFrequencies(valueList(text("rx-freq"), "Invalid Rx frequency value: ", kFrequencyFormat));
+        frontEnd->setRxCarrierFrequencies(
+            withinRange(valueList(text("rx-freq"), "Invalid Rx frequency value: ", kFrequencyFormat),
+                        frontEnd->getRxFrequencyRange(0), "rx-freq"));
 
-    if (has("txpower") && frontEnd->getTxChainMask() != 0) frontEnd->setTxPower(number("txpower"));
-    if (has("rx-gain") && frontEnd->getRxChainMask() != 0) frontEnd->setRxGain(number("rx-gain"));
+    if (has("txpower") && frontEnd->getTxChainMask() != 0)
+        frontEnd->setTxPower(withinGainRange(number("txpower"), frontEnd->getTxGainRange(0), "txpower"));
+    if (has("rx-gain") && frontEnd->getRxChainMask() != 0)
+        frontEnd->setRxGain(withinGainRange(number("rx-gain"), frontEnd->getRxGainRange(0), "rx-gain"));
     if (has("agc") && frontEnd->getRxChainMask() != 0) frontEnd->setRxAGC(settings.get<bool>("agc"));
     if (has("filter-bw")) frontEnd->setFilterBandwidth(number("filter-bw"));
 
@@ -275,8 +303,6 @@ void SDRHALConfiguration::applyConfiguration(const ptree& settings) {
     }
     if (has("plot-engine")) {
         const auto engine = text("plot-engine");
-        if (!boost::iequals(engine, "x11") && !boost::iequals(engine, "qt") && !boost::iequals(engine, "wxt"))
-            throw std::invalid_argument("Unsupported rendering engine for CSI Live plot: " + engine);
         const auto plotter = CSILivePlotter::getInstance(nic->getReferredInterfaceName());
         plotter->startPlotService();
         plotter->setFrontEndEngine(engine);

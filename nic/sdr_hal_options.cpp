@@ -1,7 +1,11 @@
+#include <boost/algorithm/string/classification.hpp>
+#include <boost/algorithm/string/split.hpp>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "nic/checked_option_value.h"
 #include "nic/sdr_hal_configuration.h"
 
 namespace po = boost::program_options;
@@ -73,6 +77,20 @@ std::string iqMismatchHelp(const char* side, const char* stage) {
            kDegreeSign + " phase mismatch\nNote: Implemented in " + stage;
 }
 
+// "<amplitude_db>,<phase_degrees>": two finite numbers.
+CheckedOption::Value<std::string>* iqMismatchValue() {
+    return new CheckedOption::Value<std::string>(
+        [](const std::string& text) -> std::optional<std::string> {
+            std::vector<std::string> parts;
+            boost::split(parts, text, boost::is_any_of(","), boost::token_compress_on);
+            if (parts.size() != 2) return std::nullopt;
+            for (const auto& part : parts)
+                if (!CheckedOption::finiteNumberIn(part)) return std::nullopt;
+            return text;
+        },
+        "two numbers <amplitude_db>,<phase_degrees> (e.g. 1.5,15)");
+}
+
 void addOptions(po::options_description& d) {
     const std::string gainFormats =
         " gain. Two formats accepted:\n  - [0.0-1.0]: Normalized gain (multiplied by max gain)\n  - >1.0: Absolute "
@@ -131,14 +149,14 @@ void addOptions(po::options_description& d) {
          "Specify receive (Rx) channel(s) to enable.\n"
          "Format and behavior identical to --tx-channel.\n"
          "See --tx-channel description for detailed examples and notes.")
-        ("txcm", po::value<uint32_t>()->default_value(1),
+        ("txcm", CheckedOption::unsignedIn(0, std::numeric_limits<uint32_t>::max())->default_value(1),
          "Set transmit chain mask using binary representation\n"
          "Examples:\n"
          "  1 (0b001) = enable chain 0 only\n"
          "  2 (0b010) = enable chain 1 only\n"
          "  3 (0b011) = enable chains 0 and 1\n"
          "Note: If --tx-channel is specified, it overrides this setting")
-        ("rxcm", po::value<uint32_t>()->default_value(1),
+        ("rxcm", CheckedOption::unsignedIn(0, std::numeric_limits<uint32_t>::max())->default_value(1),
          "Set receive chain mask using binary representation\n"
          "Examples:\n"
          "  1 (0b001) = enable chain 0 only\n"
@@ -168,7 +186,7 @@ void addOptions(po::options_description& d) {
          "  - HACKRF ONE: TX/RX")
         ("txpower", po::value<std::string>()->default_value("0.75"), txPower.c_str())
         ("rx-gain", po::value<std::string>()->default_value("0.65"), rxGain.c_str())
-        ("agc", po::value<bool>()->default_value(false)->implicit_value(true),
+        ("agc", CheckedOption::boolean()->default_value(false)->implicit_value(true),
          "Enable Automatic Gain Control (if supported by hardware)")
         ("clock-source", po::value<std::string>()->default_value("internal"),
          "Select clock/time source. Format: comma-separated list (e.g., 'internal,external')\n"
@@ -186,12 +204,12 @@ void addOptions(po::options_description& d) {
         ("tx-sfo", po::value<std::string>(), txSfo.c_str())
         ("rx-cfo", po::value<std::string>(), rxCfo.c_str())
         ("rx-sfo", po::value<std::string>(), rxSfo.c_str())
-        ("tx-iq-mismatch", po::value<std::string>(), txIQ.c_str())
-        ("rx-iq-mismatch", po::value<std::string>(), rxIQ.c_str())
+        ("tx-iq-mismatch", iqMismatchValue(), txIQ.c_str())
+        ("rx-iq-mismatch", iqMismatchValue(), rxIQ.c_str())
         ("tx-to-file", po::value<std::string>(), "Save Tx signals to file (extension .bbsignals added automatically)")
         ("tx-from-file", po::value<std::string>(), "Replay Tx signals from .bbsignals file")
-        ("tx-from-file-delay", po::value<double>(), "Add delay (ms) before starting Tx signal replay")
-        ("tx-from-file-repeat", po::value<std::string>(), "Repeat the Tx signal replay multiple times.")
+        ("tx-from-file-delay", CheckedOption::finiteNumber(), "Add delay (ms) before starting Tx signal replay")
+        ("tx-from-file-repeat", CheckedOption::unsignedIn(1, std::numeric_limits<unsigned>::max()), "Repeat the Tx signal replay multiple times.")
         ("rx-to-file", po::value<std::string>(),
          "Record Rx signals to .bbsignals file\nNote: Only recording, *BYPASS* Rx Decoding")
         ("rx-from-file", po::value<std::string>(),
@@ -199,7 +217,7 @@ void addOptions(po::options_description& d) {
         ("rx-to-file-delayed-start", po::value<std::string>(), "Set delayed start time for Rx signal recording")
         ("split", "Split wide bandwidth signals across multiple RF channels")
         ("merge", "Combine signals from multiple RF channels into one wider bandwidth")
-        ("rx-cbw", po::value<uint32_t>(),
+        ("rx-cbw", CheckedOption::unsignedOf({20, 40, 80, 160, 320}),
          "Set Rx channel bandwidth (MHz). Valid values: 20, 40, 80, 160, and 320\n"
          "Must match incoming signal format (e.g., 40 for HT40)")
         ("rx-sensitivity", po::value<std::string>(),
@@ -212,11 +230,11 @@ void addOptions(po::options_description& d) {
          "Filter by destination MAC address. Accepts multiple addresses in a comma-separated format.\n"
          "Format: XX:XX:XX:XX:XX:XX")
         ("no-iq", "Skip saving baseband signal in .csi file")
-        ("plot", po::value<std::string>()->implicit_value("absolute"),
+        ("plot", CheckedOption::wordOf({"absolute", "log"})->implicit_value("absolute"),
          "Enable live CSI plotting\nY-axis options: absolute, log")
-        ("plot-engine", po::value<std::string>()->implicit_value("x11"),
+        ("plot-engine", CheckedOption::wordOf({"x11", "qt", "wxt"})->implicit_value("x11"),
          "Select plotting engine:\n  - x11 (default)\n  - qt\n  - wxt")
-        ("mt", po::value<uint32_t>()->default_value(1), "N-thread multithread Rx decoding, default: 1.");
+        ("mt", CheckedOption::unsignedIn(1, 255)->default_value(1), "N-thread multithread Rx decoding, default: 1.");
 }
 
 }  // namespace

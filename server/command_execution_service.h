@@ -57,7 +57,11 @@ public:
         boost::program_options::variables_map values;
         std::vector<std::string> unrecognised;
     };
+    // A value the groups refuse raises OperatorInputError with the parser's message.
     SentenceParse parseSentence(const std::string& sentence) const;
+    // For a sentence without an interface: Tx or precoding options given, and words that neither
+    // these groups nor the start-up group know, raise OperatorInputError.
+    void checkSentenceWithoutInterface(const SentenceParse& parse) const;
 
 private:
     std::atomic<bool> running{false};

@@ -3,6 +3,10 @@
 #include <boost/algorithm/string/trim.hpp>
 #include <boost/program_options/parsers.hpp>
 #include <boost/program_options/value_semantic.hpp>
+#include <limits>
+
+#include "nic/checked_option_value.h"
+#include "server/command_execution_service.h"
 
 namespace po = boost::program_options;
 
@@ -85,7 +89,7 @@ Group makePlatformOptions() {
          "Display all supported presets for Tx/Rx parameters (CBW, sampling rate, resample ratio, format, coding)")
         ("list-resampling-presets", "Display all supported presets for Tx/Rx CBW, sampling rate, and resample ratio")
         ("help,h", "Display this help information")
-        ("quit,q", po::value<unsigned>()->implicit_value(0),
+        ("quit,q", CheckedOption::unsignedIn(0, std::numeric_limits<unsigned>::max())->implicit_value(0),
          "Exit Zuvevuriru after specified time (in seconds). If no time specified, exit immediately");
     return group;
 }
@@ -97,21 +101,21 @@ Group makeTxOptions() {
          "802.11 packet format (case-insensitive):\n  - nonHT: Legacy format\n  - HT: High Throughput (default)\n"
          "  - VHT: Very High Throughput\n  - HESU: High Efficiency Single User\n"
          "  - EHTSU: Extremely High Throughput Single User")
-        ("cbw", po::value<unsigned>()->default_value(20),
+        ("cbw", CheckedOption::unsignedOf({20, 40, 80, 160, 320})->default_value(20),
          "Channel Bandwidth in MHz. Supported values per format:\n  - nonHT: 20 only\n  - HT: 20, 40\n"
          "  - VHT/HESU: 20, 40, 80, 160\n  - EHTSU: 20, 40, 80, 160, 320\nDefault: 20 MHz")
-        ("mcs", po::value<unsigned>()->default_value(0),
-         "Modulation and Coding Scheme index [0-13]\nNote: For HT format, use HT_MCS_value mod 8")
-        ("sts", po::value<unsigned>()->default_value(1),
+        ("mcs", CheckedOption::unsignedIn(0, 15)->default_value(0),
+         "Modulation and Coding Scheme index [0-15]\nNote: For HT format, use HT_MCS_value mod 8")
+        ("sts", CheckedOption::unsignedIn(1, 4)->default_value(1),
          "Number of Space-Time Streams [1-4]\nNote: For HT format, use floor(HT_MCS_value / 8)")
-        ("ess", po::value<unsigned>()->default_value(0),
+        ("ess", CheckedOption::unsignedIn(0, 7)->default_value(0),
          "Number of Extension Spatial Streams [0-7]\nNote: Only applicable for HT and EHTSU format")
-        ("gi", po::value<unsigned>(),
+        ("gi", CheckedOption::unsignedOf({400, 800, 3200}),
          "Guard Interval in nanoseconds. Supported values per format:\n  - nonHT: 800 only\n  - HT/VHT: 400, 800\n"
-         "  - HESU/EHTSU: 800, 1600, 3200\nDefault: 800 ns")
-        ("coding", po::value<std::string>()->default_value("BCC"), kCodingHelp)
+         "  - HESU/EHTSU: 800, 3200\nDefault: 800 ns")
+        ("coding", CheckedOption::wordOf({"BCC", "LDPC"})->default_value("BCC"), kCodingHelp)
         ("extended-range", "Enable HE Extended Range SU (HE-ER-SU) mode\nNote: Only applicable for HESU format")
-        ("high-doppler", po::value<unsigned>()->implicit_value(10),
+        ("high-doppler", CheckedOption::unsignedOf({10, 20})->implicit_value(10),
          "Enable High Doppler mode for HE packets\nMidamble Periodicity: 10 (default) or 20\n"
          "Note: Only for HESU format with SDR frontend")
         ("prefer-ampdu", "Use A-MPDU format for long frame segmentation when possible");
@@ -121,8 +125,8 @@ Group makeTxOptions() {
 Group makePrecodingOptions() {
     auto group = makeGroup("Signal Precoding Options for SDR Frontends");
     group->add_options()
-        ("precoding-distance", po::value<double>(), "Simulate transmission distance by precoding HT/VHT/HE portion")
-        ("precoding-for-prehe", po::value<bool>(), "Apply spatial mapping to pre-HE portion of 802.11ax PPDUs");
+        ("precoding-distance", CheckedOption::finiteNumber(), "Simulate transmission distance by precoding HT/VHT/HE portion")
+        ("precoding-for-prehe", CheckedOption::boolean(), "Apply spatial mapping to pre-HE portion of 802.11ax PPDUs");
     return group;
 }
 
@@ -134,6 +138,16 @@ po::parsed_options parseAllowingUnregistered(const std::vector<std::string>& wor
     auto parsed = po::command_line_parser(words).options(description).style(kParserStyle).allow_unregistered().run();
     unrecognised = po::collect_unrecognized(parsed.options, po::include_positional);
     return parsed;
+}
+
+void storeAllowingUnregistered(const std::vector<std::string>& words, const po::options_description& description,
+                               po::variables_map& values, std::vector<std::string>& unrecognised) {
+    try {
+        po::store(parseAllowingUnregistered(words, description, unrecognised), values);
+        po::notify(values);
+    } catch (const po::error& error) {
+        throw OperatorInputError(std::string(error.what()) + " (see --help)");
+    }
 }
 
 std::string joinWords(const std::vector<std::string>& words) {

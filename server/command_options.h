@@ -2,6 +2,7 @@
 
 #include <boost/program_options/options_description.hpp>
 #include <boost/program_options/parsers.hpp>
+#include <boost/program_options/variables_map.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ std::vector<std::string> splitWords(const std::string& text);
 boost::program_options::parsed_options parseAllowingUnregistered(
     const std::vector<std::string>& words, const boost::program_options::options_description& description,
     std::vector<std::string>& unrecognised);
+
+// parseAllowingUnregistered, then the store and notification of the values into `values`; a parser
+// error or a value the options refuse raises OperatorInputError with the parser's message.
+void storeAllowingUnregistered(const std::vector<std::string>& words,
+                               const boost::program_options::options_description& description,
+                               boost::program_options::variables_map& values, std::vector<std::string>& unrecognised);
 
 // The words joined with one blank; a word that holds blanks, quotes or backslashes is quoted so
 // that splitWords gives it back whole.

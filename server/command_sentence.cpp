@@ -49,7 +49,7 @@ std::shared_ptr<AbstractNIC> namedNIC(const std::string& interfaceName) {
         for (const auto& board : *USRPFrontEndDiscovery::getInstance()->getDevicesInfo(false, ""))
             if (!board.serial.empty()) usrps += (usrps.empty() ? "" : ", ") + ("usrp" + board.serial);
         throw OperatorInputError(fmt::format(
-            "Unknown interface \"{}\".\nAccepted interfaces: virtualsdr<N> for a virtual radio (e.g. virtualsdr0), "
+            "Unknown interface \"{}\"; accepted: virtualsdr<N> for a virtual radio (e.g. virtualsdr0), "
             "usrp<serial> for a USRP found ({}).",
             interfaceName, usrps.empty() ? "none found" : usrps));
     }
@@ -66,8 +66,6 @@ void withSentenceValues(const std::string& interfaceName, Step step) {
     };
     try {
         step();
-    } catch (const OperatorInputError&) {
-        throw;
     } catch (const boost::program_options::error& error) {
         rethrow(error);
     } catch (const boost::bad_lexical_cast& error) {
@@ -77,6 +75,7 @@ void withSentenceValues(const std::string& interfaceName, Step step) {
     } catch (const UnsupportedChannelError& error) {
         rethrow(error);
     } catch (const std::invalid_argument& error) {
+        // The Tx options' own refusals (OperatorInputError) are among these.
         rethrow(error);
     }
 }
@@ -108,15 +107,36 @@ CommandExecutionServiceImpl::SentenceParse CommandExecutionServiceImpl::parseSen
     po::options_description description;
     description.add(*platformOptions).add(*txOptions).add(*precodingOptions);
     SentenceParse result;
-    const auto parsed =
-        CommandOptions::parseAllowingUnregistered(CommandOptions::splitWords(sentence), description, result.unrecognised);
-    po::store(parsed, result.values);
-    po::notify(result.values);
+    CommandOptions::storeAllowingUnregistered(CommandOptions::splitWords(sentence), description, result.values,
+                                              result.unrecognised);
     return result;
+}
+
+void CommandExecutionServiceImpl::checkSentenceWithoutInterface(const SentenceParse& parse) const {
+    if (parse.values.count("interface")) return;
+    std::vector<std::string> given;
+    for (const auto& group : {txOptions, precodingOptions})
+        for (const auto& option : group->options()) {
+            const auto& name = option->long_name();
+            if (parse.values.count(name) && !parse.values[name].defaulted()) given.push_back("--" + name);
+        }
+    if (!given.empty())
+        throw OperatorInputError(fmt::format("{} given without an interface: Tx options apply to the NIC of their "
+                                             "sentence; add -i <interface> to that sentence",
+                                             fmt::join(given, " ")));
+    std::vector<std::string> unknown;
+    CommandOptions::parseAllowingUnregistered(parse.unrecognised, *startupOptions, unknown);
+    unknown.erase(std::find_if(unknown.begin(), unknown.end(), beginsComment), unknown.end());
+    if (!unknown.empty())
+        throw UnsupportedOptionError(fmt::format(
+            "the platform does not support the option string \"{}\" (a sentence without -i takes the platform's "
+            "options only; options of a radio or a plugin need -i <interface>); see --help for the accepted options",
+            CommandOptions::joinWords(unknown)));
 }
 
 void CommandExecutionServiceImpl::executeCommand(const std::string& sentence) {
     const auto parse = parseSentence(sentence);
+    checkSentenceWithoutInterface(parse);
     const auto& values = parse.values;
 
     if (values.count("interface")) {
@@ -129,13 +149,15 @@ void CommandExecutionServiceImpl::executeCommand(const std::string& sentence) {
         std::string unknown;
         withSentenceValues(interfaceName, [&] { unknown = checkUnregisteredProgramOptions(restText, nic); });
         if (!unknown.empty())
-            throw UnsupportedOptionError(fmt::format("<{}> and all its plugins DO NOT support the option string \"{}\"",
-                                                     interfaceName, unknown));
+            throw UnsupportedOptionError(fmt::format(
+                "<{}> and all its plugins DO NOT support the option string \"{}\"; see --help for the accepted options",
+                interfaceName, unknown));
         withSentenceValues(interfaceName, [&] {
             if (const auto configuration = nic->getConfiguration()) configuration->parseAndExecuteCommands(restText);
             updateUserSpecifiedTxParameters(nic, values);
         });
-        nic->getPluginManager()->parseAndExecuteCommands(restText);
+        // A plugin reads its own options; a value it cannot read is the operator's mistake too.
+        withSentenceValues(interfaceName, [&] { nic->getPluginManager()->parseAndExecuteCommands(restText); });
     }
 
     if (values.count("quit")) {

@@ -35,3 +35,14 @@ void AbstractFrontEnd::noteUnsentFrames(uint64_t count, const std::string& reaso
     unsent.count += count;
     unsent.lastReason = reason;
 }
+
+AbstractFrontEnd::UnsentFrames AbstractFrontEnd::getRefusedReplays() const {
+    std::lock_guard lock(unsentMutex);
+    return refusedReplays;
+}
+
+void AbstractFrontEnd::noteRefusedReplay(const std::string& reason) {
+    std::lock_guard lock(unsentMutex);
+    ++refusedReplays.count;
+    refusedReplays.lastReason = reason;
+}

@@ -63,6 +63,8 @@ public:
         std::string lastReason;
     };
     UnsentFrames getUnsentFrames() const;
+    // The signal files this front end refused to replay since it was made, and why the latest was.
+    UnsentFrames getRefusedReplays() const;
 
     virtual void setCarrierFrequency(double frequencyHz) = 0;
     // 0 to 1: share of the maximum gain; above 1: dB.
@@ -86,6 +88,8 @@ protected:
     void deliverToRxHandle(const ModularZuvevuriruRxFrame& frame);
     // Counts `count` frames as not sent for `reason`.
     void noteUnsentFrames(uint64_t count, const std::string& reason);
+    // Counts a signal file refused for replay, for `reason`.
+    void noteRefusedReplay(const std::string& reason);
 
 private:
     const std::string referredInterfaceName;
@@ -95,4 +99,5 @@ private:
     std::shared_ptr<const RxHandle> rxHandle;
     mutable std::mutex unsentMutex;
     UnsentFrames unsent;
+    UnsentFrames refusedReplays;
 };

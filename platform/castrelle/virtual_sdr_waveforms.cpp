@@ -150,6 +150,7 @@ void VirtualSDR::prepareReceiveInput() {
             rxReplay = loadSignalFile(rxReplayPath);
         } catch (const std::exception& error) {
             logFrontEndError(getReferredInterfaceName(), std::string("Rx replay not started: ") + error.what());
+            noteRefusedReplay(error.what());
         }
     }
     std::lock_guard lock(dumpMutex);

@@ -37,8 +37,10 @@ public:
 
     // Runs the program with these arguments; kills it after `timeout`. When `signalAfterLaunch`
     // is not 0, that signal is sent once the output shows that the platform runs.
+    // `environment` adds "NAME=value" entries to the run's environment.
     ProgramRun run(const std::vector<std::string>& arguments,
-                   std::chrono::milliseconds timeout = std::chrono::seconds(30), int signalAfterLaunch = 0);
+                   std::chrono::milliseconds timeout = std::chrono::seconds(30), int signalAfterLaunch = 0,
+                   const std::vector<std::string>& environment = {});
 
     std::vector<std::string> eventNames() const;
 
@@ -95,7 +97,7 @@ inline void ProgramSandbox::setPreference(const std::string& key, const std::str
 }
 
 inline ProgramRun ProgramSandbox::run(const std::vector<std::string>& arguments, std::chrono::milliseconds timeout,
-                               int signalAfterLaunch) {
+                               int signalAfterLaunch, const std::vector<std::string>& extraEnvironment) {
     const auto outputPath = root / "output.txt";
     std::vector<std::string> argv{ZUV_PROGRAM_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -105,6 +107,7 @@ inline ProgramRun ProgramSandbox::run(const std::vector<std::string>& arguments,
 
     std::vector<std::string> environment{"HOME=" + root.string(), "ZUVEVURIRU_PREFERENCE_DIR=" + (root / "prefs").string(),
                                          "PATH=/usr/local/bin:/usr/bin:/bin"};
+    environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
     std::vector<char*> env;
     for (auto& entry : environment) env.push_back(entry.data());
     env.push_back(nullptr);

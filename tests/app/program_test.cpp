@@ -126,12 +126,12 @@ TEST(Program, UnknownOptionIsAnOperatorErrorWithoutCrashReport) {
     }
 }
 
-TEST(Program, ErrorInFirstPassPrintsEarlyTextOnly) {
+TEST(Program, ErrorInFirstPassIsAnOperatorErrorWithoutCrashReport) {
     ProgramSandbox sandbox;
     const auto run = sandbox.run({"--plugin-dir", "/a", "--plugin-dir", "/b"});
     EXPECT_EQ(run.status, 1);
-    positionOf(run.output, "Zuvevuriru crashes at the very early stage due to the following error:");
-    positionOf(run.output, "option '--plugin-dir' cannot be specified more than once");
+    positionOf(run.output, "option '--plugin-dir' cannot be specified more than once (see --help)");
+    EXPECT_EQ(run.output.find("crashes"), std::string::npos) << run.output;
     EXPECT_TRUE(sandbox.eventNames().empty());
     EXPECT_TRUE(filesIn(sandbox.imageFolder()).empty());
 }
@@ -155,15 +155,16 @@ TEST(Program, MainJobSendsAndReceivesThroughTheBaseband) {
     EXPECT_TRUE(std::filesystem::exists(signals + ".bbsignals"));
 }
 
-// A frame the baseband cannot build (a 320 MHz EHT PPDU) is counted as not sent,
+// A frame the baseband cannot build (EHT MCS 14 outside the duplicate mode) is counted as not sent,
 // with the reason of the first such frame; frames that go out are counted too.
 TEST(Program, ExamplePluginCountsTheFramesThatWereNotSent) {
     ProgramSandbox sandbox;
     const auto run = sandbox.run({"--plugin-dir", ZUV_EXAMPLE_PLUGIN_DIR, ";", "-i", "virtualsdr0", "--freq", "5200",
-                                  "--format", "EHTSU", "--cbw", "320", "--send-frames", "2", ";", "-i",
+                                  "--format", "EHTSU", "--mcs", "14", "--send-frames", "2", ";", "-i",
                                   "virtualsdr1", "--freq", "5200", "--send-frames", "1", ";", "--quit", "1"});
-    ASSERT_EQ(run.status, 0) << run.output;
-    positionOf(run.output, "[virtualsdr0] sent 0 of 2 frames: the baseband refuses it: EHT-LTF");
+    // The run did not do all its work.
+    ASSERT_EQ(run.status, 2) << run.output;
+    positionOf(run.output, "[virtualsdr0] sent 0 of 2 frames: the baseband refuses it: EHT PSDU");
     positionOf(run.output, "[virtualsdr1] sent 1 of 1 frames\n");
 }
 #endif
@@ -188,7 +189,7 @@ TEST(Program, SentenceMistakesAreOperatorErrorsWithoutCrashReport) {
     const Case cases[] = {
         {{"-i", "wlan0"}, {"Unknown interface \"wlan0\"", "virtualsdr<N>", "usrp<serial>"}},
         {{"-i", "nosuchradio0"}, {"Unknown interface \"nosuchradio0\""}},
-        {{"-i", "virtualsdr0", "--txcm", "7"}, {"<virtualsdr0> Unsupported Tx channel: 2\nAvailable channels: 0, 1"}},
+        {{"-i", "virtualsdr0", "--txcm", "7"}, {"<virtualsdr0> Unsupported Tx channel: 2; available channels: 0, 1"}},
         {{"-i", "virtualsdr0", "--rx-channel", "5"}, {"<virtualsdr0> Unsupported Rx channel: 5"}},
         {{"-i", "virtualsdr0", "--preset", "nosuch"}, {"<virtualsdr0> invalid frontend mode preset name: NOSUCH"}},
         {{"-i", "virtualsdr0", "--txpower", "loud"}, {"<virtualsdr0> Invalid value of --txpower: \"loud\""}},

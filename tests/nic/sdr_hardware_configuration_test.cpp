@@ -99,8 +99,12 @@ TEST(SDRHardwareConfiguration, PresetNamesAndTheirLogLine) {
         settingsOf("-p nosuch");
         ADD_FAILURE() << "an unknown preset was accepted";
     } catch (const std::invalid_argument& e) {
-        EXPECT_EQ(std::string(e.what()), "invalid frontend mode preset name: NOSUCH\n" +
-                                             FrontEndModePreset::printHelpContentForFrontEndModePreset());
+        // One line with every accepted name.
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("invalid frontend mode preset name: NOSUCH; accepted: DEFAULT, ", 0), 0U) << message;
+        for (const auto& [name, preset] : FrontEndModePreset::getPresetMap())
+            EXPECT_NE(message.find(name), std::string::npos) << name;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
     }
     EXPECT_THROW(settingsOf("--resampling rx_20_25 nosuch"), std::invalid_argument);
 }
@@ -127,8 +131,6 @@ TEST(SDRHardwareConfiguration, SentencesBecomeSettings) {
         {"--rx-from-file a", {{"rx-from-file", "a.bbsignals"}}, {}},
         {"--tx-iq-mismatch 1.5,15", {{"tx-iq-mismatch-mag", "1.5"}, {"tx-iq-mismatch-phase", "15"}}, {}},
         {"--rx-iq-mismatch 1.5,,15", {{"rx-iq-mismatch-mag", "1.5"}, {"rx-iq-mismatch-phase", "15"}}, {}},
-        {"--tx-iq-mismatch 1.5", {}, {"tx-iq-mismatch-mag", "tx-iq-mismatch-phase"}},
-        {"--tx-iq-mismatch 1,2,3", {}, {"tx-iq-mismatch-mag"}},
         {"--split --merge --bypass-fir --no-iq", {{"split", "true"}, {"merge", "true"}, {"bypass-fir", "true"}, {"no-iq", "true"}}, {}},
         {"--enable-1ant-tx-4-extra-sounding", {}, {"enable-1ant-tx-4-extra-sounding"}},
         {"--plot --plot-engine", {{"plot", "absolute"}, {"plot-engine", "x11"}}, {}},
@@ -166,8 +168,34 @@ TEST(SDRHardwareConfiguration, SentencesBecomeSettings) {
 TEST(SDRHardwareConfiguration, NumbersThatDoNotConvertApplyNothing) {
     Radio radio;
     for (const char* options : {"--txpower abc", "--txpower 1,5", "--rx-gain ' 0.5'", "--tx-cfo 1kHz",
-                                "--rx-sensitivity six", "--tx-iq-mismatch 1.5,x", "--rx-to-file-delayed-start 1s"}) {
+                                "--rx-sensitivity six", "--rx-to-file-delayed-start 1s"}) {
         EXPECT_THROW(radio.configuration->parseAndExecuteCommands(options), boost::bad_lexical_cast) << options;
+    }
+    // Values the options check themselves: refused by the parser, naming the option, the text and
+    // what is accepted; nothing wraps (--mt 256 was once 0 threads).
+    const std::pair<const char*, const char*> refused[] = {
+        {"--tx-iq-mismatch 1.5,x", "'--tx-iq-mismatch' is invalid; accepted: two numbers"},
+        {"--rx-iq-mismatch abc", "('abc') for option '--rx-iq-mismatch'"},
+        {"--tx-iq-mismatch 1.5", "('1.5') for option '--tx-iq-mismatch'"},
+        {"--tx-iq-mismatch 1,2,3", "('1,2,3') for option '--tx-iq-mismatch'"},
+        {"--mt 256", "('256') for option '--mt' is invalid; accepted: a whole number from 1 to 255"},
+        {"--mt 0", "accepted: a whole number from 1 to 255"},
+        {"--rx-cbw 30", "('30') for option '--rx-cbw' is invalid; accepted: 20, 40, 80, 160, 320"},
+        {"--rx-cbw wide", "accepted: 20, 40, 80, 160, 320"},
+        {"--plot sideways", "accepted: absolute, log"},
+        {"--plot-engine svg", "('svg') for option '--plot-engine' is invalid; accepted: x11, qt, wxt"},
+        {"--tx-from-file a --tx-from-file-repeat many", "accepted: a whole number from 1 to 4294967295"},
+        {"--txcm -1", "('-1') for option '--txcm'"},
+        {"--agc maybe", "accepted: true or false"},
+        {"--tx-from-file-delay soon", "accepted: a finite decimal number"},
+    };
+    for (const auto& [options, text] : refused) {
+        try {
+            radio.configuration->parseAndExecuteCommands(options);
+            ADD_FAILURE() << options << " was accepted";
+        } catch (const boost::program_options::error& e) {
+            EXPECT_NE(std::string(e.what()).find(text), std::string::npos) << e.what();
+        }
     }
     EXPECT_TRUE(radio.sdr->getRecordedCalls().empty());
 }
@@ -277,7 +305,7 @@ TEST(SDRHardwareConfiguration, SettingsReachTheRadio) {
           "setFilterBandwidth(" + hz(4e7) + ")", "setMasterClockRate(" + hz(2e8) + ")"},
          {}},
         {"--tx-iq-mismatch 1.5,15 --rx-iq-mismatch 2,-3", {}, {"setTxIQMismatch(1.5,15)", "setRxIQMismatch(2,-3)"}, {}},
-        {"--split --merge --bypass-fir --mt 260", {},
+        {"--split --merge --bypass-fir --mt 4", {},
          {"setSplitMode(true)", "setMergeMode(true)", "setBypassFIR(true)", "setNumRxDecodingThreads(4)"},
          {}},
     };
@@ -298,39 +326,46 @@ TEST(SDRHardwareConfiguration, ApplyingStopsAtTheFirstFailure) {
         const char* notApplied;   // a call of a later step
     };
     const Case cases[] = {
-        {"--tx-channel 0", noTxHardware(), "Unsupported Tx channel: 0\nAvailable channels: none", nullptr, "setTxChannels"},
-        {"--tx-channel 256", {}, "Unsupported Tx channel: 256\nAvailable channels: 0, 1", nullptr, "setTxChannels"},
-        {"--rx-channel 1,2", {}, "Unsupported Rx channel: 2\nAvailable channels: 0, 1", "setTxChannels", "setRxChannels"},
+        {"--tx-channel 0", noTxHardware(), "Unsupported Tx channel: 0; available channels: none", nullptr, "setTxChannels"},
+        {"--tx-channel 256", {}, "Unsupported Tx channel: 256; available channels: 0, 1", nullptr, "setTxChannels"},
+        {"--rx-channel 1,2", {}, "Unsupported Rx channel: 2; available channels: 0, 1", "setTxChannels", "setRxChannels"},
         {"--clock-source internal,gps", {},
-         "Invalid clock source: gps\nAvailable options: internal, external, mimo", "setRxChannelBandwidth",
+         "Invalid clock source: gps; available options: internal, external, mimo", "setRxChannelBandwidth",
          "setClockSource"},
         {"--rate 1,2,3", {},
-         "--rate option supports only 1 or 2 rate values.\nUse single value for both Tx/Rx, or two values for Tx,Rx "
+         "--rate option supports only 1 or 2 rate values; use a single value for both Tx/Rx, or two values for Tx,Rx "
          "respectively",
          "setClockSource", "setTxSamplingRate"},
         {"--rate 25MHz", {},
-         "Invalid rate value: 25MHz\nExpected format: Direct Hz value (e.g., 25e6) or MHz value < 10000 (e.g., 25)",
+         "Invalid rate value: 25MHz; expected format: Direct Hz value (e.g., 25e6) or MHz value < 10000 (e.g., 25)",
          "setClockSource", "setTxSamplingRate"},
         {"--freq 2412,5180,5200", {},
-         "--freq option supports only 1 or 2 frequency values.\nUse single value for both Tx/Rx, or two values for "
+         "--freq option supports only 1 or 2 frequency values; use a single value for both Tx/Rx, or two values for "
          "Tx,Rx respectively",
          "setRxSamplingRate", "setTxPower"},
         {"--tx-freq 5180,x", {},
-         "Invalid Tx frequency value: x\nExpected format: Direct Hz value (e.g., 2412e6) or MHz value < 10000 (e.g., "
+         "Invalid Tx frequency value: x; expected format: Direct Hz value (e.g., 2412e6) or MHz value < 10000 (e.g., "
          "2412)",
          "setCarrierFrequency", "setTxPower"},
+        // Carrier frequencies outside the hardware sheet's range are refused, never clamped silently.
+        {"--freq 7000", {}, "--freq 7000 MHz is outside the radio's carrier frequency range, 70 to 6000 MHz (see its hardware sheet)",
+         "setRxSamplingRate", "setCarrierFrequency"},
+        {"--rx-freq 5180,60e6", {}, "--rx-freq 60 MHz is outside the radio's carrier frequency range, 70 to 6000 MHz (see its hardware sheet)",
+         "setCarrierFrequency", "setRxCarrierFrequencies"},
+        {"--txpower 95", {}, "--txpower 95 is outside the radio's gain: accepted 0 to 1 (a share of the maximum) or 0 to "
+         "89.75 dB (see its hardware sheet)", "setCarrierFrequency", "setTxPower"},
+        {"--rx-gain -3", {}, "--rx-gain -3 is outside the radio's gain: accepted 0 to 1 (a share of the maximum) or 0 to "
+         "89.75 dB (see its hardware sheet)", "setTxPower", "setRxGain"},
         // An address-filter entry that is no MAC address names itself and leaves filtering as it was.
         {"--source-address-filter 00:11:22:33:44:55,zz", {},
-         "Invalid MAC address: zz\nExpected format: XX:XX:XX:XX:XX:XX", "setNumRxDecodingThreads",
+         "Invalid MAC address: zz; expected format: XX:XX:XX:XX:XX:XX", "setNumRxDecodingThreads",
          "setSourceAddressFilter"},
         {"--destination-address-filter 00:11:22:33:44:gg", {},
-         "Invalid MAC address: 00:11:22:33:44:gg\nExpected format: XX:XX:XX:XX:XX:XX", "setNumRxDecodingThreads",
+         "Invalid MAC address: 00:11:22:33:44:gg; expected format: XX:XX:XX:XX:XX:XX", "setNumRxDecodingThreads",
          "setDestinationAddressFilter"},
         {"--source-address-filter 0x1:11:22:33:44:55", {},
-         "Invalid MAC address: 0x1:11:22:33:44:55\nExpected format: XX:XX:XX:XX:XX:XX", "setNumRxDecodingThreads",
+         "Invalid MAC address: 0x1:11:22:33:44:55; expected format: XX:XX:XX:XX:XX:XX", "setNumRxDecodingThreads",
          "setSourceAddressFilter"},
-        {"--plot-engine aqua", {}, "Unsupported rendering engine for CSI Live plot: aqua", "setNumRxDecodingThreads",
-         nullptr},
     };
     for (const auto& c : cases) {
         Radio radio(c.hardware);
@@ -349,7 +384,6 @@ TEST(SDRHardwareConfiguration, ApplyingStopsAtTheFirstFailure) {
     }
     Radio radio;
     EXPECT_THROW(radio.run("--tx-channel 0,x"), boost::bad_lexical_cast);
-    EXPECT_THROW(radio.run("--tx-from-file a --tx-from-file-repeat many"), boost::property_tree::ptree_bad_data);
 }
 
 TEST(SDRHardwareConfiguration, RecordingReplayAndPreferenceSettings) {

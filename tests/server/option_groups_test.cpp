@@ -3,6 +3,7 @@
 #include <boost/program_options.hpp>
 
 #include "server/command_execution_service.h"
+#include "operator_error_expectation.h"
 #include "server/command_options.h"
 
 namespace po = boost::program_options;
@@ -91,16 +92,43 @@ TEST(OptionGroups, EveryOptionWithItsTypeDefaultImplicitValueAndShortForm) {
         EXPECT_EQ(valueAfter(*groups.at(c.group), c.sentence, c.option), c.expected) << c.group << ": " << c.sentence;
 }
 
-TEST(OptionGroups, MalformedValuesAreParserErrors) {
+// A value an option does not accept is refused with one line naming the option, the text and what
+// is accepted; numbers are never wrapped into their field (--mcs 256 was once MCS 0).
+TEST(OptionGroups, MalformedValuesAreOperatorErrors) {
     const CommandExecutionServiceImpl service;
-    const char* const cases[] = {
-        "--cbw wide",
-        "--mcs -1x",
-        "--format HT --format VHT",
-        "--precoding-distance far",
-        "--precoding-for-prehe maybe",
+    const std::pair<const char*, const char*> cases[] = {
+        {"--cbw wide", "the argument ('wide') for option '--cbw' is invalid; accepted: 20, 40, 80, 160, 320 (see --help)"},
+        {"--cbw 30", "('30') for option '--cbw'"},
+        {"--mcs -1x", "('-1x') for option '--mcs' is invalid; accepted: a whole number from 0 to 15"},
+        {"--mcs 256", "('256') for option '--mcs'"},
+        {"--mcs 263", "('263') for option '--mcs'"},
+        {"--mcs 4294967296", "('4294967296') for option '--mcs'"},
+        {"--sts 5", "('5') for option '--sts' is invalid; accepted: a whole number from 1 to 4"},
+        {"--sts 0", "('0') for option '--sts'"},
+        {"--ess x", "('x') for option '--ess' is invalid; accepted: a whole number from 0 to 7"},
+        {"--gi 123", "('123') for option '--gi' is invalid; accepted: 400, 800, 3200"},
+        {"--gi 1600", "('1600') for option '--gi'"},
+        {"--high-doppler 15", "('15') for option '--high-doppler' is invalid; accepted: 10, 20"},
+        {"--coding turbo", "('turbo') for option '--coding' is invalid; accepted: BCC, LDPC"},
+        {"--quit=-1", "('-1') for option '--quit' is invalid; accepted: a whole number from 0 to 4294967295"},
+        {"--quit soon", "('soon') for option '--quit'"},
+        {"--format HT --format VHT", "option '--format' cannot be specified more than once"},
+        {"--precoding-distance far", "('far') for option '--precoding-distance' is invalid; accepted: a finite decimal"},
+        {"--precoding-distance inf", "('inf') for option '--precoding-distance'"},
+        {"--precoding-for-prehe maybe", "('maybe') for option '--precoding-for-prehe' is invalid; accepted: true or false"},
+        {"-i", "the required argument for option '--interface' is missing"},
     };
-    for (const auto* sentence : cases) EXPECT_ANY_THROW(service.parseSentence(sentence)) << sentence;
+    for (const auto& [sentence, text] : cases) {
+        expectOperatorError([&] { service.parseSentence(sentence); }, sentence, text);
+    }
+    // The edges of the ranges are accepted, in the forms the parser took before.
+    const auto parse = service.parseSentence("--mcs 15 --sts 4 --ess 7 --quit=4294967295 --coding ldpc "
+                                             "--precoding-for-prehe yes --precoding-distance 1e3");
+    EXPECT_EQ(parse.values["mcs"].as<unsigned>(), 15U);
+    EXPECT_EQ(parse.values["quit"].as<unsigned>(), 4294967295U);
+    EXPECT_EQ(parse.values["coding"].as<std::string>(), "ldpc");
+    EXPECT_TRUE(parse.values["precoding-for-prehe"].as<bool>());
+    EXPECT_DOUBLE_EQ(parse.values["precoding-distance"].as<double>(), 1000.0);
 }
 
 TEST(OptionGroups, SentenceParseLeavesUnknownWordsInOrder) {

@@ -4,6 +4,7 @@
 #include "platform/vornique/global_preference.h"
 #include "platform/vornique/logging_service.h"
 #include "server/command_execution_service.h"
+#include "operator_error_expectation.h"
 #include "server_test_environment.h"
 
 namespace {
@@ -42,7 +43,6 @@ TEST_F(StartupCommands, LevelsForAllAspectsOrOne) {
         {"--log-level platform::vv", Level::VeryVerbose, Level::Info},
         // The form the help text documents.
         {"--log-level plugin=error", Level::Info, Level::Error},
-        {"--log-level a:b:c", Level::Info, Level::Info},
         {"-d error --log-level platform:v", Level::Verbose, Level::Error},
         {"--log-level platform:debug --log-level plugin:warning", Level::Debug, Level::Warning},
         {"--file-log-level debug", Level::Debug, Level::Info},
@@ -59,7 +59,8 @@ TEST_F(StartupCommands, LevelsForAllAspectsOrOne) {
 TEST_F(StartupCommands, PluginFolderAndNICDetectionSwitch) {
     service.executeStartupCommand("--plugin-dir \"/opt/my plugins\"");
     EXPECT_EQ(ZuvevuriruPluginManager::pluginDir, "/opt/my plugins");
-    service.executeStartupCommand("--plugin /elsewhere");
+    // An abbreviation is no option of the platform: refused, the folder kept.
+    EXPECT_THROW(service.executeStartupCommand("--plugin /elsewhere"), UnsupportedOptionError);
     EXPECT_EQ(ZuvevuriruPluginManager::pluginDir, "/opt/my plugins");
 
     const auto transient = GlobalPreference::getRuntimeTransientInstance();
@@ -69,10 +70,25 @@ TEST_F(StartupCommands, PluginFolderAndNICDetectionSwitch) {
     EXPECT_EQ(transient->getBoolOptional("skip-nic"), true);
 }
 
-TEST_F(StartupCommands, ParserErrorsReachTheCaller) {
-    EXPECT_ANY_THROW(service.executeStartupCommand("--plugin-dir /a --plugin-dir /b"));
-    EXPECT_ANY_THROW(service.executeStartupCommand("--plugin-dir"));
-    EXPECT_ANY_THROW(service.executeStartupCommand("--skip-nic --skip-nic"));
+// Parser errors, unknown levels and values that the sentence's groups refuse are the operator's
+// mistakes, raised before anything of the sentence is applied.
+TEST_F(StartupCommands, MistakesAreOperatorErrors) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--plugin-dir /a --plugin-dir /b", "option '--plugin-dir' cannot be specified more than once (see --help)"},
+        {"--plugin-dir", "the required argument for option '--plugin-dir' is missing (see --help)"},
+        {"--skip-nic --skip-nic", "'--skip-nic' cannot be specified more than once"},
+        {"-d loud", "the level ('loud') of option '--display-level' is invalid; accepted: veryverbose (vv), verbose (v), "
+                    "debug, detail, info, warning, error"},
+        {"--log-level platform:loud", "the level ('loud') of option '--log-level'"},
+        {"--log-level a:b:c", "the entry ('a:b:c') of option '--log-level' is invalid"},
+        {"--log-level sky:debug", "the entry ('sky:debug')"},
+        {"-i virtualsdr0 --mcs x", "the argument ('x') for option '--mcs' is invalid; accepted: a whole number from 0 to 15"},
+        {"-i", "the required argument for option '--interface' is missing"},
+    };
+    for (const auto& [sentence, text] : cases) {
+        expectOperatorError([&] { service.executeStartupCommand(sentence); }, sentence, text);
+        EXPECT_EQ(logger->getLevel(Aspect::Platform), Level::Info) << sentence;
+    }
 }
 
 }  // namespace

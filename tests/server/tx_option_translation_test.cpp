@@ -5,6 +5,7 @@
 #include "nic/nic_portal.h"
 #include "platform/vornique/global_preference.h"
 #include "server/command_execution_service.h"
+#include "operator_error_expectation.h"
 #include "server/tx_option_translation.h"
 #include "server_test_environment.h"
 
@@ -48,9 +49,11 @@ TEST_F(TxOptionTranslation, DefaultPresetTakesFormatBandwidthAndCoding) {
         {"--format nonht", {F::PacketFormat_NonHT, 20, 800, C::BCC, 0, 1, 0}},
         {"--format hesu --coding ldpc", {F::PacketFormat_HESU, 20, 3200, C::LDPC, 0, 1, 0}},
         {"--format HESU --gi 800", {F::PacketFormat_HESU, 20, 800, C::BCC, 0, 1, 0}},
-        {"--format HEMU", {F::PacketFormat_HEMU, 20, 3200, C::BCC, 0, 1, 0}},
-        {"--format EHTSU --cbw 320 --mcs 13 --sts 2 --ess 1", {F::PacketFormat_EHTSU, 320, 3200, C::BCC, 13, 2, 1}},
-        {"--mcs 259 --sts 257", {F::PacketFormat_HT, 20, 800, C::BCC, 3, 1, 0}},  // cut to the low 8 bits
+        // Where BCC is forbidden (an RU over 242 tones, an MCS above 9), the default coding is LDPC.
+        {"--format HESU --cbw 40", {F::PacketFormat_HESU, 40, 3200, C::LDPC, 0, 1, 0}},
+        {"--format HESU --mcs 10", {F::PacketFormat_HESU, 20, 3200, C::LDPC, 10, 1, 0}},
+        {"--format EHTSU --cbw 160 --mcs 13 --sts 2 --ess 1", {F::PacketFormat_EHTSU, 160, 3200, C::LDPC, 13, 2, 1}},
+        {"--format VHT --cbw 160", {F::PacketFormat_VHT, 160, 800, C::BCC, 0, 1, 0}},
         {"--gi 400", {F::PacketFormat_HT, 20, 400, C::BCC, 0, 1, 0}},
     };
     for (const auto& [sentence, expected] : cases) {
@@ -84,38 +87,71 @@ TEST_F(TxOptionTranslation, OtherPresetKeepsFormatBandwidthAndCoding) {
     EXPECT_EQ(parameters.numExtraSounding, 1);
 }
 
-TEST_F(TxOptionTranslation, UnknownFormatChangesNothingAndUnknownCodingIsIgnored) {
-    ZuvevuriruFrameTxParameters parameters;
-    apply(parameters, "--mcs 4");
-    try {
-        apply(parameters, "--format HE-SU --mcs 9");
-        FAIL() << "no error for an unknown format";
-    } catch (const std::invalid_argument& error) {
-        EXPECT_STREQ(error.what(), "[Tessarine]: invalid packet format value: HE-SU.\n");
+// What the transmitter cannot send is refused with the reason and what is accepted, and the
+// parameters stay as they were.
+TEST_F(TxOptionTranslation, RefusedCombinationsChangeNothing) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"--format HE-SU --mcs 4", "invalid packet format value: HE-SU; accepted (in any case): nonHT, HT, VHT, HESU, EHTSU"},
+        {"--format HEMU", "--format HEMU is refused: a multi-user PPDU needs an RU allocation"},
+        {"--format ehtmu", "--format ehtmu is refused: a multi-user PPDU needs an RU allocation"},
+        {"--format HESU --cbw 40 --coding BCC",
+         "--coding BCC is refused for HESU at 40 MHz with MCS 0: BCC codes RUs of at most 242 tones and 40 MHz is an RU "
+         "of 484 tones; use --coding LDPC"},
+        {"--format EHTSU --cbw 160 --coding bcc", "--coding BCC is refused for EHTSU at 160 MHz with MCS 0: BCC codes RUs "
+                                                  "of at most 242 tones and 160 MHz is an RU of 1992 tones"},
+        {"--format HESU --mcs 11 --coding BCC", "BCC codes MCS 0 to 9 only, and MCS 11 is LDPC-coded; use --coding LDPC"},
+        {"--format nonHT --coding LDPC", "--coding LDPC is refused for nonHT, which is BCC-coded only"},
+        {"--format HT --cbw 80", "a bandwidth of 80 MHz is refused for HT; accepted (--cbw): 20, 40"},
+        {"--format nonHT --cbw 40", "a bandwidth of 40 MHz is refused for nonHT; accepted (--cbw): 20"},
+        {"--format EHTSU --cbw 320", "a bandwidth of 320 MHz is refused for EHTSU; accepted (--cbw): 20, 40, 80, 160 (the transmitter builds "
+                                     "no 320 MHz EHT PPDU"},
+        {"--mcs 8", "--mcs 8 is refused for HT; accepted: 0 to 7"},
+        {"--format HESU --mcs 12", "--mcs 12 is refused for HESU; accepted: 0 to 11"},
+        {"--format HESU --gi 400", "--gi 400 is refused for HESU; accepted: 800, 3200"},
+        {"--format nonHT --gi 400", "--gi 400 is refused for nonHT; accepted: 800"},
+        {"--format VHT --mcs 9", "VHT MCS 9 at 20 MHz with 1 space-time stream is not a valid rate"},
+        {"--format VHT --cbw 80 --mcs 6 --sts 3", "VHT MCS 6 at 80 MHz with 3 space-time streams is not a valid rate"},
+        {"--format HESU --cbw 40 --extended-range", "--extended-range is refused for HESU at 40 MHz"},
+        {"--format VHT --extended-range", "--extended-range is refused for VHT at 20 MHz"},
+        {"--format VHT --high-doppler", "--high-doppler is refused for VHT: midambles exist in HESU PPDUs only"},
+    };
+    for (const auto& [sentence, text] : cases) {
+        ZuvevuriruFrameTxParameters parameters;
+        apply(parameters, "--mcs 4");
+        const auto before = parameters.toString();
+        expectOperatorError([&] { apply(parameters, sentence); }, sentence, text);
+        EXPECT_EQ(parameters.toString(), before) << sentence;
     }
-    EXPECT_EQ(parameters.mcs.front(), 4);
-    apply(parameters, "--coding LDPC");
-    apply(parameters, "--coding Turbo");
-    EXPECT_EQ(parameters.coding.front(), C::LDPC);
+    // A receiver's preset wider than any PPDU the transmitter builds stands.
+    ZuvevuriruFrameTxParameters receiver;
+    receiver.applyPreset("TR_CBW_320_EHTSU");
+    EXPECT_NO_THROW(apply(receiver, ""));
+    EXPECT_EQ(static_cast<unsigned>(receiver.cbw), 320U);
+    // Their neighbours that the standard allows pass.
+    for (const char* sentence : {"--format VHT --mcs 9 --sts 3", "--format VHT --cbw 40 --mcs 9", "--format HESU --gi 800",
+                                 "--format HESU --extended-range --high-doppler 20", "--format HESU --mcs 9 --coding BCC"}) {
+        ZuvevuriruFrameTxParameters parameters;
+        EXPECT_NO_THROW(apply(parameters, sentence)) << sentence;
+    }
 }
 
 TEST_F(TxOptionTranslation, HEAndPrecodingOptions) {
     ZuvevuriruFrameTxParameters parameters;
-    apply(parameters, "--high-doppler");
+    apply(parameters, "--format HESU --high-doppler");
     EXPECT_TRUE(parameters.heHighDoppler);
     EXPECT_EQ(parameters.heMidamblePeriodicity, 10);
-    apply(parameters, "--high-doppler 20 --extended-range --precoding-for-prehe true");
+    apply(parameters, "--format HESU --high-doppler 20 --extended-range --precoding-for-prehe true");
     EXPECT_EQ(parameters.heMidamblePeriodicity, 20);
     EXPECT_TRUE(parameters.txHEExtendedRange);
     EXPECT_TRUE(parameters.precodingForPreHE);
     ASSERT_FALSE(parameters.precoding.has_value());
-    apply(parameters, "--precoding-distance 12.5");
+    apply(parameters, "--format HESU --precoding-distance 12.5");
     ASSERT_TRUE(parameters.precoding.has_value());
     EXPECT_DOUBLE_EQ(parameters.precoding->distance, 12.5);
     // Per-user lists that were emptied get their first entry back.
     parameters.mcs.clear();
     parameters.coding.clear();
-    apply(parameters, "--mcs 2");
+    apply(parameters, "--format HESU --mcs 2");
     EXPECT_EQ(parameters.mcs, std::vector<uint8_t>{2});
     EXPECT_EQ(parameters.coding, std::vector<ChannelCodingEnum>{C::BCC});
 }

@@ -49,8 +49,9 @@ void ehtLTF(coder::internal::fft::fftw::FftPlanState& plans, const EHTMUConfig& 
     coder::array<double, 1> subcarriers;
     ehtLTFSequence(plan.bandwidthMHz, type, sequence, subcarriers);
     if (sequence.numel() == 0) {
-        throw std::invalid_argument("EHT-LTF: no sequence of EHT-LTF type " + std::to_string(type) + " is held for " +
-                                    std::to_string(plan.bandwidthMHz) + " MHz (at 320 MHz only the 1x one)");
+        throw std::invalid_argument("EHT-LTF: no " + std::to_string(static_cast<int>(type)) + "x EHT-LTF sequence is held for " +
+                                    std::to_string(static_cast<int>(plan.bandwidthMHz)) +
+                                    " MHz (at 320 MHz only the 1x one, which EHT-SIG cannot announce)");
     }
     const int first = static_cast<int>(subcarriers[0]);
     auto valueAt = [&](int k) {

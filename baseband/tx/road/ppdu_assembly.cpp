@@ -148,7 +148,9 @@ AssembledPPDU assembleVHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxP
     cfg.set_APEPLength(apep);
     array<double, 2>& psduLengths = s.psduLengths;
     cfg.get_PSDULength(psduLengths);
-    if (psduLengths.numel() == 0) throw std::invalid_argument("VHT: the configuration gives no PSDU length");
+    if (psduLengths.numel() == 0) throw std::invalid_argument(
+            "VHT: the configuration gives no PSDU length (an MCS whose data bits per symbol are no whole number at this "
+            "bandwidth and stream count, as MCS 9 at 20 MHz with 1, 2 or 4 streams)");
     paddingAMPDUs2PSDULength(s.ampdus, psduLengths);
     if (users == 0) {  // a null data packet
         s.userPSDUBits.set_size(1);

@@ -57,7 +57,8 @@ bool anyPositive(const array<double, 2>& values)
 // user's and the bits of each in the PSDU list.
 void paddedUserPSDUs(TxRoadScratch& s, const char* name)
 {
-    if (s.psduLengths.numel() == 0) refuse(name, "the configuration gives no PSDU length");
+    if (s.psduLengths.numel() == 0)
+        refuse(name, "the configuration gives no PSDU length (no RU allocation gives the users their resource units)");
     if (!anyPositive(s.psduLengths)) refuse(name, "no user carries data");
     paddingAMPDUs2PSDULength(s.ampdus, s.psduLengths);
     const int users = s.ampdus.numel();
