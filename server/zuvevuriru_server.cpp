@@ -41,7 +41,8 @@ void ZuvevuriruServer::startService() {
                             "    Please ensure the installation of plugins. For developers, try \"--plugin-dir\" to "
                             "specify the plugin location.");
     } else {
-        logger->directPrint(Aspect::Plugin, Level::Info, "{} plugins are found.", plugins.size());
+        logger->directPrint(Aspect::Plugin, Level::Info, "{} {} found.", plugins.size(),
+                            plugins.size() == 1 ? "plugin is" : "plugins are");
         pauseFor(10);
         for (std::size_t i = 0; i < plugins.size(); ++i) {
             logger->directPrint(Aspect::Plugin, Level::Debug, "    Plugin #{}: {}", i, plugins[i]);
