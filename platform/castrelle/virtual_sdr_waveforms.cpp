@@ -108,8 +108,10 @@ std::shared_ptr<const VirtualTransmission> VirtualSDR::waveformOf(const ModularZ
     baseband->frame2BasebandSignal(frame.toBuffer(), parameters, nullptr, &transmission->samples, &refusal);
     if (transmission->samples.empty()) {
         ++refusedFrames;
-        noteUnsentFrames(1, "the baseband refuses it: " + refusal);
-        logFrontEndError(getReferredInterfaceName(), "frame not transmitted, the baseband refuses it: " + refusal);
+        if (noteUnsentFrames(1, "the baseband refuses it: " + refusal))
+            logFrontEndError(getReferredInterfaceName(),
+                             "frame not transmitted, the baseband refuses it: " + refusal +
+                                 " (further frames refused for this reason are counted, not logged)");
         return nullptr;
     }
     transmission->numAntennas = parameters.numTxAntennas;
