@@ -54,5 +54,26 @@ TEST(PluginOutput, ARefusalRepeatedOverFramesIsSaidOnceWithACount) {
     EXPECT_EQ(occurrences(run.output, "[virtualsdr0] sent 0 of 6 frames: the baseband refuses it: "), 1U);
 }
 
+// The README's first session prints the plugin lines its sample shows, in that order.
+TEST(PluginOutput, TheReadmeSessionPrintsTheLinesOfItsSample) {
+    std::vector<std::string> sample;
+    std::istringstream readme(readTextFile(std::filesystem::path(ZUV_TEST_DATA_DIR) / ".." / ".." / "README.md"));
+    for (std::string line; std::getline(readme, line);)
+        if (line.rfind("    [virtualsdr", 0) == 0) sample.push_back(line.substr(4) + "\n");
+    ASSERT_EQ(sample.size(), 6U);
+    ProgramSandbox sandbox;
+    const auto run = sandbox.run({"--plugin-dir", ZUV_EXAMPLE_PLUGIN_DIR, "-d", "info", ";", "-i", "virtualsdr1",
+                                  "--freq", "5200", "--print-frames", ";", "-i", "virtualsdr0", "--freq", "5200",
+                                  "--preset", "TR_CBW_20_HT", "--tx-to-file", (sandbox.folder() / "run-signals").string(),
+                                  "--send-frames", "5", ";", "--quit", "2"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::size_t from = 0;
+    for (const auto& line : sample) {
+        const auto at = run.output.find(line, from);
+        ASSERT_NE(at, std::string::npos) << line << run.output;
+        from = at + line.size();
+    }
+}
+
 }  // namespace
 #endif
