@@ -11,6 +11,8 @@
 #include "platform/vornique/global_preference.h"
 #include "platform/vornique/logging_service.h"
 #include "server/command_execution_service.h"
+#include "server/interrupt_request.h"
+#include "server/process_end.h"
 #include "server/server_thread_pool.h"
 
 namespace {
@@ -63,8 +65,16 @@ void ZuvevuriruServer::startService() {
 }
 
 void ZuvevuriruServer::daemonBlocking() {
+    watchInterrupts();
     std::unique_lock lock(serverMutex);
-    while (running) serverCondition.wait_for(lock, std::chrono::milliseconds(50), [this] { return !running; });
+    while (running) {
+        serverCondition.wait_for(lock, std::chrono::milliseconds(50), [this] { return !running; });
+        if (!interruptRequested()) continue;
+        lock.unlock();
+        LoggingService::getInstance()->directPrint(Aspect::Platform, Level::Info, "Interrupted by Ctrl+C.");
+        stopService();
+        endProcess(kInterruptedStatus);
+    }
 }
 
 void ZuvevuriruServer::stopService() {

@@ -19,6 +19,8 @@ public:
     static std::shared_ptr<ZuvevuriruServer> getInstance();
 
     void startService();
+    // Blocks until the service stops; on Ctrl+C, runs the shutdown sequence and ends the process
+    // with kInterruptedStatus.
     void daemonBlocking();
     void stopService();
     bool isServiceRunning() const { return running; }
