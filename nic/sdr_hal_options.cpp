@@ -210,7 +210,7 @@ void addOptions(po::options_description& d) {
         ("destination-address-filter", po::value<std::string>(),
          "Filter by destination MAC address. Accepts multiple addresses in a comma-separated format.\n"
          "Format: XX:XX:XX:XX:XX:XX")
-        ("no-iq", "Leave the baseband signal (I/Q samples) out of the received frames handed to the plugins")
+        ("no-iq", "Leave the baseband signal (I/Q samples) out of the received frames")
         ("plot", po::value<std::string>()->implicit_value("absolute"),
          "Enable live CSI plotting\nY-axis options: absolute, log")
         ("plot-engine", po::value<std::string>()->implicit_value("qt"),
