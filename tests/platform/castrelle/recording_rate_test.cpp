@@ -32,12 +32,24 @@ std::shared_ptr<VirtualSDR> radio(const std::string& name) {
     return sdr;
 }
 
-ModularZuvevuriruTxFrame vhtFrame(ChannelBandwidthEnum cbw) {
+ModularZuvevuriruTxFrame vhtFrame(uint16_t cbw) {
     ModularZuvevuriruTxFrame frame;
     frame.setTaskId(7).setDeviceType(ZuvevuriruDeviceType::VirtualSDR);
     frame.addSegment(std::make_shared<PayloadSegment>("test", std::string("recorded frame")));
-    frame.setFrameFormat(PacketFormatEnum::PacketFormat_VHT).setChannelBandwidth(cbw);
+    frame.setFrameFormat(PacketFormatEnum::PacketFormat_VHT).setChannelBandwidth(static_cast<ChannelBandwidthEnum>(cbw));
     return frame;
+}
+
+// Records one VHT frame per bandwidth, in order, on a radio of its own; the file's path.
+std::string recordFrames(const nic_test::ScratchFolder& scratch, const std::string& interfaceName,
+                         std::initializer_list<uint16_t> bandwidths) {
+    const auto path = scratch.file(interfaceName + ".bbsignals");
+    auto sdr = radio(interfaceName);
+    sdr->setTxSignalDumpFilePath(path);
+    sdr->startTxService();
+    for (const auto cbw : bandwidths) EXPECT_EQ(sdr->transmitFrame(vhtFrame(cbw)), 0) << cbw;
+    sdr->stopTxService();
+    return path;
 }
 
 class RecordingRate : public testing::TestWithParam<uint16_t> {};
@@ -47,13 +59,7 @@ class RecordingRate : public testing::TestWithParam<uint16_t> {};
 TEST_P(RecordingRate, TransmitRecordingStatesTheWaveformRate) {
     const uint16_t cbw = GetParam();
     const nic_test::ScratchFolder scratch("recording-rate");
-    const auto path = scratch.file("tx.bbsignals");
-    auto sdr = radio("virtualsdr" + std::to_string(700 + cbw));
-    sdr->setTxSignalDumpFilePath(path);
-    sdr->startTxService();
-    ASSERT_EQ(sdr->transmitFrame(vhtFrame(static_cast<ChannelBandwidthEnum>(cbw))), 0);
-    ASSERT_EQ(sdr->transmitFrame(vhtFrame(static_cast<ChannelBandwidthEnum>(cbw))), 0);
-    sdr->stopTxService();
+    const auto path = recordFrames(scratch, "virtualsdr" + std::to_string(700 + cbw), {cbw, cbw});
     EXPECT_EQ(statedRate(path), cbw * 1e6);
     const auto content = readSignalFile(path);
     EXPECT_EQ(content.info.samplingRate, cbw * 1e6);
@@ -72,7 +78,6 @@ TEST_P(RecordingRate, TransmitRecordingStatesTheWaveformRate) {
     }
     EXPECT_LE(largestChange, 1.5);  // the int16 rounding
     EXPECT_GT(largestOffPeriod, 100);
-
 }
 
 TEST_P(RecordingRate, ReceiveRecordingStatesTheReceiveRate) {
@@ -91,15 +96,7 @@ INSTANTIATE_TEST_SUITE_P(EveryBandwidth, RecordingRate, testing::Values(20, 40, 
 // stored under a rate it does not have.
 TEST(RecordingRateChange, AWaveformOfAnotherRateStopsTheRecording) {
     const nic_test::ScratchFolder scratch("recording-rate");
-    const auto path = scratch.file("mixed.bbsignals");
-    auto sdr = radio("virtualsdr1100");
-    sdr->setTxSignalDumpFilePath(path);
-    sdr->startTxService();
-    ASSERT_EQ(sdr->transmitFrame(vhtFrame(ChannelBandwidthEnum::CBW_40)), 0);
-    ASSERT_EQ(sdr->transmitFrame(vhtFrame(ChannelBandwidthEnum::CBW_20)), 0);
-    ASSERT_EQ(sdr->transmitFrame(vhtFrame(ChannelBandwidthEnum::CBW_40)), 0);
-    sdr->stopTxService();
-    const auto content = readSignalFile(path);
+    const auto content = readSignalFile(recordFrames(scratch, "virtualsdr1100", {40, 20, 40}));
     EXPECT_EQ(content.info.samplingRate, 40e6);
     EXPECT_EQ(content.bursts.size(), 1U);
 }
