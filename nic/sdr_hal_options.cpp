@@ -8,6 +8,8 @@ namespace po = boost::program_options;
 
 namespace {
 
+#define ZUV_NO_EFFECT_ON_VIRTUAL_RADIO "\nNote: No effect on the virtual radio (virtualsdr<N>)"
+
 const char* const kTxResampleHelp =
     "Configure software-based Tx resampling ratio for transmit (Tx) signals.\n"
     "Common Use Case:\n"
@@ -73,7 +75,7 @@ std::string iqMismatchHelp(const char* side, const char* stage) {
 void addOptions(po::options_description& d) {
     const std::string gainFormats =
         " gain. Two formats accepted:\n  - [0.0-1.0]: Normalized gain (multiplied by max gain)\n  - >1.0: Absolute "
-        "gain in dB\nNote: No effect on the virtual radio (virtualsdr<N>)";
+        "gain in dB" ZUV_NO_EFFECT_ON_VIRTUAL_RADIO;
     const std::string offsetNote = "\nExample: 1e3 = 1 kHz offset\nNote: Implemented in software, may affect performance";
     static const std::string txIQ =
         iqMismatchHelp("Tx", "Tx signal generation stage, recorded signals *contain* this processing.");
@@ -151,7 +153,7 @@ void addOptions(po::options_description& d) {
          "Example:\n"
          "  - NI USRP UBX/CBX/SBX Daughterboard: TX/RX or CAL\n"
          "  - NI USRP LFTX/BASICTX Daughterboard: N/A\n"
-         "  - HACKRF ONE: TX/RX")
+         "  - HACKRF ONE: TX/RX" ZUV_NO_EFFECT_ON_VIRTUAL_RADIO)
         ("rx-ant", po::value<std::string>()->default_value("TX/RX"),
          "Select Rx antenna port(s). Format: comma-separated list (e.g., 'TX/RX,RX2')\n"
          "If single value: Set same antenna for all Rx channels\n"
@@ -162,11 +164,11 @@ void addOptions(po::options_description& d) {
          "  - NI USRP UBX/CBX/SBX Daughterboard: TX/RX, RX2 or CAL\n"
          "  - NI USRP TwinRx Daughterboard: RX1 or RX2\n"
          "  - NI USRP LFRX/BASICRX Daughterboard: N/A\n"
-         "  - HACKRF ONE: TX/RX")
+         "  - HACKRF ONE: TX/RX" ZUV_NO_EFFECT_ON_VIRTUAL_RADIO)
         ("txpower", po::value<std::string>()->default_value("0.75"), txPower.c_str())
         ("rx-gain", po::value<std::string>()->default_value("0.65"), rxGain.c_str())
         ("agc", po::value<bool>()->default_value(false)->implicit_value(true),
-         "Enable Automatic Gain Control (if supported by hardware)")
+         "Enable Automatic Gain Control (if supported by hardware)" ZUV_NO_EFFECT_ON_VIRTUAL_RADIO)
         ("clock-source", po::value<std::string>()->default_value("internal"),
          "Select clock/time source. Format: comma-separated list (e.g., 'internal,external')\n"
          "If single value: Set same source for all motherboards\n"
@@ -174,9 +176,9 @@ void addOptions(po::options_description& d) {
          "Available options:\n"
          "  - internal: Internal USRP clock (default)\n"
          "  - external: External source (e.g., Octoclock)\n"
-         "  - mimo: MIMO cable (for N210)")
-        ("master-clock-rate", po::value<std::string>(), "Set USRP master clock rate (Hz)")
-        ("filter-bw", po::value<std::string>(), "Set baseband filter bandwidth (Hz). Scientific notation supported")
+         "  - mimo: MIMO cable (for N210)" ZUV_NO_EFFECT_ON_VIRTUAL_RADIO)
+        ("master-clock-rate", po::value<std::string>(), "Set USRP master clock rate (Hz)" ZUV_NO_EFFECT_ON_VIRTUAL_RADIO)
+        ("filter-bw", po::value<std::string>(), "Set baseband filter bandwidth (Hz). Scientific notation supported" ZUV_NO_EFFECT_ON_VIRTUAL_RADIO)
         ("bypass-fir", "Disable FIR filtering during resampling")
         ("rx-cp-offset", po::value<std::string>(), "Set Cyclic Prefix detection position [0.0-1.0, default: 0.75]\n"
          "Note: No effect on any radio: the receiver does not use it")

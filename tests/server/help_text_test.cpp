@@ -82,7 +82,7 @@ TEST(HelpText, RadioOptionsStateTheirDefaultsAndTheirLackOfEffect) {
     EXPECT_NE(description("plot-engine").find("qt (default)"), std::string::npos);
     for (const char* name : {"rx-cp-offset", "enable-1ant-tx-4-extra-sounding"})
         EXPECT_NE(description(name).find("No effect on any radio"), std::string::npos) << name;
-    for (const char* name : {"txpower", "rx-gain"})
+    for (const char* name : {"txpower", "rx-gain", "agc", "tx-ant", "rx-ant", "clock-source", "master-clock-rate", "filter-bw"})
         EXPECT_NE(description(name).find("No effect on the virtual radio"), std::string::npos) << name;
 }
 
