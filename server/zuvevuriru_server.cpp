@@ -31,6 +31,10 @@ std::shared_ptr<ZuvevuriruServer> ZuvevuriruServer::getInstance() {
 
 void ZuvevuriruServer::startService() {
     if (running) return;
+    {
+        std::lock_guard shutdown(shutdownMutex);
+        shutDown = false;
+    }
     const auto logger = LoggingService::getInstance();
     logger->directPrint(Aspect::Platform, Level::Info, "Zuvevuriru Platform version: {}", kVersion);
 
@@ -78,6 +82,10 @@ void ZuvevuriruServer::daemonBlocking() {
 }
 
 void ZuvevuriruServer::stopService() {
+    // One shutdown at a time: a request made while one runs (Ctrl+C during that of --quit) waits
+    // for it to end and adds nothing.
+    std::lock_guard shutdown(shutdownMutex);
+    if (shutDown) return;
     const auto logger = LoggingService::getInstance();
     std::cout << "\n\n" << std::endl;
     logger->directPrint(Aspect::Platform, Level::Info, "Initiating Zuvevuriru shutdown sequence...");
@@ -104,6 +112,7 @@ void ZuvevuriruServer::stopService() {
     }
     pauseFor(10);
     logger->directPrint(Aspect::Platform, Level::Info, "Stopping Zuvevuriru daemon thread...");
+    shutDown = true;
     running = false;
     serverCondition.notify_all();
     pauseFor(10);

@@ -38,6 +38,8 @@ private:
     std::atomic<bool> running{false};
     std::mutex serverMutex;
     std::condition_variable serverCondition;
+    std::mutex shutdownMutex;
+    bool shutDown = false;  // guarded by shutdownMutex: the last start's shutdown has run
     std::vector<std::shared_ptr<AbstractNIC>> nicList;
     std::unordered_map<std::string, std::shared_ptr<AbstractNIC>> nicMap;
 };
