@@ -87,7 +87,7 @@ void ZuvevuriruServer::stopService() {
     std::lock_guard shutdown(shutdownMutex);
     if (shutDown) return;
     const auto logger = LoggingService::getInstance();
-    std::cout << "\n\n" << std::endl;
+    std::cout << "\n\n\n" << std::flush;  // one write, so that no other thread's line is split
     logger->directPrint(Aspect::Platform, Level::Info, "Initiating Zuvevuriru shutdown sequence...");
     logger->directPrint(Aspect::Platform, Level::Info, "Resetting signal handlers ...");
     std::signal(SIGSEGV, SIG_DFL);
