@@ -1,8 +1,8 @@
 #pragma once
 
 // Ctrl+C as a request to shut down: the signal handler only notes it, the daemon loop acts on it.
-// The handler is installed once; it gives SIGINT back its default action, so that a second
-// Ctrl+C during a shutdown that hangs ends the program at once.
+// Once it has run, SIGINT has its default action again, so that a second Ctrl+C during a shutdown
+// that hangs ends the program at once.
 void watchInterrupts();
 bool interruptRequested();
 

@@ -63,13 +63,14 @@ void ZuvevuriruServer::startService() {
 
     installUSRPs();
     running = true;
+    // From the line that invites it on, Ctrl+C is a request the daemon loop answers.
+    watchInterrupts();
     logger->directPrint(Aspect::Platform, Level::Info,
                         " *******  Zuvevuriru Platform has been launched successfully. You can press <Ctrl+C> to "
                         "exit at any time.  *******");
 }
 
 void ZuvevuriruServer::daemonBlocking() {
-    watchInterrupts();
     std::unique_lock lock(serverMutex);
     while (running) {
         serverCondition.wait_for(lock, std::chrono::milliseconds(50), [this] { return !running; });

@@ -19,8 +19,8 @@ public:
     static std::shared_ptr<ZuvevuriruServer> getInstance();
 
     void startService();
-    // Blocks until the service stops; on Ctrl+C, runs the shutdown sequence and ends the process
-    // with kInterruptedStatus.
+    // Blocks until the service stops; on Ctrl+C (watched from the start of the service on), runs
+    // the shutdown sequence and ends the process with kInterruptedStatus.
     void daemonBlocking();
     void stopService();
     bool isServiceRunning() const { return running; }
