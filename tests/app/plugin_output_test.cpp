@@ -54,7 +54,9 @@ TEST(PluginOutput, ARefusalRepeatedOverFramesIsSaidOnceWithACount) {
     EXPECT_EQ(occurrences(run.output, "[virtualsdr0] sent 0 of 6 frames: the baseband refuses it: "), 1U);
 }
 
-// The README's first session prints the plugin lines its sample shows, in that order.
+// The README's first session prints the plugin lines its sample shows: the received ones in that
+// order, the count of the sent ones anywhere among them (a busy machine may decode the first
+// frames before the sender is done).
 TEST(PluginOutput, TheReadmeSessionPrintsTheLinesOfItsSample) {
     std::vector<std::string> sample;
     std::istringstream readme(readTextFile(std::filesystem::path(ZUV_TEST_DATA_DIR) / ".." / ".." / "README.md"));
@@ -69,9 +71,10 @@ TEST(PluginOutput, TheReadmeSessionPrintsTheLinesOfItsSample) {
     ASSERT_EQ(run.status, 0) << run.output;
     std::size_t from = 0;
     for (const auto& line : sample) {
-        const auto at = run.output.find(line, from);
+        const bool received = line.find("] received ") != std::string::npos;
+        const auto at = run.output.find(line, received ? from : 0);
         ASSERT_NE(at, std::string::npos) << line << run.output;
-        from = at + line.size();
+        if (received) from = at + line.size();
     }
 }
 
