@@ -5,16 +5,17 @@
 // bandwidth, CFO, RSS, CSI tone count and MPDU length.
 #include <boost/program_options.hpp>
 
-#include <cstdio>
-#include <iostream>
+#include <fmt/format.h>
+
+#include <cmath>
 #include <limits>
-#include <mutex>
 #include <string>
 
 #include "frame/payload_segment.h"
 #include "nic/abstract_nic.h"
 #include "nic/checked_option_value.h"
 #include "nic/plugin_interface.h"
+#include "platform/vornique/logging_service.h"
 
 namespace po = boost::program_options;
 
@@ -56,13 +57,11 @@ public:
         const auto tones = frame.csiSegment && frame.csiSegment->getCSI() ? frame.csiSegment->getCSI()->numTones : 0;
         std::size_t octets = 0;
         for (const auto& mpdu : frame.mpdus) octets += mpdu.size();
-        char line[256];
-        std::snprintf(line, sizeof line,
-                      "[%s] received %s MCS %u CBW %u, CFO %.0f Hz, RSS %.1f dBm, %u CSI tones, %zu MPDU octets",
-                      nic->getReferredInterfaceName().c_str(), PacketFormat2String(basic.packetFormat).c_str(),
-                      unsigned{basic.mcs}, unsigned(basic.cbw), cfo, double{basic.rss}, static_cast<unsigned>(tones), octets);
-        std::lock_guard lock(outputMutex);
-        std::cout << line << std::endl;
+        // Whole hertz; a CFO that rounds to zero is 0, whatever its sign.
+        const long cfoHz = std::lround(cfo);
+        say(fmt::format("[{}] received {} MCS {} CBW {}, CFO {} Hz, RSS {:.1f} dBm, {} CSI tones, {} MPDU octets",
+                        nic->getReferredInterfaceName(), PacketFormat2String(basic.packetFormat), unsigned{basic.mcs},
+                        unsigned(basic.cbw), cfoHz, double{basic.rss}, static_cast<unsigned>(tones), octets));
     }
 
     void finalize() override {}
@@ -89,12 +88,15 @@ private:
             else if (firstReason.empty())
                 firstReason = after.lastReason;
         }
-        std::lock_guard lock(outputMutex);
-        std::cout << "[" << nic->getReferredInterfaceName() << "] sent " << sent << " of " << count << " frames"
-                  << (sent < count ? ": " + firstReason : "") << std::endl;
+        say(fmt::format("[{}] sent {} of {} frames{}", nic->getReferredInterfaceName(), sent, count,
+                        sent < count ? ": " + firstReason : ""));
     }
 
-    std::mutex outputMutex;
+    // One whole line through the platform's console, whose lock keeps the lines of every NIC's
+    // instance and of the platform from running into one another.
+    static void say(const std::string& line) {
+        LoggingService::getInstance()->log(ZuvevuriruLoggerAspect::Plugin, ZuvevuriruLoggerLevel::Info, line);
+    }
 };
 
 }  // namespace

@@ -179,8 +179,12 @@ std::string FrontEndModePreset::printHelpContentForFrontEndModePreset() {
     std::ostringstream os;
     const std::string rule(85, '-');
     os << "\n\nZuvevuriru supports the following COTS NIC/SDR frontend mode presets:\n" << rule << "\n";
-    for (const auto& preset : getPresetList())
-        os << std::setw(20) << std::right << preset->presetName << ": " << preset->description << "\n";
+    for (const auto& preset : getPresetList()) {
+        os << std::setw(20) << std::right << preset->presetName << ": " << preset->description;
+        // The transmitter holds no 320 MHz EHT-LTF but the 1x one, which EHT-SIG cannot announce.
+        if (preset->txCBW == 320.0) os << " (Tx refused: no 320 MHz EHT PPDU is built)";
+        os << "\n";
+    }
     os << rule << "\n\n";
     return os.str();
 }

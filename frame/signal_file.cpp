@@ -141,8 +141,19 @@ SignalFileContent readSignalFile(const std::string& path) {
 SignalFileWriter::SignalFileWriter(const std::string& filePath, const SignalFileInfo& fileInfo)
     : path(filePath), info(fileInfo), out(filePath, std::ios::binary | std::ios::trunc) {
     if (!out) throw std::runtime_error("cannot create the signal file " + path);
+    writeInfo();
+}
+
+void SignalFileWriter::writeInfo() {
     writeSegment(SignalFileInfoSegment(info));
     flush();
+}
+
+void SignalFileWriter::setSamplingRate(double samplingRate) {
+    if (bursts != 0) throw std::logic_error("the signal file " + path + " already holds bursts");
+    info.samplingRate = samplingRate;
+    out.seekp(0);
+    writeInfo();
 }
 
 template <typename Sample>
@@ -154,6 +165,7 @@ void SignalFileWriter::appendBurst(const SignalBurstTiming& timing, const Sample
     writeSegment(BasebandSignalSegment(BasebandSignalSegment::Signals(
         std::move(values), {static_cast<int64_t>(numSamples), static_cast<int64_t>(info.numChannels)},
         SignalMatrixStorageMajority::ColumnMajor)));
+    ++bursts;
 }
 
 template void SignalFileWriter::appendBurst(const SignalBurstTiming&, const std::complex<int16_t>*, std::size_t);

@@ -88,13 +88,19 @@ public:
     template <typename Sample>
     void appendBurst(const SignalBurstTiming& timing, const Sample* samples, std::size_t numSamples);
     void flush();
+    // Writes the file anew with this sampling rate in its information; only while it holds no
+    // burst (std::logic_error after the first).
+    void setSamplingRate(double samplingRate);
     const std::string& getPath() const { return path; }
     const SignalFileInfo& getInfo() const { return info; }
+    std::size_t burstCount() const { return bursts; }
 
 private:
     void writeSegment(const AbstractZuvevuriruFrameSegment& segment);
+    void writeInfo();
 
     std::string path;
     SignalFileInfo info;
     std::ofstream out;
+    std::size_t bursts = 0;
 };

@@ -23,6 +23,9 @@ struct PluginRegistry {
     std::map<std::string, std::shared_ptr<ZuvevuriruPluginManager>> managers;
     std::set<std::string> describedPlugins;
     ZuvevuriruPluginManager::OptionsList pluginOptions;
+    // Plugins loaded only for their options; their libraries hold the options' code.
+    std::set<std::string> describedFiles;
+    ZuvevuriruPluginManager::PluginList describingPlugins;
 };
 
 PluginRegistry& registry() {
@@ -98,6 +101,30 @@ void ZuvevuriruPluginManager::ensureSinglePluginDescription(const std::shared_pt
     auto& reg = registry();
     std::lock_guard lock(reg.mutex);
     if (reg.describedPlugins.insert(name).second) reg.pluginOptions.push_back(std::move(options));
+}
+
+void ZuvevuriruPluginManager::describePluginsInFolder() {
+    for (const auto& path : listPluginsInFolder()) {
+        {
+            auto& reg = registry();
+            std::lock_guard lock(reg.mutex);
+            if (!reg.describedFiles.insert(path).second) continue;
+        }
+        std::shared_ptr<ZuvevuriruPluginWrapper> wrapper;
+        try {
+            wrapper = std::make_shared<ZuvevuriruPluginWrapper>(path, nullptr);
+        } catch (const std::exception& error) {
+            logger()->directPrint(ZuvevuriruLoggerAspect::Plugin, ZuvevuriruLoggerLevel::Warning,
+                                  "Plugin {} is not listed: {}", path, error.what());
+            continue;
+        }
+        const auto plugin = wrapper->getPluginCore();
+        if (!plugin) continue;
+        ensureSinglePluginDescription(plugin);
+        auto& reg = registry();
+        std::lock_guard lock(reg.mutex);
+        reg.describingPlugins.push_back(std::move(wrapper));
+    }
 }
 
 void ZuvevuriruPluginManager::parseAndExecuteCommands(const std::string& options) {

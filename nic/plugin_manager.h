@@ -70,8 +70,13 @@ public:
     // A snapshot of the installed plugins.
     PluginList getAllPlugins() const;
 
-    // The option descriptions of every plugin name installed so far, once each.
+    // The option descriptions of every plugin name installed or described so far, once each.
     static const OptionsList& getPluginOptions();
+
+    // Loads every plugin of pluginDir, whatever the devices it supports, and records the options
+    // of those not described yet; the plugins stay loaded, uninitialised, for the rest of the
+    // process. A file that cannot be loaded is skipped with a warning.
+    static void describePluginsInFolder();
 
     // Removes the first plugin of exactly that name; nothing when there is none.
     void uninstallPlugin(const std::string& name);

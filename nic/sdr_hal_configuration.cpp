@@ -189,7 +189,7 @@ ptree SDRHALConfiguration::parseToSettings(const std::string& options) {
     const auto& preset = found->second;
     logger->directPrint(ZuvevuriruLoggerAspect::FrontEnd, ZuvevuriruLoggerLevel::Info,
                         "Applying {}preset [{}] for <{}>... (Run \"Zuvevuriru --list-presets\" to view all presets.)",
-                        preset == FrontEndModePreset::TR_CBW_20_HT ? "the default " : "", presetName, interfaceName);
+                        w.defaulted("preset") ? "the default " : "", presetName, interfaceName);
     putPresetRates(tree, *preset);
     tree.put("preset-default", w.defaulted("preset"));
     const std::pair<const char*, const std::optional<double>&> details[] = {

@@ -12,8 +12,7 @@ namespace po = boost::program_options;
 
 namespace {
 
-// The degree sign as the help texts have always stored it (two bytes, GB2312).
-constexpr const char* kDegreeSign = "\xA1\xE3";
+#define ZUV_NO_EFFECT_ON_VIRTUAL_RADIO "\nNote: No effect on the virtual radio (virtualsdr<N>)"
 
 const char* const kTxResampleHelp =
     "Configure software-based Tx resampling ratio for transmit (Tx) signals.\n"
@@ -24,7 +23,7 @@ const char* const kTxResampleHelp =
     "Example:\n"
     "To achieve 80 MHz Tx bandwidth on an X310:\n"
     "1. The closest achievable hardware sampling rate is 100 MHz (200 MHz/2)\n"
-    "2. To walk around the hardware limitation, user needs to use the following command to upsample the original "
+    "2. To work around the hardware limitation, user needs to use the following command to upsample the original "
     "80 MHz signal by 1.25x to 100 MHz to match the 100 MHz sample rate\n"
     "   --rate 100e6 --tx-resample-ratio 1.25\n"
     "\n"
@@ -43,7 +42,7 @@ const char* const kRxResampleHelp =
     "Example:\n"
     "To achieve 80 MHz Rx bandwidth on an X310:\n"
     "1. The closest achievable hardware sampling rate is 100 MHz (200 MHz/2)\n"
-    "2. To walk around the hardware limitation, user needs to use the following command to downsample the 100 MHz "
+    "2. To work around the hardware limitation, user needs to use the following command to downsample the 100 MHz "
     "hardware received signal by 0.8x to 80 MHz to match the desired rate\n"
     "   --rate 100e6 --rx-resample-ratio 0.8\n"
     "\n"
@@ -73,8 +72,8 @@ const char* const kTxChannelHelp =
 
 std::string iqMismatchHelp(const char* side, const char* stage) {
     return std::string("Add ") + side + " I/Q mismatch to " + side +
-           " signal. Format: <amplitude_db>,<phase_degrees>\nExample: \"1.5,15\" = 1.5dB amplitude, 15" +
-           kDegreeSign + " phase mismatch\nNote: Implemented in " + stage;
+           " signal. Format: <amplitude_db>,<phase_degrees>\nExample: \"1.5,15\" = 1.5dB amplitude, 15° phase "
+           "mismatch\nNote: Implemented in " + stage;
 }
 
 // "<amplitude_db>,<phase_degrees>": two finite numbers.
@@ -94,7 +93,7 @@ CheckedOption::Value<std::string>* iqMismatchValue() {
 void addOptions(po::options_description& d) {
     const std::string gainFormats =
         " gain. Two formats accepted:\n  - [0.0-1.0]: Normalized gain (multiplied by max gain)\n  - >1.0: Absolute "
-        "gain in dB";
+        "gain in dB" ZUV_NO_EFFECT_ON_VIRTUAL_RADIO;
     const std::string offsetNote = "\nExample: 1e3 = 1 kHz offset\nNote: Implemented in software, may affect performance";
     static const std::string txIQ =
         iqMismatchHelp("Tx", "Tx signal generation stage, recorded signals *contain* this processing.");
@@ -172,7 +171,7 @@ void addOptions(po::options_description& d) {
          "Example:\n"
          "  - NI USRP UBX/CBX/SBX Daughterboard: TX/RX or CAL\n"
          "  - NI USRP LFTX/BASICTX Daughterboard: N/A\n"
-         "  - HACKRF ONE: TX/RX")
+         "  - HACKRF ONE: TX/RX" ZUV_NO_EFFECT_ON_VIRTUAL_RADIO)
         ("rx-ant", po::value<std::string>()->default_value("TX/RX"),
          "Select Rx antenna port(s). Format: comma-separated list (e.g., 'TX/RX,RX2')\n"
          "If single value: Set same antenna for all Rx channels\n"
@@ -183,11 +182,11 @@ void addOptions(po::options_description& d) {
          "  - NI USRP UBX/CBX/SBX Daughterboard: TX/RX, RX2 or CAL\n"
          "  - NI USRP TwinRx Daughterboard: RX1 or RX2\n"
          "  - NI USRP LFRX/BASICRX Daughterboard: N/A\n"
-         "  - HACKRF ONE: TX/RX")
+         "  - HACKRF ONE: TX/RX" ZUV_NO_EFFECT_ON_VIRTUAL_RADIO)
         ("txpower", po::value<std::string>()->default_value("0.75"), txPower.c_str())
         ("rx-gain", po::value<std::string>()->default_value("0.65"), rxGain.c_str())
         ("agc", CheckedOption::boolean()->default_value(false)->implicit_value(true),
-         "Enable Automatic Gain Control (if supported by hardware)")
+         "Enable Automatic Gain Control (if supported by hardware)" ZUV_NO_EFFECT_ON_VIRTUAL_RADIO)
         ("clock-source", po::value<std::string>()->default_value("internal"),
          "Select clock/time source. Format: comma-separated list (e.g., 'internal,external')\n"
          "If single value: Set same source for all motherboards\n"
@@ -195,11 +194,12 @@ void addOptions(po::options_description& d) {
          "Available options:\n"
          "  - internal: Internal USRP clock (default)\n"
          "  - external: External source (e.g., Octoclock)\n"
-         "  - mimo: MIMO cable (for N210)")
-        ("master-clock-rate", po::value<std::string>(), "Set USRP master clock rate (Hz)")
-        ("filter-bw", po::value<std::string>(), "Set baseband filter bandwidth (Hz). Scientific notation supported")
+         "  - mimo: MIMO cable (for N210)" ZUV_NO_EFFECT_ON_VIRTUAL_RADIO)
+        ("master-clock-rate", po::value<std::string>(), "Set USRP master clock rate (Hz)" ZUV_NO_EFFECT_ON_VIRTUAL_RADIO)
+        ("filter-bw", po::value<std::string>(), "Set baseband filter bandwidth (Hz). Scientific notation supported" ZUV_NO_EFFECT_ON_VIRTUAL_RADIO)
         ("bypass-fir", "Disable FIR filtering during resampling")
-        ("rx-cp-offset", po::value<std::string>(), "Set Cyclic Prefix detection position [0.0-1.0, default: 0.75]")
+        ("rx-cp-offset", po::value<std::string>(), "Set Cyclic Prefix detection position [0.0-1.0, default: 0.75]\n"
+         "Note: No effect on any radio: the receiver does not use it")
         ("tx-cfo", po::value<std::string>(), txCfo.c_str())
         ("tx-sfo", po::value<std::string>(), txSfo.c_str())
         ("rx-cfo", po::value<std::string>(), rxCfo.c_str())
@@ -222,18 +222,19 @@ void addOptions(po::options_description& d) {
          "Must match incoming signal format (e.g., 40 for HT40)")
         ("rx-sensitivity", po::value<std::string>(),
          "Set packet detection threshold (dB above noise floor)\nDefault: 6 dB")
-        ("enable-1ant-tx-4-extra-sounding", "Enable special HT-LTF demodulation for single-antenna transmitters")
+        ("enable-1ant-tx-4-extra-sounding", "Enable special HT-LTF demodulation for single-antenna transmitters\n"
+         "Note: No effect on any radio: the receiver does not use it")
         ("source-address-filter", po::value<std::string>(),
          "Filter by source MAC address. Accepts multiple addresses in a comma-separated format.\n"
          "Format: XX:XX:XX:XX:XX:XX")
         ("destination-address-filter", po::value<std::string>(),
          "Filter by destination MAC address. Accepts multiple addresses in a comma-separated format.\n"
          "Format: XX:XX:XX:XX:XX:XX")
-        ("no-iq", "Skip saving baseband signal in .csi file")
+        ("no-iq", "Leave the baseband signal (I/Q samples) out of the received frames")
         ("plot", CheckedOption::wordOf({"absolute", "log"})->implicit_value("absolute"),
          "Enable live CSI plotting\nY-axis options: absolute, log")
-        ("plot-engine", CheckedOption::wordOf({"x11", "qt", "wxt"})->implicit_value("x11"),
-         "Select plotting engine:\n  - x11 (default)\n  - qt\n  - wxt")
+        ("plot-engine", CheckedOption::wordOf({"x11", "qt", "wxt"})->implicit_value("qt"),
+         "Select plotting engine:\n  - qt (default)\n  - x11\n  - wxt")
         ("mt", CheckedOption::unsignedIn(1, 255)->default_value(1), "N-thread multithread Rx decoding, default: 1.");
 }
 
@@ -241,7 +242,7 @@ void addOptions(po::options_description& d) {
 
 std::shared_ptr<po::options_description> SDRHALConfiguration::HALOptionsDescription() {
     static const auto description = std::make_shared<po::options_description>(
-        "Software-Define Radio (SDR) Frontend Options", 120, po::options_description::m_default_line_length / 2);
+        "Software-Defined Radio (SDR) Frontend Options", 120, po::options_description::m_default_line_length / 2);
     static std::once_flag filled;
     std::call_once(filled, [] { addOptions(*description); });
     return description;

@@ -46,14 +46,13 @@ const char* const kInterfaceHelp =
     "* For network USRP: Ensure your NIC's IP address matches USRP's subnet\n"
     "* For HackRF: Use `SoapySDRUtil --find` to list available devices";
 
-// The greater-or-equal sign as the help texts have always stored it (two bytes, GB2312).
 const char* const kCodingHelp =
     "Forward Error Correction scheme:\n"
-    "  - BCC: Binary Convolutional Coding (default)\n"
+    "  - BCC: Binary Convolutional Coding (default where the format allows it)\n"
     "  - LDPC: Low-Density Parity-Check\n"
     "Notes:\n"
     "  - nonHT supports BCC only\n"
-    "  - HESU/EHTSU require LDPC when CBW \xA1\xDD 40MHz";
+    "  - HESU/EHTSU require LDPC when CBW ≥ 40MHz or MCS > 9 (LDPC is then the default)";
 
 bool needsQuoting(const std::string& word) {
     return word.empty() || word.find_first_of(" \t'\"\\") != std::string::npos;
@@ -100,19 +99,20 @@ Group makeTxOptions() {
         ("format", po::value<std::string>()->default_value("HT"),
          "802.11 packet format (case-insensitive):\n  - nonHT: Legacy format\n  - HT: High Throughput (default)\n"
          "  - VHT: Very High Throughput\n  - HESU: High Efficiency Single User\n"
+         "  - HEMU: High Efficiency Multi User (a NIC refuses it: no RU allocation)\n"
          "  - EHTSU: Extremely High Throughput Single User")
         ("cbw", CheckedOption::unsignedOf({20, 40, 80, 160, 320})->default_value(20),
          "Channel Bandwidth in MHz. Supported values per format:\n  - nonHT: 20 only\n  - HT: 20, 40\n"
-         "  - VHT/HESU: 20, 40, 80, 160\n  - EHTSU: 20, 40, 80, 160, 320\nDefault: 20 MHz")
+         "  - VHT/HESU/EHTSU: 20, 40, 80, 160\nDefault: 20 MHz")
         ("mcs", CheckedOption::unsignedIn(0, 15)->default_value(0),
          "Modulation and Coding Scheme index [0-15]\nNote: For HT format, use HT_MCS_value mod 8")
         ("sts", CheckedOption::unsignedIn(1, 4)->default_value(1),
-         "Number of Space-Time Streams [1-4]\nNote: For HT format, use floor(HT_MCS_value / 8)")
+         "Number of Space-Time Streams [1-4]\nNote: For HT format, use floor(HT_MCS_value / 8) + 1")
         ("ess", CheckedOption::unsignedIn(0, 7)->default_value(0),
          "Number of Extension Spatial Streams [0-7]\nNote: Only applicable for HT and EHTSU format")
         ("gi", CheckedOption::unsignedOf({400, 800, 3200}),
          "Guard Interval in nanoseconds. Supported values per format:\n  - nonHT: 800 only\n  - HT/VHT: 400, 800\n"
-         "  - HESU/EHTSU: 800, 3200\nDefault: 800 ns")
+         "  - HESU/EHTSU: 800, 3200\nDefault: 800 ns for nonHT/HT/VHT, 3200 ns for HESU/EHTSU")
         ("coding", CheckedOption::wordOf({"BCC", "LDPC"})->default_value("BCC"), kCodingHelp)
         ("extended-range", "Enable HE Extended Range SU (HE-ER-SU) mode\nNote: Only applicable for HESU format")
         ("high-doppler", CheckedOption::unsignedOf({10, 20})->implicit_value(10),

@@ -19,17 +19,18 @@ std::string CommandExecutionServiceImpl::helpText() const {
     out << "\n---------------  *Startup Options* --------------- " << '\n' << *startupOptions;
     out << "\n---------------  *Platform Options* --------------- " << '\n' << *platformOptions << '\n';
     out << "\n---------------  *Packet Injection (Tx) Parameter Options* --------------- " << '\n'
-        << "\n*** NOTE: The Tx parameters are bounded to the interface specified in current command sentence. In "
-           "order to specify different Tx parameters for different frontends, just write multiple command sentence "
+        << "\n*** NOTE: The Tx parameters are bound to the interface specified in current command sentence. In "
+           "order to specify different Tx parameters for different frontends, just write multiple command sentences "
            "and append their Tx parameters in their sentence.\n\n"
         << *txOptions << '\n';
     out << "\n---------------  *Precoding Options (only for SDR frontend)* --------------- " << '\n'
         << *precodingOptions << '\n';
     out << "--------------- *Frontend options for COTS Wi-Fi NIC and SDR* --------------- " << '\n'
         << "\n*** NOTE: The frontend options can specify the hardware state. COTS Wi-Fi NIC and SDR share a large "
-           "part of the option identifiers, but under the hold they have different implementations.\n\n";
+           "part of the option identifiers, but under the hood they have different implementations.\n\n";
     for (const auto& group : NICPortal::getInstance()->getAllHALOptions()) out << *group << '\n';
     out << "--------------- *Plugin Options* --------------- " << '\n';
+    ZuvevuriruPluginManager::describePluginsInFolder();
     for (const auto& group : ZuvevuriruPluginManager::getPluginOptions()) out << *group << '\n';
     return out.str();
 }

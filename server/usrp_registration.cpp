@@ -75,7 +75,7 @@ void reportBoard(LoggingService& logger, std::size_t number, const SDRMainBoardI
 void ZuvevuriruServer::installUSRPs() {
     const auto logger = LoggingService::getInstance();
     USRPFrontEndUtils::optimizeNetworkBuffer();
-    logger->directPrint(Aspect::Platform, Level::Info, "Activating supports for NI USRP ...");
+    logger->directPrint(Aspect::Platform, Level::Info, "Activating support for NI USRP ...");
     pauseOutput();
     USRPFrontEndUtils::changeUHDLogLevel(Level::Info);
 

@@ -11,6 +11,8 @@
 #include "platform/vornique/global_preference.h"
 #include "platform/vornique/logging_service.h"
 #include "server/command_execution_service.h"
+#include "server/interrupt_request.h"
+#include "server/process_end.h"
 #include "server/server_thread_pool.h"
 
 namespace {
@@ -29,6 +31,10 @@ std::shared_ptr<ZuvevuriruServer> ZuvevuriruServer::getInstance() {
 
 void ZuvevuriruServer::startService() {
     if (running) return;
+    {
+        std::lock_guard shutdown(shutdownMutex);
+        shutDown = false;
+    }
     const auto logger = LoggingService::getInstance();
     logger->directPrint(Aspect::Platform, Level::Info, "Zuvevuriru Platform version: {}", kVersion);
 
@@ -41,7 +47,8 @@ void ZuvevuriruServer::startService() {
                             "    Please ensure the installation of plugins. For developers, try \"--plugin-dir\" to "
                             "specify the plugin location.");
     } else {
-        logger->directPrint(Aspect::Plugin, Level::Info, "{} plugins are found.", plugins.size());
+        logger->directPrint(Aspect::Plugin, Level::Info, "{} {} found.", plugins.size(),
+                            plugins.size() == 1 ? "plugin is" : "plugins are");
         pauseFor(10);
         for (std::size_t i = 0; i < plugins.size(); ++i) {
             logger->directPrint(Aspect::Plugin, Level::Debug, "    Plugin #{}: {}", i, plugins[i]);
@@ -56,6 +63,8 @@ void ZuvevuriruServer::startService() {
 
     installUSRPs();
     running = true;
+    // From the line that invites it on, Ctrl+C is a request the daemon loop answers.
+    watchInterrupts();
     logger->directPrint(Aspect::Platform, Level::Info,
                         " *******  Zuvevuriru Platform has been launched successfully. You can press <Ctrl+C> to "
                         "exit at any time.  *******");
@@ -63,12 +72,23 @@ void ZuvevuriruServer::startService() {
 
 void ZuvevuriruServer::daemonBlocking() {
     std::unique_lock lock(serverMutex);
-    while (running) serverCondition.wait_for(lock, std::chrono::milliseconds(50), [this] { return !running; });
+    while (running) {
+        serverCondition.wait_for(lock, std::chrono::milliseconds(50), [this] { return !running; });
+        if (!interruptRequested()) continue;
+        lock.unlock();
+        LoggingService::getInstance()->directPrint(Aspect::Platform, Level::Info, "Interrupted by Ctrl+C.");
+        stopService();
+        endProcess(kInterruptedStatus);
+    }
 }
 
 void ZuvevuriruServer::stopService() {
+    // One shutdown at a time: a request made while one runs (Ctrl+C during that of --quit) waits
+    // for it to end and adds nothing.
+    std::lock_guard shutdown(shutdownMutex);
+    if (shutDown) return;
     const auto logger = LoggingService::getInstance();
-    std::cout << "\n\n" << std::endl;
+    std::cout << "\n\n\n" << std::flush;  // one write, so that no other thread's line is split
     logger->directPrint(Aspect::Platform, Level::Info, "Initiating Zuvevuriru shutdown sequence...");
     logger->directPrint(Aspect::Platform, Level::Info, "Resetting signal handlers ...");
     std::signal(SIGSEGV, SIG_DFL);
@@ -93,6 +113,7 @@ void ZuvevuriruServer::stopService() {
     }
     pauseFor(10);
     logger->directPrint(Aspect::Platform, Level::Info, "Stopping Zuvevuriru daemon thread...");
+    shutDown = true;
     running = false;
     serverCondition.notify_all();
     pauseFor(10);

@@ -19,6 +19,8 @@ public:
     static std::shared_ptr<ZuvevuriruServer> getInstance();
 
     void startService();
+    // Blocks until the service stops; on Ctrl+C (watched from the start of the service on), runs
+    // the shutdown sequence and ends the process with kInterruptedStatus.
     void daemonBlocking();
     void stopService();
     bool isServiceRunning() const { return running; }
@@ -36,6 +38,8 @@ private:
     std::atomic<bool> running{false};
     std::mutex serverMutex;
     std::condition_variable serverCondition;
+    std::mutex shutdownMutex;
+    bool shutDown = false;  // guarded by shutdownMutex: the last start's shutdown has run
     std::vector<std::shared_ptr<AbstractNIC>> nicList;
     std::unordered_map<std::string, std::shared_ptr<AbstractNIC>> nicMap;
 };

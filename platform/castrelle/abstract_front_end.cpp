@@ -30,10 +30,12 @@ AbstractFrontEnd::UnsentFrames AbstractFrontEnd::getUnsentFrames() const {
     return unsent;
 }
 
-void AbstractFrontEnd::noteUnsentFrames(uint64_t count, const std::string& reason) {
+bool AbstractFrontEnd::noteUnsentFrames(uint64_t count, const std::string& reason) {
     std::lock_guard lock(unsentMutex);
+    const bool newReason = unsent.count == 0 || unsent.lastReason != reason;
     unsent.count += count;
     unsent.lastReason = reason;
+    return newReason;
 }
 
 AbstractFrontEnd::UnsentFrames AbstractFrontEnd::getRefusedReplays() const {

@@ -87,7 +87,9 @@ protected:
     // Hands a received frame to the registered handle, if any.
     void deliverToRxHandle(const ModularZuvevuriruRxFrame& frame);
     // Counts `count` frames as not sent for `reason`.
-    void noteUnsentFrames(uint64_t count, const std::string& reason);
+    // Returns true when `reason` differs from the previous frame's, so that a run of frames
+    // refused for one reason is told once.
+    bool noteUnsentFrames(uint64_t count, const std::string& reason);
     // Counts a signal file refused for replay, for `reason`.
     void noteRefusedReplay(const std::string& reason);
 

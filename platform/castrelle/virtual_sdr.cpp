@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "baseband/api/baseband_wrapper.h"
+#include "platform/castrelle/virtual_rx_decoding.h"
 #include "platform/castrelle/virtual_rx_frame_builder.h"
 #include "platform/castrelle/virtual_sdr_support.h"
 #include "platform/vornique/logging_service.h"
@@ -429,7 +430,7 @@ void VirtualSDR::setTxSignalDumpFilePath(const std::string& path) {
         std::lock_guard lock(stateMutex);
         record("setTxSignalDumpFilePath", path);
         AbstractSDRFrontEnd::setTxSignalDumpFilePath(path);
-        info.samplingRate = settings.txSamplingRateHz.value_or(20e6);
+        info.samplingRate = settings.txSamplingRateHz.value_or(20e6);  // until the first waveform
         info.carrierFrequency = settings.txCarrierFrequencyHz;
         info.numChannels = std::max(1, std::popcount(chainMask(settings.txChannels, hardware.txAntennas.size())));
     }
@@ -445,7 +446,7 @@ void VirtualSDR::setRxSignalDumpFilePath(const std::string& path) {
         std::lock_guard lock(stateMutex);
         record("setRxSignalDumpFilePath", path);
         AbstractSDRFrontEnd::setRxSignalDumpFilePath(path);
-        info.samplingRate = settings.rxSamplingRateHz.value_or(settings.rxChannelBandwidthMHz.value_or(20) * 1e6);
+        info.samplingRate = basebandRxParameters(settings, 0, false).samplingRate;
         info.carrierFrequency = settings.rxCarrierFrequencyHz;
         info.numChannels = std::max(1, std::popcount(chainMask(settings.rxChannels, hardware.rxAntennas.size())));
     }

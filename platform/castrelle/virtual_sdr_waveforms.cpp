@@ -108,12 +108,14 @@ std::shared_ptr<const VirtualTransmission> VirtualSDR::waveformOf(const ModularZ
     baseband->frame2BasebandSignal(frame.toBuffer(), parameters, nullptr, &transmission->samples, &refusal);
     if (transmission->samples.empty()) {
         ++refusedFrames;
-        noteUnsentFrames(1, "the baseband refuses it: " + refusal);
-        logFrontEndError(getReferredInterfaceName(), "frame not transmitted, the baseband refuses it: " + refusal);
+        if (noteUnsentFrames(1, "the baseband refuses it: " + refusal))
+            logFrontEndError(getReferredInterfaceName(),
+                             "frame not transmitted, the baseband refuses it: " + refusal +
+                                 " (further frames refused for this reason are counted, not logged)");
         return nullptr;
     }
     transmission->numAntennas = parameters.numTxAntennas;
-    transmission->samplingRate = parameters.samplingRate * parameters.resampleRatio;
+    transmission->samplingRate = txWaveformRateHz(parameters);
     return transmission;
 }
 
@@ -125,6 +127,13 @@ void VirtualSDR::recordTransmission(const VirtualTransmission& transmission) {
             throw std::runtime_error("a waveform of " + std::to_string(transmission.numAntennas) +
                                      " antennas does not fit the signal file " + txDump->getPath() + " of " +
                                      std::to_string(txDump->getInfo().numChannels) + " channels");
+        // The file takes the rate of its first waveform; the frames' parameters are not known
+        // when it is opened.
+        if (txDump->burstCount() == 0) txDump->setSamplingRate(transmission.samplingRate);
+        if (transmission.samplingRate != txDump->getInfo().samplingRate)
+            throw std::runtime_error(fmt::format("a waveform of {} MHz does not fit the signal file {} of {} MHz",
+                                                 transmission.samplingRate / 1e6, txDump->getPath(),
+                                                 txDump->getInfo().samplingRate / 1e6));
         const double start = std::chrono::duration<double>(std::chrono::steady_clock::now() - txDumpStart).count();
         txDump->appendBurst({start, -1}, transmission.samples.data(),
                             transmission.samples.size() / transmission.numAntennas);

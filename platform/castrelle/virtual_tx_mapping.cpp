@@ -79,3 +79,8 @@ BasebandTxModulationParameters basebandTxParameters(const ZuvevuriruFrameTxParam
     if (f.precoding) m.precoding = precodingOf(*f.precoding, radio.txCarrierFrequencyHz);
     return m;
 }
+
+double txWaveformRateHz(const BasebandTxModulationParameters& parameters) {
+    const double bandwidthRate = static_cast<double>(parameters.cbw) * 1e6 * parameters.resampleRatio;
+    return parameters.splitChannels ? bandwidthRate / 2 : bandwidthRate;
+}

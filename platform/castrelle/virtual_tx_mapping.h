@@ -15,3 +15,8 @@ BasebandTxModulationParameters basebandTxParameters(const ZuvevuriruFrameTxParam
 // The radio's Tx sampling rate in Hz: its own setting, else the frame's rate
 // (a value below 10000 is MHz, as a preset gives it).
 double txSamplingRateHz(const ZuvevuriruFrameTxParameters& frame, const VirtualSDRSettings& radio);
+
+// The sampling rate in Hz of the waveform the baseband builds with these parameters: the
+// bandwidth's rate, resampled by the ratio (the simulated sampling frequency offset is an
+// impairment of that clock, not a rate of its own), halved when split over two channels.
+double txWaveformRateHz(const BasebandTxModulationParameters& parameters);

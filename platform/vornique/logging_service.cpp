@@ -64,7 +64,10 @@ void LoggingService::log(ZuvevuriruLoggerAspect aspect, ZuvevuriruLoggerLevel le
         sink_(aspect, level, text);
         return;
     }
-    std::cout << text << '\n' << std::flush;
+    // One write per line, so that output of threads that bypass the service cannot split it.
+    const std::string line = text + '\n';
+    std::cout.write(line.data(), static_cast<std::streamsize>(line.size()));
+    std::cout.flush();
 }
 
 void LoggingService::setLevelAll(ZuvevuriruLoggerLevel level) {

@@ -36,19 +36,27 @@ TEST(Program, HelpPrintsEveryGroupAndEndsWithStatusZero) {
     // The platform's own groups, as the operator sees them.
     EXPECT_NE(run.output.find(golden("help_platform_groups.txt")), std::string::npos) << run.output;
     const auto frontEnd = positionOf(run.output, "--------------- *Frontend options for COTS Wi-Fi NIC and SDR* ");
-    positionOf(run.output, "Software-Define Radio (SDR) Frontend Options");
+    positionOf(run.output, "Software-Defined Radio (SDR) Frontend Options");
     const auto plugins = positionOf(run.output, "--------------- *Plugin Options* --------------- ");
     EXPECT_LT(frontEnd, plugins);
 }
 
-TEST(Program, HelpListsTheOptionsOfInstalledPlugins) {
-    ProgramSandbox sandbox;
-    const auto before = sandbox.run({"--plugin-dir", ZUV_APP_PLUGIN_DIR, "--help"});
-    EXPECT_EQ(before.output.find("Console Plugin Options:"), std::string::npos);  // no NIC, no plugin installed
-    const auto run = sandbox.run({"--plugin-dir", ZUV_APP_PLUGIN_DIR, "-i", "virtualsdr0", "--help"});
-    EXPECT_EQ(run.status, 0);
-    const auto plugins = positionOf(run.output, "--------------- *Plugin Options* --------------- ");
-    EXPECT_LT(plugins, positionOf(run.output, "Console Plugin Options:\n  --probe-tag arg"));
+// The plugins of the folder are listed whether or not a sentence before the help installed them
+// on a NIC, each group once.
+TEST(Program, HelpListsTheOptionsOfThePluginFolder) {
+    const std::vector<std::string> cases[] = {
+        {"--plugin-dir", ZUV_APP_PLUGIN_DIR, "--help"},
+        {"--plugin-dir", ZUV_APP_PLUGIN_DIR, "-i", "virtualsdr0", "--help"},
+    };
+    for (const auto& arguments : cases) {
+        ProgramSandbox sandbox;
+        const auto run = sandbox.run(arguments);
+        EXPECT_EQ(run.status, 0);
+        const auto plugins = positionOf(run.output, "--------------- *Plugin Options* --------------- ");
+        const auto group = positionOf(run.output, "Console Plugin Options:\n  --probe-tag arg");
+        EXPECT_LT(plugins, group);
+        EXPECT_EQ(run.output.find("Console Plugin Options:", group + 1), std::string::npos) << run.output;
+    }
 }
 
 TEST(Program, PresetListingsPrintAndEndWithStatusZero) {
@@ -102,7 +110,7 @@ TEST(Program, ArgumentWithBlanksStaysOneWord) {
     const auto run = sandbox.run({"--plugin-dir", folder.string(), "-i", "virtualsdr0", "--probe-tag", "x", ";",
                                   "--quit"});
     EXPECT_EQ(run.status, 0) << run.output;
-    positionOf(run.output, "1 plugins are found.");
+    positionOf(run.output, "1 plugin is found.");
     positionOf(run.output, "[console-plugin@virtualsdr0] commands --plugin-dir");
 }
 

@@ -130,11 +130,19 @@ TEST(FrontEndModePreset, Listing) {
     const std::string rule(85, '-');
     std::string expected = "\n\nZuvevuriru supports the following COTS NIC/SDR frontend mode presets:\n" + rule + "\n";
     for (const auto& p : FP::getPresetList())
-        expected += std::string(20 - p->presetName.size(), ' ') + p->presetName + ": " + p->description + "\n";
+        expected += std::string(20 - p->presetName.size(), ' ') + p->presetName + ": " + p->description +
+                    (p->txCBW == 320.0 ? " (Tx refused: no 320 MHz EHT PPDU is built)" : "") + "\n";
     expected += rule + "\n\n";
     EXPECT_EQ(text, expected);
     EXPECT_NE(text.find("\n             DEFAULT: Equivalent to TR_CBW_20_HT\n"), std::string::npos);
     EXPECT_NE(text.find("\nTX_CBW_20_EHTSU_LDPC: "), std::string::npos);
+    // The presets whose Tx part the transmitter always refuses say so; the Rx one does not.
+    for (const char* name : {"TX_CBW_320_EHTSU", "TR_CBW_320_EHTSU", "RX_CBW_320"}) {
+        const auto line = text.substr(text.find(std::string(name) + ": "));
+        EXPECT_EQ(line.substr(0, line.find('\n')).ends_with(" (Tx refused: no 320 MHz EHT PPDU is built)"),
+                  std::string(name) != "RX_CBW_320")
+            << name;
+    }
 }
 
 const char* const kResamplingPairs[][4] = {

@@ -88,11 +88,12 @@ TEST(SDRHardwareConfiguration, EmptySentenceGivesTheDefaultTree) {
 TEST(SDRHardwareConfiguration, PresetNamesAndTheirLogLine) {
     nic_test::LogCapture log;
     EXPECT_EQ(settingsOf("").get<std::string>("preset"), "DEFAULT");
-    EXPECT_TRUE(log.contains("Applying preset [DEFAULT] for <"));
+    EXPECT_TRUE(log.contains("Applying the default preset [DEFAULT] for <"));
     const auto tree = settingsOf("--preset tr_cbw_20_ht");
     EXPECT_EQ(tree.get<std::string>("preset"), "TR_CBW_20_HT");
     EXPECT_FALSE(tree.get<bool>("preset-default"));
-    EXPECT_TRUE(log.contains("Applying the default preset [TR_CBW_20_HT] for <"));
+    EXPECT_TRUE(log.contains("Applying preset [TR_CBW_20_HT] for <"));
+    EXPECT_FALSE(log.contains("Applying the default preset [TR_CBW_20_HT]"));
     EXPECT_TRUE(log.contains("Preset details for [TR_CBW_20_HT]:"));
     EXPECT_TRUE(log.contains("  Tx CBW: 20.000000"));
     try {
@@ -133,7 +134,7 @@ TEST(SDRHardwareConfiguration, SentencesBecomeSettings) {
         {"--rx-iq-mismatch 1.5,,15", {{"rx-iq-mismatch-mag", "1.5"}, {"rx-iq-mismatch-phase", "15"}}, {}},
         {"--split --merge --bypass-fir --no-iq", {{"split", "true"}, {"merge", "true"}, {"bypass-fir", "true"}, {"no-iq", "true"}}, {}},
         {"--enable-1ant-tx-4-extra-sounding", {}, {"enable-1ant-tx-4-extra-sounding"}},
-        {"--plot --plot-engine", {{"plot", "absolute"}, {"plot-engine", "x11"}}, {}},
+        {"--plot --plot-engine", {{"plot", "absolute"}, {"plot-engine", "qt"}}, {}},
         {"--agc --mt 4 --rx-cbw 40", {{"agc", "true"}, {"mt", "4"}, {"rx-cbw", "40"}, {"rate", "20,40"}}, {}},
         // The Rx rate follows a bandwidth given alone, over the Rx ratio of the preset or the option.
         {"--rx-cbw 80 --rx-resample-ratio 0.8", {{"rx-cbw", "80"}, {"rate", "20,100"}}, {}},

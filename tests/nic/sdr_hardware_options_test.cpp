@@ -94,7 +94,7 @@ TEST(SDRHardwareOptions, ImplicitValuesListsAndShortName) {
     const Case cases[] = {
         {"--plot", "plot", "absolute"},
         {"--plot log", "plot", "log"},
-        {"--plot-engine", "plot-engine", "x11"},
+        {"--plot-engine", "plot-engine", "qt"},
         {"--plot-engine=qt", "plot-engine", "qt"},
         {"-p TR_CBW_40_HT", "preset", "TR_CBW_40_HT"},
         {"-pTR_CBW_40_HT", "preset", "TR_CBW_40_HT"},
