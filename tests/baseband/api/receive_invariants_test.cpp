@@ -1,9 +1,9 @@
 // The receive invariant over the table of cells (see receive_invariant_trials.h):
-// in every cell, four PPDUs decoded whole, at the lowest SNR of the invariant
-// (10 dB above the standard's sensitivity level) and at 70 dB, with and without
-// a DC offset 20 dB down, the two in between at a seeded SNR between them; each
-// at a seeded placement over a DC chunk and a detector step and a CFO within
-// +-50 kHz. A failure names the cell, SNR, placement, CFO, DC offset and seed.
+// in every cell, eight PPDUs decoded whole: two at the lowest SNR of the
+// invariant (10 dB above the standard's sensitivity level), two at 70 dB and
+// four at seeded SNRs between them, every other one with a DC offset 20 dB
+// down; each at a seeded placement over a DC chunk and a detector step and a
+// CFO within +-50 kHz. A failure names the cell, SNR, placement, CFO, DC offset and seed.
 // The by-hand tool api_receive_invariants_tool runs the same cells at every
 // placement with more PPDUs.
 #include <gtest/gtest.h>
@@ -37,10 +37,10 @@ TEST_P(ReceiveInvariant, MoreSignalNeverLosesAPPDU)
     std::seed_seq seeds(name.begin(), name.end());
     std::mt19937 rng(seeds);
     std::uniform_real_distribution<double> between(low, high);
-    const double snrs[4] = {low, between(rng), between(rng), high};
     BasebandWrapper wrapper;
-    for (int k = 0; k < 4; ++k) {
-        const rx_invariant::Trial t = rx_invariant::drawTrial(c, snrs[k], k % 2 == 1, static_cast<std::uint32_t>(rng()));
+    for (int k = 0; k < 8; ++k) {
+        const double snr = k < 2 ? low : k >= 6 ? high : between(rng);
+        const rx_invariant::Trial t = rx_invariant::drawTrial(c, snr, k % 2 == 1, static_cast<std::uint32_t>(rng()));
         EXPECT_EQ(rx_invariant::runTrial(wrapper, c, sent, t), "") << rx_invariant::describe(c, t);
     }
 }
