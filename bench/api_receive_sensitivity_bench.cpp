@@ -254,6 +254,25 @@ BasebandRxDecodingParameters settingParameters(Setting s)
     return b;
 }
 
+// The PSDU of the sensitivity test (1000 octets for Non-HT, 4096 for the
+// others) in one stream at a bandwidth and coding (0 BCC, 1 LDPC); empty,
+// with the transmitter's reason, when refused.
+std::vector<cf> sensitivityWave(std::uint8_t format, std::uint8_t mcs, std::uint16_t cbw, std::uint8_t coding,
+                                std::string& refusal)
+{
+    BasebandWrapper tx(0);
+    BasebandTxModulationParameters p;
+    p.frameFormat = format;
+    p.mcs = {mcs};
+    p.numSTS = {1};
+    p.coding = {coding};
+    p.cbw = cbw;
+    p.samplingRate = cbw * 1e6;
+    std::vector<cf> wave;
+    tx.frame2BasebandSignal(std::vector<std::uint8_t>(format == 0 ? 1000 : 4096, 0x3c), p, &wave, nullptr, &refusal);
+    return wave;
+}
+
 // Arguments: format (0 Non-HT, 1 HT) and MCS.
 void SensitivityAtDefaults(benchmark::State& state)
 {
@@ -262,14 +281,8 @@ void SensitivityAtDefaults(benchmark::State& state)
     const auto mcs = static_cast<std::uint8_t>(state.range(1));
     const double implied = rx_sensitivity::impliedSNRDb(format, mcs, 20);
     const int packets = packetsPerPoint();
-    BasebandWrapper tx(0);
-    BasebandTxModulationParameters p;
-    p.frameFormat = format;
-    p.mcs = {mcs};
-    p.numSTS = {1};
-    p.coding = {0};
-    std::vector<cf> wave;
-    tx.frame2BasebandSignal(std::vector<std::uint8_t>(format == 0 ? 1000 : 4096, 0x3c), p, &wave, nullptr);
+    std::string refusal;
+    const std::vector<cf> wave = sensitivityWave(format, mcs, 20, 0, refusal);
     const double power = ppduPower(wave);
     std::vector<std::pair<double, std::array<double, kSettings>>> curve;
     for (auto _ : state) {
@@ -313,17 +326,8 @@ void SensitivitySpanAtDefaults(benchmark::State& state)
     const auto cbw = static_cast<std::uint16_t>(state.range(2));
     const double implied = rx_sensitivity::impliedSNRDb(format, mcs, cbw);
     const int packets = packetsPerPoint();
-    BasebandWrapper tx(0);
-    BasebandTxModulationParameters p;
-    p.frameFormat = format;
-    p.mcs = {mcs};
-    p.numSTS = {1};
-    p.coding = {static_cast<std::uint8_t>(format >= 2 ? 1 : 0)};
-    p.cbw = cbw;
-    p.samplingRate = cbw * 1e6;
-    std::vector<cf> wave;
     std::string refusal;
-    tx.frame2BasebandSignal(std::vector<std::uint8_t>(format == 0 ? 1000 : 4096, 0x3c), p, &wave, nullptr, &refusal);
+    const std::vector<cf> wave = sensitivityWave(format, mcs, cbw, format >= 2 ? 1 : 0, refusal);
     if (!refusal.empty()) {
         state.SkipWithError(refusal.c_str());
         return;
