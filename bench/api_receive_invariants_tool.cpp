@@ -5,13 +5,15 @@
 // DC offset and with one 20 dB down, CFO seeded within +-50 kHz. Runs the
 // cells on threads=N threads (default 4) and prints, per cell, the PPDUs
 // lost of those sent at each SNR and DC setting, then the first loss of each
-// cell with its trial and the reason, and the totals.
+// cell with its trial and the reason, and the totals (each cell's count goes
+// to the standard error as it finishes).
 // Arguments: key=value in any order, e.g.
 //   api_receive_invariants_tool filter=MCS11 snrs=4 stride=2 threads=6
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
@@ -112,8 +114,11 @@ int main(int argc, char** argv)
         pool.emplace_back([&] {
             for (std::size_t k = next++; k < cells.size(); k = next++) {
                 outcomes[k] = runCell(cells[k], o);
+                const CellOutcome& r = outcomes[k];
                 const std::lock_guard<std::mutex> lock(print);
-                std::fprintf(stderr, "done %s\n", rx_invariant::cellName(cells[k]).c_str());
+                std::fprintf(stderr, "done %s: %d of %d lost\n", rx_invariant::cellName(cells[k]).c_str(),
+                             std::accumulate(r.lost.begin(), r.lost.end(), 0),
+                             std::accumulate(r.sent.begin(), r.sent.end(), 0));
             }
         });
     }
