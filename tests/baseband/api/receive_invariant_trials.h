@@ -9,9 +9,10 @@
 // offset or one 20 dB below the PPDU, and decodes it in a call of its own.
 // The trial passes when the call reports that PPDU, and only it, with its one
 // MPDU intact and equal to the one sent, and when the L-SIG of the PPDU,
-// read apart from the receiver, agrees with what the receiver reported:
-// - L-SIG: the second 20 MHz half-symbol pair of the L-LTF gives the
-//   channel of the lowest 20 MHz subchannel; its 48 data tones (-26..26
+// read here from the waveform sent (transmit antenna 0), agrees with the
+// standard and with the PPDU length the receiver reported:
+// - L-SIG: the second L-LTF symbol gives the channel of the lowest 20 MHz
+//   subchannel; the L-SIG symbol's 48 data tones (-26..26
 //   without 0, +-7, +-21) carry one BPSK symbol, coded bit k on data tone
 //   3 (k mod 16) + floor(k / 16), of the rate-1/2 K = 7 code: RATE (4 bits,
 //   R1 first), a reserved 0, LENGTH (12 bits, LSB first), even parity over
@@ -24,7 +25,6 @@
 //   SU, TXTIME the reported PPDU length.
 #pragma once
 
-#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
