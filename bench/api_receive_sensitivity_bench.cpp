@@ -170,13 +170,13 @@ void plotCurves(const std::map<int, std::vector<Point>>& curves)
 }
 
 // The PPDU at the int16 scale after an idle lead of `idle` samples and k mod
-// 80 more (per 20 MHz of the bandwidth), rotated by the CFO, with and without
-// the noise of g.
+// 80 more, and 600 idle samples after it (both per 20 MHz of the bandwidth),
+// rotated by the CFO, with and without the noise of g.
 void received(const std::vector<cf>& wave, int k, double cfo, std::normal_distribution<double>& g, std::mt19937& rng,
               std::vector<cf>& x, std::vector<cf>& noiseless, std::size_t idle = 400, std::uint16_t cbw = 20)
 {
     const std::size_t lead = idle + static_cast<std::size_t>(k % (80 * cbw / 20));
-    for (std::size_t n = 0; n < lead + wave.size() + 600; ++n) {
+    for (std::size_t n = 0; n < lead + wave.size() + 600 * cbw / 20; ++n) {
         std::complex<double> v;
         if (n >= lead && n < lead + wave.size()) v = std::complex<double>(wave[n - lead]) * 8000.0;
         const std::complex<double> rotation = std::polar(1.0, 2 * M_PI * cfo * double(n) / (cbw * 1e6));
