@@ -304,7 +304,13 @@ inline std::string runTrial(BasebandWrapper& wrapper, const Cell& c, const Sent&
         wrapper.basebandSignal2Frame(x.data(), static_cast<std::uint32_t>(rows), c.streams, p);
     const auto found = rx_api_test::reported(results);
     if (found.empty()) return "no PPDU reported";
-    if (found.size() > 1) return std::to_string(found.size()) + " PPDUs reported";
+    if (found.size() > 1) {
+        std::ostringstream why;
+        why << found.size() << " PPDUs reported (format and start:";
+        for (const auto& r : found) why << " " << int(r->packetFormat) << " at " << r->packetStartHardwareIndex;
+        why << ")";
+        return why.str();
+    }
     const BasebandRxDecodingResult& r = *found[0];
     if (!r.decodingFinished) return "reported undecoded";
     if (r.mpdus.size() != 1 || r.mpdus[0].size() != 1 || r.mpduFailed.size() != 1 || r.mpduFailed[0].size() != 1) {
