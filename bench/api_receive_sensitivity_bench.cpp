@@ -15,6 +15,13 @@
 // packet detector at threshold 0.9 with a 10 dB trigger (the settings before),
 // and the standard detector with a 1 dB trigger; counters per_<setting> at
 // the implied SNR and at 2 dB below it (m2).
+// SensitivitySpanAtDefaults measures one format, MCS and bandwidth at the
+// defaults over the whole span from 3 dB below the implied SNR to 60 dB above
+// it (1 dB steps to +3 dB, then 3 dB steps): Non-HT and HT with BCC, VHT, HE
+// SU and EHT SU with LDPC, 1000 octets for Non-HT and 4096 for the others;
+// counters snr10 (as above, relative to the implied SNR) and worst_per_10up,
+// the highest PER from 10 dB above the implied SNR on (more signal must never
+// lose a PPDU there).
 // Environment: ZD_SENSITIVITY_PACKETS sets the packets per SNR point (default
 // 40); ZD_SENSITIVITY_PLOT=<file.png> draws the curves measured so far into
 // that PNG file through gnuplot after each MCS (without gnuplot the bench
@@ -22,6 +29,7 @@
 #include <benchmark/benchmark.h>
 #include <cblas.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
@@ -40,6 +48,7 @@
 #include "baseband/rx/road/rx_decoding_results.h"
 #include "gnuplot-iostream.h"
 #include "nic/gnuplot_process.h"
+#include "tests/baseband/api/minimum_sensitivity.h"
 
 namespace {
 
@@ -80,10 +89,10 @@ BasebandRxDecodingParameters standardDetector()
 // Steps a fresh engine over the samples until it has nothing left, as the
 // wrapper does; true when one PPDU with its one MPDU intact came out.
 bool decodedWhole(const std::vector<cf>& x, const std::vector<cf>& noiseless, double cfo, Receiver receiver,
-                  BasebandRxDecodingParameters b = standardDetector())
+                  BasebandRxDecodingParameters b = standardDetector(), std::uint16_t cbw = 20)
 {
-    b.cbw = 20;
-    b.samplingRate = 20e6;
+    b.cbw = cbw;
+    b.samplingRate = cbw * 1e6;
     b.firstSampleHardwareIndex = 0;
     b.useFixedCFO = receiver == kFull ? 0 : 1;
     b.fixedCFO = static_cast<float>(cfo);
@@ -161,15 +170,16 @@ void plotCurves(const std::map<int, std::vector<Point>>& curves)
 }
 
 // The PPDU at the int16 scale after an idle lead of `idle` samples and k mod
-// 80 more, rotated by the CFO, with and without the noise of g.
+// 80 more, and 600 idle samples after it (both per 20 MHz of the bandwidth),
+// rotated by the CFO, with and without the noise of g.
 void received(const std::vector<cf>& wave, int k, double cfo, std::normal_distribution<double>& g, std::mt19937& rng,
-              std::vector<cf>& x, std::vector<cf>& noiseless, std::size_t idle = 400)
+              std::vector<cf>& x, std::vector<cf>& noiseless, std::size_t idle = 400, std::uint16_t cbw = 20)
 {
-    const std::size_t lead = idle + static_cast<std::size_t>(k % 80);
-    for (std::size_t n = 0; n < lead + wave.size() + 600; ++n) {
+    const std::size_t lead = idle + static_cast<std::size_t>(k % (80 * cbw / 20));
+    for (std::size_t n = 0; n < lead + wave.size() + 600 * cbw / 20; ++n) {
         std::complex<double> v;
         if (n >= lead && n < lead + wave.size()) v = std::complex<double>(wave[n - lead]) * 8000.0;
-        const std::complex<double> rotation = std::polar(1.0, 2 * M_PI * cfo * double(n) / 20e6);
+        const std::complex<double> rotation = std::polar(1.0, 2 * M_PI * cfo * double(n) / (cbw * 1e6));
         noiseless.emplace_back(v * rotation);
         x.emplace_back((v + std::complex<double>(g(rng), g(rng))) * rotation);
     }
@@ -244,25 +254,35 @@ BasebandRxDecodingParameters settingParameters(Setting s)
     return b;
 }
 
+// The PSDU of the sensitivity test (1000 octets for Non-HT, 4096 for the
+// others) in one stream at a bandwidth and coding (0 BCC, 1 LDPC); empty,
+// with the transmitter's reason, when refused.
+std::vector<cf> sensitivityWave(std::uint8_t format, std::uint8_t mcs, std::uint16_t cbw, std::uint8_t coding,
+                                std::string& refusal)
+{
+    BasebandWrapper tx(0);
+    BasebandTxModulationParameters p;
+    p.frameFormat = format;
+    p.mcs = {mcs};
+    p.numSTS = {1};
+    p.coding = {coding};
+    p.cbw = cbw;
+    p.samplingRate = cbw * 1e6;
+    std::vector<cf> wave;
+    tx.frame2BasebandSignal(std::vector<std::uint8_t>(format == 0 ? 1000 : 4096, 0x3c), p, &wave, nullptr, &refusal);
+    return wave;
+}
+
 // Arguments: format (0 Non-HT, 1 HT) and MCS.
 void SensitivityAtDefaults(benchmark::State& state)
 {
     openblas_set_num_threads(1);
     const auto format = static_cast<std::uint8_t>(state.range(0));
     const auto mcs = static_cast<std::uint8_t>(state.range(1));
-    // Minimum input sensitivity in dBm, 20 MHz.
-    static constexpr double kNonHT[8] = {-82, -81, -79, -77, -74, -70, -66, -65};
-    static constexpr double kHT[8] = {-82, -79, -77, -74, -70, -66, -65, -64};
-    const double implied = (format == 0 ? kNonHT[mcs] : kHT[mcs]) + 91.0;
+    const double implied = rx_sensitivity::impliedSNRDb(format, mcs, 20);
     const int packets = packetsPerPoint();
-    BasebandWrapper tx(0);
-    BasebandTxModulationParameters p;
-    p.frameFormat = format;
-    p.mcs = {mcs};
-    p.numSTS = {1};
-    p.coding = {0};
-    std::vector<cf> wave;
-    tx.frame2BasebandSignal(std::vector<std::uint8_t>(format == 0 ? 1000 : 4096, 0x3c), p, &wave, nullptr);
+    std::string refusal;
+    const std::vector<cf> wave = sensitivityWave(format, mcs, 20, 0, refusal);
     const double power = ppduPower(wave);
     std::vector<std::pair<double, std::array<double, kSettings>>> curve;
     for (auto _ : state) {
@@ -297,8 +317,65 @@ void SensitivityAtDefaults(benchmark::State& state)
     }
 }
 
+// Arguments: format (0 Non-HT ... 5 EHT SU), MCS and bandwidth.
+void SensitivitySpanAtDefaults(benchmark::State& state)
+{
+    openblas_set_num_threads(1);
+    const auto format = static_cast<std::uint8_t>(state.range(0));
+    const auto mcs = static_cast<std::uint8_t>(state.range(1));
+    const auto cbw = static_cast<std::uint16_t>(state.range(2));
+    const double implied = rx_sensitivity::impliedSNRDb(format, mcs, cbw);
+    const int packets = packetsPerPoint();
+    std::string refusal;
+    const std::vector<cf> wave = sensitivityWave(format, mcs, cbw, format >= 2 ? 1 : 0, refusal);
+    if (!refusal.empty()) {
+        state.SkipWithError(refusal.c_str());
+        return;
+    }
+    const double power = ppduPower(wave);
+    std::vector<Point> curve;
+    for (auto _ : state) {
+        curve.clear();
+        std::mt19937 rng(1000 * format + 10 * mcs + cbw);
+        for (double above = -3; above <= 60; above += above < 3 ? 1.0 : 3.0) {
+            const double snr = implied + above;
+            std::normal_distribution<double> g(0.0, std::sqrt(power / std::pow(10.0, snr / 10) / 2));
+            std::uniform_real_distribution<double> cfoDraw(-20e3, 20e3);
+            int errors = 0;
+            for (int k = 0; k < packets; ++k) {
+                const double cfo = cfoDraw(rng);
+                std::vector<cf> x, noiseless;
+                received(wave, k, cfo, g, rng, x, noiseless, 6000 * cbw / 20, cbw);
+                errors += decodedWhole(x, noiseless, cfo, kFull, settingParameters(kDefaults), cbw) ? 0 : 1;
+            }
+            curve.push_back(Point{snr, {double(errors) / packets}});
+        }
+    }
+    static const char* const kFormats[] = {"Non-HT", "HT", "VHT", "HE SU", "HE MU", "EHT SU"};
+    std::printf("%s MCS %d %d MHz, implied SNR %.0f dB, PER of %d packets at the defaults:\n", kFormats[format], mcs,
+                cbw, implied, packets);
+    double worst = 0;
+    for (const Point& q : curve) {
+        std::printf("  %+5.1f dB (%5.1f dB)  %.3f\n", q.snr - implied, q.snr, q.per[kFull]);
+        if (q.snr >= implied + 10) worst = std::max(worst, q.per[kFull]);
+    }
+    state.counters["snr10"] = snrAt10Percent(curve, kFull) - implied;
+    state.counters["worst_per_10up"] = worst;
+}
+
 }  // namespace
 
+BENCHMARK(SensitivitySpanAtDefaults)
+    ->ArgNames({"format", "mcs", "cbw"})
+    ->Args({0, 0, 20})
+    ->Args({0, 7, 20})
+    ->Args({1, 0, 20})
+    ->Args({1, 7, 20})
+    ->Args({2, 9, 80})
+    ->Args({3, 11, 20})
+    ->Args({5, 13, 20})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 BENCHMARK(SensitivityAtDefaults)
     ->ArgNames({"format", "mcs"})
     ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4, 5, 6, 7}})
