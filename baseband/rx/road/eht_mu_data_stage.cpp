@@ -90,7 +90,8 @@ StageOutcome runEHTMUData(ReceiveStep& step)
     // The EHT-SIG stage consumed the samples up to the end of EHT-SIG.
     const std::int64_t origin = fieldLast(f.ranges[0]);
     const std::int64_t c = h.consumedIndex;
-    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, fieldLast(f.ranges[3]) - origin) + 5 * step.symbol)) {
+    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, fieldLast(f.ranges[3]) - origin) + dataLookAhead(step),
+                             dataLookAhead(step))) {
         return StageOutcome::NeedInput;
     }
     readRotatedWindow(step, w.rotated);

@@ -122,7 +122,8 @@ StageOutcome runEHTSUData(ReceiveStep& step)
     const std::int64_t origin = fieldLast(f.ranges[0]);
     const std::int64_t last = hasData ? fieldLast(f.ranges[3]) : fieldLast(f.ranges[2]);
     const std::int64_t c = h.consumedIndex;
-    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, last - origin) + 5 * step.symbol)) {
+    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, last - origin) + dataLookAhead(step),
+                             dataLookAhead(step))) {
         return StageOutcome::NeedInput;
     }
     double rate = 0, cp = 0, subchannels = 0, tones = 0;

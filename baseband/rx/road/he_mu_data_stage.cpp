@@ -116,7 +116,8 @@ StageOutcome runHEMUData(ReceiveStep& step)
         return StageOutcome::Continue;
     }
     const std::int64_t c = h.consumedIndex;
-    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, rows.dataLast) + 5 * step.symbol)) {
+    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, rows.dataLast) + dataLookAhead(step),
+                             dataLookAhead(step))) {
         return StageOutcome::NeedInput;
     }
     readRotatedWindow(step, w.rotated);

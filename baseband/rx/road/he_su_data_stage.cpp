@@ -140,7 +140,8 @@ StageOutcome runHESUData(ReceiveStep& step)
     const bool hasData = f.ranges[3].numel() > 0;
     const std::int64_t last = hasData ? fieldLast(f.ranges[3]) : fieldLast(f.ranges[2]);
     const std::int64_t c = h.consumedIndex;
-    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, last - origin) + 5 * step.symbol)) {
+    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, last - origin) + dataLookAhead(step),
+                             dataLookAhead(step))) {
         return StageOutcome::NeedInput;
     }
     const double ru[2] = {cfg.RUSize, cfg.RUIndex};

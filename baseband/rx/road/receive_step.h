@@ -31,8 +31,10 @@ enum class StageOutcome {
 
 // The window protocol: demands [first, last] unless a window is demanded
 // already; true when the history holds the demanded window, else everything
-// appended counts as consumed and the caller returns for more input.
-bool demandedWindowReady(RxStateHolder& holder, std::int64_t first, std::int64_t last);
+// appended counts as consumed and the caller returns for more input. Its last
+// `lookAhead` rows lie past the end of the PPDU: once the input has ended the
+// window is ready without them, and they read as zeros.
+bool demandedWindowReady(RxStateHolder& holder, std::int64_t first, std::int64_t last, std::int64_t lookAhead = 0);
 
 // Gives the PPDU up unreported: the search resumes 3 symbols after its start
 // (never before the end of the detection window that found it). A PPDU read

@@ -76,8 +76,9 @@ bool prepareStream(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 
                                              options.firstSampleHardwareIndex);
         return road.holderInitialised;
     }
-    if (samples.size(0) > 0 &&
-        (options.resetDecoderState != 0 || holder.channelBandwidth != cbw || holder.numAntennas != antennas)) {
+    // Samples after the end of the input begin a new stream.
+    if (samples.size(0) > 0 && (options.resetDecoderState != 0 || holder.inputEnded ||
+                                holder.channelBandwidth != cbw || holder.numAntennas != antennas)) {
         return holder.reset(instance, cbw, ratio, antennas, options.inputSampleBits,
                             options.firstSampleHardwareIndex);
     }
@@ -89,6 +90,9 @@ void takeBlockIn(ReceiveStep& step, const coder::array<creal32_T, 2>& samples)
     RxStateHolder& h = step.holder;
     RxRoadWork& w = step.work;
     const RxDecodingParameters& p = step.options;
+    if (p.endOfInput != 0) {
+        h.inputEnded = true;
+    }
     const std::int64_t n = samples.size(0);
     if (n < 1) {
         return;

@@ -12,12 +12,14 @@
 // simulated sampling offset that leaves the rate finite and positive.
 bool receiveOptionsSupported(const RxDecodingParameters& options);
 
-// Set-up and restarts; false when the stream state could not be set up (then
-// no stage may run).
+// Set-up and restarts (on request, on a new bandwidth or antenna count, and
+// for samples after the end of the input); false when the stream state could
+// not be set up (then no stage may run).
 bool prepareStream(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
                    const RxDecodingParameters& options, RxRoadState& road, RxStateHolder& holder);
 
-// Takes the block in: the rows not appended before, conditioned.
+// Takes the block in: the rows not appended before, conditioned. A block
+// that ends the input marks the stream ended.
 void takeBlockIn(ReceiveStep& step, const coder::array<creal32_T, 2>& samples);
 
 // The most input rows that one step takes in: a quarter of what the history

@@ -202,7 +202,8 @@ StageOutcome runVHTDataMultiUser(ReceiveStep& step)
     const VHTFieldRanges& f = h.vhtFieldIndices;
     const std::int64_t c = h.consumedIndex;
     if (!demandedWindowReady(h, c + 1,
-                             c + inputSamples(step, fieldLast(f.data) - fieldLast(f.vhtsigb)) + 5 * step.symbol)) {
+                             c + inputSamples(step, fieldLast(f.data) - fieldLast(f.vhtsigb)) + dataLookAhead(step),
+                             dataLookAhead(step))) {
         return StageOutcome::NeedInput;
     }
     readRotatedWindow(step, w.rotated);
@@ -252,9 +253,10 @@ StageOutcome runVHTData(ReceiveStep& step)
     const VHTFieldRanges& f = h.vhtFieldIndices;
     const double apep = apepLength(h.vhtConfig);
     const std::int64_t c = h.consumedIndex;
-    const std::int64_t span =
-        apep != 0 ? inputSamples(step, fieldLast(f.data) - fieldLast(f.vhtsigb)) + 5 * step.symbol : 1;
-    if (!demandedWindowReady(h, c + 1, c + span)) {
+    // A PPDU without data ends with its VHT-SIG-B: its one sample is look-ahead.
+    const std::int64_t lookAhead = apep != 0 ? dataLookAhead(step) : 1;
+    const std::int64_t span = apep != 0 ? inputSamples(step, fieldLast(f.data) - fieldLast(f.vhtsigb)) + lookAhead : 1;
+    if (!demandedWindowReady(h, c + 1, c + span, lookAhead)) {
         return StageOutcome::NeedInput;
     }
     DecodedPPDU& d = w.decoded;

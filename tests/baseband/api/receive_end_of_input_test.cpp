@@ -1,0 +1,228 @@
+// The end of the input: a stream whose last PPDU is followed by 0, 1 or 100
+// idle samples, decoded with the end of input marked, reports every PPDU with
+// the MPDU it was sent and a good FCS, for every format the transmit road
+// builds at 20 MHz and a wide bandwidth of VHT, HE and EHT. Without the mark
+// the last PPDU waits for samples past its end, and once a later call brings
+// them it is decoded as in a stream that had them all along.
+//
+// Outside anchor: the 802.11 FCS (CRC-32 over the MPDU, sent least
+// significant octet first) of every reported MPDU is checked against the
+// reference CRC of the tests, and its body against the octets sent.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "receive_test_support.h"
+
+namespace {
+
+using rx_api_test::cf;
+using Results = std::vector<std::shared_ptr<BasebandRxDecodingResult>>;
+
+struct LastPPDUCase {
+    const char* name;
+    std::uint8_t format;  // 0 Non-HT .. 6 EHT MU
+    std::uint16_t cbw;
+    std::vector<std::uint8_t> mcs;         // per user
+    std::vector<std::uint8_t> allocation;  // MU formats
+    bool extendedRange = false;
+    int octets = 40;  // of every user's MPDU before its FCS
+};
+
+void PrintTo(const LastPPDUCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<std::uint8_t> bodyOf(std::size_t user, int octets)
+{
+    return tx_test::mpdu(octets, static_cast<std::uint8_t>(17 * user + 5));
+}
+
+std::vector<cf> wave(const LastPPDUCase& c)
+{
+    BasebandTxModulationParameters p = tx_test::params(c.format, c.mcs[0]);
+    const std::size_t users = c.mcs.size();
+    p.cbw = c.cbw;
+    p.samplingRate = c.cbw * 1e6;
+    p.mcs = c.mcs;
+    p.numSTS.assign(users, 1);
+    // LDPC from HE on: BCC does not carry RUs above 242 tones.
+    p.coding.assign(users, c.format >= 3 ? 1 : 0);
+    p.allocationIndex = c.allocation;
+    p.txHEExtendedRange = c.extendedRange ? 1 : 0;
+    if (c.format >= 5) p.ehtLTFType = 4;
+    std::vector<std::vector<std::vector<std::uint8_t>>> mpdus;
+    for (std::size_t u = 0; u < users; ++u) mpdus.push_back({bodyOf(u, c.octets)});
+    BasebandWrapper w;
+    std::vector<cf> x;
+    std::string refusal;
+    w.frame2BasebandSignal(mpdus, p, &x, nullptr, &refusal);
+    EXPECT_TRUE(refusal.empty()) << refusal;
+    for (cf& v : x) v *= rx_api_test::kPeak;
+    return x;
+}
+
+// Idle, the PPDU, idle, the PPDU again and a long idle tail; the streams of
+// the tests are its first samples, up to some idle samples after the second
+// PPDU (the stream's noise is drawn in order, so every prefix is the same).
+rx_api_test::Stream twoPPDUs(const std::vector<cf>& x, std::uint16_t cbw)
+{
+    rx_api_test::Stream s;
+    s.idle(400 * cbw / 20);
+    s.ppdu(x);
+    s.idle(400 * cbw / 20);
+    s.ppdu(x);
+    s.idle(800 * cbw / 20);
+    return s;
+}
+
+std::size_t endOf(const rx_api_test::Stream& s, std::size_t ppdu) { return s.starts[ppdu] + s.lengths[ppdu]; }
+
+constexpr std::size_t kTails[] = {0, 1, 100};
+
+// What a decoded PPDU reported, field by field.
+void expectSameReport(const BasebandRxDecodingResult& a, const BasebandRxDecodingResult& b)
+{
+    EXPECT_EQ(a.packetFormat, b.packetFormat);
+    EXPECT_EQ(a.packetStartHardwareIndex, b.packetStartHardwareIndex);
+    EXPECT_EQ(a.ppduLength, b.ppduLength);
+    EXPECT_EQ(a.mpdus, b.mpdus);
+    EXPECT_EQ(a.mpduFailed, b.mpduFailed);
+    EXPECT_EQ(a.evm, b.evm);
+    EXPECT_EQ(a.cfo, b.cfo);
+    EXPECT_EQ(a.residualCFO, b.residualCFO);
+    EXPECT_EQ(a.sfo, b.sfo);
+    EXPECT_EQ(a.csi, b.csi);
+    EXPECT_EQ(a.legacyCSI, b.legacyCSI);
+}
+
+BasebandRxDecodingParameters params(std::uint16_t cbw, std::size_t first, bool end)
+{
+    BasebandRxDecodingParameters p = rx_api_test::rxParams(cbw, static_cast<std::int64_t>(first));
+    p.endOfInput = end ? 1 : 0;
+    return p;
+}
+
+// Samples [first, first + count) of the stream in one call.
+Results run(BasebandWrapper& w, const rx_api_test::Stream& s, std::uint16_t cbw, std::size_t first,
+            std::size_t count, bool end)
+{
+    return w.basebandSignal2Frame(s.samples.data() + first, static_cast<std::uint32_t>(count), 1,
+                                  params(cbw, first, end));
+}
+
+Results joined(Results a, const Results& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class EndOfInput : public ::testing::TestWithParam<LastPPDUCase> {
+protected:
+    void SetUp() override { stream = twoPPDUs(wave(GetParam()), GetParam().cbw); }
+
+    // Every user of the PPDU reported with its MPDU, its FCS good.
+    void expectSent(const BasebandRxDecodingResult& r, std::size_t ppdu) const
+    {
+        const LastPPDUCase& c = GetParam();
+        EXPECT_TRUE(r.decodingFinished);
+        EXPECT_EQ(r.packetFormat, c.format);
+        EXPECT_NEAR(static_cast<double>(r.packetStartHardwareIndex), static_cast<double>(stream.starts[ppdu]), 3.0);
+        ASSERT_EQ(r.numUsers, c.mcs.size());
+        for (std::size_t u = 0; u < c.mcs.size(); ++u) {
+            ASSERT_EQ(r.mpdus[u].size(), 1U) << "user " << u;
+            const std::vector<std::uint8_t>& m = r.mpdus[u][0];
+            EXPECT_TRUE(rx_api_test::fcsMatches(m)) << "user " << u;
+            EXPECT_FALSE(r.mpduFailed[u][0]) << "user " << u;
+            const std::vector<std::uint8_t> sent = bodyOf(u, c.octets);
+            ASSERT_EQ(m.size(), sent.size() + 4) << "user " << u;
+            EXPECT_TRUE(std::equal(sent.begin(), sent.end(), m.begin())) << "user " << u;
+        }
+    }
+
+    // The whole stream, its last PPDU followed by more idle samples than any
+    // stage reads past it.
+    Results reference() const
+    {
+        BasebandWrapper w;
+        return rx_api_test::reported(run(w, stream, GetParam().cbw, 0, stream.samples.size(), false));
+    }
+
+    rx_api_test::Stream stream;
+};
+
+TEST_P(EndOfInput, EveryPPDUDecodesHoweverFewSamplesFollowTheLast)
+{
+    const std::uint16_t cbw = GetParam().cbw;
+    const Results whole = reference();
+    ASSERT_EQ(whole.size(), 2U);
+    for (const std::size_t tail : kTails) {
+        SCOPED_TRACE(::testing::Message() << tail << " idle samples after the last PPDU");
+        const std::size_t n = endOf(stream, 1) + tail;
+        // The end marked with the last samples, and by a call of its own.
+        BasebandWrapper withSamples, alone;
+        const Results marked = run(withSamples, stream, cbw, 0, n, true);
+        EXPECT_FALSE(marked.back()->hasSignalsRemain);
+        const Results samples = run(alone, stream, cbw, 0, n, false);
+        const Results last = joined(samples, run(alone, stream, cbw, n, 0, true));
+        for (const Results& all : {marked, last}) {
+            const Results r = rx_api_test::reported(all);
+            ASSERT_EQ(r.size(), 2U);
+            expectSent(*r[0], 0);
+            expectSent(*r[1], 1);
+            // The first PPDU has every sample the stages read past it.
+            expectSameReport(*r[0], *whole[0]);
+        }
+        expectSameReport(*rx_api_test::reported(marked)[1], *rx_api_test::reported(last)[1]);
+    }
+}
+
+TEST_P(EndOfInput, WithoutTheEndTheLastPPDUWaitsForTheSamplesPastIt)
+{
+    const std::uint16_t cbw = GetParam().cbw;
+    const Results whole = reference();
+    ASSERT_EQ(whole.size(), 2U);
+    expectSent(*whole[0], 0);
+    expectSent(*whole[1], 1);
+    for (const std::size_t tail : kTails) {
+        SCOPED_TRACE(::testing::Message() << tail << " idle samples after the last PPDU");
+        const std::size_t n = endOf(stream, 1) + tail;
+        BasebandWrapper w;
+        const Results first = run(w, stream, cbw, 0, n, false);
+        const Results before = rx_api_test::reported(first);
+        ASSERT_EQ(before.size(), 1U);
+        expectSameReport(*before[0], *whole[0]);
+        EXPECT_FALSE(first.back()->hasSignalsRemain);
+        // The last PPDU is found, and waits (a short one before its format is
+        // known).
+        EXPECT_NEAR(static_cast<double>(first.back()->packetStartHardwareIndex),
+                    static_cast<double>(stream.starts[1]), 3.0);
+        const Results after = rx_api_test::reported(run(w, stream, cbw, n, stream.samples.size() - n, false));
+        ASSERT_EQ(after.size(), 1U);
+        expectSameReport(*after[0], *whole[1]);
+    }
+}
+
+// 20 MHz: every format; a Non-HT PPDU of one data symbol ends before the
+// four symbols of the format window do. One wide bandwidth of VHT, HE, EHT.
+const LastPPDUCase kCases[] = {
+    {"NonHT", 0, 20, {0}, {}},
+    {"NonHTOneDataSymbol", 0, 20, {7}, {}, false, 10},
+    {"HT", 1, 20, {2}, {}},
+    {"VHT", 2, 20, {3}, {}},
+    {"HESU", 3, 20, {4}, {}},
+    {"HEExtendedRangeSU", 3, 20, {0}, {}, true},
+    {"HEMUTwo106ToneRUs", 4, 20, {4, 7}, {96}},
+    {"EHTSU", 5, 20, {5}, {}},
+    {"EHTMU106Plus26And106", 6, 20, {4, 6}, {48}},
+    {"VHT80", 2, 80, {4}, {}},
+    {"HESU160", 3, 160, {5}, {}},
+    {"EHTSU160", 5, 160, {6}, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Formats, EndOfInput, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<LastPPDUCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
