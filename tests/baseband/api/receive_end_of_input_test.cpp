@@ -205,6 +205,66 @@ TEST_P(EndOfInput, WithoutTheEndTheLastPPDUWaitsForTheSamplesPastIt)
     }
 }
 
+const LastPPDUCase kNonHT = {"NonHT", 0, 20, {0}, {}};
+
+// The same samples heard again after the end, from hardware index 0 again:
+// a new stream, which finds both PPDUs again.
+TEST(EndOfInputStream, SamplesAfterTheEndBeginANewStream)
+{
+    const rx_api_test::Stream s = twoPPDUs(wave(kNonHT), 20);
+    const std::size_t n = endOf(s, 1);
+    BasebandWrapper w;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const Results r = rx_api_test::reported(run(w, s, 20, 0, n, true));
+        ASSERT_EQ(r.size(), 2U);
+        EXPECT_EQ(r[0]->packetStartHardwareIndex, static_cast<std::int64_t>(s.starts[0]));
+        EXPECT_EQ(r[1]->packetStartHardwareIndex, static_cast<std::int64_t>(s.starts[1]));
+        EXPECT_EQ(r[1]->mpduFailed, std::vector<std::vector<bool>>{{false}});
+    }
+}
+
+// A PPDU cut short is not decoded with the rows it lacks made up: the call
+// returns with the first PPDU and no input left, a symbol or a sample short.
+TEST(EndOfInputStream, APPDUCutShortIsNotDecoded)
+{
+    const rx_api_test::Stream s = twoPPDUs(wave(kNonHT), 20);
+    for (const std::size_t missing : {std::size_t{80}, std::size_t{1}}) {
+        SCOPED_TRACE(::testing::Message() << missing << " samples missing");
+        BasebandWrapper w;
+        const Results all = run(w, s, 20, 0, endOf(s, 1) - missing, true);
+        const Results r = rx_api_test::reported(all);
+        ASSERT_EQ(r.size(), 1U);
+        EXPECT_EQ(r[0]->packetStartHardwareIndex, static_cast<std::int64_t>(s.starts[0]));
+        EXPECT_FALSE(all.back()->hasSignalsRemain);
+        EXPECT_FALSE(all.back()->decodingFinished);
+    }
+}
+
+// A block longer than one decoding step is taken in pieces: only its last
+// piece ends the stream, so a PPDU across the pieces' seam is decoded whole,
+// as without the end.
+TEST(EndOfInputStream, OnlyTheLastPieceOfALongBlockEndsTheStream)
+{
+    const std::vector<cf> x = wave(kNonHT);
+    const BasebandRxDecodingParameters p = rx_api_test::rxParams(20, 0);
+    const std::size_t seam = BasebandWrapper::rowsPerDecodingStep(p, 1);
+    ASSERT_GT(seam, x.size());
+    rx_api_test::Stream s;
+    s.idle(seam - x.size() / 2);
+    s.ppdu(x);
+    s.idle(400);
+    s.ppdu(x);
+    BasebandWrapper withEnd, without;
+    const Results ended = rx_api_test::reported(run(withEnd, s, 20, 0, s.samples.size(), true));
+    s.idle(800);
+    const Results whole = rx_api_test::reported(run(without, s, 20, 0, s.samples.size(), false));
+    ASSERT_EQ(whole.size(), 2U);
+    ASSERT_EQ(ended.size(), 2U);
+    expectSameReport(*ended[0], *whole[0]);
+    EXPECT_EQ(ended[1]->mpdus, whole[1]->mpdus);
+}
+
 // 20 MHz: every format; a Non-HT PPDU of one data symbol ends before the
 // four symbols of the format window do. One wide bandwidth of VHT, HE, EHT.
 const LastPPDUCase kCases[] = {
