@@ -13,6 +13,7 @@
 #include "baseband/rx/frontend/rx_accelerators.h"
 #include "baseband/rx/road/data_stage_tools.h"
 #include "baseband/rx/road/result_collection.h"
+#include "baseband/rx/road/stream_input.h"
 #include "baseband/rx/signalling/ht_sig_recover.h"
 
 namespace {
@@ -80,8 +81,9 @@ StageOutcome runNonHTData(ReceiveStep& step)
     const std::int64_t c = h.consumedIndex;
     // The PPDU ends symbols - 3 symbols past c: the format window holds the
     // L-SIG and the three symbols after it.
-    const std::int64_t lookAhead = dataLookAhead(step);
-    if (!demandedWindowReady(h, c + 1, c + (symbols - 3) * step.symbol + lookAhead, lookAhead)) {
+    const std::int64_t pastEnd = dataLookAhead(step);
+    if (!demandedWindowReady(h, c + 1, c + (symbols - 3) * step.symbol + pastEnd,
+                             rowsSpareAtInputEnd(step, pastEnd))) {
         return StageOutcome::NeedInput;
     }
     // The three symbols after the L-SIG, then the window, rotated straight
@@ -167,8 +169,9 @@ StageOutcome runHTData(ReceiveStep& step)
     const std::int64_t stfEnd = fieldLast(f.htstf);
     const std::int64_t dataEnd = std::max(fieldLast(f.data), fieldLast(f.htltf));
     const std::int64_t c = h.consumedIndex;
-    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, dataEnd - stfEnd) + dataLookAhead(step),
-                             dataLookAhead(step))) {
+    const std::int64_t pastEnd = dataLookAhead(step);
+    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, dataEnd - stfEnd) + pastEnd,
+                             rowsSpareAtInputEnd(step, pastEnd))) {
         return StageOutcome::NeedInput;
     }
     readRotatedWindow(step, w.rotated, htRowsRead(h, f, stfEnd));

@@ -54,6 +54,11 @@ std::int64_t inputRowsHeld(const RxDecodingParameters& options, int columns)
     return static_cast<std::int64_t>(std::floor(static_cast<double>(history) / growth));
 }
 
+std::int64_t rowsSpareAtInputEnd(const ReceiveStep& step, std::int64_t pastEnd)
+{
+    return pastEnd + (step.symbol + 9) / 10;
+}
+
 std::int64_t rowsPerReceiveStep(const RxDecodingParameters& options, int columns)
 {
     return inputRowsHeld(options, columns) / 4;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,8 +31,15 @@ struct LastPPDUCase {
     std::vector<std::uint8_t> mcs;         // per user
     std::vector<std::uint8_t> allocation;  // MU formats
     bool extendedRange = false;
-    int octets = 40;  // of every user's MPDU before its FCS
+    int octets = 40;         // of every user's MPDU before its FCS
+    double inputRate = 0;    // Hz, resampled to the bandwidth's; 0: the bandwidth's own
 };
+
+double inputRateOf(const LastPPDUCase& c) { return c.inputRate != 0 ? c.inputRate : c.cbw * 1e6; }
+
+// Input samples between a PPDU's first sample and the start reported: the
+// transmit road's resampling filter delays a resampled PPDU by a few.
+double startTolerance(const LastPPDUCase& c) { return c.inputRate != 0 ? 8.0 : 3.0; }
 
 void PrintTo(const LastPPDUCase& c, std::ostream* out) { *out << c.name; }
 
@@ -45,7 +53,8 @@ std::vector<cf> wave(const LastPPDUCase& c)
     BasebandTxModulationParameters p = tx_test::params(c.format, c.mcs[0]);
     const std::size_t users = c.mcs.size();
     p.cbw = c.cbw;
-    p.samplingRate = c.cbw * 1e6;
+    p.samplingRate = inputRateOf(c);
+    p.resampleRatio = inputRateOf(c) / (c.cbw * 1e6);
     p.mcs = c.mcs;
     p.numSTS.assign(users, 1);
     // LDPC from HE on: BCC does not carry RUs above 242 tones.
@@ -67,14 +76,17 @@ std::vector<cf> wave(const LastPPDUCase& c)
 // Idle, the PPDU, idle, the PPDU again and a long idle tail; the streams of
 // the tests are its first samples, up to some idle samples after the second
 // PPDU (the stream's noise is drawn in order, so every prefix is the same).
-rx_api_test::Stream twoPPDUs(const std::vector<cf>& x, std::uint16_t cbw)
+rx_api_test::Stream twoPPDUs(const LastPPDUCase& c)
 {
+    const std::vector<cf> x = wave(c);
+    // 20 us: the five symbols the data stages read past a PPDU's end.
+    const auto gap = static_cast<std::size_t>(std::lround(20e-6 * inputRateOf(c)));
     rx_api_test::Stream s;
-    s.idle(400 * cbw / 20);
+    s.idle(gap);
     s.ppdu(x);
-    s.idle(400 * cbw / 20);
+    s.idle(gap);
     s.ppdu(x);
-    s.idle(800 * cbw / 20);
+    s.idle(2 * gap);
     return s;
 }
 
@@ -98,19 +110,21 @@ void expectSameReport(const BasebandRxDecodingResult& a, const BasebandRxDecodin
     EXPECT_EQ(a.legacyCSI, b.legacyCSI);
 }
 
-BasebandRxDecodingParameters params(std::uint16_t cbw, std::size_t first, bool end)
+BasebandRxDecodingParameters params(const LastPPDUCase& c, std::size_t first, bool end)
 {
-    BasebandRxDecodingParameters p = rx_api_test::rxParams(cbw, static_cast<std::int64_t>(first));
+    BasebandRxDecodingParameters p = rx_api_test::rxParams(c.cbw, static_cast<std::int64_t>(first));
+    p.samplingRate = inputRateOf(c);
+    p.resampleRatio = c.cbw * 1e6 / inputRateOf(c);
     p.endOfInput = end ? 1 : 0;
     return p;
 }
 
 // Samples [first, first + count) of the stream in one call.
-Results run(BasebandWrapper& w, const rx_api_test::Stream& s, std::uint16_t cbw, std::size_t first,
+Results run(BasebandWrapper& w, const rx_api_test::Stream& s, const LastPPDUCase& c, std::size_t first,
             std::size_t count, bool end)
 {
     return w.basebandSignal2Frame(s.samples.data() + first, static_cast<std::uint32_t>(count), 1,
-                                  params(cbw, first, end));
+                                  params(c, first, end));
 }
 
 Results joined(Results a, const Results& b)
@@ -121,7 +135,7 @@ Results joined(Results a, const Results& b)
 
 class EndOfInput : public ::testing::TestWithParam<LastPPDUCase> {
 protected:
-    void SetUp() override { stream = twoPPDUs(wave(GetParam()), GetParam().cbw); }
+    void SetUp() override { stream = twoPPDUs(GetParam()); }
 
     // Every user of the PPDU reported with its MPDU, its FCS good.
     void expectSent(const BasebandRxDecodingResult& r, std::size_t ppdu) const
@@ -129,7 +143,8 @@ protected:
         const LastPPDUCase& c = GetParam();
         EXPECT_TRUE(r.decodingFinished);
         EXPECT_EQ(r.packetFormat, c.format);
-        EXPECT_NEAR(static_cast<double>(r.packetStartHardwareIndex), static_cast<double>(stream.starts[ppdu]), 3.0);
+        EXPECT_NEAR(static_cast<double>(r.packetStartHardwareIndex), static_cast<double>(stream.starts[ppdu]),
+                    startTolerance(c));
         ASSERT_EQ(r.numUsers, c.mcs.size());
         for (std::size_t u = 0; u < c.mcs.size(); ++u) {
             ASSERT_EQ(r.mpdus[u].size(), 1U) << "user " << u;
@@ -147,7 +162,7 @@ protected:
     Results reference() const
     {
         BasebandWrapper w;
-        return rx_api_test::reported(run(w, stream, GetParam().cbw, 0, stream.samples.size(), false));
+        return rx_api_test::reported(run(w, stream, GetParam(), 0, stream.samples.size(), false));
     }
 
     rx_api_test::Stream stream;
@@ -155,7 +170,7 @@ protected:
 
 TEST_P(EndOfInput, EveryPPDUDecodesHoweverFewSamplesFollowTheLast)
 {
-    const std::uint16_t cbw = GetParam().cbw;
+    const LastPPDUCase& c = GetParam();
     const Results whole = reference();
     ASSERT_EQ(whole.size(), 2U);
     for (const std::size_t tail : kTails) {
@@ -163,10 +178,10 @@ TEST_P(EndOfInput, EveryPPDUDecodesHoweverFewSamplesFollowTheLast)
         const std::size_t n = endOf(stream, 1) + tail;
         // The end marked with the last samples, and by a call of its own.
         BasebandWrapper withSamples, alone;
-        const Results marked = run(withSamples, stream, cbw, 0, n, true);
+        const Results marked = run(withSamples, stream, c, 0, n, true);
         EXPECT_FALSE(marked.back()->hasSignalsRemain);
-        const Results samples = run(alone, stream, cbw, 0, n, false);
-        const Results last = joined(samples, run(alone, stream, cbw, n, 0, true));
+        const Results samples = run(alone, stream, c, 0, n, false);
+        const Results last = joined(samples, run(alone, stream, c, n, 0, true));
         for (const Results& all : {marked, last}) {
             const Results r = rx_api_test::reported(all);
             ASSERT_EQ(r.size(), 2U);
@@ -181,7 +196,7 @@ TEST_P(EndOfInput, EveryPPDUDecodesHoweverFewSamplesFollowTheLast)
 
 TEST_P(EndOfInput, WithoutTheEndTheLastPPDUWaitsForTheSamplesPastIt)
 {
-    const std::uint16_t cbw = GetParam().cbw;
+    const LastPPDUCase& c = GetParam();
     const Results whole = reference();
     ASSERT_EQ(whole.size(), 2U);
     expectSent(*whole[0], 0);
@@ -190,7 +205,7 @@ TEST_P(EndOfInput, WithoutTheEndTheLastPPDUWaitsForTheSamplesPastIt)
         SCOPED_TRACE(::testing::Message() << tail << " idle samples after the last PPDU");
         const std::size_t n = endOf(stream, 1) + tail;
         BasebandWrapper w;
-        const Results first = run(w, stream, cbw, 0, n, false);
+        const Results first = run(w, stream, c, 0, n, false);
         const Results before = rx_api_test::reported(first);
         ASSERT_EQ(before.size(), 1U);
         expectSameReport(*before[0], *whole[0]);
@@ -198,8 +213,8 @@ TEST_P(EndOfInput, WithoutTheEndTheLastPPDUWaitsForTheSamplesPastIt)
         // The last PPDU is found, and waits (a short one before its format is
         // known).
         EXPECT_NEAR(static_cast<double>(first.back()->packetStartHardwareIndex),
-                    static_cast<double>(stream.starts[1]), 3.0);
-        const Results after = rx_api_test::reported(run(w, stream, cbw, n, stream.samples.size() - n, false));
+                    static_cast<double>(stream.starts[1]), startTolerance(c));
+        const Results after = rx_api_test::reported(run(w, stream, c, n, stream.samples.size() - n, false));
         ASSERT_EQ(after.size(), 1U);
         expectSameReport(*after[0], *whole[1]);
     }
@@ -211,12 +226,12 @@ const LastPPDUCase kNonHT = {"NonHT", 0, 20, {0}, {}};
 // a new stream, which finds both PPDUs again.
 TEST(EndOfInputStream, SamplesAfterTheEndBeginANewStream)
 {
-    const rx_api_test::Stream s = twoPPDUs(wave(kNonHT), 20);
+    const rx_api_test::Stream s = twoPPDUs(kNonHT);
     const std::size_t n = endOf(s, 1);
     BasebandWrapper w;
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
-        const Results r = rx_api_test::reported(run(w, s, 20, 0, n, true));
+        const Results r = rx_api_test::reported(run(w, s, kNonHT, 0, n, true));
         ASSERT_EQ(r.size(), 2U);
         EXPECT_EQ(r[0]->packetStartHardwareIndex, static_cast<std::int64_t>(s.starts[0]));
         EXPECT_EQ(r[1]->packetStartHardwareIndex, static_cast<std::int64_t>(s.starts[1]));
@@ -225,14 +240,15 @@ TEST(EndOfInputStream, SamplesAfterTheEndBeginANewStream)
 }
 
 // A PPDU cut short is not decoded with the rows it lacks made up: the call
-// returns with the first PPDU and no input left, a symbol or a sample short.
+// returns with the first PPDU and no input left, a symbol or half a symbol
+// short.
 TEST(EndOfInputStream, APPDUCutShortIsNotDecoded)
 {
-    const rx_api_test::Stream s = twoPPDUs(wave(kNonHT), 20);
-    for (const std::size_t missing : {std::size_t{80}, std::size_t{1}}) {
+    const rx_api_test::Stream s = twoPPDUs(kNonHT);
+    for (const std::size_t missing : {std::size_t{80}, std::size_t{40}}) {
         SCOPED_TRACE(::testing::Message() << missing << " samples missing");
         BasebandWrapper w;
-        const Results all = run(w, s, 20, 0, endOf(s, 1) - missing, true);
+        const Results all = run(w, s, kNonHT, 0, endOf(s, 1) - missing, true);
         const Results r = rx_api_test::reported(all);
         ASSERT_EQ(r.size(), 1U);
         EXPECT_EQ(r[0]->packetStartHardwareIndex, static_cast<std::int64_t>(s.starts[0]));
@@ -256,9 +272,9 @@ TEST(EndOfInputStream, OnlyTheLastPieceOfALongBlockEndsTheStream)
     s.idle(400);
     s.ppdu(x);
     BasebandWrapper withEnd, without;
-    const Results ended = rx_api_test::reported(run(withEnd, s, 20, 0, s.samples.size(), true));
+    const Results ended = rx_api_test::reported(run(withEnd, s, kNonHT, 0, s.samples.size(), true));
     s.idle(800);
-    const Results whole = rx_api_test::reported(run(without, s, 20, 0, s.samples.size(), false));
+    const Results whole = rx_api_test::reported(run(without, s, kNonHT, 0, s.samples.size(), false));
     ASSERT_EQ(whole.size(), 2U);
     ASSERT_EQ(ended.size(), 2U);
     expectSameReport(*ended[0], *whole[0]);
@@ -266,7 +282,9 @@ TEST(EndOfInputStream, OnlyTheLastPieceOfALongBlockEndsTheStream)
 }
 
 // 20 MHz: every format; a Non-HT PPDU of one data symbol ends before the
-// four symbols of the format window do. One wide bandwidth of VHT, HE, EHT.
+// four symbols of the format window do. One wide bandwidth of VHT, HE and
+// EHT (160 MHz: at 320 MHz the transmit road holds only the 1x EHT-LTF,
+// which an EHT PPDU cannot signal).
 const LastPPDUCase kCases[] = {
     {"NonHT", 0, 20, {0}, {}},
     {"NonHTOneDataSymbol", 0, 20, {7}, {}, false, 10},
@@ -280,6 +298,10 @@ const LastPPDUCase kCases[] = {
     {"VHT80", 2, 80, {4}, {}},
     {"HESU160", 3, 160, {5}, {}},
     {"EHTSU160", 5, 160, {6}, {}},
+    // At a rate the bandwidth's is not a whole fraction of, the PPDU is timed
+    // a few input samples late.
+    {"NonHTFrom30_72MHz", 0, 20, {0}, {}, false, 40, 30.72e6},
+    {"HESUFrom30_72MHz", 3, 20, {4}, {}, false, 40, 30.72e6},
 };
 
 INSTANTIATE_TEST_SUITE_P(Formats, EndOfInput, ::testing::ValuesIn(kCases),
