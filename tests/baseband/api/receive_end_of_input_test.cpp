@@ -257,6 +257,28 @@ TEST(EndOfInputStream, APPDUCutShortIsNotDecoded)
     }
 }
 
+// The stream cut anywhere in its last PPDU, the end marked: every call
+// returns with the first PPDU decoded; the last one is decoded when it is
+// whole, never when it lacks a symbol, and whatever is reported good in
+// between is what was sent.
+TEST(EndOfInputStream, ACutAnywhereInTheLastPPDUReportsOnlyWhatWasSent)
+{
+    const rx_api_test::Stream s = twoPPDUs(kNonHT);
+    const std::size_t end = endOf(s, 1);
+    for (std::size_t cut = s.starts[1]; cut <= end; cut += cut + 29 < end ? 29 : 1) {
+        SCOPED_TRACE(::testing::Message() << "cut " << end - cut << " samples before the end");
+        BasebandWrapper w;
+        const Results r = rx_api_test::reported(run(w, s, kNonHT, 0, cut, true));
+        ASSERT_GE(r.size(), 1U);
+        ASSERT_LE(r.size(), 2U);
+        EXPECT_EQ(r[0]->mpduFailed, std::vector<std::vector<bool>>{{false}});
+        if (cut == end) EXPECT_EQ(r.size(), 2U);
+        if (cut + 80 <= end) EXPECT_EQ(r.size(), 1U);
+        // The same PPDU was sent twice.
+        if (r.size() == 2 && !r[1]->mpduFailed[0][0]) EXPECT_EQ(r[1]->mpdus, r[0]->mpdus);
+    }
+}
+
 // A block longer than one decoding step is taken in pieces: only its last
 // piece ends the stream, so a PPDU across the pieces' seam is decoded whole,
 // as without the end.
