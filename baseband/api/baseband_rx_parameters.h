@@ -17,6 +17,12 @@ struct BasebandRxDecodingParameters {
     std::uint64_t rxDecodingSessionId = 0;
     std::uint8_t rxDecoderId = 0;          // decoding instance
     std::uint8_t resetDecoderState = 0;    // restart the receive stream
+    // This step's samples end the stream (a step without samples may end it
+    // too): a PPDU whose samples are all in is decoded without waiting for
+    // samples past its end. The end holds until samples come again, which
+    // begin a new stream. basebandSignal2Frame passes it with the block's
+    // last piece.
+    std::uint8_t endOfInput = 0;
     std::uint8_t inputSampleBits = 16;     // 8: initial noise floor -50 dB, else -78 dB
     double samplingRate = 20e6;            // Hz
     double resampleRatio = 1.0;            // nominal rate over input rate

@@ -101,7 +101,10 @@ public:
     // (rowsPerDecodingStep), in pieces of that length, each followed by the
     // steps that carry on with what the engine holds; so a block of any
     // length is decoded whole. The last result is the one that reported no
-    // remaining input.
+    // remaining input. With endOfInput the block ends the stream: a PPDU
+    // whose samples all came is decoded by this call, however few samples
+    // follow it; without it such a PPDU waits for the samples a later call
+    // brings.
     std::vector<std::shared_ptr<BasebandRxDecodingResult>> basebandSignal2Frame(
         const std::complex<std::int16_t>* samples, std::uint32_t numSamples, std::uint8_t numAntennas,
         const BasebandRxDecodingParameters& parameters);

@@ -169,6 +169,9 @@ std::vector<std::shared_ptr<BasebandRxDecodingResult>> stepUntilDrained(Baseband
             next.firstSampleHardwareIndex = parameters.firstSampleHardwareIndex + first;
             next.firstSampleHardwareTime = parameters.firstSampleHardwareTime + first / parameters.samplingRate;
         }
+        // Only the last piece ends the stream: the ones before it are
+        // followed by the rest of the block.
+        next.endOfInput = first + count == numSamples ? parameters.endOfInput : 0;
         auto step = wrapper.basebandSignal2FrameOnce(rows, count, numAntennas, next);
         results.push_back(step.first);
         next.resetDecoderState = 0;

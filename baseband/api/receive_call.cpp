@@ -88,6 +88,7 @@ void buildRxDecodingParameters(const BasebandRxDecodingParameters& b, RxDecoding
 {
     buildRxStreamOptions(b, o);
     o.resetDecoderState = b.resetDecoderState;
+    o.endOfInput = b.endOfInput;
     o.rxDecoderId = b.rxDecoderId;
     o.inputSampleBits = b.inputSampleBits;
     o.bypassFIR = b.bypassFIR;

@@ -158,7 +158,10 @@ private:
     void reattachReceiver();
     void receiveLoop();
     void replayLoop(const SignalFileContent& file);
-    void hearSamples(const std::complex<int16_t>* samples, std::size_t numSamples, uint8_t numAntennas);
+    // `lastOfInput`: nothing follows these samples (the end of a replayed file),
+    // so their decoding waits for no samples past them.
+    void hearSamples(const std::complex<int16_t>* samples, std::size_t numSamples, uint8_t numAntennas,
+                     bool lastOfInput = false);
     // Fills the block's frames on decoding instance `lane`.
     void decodeBlock(uint8_t lane, HeardBlock& block);
     void deliverBlock(HeardBlock& block);

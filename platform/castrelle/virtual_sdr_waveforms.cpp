@@ -171,7 +171,8 @@ void VirtualSDR::prepareReceiveInput() {
 // antenna r modulo the antenna count when it has more chains than antennas,
 // else the average of the antennas t with t modulo the chain count equal to r;
 // then each chain adds its own noise floor.
-void VirtualSDR::hearSamples(const std::complex<int16_t>* samples, std::size_t numSamples, uint8_t numAntennas) {
+void VirtualSDR::hearSamples(const std::complex<int16_t>* samples, std::size_t numSamples, uint8_t numAntennas,
+                             bool lastOfInput) {
     const auto reception = currentReception();
     const std::size_t numRx = reception.numRx;
     if (numRx == 0 || numAntennas == 0) {
@@ -264,6 +265,7 @@ void VirtualSDR::hearSamples(const std::complex<int16_t>* samples, std::size_t n
     heard->numRx = static_cast<uint8_t>(numRx);
     heard->parameters.firstSampleHardwareIndex = rxSampleCounter;
     heard->parameters.firstSampleHardwareTime = double(rxSampleCounter) / heard->parameters.samplingRate;
+    heard->parameters.endOfInput = lastOfInput ? 1 : 0;
     rxSampleCounter += static_cast<int64_t>(total);
     if (rxLanes) {
         rxLanes->submit();
@@ -333,8 +335,9 @@ void VirtualSDR::replayLoop(const SignalFileContent& file) {
             if (rxQueueCondition.wait_until(lock, due, [this] { return rxThreadStopping; })) break;
         }
         const auto samples = toInt16Samples(burst.signals.values, counts);
+        // The file's last burst ends the input: its last PPDU is decoded.
         hearSamples(samples.data(), samples.size() / file.info.numChannels,
-                    static_cast<uint8_t>(file.info.numChannels));
+                    static_cast<uint8_t>(file.info.numChannels), b + 1 == file.bursts.size());
     }
     if (!counts.allExact())
         logFrontEndWarning(getReferredInterfaceName(), replay + ": " + describeInt16Conversion(counts));

@@ -255,6 +255,8 @@ void RxStateHolder::shallowReset(std::uint8_t sampleBitWidth, std::int64_t first
     packetDetectionThreshold = 0.9;
     demandStart = -1;
     demandEnd = -1;
+    demandNeeded = -1;
+    inputEnded = false;
     hwPacketStart = -1;
     packetLength = -1;
     hwPacketEnd = -1;

@@ -147,6 +147,13 @@ public:
     std::int64_t numSamplesAppended = 0;
     std::int64_t demandStart = -1;
     std::int64_t demandEnd = -1;
+    // The last row the demanded window cannot do without once the input has
+    // ended; the rows past it lie (mostly) past the end of a PPDU.
+    std::int64_t demandNeeded = -1;
+    // The last step said its samples end the stream: a demanded window is
+    // ready once its rows through demandNeeded are in (the rest read as
+    // zeros), and the next samples begin a new stream.
+    bool inputEnded = false;
     std::int64_t packetStart = 0;
     std::int64_t hwPacketStart = -1;
     double packetStartTime = 0;

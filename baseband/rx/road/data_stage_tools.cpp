@@ -17,6 +17,8 @@ std::int64_t inputSamples(const ReceiveStep& step, std::int64_t nominal)
     return static_cast<std::int64_t>(std::round(static_cast<double>(nominal) / step.rateDivisor));
 }
 
+std::int64_t dataLookAhead(const ReceiveStep& step) { return 5 * step.symbol; }
+
 bool setPPDULengthAndCheckLimit(ReceiveStep& step, std::int64_t ppduLength)
 {
     RxStateHolder& h = step.holder;

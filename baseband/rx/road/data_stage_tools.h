@@ -18,6 +18,13 @@ std::int64_t fieldFirst(const ZD::FieldRows& rows);
 // A nominal-rate length in input samples (the rate divisor applied, rounded).
 std::int64_t inputSamples(const ReceiveStep& step, std::int64_t nominal);
 
+// The input samples past a PPDU's end that its data stage's window reaches:
+// five symbols. The FFT windows of pilot-tracked symbols move late by at most
+// one sample a symbol and read into them; the other rows are consumed with the
+// window, and the search goes on after them. Once the input has ended the
+// window is read without them (see rowsSpareAtInputEnd).
+std::int64_t dataLookAhead(const ReceiveStep& step);
+
 // Records the PPDU's length (nominal samples from the L-STF) and its hardware
 // end; true when the options ask for it to be reported without decoding
 // (skipLongPPDUs with a limit of 0, or a limit below the PPDU's duration).

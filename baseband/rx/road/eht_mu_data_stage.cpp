@@ -11,6 +11,7 @@
 #include "baseband/rx/frontend/rx_accelerators.h"
 #include "baseband/rx/road/data_stage_tools.h"
 #include "baseband/rx/road/result_collection.h"
+#include "baseband/rx/road/stream_input.h"
 #include "baseband/rx/road/user_data_recovery_he_eht.h"
 #include "baseband/rx/signalling_eht/eht_demodulate.h"
 
@@ -90,7 +91,9 @@ StageOutcome runEHTMUData(ReceiveStep& step)
     // The EHT-SIG stage consumed the samples up to the end of EHT-SIG.
     const std::int64_t origin = fieldLast(f.ranges[0]);
     const std::int64_t c = h.consumedIndex;
-    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, fieldLast(f.ranges[3]) - origin) + 5 * step.symbol)) {
+    const std::int64_t pastEnd = dataLookAhead(step);
+    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, fieldLast(f.ranges[3]) - origin) + pastEnd,
+                             rowsSpareAtInputEnd(step, pastEnd))) {
         return StageOutcome::NeedInput;
     }
     readRotatedWindow(step, w.rotated);

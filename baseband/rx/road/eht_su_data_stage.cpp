@@ -12,6 +12,7 @@
 #include "baseband/rx/frontend/rx_accelerators.h"
 #include "baseband/rx/road/data_stage_tools.h"
 #include "baseband/rx/road/result_collection.h"
+#include "baseband/rx/road/stream_input.h"
 #include "baseband/rx/road/user_data_recovery_he_eht.h"
 #include "baseband/rx/signalling_eht/eht_demodulate.h"
 
@@ -122,7 +123,9 @@ StageOutcome runEHTSUData(ReceiveStep& step)
     const std::int64_t origin = fieldLast(f.ranges[0]);
     const std::int64_t last = hasData ? fieldLast(f.ranges[3]) : fieldLast(f.ranges[2]);
     const std::int64_t c = h.consumedIndex;
-    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, last - origin) + 5 * step.symbol)) {
+    const std::int64_t pastEnd = dataLookAhead(step);
+    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, last - origin) + pastEnd,
+                             rowsSpareAtInputEnd(step, pastEnd))) {
         return StageOutcome::NeedInput;
     }
     double rate = 0, cp = 0, subchannels = 0, tones = 0;

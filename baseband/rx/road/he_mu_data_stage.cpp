@@ -12,6 +12,7 @@
 #include "baseband/rx/road/data_stage_tools.h"
 #include "baseband/rx/road/ppdu_end.h"
 #include "baseband/rx/road/result_collection.h"
+#include "baseband/rx/road/stream_input.h"
 #include "baseband/rx/road/user_data_recovery_he_eht.h"
 #include "baseband/rx/signalling_he/he_demodulate.h"
 
@@ -116,7 +117,9 @@ StageOutcome runHEMUData(ReceiveStep& step)
         return StageOutcome::Continue;
     }
     const std::int64_t c = h.consumedIndex;
-    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, rows.dataLast) + 5 * step.symbol)) {
+    const std::int64_t pastEnd = dataLookAhead(step);
+    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, rows.dataLast) + pastEnd,
+                             rowsSpareAtInputEnd(step, pastEnd))) {
         return StageOutcome::NeedInput;
     }
     readRotatedWindow(step, w.rotated);

@@ -13,6 +13,7 @@
 #include "baseband/rx/road/data_stage_tools.h"
 #include "baseband/rx/road/ppdu_end.h"
 #include "baseband/rx/road/result_collection.h"
+#include "baseband/rx/road/stream_input.h"
 #include "baseband/rx/road/user_data_recovery_he_eht.h"
 #include "baseband/rx/signalling_he/he_demodulate.h"
 
@@ -140,7 +141,9 @@ StageOutcome runHESUData(ReceiveStep& step)
     const bool hasData = f.ranges[3].numel() > 0;
     const std::int64_t last = hasData ? fieldLast(f.ranges[3]) : fieldLast(f.ranges[2]);
     const std::int64_t c = h.consumedIndex;
-    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, last - origin) + 5 * step.symbol)) {
+    const std::int64_t pastEnd = dataLookAhead(step);
+    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, last - origin) + pastEnd,
+                             rowsSpareAtInputEnd(step, pastEnd))) {
         return StageOutcome::NeedInput;
     }
     const double ru[2] = {cfg.RUSize, cfg.RUIndex};

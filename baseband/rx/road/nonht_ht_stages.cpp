@@ -13,6 +13,7 @@
 #include "baseband/rx/frontend/rx_accelerators.h"
 #include "baseband/rx/road/data_stage_tools.h"
 #include "baseband/rx/road/result_collection.h"
+#include "baseband/rx/road/stream_input.h"
 #include "baseband/rx/signalling/ht_sig_recover.h"
 
 namespace {
@@ -78,7 +79,11 @@ StageOutcome runNonHTData(ReceiveStep& step)
     const std::int64_t symbols = static_cast<std::int64_t>(
         std::round(static_cast<double>(fieldLast(f.data) - fieldLast(f.lsig)) / static_cast<double>(h.symbolLength)));
     const std::int64_t c = h.consumedIndex;
-    if (!demandedWindowReady(h, c + 1, c + (symbols + 2) * step.symbol)) {
+    // The PPDU ends symbols - 3 symbols past c: the format window holds the
+    // L-SIG and the three symbols after it.
+    const std::int64_t pastEnd = dataLookAhead(step);
+    if (!demandedWindowReady(h, c + 1, c + (symbols - 3) * step.symbol + pastEnd,
+                             rowsSpareAtInputEnd(step, pastEnd))) {
         return StageOutcome::NeedInput;
     }
     // The three symbols after the L-SIG, then the window, rotated straight
@@ -164,7 +169,9 @@ StageOutcome runHTData(ReceiveStep& step)
     const std::int64_t stfEnd = fieldLast(f.htstf);
     const std::int64_t dataEnd = std::max(fieldLast(f.data), fieldLast(f.htltf));
     const std::int64_t c = h.consumedIndex;
-    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, dataEnd - stfEnd) + 5 * step.symbol)) {
+    const std::int64_t pastEnd = dataLookAhead(step);
+    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, dataEnd - stfEnd) + pastEnd,
+                             rowsSpareAtInputEnd(step, pastEnd))) {
         return StageOutcome::NeedInput;
     }
     readRotatedWindow(step, w.rotated, htRowsRead(h, f, stfEnd));

@@ -15,6 +15,7 @@
 #include "baseband/rx/frontend/sample_history.h"
 #include "baseband/rx/frontend/symbol_timing.h"
 #include "baseband/rx/road/receive_summary.h"
+#include "baseband/rx/road/stream_input.h"
 #include "baseband/rx/signalling/format_detect.h"
 
 namespace {
@@ -152,13 +153,15 @@ void raiseFloorAfterEmptyTriggers(ReceiveStep& step)
 
 }  // namespace
 
-bool demandedWindowReady(RxStateHolder& holder, std::int64_t first, std::int64_t last)
+bool demandedWindowReady(RxStateHolder& holder, std::int64_t first, std::int64_t last, std::int64_t spare)
 {
     if (holder.demandEnd == -1) {
         holder.demandStart = first;
         holder.demandEnd = last;
+        holder.demandNeeded = last - spare;
     }
-    if (holder.numSamplesAppended < holder.demandEnd) {
+    const std::int64_t needed = holder.inputEnded ? holder.demandNeeded : holder.demandEnd;
+    if (holder.numSamplesAppended < needed) {
         holder.consumedIndex = holder.numSamplesAppended;
         return false;
     }
@@ -354,7 +357,9 @@ StageOutcome runFormatDetection(ReceiveStep& step)
     RxStateHolder& h = step.holder;
     RxRoadWork& w = step.work;
     const std::int64_t c = h.consumedIndex;
-    if (!demandedWindowReady(h, c, c + 4 * step.symbol - 1)) {
+    // The L-SIG and the three symbols after it; the shortest PPDU, Non-HT of
+    // one data symbol, ends two symbols before the window does.
+    if (!demandedWindowReady(h, c, c + 4 * step.symbol - 1, rowsSpareAtInputEnd(step, 2 * step.symbol))) {
         return StageOutcome::NeedInput;
     }
     getShiftedFilledSymbolBuffer(step.instance, h, step.options.resampleRatio, step.options.bypassFIR != 0,

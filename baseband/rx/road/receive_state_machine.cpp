@@ -58,7 +58,10 @@ StageOutcome runStages(ReceiveStep& step)
     RxStateHolder& h = step.holder;
     const bool refine = step.options.fineTimingRefinement != 0;
     for (;;) {
-        if (h.consumedIndex >= h.numSamplesAppended) {
+        // Once the input has ended, the stages run on every step: a window
+        // may be ready without its look-ahead, and the stages between windows
+        // need no samples.
+        if (h.consumedIndex >= h.numSamplesAppended && !h.inputEnded) {
             return StageOutcome::NeedInput;
         }
         StageOutcome outcome = StageOutcome::Continue;

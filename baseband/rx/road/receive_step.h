@@ -31,8 +31,11 @@ enum class StageOutcome {
 
 // The window protocol: demands [first, last] unless a window is demanded
 // already; true when the history holds the demanded window, else everything
-// appended counts as consumed and the caller returns for more input.
-bool demandedWindowReady(RxStateHolder& holder, std::int64_t first, std::int64_t last);
+// appended counts as consumed and the caller returns for more input. Once the
+// input has ended the window is ready without its last `spare` rows (those a
+// window reaching past a PPDU's end can do without, rowsSpareAtInputEnd),
+// which read as zeros.
+bool demandedWindowReady(RxStateHolder& holder, std::int64_t first, std::int64_t last, std::int64_t spare = 0);
 
 // Gives the PPDU up unreported: the search resumes 3 symbols after its start
 // (never before the end of the detection window that found it). A PPDU read

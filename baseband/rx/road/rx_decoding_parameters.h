@@ -9,6 +9,7 @@
 
 struct RxDecodingParameters {
     std::uint8_t resetDecoderState = 0;
+    std::uint8_t endOfInput = 0;  // this step's samples end the stream
     std::uint8_t rxDecoderId = 0;
     std::uint8_t inputSampleBits = 0;
     double samplingRate = 0;

@@ -54,6 +54,11 @@ std::int64_t inputRowsHeld(const RxDecodingParameters& options, int columns)
     return static_cast<std::int64_t>(std::floor(static_cast<double>(history) / growth));
 }
 
+std::int64_t rowsSpareAtInputEnd(const ReceiveStep& step, std::int64_t pastEnd)
+{
+    return pastEnd + (step.symbol + 9) / 10;
+}
+
 std::int64_t rowsPerReceiveStep(const RxDecodingParameters& options, int columns)
 {
     return inputRowsHeld(options, columns) / 4;
@@ -76,8 +81,9 @@ bool prepareStream(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 
                                              options.firstSampleHardwareIndex);
         return road.holderInitialised;
     }
-    if (samples.size(0) > 0 &&
-        (options.resetDecoderState != 0 || holder.channelBandwidth != cbw || holder.numAntennas != antennas)) {
+    // Samples after the end of the input begin a new stream.
+    if (samples.size(0) > 0 && (options.resetDecoderState != 0 || holder.inputEnded ||
+                                holder.channelBandwidth != cbw || holder.numAntennas != antennas)) {
         return holder.reset(instance, cbw, ratio, antennas, options.inputSampleBits,
                             options.firstSampleHardwareIndex);
     }
@@ -89,6 +95,9 @@ void takeBlockIn(ReceiveStep& step, const coder::array<creal32_T, 2>& samples)
     RxStateHolder& h = step.holder;
     RxRoadWork& w = step.work;
     const RxDecodingParameters& p = step.options;
+    if (p.endOfInput != 0) {
+        h.inputEnded = true;
+    }
     const std::int64_t n = samples.size(0);
     if (n < 1) {
         return;

@@ -12,13 +12,21 @@
 // simulated sampling offset that leaves the rate finite and positive.
 bool receiveOptionsSupported(const RxDecodingParameters& options);
 
-// Set-up and restarts; false when the stream state could not be set up (then
-// no stage may run).
+// Set-up and restarts (on request, on a new bandwidth or antenna count, and
+// for samples after the end of the input); false when the stream state could
+// not be set up (then no stage may run).
 bool prepareStream(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
                    const RxDecodingParameters& options, RxRoadState& road, RxStateHolder& holder);
 
-// Takes the block in: the rows not appended before, conditioned.
+// Takes the block in: the rows not appended before, conditioned. A block
+// that ends the input marks the stream ended.
 void takeBlockIn(ReceiveStep& step, const coder::array<creal32_T, 2>& samples);
+
+// The last rows of a window reaching `pastEnd` rows past the end of a PPDU
+// that the end of the input lets it do without (see demandedWindowReady): the
+// rows past the end, and the PPDU's own last 0.4 us (half an L-STF period),
+// by which the timing may place the PPDU late (as a resampled input does).
+std::int64_t rowsSpareAtInputEnd(const ReceiveStep& step, std::int64_t pastEnd);
 
 // The most input rows that one step takes in: a quarter of what the history
 // holds, in rows of the input (merged capture pairs become a stream of twice

@@ -14,6 +14,7 @@
 #include "baseband/rx/road/data_stage_tools.h"
 #include "baseband/rx/road/ppdu_end.h"
 #include "baseband/rx/road/result_collection.h"
+#include "baseband/rx/road/stream_input.h"
 #include "baseband/rx/signalling/vht_sig_a_recover.h"
 #include "baseband/rx/signalling/vht_sig_b_recover.h"
 
@@ -201,8 +202,9 @@ StageOutcome runVHTDataMultiUser(ReceiveStep& step)
     RxRoadWork& w = step.work;
     const VHTFieldRanges& f = h.vhtFieldIndices;
     const std::int64_t c = h.consumedIndex;
-    if (!demandedWindowReady(h, c + 1,
-                             c + inputSamples(step, fieldLast(f.data) - fieldLast(f.vhtsigb)) + 5 * step.symbol)) {
+    const std::int64_t pastEnd = dataLookAhead(step);
+    if (!demandedWindowReady(h, c + 1, c + inputSamples(step, fieldLast(f.data) - fieldLast(f.vhtsigb)) + pastEnd,
+                             rowsSpareAtInputEnd(step, pastEnd))) {
         return StageOutcome::NeedInput;
     }
     readRotatedWindow(step, w.rotated);
@@ -252,9 +254,10 @@ StageOutcome runVHTData(ReceiveStep& step)
     const VHTFieldRanges& f = h.vhtFieldIndices;
     const double apep = apepLength(h.vhtConfig);
     const std::int64_t c = h.consumedIndex;
-    const std::int64_t span =
-        apep != 0 ? inputSamples(step, fieldLast(f.data) - fieldLast(f.vhtsigb)) + 5 * step.symbol : 1;
-    if (!demandedWindowReady(h, c + 1, c + span)) {
+    // A PPDU without data ends with its VHT-SIG-B: its one sample is look-ahead.
+    const std::int64_t pastEnd = apep != 0 ? dataLookAhead(step) : 1;
+    const std::int64_t span = apep != 0 ? inputSamples(step, fieldLast(f.data) - fieldLast(f.vhtsigb)) + pastEnd : 1;
+    if (!demandedWindowReady(h, c + 1, c + span, rowsSpareAtInputEnd(step, pastEnd))) {
         return StageOutcome::NeedInput;
     }
     DecodedPPDU& d = w.decoded;

@@ -9,10 +9,12 @@
 #include <cmath>
 #include <limits>
 
+#include "baseband/api/baseband_wrapper.h"
 #include "frame/signal_file.h"
 #include "platform/castrelle/front_end_factory.h"
 #include "platform/castrelle/virtual_sdr.h"
 #include "tests/nic/scratch_folder.h"
+#include "tests/platform/collector.h"
 #include "tests/platform/log_capture.h"
 
 namespace {
@@ -126,6 +128,41 @@ TEST(SignalFileReplay, RxHearsTheNoiseFloorPlusTheSamplesClamped) {
             ADD_FAILURE() << "sample " << k << ": " << recorded[1][k] << " heard, " << expected << " expected";
     }
     EXPECT_EQ(mismatches, 0U);
+}
+
+// A replayed file's bursts are decoded, its last one too, whose PPDU ends on
+// the file's last sample: the end of the file ends the receiver's input.
+TEST(SignalFileReplay, EveryBurstIsDecodedTheLastOneToo) {
+    BasebandTxModulationParameters tx;
+    tx.frameFormat = 0;
+    tx.mcs = {0};
+    tx.numSTS = {1};
+    tx.coding = {0};
+    tx.cbw = 20;
+    tx.samplingRate = 20e6;
+    std::vector<std::pair<double, std::vector<cf>>> bursts;
+    std::vector<std::vector<std::vector<uint8_t>>> sent;
+    BasebandWrapper baseband;
+    for (uint16_t task : {31, 32}) {
+        ModularZuvevuriruTxFrame frame;
+        frame.setTaskId(task).setDeviceType(ZuvevuriruDeviceType::VirtualSDR);
+        sent.push_back(frame.toBuffer());
+        std::vector<std::complex<int16_t>> wave;
+        baseband.frame2BasebandSignal(sent.back(), tx, nullptr, &wave);
+        ASSERT_FALSE(wave.empty());
+        std::vector<cf> values;
+        for (const auto& v : wave) values.emplace_back(v.real(), v.imag());
+        bursts.push_back({0.001 * task, values});
+    }
+    test_support::Collector<std::vector<std::vector<uint8_t>>> decoded;
+    auto sdr = radio("virtualsdr884", 5250e6);
+    sdr->registerRxHandle([&](const ModularZuvevuriruRxFrame& frame) { decoded.add(frame.mpdus); });
+    sdr->rxSignalReplayFilePath = signalFile("two-ppdus.bbsignals", bursts);
+    sdr->startRxService();
+    EXPECT_TRUE(decoded.waitForCount(2));
+    sdr->stopRxService();
+    sdr->rxSignalReplayFilePath.reset();
+    EXPECT_EQ(decoded.snapshot(), sent);
 }
 
 TEST(SignalFileReplay, TxReplayReportsTheDamagedValuesOnce) {
