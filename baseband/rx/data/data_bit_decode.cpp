@@ -9,6 +9,7 @@
 #include "baseband/config/formats/recovery_config_tracking.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/fec/bcc/bcc_decode.h"
+#include "baseband/fec/ldpc/ldpc_decoders.h"
 #include "baseband/fec/ldpc/ldpc_ppdu_coding.h"
 #include "baseband/rx/demod/constellation_demap.h"
 
@@ -86,7 +87,41 @@ void spreadCsi(std::span<const float> csi, int nbpscs, int nsd, int groups, std:
     for (long long k = 0; k < count; ++k) std::fill_n(weights.begin() + k * nbpscs, nbpscs, csi[static_cast<std::size_t>(k)]);
 }
 
-void decodeBccEncoders(const coder::array<float, 2>& encoders, double rate, bool hardDecoder, int tailBits,
+// The bound of the soft values every data decoder takes. The demapper's values
+// are log-likelihood ratios weighted by CSI over noise, so they grow without
+// limit with the SNR, and so does a wrongly demapped bit's wrong-signed value
+// (a tone near DC or under interference whose error the one noise figure of the
+// field does not describe).
+// - Belief propagation (flooding and layered) caps a check's message at
+//   +-38.14. At half of it, one check whose other edges are certain outweighs a
+//   wrong channel value by the bound itself: the variable's message to its other
+//   checks turns to the right sign at full size (38.14 - 19.07 = 19.07), and two
+//   such checks overturn the decision of any variable. Unbounded, a value of
+//   hundreds outweighs every capped message the variable hears.
+// - The bound lies above twice the magnitude from which single-precision
+//   tanh(v/2) is exactly 1 (18.02), so a check whose other edges all reach it
+//   still sends the saturated message: the bound takes away no certainty the
+//   tanh rule could tell apart.
+// - The min-sum methods pass on magnitudes they receive; they decode bounded
+//   values as before, the scaled form exactly (it scales with the values), the
+//   offset form with an offset small beside the bound.
+// - The soft Viterbi metric is a squared distance in double precision: the
+//   decisions follow the sum of the values each path agrees with, so a bound
+//   keeps one wrong value from counting more than one sure bit, and the path
+//   metrics stay far inside the range where its +-1e12 clip and its vector
+//   kernels (the same operations per value) never act differently.
+// Values below the bound (every uncertain bit) pass unchanged, so the bound
+// costs nothing near the sensitivity level.
+const float kDecoderSoftValueBound = 0.5f * comm::internal::ldpc::kSaturatedTanhMessage;
+static_assert(0.5f * comm::internal::ldpc::kSaturatedTanhMessage > 2.0f * comm::internal::ldpc::kTanhIsOne);
+
+void boundSoftValues(std::span<float> values)
+{
+    const float b = kDecoderSoftValueBound;
+    for (float& v : values) v = v > b ? b : v < -b ? -b : v;
+}
+
+void decodeBccEncoders(coder::array<float, 2>& encoders, double rate, bool hardDecoder, int tailBits,
                        BccDecodeWork& work, coder::array<signed char, 1>& bits)
 {
     const int rows = encoders.size(0);
@@ -100,6 +135,8 @@ void decodeBccEncoders(const coder::array<float, 2>& encoders, double rate, bool
         work.hard.resize(static_cast<std::size_t>(encoders.numel()));
         for (int i = 0; i < encoders.numel(); ++i) work.hard[static_cast<std::size_t>(i)] = encoders[i] < 0.0f ? 1.0f : 0.0f;
         coded = work.hard.data();
+    } else {
+        boundSoftValues({encoders.data(), static_cast<std::size_t>(encoders.numel())});
     }
     const ViterbiMetric metric = hardDecoder ? ViterbiMetric::hard : ViterbiMetric::soft;
     const BccDecodeSetup setup = bccDecodeSetup(rate);
@@ -123,15 +160,26 @@ void decodeBccEncoders(const coder::array<float, 2>& encoders, double rate, bool
     }
 }
 
-void decodeLdpcField(ZuvevuriruZedudored* instance, std::span<const float> values, const LdpcFieldLayout& layout,
+void decodeLdpcValues(ZuvevuriruZedudored* instance, std::span<float> values, const coder::array<double, 2>& payload,
+                      double rate, double numCodewords, double codewordLength,
+                      const coder::array<double, 2>& shortening, const coder::array<double, 2>& punctured,
+                      const coder::array<double, 2>& repeated, const LdpcDecodeChoice& choice,
+                      coder::array<signed char, 1>& bits)
+{
+    boundSoftValues(values);
+    wlanLDPCDecode(instance->getStackData()->pd->ldpcCodec, values.data(), static_cast<int>(values.size()), payload,
+                   rate, numCodewords, codewordLength, shortening, punctured, repeated, choice.method,
+                   choice.minSumParameter, choice.maxIterations, choice.termination, bits);
+}
+
+void decodeLdpcField(ZuvevuriruZedudored* instance, std::span<float> values, const LdpcFieldLayout& layout,
                      std::string_view method, double minSumParameter, const trackingRecoveryConfig& options,
                      coder::array<signed char, 1>& bits)
 {
     const std::string_view termination(options.LDPCTermination.data(), options.LDPCTermination.size());
-    wlanLDPCDecode(instance->getStackData()->pd->ldpcCodec, values.data(), static_cast<int>(values.size()),
-                   layout.payload, layout.rate, layout.numCodewords, layout.codewordLength, layout.shortening,
-                   layout.punctured, layout.repeated, method, minSumParameter, options.LDPCMaxIterations,
-                   termination, bits);
+    decodeLdpcValues(instance, values, layout.payload, layout.rate, layout.numCodewords, layout.codewordLength,
+                     layout.shortening, layout.punctured, layout.repeated,
+                     {method, minSumParameter, options.LDPCMaxIterations, termination}, bits);
 }
 
 }  // namespace ZD::wlan::internal
