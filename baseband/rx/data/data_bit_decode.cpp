@@ -89,30 +89,33 @@ void spreadCsi(std::span<const float> csi, int nbpscs, int nsd, int groups, std:
 
 // The bound of the soft values every data decoder takes. The demapper's values
 // are log-likelihood ratios weighted by CSI over noise, so they grow without
-// limit with the SNR, and so does a wrongly demapped bit's wrong-signed value
-// (a tone near DC or under interference whose error the one noise figure of the
-// field does not describe).
+// limit with the SNR, and so does the wrong-signed value of a wrongly demapped
+// bit (a tone near DC or under a spur, whose error the field's one noise figure
+// does not describe).
 // - Belief propagation (flooding and layered) caps a check's message at
-//   +-38.14. At half of it, one check whose other edges are certain outweighs a
-//   wrong channel value by the bound itself: the variable's message to its other
-//   checks turns to the right sign at full size (38.14 - 19.07 = 19.07), and two
-//   such checks overturn the decision of any variable. Unbounded, a value of
-//   hundreds outweighs every capped message the variable hears.
-// - The bound lies above twice the magnitude from which single-precision
-//   tanh(v/2) is exactly 1 (18.02), so a check whose other edges all reach it
-//   still sends the saturated message: the bound takes away no certainty the
-//   tanh rule could tell apart.
-// - The min-sum methods pass on magnitudes they receive; they decode bounded
-//   values as before, the scaled form exactly (it scales with the values), the
-//   offset form with an offset small beside the bound.
-// - The soft Viterbi metric is a squared distance in double precision: the
-//   decisions follow the sum of the values each path agrees with, so a bound
-//   keeps one wrong value from counting more than one sure bit, and the path
-//   metrics stay far inside the range where its +-1e12 clip and its vector
-//   kernels (the same operations per value) never act differently.
-// Values below the bound (every uncertain bit) pass unchanged, so the bound
-// costs nothing near the sensitivity level.
-const float kDecoderSoftValueBound = 0.5f * comm::internal::ldpc::kSaturatedTanhMessage;
+//   +-38.14 = C, and sends it whenever the check's other edges all lie beyond
+//   18.02, where single-precision tanh(v/2) is exactly 1. At high SNR every
+//   value lies there, so every message is saturated: a check with one wrong
+//   edge sends C of the wrong sign to each of its right edges and C of the
+//   right sign to the wrong one.
+// - The bound lies halfway between C and 2 C: a right value at the bound keeps
+//   its sign against one wrong message (1.5 C - C = 0.5 C), and a wrong one is
+//   overturned by two agreeing checks (2 C - 1.5 C = 0.5 C), the margin 0.5 C
+//   itself beyond 18.02, so the turned value is again certain in the tanh
+//   rule. Below C, one wrong bit would turn the values of every bit it shares
+//   a check with (all saturated bits then decode as hard bits); unbounded, a
+//   value of hundreds outweighs every capped message its variable hears.
+// - The min-sum methods pass on the magnitudes they receive: with every value
+//   within the bound the channel of one bit outweighs no more than a few
+//   agreeing checks there either.
+// - The soft Viterbi metric is a squared distance in double precision, whose
+//   decisions follow the sum of the values each path agrees with: bounded, no
+//   value counts for more than a sure bit, and the path metrics stay far
+//   inside the range where its +-1e12 clip acts; the bound is applied before
+//   the decoder, so its generic and vector kernels see the same values.
+// Values below the bound (every bit near a decision boundary at the
+// sensitivity level) pass unchanged.
+const float kDecoderSoftValueBound = 1.5f * comm::internal::ldpc::kSaturatedTanhMessage;
 static_assert(0.5f * comm::internal::ldpc::kSaturatedTanhMessage > 2.0f * comm::internal::ldpc::kTanhIsOne);
 
 void boundSoftValues(std::span<float> values)
