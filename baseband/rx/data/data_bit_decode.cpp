@@ -102,12 +102,12 @@ void spreadCsi(std::span<const float> csi, int nbpscs, int nsd, int groups, std:
 //   its sign against one wrong message (1.5 C - C = 0.5 C), and a wrong one is
 //   overturned by two agreeing checks (2 C - 1.5 C = 0.5 C), the margin 0.5 C
 //   itself beyond 18.02, so the turned value is again certain in the tanh
-//   rule. Below C, one wrong bit would turn the values of every bit it shares
-//   a check with (all saturated bits then decode as hard bits); unbounded, a
-//   value of hundreds outweighs every capped message its variable hears.
-// - The min-sum methods pass on the magnitudes they receive: with every value
-//   within the bound the channel of one bit outweighs no more than a few
-//   agreeing checks there either.
+//   rule. Below C, one wrong bit turns the messages of every right bit it
+//   shares a check with, and the errors spread; unbounded, a value of hundreds
+//   outweighs every capped message its variable hears.
+// - The min-sum methods carry no cap: their messages are magnitudes of the
+//   values they receive, so they overturn a wrong value at any scale, bounded
+//   or not.
 // - The soft Viterbi metric is a squared distance in double precision, whose
 //   decisions follow the sum of the values each path agrees with: bounded, no
 //   value counts for more than a sure bit, and the path metrics stay far
