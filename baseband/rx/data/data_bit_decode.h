@@ -1,8 +1,9 @@
 // The decoding steps shared by the Non-HT, HT and VHT data-field recoveries:
 // the choice of soft or hard decisions, the weighting of the demapped values
 // by the CSI of their subcarrier, BCC decoding over several encoders and LDPC
-// decoding of a user's codewords, each decoder taking its soft values within
-// one bound.
+// decoding of a user's codewords. The HE and EHT recoveries decode through
+// the same two, so that every data decoder takes its soft values within one
+// bound.
 #pragma once
 
 #include <span>
