@@ -9,6 +9,7 @@
 #include "baseband/config/formats/recovery_config_tracking.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/fec/bcc/bcc_decode.h"
+#include "baseband/fec/ldpc/ldpc_decoders.h"
 #include "baseband/fec/ldpc/ldpc_ppdu_coding.h"
 #include "baseband/rx/demod/constellation_demap.h"
 
@@ -86,7 +87,44 @@ void spreadCsi(std::span<const float> csi, int nbpscs, int nsd, int groups, std:
     for (long long k = 0; k < count; ++k) std::fill_n(weights.begin() + k * nbpscs, nbpscs, csi[static_cast<std::size_t>(k)]);
 }
 
-void decodeBccEncoders(const coder::array<float, 2>& encoders, double rate, bool hardDecoder, int tailBits,
+// The bound of the soft values every data decoder takes. The demapper's values
+// are log-likelihood ratios weighted by CSI over noise, so they grow without
+// limit with the SNR, and so does the wrong-signed value of a wrongly demapped
+// bit (a tone near DC or under a spur, whose error the field's one noise figure
+// does not describe).
+// - Belief propagation (flooding and layered) caps a check's message at
+//   +-38.14 = C, and sends it whenever the check's other edges all lie beyond
+//   18.02, where single-precision tanh(v/2) is exactly 1. At high SNR every
+//   value lies there, so every message is saturated: a check with one wrong
+//   edge sends C of the wrong sign to each of its right edges and C of the
+//   right sign to the wrong one.
+// - The bound lies halfway between C and 2 C: a right value at the bound keeps
+//   its sign against one wrong message (1.5 C - C = 0.5 C), and a wrong one is
+//   overturned by two agreeing checks (2 C - 1.5 C = 0.5 C), the margin 0.5 C
+//   itself beyond 18.02, so the turned value is again certain in the tanh
+//   rule. Below C, one wrong bit turns the messages of every right bit it
+//   shares a check with, and the errors spread; unbounded, a value of hundreds
+//   outweighs every capped message its variable hears.
+// - The min-sum methods carry no cap: their messages are magnitudes of the
+//   values they receive, so they overturn a wrong value at any scale, bounded
+//   or not.
+// - The soft Viterbi metric is a squared distance in double precision, whose
+//   decisions follow the sum of the values each path agrees with: bounded, no
+//   value counts for more than a sure bit, and the path metrics stay far
+//   inside the range where its +-1e12 clip acts; the bound is applied before
+//   the decoder, so its generic and vector kernels see the same values.
+// Values below the bound (every bit near a decision boundary at the
+// sensitivity level) pass unchanged.
+const float kDecoderSoftValueBound = 1.5f * comm::internal::ldpc::kSaturatedTanhMessage;
+static_assert(0.5f * comm::internal::ldpc::kSaturatedTanhMessage > 2.0f * comm::internal::ldpc::kTanhIsOne);
+
+void boundSoftValues(std::span<float> values)
+{
+    const float b = kDecoderSoftValueBound;
+    for (float& v : values) v = v > b ? b : v < -b ? -b : v;
+}
+
+void decodeBccEncoders(coder::array<float, 2>& encoders, double rate, bool hardDecoder, int tailBits,
                        BccDecodeWork& work, coder::array<signed char, 1>& bits)
 {
     const int rows = encoders.size(0);
@@ -100,6 +138,8 @@ void decodeBccEncoders(const coder::array<float, 2>& encoders, double rate, bool
         work.hard.resize(static_cast<std::size_t>(encoders.numel()));
         for (int i = 0; i < encoders.numel(); ++i) work.hard[static_cast<std::size_t>(i)] = encoders[i] < 0.0f ? 1.0f : 0.0f;
         coded = work.hard.data();
+    } else {
+        boundSoftValues({encoders.data(), static_cast<std::size_t>(encoders.numel())});
     }
     const ViterbiMetric metric = hardDecoder ? ViterbiMetric::hard : ViterbiMetric::soft;
     const BccDecodeSetup setup = bccDecodeSetup(rate);
@@ -123,15 +163,26 @@ void decodeBccEncoders(const coder::array<float, 2>& encoders, double rate, bool
     }
 }
 
-void decodeLdpcField(ZuvevuriruZedudored* instance, std::span<const float> values, const LdpcFieldLayout& layout,
+void decodeLdpcValues(ZuvevuriruZedudored* instance, std::span<float> values, const coder::array<double, 2>& payload,
+                      double rate, double numCodewords, double codewordLength,
+                      const coder::array<double, 2>& shortening, const coder::array<double, 2>& punctured,
+                      const coder::array<double, 2>& repeated, const LdpcDecodeChoice& choice,
+                      coder::array<signed char, 1>& bits)
+{
+    boundSoftValues(values);
+    wlanLDPCDecode(instance->getStackData()->pd->ldpcCodec, values.data(), static_cast<int>(values.size()), payload,
+                   rate, numCodewords, codewordLength, shortening, punctured, repeated, choice.method,
+                   choice.minSumParameter, choice.maxIterations, choice.termination, bits);
+}
+
+void decodeLdpcField(ZuvevuriruZedudored* instance, std::span<float> values, const LdpcFieldLayout& layout,
                      std::string_view method, double minSumParameter, const trackingRecoveryConfig& options,
                      coder::array<signed char, 1>& bits)
 {
     const std::string_view termination(options.LDPCTermination.data(), options.LDPCTermination.size());
-    wlanLDPCDecode(instance->getStackData()->pd->ldpcCodec, values.data(), static_cast<int>(values.size()),
-                   layout.payload, layout.rate, layout.numCodewords, layout.codewordLength, layout.shortening,
-                   layout.punctured, layout.repeated, method, minSumParameter, options.LDPCMaxIterations,
-                   termination, bits);
+    decodeLdpcValues(instance, values, layout.payload, layout.rate, layout.numCodewords, layout.codewordLength,
+                     layout.shortening, layout.punctured, layout.repeated,
+                     {method, minSumParameter, options.LDPCMaxIterations, termination}, bits);
 }
 
 }  // namespace ZD::wlan::internal

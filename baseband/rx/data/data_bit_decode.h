@@ -1,7 +1,9 @@
 // The decoding steps shared by the Non-HT, HT and VHT data-field recoveries:
 // the choice of soft or hard decisions, the weighting of the demapped values
 // by the CSI of their subcarrier, BCC decoding over several encoders and LDPC
-// decoding of a user's codewords.
+// decoding of a user's codewords. The HE and EHT recoveries decode through
+// the same two, so that every data decoder takes its soft values within one
+// bound.
 #pragma once
 
 #include <span>
@@ -37,17 +39,40 @@ void weightByCsi(std::span<float> values, std::span<const float> csi, int nbpscs
 // weightByCsi's).
 void spreadCsi(std::span<const float> csi, int nbpscs, int nsd, int groups, std::vector<float>& weights);
 
+// The magnitude no soft value handed to a data decoder exceeds (see
+// data_bit_decode.cpp for the reasoning).
+extern const float kDecoderSoftValueBound;
+// Every value held within +-kDecoderSoftValueBound, in place; NaN stays NaN.
+void boundSoftValues(std::span<float> values);
+
 // Decodes every column (one per BCC encoder) at `rate`, drops the last
 // `tailBits` decoded bits of each (none left when it has no more) and merges
 // the encoders bit by bit: bit k of encoder e becomes bit k nes + e. The hard
-// decoder takes the sign of each value (negative: bit 1). The decoder works
-// in `work`.
-void decodeBccEncoders(const coder::array<float, 2>& encoders, double rate, bool hardDecoder, int tailBits,
+// decoder takes the sign of each value (negative: bit 1); the soft one takes
+// the values bounded in place (boundSoftValues). The decoder works in `work`.
+void decodeBccEncoders(coder::array<float, 2>& encoders, double rate, bool hardDecoder, int tailBits,
                        BccDecodeWork& work, coder::array<signed char, 1>& bits);
 
-// Decodes the user's soft values (positive favouring 0) into the data-field
-// bits with the engine's LDPC codec cache.
-void decodeLdpcField(ZuvevuriruZedudored* instance, std::span<const float> values, const LdpcFieldLayout& layout,
+// How the LDPC codewords of a data field are decoded: method text, min-sum
+// parameter, iteration limit and termination text.
+struct LdpcDecodeChoice {
+    std::string_view method;
+    double minSumParameter = 0.0;
+    double maxIterations = 0.0;
+    std::string_view termination;
+};
+
+// Decodes a data field's soft values (positive favouring 0), first bounded in
+// place (boundSoftValues), into its bits with the engine's LDPC codec cache.
+void decodeLdpcValues(ZuvevuriruZedudored* instance, std::span<float> values, const coder::array<double, 2>& payload,
+                      double rate, double numCodewords, double codewordLength,
+                      const coder::array<double, 2>& shortening, const coder::array<double, 2>& punctured,
+                      const coder::array<double, 2>& repeated, const LdpcDecodeChoice& choice,
+                      coder::array<signed char, 1>& bits);
+
+// decodeLdpcValues with a user's layout and the recovery options' iteration
+// limit and termination.
+void decodeLdpcField(ZuvevuriruZedudored* instance, std::span<float> values, const LdpcFieldLayout& layout,
                      std::string_view method, double minSumParameter, const trackingRecoveryConfig& options,
                      coder::array<signed char, 1>& bits);
 

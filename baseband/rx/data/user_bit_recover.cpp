@@ -116,10 +116,10 @@ void recoverUserBits(ZuvevuriruZedudored* instance, const coder::array<creal32_T
     streamColumns.set(const_cast<float*>(field->data()), field->size(0), field->size(1));
     coder::array<float, 2>& deparsed = work.encoders;
     if (!asTheyAre) wlanStreamDeparse(streamColumns, coding.nes, coding.ncbps, coding.nbpscs, deparsed);
-    const coder::array<float, 2>& encoders = asTheyAre ? streamColumns : deparsed;
+    coder::array<float, 2>& encoders = asTheyAre ? streamColumns : deparsed;
 
     if (coding.ldpc) {
-        decodeLdpcField(instance, std::span<const float>(encoders.data(), encoders.numel()), ldpcLayout, ldpcMethod,
+        decodeLdpcField(instance, std::span<float>(encoders.data(), encoders.numel()), ldpcLayout, ldpcMethod,
                         minSumParameter, options, decoded);
     } else {
         decodeBccEncoders(encoders, coding.rate, choice.hardDecoder, coding.bccTailBits, work.bcc, decoded);

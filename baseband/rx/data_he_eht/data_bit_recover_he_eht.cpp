@@ -13,7 +13,6 @@
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/fec/bcc/interleaver_he_deinterleave.h"
 #include "baseband/fec/ldpc/ldpc_he_parameters.h"
-#include "baseband/fec/ldpc/ldpc_ppdu_coding.h"
 #include "baseband/rx/data/data_bit_decode.h"
 #include "baseband/rx/data/data_descramble.h"
 #include "baseband/rx/data/segment_deparse.h"
@@ -36,7 +35,7 @@ using ZD::wlanEHTRecoveryConfig;
 using ZD::wlanStreamDeparse;
 namespace wlan = ZD::wlan;
 using ZD::wlan::internal::parseOptionalInputs;
-using ZD::wlan::internal::wlanLDPCDecode;
+using ZD::wlan::internal::decodeLdpcValues;
 using ZD::wlan::internal::postFecBlockLength;
 using ZD::wlan::internal::removePostFecPadding;
 using ZD::wlan::internal::decodeBccEncoders;
@@ -181,10 +180,9 @@ void decodeColumns(ZuvevuriruZedudored* instance, ZD::coder::array<float, 2>& pe
     const std::string_view method(o.method.data(), static_cast<std::size_t>(o.method.numel()));
     const std::string_view termination(o.termination.data(), static_cast<std::size_t>(o.termination.numel()));
     const LdpcCodewordLayout& l = *c.ldpc;
-    wlanLDPCDecode(instance->getStackData()->pd->ldpcCodec, coded.data(), static_cast<int>(coded.size()),
-                   l.PayloadBitsPerCodeword, l.CodeRate, l.NumCodewords, l.CodewordLength,
-                   l.ShorteningBitsPerCodeword, l.PuncturedBitsPerCodeword, l.RepeatedBitsPerCodeword, method,
-                   o.minSumParameter, o.maxIterations, termination, d);
+    decodeLdpcValues(instance, coded, l.PayloadBitsPerCodeword, l.CodeRate, l.NumCodewords, l.CodewordLength,
+                     l.ShorteningBitsPerCodeword, l.PuncturedBitsPerCodeword, l.RepeatedBitsPerCodeword,
+                     {method, o.minSumParameter, o.maxIterations, termination}, d);
 }
 
 // Bits 16 .. E - 1 of d, E = |d| - pad - tail; empty when E < 17.

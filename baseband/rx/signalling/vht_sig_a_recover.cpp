@@ -89,12 +89,18 @@ double encoders(double dbps, double nss, bool ldpc)
     return std::ceil(dbps / 2160.0);
 }
 
-// PSDU octets of one user: floor((PSDU bits - 16) / 8).
-double psduOctets(double mcs, double nsd, double nss, bool ldpc, double nsym, double ldpcExtra, bool stbc)
+// PSDU octets of one user: floor((PSDU bits - 16) / 8). An LDPC user's data,
+// and every user's of a multi-user PPDU, fill the symbols before the LDPC
+// extra symbol, as the transmitter sized them all from the one symbol count
+// without it: a user's length over every symbol would make the extra symbol
+// its own and move the other users' LDPC payloads.
+double psduOctets(double mcs, double nsd, double nss, bool ldpc, double nsym, double ldpcExtra, bool stbc,
+                  bool multiUser)
 {
     const double dbps = vhtDataBitsPerSymbol(mcs, nsd, nss);
-    const double bits = ldpc ? dbps * (nsym - ldpcExtra * (stbc ? 2.0 : 1.0))
-                             : dbps * nsym - 6.0 * encoders(dbps, nss, false);
+    const double beforeExtra = nsym - ldpcExtra * (stbc ? 2.0 : 1.0);
+    const double bits = ldpc ? dbps * beforeExtra
+                             : dbps * (multiUser ? beforeExtra : nsym) - 6.0 * encoders(dbps, nss, false);
     return std::floor((bits - 16.0) / 8.0);
 }
 
@@ -164,7 +170,7 @@ double recover(const coder::array<signed char, 1>& lsig, const coder::array<sign
         // No data symbol at all: a sounding PPDU without data (NDP).
         const double nsym = dataSymbols(s, sts, txTime);
         if (nsym < 0.0) return refuse();
-        const double psdu = std::max(psduOctets(mcs, s.nsd, nss, ldpc, nsym, s.ldpcExtra, s.stbc), 0.0);
+        const double psdu = std::max(psduOctets(mcs, s.nsd, nss, ldpc, nsym, s.ldpcExtra, s.stbc, false), 0.0);
         const Word coding(codingWord(ldpc));
         cfg.init(bandwidth, sts, sts, s.groupID, s.stbc, a[32] == 1, field(a, 13, 9), mcs, coding.text, gi, psdu);
         if (sigb.numel() > 0) {
@@ -204,7 +210,7 @@ double recover(const coder::array<signed char, 1>& lsig, const coder::array<sign
             refuse();
             return nsym;
         }
-        const double o = psduOctets(userMcs, s.nsd, userStreams[u], userLdpc[u], nsym, s.ldpcExtra, s.stbc);
+        const double o = psduOctets(userMcs, s.nsd, userStreams[u], userLdpc[u], nsym, s.ldpcExtra, s.stbc, true);
         if (std::ceil(o / 4.0) < sigbLength / 4.0) {
             refuse();
             return nsym;

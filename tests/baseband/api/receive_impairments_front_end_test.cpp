@@ -31,6 +31,8 @@ struct Case {
     float peak;           // Level: the largest part of the stream
     bool silent = false;  // the PPDUs only set the levels and are not sent
     bool fastDetector = false;  // the caller selects the fast packet detector
+    std::uint8_t mcs = 0;
+    std::uint8_t coding = 0;  // 0 BCC, 1 LDPC
 };
 
 constexpr int kPPDUs = 3;
@@ -52,7 +54,8 @@ Outcome run(const Case& c, std::uint32_t seed)
     double power = 0;
     std::size_t active = 0;
     for (int k = 0; k < kPPDUs; ++k) {
-        BasebandTxModulationParameters p = tx_test::params(c.format, 0);
+        BasebandTxModulationParameters p = tx_test::params(c.format, c.mcs);
+        p.coding = {c.coding};
         p.scramblerSeed = static_cast<std::uint8_t>(1 + (seed + k) % 127);
         const std::vector<std::uint8_t> mpdu = tx_test::mpdu(kOctets, static_cast<std::uint8_t>(seed + k));
         std::vector<cf> wave = rx_api_test::transmitted(wrapper, p, mpdu);
@@ -106,6 +109,17 @@ std::vector<Case> cases()
         out.push_back({n + " DC 10 dB under, 20 dB SNR", format, 20, Impairment::DC, 10, 0});
         out.push_back({n + " tone 30 dB under, 48 dB SNR", format, 48, Impairment::Tone, 30, 0});
         out.push_back({n + " tone 10 dB under, 20 dB SNR", format, 20, Impairment::Tone, 10, 0});
+    }
+    // A weak tone under 64-QAM, where EHT once failed 40 dB under it: the tones
+    // it leaks into are wrong while the field's noise calls them sure.
+    for (const auto& [format, name] : {formats[2], formats[3]}) {
+        for (const std::uint8_t coding : {0, 1}) {
+            for (const double below : {40.0, 30.0}) {
+                out.push_back({std::string(name) + " MCS 5 " + (coding == 1 ? "LDPC" : "BCC") + ", tone " +
+                                   std::to_string(static_cast<int>(below)) + " dB under, 48 dB SNR",
+                               format, 48, Impairment::Tone, below, 0, false, false, 5, coding});
+            }
+        }
     }
     // The fast detector takes off the same half-period metric.
     for (const auto& [format, name] : {formats[0], formats[2]}) {
