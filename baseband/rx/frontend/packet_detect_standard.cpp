@@ -30,8 +30,9 @@ void completeBandwidthWord(coder::array<char, 2>& cbw)
 
 // The first flag, from `first` on, whose next M - 1 flags (M = lag) all lie
 // within 3 L of it; -1 for none. A flag of the noise ahead of an L-STF, more
-// than 3 L before the L-STF's flags, is passed over rather than taken to
-// mean that the window holds no L-STF: giving the window up left the L-STF's
+// than 3 L before the L-STF's flags, is passed over (and the L-STF's flags
+// from there on must pass the count alone) rather than taken to mean that
+// the window holds no L-STF: giving the window up left the L-STF's
 // start to the next window, a detection step later and by then up to about
 // 25 samples into the L-STF, and the fine timing, which looks only a few
 // samples either side of where the detection puts the L-LTF, then timed the
@@ -96,6 +97,12 @@ void detectPackets(const coder::array<creal32_T, 3>& block, double period, doubl
     if (period >= 2.0) {
         first = firstClusteredFlag(metric, first, lag, period);
         if (first < 0) {
+            return;
+        }
+        // The flags passed over do not count towards the L-STF's.
+        int from = 0;
+        for (int i = first; i < count; ++i) from += metric[i] > 0.5F ? 1 : 0;
+        if (static_cast<double>(from) < 1.5 * period) {
             return;
         }
     }
