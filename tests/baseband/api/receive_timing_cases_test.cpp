@@ -60,6 +60,13 @@ struct TruePPDU {
     std::vector<std::vector<std::uint8_t>> mpdus;
 };
 
+// One tap of a 2x2 channel: its delay in samples and its gains [receive
+// antenna][transmit antenna].
+struct Tap {
+    int delay = 0;
+    std::complex<double> gain[2][2];
+};
+
 std::vector<std::uint8_t> octets(const std::string& hex)
 {
     std::vector<std::uint8_t> out;
@@ -69,7 +76,7 @@ std::vector<std::uint8_t> octets(const std::string& hex)
     return out;
 }
 
-std::vector<TruePPDU> truthOf(const std::string& name)
+std::vector<TruePPDU> truthOf(const std::string& name, std::vector<Tap>* taps = nullptr)
 {
     std::ifstream in(casePath(name));
     EXPECT_TRUE(in) << name;
@@ -79,7 +86,18 @@ std::vector<TruePPDU> truthOf(const std::string& name)
         std::istringstream words(line);
         std::string kind;
         words >> kind;
-        if (kind == "ppdu") {
+        if (kind == "tap" && taps != nullptr) {
+            Tap t;
+            words >> t.delay;
+            for (auto& row : t.gain) {
+                for (std::complex<double>& g : row) {
+                    double re = 0, im = 0;
+                    words >> re >> im;
+                    g = {re, im};
+                }
+            }
+            taps->push_back(t);
+        } else if (kind == "ppdu") {
             out.emplace_back();
             words >> out.back().start;
         } else if (kind == "mpdu" && !out.empty()) {
@@ -173,12 +191,50 @@ TEST_P(ReceiveTimingCases, ShortGIHTPPDUDecodesAtEveryLead)
     }
 }
 
+// The timing slope, in samples, left in one stream's CSI at one receive
+// antenna (HT CSI being tones x streams x antennas) once the channel of the
+// taps and the stream's cyclic shift in the HT fields (0 and -400 ns for two
+// streams) are taken off.
+double residualSlope(const BasebandRxDecodingResult& r, const std::vector<Tap>& taps, int stream, int antenna)
+{
+    const int tones = r.csiDims[0][0];
+    const std::vector<std::int16_t>& index = r.csiSubcarrierIndices[0];
+    const std::complex<float>* csi = r.csi[0].data() + tones * (stream + r.csiDims[0][1] * antenna);
+    const double shift = stream == 0 ? 0.0 : -8.0;
+    std::vector<std::complex<double>> left(static_cast<std::size_t>(tones));
+    for (int k = 0; k < tones; ++k) {
+        std::complex<double> h = 0;
+        for (const Tap& t : taps) h += t.gain[antenna][stream] * std::polar(1.0, -2 * M_PI * index[k] * t.delay / 64);
+        h *= std::polar(1.0, -2 * M_PI * index[k] * shift / 64);
+        left[static_cast<std::size_t>(k)] = std::complex<double>(csi[k]) / h;
+    }
+    std::complex<double> turn = 0;
+    for (int k = 0; k + 1 < tones; ++k) {
+        if (index[k + 1] - index[k] == 1) turn += left[static_cast<std::size_t>(k) + 1] * std::conj(left[k]);
+    }
+    return -std::arg(turn) * 64 / (2 * M_PI);
+}
+
 TEST_P(ReceiveTimingCases, TwoStreamPPDUsOfAnIndependentTransmitterStartWhereTheyWerePlaced)
 {
     // Started on the shifted copy, 4 samples early, their CSI carried a
     // 4-sample timing slope.
-    expectTruth(decoded(capture({"csi_peer_cut_0.cf32", "csi_peer_cut_1.cf32"}), 2, GetParam()),
-                truthOf("csi_peer_cut.truth.txt"), "two-stream HT");
+    std::vector<Tap> taps;
+    const std::vector<TruePPDU> truth = truthOf("csi_peer_cut.truth.txt", &taps);
+    ASSERT_EQ(taps.size(), 2U);
+    const Results r = decoded(capture({"csi_peer_cut_0.cf32", "csi_peer_cut_1.cf32"}), 2, GetParam());
+    expectTruth(r, truth, "two-stream HT");
+    for (std::size_t k = 0; k < r.size(); ++k) {
+        ASSERT_EQ(r[k]->csiDims.size(), 1U) << k;
+        ASSERT_EQ(r[k]->csiDims[0][1], 2) << k;
+        ASSERT_EQ(r[k]->csiDims[0][2], 2) << k;
+        for (int stream = 0; stream < 2; ++stream) {
+            for (int antenna = 0; antenna < 2; ++antenna) {
+                EXPECT_NEAR(residualSlope(*r[k], taps, stream, antenna), 0.0, 0.25)
+                    << "PPDU " << k << " stream " << stream << " antenna " << antenna;
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Detectors, ReceiveTimingCases, ::testing::Bool(),
