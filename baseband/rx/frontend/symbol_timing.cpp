@@ -238,24 +238,6 @@ void estimateWithReference(const coder::array<creal32_T, 1>* reference, const co
     const auto span = static_cast<int>(std::round(mhz * 1e6 / rateRatio * 2e-7));
     const int last = std::min(first + span, positions - 1);
     const auto energyOf = [&](int i) { return keep ? kept[i] : energyAt(i); };
-    // Transmit antennas past the first send the L-LTF cyclically shifted
-    // ahead, by at most 200 ns (P positions): each adds a copy of the peak up
-    // to P positions before the field's start, which the channel can make the
-    // strongest. Where a peak of its own (not the fall of the strongest one,
-    // as a fractional delay spreads it over two positions) lies up to P
-    // positions after the strongest with at least half its energy, the latest
-    // such peak is the field's start; timing on the shifted copy would start
-    // the PPDU early and lay a phase slope across its CSI.
-    if (best > 0.0F) {
-        for (int i = last; i > first; --i) {
-            const float e = energyOf(i);
-            if (2.0F * e >= best && e >= energyOf(i - 1)) {
-                offsets.set_size(1, 1);
-                offsets[0] = i;
-                return;
-            }
-        }
-    }
     int found = 0;
     for (int i = first; i <= last; ++i) {
         found += energyOf(i) >= best ? 1 : 0;

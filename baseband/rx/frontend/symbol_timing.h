@@ -41,10 +41,7 @@ const coder::array<creal32_T, 1>* fineTimingReference(const FineTimingReferences
 // offsets: the 0-based positions O .. O + P (P = input samples in 0.2 us) at
 // which the correlation energy equals its maximum, O the first; empty when the
 // window is shorter than the reference or no reference exists for the
-// bandwidth and ratio. Where a peak up to P positions after O (a position
-// with no less energy than the one before it) has at least half the maximum
-// energy, O being a cyclically shifted copy that a further transmit antenna
-// sends ahead, offsets holds the latest such peak alone.
+// bandwidth and ratio.
 void fastSymbolTimingEstimate(const FineTimingReferences& references, const coder::array<creal32_T, 2>& window,
                               const coder::array<char, 2>& cbw, double rateRatio,
                               coder::array<std::int64_t, 2>& offsets);

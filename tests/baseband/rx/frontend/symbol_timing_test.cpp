@@ -58,62 +58,6 @@ TEST(SymbolTimingTest, LltfOffsetAndShiftsOfItAreFound)
     }
 }
 
-// A field of period `period` (the L-STF 16, the L-LTF 64 samples per 20 MHz)
-// cyclically shifted `ahead` samples ahead, as a further transmit antenna
-// sends it.
-std::vector<cf> shiftedAhead(const std::vector<cf>& field, int period, int ahead)
-{
-    // The L-LTF's symbol repeats from sample `period`, its guard interval
-    // being the symbol's second half.
-    std::vector<cf> out(field.size());
-    for (std::size_t t = 0; t < field.size(); ++t) {
-        out[t] = field[static_cast<std::size_t>(period + (static_cast<int>(t) + ahead) % period)];
-    }
-    return out;
-}
-
-TEST(SymbolTimingTest, CyclicallyShiftedCopiesOfFurtherAntennasLeaveTheStart)
-{
-    ZuvevuriruZedudored engine;
-    struct Case {
-        const char* cbw;
-        int subchannels;
-        std::vector<int> ahead;  // per further transmit antenna, samples
-        std::vector<cf> gains;   // per transmit antenna
-    };
-    const std::vector<Case> cases = {
-        // 200 ns: 4 samples at 20 MHz, 8 at 40 MHz, the copy the stronger.
-        {"CBW20", 1, {4}, {cf(1, 0), cf(0, 1.3F)}},
-        {"CBW40", 2, {8}, {cf(0.8F, 0), cf(-1, 0.2F)}},
-        // Three antennas at 100 and 200 ns.
-        {"CBW20", 1, {2, 4}, {cf(1, 0), cf(0.5F, 0.9F), cf(-1.2F, 0)}},
-    };
-    constexpr int kLead = 6;
-    for (const Case& c : cases) {
-        const std::vector<cf> stf = lstf(c.subchannels), ltf = lltf(c.subchannels);
-        const int length = static_cast<int>(ltf.size()) + 2 * kLead + 1;
-        std::vector<cf> x(static_cast<std::size_t>(length), cf(0, 0));
-        const auto add = [&](const std::vector<cf>& s, const std::vector<cf>& l, cf gain) {
-            const auto one = lltfAt(s, l, kLead, length);
-            for (int i = 0; i < length; ++i) x[static_cast<std::size_t>(i)] += gain * at(one, i);
-        };
-        add(stf, ltf, c.gains[0]);
-        for (std::size_t a = 0; a < c.ahead.size(); ++a) {
-            add(shiftedAhead(stf, 16 * c.subchannels, c.ahead[a]), shiftedAhead(ltf, 64 * c.subchannels, c.ahead[a]),
-                c.gains[a + 1]);
-        }
-        EXPECT_EQ(timing(engine, toArray(x), c.cbw, 1.0), std::vector<std::int64_t>{kLead}) << c.cbw;
-    }
-    // A second path 6 samples after the first, past the 200 ns of the
-    // shifts, with as much energy: the first path's start stays.
-    const std::vector<cf> stf = lstf(), ltf = lltf();
-    const int length = static_cast<int>(ltf.size()) + 2 * kLead + 7;
-    const auto first = lltfAt(stf, ltf, kLead, length), echo = lltfAt(stf, ltf, kLead + 6, length);
-    std::vector<cf> x(static_cast<std::size_t>(length));
-    for (int i = 0; i < length; ++i) x[static_cast<std::size_t>(i)] = at(first, i) + cf(0, 1) * at(echo, i);
-    EXPECT_EQ(timing(engine, toArray(x), "CBW20", 1.0).front(), kLead);
-}
-
 TEST(SymbolTimingTest, TransmitRoadFieldsAreTimedAtEveryBandwidth)
 {
     ZuvevuriruZedudored engine;
