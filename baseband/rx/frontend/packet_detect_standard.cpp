@@ -28,6 +28,38 @@ void completeBandwidthWord(coder::array<char, 2>& cbw)
     }
 }
 
+// The first flag, from `first` on, whose next M - 1 flags (M = lag) all lie
+// within 3 L of it; -1 for none. A flag of the noise ahead of an L-STF, more
+// than 3 L before the L-STF's flags, is passed over (and the L-STF's flags
+// from there on must pass the count alone) rather than taken to mean that
+// the window holds no L-STF: giving the window up left the L-STF's
+// start to the next window, a detection step later and by then up to about
+// 25 samples into the L-STF, and the fine timing, which looks only a few
+// samples either side of where the detection puts the L-LTF, then timed the
+// PPDU 20-25 samples late. The L-LTF search around the detection is not
+// widened instead: before the CFO is known, a wider window lets the L-STF's
+// correlation with the L-LTF reference beat the L-LTF's own peak, which a
+// CFO of 100-200 kHz spreads over the 8 us of the field.
+int firstClusteredFlag(const coder::array<float, 1>& metric, int first, int lag, double period)
+{
+    const int count = metric.size(0);
+    while (first >= 0) {
+        int seen = 1;
+        int next = -1;
+        bool apart = false;
+        for (int i = first + 1; i < count && seen < lag && !apart; ++i) {
+            if (metric[i] > 0.5F) {
+                if (next < 0) next = i;
+                ++seen;
+                apart = static_cast<double>(i - first) > 3.0 * period;
+            }
+        }
+        if (!apart) return first;
+        first = next;
+    }
+    return -1;
+}
+
 }  // namespace
 
 namespace wlan::internal {
@@ -63,15 +95,15 @@ void detectPackets(const coder::array<creal32_T, 3>& block, double period, doubl
         return;
     }
     if (period >= 2.0) {
-        // The 2nd .. M-th flags must lie within 3 L of the first.
-        int seen = 1;
-        for (int i = first + 1; i < count && seen < lag; ++i) {
-            if (metric[i] > 0.5F) {
-                ++seen;
-                if (static_cast<double>(i - first) > 3.0 * period) {
-                    return;
-                }
-            }
+        first = firstClusteredFlag(metric, first, lag, period);
+        if (first < 0) {
+            return;
+        }
+        // The flags passed over do not count towards the L-STF's.
+        int from = 0;
+        for (int i = first; i < count; ++i) from += metric[i] > 0.5F ? 1 : 0;
+        if (static_cast<double>(from) < 1.5 * period) {
+            return;
         }
     }
     startOffsets.set_size(1);

@@ -1,7 +1,9 @@
 // Packet detection on the L-STF period given by the bandwidth and an
 // oversampling factor: moving averages of the delayed autocorrelation and of
 // the pair power, a fixed metric threshold of 0.5, the first block whose metric
-// stays above it for 1.5 periods (and clusters within 3 periods) detects.
+// stays above it for 1.5 periods detects, at the first value above it whose
+// next L - 1 such values lie within 3 periods (earlier values above it, apart
+// from those, are passed over as noise).
 #pragma once
 
 #include "baseband/numeric/coder_array.h"

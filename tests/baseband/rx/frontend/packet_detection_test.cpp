@@ -133,6 +133,31 @@ INSTANTIATE_TEST_SUITE_P(Preambles, PreambleSweep,
                              return std::string(info.param.cbw) + (info.param.fromTransmitRoad ? "_tx" : "_standard");
                          });
 
+TEST(PacketDetectionTest, FlagsFarAheadOfTheLstfAreNoiseNotAReasonToGiveTheWindowUp)
+{
+    // Two L-STF periods at the window's start raise a few flags, more than 3 L
+    // before those of an L-STF at `start`: the standard detector finds the
+    // L-STF in this window, up to half a period early, not in the next one.
+    std::mt19937 rng(3);
+    const std::vector<cf> stf = lstf();
+    const int lag = kSymbol / 5;
+    for (int start : {60, 70, 80}) {
+        std::vector<cf> x = noise(2 * kSymbol, 1e-4, rng);
+        for (int i = 0; i < 2 * lag; ++i) x[static_cast<std::size_t>(i)] += stf[static_cast<std::size_t>(i)];
+        for (int i = start; i < 2 * kSymbol; ++i) x[static_cast<std::size_t>(i)] += stf[static_cast<std::size_t>(i - start)];
+        const int standard = standardOffset(toArray(x));
+        EXPECT_GE(standard, start - lag / 2) << start;
+        EXPECT_LE(standard, start) << start;
+    }
+    // Two such bursts 3.5 L apart pass the count together, but the later
+    // one's flags alone do not: no packet.
+    std::vector<cf> x = noise(2 * kSymbol, 1e-4, rng);
+    for (int burst : {0, 7 * lag / 2}) {
+        for (int i = 0; i < 2 * lag; ++i) x[static_cast<std::size_t>(burst + i)] += stf[static_cast<std::size_t>(i)];
+    }
+    EXPECT_EQ(standardOffset(toArray(x)), -1);
+}
+
 TEST(PacketDetectionTest, NoiseAloneIsNeverAPacket)
 {
     std::mt19937 rng(7);
