@@ -9,13 +9,18 @@
 
 namespace ZD {
 
-// For g = 0 .. groups - 1 in order, the group x[4 g] .. x[4 g + 3]:
-//   sum[2 q] += x[4 g + q].re and sum[2 q + 1] += x[4 g + q].im for q < 4,
-//   sum[8] += x[4 g].re x[4 g].re + x[4 g].im x[4 g].im.
-using DcChunkSumKernel = void(const creal32_T* x, int groups, float sum[9]);
+// The sums of a chunk: the eight parts of a group of four samples (re, im of
+// each in turn) each in a lane of its own, and the squares of those parts in
+// eight lanes beside them.
+constexpr int kDcChunkLanes = 8;
+constexpr int kDcChunkSums = 2 * kDcChunkLanes;
 
-void dcChunkSumGeneric(const creal32_T* x, int groups, float sum[9]);
-void dcChunkSumAvx2(const creal32_T* x, int groups, float sum[9]);
+// For g = 0 .. groups - 1 in order, with p the parts of x[4 g] .. x[4 g + 3]:
+//   sum[k] += p[k] and sum[8 + k] += p[k] p[k] for k < 8.
+using DcChunkSumKernel = void(const creal32_T* x, int groups, float sum[kDcChunkSums]);
+
+void dcChunkSumGeneric(const creal32_T* x, int groups, float sum[kDcChunkSums]);
+void dcChunkSumAvx2(const creal32_T* x, int groups, float sum[kDcChunkSums]);
 
 const numeric::KernelRegistry<DcChunkSumKernel, 2>& dcChunkSumKernels();
 

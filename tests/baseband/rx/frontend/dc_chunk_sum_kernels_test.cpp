@@ -37,11 +37,11 @@ TEST(DcChunkSumKernels, EveryKernelSumsAsTheGenericOne)
                 v = {negative(rng) ? -size(rng) : size(rng), negative(rng) ? -size(rng) : size(rng)};
             }
             for (std::size_t i = 0; c.special != 0.0F && i < x.size(); i += 5) (i % 2 == 0 ? x[i].re : x[i].im) = c.special;
-            float expected[9], got[9];
-            for (int k = 0; k < 9; ++k) expected[k] = got[k] = c.start;
+            float expected[ZD::kDcChunkSums], got[ZD::kDcChunkSums];
+            for (int k = 0; k < ZD::kDcChunkSums; ++k) expected[k] = got[k] = c.start;
             ZD::dcChunkSumGeneric(x.data(), c.groups, expected);
             kernel.function(x.data(), c.groups, got);
-            for (int k = 0; k < 9; ++k) {
+            for (int k = 0; k < ZD::kDcChunkSums; ++k) {
                 const bool same = bitsOf(got[k]) == bitsOf(expected[k]) || (std::isnan(got[k]) && std::isnan(expected[k]));
                 EXPECT_TRUE(same) << kernel.name << " groups " << c.groups << " sum " << k << ": " << got[k] << " vs "
                                   << expected[k];
@@ -50,14 +50,15 @@ TEST(DcChunkSumKernels, EveryKernelSumsAsTheGenericOne)
     }
 }
 
-// The generic sums: parts by place in the group, the power of each group's first sample.
-TEST(DcChunkSumKernels, GenericSumsThePartsByPlaceAndTheFirstSamplesPower)
+// The generic sums: parts by place in the group, and the squares of the
+// same parts beside them (every sample counts in the power, not only some).
+TEST(DcChunkSumKernels, GenericSumsThePartsAndTheirSquaresByPlace)
 {
     const creal32_T x[8] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {-1, 1}, {0, 0}, {0, 0}, {0, 0.5F}};
-    float sum[9] = {0, 0, 0, 0, 0, 0, 0, 0, 10};
+    float sum[ZD::kDcChunkSums] = {0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0};
     ZD::dcChunkSumGeneric(x, 2, sum);
-    const float expected[9] = {0, 3, 3, 4, 5, 6, 7, 8.5F, 17};
-    for (int k = 0; k < 9; ++k) EXPECT_EQ(sum[k], expected[k]) << k;
+    const float expected[ZD::kDcChunkSums] = {0, 3, 3, 4, 5, 6, 7, 8.5F, 12, 5, 9, 16, 25, 36, 49, 64.25F};
+    for (int k = 0; k < ZD::kDcChunkSums; ++k) EXPECT_EQ(sum[k], expected[k]) << k;
 }
 
 }  // namespace
