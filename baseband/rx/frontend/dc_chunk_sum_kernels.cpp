@@ -11,7 +11,7 @@ void dcChunkSumGeneric(const creal32_T* x, int groups, float sum[kDcChunkSums])
         squares[k] = sum[kDcChunkLanes + k];
     }
     for (int g = 0; g < groups; ++g) {
-        const float* v = &x[4 * g].re;
+        const float* v = &x[kDcGroupSamples * g].re;
         for (int k = 0; k < kDcChunkLanes; ++k) {
             parts[k] += v[k];
             squares[k] += v[k] * v[k];

@@ -1,7 +1,7 @@
-// The running sums of the DC offset tracker's chunks over whole groups of four
-// samples, as interchangeable kernels for the instruction sets the processor
-// may offer. Every kernel adds the same values to each sum in the same order,
-// so all give the same sums to the bit.
+// The running sums of the DC offset tracker's chunks over whole groups of
+// sixteen samples, as interchangeable kernels for the instruction sets the
+// processor may offer. Every kernel adds the same values to each sum in the
+// same order, so all give the same sums to the bit.
 #pragma once
 
 #include "baseband/numeric/complex_types.h"
@@ -9,14 +9,16 @@
 
 namespace ZD {
 
-// The sums of a chunk: the eight parts of a group of four samples (re, im of
+// The sums of a chunk: the 32 parts of a group of sixteen samples (re, im of
 // each in turn) each in a lane of its own, and the squares of those parts in
-// eight lanes beside them.
-constexpr int kDcChunkLanes = 8;
+// 32 lanes beside them; so many lanes that no lane's chain of additions holds
+// the others up.
+constexpr int kDcGroupSamples = 16;
+constexpr int kDcChunkLanes = 2 * kDcGroupSamples;
 constexpr int kDcChunkSums = 2 * kDcChunkLanes;
 
-// For g = 0 .. groups - 1 in order, with p the parts of x[4 g] .. x[4 g + 3]:
-//   sum[k] += p[k] and sum[8 + k] += p[k] p[k] for k < 8.
+// For g = 0 .. groups - 1 in order, with p the parts of x[16 g] .. x[16 g + 15]:
+//   sum[k] += p[k] and sum[32 + k] += p[k] p[k] for k < 32.
 using DcChunkSumKernel = void(const creal32_T* x, int groups, float sum[kDcChunkSums]);
 
 void dcChunkSumGeneric(const creal32_T* x, int groups, float sum[kDcChunkSums]);

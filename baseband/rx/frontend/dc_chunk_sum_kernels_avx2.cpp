@@ -1,6 +1,7 @@
-// The AVX2 form of the chunk sums: a group of four samples is one register,
-// added to the eight part sums in their lanes, and its square (a product
-// apart from the sum, as in the generic form) to the eight sums of squares.
+// The AVX2 form of the chunk sums: a group of sixteen samples is four
+// registers, each added to the part sums of its eight lanes, and its square
+// (a product apart from the sum, as in the generic form) to the sums of
+// squares beside them: eight chains of additions side by side.
 #include "baseband/rx/frontend/dc_chunk_sum_kernels.h"
 
 #include "baseband/numeric/avx2_code_begin.h"
@@ -11,15 +12,33 @@ namespace ZD {
 
 void dcChunkSumAvx2(const creal32_T* x, int groups, float sum[kDcChunkSums])
 {
-    __m256 parts = _mm256_loadu_ps(sum);
-    __m256 squares = _mm256_loadu_ps(sum + kDcChunkLanes);
+    static_assert(kDcChunkLanes == 32, "four registers of parts");
+    float* const squareSum = sum + kDcChunkLanes;
+    __m256 p0 = _mm256_loadu_ps(sum), p1 = _mm256_loadu_ps(sum + 8);
+    __m256 p2 = _mm256_loadu_ps(sum + 16), p3 = _mm256_loadu_ps(sum + 24);
+    __m256 q0 = _mm256_loadu_ps(squareSum), q1 = _mm256_loadu_ps(squareSum + 8);
+    __m256 q2 = _mm256_loadu_ps(squareSum + 16), q3 = _mm256_loadu_ps(squareSum + 24);
     for (int g = 0; g < groups; ++g) {
-        const __m256 v = _mm256_loadu_ps(&x[4 * g].re);
-        parts = _mm256_add_ps(parts, v);
-        squares = _mm256_add_ps(squares, _mm256_mul_ps(v, v));
+        const float* v = &x[kDcGroupSamples * g].re;
+        const __m256 v0 = _mm256_loadu_ps(v), v1 = _mm256_loadu_ps(v + 8);
+        const __m256 v2 = _mm256_loadu_ps(v + 16), v3 = _mm256_loadu_ps(v + 24);
+        p0 = _mm256_add_ps(p0, v0);
+        p1 = _mm256_add_ps(p1, v1);
+        p2 = _mm256_add_ps(p2, v2);
+        p3 = _mm256_add_ps(p3, v3);
+        q0 = _mm256_add_ps(q0, _mm256_mul_ps(v0, v0));
+        q1 = _mm256_add_ps(q1, _mm256_mul_ps(v1, v1));
+        q2 = _mm256_add_ps(q2, _mm256_mul_ps(v2, v2));
+        q3 = _mm256_add_ps(q3, _mm256_mul_ps(v3, v3));
     }
-    _mm256_storeu_ps(sum, parts);
-    _mm256_storeu_ps(sum + kDcChunkLanes, squares);
+    _mm256_storeu_ps(sum, p0);
+    _mm256_storeu_ps(sum + 8, p1);
+    _mm256_storeu_ps(sum + 16, p2);
+    _mm256_storeu_ps(sum + 24, p3);
+    _mm256_storeu_ps(squareSum, q0);
+    _mm256_storeu_ps(squareSum + 8, q1);
+    _mm256_storeu_ps(squareSum + 16, q2);
+    _mm256_storeu_ps(squareSum + 24, q3);
 }
 
 #else

@@ -29,12 +29,22 @@ bool DcOffsetTracker::removing(int column) const
 
 void DcOffsetTracker::closeChunk(Column& c)
 {
-    const auto d = [&c](int k) { return static_cast<double>(c.sum[k]); };
+    // The lanes of each part's place in a group of four samples (the lanes
+    // of places 4 apart in float, then in pairs), in double from there.
+    constexpr int kFour = 8;
+    float four[2 * kFour];
+    for (int half = 0; half < 2; ++half) {
+        const float* lane = c.sum + half * ZD::kDcChunkLanes;
+        for (int k = 0; k < kFour; ++k) {
+            four[half * kFour + k] = (lane[k] + lane[k + 8]) + (lane[k + 16] + lane[k + 24]);
+        }
+    }
+    const auto d = [&four](int k) { return static_cast<double>(four[k]); };
     const double meanRe = ((d(0) + d(2)) + (d(4) + d(6))) / kChunk;
     const double meanIm = ((d(1) + d(3)) + (d(5) + d(7))) / kChunk;
     const double meanPower = (((d(8) + d(9)) + (d(10) + d(11))) + ((d(12) + d(13)) + (d(14) + d(15)))) / kChunk;
     const double variance = std::max(meanPower - meanRe * meanRe - meanIm * meanIm, 0.0);
-    std::fill(std::begin(c.sum), std::end(c.sum), 0.0F);
+    std::memset(c.sum, 0, sizeof c.sum);
     c.filled = 0;
     if (c.chunks > 0) {
         // The float sums' rounding, far below any PPDU's variance.
@@ -66,22 +76,22 @@ int DcOffsetTracker::track(Column& c, const creal32_T* x, creal32_T* y, int coun
     while (i < count) {
         const int take = std::min(kChunk - c.filled, count - i);
         // Each part goes to the lane of its place in the chunk; whole groups
-        // of four samples from a place that is a multiple of four at once, by
-        // the chunk sum kernel.
+        // of sixteen samples from a place that is a multiple of sixteen at
+        // once, by the chunk sum kernel.
         float* sum = c.sum;
         const auto add = [sum](const creal32_T v, int place) {
-            const int lane = 2 * (place & 3);
+            const int lane = 2 * (place % ZD::kDcGroupSamples);
             sum[lane] += v.re;
             sum[lane + 1] += v.im;
             sum[ZD::kDcChunkLanes + lane] += v.re * v.re;
             sum[ZD::kDcChunkLanes + lane + 1] += v.im * v.im;
         };
         int j = 0;
-        for (; j < take && ((c.filled + j) & 3) != 0; ++j) add(x[i + j], c.filled + j);
-        const int groups = (take - j) / 4;
+        for (; j < take && (c.filled + j) % ZD::kDcGroupSamples != 0; ++j) add(x[i + j], c.filled + j);
+        const int groups = (take - j) / ZD::kDcGroupSamples;
         if (groups > 0) {
             chunkSum(x + i + j, groups, sum);
-            j += 4 * groups;
+            j += ZD::kDcGroupSamples * groups;
         }
         for (; j < take; ++j) add(x[i + j], c.filled + j);
         if (y != nullptr) {

@@ -32,7 +32,7 @@ TEST(DcChunkSumKernels, EveryKernelSumsAsTheGenericOne)
     std::bernoulli_distribution negative(0.5);
     for (const auto& kernel : ZD::dcChunkSumKernels().available()) {
         for (const Case& c : cases) {
-            std::vector<creal32_T> x(static_cast<std::size_t>(4 * c.groups));
+            std::vector<creal32_T> x(static_cast<std::size_t>(ZD::kDcGroupSamples * c.groups));
             for (auto& v : x) {
                 v = {negative(rng) ? -size(rng) : size(rng), negative(rng) ? -size(rng) : size(rng)};
             }
@@ -54,11 +54,18 @@ TEST(DcChunkSumKernels, EveryKernelSumsAsTheGenericOne)
 // same parts beside them (every sample counts in the power, not only some).
 TEST(DcChunkSumKernels, GenericSumsThePartsAndTheirSquaresByPlace)
 {
-    const creal32_T x[8] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {-1, 1}, {0, 0}, {0, 0}, {0, 0.5F}};
-    float sum[ZD::kDcChunkSums] = {0, 0, 0, 0, 0, 0, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0};
-    ZD::dcChunkSumGeneric(x, 2, sum);
-    const float expected[ZD::kDcChunkSums] = {0, 3, 3, 4, 5, 6, 7, 8.5F, 12, 5, 9, 16, 25, 36, 49, 64.25F};
-    for (int k = 0; k < ZD::kDcChunkSums; ++k) EXPECT_EQ(sum[k], expected[k]) << k;
+    std::vector<creal32_T> x(2 * ZD::kDcGroupSamples);
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = {static_cast<float>(i), -0.5F * static_cast<float>(i)};
+    float sum[ZD::kDcChunkSums] = {};
+    sum[ZD::kDcChunkLanes] = 10;
+    ZD::dcChunkSumGeneric(x.data(), 2, sum);
+    for (int place = 0; place < ZD::kDcGroupSamples; ++place) {
+        const float a = static_cast<float>(place), b = static_cast<float>(place + ZD::kDcGroupSamples);
+        EXPECT_EQ(sum[2 * place], a + b) << place;
+        EXPECT_EQ(sum[2 * place + 1], -0.5F * (a + b)) << place;
+        EXPECT_EQ(sum[ZD::kDcChunkLanes + 2 * place], (place == 0 ? 10 : 0) + a * a + b * b) << place;
+        EXPECT_EQ(sum[ZD::kDcChunkLanes + 2 * place + 1], 0.25F * (a * a + b * b)) << place;
+    }
 }
 
 }  // namespace
