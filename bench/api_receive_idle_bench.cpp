@@ -2,8 +2,9 @@
 // int16 blocks of 1 ms (or of one decoding step, where that is shorter) with
 // consecutive hardware indices, per bandwidth, at a quiet floor (-69 dBFS, a
 // standard deviation of 8 per part) and at -49 dBFS; with the front end's DC
-// tracking and adaptive noise floor on (the defaults) and off (the tracker
-// bypassed, the trigger against a fixed level at the floor), in one run.
+// tracking and the adaptive noise floor each on (the defaults) and off (the
+// tracker bypassed; the trigger against a fixed level at the floor), in one
+// run.
 // x_realtime is stream time over wall time on one core.
 #include <benchmark/benchmark.h>
 
@@ -41,12 +42,13 @@ void IdleChannel(benchmark::State& state)
 {
     const int mhz = static_cast<int>(state.range(0));
     const double noiseDBFS = static_cast<double>(state.range(1));
-    const bool frontEnd = state.range(2) != 0;
+    const bool dcTracking = state.range(2) != 0;
+    const bool adaptiveFloor = state.range(3) != 0;
     BasebandRxDecodingParameters p;
     p.cbw = static_cast<std::uint16_t>(mhz);
     p.samplingRate = mhz * 1e6;
     p.firstSampleHardwareIndex = 0;
-    if (!frontEnd) {
+    if (!adaptiveFloor) {
         p.useFixedTriggerLevel = 1;
         p.fixedTriggerLevel = noiseDBFS;
     }
@@ -58,7 +60,7 @@ void IdleChannel(benchmark::State& state)
     std::vector<ci> block(rows);
     for (ci& v : block) v = ci(part(), part());
 
-    DcOffsetTracker::setTrackingForBenchmarks(frontEnd);
+    DcOffsetTracker::setTrackingForBenchmarks(dcTracking);
     BasebandWrapper rx(1);
     // Blocks outside the timing until the history has been filled twice, so
     // that the clock sees the steady state, not its growth.
@@ -73,6 +75,6 @@ void IdleChannel(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(IdleChannel)
-    ->ArgNames({"MHz", "noise_dBFS", "front_end"})
-    ->ArgsProduct({{20, 320}, {-69, -49}, {1, 0}})
+    ->ArgNames({"MHz", "noise_dBFS", "dc_tracking", "adaptive_floor"})
+    ->ArgsProduct({{20, 320}, {-69, -49}, {1, 0}, {1, 0}})
     ->Unit(benchmark::kMicrosecond);
