@@ -2,11 +2,12 @@
 // MCS and a wide bandwidth each for VHT, HE and EHT (the cases of
 // tests/baseband/api/dc_placement_trial.h), the PPDU at every sample offset
 // 0 .. 63 of a chunk after a reset, a carrier offset drawn within +-50 kHz,
-// at SNRs of 30 to 70 dB, with no DC offset and with one 30, 25, 20, 15 and
+// at SNRs of 30 to 70 dB (from 40 dB for 1024- and 4096-QAM), with no DC offset and with one 30, 25, 20, 15 and
 // 10 dB below the PPDU. Prints per case, SNR and DC level the PPDUs lost of
 // 64, and the total.
 // Arguments: threads (default 3), "off" to bypass the DC tracking (for
-// comparison), a case name (default every case).
+// comparison), a case name (default every case). With DC_PLACEMENT_VERBOSE
+// set, each lost trial is named on stderr.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -37,6 +38,7 @@ int main(int argc, char** argv)
             continue;
         }
         for (const double snr : snrs) {
+            if (snr < c.lowestSnrDb) continue;
             std::printf("%-14s %2.0f dB SNR, lost of 64 at DC none/30/25/20/15/10 dB below:", c.name, snr);
             for (const double dc : dcs) {
                 std::atomic<int> next{0}, lost{0};
