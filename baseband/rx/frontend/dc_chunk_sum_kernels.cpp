@@ -2,13 +2,13 @@
 
 namespace ZD {
 
-void dcChunkSumGeneric(const creal32_T* x, int groups, float sum[kDcChunkSums])
+void dcChunkSumGeneric(const creal32_T* x, int groups, bool fresh, float sum[kDcChunkSums])
 {
     // Local sums the compiler keeps in registers.
     float parts[kDcChunkLanes], squares[kDcChunkLanes];
     for (int k = 0; k < kDcChunkLanes; ++k) {
-        parts[k] = sum[k];
-        squares[k] = sum[kDcChunkLanes + k];
+        parts[k] = fresh ? 0.0F : sum[k];
+        squares[k] = fresh ? 0.0F : sum[kDcChunkLanes + k];
     }
     for (int g = 0; g < groups; ++g) {
         const float* v = &x[kDcGroupSamples * g].re;

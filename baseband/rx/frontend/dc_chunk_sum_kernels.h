@@ -18,11 +18,13 @@ constexpr int kDcChunkLanes = 2 * kDcGroupSamples;
 constexpr int kDcChunkSums = 2 * kDcChunkLanes;
 
 // For g = 0 .. groups - 1 in order, with p the parts of x[16 g] .. x[16 g + 15]:
-//   sum[k] += p[k] and sum[32 + k] += p[k] p[k] for k < 32.
-using DcChunkSumKernel = void(const creal32_T* x, int groups, float sum[kDcChunkSums]);
+//   sum[k] += p[k] and sum[32 + k] += p[k] p[k] for k < 32;
+// with `fresh`, the sums start from 0 whatever sum holds (a new chunk: no
+// sums to read back).
+using DcChunkSumKernel = void(const creal32_T* x, int groups, bool fresh, float sum[kDcChunkSums]);
 
-void dcChunkSumGeneric(const creal32_T* x, int groups, float sum[kDcChunkSums]);
-void dcChunkSumAvx2(const creal32_T* x, int groups, float sum[kDcChunkSums]);
+void dcChunkSumGeneric(const creal32_T* x, int groups, bool fresh, float sum[kDcChunkSums]);
+void dcChunkSumAvx2(const creal32_T* x, int groups, bool fresh, float sum[kDcChunkSums]);
 
 const numeric::KernelRegistry<DcChunkSumKernel, 2>& dcChunkSumKernels();
 

@@ -10,14 +10,14 @@ namespace ZD {
 
 #if ZUV_VECTOR_KERNELS
 
-void dcChunkSumAvx2(const creal32_T* x, int groups, float sum[kDcChunkSums])
+void dcChunkSumAvx2(const creal32_T* x, int groups, bool fresh, float sum[kDcChunkSums])
 {
     static_assert(kDcChunkLanes == 32, "four registers of parts");
     float* const squareSum = sum + kDcChunkLanes;
-    __m256 p0 = _mm256_loadu_ps(sum), p1 = _mm256_loadu_ps(sum + 8);
-    __m256 p2 = _mm256_loadu_ps(sum + 16), p3 = _mm256_loadu_ps(sum + 24);
-    __m256 q0 = _mm256_loadu_ps(squareSum), q1 = _mm256_loadu_ps(squareSum + 8);
-    __m256 q2 = _mm256_loadu_ps(squareSum + 16), q3 = _mm256_loadu_ps(squareSum + 24);
+    const auto start = [fresh](const float* at) { return fresh ? _mm256_setzero_ps() : _mm256_loadu_ps(at); };
+    __m256 p0 = start(sum), p1 = start(sum + 8), p2 = start(sum + 16), p3 = start(sum + 24);
+    __m256 q0 = start(squareSum), q1 = start(squareSum + 8);
+    __m256 q2 = start(squareSum + 16), q3 = start(squareSum + 24);
     for (int g = 0; g < groups; ++g) {
         const float* v = &x[kDcGroupSamples * g].re;
         const __m256 v0 = _mm256_loadu_ps(v), v1 = _mm256_loadu_ps(v + 8);
@@ -43,7 +43,10 @@ void dcChunkSumAvx2(const creal32_T* x, int groups, float sum[kDcChunkSums])
 
 #else
 
-void dcChunkSumAvx2(const creal32_T* x, int groups, float sum[kDcChunkSums]) { dcChunkSumGeneric(x, groups, sum); }
+void dcChunkSumAvx2(const creal32_T* x, int groups, bool fresh, float sum[kDcChunkSums])
+{
+    dcChunkSumGeneric(x, groups, fresh, sum);
+}
 
 #endif
 

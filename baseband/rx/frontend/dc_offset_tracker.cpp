@@ -44,7 +44,6 @@ void DcOffsetTracker::closeChunk(Column& c)
     const double meanIm = ((d(1) + d(3)) + (d(5) + d(7))) / kChunk;
     const double meanPower = (((d(8) + d(9)) + (d(10) + d(11))) + ((d(12) + d(13)) + (d(14) + d(15)))) / kChunk;
     const double variance = std::max(meanPower - meanRe * meanRe - meanIm * meanIm, 0.0);
-    std::memset(c.sum, 0, sizeof c.sum);
     c.filled = 0;
     if (c.chunks > 0) {
         // The float sums' rounding, far below any PPDU's variance.
@@ -86,12 +85,15 @@ int DcOffsetTracker::track(Column& c, const creal32_T* x, creal32_T* y, int coun
             sum[ZD::kDcChunkLanes + lane] += v.re * v.re;
             sum[ZD::kDcChunkLanes + lane + 1] += v.im * v.im;
         };
+        // A new chunk's sums start from 0: set by the kernel where it runs
+        // (no sums stored only to be read back), else here.
+        if (c.filled == 0 && take < ZD::kDcGroupSamples) std::memset(c.sum, 0, sizeof c.sum);
         int j = 0;
         for (; j < take && (c.filled + j) % ZD::kDcGroupSamples != 0; ++j) add(x[i + j], c.filled + j);
-        const int groups = (take - j) / ZD::kDcGroupSamples;
-        if (groups > 0) {
-            chunkSum(x + i + j, groups, sum);
-            j += ZD::kDcGroupSamples * groups;
+        const int whole = (take - j) / ZD::kDcGroupSamples;
+        if (whole > 0) {
+            chunkSum(x + i + j, whole, c.filled + j == 0, sum);
+            j += ZD::kDcGroupSamples * whole;
         }
         for (; j < take; ++j) add(x[i + j], c.filled + j);
         if (y != nullptr) {

@@ -37,14 +37,17 @@ TEST(DcChunkSumKernels, EveryKernelSumsAsTheGenericOne)
                 v = {negative(rng) ? -size(rng) : size(rng), negative(rng) ? -size(rng) : size(rng)};
             }
             for (std::size_t i = 0; c.special != 0.0F && i < x.size(); i += 5) (i % 2 == 0 ? x[i].re : x[i].im) = c.special;
-            float expected[ZD::kDcChunkSums], got[ZD::kDcChunkSums];
-            for (int k = 0; k < ZD::kDcChunkSums; ++k) expected[k] = got[k] = c.start;
-            ZD::dcChunkSumGeneric(x.data(), c.groups, expected);
-            kernel.function(x.data(), c.groups, got);
-            for (int k = 0; k < ZD::kDcChunkSums; ++k) {
-                const bool same = bitsOf(got[k]) == bitsOf(expected[k]) || (std::isnan(got[k]) && std::isnan(expected[k]));
-                EXPECT_TRUE(same) << kernel.name << " groups " << c.groups << " sum " << k << ": " << got[k] << " vs "
-                                  << expected[k];
+            for (const bool fresh : {false, true}) {
+                float expected[ZD::kDcChunkSums], got[ZD::kDcChunkSums];
+                for (int k = 0; k < ZD::kDcChunkSums; ++k) expected[k] = got[k] = c.start;
+                ZD::dcChunkSumGeneric(x.data(), c.groups, fresh, expected);
+                kernel.function(x.data(), c.groups, fresh, got);
+                for (int k = 0; k < ZD::kDcChunkSums; ++k) {
+                    const bool same =
+                        bitsOf(got[k]) == bitsOf(expected[k]) || (std::isnan(got[k]) && std::isnan(expected[k]));
+                    EXPECT_TRUE(same) << kernel.name << " groups " << c.groups << (fresh ? " fresh" : "") << " sum "
+                                      << k << ": " << got[k] << " vs " << expected[k];
+                }
             }
         }
     }
@@ -58,7 +61,7 @@ TEST(DcChunkSumKernels, GenericSumsThePartsAndTheirSquaresByPlace)
     for (std::size_t i = 0; i < x.size(); ++i) x[i] = {static_cast<float>(i), -0.5F * static_cast<float>(i)};
     float sum[ZD::kDcChunkSums] = {};
     sum[ZD::kDcChunkLanes] = 10;
-    ZD::dcChunkSumGeneric(x.data(), 2, sum);
+    ZD::dcChunkSumGeneric(x.data(), 2, false, sum);
     for (int place = 0; place < ZD::kDcGroupSamples; ++place) {
         const float a = static_cast<float>(place), b = static_cast<float>(place + ZD::kDcGroupSamples);
         EXPECT_EQ(sum[2 * place], a + b) << place;
@@ -66,6 +69,11 @@ TEST(DcChunkSumKernels, GenericSumsThePartsAndTheirSquaresByPlace)
         EXPECT_EQ(sum[ZD::kDcChunkLanes + 2 * place], (place == 0 ? 10 : 0) + a * a + b * b) << place;
         EXPECT_EQ(sum[ZD::kDcChunkLanes + 2 * place + 1], 0.25F * (a * a + b * b)) << place;
     }
+    // A fresh chunk forgets what the sums held.
+    ZD::dcChunkSumGeneric(x.data(), 1, true, sum);
+    EXPECT_EQ(sum[0], 0.0F);
+    EXPECT_EQ(sum[ZD::kDcChunkLanes], 0.0F);
+    EXPECT_EQ(sum[ZD::kDcChunkLanes - 1], -0.5F * 15);
 }
 
 }  // namespace
