@@ -23,6 +23,32 @@ void dcChunkSumGeneric(const creal32_T* x, int groups, bool fresh, float sum[kDc
     }
 }
 
+void dcChunkReduce(const float sum[kDcChunkSums], float totals[kDcChunkTotals])
+{
+    for (int half = 0; half < 2; ++half) {
+        const float* lane = sum + half * kDcChunkLanes;
+        for (int k = 0; k < 8; ++k) totals[half * 8 + k] = (lane[k] + lane[k + 8]) + (lane[k + 16] + lane[k + 24]);
+    }
+}
+
+void dcChunkTotalsGeneric(const creal32_T* x, int chunks, float* totals)
+{
+    for (int n = 0; n < chunks; ++n) {
+        float sum[kDcChunkSums];
+        dcChunkSumGeneric(x + kDcChunkSamples * n, kDcChunkSamples / kDcGroupSamples, true, sum);
+        dcChunkReduce(sum, totals + kDcChunkTotals * n);
+    }
+}
+
+const numeric::KernelRegistry<DcChunkTotalsKernel, 2>& dcChunkTotalsKernels()
+{
+    static const auto registry = numeric::makeKernelRegistry<DcChunkTotalsKernel>({
+        {"generic", numeric::InstructionSet::generic, &dcChunkTotalsGeneric},
+        {"avx2", numeric::InstructionSet::avx2, &dcChunkTotalsAvx2},
+    });
+    return registry;
+}
+
 const numeric::KernelRegistry<DcChunkSumKernel, 2>& dcChunkSumKernels()
 {
     static const auto registry = numeric::makeKernelRegistry<DcChunkSumKernel>({

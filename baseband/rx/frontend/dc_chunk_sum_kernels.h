@@ -28,4 +28,21 @@ void dcChunkSumAvx2(const creal32_T* x, int groups, bool fresh, float sum[kDcChu
 
 const numeric::KernelRegistry<DcChunkSumKernel, 2>& dcChunkSumKernels();
 
+// A chunk's totals: the lane sums of parts, then of squares, with the lanes
+// of places four apart added in float, totals[k] = (L[k] + L[k + 8]) +
+// (L[k + 16] + L[k + 24]) for k < 8 from the parts' lanes L, and totals[8 + k]
+// likewise from the squares' lanes.
+constexpr int kDcChunkSamples = 4 * kDcGroupSamples;
+constexpr int kDcChunkTotals = 16;
+void dcChunkReduce(const float sum[kDcChunkSums], float totals[kDcChunkTotals]);
+
+// For n = 0 .. chunks - 1: the totals of the chunk x[64 n] .. x[64 n + 63]
+// (its sums from 0 over its four groups, reduced) at totals[16 n].
+using DcChunkTotalsKernel = void(const creal32_T* x, int chunks, float* totals);
+
+void dcChunkTotalsGeneric(const creal32_T* x, int chunks, float* totals);
+void dcChunkTotalsAvx2(const creal32_T* x, int chunks, float* totals);
+
+const numeric::KernelRegistry<DcChunkTotalsKernel, 2>& dcChunkTotalsKernels();
+
 }  // namespace ZD

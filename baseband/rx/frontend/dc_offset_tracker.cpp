@@ -27,24 +27,13 @@ bool DcOffsetTracker::removing(int column) const
            columns_[static_cast<std::size_t>(column)].removing;
 }
 
-void DcOffsetTracker::closeChunk(Column& c)
+void DcOffsetTracker::closeChunk(Column& c, const float four[ZD::kDcChunkTotals])
 {
-    // The lanes of each part's place in a group of four samples (the lanes
-    // of places 4 apart in float, then in pairs), in double from there.
-    constexpr int kFour = 8;
-    float four[2 * kFour];
-    for (int half = 0; half < 2; ++half) {
-        const float* lane = c.sum + half * ZD::kDcChunkLanes;
-        for (int k = 0; k < kFour; ++k) {
-            four[half * kFour + k] = (lane[k] + lane[k + 8]) + (lane[k + 16] + lane[k + 24]);
-        }
-    }
     const auto d = [&four](int k) { return static_cast<double>(four[k]); };
     const double meanRe = ((d(0) + d(2)) + (d(4) + d(6))) / kChunk;
     const double meanIm = ((d(1) + d(3)) + (d(5) + d(7))) / kChunk;
     const double meanPower = (((d(8) + d(9)) + (d(10) + d(11))) + ((d(12) + d(13)) + (d(14) + d(15)))) / kChunk;
     const double variance = std::max(meanPower - meanRe * meanRe - meanIm * meanIm, 0.0);
-    c.filled = 0;
     if (c.chunks > 0) {
         // The float sums' rounding, far below any PPDU's variance.
         constexpr double kRounding = 1.0 / 65536.0;
@@ -71,8 +60,29 @@ void DcOffsetTracker::closeChunk(Column& c)
 int DcOffsetTracker::track(Column& c, const creal32_T* x, creal32_T* y, int count)
 {
     static ZD::DcChunkSumKernel* const chunkSum = ZD::dcChunkSumKernels().best().function;
+    static ZD::DcChunkTotalsKernel* const chunkTotals = ZD::dcChunkTotalsKernels().best().function;
+    // Samples from..from + n - 1 with the estimate of this moment taken off.
+    const auto remove = [&c, x, y](int from, int n) {
+        const auto dcRe = static_cast<float>(c.re);
+        const auto dcIm = static_cast<float>(c.im);
+        for (int k = from; k < from + n; ++k) y[k] = {x[k].re - dcRe, x[k].im - dcIm};
+    };
     int i = 0;
     while (i < count) {
+        if (c.filled == 0 && count - i >= kChunk) {
+            // Whole chunks: their totals at once, by the chunk totals kernel.
+            constexpr int kBatch = 32;
+            float totals[kBatch * ZD::kDcChunkTotals];
+            const int n = std::min((count - i) / kChunk, kBatch);
+            chunkTotals(x + i, n, totals);
+            for (int m = 0; m < n; ++m) {
+                if (y != nullptr) remove(i, kChunk);
+                closeChunk(c, totals + m * ZD::kDcChunkTotals);
+                i += kChunk;
+                if (y == nullptr && c.removing) return i;
+            }
+            continue;
+        }
         const int take = std::min(kChunk - c.filled, count - i);
         // Each part goes to the lane of its place in the chunk; whole groups
         // of sixteen samples from a place that is a multiple of sixteen at
@@ -96,15 +106,14 @@ int DcOffsetTracker::track(Column& c, const creal32_T* x, creal32_T* y, int coun
             j += ZD::kDcGroupSamples * whole;
         }
         for (; j < take; ++j) add(x[i + j], c.filled + j);
-        if (y != nullptr) {
-            const auto dcRe = static_cast<float>(c.re);
-            const auto dcIm = static_cast<float>(c.im);
-            for (int k = 0; k < take; ++k) y[i + k] = {x[i + k].re - dcRe, x[i + k].im - dcIm};
-        }
+        if (y != nullptr) remove(i, take);
         c.filled += take;
         i += take;
         if (c.filled == kChunk) {
-            closeChunk(c);
+            float four[ZD::kDcChunkTotals];
+            ZD::dcChunkReduce(c.sum, four);
+            c.filled = 0;
+            closeChunk(c, four);
             if (y == nullptr && c.removing) break;
         }
     }

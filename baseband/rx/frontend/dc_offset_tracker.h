@@ -78,6 +78,7 @@ private:
     // writes them there with the offset taken off. Without y it stops after
     // the chunk that switches removal on. Returns the samples added.
     static int track(Column& c, const creal32_T* x, creal32_T* y, int count);
-    static void closeChunk(Column& c);
+    // Takes a closed chunk's totals (ZD::dcChunkReduce) into the estimate.
+    static void closeChunk(Column& c, const float totals[ZD::kDcChunkTotals]);
     std::vector<Column> columns_;
 };

@@ -53,6 +53,42 @@ TEST(DcChunkSumKernels, EveryKernelSumsAsTheGenericOne)
     }
 }
 
+// The chunk totals of every kernel are the generic kernel's to the bit, and
+// the generic totals are the chunk's sums from 0 reduced: no, one and many
+// chunks, negative zeros (which a sum from 0 makes +0), parts not finite.
+TEST(DcChunkSumKernels, EveryKernelTotalsWholeChunksAsTheSumsReduced)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const std::pair<int, float> cases[] = {{0, 0.0F}, {1, -0.0F}, {5, 0.0F}, {3, kInf}, {3, kNaN}, {40, 3e38F}};
+    std::mt19937 rng(9);
+    std::lognormal_distribution<float> size(0.0F, 4.0F);
+    std::bernoulli_distribution negative(0.5);
+    const auto same = [](float a, float b) { return bitsOf(a) == bitsOf(b) || (std::isnan(a) && std::isnan(b)); };
+    for (const auto& [chunks, special] : cases) {
+        std::vector<creal32_T> x(static_cast<std::size_t>(ZD::kDcChunkSamples * chunks));
+        for (auto& v : x) v = {negative(rng) ? -size(rng) : size(rng), negative(rng) ? -size(rng) : size(rng)};
+        for (std::size_t i = 0; i < x.size(); i += 3) (i % 2 == 0 ? x[i].re : x[i].im) = special == 0.0F ? x[i].re : special;
+        if (special == -0.0F && std::signbit(special)) {
+            for (auto& v : x) v = {-0.0F, -0.0F};
+        }
+        std::vector<float> expected(static_cast<std::size_t>(ZD::kDcChunkTotals * chunks));
+        for (int n = 0; n < chunks; ++n) {
+            float sum[ZD::kDcChunkSums];
+            ZD::dcChunkSumGeneric(x.data() + ZD::kDcChunkSamples * n, 4, true, sum);
+            ZD::dcChunkReduce(sum, expected.data() + ZD::kDcChunkTotals * n);
+        }
+        for (const auto& kernel : ZD::dcChunkTotalsKernels().available()) {
+            std::vector<float> got(expected.size());
+            kernel.function(x.data(), chunks, got.data());
+            for (std::size_t k = 0; k < got.size(); ++k) {
+                EXPECT_TRUE(same(got[k], expected[k]))
+                    << kernel.name << " chunks " << chunks << " total " << k << ": " << got[k] << " vs " << expected[k];
+            }
+        }
+    }
+}
+
 // The generic sums: parts by place in the group, and the squares of the
 // same parts beside them (every sample counts in the power, not only some).
 TEST(DcChunkSumKernels, GenericSumsThePartsAndTheirSquaresByPlace)
