@@ -27,8 +27,15 @@ bool DcOffsetTracker::removing(int column) const
            columns_[static_cast<std::size_t>(column)].removing;
 }
 
+void DcOffsetTracker::passChunk(Column& c)
+{
+    ++c.closed;
+    if (c.held > 0) ++c.held;
+}
+
 void DcOffsetTracker::closeChunk(Column& c, const float four[ZD::kDcChunkTotals])
 {
+    ++c.closed;
     const auto d = [&four](int k) { return static_cast<double>(four[k]); };
     const double meanRe = ((d(0) + d(2)) + (d(4) + d(6))) / kChunk;
     const double meanIm = ((d(1) + d(3)) + (d(5) + d(7))) / kChunk;
@@ -69,51 +76,60 @@ int DcOffsetTracker::track(Column& c, const creal32_T* x, creal32_T* y, int coun
     };
     int i = 0;
     while (i < count) {
-        if (c.filled == 0 && count - i >= kChunk) {
-            // Whole chunks: their totals at once, by the chunk totals kernel.
-            constexpr int kBatch = 32;
-            float totals[kBatch * ZD::kDcChunkTotals];
-            const int n = std::min((count - i) / kChunk, kBatch);
-            chunkTotals(x + i, n, totals);
-            for (int m = 0; m < n; ++m) {
+        if (c.filled == 0) {
+            c.measuring = c.chunks < kSettlingChunks || c.closed % kSettledMeasureEvery == 0;
+            if (count - i >= kChunk) {
+                // A whole chunk: its totals by the chunk totals kernel.
                 if (y != nullptr) remove(i, kChunk);
-                closeChunk(c, totals + m * ZD::kDcChunkTotals);
                 i += kChunk;
-                if (y == nullptr && c.removing) return i;
+                if (c.measuring) {
+                    float totals[ZD::kDcChunkTotals];
+                    chunkTotals(x + i - kChunk, 1, totals);
+                    closeChunk(c, totals);
+                    if (y == nullptr && c.removing) break;
+                } else {
+                    passChunk(c);
+                }
+                continue;
             }
-            continue;
         }
         const int take = std::min(kChunk - c.filled, count - i);
-        // Each part goes to the lane of its place in the chunk; whole groups
-        // of sixteen samples from a place that is a multiple of sixteen at
-        // once, by the chunk sum kernel.
-        float* sum = c.sum;
-        const auto add = [sum](const creal32_T v, int place) {
-            const int lane = 2 * (place % ZD::kDcGroupSamples);
-            sum[lane] += v.re;
-            sum[lane + 1] += v.im;
-            sum[ZD::kDcChunkLanes + lane] += v.re * v.re;
-            sum[ZD::kDcChunkLanes + lane + 1] += v.im * v.im;
-        };
-        // A new chunk's sums start from 0: set by the kernel where it runs
-        // (no sums stored only to be read back), else here.
-        if (c.filled == 0 && take < ZD::kDcGroupSamples) std::memset(c.sum, 0, sizeof c.sum);
-        int j = 0;
-        for (; j < take && (c.filled + j) % ZD::kDcGroupSamples != 0; ++j) add(x[i + j], c.filled + j);
-        const int whole = (take - j) / ZD::kDcGroupSamples;
-        if (whole > 0) {
-            chunkSum(x + i + j, whole, c.filled + j == 0, sum);
-            j += ZD::kDcGroupSamples * whole;
+        if (c.measuring) {
+            // Each part goes to the lane of its place in the chunk; whole
+            // groups of sixteen samples from a place that is a multiple of
+            // sixteen at once, by the chunk sum kernel.
+            float* sum = c.sum;
+            const auto add = [sum](const creal32_T v, int place) {
+                const int lane = 2 * (place % ZD::kDcGroupSamples);
+                sum[lane] += v.re;
+                sum[lane + 1] += v.im;
+                sum[ZD::kDcChunkLanes + lane] += v.re * v.re;
+                sum[ZD::kDcChunkLanes + lane + 1] += v.im * v.im;
+            };
+            // A new chunk's sums start from 0: set by the kernel where it
+            // runs (no sums stored only to be read back), else here.
+            if (c.filled == 0 && take < ZD::kDcGroupSamples) std::memset(c.sum, 0, sizeof c.sum);
+            int j = 0;
+            for (; j < take && (c.filled + j) % ZD::kDcGroupSamples != 0; ++j) add(x[i + j], c.filled + j);
+            const int whole = (take - j) / ZD::kDcGroupSamples;
+            if (whole > 0) {
+                chunkSum(x + i + j, whole, c.filled + j == 0, sum);
+                j += ZD::kDcGroupSamples * whole;
+            }
+            for (; j < take; ++j) add(x[i + j], c.filled + j);
         }
-        for (; j < take; ++j) add(x[i + j], c.filled + j);
         if (y != nullptr) remove(i, take);
         c.filled += take;
         i += take;
         if (c.filled == kChunk) {
-            float four[ZD::kDcChunkTotals];
-            ZD::dcChunkReduce(c.sum, four);
             c.filled = 0;
-            closeChunk(c, four);
+            if (!c.measuring) {
+                passChunk(c);
+                continue;
+            }
+            float totals[ZD::kDcChunkTotals];
+            ZD::dcChunkReduce(c.sum, totals);
+            closeChunk(c, totals);
             if (y == nullptr && c.removing) break;
         }
     }

@@ -5,6 +5,11 @@
 // samples. Chunks are counted along the stream, so the way it is cut into
 // blocks changes nothing.
 //
+// Until the means have settled (64 measured chunks) every chunk is measured;
+// from then on one chunk in 16 (by its place in the stream), which keeps the
+// cost of the tracking a small part of the idle stream's, the estimate
+// following over about 64 Ki samples.
+//
 // Only the idle channel measures the offset. A PPDU's 64-sample means are
 // not zero (its near-DC tones leak into them), so a chunk whose variance rises
 // above twice the running variance of the chunks measured (a PPDU, or part of
@@ -44,6 +49,8 @@ public:
     // Held chunks in a row after which the means start again: 2^21 samples,
     // more than the longest PPDU (5.484 ms) spans at 320 MHz.
     static constexpr std::int64_t kLongestHold = std::int64_t{1} << 15;
+    // Once settled, the chunks measured: one in this many.
+    static constexpr std::int64_t kSettledMeasureEvery = 16;
 
     // Forgets every estimate (a new stream).
     void restart();
@@ -68,6 +75,8 @@ private:
         double variance = 0;
         std::int64_t chunks = 0;  // measured chunks counted in the means, at most kSettlingChunks
         std::int64_t held = 0;    // chunks held in a row
+        std::int64_t closed = 0;  // chunks of the stream so far
+        bool measuring = true;    // whether the chunk under way is measured
         bool removing = false;
         // Sums of the chunk under way (the parts and their squares, in lanes
         // by place in the chunk) and the samples it has so far.
@@ -78,6 +87,8 @@ private:
     // writes them there with the offset taken off. Without y it stops after
     // the chunk that switches removal on. Returns the samples added.
     static int track(Column& c, const creal32_T* x, creal32_T* y, int count);
+    // Closes a chunk not measured (a hold goes on over it).
+    static void passChunk(Column& c);
     // Takes a closed chunk's totals (ZD::dcChunkReduce) into the estimate.
     static void closeChunk(Column& c, const float totals[ZD::kDcChunkTotals]);
     std::vector<Column> columns_;
