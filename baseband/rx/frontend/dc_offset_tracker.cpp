@@ -27,10 +27,10 @@ bool DcOffsetTracker::removing(int column) const
            columns_[static_cast<std::size_t>(column)].removing;
 }
 
-void DcOffsetTracker::passChunk(Column& c)
+void DcOffsetTracker::passChunks(Column& c, int n)
 {
-    ++c.closed;
-    if (c.held > 0) ++c.held;
+    c.closed += n;
+    if (c.held > 0) c.held += n;
 }
 
 void DcOffsetTracker::closeChunk(Column& c, const float four[ZD::kDcChunkTotals])
@@ -78,18 +78,23 @@ int DcOffsetTracker::track(Column& c, const creal32_T* x, creal32_T* y, int coun
     while (i < count) {
         if (c.filled == 0) {
             c.measuring = c.chunks < kSettlingChunks || c.closed % kSettledMeasureEvery == 0;
+            if (!c.measuring && count - i >= kChunk) {
+                // The whole chunks up to the next one measured, at once.
+                const std::int64_t toNext = kSettledMeasureEvery - c.closed % kSettledMeasureEvery;
+                const int n = static_cast<int>(std::min<std::int64_t>(toNext, (count - i) / kChunk));
+                if (y != nullptr) remove(i, n * kChunk);
+                i += n * kChunk;
+                passChunks(c, n);
+                continue;
+            }
             if (count - i >= kChunk) {
-                // A whole chunk: its totals by the chunk totals kernel.
+                // A whole chunk measured: its totals by the chunk totals kernel.
                 if (y != nullptr) remove(i, kChunk);
+                float totals[ZD::kDcChunkTotals];
+                chunkTotals(x + i, 1, totals);
                 i += kChunk;
-                if (c.measuring) {
-                    float totals[ZD::kDcChunkTotals];
-                    chunkTotals(x + i - kChunk, 1, totals);
-                    closeChunk(c, totals);
-                    if (y == nullptr && c.removing) break;
-                } else {
-                    passChunk(c);
-                }
+                closeChunk(c, totals);
+                if (y == nullptr && c.removing) break;
                 continue;
             }
         }
@@ -124,7 +129,7 @@ int DcOffsetTracker::track(Column& c, const creal32_T* x, creal32_T* y, int coun
         if (c.filled == kChunk) {
             c.filled = 0;
             if (!c.measuring) {
-                passChunk(c);
+                passChunks(c, 1);
                 continue;
             }
             float totals[ZD::kDcChunkTotals];

@@ -87,8 +87,8 @@ private:
     // writes them there with the offset taken off. Without y it stops after
     // the chunk that switches removal on. Returns the samples added.
     static int track(Column& c, const creal32_T* x, creal32_T* y, int count);
-    // Closes a chunk not measured (a hold goes on over it).
-    static void passChunk(Column& c);
+    // Closes n chunks not measured (a hold goes on over them).
+    static void passChunks(Column& c, int n);
     // Takes a closed chunk's totals (ZD::dcChunkReduce) into the estimate.
     static void closeChunk(Column& c, const float totals[ZD::kDcChunkTotals]);
     std::vector<Column> columns_;
