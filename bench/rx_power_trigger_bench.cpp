@@ -2,13 +2,14 @@
 // one instant on every antenna) of the power-trigger level over 4 S windows
 // (S = samples of one 4 us symbol), per bandwidth and antenna count; the
 // worst case, noise above the floor, adds fast packet detection over 2 S for
-// every symbol step.
+// every symbol step; and the DC tracking of the idle stream in blocks of 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <random>
 
 #include "baseband/numeric/coder_array.h"
 #include "baseband/numeric/complex_types.h"
+#include "baseband/rx/frontend/dc_offset_tracker.h"
 #include "baseband/rx/frontend/packet_detect_fast.h"
 #include "baseband/rx/frontend/rx_accelerators.h"
 
@@ -82,6 +83,22 @@ void TriggeredNoise(benchmark::State& state)
         static_cast<double>(state.iterations()) * rows / (mhz * 1e6), benchmark::Counter::kIsRate);
 }
 
+// The DC tracker over idle noise (no offset: nothing taken off), 1 ms a block.
+void IdleDcTracking(benchmark::State& state)
+{
+    const int mhz = static_cast<int>(state.range(0));
+    const int antennas = static_cast<int>(state.range(1));
+    const int rows = 1000 * mhz;
+    const auto x = noiseBlock(rows, antennas);
+    DcOffsetTracker tracker;
+    coder::array<creal32_T, 2> out;
+    for (auto _ : state) benchmark::DoNotOptimize(tracker.process(x, out).data());
+    state.counters["Msamples/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * rows / 1e6, benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * rows / (mhz * 1e6), benchmark::Counter::kIsRate);
+}
+
 void Bandwidths(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"MHz", "antennas"});
@@ -94,3 +111,4 @@ void Bandwidths(benchmark::internal::Benchmark* b)
 
 BENCHMARK(IdleLevel)->Apply(Bandwidths);
 BENCHMARK(TriggeredNoise)->Apply(Bandwidths);
+BENCHMARK(IdleDcTracking)->Apply(Bandwidths);

@@ -2,25 +2,51 @@
 
 namespace ZD {
 
-void dcChunkSumGeneric(const creal32_T* x, int groups, float sum[9])
+void dcChunkSumGeneric(const creal32_T* x, int groups, bool fresh, float sum[kDcChunkSums])
 {
     // Local sums the compiler keeps in registers.
-    float r0 = sum[0], i0 = sum[1], r1 = sum[2], i1 = sum[3];
-    float r2 = sum[4], i2 = sum[5], r3 = sum[6], i3 = sum[7], p = sum[8];
-    for (int g = 0; g < groups; ++g) {
-        const creal32_T* v = x + 4 * g;
-        r0 += v[0].re;
-        i0 += v[0].im;
-        r1 += v[1].re;
-        i1 += v[1].im;
-        r2 += v[2].re;
-        i2 += v[2].im;
-        r3 += v[3].re;
-        i3 += v[3].im;
-        p += v[0].re * v[0].re + v[0].im * v[0].im;
+    float parts[kDcChunkLanes], squares[kDcChunkLanes];
+    for (int k = 0; k < kDcChunkLanes; ++k) {
+        parts[k] = fresh ? 0.0F : sum[k];
+        squares[k] = fresh ? 0.0F : sum[kDcChunkLanes + k];
     }
-    const float lanes[9] = {r0, i0, r1, i1, r2, i2, r3, i3, p};
-    for (int k = 0; k < 9; ++k) sum[k] = lanes[k];
+    for (int g = 0; g < groups; ++g) {
+        const float* v = &x[kDcGroupSamples * g].re;
+        for (int k = 0; k < kDcChunkLanes; ++k) {
+            parts[k] += v[k];
+            squares[k] += v[k] * v[k];
+        }
+    }
+    for (int k = 0; k < kDcChunkLanes; ++k) {
+        sum[k] = parts[k];
+        sum[kDcChunkLanes + k] = squares[k];
+    }
+}
+
+void dcChunkReduce(const float sum[kDcChunkSums], float totals[kDcChunkTotals])
+{
+    for (int half = 0; half < 2; ++half) {
+        const float* lane = sum + half * kDcChunkLanes;
+        for (int k = 0; k < 8; ++k) totals[half * 8 + k] = (lane[k] + lane[k + 8]) + (lane[k + 16] + lane[k + 24]);
+    }
+}
+
+void dcChunkTotalsGeneric(const creal32_T* x, int chunks, float* totals)
+{
+    for (int n = 0; n < chunks; ++n) {
+        float sum[kDcChunkSums];
+        dcChunkSumGeneric(x + kDcChunkSamples * n, kDcChunkSamples / kDcGroupSamples, true, sum);
+        dcChunkReduce(sum, totals + kDcChunkTotals * n);
+    }
+}
+
+const numeric::KernelRegistry<DcChunkTotalsKernel, 2>& dcChunkTotalsKernels()
+{
+    static const auto registry = numeric::makeKernelRegistry<DcChunkTotalsKernel>({
+        {"generic", numeric::InstructionSet::generic, &dcChunkTotalsGeneric},
+        {"avx2", numeric::InstructionSet::avx2, &dcChunkTotalsAvx2},
+    });
+    return registry;
 }
 
 const numeric::KernelRegistry<DcChunkSumKernel, 2>& dcChunkSumKernels()

@@ -1,8 +1,7 @@
-// The AVX2 form of the chunk sums: a group of four samples is one register,
-// added to the eight part sums in their lanes. The powers of the first
-// samples of two groups are squared in one register (their parts side by
-// side), each power the sum of its two squared parts, added to the power sum
-// in the groups' order, each step separate as in the generic form.
+// The AVX2 form of the chunk sums: a group of sixteen samples is four
+// registers, each added to the part sums of its eight lanes, and its square
+// (a product apart from the sum, as in the generic form) to the sums of
+// squares beside them: eight chains of additions side by side.
 #include "baseband/rx/frontend/dc_chunk_sum_kernels.h"
 
 #include "baseband/numeric/avx2_code_begin.h"
@@ -13,39 +12,67 @@ namespace ZD {
 
 namespace {
 
-// The power sum's two parts (the low lanes) summed, the sum's first part.
-__m128 partSum(__m128 squares) { return _mm_add_ps(squares, _mm_movehdup_ps(squares)); }
+// The 32 part sums and the 32 sums of squares, four registers each.
+struct Lanes {
+    __m256 p0, p1, p2, p3, q0, q1, q2, q3;
+};
+
+[[gnu::always_inline]] inline void addGroup(Lanes& s, const float* v)
+{
+    const __m256 v0 = _mm256_loadu_ps(v), v1 = _mm256_loadu_ps(v + 8);
+    const __m256 v2 = _mm256_loadu_ps(v + 16), v3 = _mm256_loadu_ps(v + 24);
+    s.p0 = _mm256_add_ps(s.p0, v0);
+    s.p1 = _mm256_add_ps(s.p1, v1);
+    s.p2 = _mm256_add_ps(s.p2, v2);
+    s.p3 = _mm256_add_ps(s.p3, v3);
+    s.q0 = _mm256_add_ps(s.q0, _mm256_mul_ps(v0, v0));
+    s.q1 = _mm256_add_ps(s.q1, _mm256_mul_ps(v1, v1));
+    s.q2 = _mm256_add_ps(s.q2, _mm256_mul_ps(v2, v2));
+    s.q3 = _mm256_add_ps(s.q3, _mm256_mul_ps(v3, v3));
+}
 
 }  // namespace
 
-void dcChunkSumAvx2(const creal32_T* x, int groups, float sum[9])
+void dcChunkSumAvx2(const creal32_T* x, int groups, bool fresh, float sum[kDcChunkSums])
 {
-    __m256 parts = _mm256_loadu_ps(sum);
-    __m128 power = _mm_load_ss(sum + 8);
-    int g = 0;
-    for (; g + 2 <= groups; g += 2) {
-        const float* v = &x[4 * g].re;
-        parts = _mm256_add_ps(parts, _mm256_loadu_ps(v));
-        parts = _mm256_add_ps(parts, _mm256_loadu_ps(v + 8));
-        // The first samples of both groups: re, im of the one, then of the other.
-        const __m128 firsts = _mm_movelh_ps(_mm_loadu_ps(v), _mm_loadu_ps(v + 8));
-        const __m128 powers = partSum(_mm_mul_ps(firsts, firsts));
-        power = _mm_add_ss(power, powers);
-        power = _mm_add_ss(power, _mm_movehl_ps(powers, powers));
+    static_assert(kDcChunkLanes == 32, "four registers of parts");
+    float* const squareSum = sum + kDcChunkLanes;
+    const auto start = [fresh](const float* at) { return fresh ? _mm256_setzero_ps() : _mm256_loadu_ps(at); };
+    Lanes s{start(sum),       start(sum + 8),        start(sum + 16),       start(sum + 24),
+            start(squareSum), start(squareSum + 8), start(squareSum + 16), start(squareSum + 24)};
+    for (int g = 0; g < groups; ++g) addGroup(s, &x[kDcGroupSamples * g].re);
+    _mm256_storeu_ps(sum, s.p0);
+    _mm256_storeu_ps(sum + 8, s.p1);
+    _mm256_storeu_ps(sum + 16, s.p2);
+    _mm256_storeu_ps(sum + 24, s.p3);
+    _mm256_storeu_ps(squareSum, s.q0);
+    _mm256_storeu_ps(squareSum + 8, s.q1);
+    _mm256_storeu_ps(squareSum + 16, s.q2);
+    _mm256_storeu_ps(squareSum + 24, s.q3);
+}
+
+void dcChunkTotalsAvx2(const creal32_T* x, int chunks, float* totals)
+{
+    static_assert(kDcChunkSamples == 64 && kDcChunkTotals == 16, "four groups to a chunk, two registers of totals");
+    for (int n = 0; n < chunks; ++n) {
+        // From 0, as the generic sums start (0 + -0 is +0).
+        const __m256 zero = _mm256_setzero_ps();
+        Lanes s{zero, zero, zero, zero, zero, zero, zero, zero};
+        for (int g = 0; g < 4; ++g) addGroup(s, &x[kDcChunkSamples * n + kDcGroupSamples * g].re);
+        float* out = totals + kDcChunkTotals * n;
+        _mm256_storeu_ps(out, _mm256_add_ps(_mm256_add_ps(s.p0, s.p1), _mm256_add_ps(s.p2, s.p3)));
+        _mm256_storeu_ps(out + 8, _mm256_add_ps(_mm256_add_ps(s.q0, s.q1), _mm256_add_ps(s.q2, s.q3)));
     }
-    if (g < groups) {
-        const float* v = &x[4 * g].re;
-        parts = _mm256_add_ps(parts, _mm256_loadu_ps(v));
-        const __m128 first = _mm_loadu_ps(v);
-        power = _mm_add_ss(power, partSum(_mm_mul_ps(first, first)));
-    }
-    _mm256_storeu_ps(sum, parts);
-    _mm_store_ss(sum + 8, power);
 }
 
 #else
 
-void dcChunkSumAvx2(const creal32_T* x, int groups, float sum[9]) { dcChunkSumGeneric(x, groups, sum); }
+void dcChunkSumAvx2(const creal32_T* x, int groups, bool fresh, float sum[kDcChunkSums])
+{
+    dcChunkSumGeneric(x, groups, fresh, sum);
+}
+
+void dcChunkTotalsAvx2(const creal32_T* x, int chunks, float* totals) { dcChunkTotalsGeneric(x, chunks, totals); }
 
 #endif
 

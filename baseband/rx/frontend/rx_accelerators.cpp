@@ -7,6 +7,7 @@
 
 #include <immintrin.h>
 
+#include "baseband/rx/frontend/absolute_level_kernels.h"
 #include "baseband/rx/frontend/int16_conversion_kernels.h"
 
 namespace {
@@ -141,21 +142,21 @@ creal_T* asRecord(std::complex<double>* p) { return reinterpret_cast<creal_T*>(p
 }  // namespace
 
 // Sixteen running sums over interleaved parts (part i in sum i mod 16, each a
-// plain left-to-right chain, so the loop vectorises without reassociation),
+// plain left-to-right chain, whole runs of sixteen by the level kernels),
 // added pairwise at the end, then the tail in order: a fixed order that does
 // not depend on the data or on how the parts are cut into pieces.
 void AbsoluteLevelSum::add(std::uint64_t at, const float* parts, std::uint64_t n)
 {
+    static_assert(kLanes == ZD::kAbsoluteLevelLanes, "the kernels' lanes");
     float lanes[kLanes];
     for (std::uint64_t q = 0; q < kLanes; ++q) lanes[q] = lanes_[q];
     const std::uint64_t toLanes = at >= whole_ ? 0 : std::min(n, whole_ - at);
     std::uint64_t i = 0;
     for (; i < toLanes && ((at + i) % kLanes) != 0; ++i) lanes[(at + i) % kLanes] += std::fabs(parts[i]);
-    for (; i + kLanes <= toLanes; i += kLanes) {
-        for (std::uint64_t q = 0; q < kLanes; ++q) {
-            lanes[q] += std::fabs(parts[i + q]);
-        }
-    }
+    static ZD::AbsoluteLevelKernel* const runs = ZD::absoluteLevelKernels().best().function;
+    const std::uint64_t whole = (toLanes - i) / kLanes;
+    runs(parts + i, whole, lanes);
+    i += whole * kLanes;
     for (; i < toLanes; ++i) lanes[(at + i) % kLanes] += std::fabs(parts[i]);
     for (; i < n; ++i) tail_[at + i - whole_] = parts[i];
     for (std::uint64_t q = 0; q < kLanes; ++q) lanes_[q] = lanes[q];

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -49,14 +50,18 @@ TEST(DcOffsetTracker, CleanNoisePassesUntouchedAndAnOffsetIsTakenOffFromTheFirst
     EXPECT_LT(std::hypot(re, im) / 256, 3.0);
 }
 
+// Once settled the tracker measures one chunk in 16, its estimate following
+// over about 64 Ki samples: 320 000 samples after a step it has followed it.
 TEST(DcOffsetTracker, FollowsAStepAndGivesTheSameSamplesWhateverTheBlocks)
 {
-    coder::array<creal32_T, 2> x = noise(30000, 8.0F, {100.0F, 50.0F}, 3);
-    for (int i = 10000; i < 30000; ++i) x[i].re -= 200.0F;  // the offset moves to -100+50j
+    constexpr int kRows = 330000;
+    coder::array<creal32_T, 2> x = noise(kRows, 8.0F, {100.0F, 50.0F}, 3);
+    for (int i = 10000; i < kRows; ++i) x[i].re -= 200.0F;  // the offset moves to -100+50j
     DcOffsetTracker whole;
     coder::array<creal32_T, 2> kept;
     const coder::array<creal32_T, 2>& once = whole.process(x, kept);
     EXPECT_NEAR(whole.estimate(0).re, -100.0F, 2.0F);
+    EXPECT_NEAR(whole.estimate(0).im, 50.0F, 2.0F);
 
     // The same stream in odd blocks, after its first block.
     DcOffsetTracker pieces;
@@ -64,7 +69,7 @@ TEST(DcOffsetTracker, FollowsAStepAndGivesTheSameSamplesWhateverTheBlocks)
     coder::array<creal32_T, 2> first = rows(x, 0, 5000);
     pieces.process(first, out);
     int at = 5000;
-    for (const int n : {1, 63, 64, 65, 1000, 7, 23800}) {
+    for (const int n : {1, 63, 64, 65, 1000, 7, 13, 100000, kRows - 106213}) {
         const coder::array<creal32_T, 2> block = rows(x, at, n);
         const coder::array<creal32_T, 2>& y = pieces.process(block, out);
         for (int i = 0; i < n; ++i) {
@@ -73,7 +78,35 @@ TEST(DcOffsetTracker, FollowsAStepAndGivesTheSameSamplesWhateverTheBlocks)
         }
         at += n;
     }
-    EXPECT_EQ(at, 30000);
+    EXPECT_EQ(at, kRows);
+}
+
+// A burst far above the noise whose 64-sample means are not zero (a slow tone
+// 0.1 subcarrier off DC, as a PPDU's near-DC content leaks into the chunk
+// means) is held: it neither switches removal on nor moves the estimate, from
+// whatever sample of a chunk it starts; a real offset keeps its estimate over
+// the burst.
+TEST(DcOffsetTracker, ABurstAboveTheNoiseNeitherSwitchesRemovalOnNorMovesTheEstimate)
+{
+    for (const creal32_T dc : {creal32_T{0.0F, 0.0F}, creal32_T{60.0F, -30.0F}}) {
+        for (const int start : {640, 701, 765, 766, 767}) {
+            coder::array<creal32_T, 2> x = noise(start + 6000, 8.0F, dc, 5);
+            for (int i = start; i < start + 6000; ++i) {
+                const double phase = 2 * M_PI * 0.1 / 64 * (i - start);
+                x[i].re += static_cast<float>(5000 * std::cos(phase));
+                x[i].im += static_cast<float>(5000 * std::sin(phase));
+            }
+            DcOffsetTracker before, over;
+            coder::array<creal32_T, 2> out;
+            before.process(rows(x, 0, start - start % 64), out);
+            over.process(x, out);
+            SCOPED_TRACE("start " + std::to_string(start) + ", offset " + std::to_string(dc.re));
+            EXPECT_EQ(over.removing(0), dc.re != 0.0F);
+            EXPECT_NEAR(over.estimate(0).re, before.estimate(0).re, 0.5F);
+            EXPECT_NEAR(over.estimate(0).im, before.estimate(0).im, 0.5F);
+            EXPECT_NEAR(over.estimate(0).re, dc.re, 2.0F);
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+// The running sums of the power trigger's level (the mean absolute value of
+// the parts of a window) over whole runs of sixteen parts, as interchangeable
+// kernels for the instruction sets the processor may offer. Each lane is a
+// chain of its own, so every kernel gives the same sums to the bit.
+#pragma once
+
+#include <cstdint>
+
+#include "baseband/numeric/kernel_registry.h"
+
+namespace ZD {
+
+constexpr int kAbsoluteLevelLanes = 16;
+
+// For r = 0 .. runs - 1 in order: lanes[q] += |parts[16 r + q]| for q < 16.
+using AbsoluteLevelKernel = void(const float* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes]);
+
+void absoluteLevelGeneric(const float* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes]);
+void absoluteLevelAvx2(const float* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes]);
+
+const numeric::KernelRegistry<AbsoluteLevelKernel, 2>& absoluteLevelKernels();
+
+}  // namespace ZD
