@@ -129,6 +129,9 @@ const Row kMistakes[] = {
     {"BCCOnEHTSU160", sending({"--format", "EHTSU", "--cbw", "160", "--coding", "BCC"}), 1,
      {"--coding BCC is refused for EHTSU at 160 MHz with MCS 0: BCC codes RUs of at most 242 tones and 160 MHz is an RU "
       "of 1992 tones; use --coding LDPC"}},
+    {"BCCForEHTSUMcs12", sending({"--format", "EHTSU", "--mcs", "12", "--coding", "BCC"}), 1,
+     {"--coding BCC is refused for EHTSU at 20 MHz with MCS 12: BCC codes MCS 0 to 9 only, and MCS 12 is LDPC-coded; "
+      "use --coding LDPC"}},
     // Runs that could not do their work.
     {"FrameRefusedByTheBaseband", sending({"--format", "EHTSU", "--mcs", "14"}), 2,
      {"[virtualsdr0] sent 0 of 1 frames: the baseband refuses it", "[virtualsdr0] incomplete run: 1 frame(s) not sent"}},
