@@ -175,6 +175,12 @@ const std::map<std::string, std::shared_ptr<FrontEndModePreset>>& FrontEndModePr
     return map;
 }
 
+std::string FrontEndModePreset::unknownPresetRefusal(const std::string& name) {
+    std::string names;
+    for (const auto& [accepted, preset] : getPresetMap()) names += (names.empty() ? "" : ", ") + accepted;
+    return "invalid frontend mode preset name: " + name + "; accepted: " + names + " (--list-presets describes them)";
+}
+
 std::string FrontEndModePreset::printHelpContentForFrontEndModePreset() {
     std::ostringstream os;
     const std::string rule(85, '-');

@@ -43,6 +43,8 @@ public:
     static const std::map<std::string, std::shared_ptr<FrontEndModePreset>>& getPresetMap();
     // The listing printed for the option list-presets.
     static std::string printHelpContentForFrontEndModePreset();
+    // The one-line refusal of a preset name that is not in the map, listing every accepted name.
+    static std::string unknownPresetRefusal(const std::string& name);
 
     // Name, format, coding and the four bandwidths and rates; description and ratios take no part.
     bool operator==(const FrontEndModePreset& other) const;

@@ -36,8 +36,7 @@ void ZuvevuriruFrameTxParameters::applyPreset(const std::string& presetName) {
     const auto& presets = FrontEndModePreset::getPresetMap();
     const auto it = presets.find(presetName);
     if (it == presets.end())
-        throw std::invalid_argument("invalid frontend mode preset name: " + presetName + "\n" +
-                                    FrontEndModePreset::printHelpContentForFrontEndModePreset());
+        throw std::invalid_argument(FrontEndModePreset::unknownPresetRefusal(presetName));
     applyPreset(it->second);
 }
 

@@ -13,6 +13,7 @@
 #include "frame/front_end_mode_preset.h"
 #include "frame/sdr_resampling_preset.h"
 #include "nic/abstract_nic.h"
+#include "nic/hardware_sheet_range.h"
 #include "platform/castrelle/front_end_factory.h"
 #include "platform/vornique/logging_service.h"
 
@@ -73,12 +74,6 @@ double numberOf(const std::string& option, const std::string& text) {
     double number = 0;
     if (!boost::conversion::try_lexical_convert(text, number)) throw OptionNumberError(option, text);
     return number;
-}
-
-std::string presetNames() {
-    std::string names;
-    for (const auto& [name, preset] : FrontEndModePreset::getPresetMap()) names += (names.empty() ? "" : ", ") + name;
-    return names;
 }
 
 std::string resamplingPresetNames() {
@@ -183,8 +178,7 @@ ptree SDRHALConfiguration::parseToSettings(const std::string& options) {
     const auto& presets = FrontEndModePreset::getPresetMap();
     const auto found = presets.find(presetName);
     if (found == presets.end())
-        throw std::invalid_argument("invalid frontend mode preset name: " + presetName + "; accepted: " + presetNames() +
-                                    " (--list-presets describes them)");
+        throw std::invalid_argument(FrontEndModePreset::unknownPresetRefusal(presetName));
     tree.put("preset", presetName);
     const auto& preset = found->second;
     logger->directPrint(ZuvevuriruLoggerAspect::FrontEnd, ZuvevuriruLoggerLevel::Info,
@@ -227,6 +221,7 @@ ptree SDRHALConfiguration::parseToSettings(const std::string& options) {
     w.textIfGiven("tx-freq");
     w.textIfGiven("rx-freq");
     w.textIfGiven("rate");
+    if (vm.count("rate")) tree.put("rate-given", true);
     w.numberIfGiven("tx-resample-ratio");
     w.numberIfGiven("rx-resample-ratio");
     w.switchIfGiven("split");
@@ -241,10 +236,23 @@ ptree SDRHALConfiguration::parseToSettings(const std::string& options) {
     if (!vm.count("rate") && !vm.count("resampling") && (txBandwidthGiven || vm.count("rx-cbw"))) {
         const auto presetRate = tree.get_optional<std::string>("rate");
         boost::optional<std::string> txRate = presetRate, rxRate = presetRate;
+        // The implied rate in MHz, refused outside the radio's hardware sheet.
+        const auto impliedRate = [&](const char* option, double ratio, bool over, const char* side,
+                                     const std::pair<double, double>& range) {
+            const auto cbw = w.value<uint32_t>(option);
+            const double rate = over ? cbw / ratio : cbw * ratio;
+            requireWithinHardwareSheet(rate * 1e6, range,
+                                       fmt::format("--{} {} at the {} resampling ratio {:g} (a rate of {:g} MHz)",
+                                                   option, cbw, side, ratio, rate),
+                                       std::string(side) + " sampling rate");
+            return fmt::format("{}", rate);
+        };
         if (txBandwidthGiven)
-            txRate = fmt::format("{}", w.value<uint32_t>("cbw") * tree.get<double>("tx-resample-ratio", 1.0));
+            txRate = impliedRate("cbw", tree.get<double>("tx-resample-ratio", 1.0), false, "Tx",
+                                 frontEnd->getTxSamplingRateRange(0));
         if (vm.count("rx-cbw"))
-            rxRate = fmt::format("{}", w.value<uint32_t>("rx-cbw") / tree.get<double>("rx-resample-ratio", 1.0));
+            rxRate = impliedRate("rx-cbw", tree.get<double>("rx-resample-ratio", 1.0), true, "Rx",
+                                 frontEnd->getRxSamplingRateRange(0));
         tree.put("rate", fmt::format("{},{}", txRate.value_or(*rxRate), rxRate.value_or(*txRate)));
     }
     w.textWithFlag("tx-ant");

@@ -11,6 +11,7 @@
 
 #include "nic/abstract_nic.h"
 #include "nic/csi_live_plotter.h"
+#include "nic/hardware_sheet_range.h"
 #include "nic/sdr_hal_configuration.h"
 #include "platform/vornique/global_preference.h"
 #include "platform/vornique/logging_service.h"
@@ -61,10 +62,8 @@ std::vector<double> valueList(const std::string& text, const std::string& errorP
 std::vector<double> withinRange(std::vector<double> frequencies, const std::pair<double, double>& range,
                                 const char* option) {
     for (const auto frequency : frequencies)
-        if (frequency < range.first || frequency > range.second)
-            throw std::invalid_argument(fmt::format("--{} {:g} MHz is outside the radio's carrier frequency range, {:g} "
-                                                    "to {:g} MHz (see its hardware sheet)",
-                                                    option, frequency / 1e6, range.first / 1e6, range.second / 1e6));
+        requireWithinHardwareSheet(frequency, range, fmt::format("--{} {:g} MHz", option, frequency / 1e6),
+                                   "carrier frequency");
     return frequencies;
 }
 
@@ -207,8 +206,21 @@ void SDRHALConfiguration::applyConfiguration(const ptree& settings) {
             throw std::invalid_argument(
                 "--rate option supports only 1 or 2 rate values; use a single value for both Tx/Rx, or two values "
                 "for Tx,Rx respectively");
-        if (!frontEnd->getTxChannels(0).empty()) frontEnd->setTxSamplingRate(rates.front());
-        if (!frontEnd->getRxChannels(0).empty()) frontEnd->setRxSamplingRate(rates.back());
+        // A rate the operator gave is checked against the hardware sheet here; one that a
+        // bandwidth implies was checked when the sentence was read.
+        const bool given = has("rate-given");
+        if (!frontEnd->getTxChannels(0).empty()) {
+            if (given)
+                requireWithinHardwareSheet(rates.front(), frontEnd->getTxSamplingRateRange(0),
+                                           fmt::format("--rate {:g} MHz", rates.front() / 1e6), "Tx sampling rate");
+            frontEnd->setTxSamplingRate(rates.front());
+        }
+        if (!frontEnd->getRxChannels(0).empty()) {
+            if (given)
+                requireWithinHardwareSheet(rates.back(), frontEnd->getRxSamplingRateRange(0),
+                                           fmt::format("--rate {:g} MHz", rates.back() / 1e6), "Rx sampling rate");
+            frontEnd->setRxSamplingRate(rates.back());
+        }
     }
     if (has("freq")) {
         const auto frequencies = withinRange(valueList(text("freq"), "Invalid frequency value: ", kFrequencyFormat),

@@ -61,35 +61,35 @@ void BasebandWrapper::setNumDecodingInstances(std::uint8_t n)
 std::vector<std::complex<double>> BasebandWrapper::frame2BasebandSignal(
     const std::vector<std::uint8_t>& mpdu, const BasebandTxModulationParameters& parameters,
     std::vector<std::complex<float>>* floatOut, std::vector<std::complex<std::int16_t>>* int16Out,
-    std::string* refusal) const
+    std::string* refusal, std::string* note) const
 {
     const TxUserMpdus user(&mpdu, 1);
-    return transmit(std::span<const TxUserMpdus>(&user, 1), parameters, floatOut, int16Out, refusal);
+    return transmit(std::span<const TxUserMpdus>(&user, 1), parameters, floatOut, int16Out, refusal, note);
 }
 
 std::vector<std::complex<double>> BasebandWrapper::frame2BasebandSignal(
     const std::vector<std::vector<std::uint8_t>>& mpdus, const BasebandTxModulationParameters& parameters,
     std::vector<std::complex<float>>* floatOut, std::vector<std::complex<std::int16_t>>* int16Out,
-    std::string* refusal) const
+    std::string* refusal, std::string* note) const
 {
     const TxUserMpdus user(mpdus);
-    return transmit(std::span<const TxUserMpdus>(&user, 1), parameters, floatOut, int16Out, refusal);
+    return transmit(std::span<const TxUserMpdus>(&user, 1), parameters, floatOut, int16Out, refusal, note);
 }
 
 std::vector<std::complex<double>> BasebandWrapper::frame2BasebandSignal(
     const std::vector<std::vector<std::vector<std::uint8_t>>>& userMpdus,
     const BasebandTxModulationParameters& parameters, std::vector<std::complex<float>>* floatOut,
-    std::vector<std::complex<std::int16_t>>* int16Out, std::string* refusal) const
+    std::vector<std::complex<std::int16_t>>* int16Out, std::string* refusal, std::string* note) const
 {
     const std::vector<TxUserMpdus> users(userMpdus.begin(), userMpdus.end());
-    return transmit(users, parameters, floatOut, int16Out, refusal);
+    return transmit(users, parameters, floatOut, int16Out, refusal, note);
 }
 
 std::vector<std::complex<double>> BasebandWrapper::transmit(std::span<const TxUserMpdus> userMpdus,
                                                             const BasebandTxModulationParameters& parameters,
                                                             std::vector<std::complex<float>>* floatOut,
                                                             std::vector<std::complex<std::int16_t>>* int16Out,
-                                                            std::string* refusal) const
+                                                            std::string* refusal, std::string* note) const
 {
     openblas_set_num_threads(1);
     std::lock_guard<std::mutex> lock(txMutex);
@@ -99,5 +99,6 @@ std::vector<std::complex<double>> BasebandWrapper::transmit(std::span<const TxUs
     if (!reason.empty()) clearTxRoadCall(call);
     std::vector<std::complex<double>> waveform = deliverTxRoadCall(call, floatOut, int16Out, reason);
     if (refusal) *refusal = reason;
+    if (note) *note = call.note;
     return waveform;
 }

@@ -5,8 +5,10 @@
 // waveform, samples x antennas in column-major order, in double precision and
 // optionally in single precision and int16. A request the transmit road cannot
 // carry returns an empty waveform (and empty optional outputs); the reason is
-// written to `refusal` when it is given (cleared on success). Calls from several
-// threads are serialised on the one transmit engine.
+// written to `refusal` when it is given (cleared on success). A PPDU that the
+// standard's rules make otherwise than asked (an EHT SU PPDU is LDPC-coded where
+// BCC cannot be) says so in `note` when it is given (cleared when it is as asked).
+// Calls from several threads are serialised on the one transmit engine.
 #pragma once
 
 #include <complex>
@@ -66,18 +68,18 @@ public:
                                                            const BasebandTxModulationParameters& parameters,
                                                            std::vector<std::complex<float>>* floatOut,
                                                            std::vector<std::complex<std::int16_t>>* int16Out,
-                                                           std::string* refusal = nullptr) const;
+                                                           std::string* refusal = nullptr, std::string* note = nullptr) const;
     // One user with these MPDUs, in order.
     std::vector<std::complex<double>> frame2BasebandSignal(const std::vector<std::vector<std::uint8_t>>& mpdus,
                                                            const BasebandTxModulationParameters& parameters,
                                                            std::vector<std::complex<float>>* floatOut,
                                                            std::vector<std::complex<std::int16_t>>* int16Out,
-                                                           std::string* refusal = nullptr) const;
+                                                           std::string* refusal = nullptr, std::string* note = nullptr) const;
     // Users, each with its MPDUs.
     std::vector<std::complex<double>> frame2BasebandSignal(
         const std::vector<std::vector<std::vector<std::uint8_t>>>& userMpdus,
         const BasebandTxModulationParameters& parameters, std::vector<std::complex<float>>* floatOut,
-        std::vector<std::complex<std::int16_t>>* int16Out, std::string* refusal = nullptr) const;
+        std::vector<std::complex<std::int16_t>>* int16Out, std::string* refusal = nullptr, std::string* note = nullptr) const;
 
     // Reception: one decoding step hands the block (numSamples x numAntennas,
     // column-major, on the int16 scale) to decoding instance rxDecoderId, whose
@@ -123,7 +125,7 @@ private:
                                                const BasebandTxModulationParameters& parameters,
                                                std::vector<std::complex<float>>* floatOut,
                                                std::vector<std::complex<std::int16_t>>* int16Out,
-                                               std::string* refusal) const;
+                                               std::string* refusal, std::string* note) const;
     DecodingCacheImpl& checkedCache(const BasebandRxDecodingParameters& parameters) const;
     std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> decodingStep(
         DecodingCacheImpl& cache, const std::complex<float>* samples, std::uint32_t numSamples,

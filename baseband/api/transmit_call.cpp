@@ -131,12 +131,14 @@ std::string runTxRoadCall(ZuvevuriruZedudored* engine, TxRoadCall& call)
     engine->Frame2PPDUSignal(call.mpdus, &call.parameters, false, call.waveform, call.waveformSingle,
                              call.waveformInt16, nullptr);  // the wrapper reads no configurations
     call.peakLeft = peakLeftToCaller(engine);
+    call.note = lastTransmitNote(engine);
     return lastTransmitRefusal(engine);
 }
 
 void clearTxRoadCall(TxRoadCall& call)
 {
     call.peakLeft.reset();
+    call.note.clear();
     call.waveform.set_size(0, 0);
     call.waveformSingle.set_size(0, 0);
     call.waveformInt16.set_size(0, 0);

@@ -23,6 +23,8 @@ struct TxRoadCall {
     // The peak `waveform` is still to be divided by: the road leaves the
     // division to the delivery, which divides straight into the outputs.
     std::optional<double> peakLeft;
+    // What the PPDU carries otherwise than asked (lastTransmitNote); empty when as asked.
+    std::string note;
 };
 
 // One user's MPDUs, read where the caller holds them.

@@ -186,6 +186,7 @@ private:
 
     std::atomic<MediumCarriage> carriage{MediumCarriage::Waveforms};
     std::atomic<uint64_t> refusedFrames{0};
+    std::string lastBasebandNote;  // said once until another note comes; guarded by stateMutex
     std::atomic<uint64_t> decodingErrors{0};
     std::shared_ptr<BasebandWrapper> baseband;  // one transmit engine, a decoding instance per lane
 

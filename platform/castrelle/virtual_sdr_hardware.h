@@ -13,7 +13,9 @@ struct VirtualSDRHardware {
     std::vector<std::vector<std::string>> rxAntennas = {{"TX/RX", "RX2"}, {"TX/RX", "RX2"}};
     Range gainRangeDb{0.0, 89.75};
     Range frequencyRangeHz{70e6, 6e9};
-    Range samplingRateRangeHz{0.2e6, 61.44e6};
+    // Up to the 400 MHz of a 320 MHz channel received at the resampling ratio 0.8 (a 160 MHz
+    // channel is sent at 160 MHz x 1.25 = 200 MHz).
+    Range samplingRateRangeHz{0.2e6, 400e6};
     std::vector<double> masterClockRatesHz{200e6, 245.76e6};
     // Levels reported in the receive summary of every delivered frame.
     float noiseFloorDbm = -92.0F;

@@ -104,8 +104,15 @@ std::shared_ptr<const VirtualTransmission> VirtualSDR::waveformOf(const ModularZ
         parameters = basebandTxParameters(frame.txParameters, settings, static_cast<uint8_t>(antennas));
     }
     auto transmission = std::make_shared<VirtualTransmission>();
-    std::string refusal;
-    baseband->frame2BasebandSignal(frame.toBuffer(), parameters, nullptr, &transmission->samples, &refusal);
+    std::string refusal, note;
+    baseband->frame2BasebandSignal(frame.toBuffer(), parameters, nullptr, &transmission->samples, &refusal, &note);
+    if (!note.empty()) {
+        std::lock_guard lock(stateMutex);
+        if (note != lastBasebandNote)
+            logFrontEndWarning(getReferredInterfaceName(),
+                               "frame sent otherwise than asked: " + note + " (said once for frames sent alike)");
+        lastBasebandNote = note;
+    }
     if (transmission->samples.empty()) {
         ++refusedFrames;
         if (noteUnsentFrames(1, "the baseband refuses it: " + refusal))

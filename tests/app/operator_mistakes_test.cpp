@@ -75,6 +75,14 @@ const Row kMistakes[] = {
     {"FrequencyOutsideSheet", sending({"--freq", "7000"}), 1,
      {"--freq 7000 MHz is outside the radio's carrier frequency range, 70 to 6000 MHz"}},
     {"GainOutsideSheet", sending({"--txpower", "95"}), 1, {"<virtualsdr0> --txpower 95 is outside the radio's gain"}},
+    {"RateAboveSheet", sending({"--rate", "500"}), 1,
+     {"<virtualsdr0> --rate 500 MHz is outside the radio's Tx sampling rate range, 0.2 to 400 MHz (see its hardware "
+      "sheet)"}},
+    {"RxRateBelowSheet", sending({"--rate", "20e6,0.1e6"}), 1,
+     {"--rate 0.1 MHz is outside the radio's Rx sampling rate range, 0.2 to 400 MHz"}},
+    {"RateImpliedByRxCbwOutsideSheet", sending({"--rx-cbw", "160", "--rx-resample-ratio", "0.1"}), 1,
+     {"--rx-cbw 160 at the Rx resampling ratio 0.1 (a rate of 1600 MHz) is outside the radio's Rx sampling rate "
+      "range, 0.2 to 400 MHz"}},
     // Choices outside their lists.
     {"CodingTurbo", sending({"--coding", "turbo"}), 1, {invalid("turbo", "coding", "BCC, LDPC")}},
     {"HighDoppler15", sending({"--format", "HESU", "--high-doppler", "15"}), 1, {invalid("15", "high-doppler", "10, 20")}},
@@ -121,6 +129,9 @@ const Row kMistakes[] = {
     {"BCCOnEHTSU160", sending({"--format", "EHTSU", "--cbw", "160", "--coding", "BCC"}), 1,
      {"--coding BCC is refused for EHTSU at 160 MHz with MCS 0: BCC codes RUs of at most 242 tones and 160 MHz is an RU "
       "of 1992 tones; use --coding LDPC"}},
+    {"BCCForEHTSUMcs12", sending({"--format", "EHTSU", "--mcs", "12", "--coding", "BCC"}), 1,
+     {"--coding BCC is refused for EHTSU at 20 MHz with MCS 12: BCC codes MCS 0 to 9 only, and MCS 12 is LDPC-coded; "
+      "use --coding LDPC"}},
     // Runs that could not do their work.
     {"FrameRefusedByTheBaseband", sending({"--format", "EHTSU", "--mcs", "14"}), 2,
      {"[virtualsdr0] sent 0 of 1 frames: the baseband refuses it", "[virtualsdr0] incomplete run: 1 frame(s) not sent"}},

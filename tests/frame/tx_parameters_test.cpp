@@ -129,8 +129,13 @@ TEST(TxParameters, UnknownPresetNameThrowsAndChangesNothing) {
         p.applyPreset("tr_cbw_20_ht");
         FAIL();
     } catch (const std::invalid_argument& e) {
-        EXPECT_EQ(std::string(e.what()), "invalid frontend mode preset name: tr_cbw_20_ht\n" +
-                                             FrontEndModePreset::printHelpContentForFrontEndModePreset());
+        // One line, as the command line's refusal, naming the text and every accepted name.
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("invalid frontend mode preset name: tr_cbw_20_ht; accepted: DEFAULT, ", 0), 0U) << message;
+        for (const auto& [name, preset] : FrontEndModePreset::getPresetMap())
+            EXPECT_NE(message.find(name), std::string::npos) << name;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        EXPECT_TRUE(message.ends_with(" (--list-presets describes them)")) << message;
     }
     EXPECT_EQ(p.preset, FrontEndModePreset::DEFAULT);
 }

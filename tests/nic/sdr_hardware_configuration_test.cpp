@@ -251,6 +251,13 @@ VirtualSDRHardware noTxHardware() {
     return hardware;
 }
 
+// A radio whose sheet stops at 61.44 MHz, as many hardware radios do.
+VirtualSDRHardware narrowRateHardware() {
+    VirtualSDRHardware hardware;
+    hardware.samplingRateRangeHz = {0.2e6, 61.44e6};
+    return hardware;
+}
+
 VirtualSDRHardware mixedRxAntennas() {
     VirtualSDRHardware hardware;
     hardware.rxAntennas = {{"RX2"}, {"TX/RX", "RX2"}};
@@ -280,6 +287,9 @@ TEST(SDRHardwareConfiguration, SettingsReachTheRadio) {
         {"--rate 25", {}, {"setTxSamplingRate(" + hz(25e6) + ")", "setRxSamplingRate(" + hz(25e6) + ")"}, {}},
         {"--rate 25e6,40", {}, {"setTxSamplingRate(" + hz(25e6) + ")", "setRxSamplingRate(" + hz(40e6) + ")"}, {}},
         {"--rate 25e6,40", noTxHardware(), {"setRxSamplingRate(" + hz(40e6) + ")"}, {"setTxSamplingRate"}},
+        // The ends of the sheet's rate range are accepted, the rate of a 320 MHz channel included.
+        {"--rate 0.2,400", {}, {"setTxSamplingRate(" + hz(0.2e6) + ")", "setRxSamplingRate(" + hz(400e6) + ")"}, {}},
+        {"--rx-cbw 320 --rx-resample-ratio 0.8", {}, {"setRxSamplingRate(" + hz(400e6) + ")"}, {}},
         {"--freq 5180", {}, {"setCarrierFrequency(" + hz(5.18e9) + ")"}, {"setTxCarrierFrequencies"}},
         {"--freq 2412e6,5180", {},
          {"setTxCarrierFrequencies([" + hz(2.412e9) + "])", "setRxCarrierFrequencies([" + hz(5.18e9) + "])"},
@@ -357,6 +367,17 @@ TEST(SDRHardwareConfiguration, ApplyingStopsAtTheFirstFailure) {
          "89.75 dB (see its hardware sheet)", "setCarrierFrequency", "setTxPower"},
         {"--rx-gain -3", {}, "--rx-gain -3 is outside the radio's gain: accepted 0 to 1 (a share of the maximum) or 0 to "
          "89.75 dB (see its hardware sheet)", "setTxPower", "setRxGain"},
+        // Sampling rates outside the sheet's range are refused: given ones, side by side, and the one a
+        // receive bandwidth implies, before anything is applied.
+        {"--rate 25,500", {}, "--rate 500 MHz is outside the radio's Rx sampling rate range, 0.2 to 400 MHz (see its "
+         "hardware sheet)", "setTxSamplingRate", "setRxSamplingRate"},
+        {"--rate 0.1e6", {}, "--rate 0.1 MHz is outside the radio's Tx sampling rate range, 0.2 to 400 MHz (see its "
+         "hardware sheet)", "setClockSource", "setTxSamplingRate"},
+        {"--rate 100", narrowRateHardware(), "--rate 100 MHz is outside the radio's Tx sampling rate range, 0.2 to "
+         "61.44 MHz (see its hardware sheet)", "setClockSource", "setTxSamplingRate"},
+        {"--rx-cbw 160 --rx-resample-ratio 0.8", narrowRateHardware(), "--rx-cbw 160 at the Rx resampling ratio 0.8 "
+         "(a rate of 200 MHz) is outside the radio's Rx sampling rate range, 0.2 to 61.44 MHz (see its hardware sheet)",
+         nullptr, "setTxChannels"},
         // An address-filter entry that is no MAC address names itself and leaves filtering as it was.
         {"--source-address-filter 00:11:22:33:44:55,zz", {},
          "Invalid MAC address: zz; expected format: XX:XX:XX:XX:XX:XX", "setNumRxDecodingThreads",

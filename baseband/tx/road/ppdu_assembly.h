@@ -4,12 +4,17 @@
 // cannot carry throws std::invalid_argument naming the value.
 #pragma once
 
+#include <string>
+
 #include "baseband/tx/road/tx_road_state.h"
 
 struct AssembledPPDU {
     // The occupied band's edge, relative to half the sample rate: found only
     // when the channels are split (0 otherwise).
     double splitCutoff = 0.0;
+    // What the PPDU carries otherwise than the parameters asked, by the standard's rules; empty
+    // when it is as asked.
+    std::string note;
 };
 
 // prepared: per user, each MPDU's octets with their FCS. The waveform goes to

@@ -102,6 +102,16 @@ double ehtCutoff(ZuvevuriruZedudored* inst, TxRoadScratch& s, const Config& cfg)
     return splitCutoff(s.activeTones, n);
 }
 
+// The EHT SU builders code LDPC where BCC cannot be (above 159 MHz, above MCS 9, above 4
+// space-time streams) whatever was asked; the PPDU is then said to be otherwise than asked.
+std::string ehtSUCodingNote(const TxParameters& p, const ZD::d_wlanEHTMUConfig& cfg)
+{
+    const bool bccAsked = p.coding.numel() > 0 && static_cast<std::uint8_t>(p.coding[0]) == 0;
+    if (!bccAsked || cfg.User[0].ChannelCoding != ZD::wlan::type::ChannelCoding::LDPC) return {};
+    return "EHT SU: LDPC-coded, not BCC as asked: BCC codes MCS 0 to 9 with at most 4 space-time streams on RUs of "
+           "at most 242 tones";
+}
+
 }  // namespace
 
 AssembledPPDU assembleHESU(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxParameters& p,
@@ -174,7 +184,7 @@ AssembledPPDU assembleEHTSU(ZuvevuriruZedudored* inst, TxRoadScratch& s, const T
         ampduBits(s.ampdus[0].f1, s.singlePSDUBits);
     }
     ZD::wlanWaveformGenerator(inst, s.singlePSDUBits, cfg, p.postfixPaddingTime, p.scramblerSeed, waveform);
-    return {p.splitChannels ? ehtCutoff(inst, s, cfg) : 0.0};
+    return {p.splitChannels ? ehtCutoff(inst, s, cfg) : 0.0, ehtSUCodingNote(p, cfg)};
 }
 
 AssembledPPDU assembleEHTMU(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxParameters& p,

@@ -176,6 +176,8 @@ void Frame2PPDUSignal_init(ZuvevuriruZedudored* inst) { txRoadState(inst).templa
 
 const std::string& lastTransmitRefusal(ZuvevuriruZedudored* inst) { return txRoadState(inst).lastRefusal; }
 
+const std::string& lastTransmitNote(ZuvevuriruZedudored* inst) { return txRoadState(inst).lastNote; }
+
 std::optional<double> peakLeftToCaller(ZuvevuriruZedudored* inst) { return txRoadState(inst).peakLeft; }
 
 void ZuvevuriruZedudored::Frame2PPDUSignal(const array<ZD::cell_wrap_2, 1>& mpdus, const TxParameters* parameters,
@@ -186,6 +188,7 @@ void ZuvevuriruZedudored::Frame2PPDUSignal(const array<ZD::cell_wrap_2, 1>& mpdu
     TxRoadState& state = txRoadState(this);
     const TxParameters& p = *parameters;
     state.lastRefusal.clear();
+    state.lastNote.clear();
     state.peakLeft.reset();
     const bool leaveDivision = p.peakDivisionLeftToCaller && p.normalizePeakPower;
     bool finiteAndConverted = false;  // the conditioning's last step also gave the 16-bit samples
@@ -200,6 +203,7 @@ void ZuvevuriruZedudored::Frame2PPDUSignal(const array<ZD::cell_wrap_2, 1>& mpdu
                      state.scratch.firstMPDUOctets);
 
         const AssembledPPDU ppdu = assemblePPDU(this, state.scratch, p, built, waveform);
+        state.lastNote = ppdu.note;
         double peak = 0.0;
         finiteAndConverted = conditionWaveform(this, p, ppdu.splitCutoff, state.templates, waveform, state.scratch,
                                                p.int16OutputRequested ? &waveformInt16 : nullptr,
@@ -214,6 +218,7 @@ void ZuvevuriruZedudored::Frame2PPDUSignal(const array<ZD::cell_wrap_2, 1>& mpdu
         if (!finiteAndConverted) requireFiniteSamples(waveform.data(), waveform.numel());
     } catch (const std::invalid_argument& e) {
         state.lastRefusal = e.what();
+        state.lastNote.clear();
         refuse(waveform, waveformSingle, waveformInt16);
         return;
     }

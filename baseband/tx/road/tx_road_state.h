@@ -49,6 +49,7 @@ struct TxRoadState {
     bool templatesBuilt = false;
     TxConfigurationSet built;  // where a PPDU is assembled when the caller wants no configurations
     std::string lastRefusal;  // empty after a transmission that succeeded
+    std::string lastNote;     // what the last PPDU carries otherwise than asked; empty when as asked
     std::optional<double> peakLeft;  // the peak of an undivided waveform left to the caller
     TxRoadScratch scratch;
 };
@@ -63,6 +64,10 @@ void Frame2PPDUSignal_init(ZuvevuriruZedudored* inst);
 
 // Why the engine's last transmission was refused; empty when it succeeded.
 const std::string& lastTransmitRefusal(ZuvevuriruZedudored* inst);
+
+// What the engine's last PPDU carries otherwise than its parameters asked (the EHT SU coding
+// rule codes LDPC where BCC was asked for); empty when it is as asked or was refused.
+const std::string& lastTransmitNote(ZuvevuriruZedudored* inst);
 
 // The peak the last transmission left its caller to divide the waveform by
 // (asked for with `peakDivisionLeftToCaller`); none when it divided itself or refused.

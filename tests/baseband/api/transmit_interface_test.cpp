@@ -144,6 +144,47 @@ TEST(TransmitInterface, RefusalsGiveEmptyOutputsAndAReason)
     EXPECT_EQ(reason, "");
 }
 
+// The EHT SU builders code LDPC where BCC cannot be (a 160 MHz RU, MCS above 9): the PPDU is the
+// one LDPC asks for, sample for sample, and the call says that it is not what was asked. Where
+// BCC can be, it is coded (another PPDU) and nothing is said.
+TEST(TransmitInterface, EHTSUCodedOtherwiseThanAskedSaysSo)
+{
+    BasebandWrapper wrapper(0);
+    struct Case {
+        std::uint16_t cbw;
+        std::uint8_t mcs;
+        bool bccCoded;
+    };
+    for (const Case c : {Case{160, 0, false}, Case{20, 12, false}, Case{20, 0, true}}) {
+        auto p = params(5, c.mcs);
+        p.cbw = c.cbw;
+        p.samplingRate = c.cbw * 1e6;
+        p.ehtLTFType = 4;
+        std::string refusal, note = "old";
+        p.coding = {1};
+        const auto ldpc = wrapper.frame2BasebandSignal(mpdu(100), p, nullptr, nullptr, &refusal, &note);
+        ASSERT_FALSE(ldpc.empty()) << c.cbw << " " << refusal;
+        EXPECT_EQ(note, "");
+        p.coding = {0};
+        const auto asked = wrapper.frame2BasebandSignal(mpdu(100), p, nullptr, nullptr, &refusal, &note);
+        ASSERT_FALSE(asked.empty()) << c.cbw << " " << refusal;
+        EXPECT_EQ(asked == ldpc, !c.bccCoded) << c.cbw << " MCS " << int{c.mcs};
+        EXPECT_EQ(note, c.bccCoded ? ""
+                                   : "EHT SU: LDPC-coded, not BCC as asked: BCC codes MCS 0 to 9 with at most 4 "
+                                     "space-time streams on RUs of at most 242 tones")
+            << c.cbw << " MCS " << int{c.mcs};
+    }
+    // A refused call says nothing of the kind.
+    auto refused = params(5, 0);
+    refused.cbw = 40;
+    refused.samplingRate = 40e6;
+    refused.ehtLTFType = 4;
+    std::string refusal, note = "old";
+    EXPECT_TRUE(wrapper.frame2BasebandSignal(mpdu(100), refused, nullptr, nullptr, &refusal, &note).empty());
+    EXPECT_NE(refusal, "");
+    EXPECT_EQ(note, "");
+}
+
 TEST(TransmitInterface, OverloadsAgreeAndTheCopiesHoldTheSameSamples)
 {
     const auto p = params(1, 3);

@@ -245,6 +245,23 @@ TEST(VirtualSDR, FramesNotSentAreCountedWithTheirReason) {
     sdr->stopTxService();
 }
 
+TEST(VirtualSDR, AFrameTheBasebandCodesOtherwiseIsSentAndSaidOnce) {
+    auto sdr = startedRadio("virtualsdr61", 5805e6);
+    sdr->setMediumCarriage(VirtualSDR::MediumCarriage::Waveforms);
+    auto frame = taskFrame(6);
+    frame.setFrameFormat(PacketFormatEnum::PacketFormat_EHTSU).setMCS(12).setChannelCoding(ChannelCodingEnum::BCC);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(sdr->transmitFrame(frame), 0);
+    EXPECT_EQ(sdr->transmitFrame(frame), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string line = "virtualsdr61: frame sent otherwise than asked: EHT SU: LDPC-coded, not BCC as asked";
+    const auto first = printed.find(line);
+    EXPECT_NE(first, std::string::npos) << printed;
+    EXPECT_EQ(printed.find(line, first + 1), std::string::npos) << printed;
+    EXPECT_EQ(sdr->getUnsentFrames().count, 0U);
+    sdr->stopTxService();
+}
+
 TEST(VirtualSDR, AddressFiltersSelectSenderAndReceiver) {
     auto sdr = startedRadio("virtualsdr59", 5745e6);
     Inbox inbox(sdr);
