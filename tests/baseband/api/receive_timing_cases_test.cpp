@@ -233,12 +233,12 @@ TEST_P(ReceiveTimingCases, TwoStreamPPDUsOfAnIndependentTransmitterStartWithinTh
                 "two-stream HT", 16);
 }
 
-TEST(ReceiveTimingCases, FastDetectorStartsTwoStreamPPDUsWhereTheyWerePlacedWithNoSlopeInTheirCSI)
+TEST_P(ReceiveTimingCases, TwoStreamPPDUsStartWhereTheyWerePlacedWithNoSlopeInTheirCSI)
 {
     std::vector<Tap> taps;
     const std::vector<TruePPDU> truth = truthOf("csi_peer_cut.truth.txt", &taps);
     ASSERT_EQ(taps.size(), 2U);
-    const Results r = decoded(capture(kTwoStreamFiles), 2, false);
+    const Results r = decoded(capture(kTwoStreamFiles), 2, GetParam());
     expectTruth(r, truth, "two-stream HT");
     for (std::size_t k = 0; k < r.size(); ++k) {
         ASSERT_EQ(r[k]->csiDims.size(), 1U) << k;
