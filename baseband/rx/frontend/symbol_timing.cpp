@@ -152,9 +152,11 @@ void buildOnTheSpotReference(ZuvevuriruZedudored* instance, FineTimingReferences
 }
 
 void estimateWithReference(const coder::array<creal32_T, 1>* reference, const coder::array<creal32_T, 2>& window,
-                           double mhz, double rateRatio, coder::array<std::int64_t, 2>& offsets)
+                           double mhz, double rateRatio, coder::array<std::int64_t, 2>& offsets,
+                           std::int64_t* laterPeak)
 {
     offsets.set_size(0, 0);
+    if (laterPeak != nullptr) *laterPeak = -1;
     const int rows = window.size(0);
     const int cols = window.size(1);
     if (reference == nullptr) {
@@ -238,6 +240,17 @@ void estimateWithReference(const coder::array<creal32_T, 1>* reference, const co
     const auto span = static_cast<int>(std::round(mhz * 1e6 / rateRatio * 2e-7));
     const int last = std::min(first + span, positions - 1);
     const auto energyOf = [&](int i) { return keep ? kept[i] : energyAt(i); };
+    // A peak of its own (not the fall of the strongest one, which a
+    // fractional delay spreads over two positions).
+    if (laterPeak != nullptr && best > 0.0F) {
+        for (int i = last; i > first; --i) {
+            const float e = energyOf(i);
+            if (2.0F * e >= best && e >= energyOf(i - 1)) {
+                *laterPeak = i;
+                break;
+            }
+        }
+    }
     int found = 0;
     for (int i = first; i <= last; ++i) {
         found += energyOf(i) >= best ? 1 : 0;
@@ -258,12 +271,20 @@ void fastSymbolTimingEstimate(const FineTimingReferences& references, const code
                               coder::array<std::int64_t, 2>& offsets)
 {
     const double mhz = ZD::wlan::internal::cbwStr2Num(cbw);
-    estimateWithReference(fineTimingReference(references, mhz, rateRatio), window, mhz, rateRatio, offsets);
+    estimateWithReference(fineTimingReference(references, mhz, rateRatio), window, mhz, rateRatio, offsets, nullptr);
 }
 
 void fastSymbolTimingEstimate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& window,
                               const coder::array<char, 2>& cbw, double rateRatio,
                               coder::array<std::int64_t, 2>& offsets)
+{
+    std::int64_t laterPeak = -1;
+    fastSymbolTimingEstimate(instance, window, cbw, rateRatio, offsets, laterPeak);
+}
+
+void fastSymbolTimingEstimate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& window,
+                              const coder::array<char, 2>& cbw, double rateRatio,
+                              coder::array<std::int64_t, 2>& offsets, std::int64_t& laterPeak)
 {
     FineTimingReferences& references = rxStreamState(instance).timingReferences;
     if (!references.built) {
@@ -278,13 +299,14 @@ void fastSymbolTimingEstimate(ZuvevuriruZedudored* instance, const coder::array<
     const double mhz = ZD::wlan::internal::cbwStr2Num(cbw);
     // Stored, or no reference can be built: a bandwidth outside the five.
     if (fineTimingReference(references, mhz, rateRatio) != nullptr || !(rateRatio > 0.0) || bandwidthSlot(mhz) < 0) {
-        fastSymbolTimingEstimate(references, window, cbw, rateRatio, offsets);
+        estimateWithReference(fineTimingReference(references, mhz, rateRatio), window, mhz, rateRatio, offsets,
+                              &laterPeak);
         return;
     }
     if (references.onTheSpotRatio != rateRatio || references.onTheSpotMHz != mhz) {
         buildOnTheSpotReference(instance, references, cbw, mhz, rateRatio);
     }
-    estimateWithReference(&references.onTheSpot, window, mhz, rateRatio, offsets);
+    estimateWithReference(&references.onTheSpot, window, mhz, rateRatio, offsets, &laterPeak);
 }
 
 void fastSymbolTimingEstimate_init(ZuvevuriruZedudored* instance)

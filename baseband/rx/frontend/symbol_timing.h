@@ -54,5 +54,15 @@ void fastSymbolTimingEstimate(const FineTimingReferences& references, const code
 void fastSymbolTimingEstimate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& window,
                               const coder::array<char, 2>& cbw, double rateRatio,
                               coder::array<std::int64_t, 2>& offsets);
+// The same, and laterPeak: the latest position up to P after O that is a peak
+// of its own (no less energy than the position before it) with at least half
+// the maximum energy, or -1 for none. A further transmit antenna sends its
+// L-LTF cyclically shifted ahead by up to 200 ns, a copy of the peak up to P
+// positions before the field's start that the channel can make the
+// strongest; a second path gives a later peak too, so which one starts the
+// field is for the caller to tell from the samples before it.
+void fastSymbolTimingEstimate(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& window,
+                              const coder::array<char, 2>& cbw, double rateRatio,
+                              coder::array<std::int64_t, 2>& offsets, std::int64_t& laterPeak);
 // Clears the engine's references-built flag.
 void fastSymbolTimingEstimate_init(ZuvevuriruZedudored* instance);

@@ -9,6 +9,7 @@
 #include "baseband/rx/frontend/fast_copy.h"
 #include "baseband/rx/frontend/field_demodulate.h"
 #include "baseband/rx/frontend/lltf_channel_estimate.h"
+#include "baseband/rx/frontend/lstf_continuation.h"
 #include "baseband/rx/frontend/packet_detect_fast.h"
 #include "baseband/rx/frontend/packet_detect_standard.h"
 #include "baseband/rx/frontend/rx_accelerators.h"
@@ -117,6 +118,20 @@ bool wholeShortTrainingPeriod(const ReceiveStep& step)
 {
     const double period = static_cast<double>(step.holder.symbolLength) / 5.0 / step.rateDivisor;
     return std::fabs(period - std::round(period)) < 1e-9;
+}
+
+// Whether the L-STF lasts from the strongest fine-timing peak at `peak` to a
+// later one at `later`: then the strongest is a further transmit antenna's
+// cyclically shifted copy of the L-LTF, sent ahead of a field that begins at
+// `later`. A second path's peak comes after the L-LTF of the first has begun,
+// and the first path's start stays.
+bool shortTrainingLastsTo(ReceiveStep& step, std::int64_t peak, std::int64_t later)
+{
+    if (!wholeShortTrainingPeriod(step)) return false;
+    const auto period = static_cast<std::int64_t>(std::round(static_cast<double>(step.symbol) / 5.0));
+    accessHistoryBuffer(step.holder, peak - 2 * period, later - 1, step.work.shortTrainingEnd);
+    return repeatsShortTraining(step.work.shortTrainingEnd, static_cast<int>(period), static_cast<int>(2 * period),
+                                static_cast<int>(later - peak + 2 * period));
 }
 
 bool textIs(const coder::array<char, 2>& text, const char* word)
@@ -279,7 +294,8 @@ StageOutcome runSymbolTiming(ReceiveStep& step)
     }
     const std::int64_t start = h.demandStart;
     getFilledSymbolBuffer(h, w.window);
-    fastSymbolTimingEstimate(step.instance, w.window, h.channelBandwidthText, step.rateDivisor, w.timing);
+    std::int64_t laterPeak = -1;
+    fastSymbolTimingEstimate(step.instance, w.window, h.channelBandwidthText, step.rateDivisor, w.timing, laterPeak);
     if (w.timing.numel() == 0) {
         h.prepareForNewFrame();
         return StageOutcome::Continue;
@@ -287,6 +303,9 @@ StageOutcome runSymbolTiming(ReceiveStep& step)
     std::int64_t offset = w.timing[0];
     if (offset > 2 * m + late || offset < 0) {
         offset = m;
+    } else if (laterPeak >= 0 && laterPeak <= 2 * m + late &&
+               shortTrainingLastsTo(step, start + offset, start + laterPeak)) {
+        offset = laterPeak;
     }
     h.consumedIndex = start + offset + step.options.symbolTimingAdjustment;
     h.packetStart = h.consumedIndex - 2 * step.symbol;

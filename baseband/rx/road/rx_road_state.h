@@ -34,6 +34,7 @@ struct RxRoadWork {
     ZD::coder::array<creal32_T, 2> formatWindow;
     ZD::coder::array<double, 2> detection;
     ZD::coder::array<std::int64_t, 2> timing;
+    ZD::coder::array<creal32_T, 2> shortTrainingEnd;  // the L-STF's last periods, up to a later timing peak
     ZD::coder::array<char, 2> bandwidthText;
     ZD::coder::array<char, 2> formatText;
     ZD::coder::array<creal32_T, 2> rawSignal;   // a PPDU's samples the history does not hold as one run

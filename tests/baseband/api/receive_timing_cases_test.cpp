@@ -5,9 +5,8 @@
 // and two-stream HT PPDUs of an independent transmitter through a two-tap
 // 2x2 channel, whose second transmit antenna's cyclically shifted L-LTF can
 // be the stronger copy. Both detectors decode each with the MPDUs that were
-// sent, starting where the PPDU was placed (the two-stream ones within the
-// cyclic prefix of it; the fast detector exactly, with no timing slope left
-// in their CSI).
+// sent, starting where the PPDU was placed (the two-stream ones with no
+// timing slope left in their CSI).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -131,17 +130,14 @@ std::vector<std::vector<std::uint8_t>> goodMPDUs(const BasebandRxDecodingResult&
     return out;
 }
 
-// Each PPDU of the truth reported once, decoded, with its MPDUs, at its start
-// or up to `early` samples before it.
-void expectTruth(const Results& results, const std::vector<TruePPDU>& truth, const std::string& what,
-                 std::int64_t early = 0)
+// Each PPDU of the truth reported once, decoded, with its MPDUs, at its start.
+void expectTruth(const Results& results, const std::vector<TruePPDU>& truth, const std::string& what)
 {
     ASSERT_EQ(results.size(), truth.size()) << what;
     for (std::size_t k = 0; k < truth.size(); ++k) {
         const BasebandRxDecodingResult& r = *results[k];
         EXPECT_TRUE(r.decodingFinished) << what << " PPDU " << k;
-        EXPECT_LE(r.packetStartHardwareIndex, truth[k].start) << what << " PPDU " << k;
-        EXPECT_GE(r.packetStartHardwareIndex, truth[k].start - early) << what << " PPDU " << k;
+        EXPECT_EQ(r.packetStartHardwareIndex, truth[k].start) << what << " PPDU " << k;
         EXPECT_EQ(goodMPDUs(r), truth[k].mpdus) << what << " PPDU " << k;
     }
 }
@@ -222,23 +218,16 @@ double residualSlope(const BasebandRxDecodingResult& r, const std::vector<Tap>& 
 
 const std::vector<std::string> kTwoStreamFiles = {"csi_peer_cut_0.cf32", "csi_peer_cut_1.cf32"};
 
-TEST_P(ReceiveTimingCases, TwoStreamPPDUsOfAnIndependentTransmitterStartWithinTheCyclicPrefix)
-{
-    // The second transmit antenna sends its L-LTF cyclically shifted 200 ns
-    // (4 samples) ahead, and through this channel that copy can be the
-    // stronger: the standard detector, up to half an L-STF period early at
-    // this SNR, leaves it inside the fine-timing window, and then starts the
-    // PPDU on it, early by 4 samples.
-    expectTruth(decoded(capture(kTwoStreamFiles), 2, GetParam()), truthOf("csi_peer_cut.truth.txt"),
-                "two-stream HT", 16);
-}
-
-TEST(ReceiveTimingCases, FastDetectorStartsTwoStreamPPDUsWhereTheyWerePlacedWithNoSlopeInTheirCSI)
+// The second transmit antenna sends its L-LTF cyclically shifted 200 ns (4
+// samples) ahead, and through this channel that copy can be the stronger:
+// the standard detector, up to half an L-STF period early at this SNR,
+// leaves it inside the fine-timing window, where it must be passed over.
+TEST_P(ReceiveTimingCases, TwoStreamPPDUsStartWhereTheyWerePlacedWithNoSlopeInTheirCSI)
 {
     std::vector<Tap> taps;
     const std::vector<TruePPDU> truth = truthOf("csi_peer_cut.truth.txt", &taps);
     ASSERT_EQ(taps.size(), 2U);
-    const Results r = decoded(capture(kTwoStreamFiles), 2, false);
+    const Results r = decoded(capture(kTwoStreamFiles), 2, GetParam());
     expectTruth(r, truth, "two-stream HT");
     for (std::size_t k = 0; k < r.size(); ++k) {
         ASSERT_EQ(r[k]->csiDims.size(), 1U) << k;

@@ -214,3 +214,43 @@ TEST(SymbolTimingTest, OffsetsAreThoseOfTheDirectEnergySums)
 }
 
 }  // namespace
+
+namespace {
+
+// The strongest peak, and the later one a caller may start on: a further
+// antenna's L-LTF shifted 4 samples ahead (0.2 us at 20 MHz) at 1.05 times
+// the field's amplitude, and a second path 4 samples late at 0.9 (both
+// halves of the energy and more), against a lone field and a weak path.
+TEST(SymbolTimingTest, APeakUpToTwoHundredNanosecondsAfterTheStrongestIsOffered)
+{
+    ZuvevuriruZedudored engine;
+    const std::vector<cf> stf = lstf();
+    const std::vector<cf> ltf = lltf();
+    constexpr int kLead = 8;
+    const int length = static_cast<int>(ltf.size()) + 2 * 3 + 8 + 1;
+    struct Case {
+        int later;      // samples after the field a second copy lies at (negative: ahead)
+        double gain;    // its amplitude
+        int strongest;  // the offset of the strongest peak
+        int laterPeak;  // and of the later one, -1 for none
+    };
+    for (const Case& c : {Case{-4, 1.05, kLead - 4, kLead}, Case{4, 0.9, kLead, kLead + 4}, Case{4, 0.5, kLead, -1},
+                          Case{0, 0.0, kLead, -1}}) {
+        const auto field = lltfAt(stf, ltf, kLead + 8, length + 8);
+        coder::array<creal32_T, 2> window;
+        window.set_size(length, 1);
+        for (int i = 0; i < length; ++i) {
+            const creal32_T a = field[i + 8];
+            const creal32_T b = field[i + 8 - c.later];
+            window[i] = {a.re + static_cast<float>(c.gain) * b.re, a.im + static_cast<float>(c.gain) * b.im};
+        }
+        coder::array<std::int64_t, 2> offsets;
+        std::int64_t laterPeak = -2;
+        fastSymbolTimingEstimate(&engine, window, text("CBW20"), 1.0, offsets, laterPeak);
+        ASSERT_GT(offsets.numel(), 0) << c.later;
+        EXPECT_EQ(offsets[0], c.strongest) << c.later << " " << c.gain;
+        EXPECT_EQ(laterPeak, c.laterPeak) << c.later << " " << c.gain;
+    }
+}
+
+}  // namespace
