@@ -33,7 +33,8 @@ void checkResult(const BasebandRxDecodingResult& r)
 {
     // A PPDU given up for a fresh preamble is reported undecoded, with its
     // format and length, and more input follows: the start taken up.
-    if (r.cutByFreshPreamble && (r.decodingFinished || r.packetFormat < 0 || r.ppduLength < 1 || !r.hasSignalsRemain))
+    if (r.cutByFreshPreamble && (r.decodingFinished || r.longPacketSkipped || r.packetFormat < 0 || r.ppduLength < 1 ||
+                                 !r.hasSignalsRemain))
         __builtin_trap();
     if (!r.decodingFinished) return;
     for (std::size_t u = 0; u < r.mpdus.size(); ++u) {

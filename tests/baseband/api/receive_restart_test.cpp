@@ -96,6 +96,7 @@ struct CutCase {
     PPDUSpec ppdu;
     double cut;  // the share of the first PPDU's samples sent before the second
     std::uint8_t refine;
+    bool lengthLimit = false;  // skipLongPPDUs with a limit of 1 s, which both PPDUs keep
 };
 
 class CutPPDU : public ::testing::TestWithParam<CutCase> {};
@@ -125,6 +126,8 @@ TEST_P(CutPPDU, IsReportedUndecodedWithItsStartAndTheNextOneDecodes)
     for (std::size_t at = 0; at < s.samples.size(); at += kBlock) {
         BasebandRxDecodingParameters p = rxParams(c.ppdu.cbw, kFirstIndex + static_cast<std::int64_t>(at));
         p.fineTimingRefinement = c.refine;
+        p.skipLongPPDUs = c.lengthLimit ? 1 : 0;
+        if (c.lengthLimit) p.maxPPDUDuration = 1.0F;
         const auto n = static_cast<std::uint32_t>(std::min(kBlock, s.samples.size() - at));
         for (const auto& r : rx.basebandSignal2Frame(s.samples.data() + at, n, 1, p)) {
             if (r->cutByFreshPreamble) cut.push_back(r);
@@ -155,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CutCase{"NonHT6MbitHalf", {0, 0, 20, 400}, 0.5, 0},
                       CutCase{"NonHT6MbitHalfRefined", {0, 0, 20, 400}, 0.5, 1},
                       CutCase{"HTMCS3ThreeQuartersRefined", {1, 3, 20, 1500}, 0.75, 1},
-                      CutCase{"VHT40MHzMCS2Half", {2, 2, 40, 1500}, 0.5, 0}),
+                      CutCase{"VHT40MHzMCS2Half", {2, 2, 40, 1500}, 0.5, 0},
+                      CutCase{"NonHT6MbitHalfUnderALengthLimit", {0, 0, 20, 400}, 0.5, 0, true}),
     [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
