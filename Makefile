@@ -3,6 +3,8 @@ JOBS        ?= $(shell nproc)
 BUILD_TYPE  ?= RelWithDebInfo
 BUILD       ?= build
 FUZZ_SECONDS ?= 30
+# Seconds one fuzzer input may take before libFuzzer calls it a hang.
+FUZZ_TIMEOUT ?= 30
 
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
@@ -63,7 +65,9 @@ tsan: deps
 	@TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j $(JOBS) $(if $(TSAN_TESTS),-L '$(TSAN_TESTS)')
 
 # Every libFuzzer target for FUZZ_SECONDS from its seed corpus, all of them at once (each runs on
-# one core); a failing fuzzer prints the end of its log.
+# one core). An input that runs longer than FUZZ_TIMEOUT seconds fails its fuzzer as a crash does:
+# a failing fuzzer prints the lines naming the fault and the input it wrote (build-fuzz/<name>-
+# timeout-..., -crash-...), then the end of its log.
 fuzz: deps
 	@CC=clang CXX=clang++ $(CONFIGURE) -B build-fuzz -DZUV_FUZZ=ON -DZUV_TESTS=OFF -DZUV_BENCH=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS) --target fuzzers
@@ -73,11 +77,14 @@ fuzz: deps
 	  echo "fuzz: $$name for $(FUZZ_SECONDS)s"; \
 	  seeds=""; [ -d fuzz/corpus/$$name ] && seeds=fuzz/corpus/$$name; \
 	  flags=""; [ -f fuzz/$$name.flags ] && flags=$$(grep -v '^#' fuzz/$$name.flags); \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $$flags build-fuzz/corpus/$$name $$seeds >build-fuzz/$$name.log 2>&1 & \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) -artifact_prefix=build-fuzz/$$name- \
+	    -print_final_stats=1 $$flags build-fuzz/corpus/$$name $$seeds >build-fuzz/$$name.log 2>&1 & \
 	  pids="$$pids $$!"; names="$$names $$name"; \
 	done; failed=0; set -- $$names; for pid in $$pids; do \
 	  if wait $$pid; then echo "fuzz: $$1 passed"; tail -n 3 build-fuzz/$$1.log; \
-	  else echo "fuzz: $$1 FAILED"; tail -n 40 build-fuzz/$$1.log; failed=1; fi; shift; \
+	  else echo "fuzz: $$1 FAILED"; \
+	    grep -E 'ERROR: libFuzzer|ALARM: working|Test unit written to|^SUMMARY' build-fuzz/$$1.log || true; \
+	    tail -n 40 build-fuzz/$$1.log; failed=1; fi; shift; \
 	done; exit $$failed
 
 bench: build

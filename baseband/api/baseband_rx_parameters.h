@@ -70,6 +70,9 @@ struct BasebandRxDecodingResult {
     bool decodingFinished = false;
     bool packetDetectedOnly = false;  // stopped after format detection on request
     bool longPacketSkipped = false;   // reported with its length, undecoded
+    // Reported with its start and length, undecoded: given up for a fresh
+    // preamble found inside its span (a PPDU cut short and followed by another).
+    bool cutByFreshPreamble = false;
     std::int8_t packetFormat = -1;    // 0 Non-HT, 1 HT, 2 VHT, 3 HE-SU, 4 HE-MU, 5 EHT-SU, 6 EHT-MU; -1 none
     bool hasSignalsRemain = false;
     std::int64_t expectedInputIndex = 0;

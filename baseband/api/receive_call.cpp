@@ -222,7 +222,9 @@ void packageRawDecodingResult(const RxDecodingParameters& p, const RxDecodingRes
     result.cbw = p.cbw;
     const bool found = r.decodingFinished == 0 && r.packetFormat != -1 && r.packetStartHardwareIndex > 0;
     result.packetDetectedOnly = p.returnAfterDetection != 0 && found && r.ppduLength == -1;
-    result.longPacketSkipped = p.skipLongPPDUs != 0 && found && r.ppduLength >= 1;
+    result.cutByFreshPreamble = r.cutByFreshPreamble != 0;
+    // A PPDU within the limit, cut short, is not one skipped for its length.
+    result.longPacketSkipped = p.skipLongPPDUs != 0 && found && r.ppduLength >= 1 && !result.cutByFreshPreamble;
     if (r.packetFormat != -1) {
         // What the preamble measured of the PPDU found.
         result.noiseFloor = p.useFixedTriggerLevel != 0 ? p.fixedTriggerLevel : r.noiseFloor;

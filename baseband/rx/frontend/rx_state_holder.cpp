@@ -242,6 +242,7 @@ void RxStateHolder::shallowReset(std::uint8_t sampleBitWidth, std::int64_t first
     failedPPDUEnd = 0;
     pendingLLTF = -1;
     resumeAfterRetry = -1;
+    freshPreambleSearched = 0;
     blockStartHWIndex = firstHWIndex;
     blockStartTime = 0;
     expectedNextHWIndex = 0;
@@ -295,7 +296,7 @@ void RxStateHolder::prepareForNewFrame()
     hwPacketStart = -1;
     packetLength = -1;
     hwPacketEnd = -1;
-    freshPreambleSearched = 0;
+    lltfBeforeRefinement = 0;
     timer.init();
 }
 

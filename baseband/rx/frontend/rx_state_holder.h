@@ -127,9 +127,14 @@ public:
     // where the search resumes should it fail as well (-1: no start is tried).
     std::int64_t pendingLLTF = -1;
     std::int64_t resumeAfterRetry = -1;
-    // The last L-LTF start searched for a fresh preamble inside the span of the
-    // PPDU now waiting for its samples (0: none searched yet).
+    // The last stream index searched for a fresh preamble inside the span of a
+    // waiting PPDU (0: none searched yet). It only grows until the stream
+    // restarts: a PPDU taken up at a fresh preamble goes on from where the
+    // search stood, never over samples searched for the PPDU it replaced.
     std::int64_t freshPreambleSearched = 0;
+    // The first sample of the L-LTF at which the current PPDU was started,
+    // before the timing refinement moved its start (0: not refined).
+    std::int64_t lltfBeforeRefinement = 0;
     double packetDetectionThreshold = 0.9;
     std::int64_t blockStartIndex = 0;
     std::int64_t historyLength = 0;

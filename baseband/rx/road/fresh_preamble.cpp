@@ -12,6 +12,7 @@
 #include "baseband/rx/road/data_stage_tools.h"
 #include "baseband/rx/road/ppdu_end.h"
 #include "baseband/rx/road/preamble_stages.h"
+#include "baseband/rx/road/receive_summary.h"
 #include "baseband/rx/signalling/format_detect.h"
 
 namespace {
@@ -128,7 +129,9 @@ bool looksLikeLLTF(const coder::array<creal32_T, 2>& window, std::int64_t at, st
 std::int64_t earliestLaterLLTF(const RxStateHolder& h, std::int64_t symbol)
 {
     const std::int64_t margin = std::max<std::int64_t>(1, symbol / 25);
-    return h.packetStart + 2 * symbol + 2 * margin + 1;
+    // The refinement may have moved the start either way: the later of the
+    // L-LTF the PPDU was started at and the one it now starts at.
+    return std::max(h.packetStart + 2 * symbol, h.lltfBeforeRefinement) + 2 * margin + 1;
 }
 
 std::int64_t fineTimedLLTF(ReceiveStep& step, std::int64_t first, std::int64_t last, std::int64_t latest,
@@ -151,6 +154,12 @@ bool restartOnFreshPreamble(ReceiveStep& step)
     // L-LTF starts past the PPDU's own (beyond its fine-timing margin), inside
     // its span, with the fine-timing window around a candidate and the L-SIG
     // and three symbols after it appended; the lead of that window held.
+    // The bound on the work: each sample of the stream is scanned here once,
+    // however many PPDUs wait over it (the search goes on from where it
+    // stood, across restarts), and the candidates scanned lie a symbol apart
+    // at least, each costing one fine timing and one L-SIG decode. A restart
+    // takes a candidate later than the waiting PPDU's own L-LTF, so the
+    // starts taken up move forward, one per symbol of input at most.
     const std::int64_t earliest = earliestLaterLLTF(h, symbol);
     const std::int64_t first = std::max({earliest, h.freshPreambleSearched + 1, oldestHeldIndex(h) + symbol});
     const std::int64_t last = std::min(claimedEnd, h.numSamplesAppended - 7 * symbol);
@@ -162,16 +171,20 @@ bool restartOnFreshPreamble(ReceiveStep& step)
         const std::int64_t p = firstLongRepetition(f.span, from, last - first, symbol);
         if (p < 0) return false;
         const std::int64_t lltf = lltfAround(step, first + p);
+        from = p + symbol;
         if (lltf >= earliest && lsigValidAt(step, lltf)) {
+            // The search goes on past this candidate for the PPDU taken up.
+            h.freshPreambleSearched = std::min(last, first + from - 1);
             h.failedPPDUEnd = std::max(h.failedPPDUEnd, claimedEnd);
+            // Below the samples appended: the stage loop takes the start up.
+            h.consumedIndex = lltf;
+            writeReceiveSummary(step);
+            step.results.cutByFreshPreamble = 1;
             h.prepareForNewFrame();
             h.pendingLLTF = lltf;
             h.resumeAfterRetry = -1;
-            // Below the samples appended: the stage loop takes the start up.
-            h.consumedIndex = lltf;
             return true;
         }
-        from = p + symbol;
     }
     return false;
 }

@@ -13,7 +13,9 @@
 bool looksLikeLLTF(const coder::array<creal32_T, 2>& window, std::int64_t at, std::int64_t symbol);
 
 // The earliest L-LTF start taken for a PPDU starting inside the current one:
-// past the current PPDU's own L-LTF and its fine-timing margin.
+// past the current PPDU's own L-LTF and its fine-timing margin, its own L-LTF
+// being the later of the one it was started at and the one the timing
+// refinement moved it to.
 std::int64_t earliestLaterLLTF(const RxStateHolder& h, std::int64_t symbol);
 
 // The stream index of the L-LTF fine timing finds in the held samples
@@ -28,7 +30,8 @@ std::int64_t fineTimedLLTF(ReceiveStep& step, std::int64_t first, std::int64_t l
 // searched for the L-LTF of a PPDU starting inside it, one whose two long
 // symbols repeat (so it stands well above whatever it overlays) and whose
 // own L-SIG passes its checks. Such a start means the waiting PPDU was cut
-// or overrun: it is given up unreported and the new start is taken up next,
+// or overrun: it is given up, its summary written with the flag of a PPDU
+// cut by a fresh preamble, and the new start is taken up on the next call,
 // as a start found after a failed PPDU is. True when that happened.
 // A PPDU whose L-SIG was misread at a timing merged with a copy's claims a
 // span past the end of a recording; the copy is found here, not only once

@@ -72,14 +72,17 @@ StageOutcome runStages(ReceiveStep& step)
         } else if (!h.isFineTimingDone) {
             outcome = runSymbolTiming(step);
         } else if (refine && !h.isTimingRefined) {
+            // Restarts are measured from the L-LTF the PPDU was started at,
+            // wherever the refinement moves its start.
+            h.lltfBeforeRefinement = h.packetStart + 2 * step.symbol;
             outcome = runTimingRefinement(step);
         } else if (h.packetFormat == 255) {
             outcome = runFormatDetection(step);
         } else {
             outcome = runFormatStages(step);
             // A PPDU waiting for the rest of its span gives way to a fresh
-            // preamble found inside it.
-            if (outcome == StageOutcome::NeedInput && restartOnFreshPreamble(step)) continue;
+            // preamble found inside it, and is reported given up.
+            if (outcome == StageOutcome::NeedInput && restartOnFreshPreamble(step)) outcome = StageOutcome::GivenUp;
         }
         if (outcome != StageOutcome::Continue) {
             return outcome;
@@ -106,6 +109,7 @@ void ZuvevuriruZedudored::PPDUSignal2Frame(const ZD::coder::array<creal32_T, 2>&
         // Nothing is taken in: the caller sees no remaining input.
         results->decodingFinished = 0;
         results->hasSignalsRemain = 0;
+        results->cutByFreshPreamble = 0;
         return;
     }
     const int columns = samples.size(1);
@@ -120,7 +124,8 @@ void ZuvevuriruZedudored::PPDUSignal2Frame(const ZD::coder::array<creal32_T, 2>&
                      divisor,
                      static_cast<std::int64_t>(std::round(static_cast<double>(holder.symbolLength) / divisor))};
     takeBlockIn(step, samples);
-    if (runStages(step) != StageOutcome::Decoded) {
+    const StageOutcome outcome = runStages(step);
+    if (outcome != StageOutcome::Decoded && outcome != StageOutcome::GivenUp) {
         writeReceiveSummary(step);
     }
 }

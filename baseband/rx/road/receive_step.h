@@ -27,6 +27,7 @@ enum class StageOutcome {
     NeedInput,  // the demanded window is not buffered yet: return
     Return,     // return with the summary (a stop the options ask for)
     Decoded,    // a PPDU was decoded and its result collected: return with it
+    GivenUp,    // a PPDU was given up for a fresh preamble and its summary written: return with it
 };
 
 // The window protocol: demands [first, last] unless a window is demanded

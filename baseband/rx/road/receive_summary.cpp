@@ -14,6 +14,7 @@ void writeReceiveSummary(ReceiveStep& step)
     r.packetStartHardwareTime = h.packetStartTime;
     r.ppduLength = h.packetLength;
     r.ppduEndHardwareIndex = h.hwPacketEnd;
+    r.cutByFreshPreamble = 0;
     r.timer = h.timer;
 }
 

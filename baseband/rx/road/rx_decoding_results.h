@@ -36,6 +36,9 @@ struct RxDecodingResults {
     std::int64_t ppduLength = 0;
     std::int64_t ppduEndHardwareIndex = 0;
     double packetStartHardwareTime = 0;
+    // 1: the summary's PPDU was given up undecoded, a fresh preamble found
+    // inside its span taken up in its place.
+    std::uint8_t cutByFreshPreamble = 0;
     std::uint8_t numUsers = 0;
     std::int16_t guardIntervalNs = 0;
     ZD::coder::array<unsigned char, 2> mcs;     // 1 x users

@@ -144,11 +144,13 @@ TEST(ReceiveImpairmentsRecovery, LongPPDUsWaitingForTheirSamplesAreNotGivenUp)
         BasebandWrapper rx;
         std::vector<std::vector<std::uint8_t>> good;
         int ppdus = 0;
+        int givenUp = 0;
         constexpr std::size_t kBlock = 1000;
         for (std::size_t at = 0; at < s.size(); at += kBlock) {
             const auto n = static_cast<std::uint32_t>(std::min(kBlock, s.size() - at));
-            for (const auto& r : reported(rx.basebandSignal2Frame(s.data() + at, n, 1,
-                                                                  rxParams(c.cbw, static_cast<std::int64_t>(at))))) {
+            const auto results = rx.basebandSignal2Frame(s.data() + at, n, 1, rxParams(c.cbw, static_cast<std::int64_t>(at)));
+            for (const auto& r : results) givenUp += r->cutByFreshPreamble ? 1 : 0;
+            for (const auto& r : reported(results)) {
                 ++ppdus;
                 for (std::size_t u = 0; u < r->mpdus.size(); ++u) {
                     for (std::size_t j = 0; j < r->mpdus[u].size(); ++j) {
@@ -158,6 +160,7 @@ TEST(ReceiveImpairmentsRecovery, LongPPDUsWaitingForTheirSamplesAreNotGivenUp)
             }
         }
         EXPECT_EQ(ppdus, 1);
+        EXPECT_EQ(givenUp, 0);
         ASSERT_EQ(good.size(), 1U);
         EXPECT_EQ(good[0], withFCS(mpdu));
     }
@@ -166,7 +169,8 @@ TEST(ReceiveImpairmentsRecovery, LongPPDUsWaitingForTheirSamplesAreNotGivenUp)
 // A replayed recording of twelve frames, 40 us apart, handed over in blocks:
 // one 2 ms frame is cut short after 300 us (its claimed span covers the next
 // eight frames), one has its data overwritten by noise. Only those two are
-// lost, every other frame is decoded once, in order.
+// lost, every other frame is decoded once, in order; the cut one, given up
+// for the next frame's preamble, is reported so with its start.
 TEST(ReceiveImpairmentsRecovery, DamagedBurstsInARecordingLoseOnlyThemselves)
 {
     BasebandWrapper tx;
@@ -195,12 +199,17 @@ TEST(ReceiveImpairmentsRecovery, DamagedBurstsInARecordingLoseOnlyThemselves)
     s.idle(40000);  // the channel stays idle past the cut frame's claimed end
     BasebandWrapper rx;
     std::vector<std::vector<std::uint8_t>> good;
+    std::vector<std::int64_t> givenUp;
     int flagged = 0;
     constexpr std::size_t kBlock = 4096;
     for (std::size_t at = 0; at < s.samples.size(); at += kBlock) {
         BasebandRxDecodingParameters q = rxParams(20, static_cast<std::int64_t>(at));
         const auto n = static_cast<std::uint32_t>(std::min(kBlock, s.samples.size() - at));
-        for (const auto& r : reported(rx.basebandSignal2Frame(s.samples.data() + at, n, 1, q))) {
+        const auto results = rx.basebandSignal2Frame(s.samples.data() + at, n, 1, q);
+        for (const auto& r : results) {
+            if (r->cutByFreshPreamble) givenUp.push_back(r->packetStartHardwareIndex);
+        }
+        for (const auto& r : reported(results)) {
             for (std::size_t j = 0; j < r->mpdus[0].size(); ++j) {
                 if (r->mpduFailed[0][j]) {
                     ++flagged;
@@ -212,6 +221,8 @@ TEST(ReceiveImpairmentsRecovery, DamagedBurstsInARecordingLoseOnlyThemselves)
     }
     EXPECT_EQ(good, expected);
     EXPECT_LE(flagged, 2);
+    ASSERT_EQ(givenUp.size(), 1U);
+    EXPECT_NEAR(double(givenUp[0]), double(s.starts[kCut]), 1.0);
 }
 
 // 6 Mbit/s Non-HT frames whose first data symbol passed the old repetition

@@ -95,6 +95,19 @@ RxDecodingResults smallerRecord()
     return r;
 }
 
+// The summary of an HT PPDU given up, undecoded, for a fresh preamble.
+RxDecodingResults cutRecord()
+{
+    RxDecodingResults r;
+    r.packetFormat = 1;
+    r.hasSignalsRemain = 1;
+    r.packetStartHardwareIndex = 4000;
+    r.ppduLength = 9000;
+    r.ppduEndHardwareIndex = 12999;
+    r.cutByFreshPreamble = 1;
+    return r;
+}
+
 // Every field of two results, the summary without the system time it was
 // packaged at (octets 10..17).
 void expectSameResult(const BasebandRxDecodingResult& got, const BasebandRxDecodingResult& fresh)
@@ -103,6 +116,7 @@ void expectSameResult(const BasebandRxDecodingResult& got, const BasebandRxDecod
     EXPECT_EQ(got.decodingFinished, fresh.decodingFinished);
     EXPECT_EQ(got.packetDetectedOnly, fresh.packetDetectedOnly);
     EXPECT_EQ(got.longPacketSkipped, fresh.longPacketSkipped);
+    EXPECT_EQ(got.cutByFreshPreamble, fresh.cutByFreshPreamble);
     EXPECT_EQ(got.packetFormat, fresh.packetFormat);
     EXPECT_EQ(got.hasSignalsRemain, fresh.hasSignalsRemain);
     EXPECT_EQ(got.expectedInputIndex, fresh.expectedInputIndex);
@@ -154,6 +168,7 @@ TEST(ReceiveResultPackaging, ARecordTakenAgainHoldsNothingOfItsLastPPDU)
     } steps[] = {
         {"decoded", decodedRecord()},
         {"smaller after decoded", smallerRecord()},
+        {"given up for a fresh preamble", cutRecord()},
         {"nothing decoded", RxDecodingResults{}},
         {"decoded after nothing", decodedRecord()},
         {"decoded again", decodedRecord()},
