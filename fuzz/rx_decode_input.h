@@ -1,6 +1,7 @@
 // The byte layout of the receive fuzzer's inputs, read by the fuzzer and by
 // the tests that replay its findings: a shape byte (antennas, bandwidth,
-// whether hardware indices are known), an options byte, the decoding
+// whether hardware indices are known, whether the last block ends the
+// stream), an options byte, the decoding
 // parameters, then blocks of int16 samples, each led by its row count. Past
 // the end of the input every value reads as 0.
 #pragma once
@@ -39,12 +40,13 @@ struct Input {
     Reader in;
     BasebandRxDecodingParameters parameters;
     std::uint8_t antennas = 1;
+    bool lastBlockEndsStream = false;
 };
 
 inline Input readInput(const std::uint8_t* data, std::size_t size)
 {
     static constexpr std::uint16_t kBandwidths[] = {20, 40, 80, 160, 20, 20, 40, 20};
-    Input input{Reader{data, size}, {}, 1};
+    Input input{Reader{data, size}, {}, 1, false};
     Reader& in = input.in;
     BasebandRxDecodingParameters& p = input.parameters;
     const auto shape = in.take<std::uint8_t>();
@@ -52,6 +54,7 @@ inline Input readInput(const std::uint8_t* data, std::size_t size)
     p.cbw = kBandwidths[(shape >> 2) & 7];
     p.samplingRate = p.cbw * 1e6;
     p.firstSampleHardwareIndex = (shape & 0x20) != 0 ? 0 : -1;
+    input.lastBlockEndsStream = (shape & 0x40) != 0;
     const auto options = in.take<std::uint8_t>();
     p.useStandardPacketDetector = options & 1;
     p.softDemapping = (options >> 1) & 1;
@@ -87,6 +90,7 @@ std::size_t decodeBlocks(Input& input, BasebandWrapper& wrapper, Each&& each)
         std::memcpy(block.data(), in.data + in.at, bytes);
         in.at += bytes;
         p.firstSampleHardwareIndex = hardwareIndex;
+        p.endOfInput = input.lastBlockEndsStream && in.at >= in.size;
         for (const auto& r : wrapper.basebandSignal2Frame(block.data(), rows, input.antennas, p)) each(*r);
         if (hardwareIndex >= 0) hardwareIndex += rows;
         p.resetDecoderState = 0;
