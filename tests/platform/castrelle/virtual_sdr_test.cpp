@@ -259,6 +259,7 @@ TEST(VirtualSDR, AFrameTheBasebandCodesOtherwiseIsSentAndSaidOnce) {
     EXPECT_NE(first, std::string::npos) << printed;
     EXPECT_EQ(printed.find(line, first + 1), std::string::npos) << printed;
     EXPECT_EQ(sdr->getUnsentFrames().count, 0U);
+    sdr->stopRxService();
     sdr->stopTxService();
 }
 
