@@ -49,7 +49,7 @@ int main(int argc, char** argv)
                         for (int k = next++; k < 64; k = next++) {
                             std::mt19937 rng(static_cast<std::uint32_t>(1000 * snr + 7 * k + (std::isinf(dc) ? 0 : dc)));
                             std::uniform_real_distribution<double> cfo(-50e3, 50e3);
-                            const dc_placement::Trial trial{k, snr, dc, cfo(rng), rng()};
+                            const dc_placement::Trial trial{k, snr, dc, cfo(rng), static_cast<std::uint32_t>(rng())};
                             if (!dc_placement::decodes(rx, c, w, trial)) {
                                 ++lost;
                                 if (std::getenv("DC_PLACEMENT_VERBOSE")) std::fprintf(stderr, "lost k %d cfo %.0f\n", k, trial.cfoHz);

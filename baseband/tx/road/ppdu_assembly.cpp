@@ -97,7 +97,7 @@ AssembledPPDU assembleNonHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const T
     b_TxParameters::makeNonHTConfig(p.mcs, p.numTxAntennas, p.cbw, mpdu.numel(), out.nonHT);
     ZD::wlanWaveformGenerator(inst, octetsOf(mpdu), out.nonHT, p.postfixPaddingTime, p.scramblerSeed, s.generated);
     takeChains(s.generated, p.numTxAntennas, waveform);
-    return {p.splitChannels ? nonHTCutoff(s, out.nonHT) : 0.0};
+    return {p.splitChannels ? nonHTCutoff(s, out.nonHT) : 0.0, {}};
 }
 
 AssembledPPDU assembleHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxParameters& p,
@@ -120,7 +120,7 @@ AssembledPPDU assembleHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxPa
     ZD::wlanWaveformGenerator(inst, octetsOf(psdu), cfg, p.postfixPaddingTime, p.scramblerSeed, s.generated);
     takeChains(s.generated, p.numTxAntennas, waveform);
     ZD::wlan::internal::correctHTCustomMappingPreHTPower(cfg, waveform);
-    return {p.splitChannels ? htVhtCutoff(s, cfg) : 0.0};
+    return {p.splitChannels ? htVhtCutoff(s, cfg) : 0.0, {}};
 }
 
 AssembledPPDU assembleVHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxParameters& p,
@@ -163,7 +163,7 @@ AssembledPPDU assembleVHT(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxP
     }
     ZD::wlanWaveformGenerator(inst, s.userPSDUBits, cfg, p.postfixPaddingTime, p.scramblerSeed, waveform);
     out.vht = cfg;
-    return {p.splitChannels ? htVhtCutoff(s, cfg) : 0.0};
+    return {p.splitChannels ? htVhtCutoff(s, cfg) : 0.0, {}};
 }
 
 }  // namespace

@@ -149,7 +149,7 @@ AssembledPPDU assembleHESU(ZuvevuriruZedudored* inst, TxRoadScratch& s, const Tx
     }
     ZD::wlanWaveformGenerator(inst, s.userPSDUBits, cfg, p.postfixPaddingTime, p.scramblerSeed, waveform);
     out.heSU = cfg;
-    return {p.splitChannels ? heCutoff(inst, s, cfg) : 0.0};
+    return {p.splitChannels ? heCutoff(inst, s, cfg) : 0.0, {}};
 }
 
 AssembledPPDU assembleHEMU(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxParameters& p,
@@ -159,7 +159,7 @@ AssembledPPDU assembleHEMU(ZuvevuriruZedudored* inst, TxRoadScratch& s, const Tx
                                    p.heLTFType, p.sigBMCS, s.heMU);
     sendMultiUser(inst, s, p, FormatEnum::HEMU, "HE MU", s.heMU, waveform);
     out.heMU = s.heMU;
-    return {p.splitChannels ? heCutoff(inst, s, s.heMU) : 0.0};
+    return {p.splitChannels ? heCutoff(inst, s, s.heMU) : 0.0, {}};
 }
 
 AssembledPPDU assembleEHTSU(ZuvevuriruZedudored* inst, TxRoadScratch& s, const TxParameters& p,
@@ -194,5 +194,5 @@ AssembledPPDU assembleEHTMU(ZuvevuriruZedudored* inst, TxRoadScratch& s, const T
                                     p.allocationIndex, p.sigBMCS, p.ehtAllocationFlag, p.ehtLTFType, s.ehtMU);
     sendMultiUser(inst, s, p, FormatEnum::EHTMU, "EHT MU", s.ehtMU, waveform);
     out.ehtMUTransmit = s.ehtMU;
-    return {p.splitChannels ? ehtCutoff(inst, s, s.ehtMU) : 0.0};
+    return {p.splitChannels ? ehtCutoff(inst, s, s.ehtMU) : 0.0, {}};
 }

@@ -272,10 +272,16 @@ TEST(EndOfInputStream, ACutAnywhereInTheLastPPDUReportsOnlyWhatWasSent)
         ASSERT_GE(r.size(), 1U);
         ASSERT_LE(r.size(), 2U);
         EXPECT_EQ(r[0]->mpduFailed, std::vector<std::vector<bool>>{{false}});
-        if (cut == end) EXPECT_EQ(r.size(), 2U);
-        if (cut + 80 <= end) EXPECT_EQ(r.size(), 1U);
+        if (cut == end) {
+            EXPECT_EQ(r.size(), 2U);
+        }
+        if (cut + 80 <= end) {
+            EXPECT_EQ(r.size(), 1U);
+        }
         // The same PPDU was sent twice.
-        if (r.size() == 2 && !r[1]->mpduFailed[0][0]) EXPECT_EQ(r[1]->mpdus, r[0]->mpdus);
+        if (r.size() == 2 && !r[1]->mpduFailed[0][0]) {
+            EXPECT_EQ(r[1]->mpdus, r[0]->mpdus);
+        }
     }
 }
 
