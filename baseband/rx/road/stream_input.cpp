@@ -111,7 +111,8 @@ creal32_T* historyRowsForNextBlock(ZuvevuriruZedudored* instance, const RxDecodi
     // Rows already allocated, in one run before the history wraps.
     const std::int64_t length = h.historyLength;
     const std::int64_t row = h.writePosition;
-    if (rows > length || row + rows - 1 > length || std::min(h.numSamplesAppended + rows, length) > h.historyBuffer.size(0)) {
+    if (rows > length || row + rows - 1 > length ||
+        std::min(h.numSamplesAppended + rows, length) > h.historyBuffer.size(0)) {
         return nullptr;
     }
     return h.historyBuffer.data() + (row - 1);
