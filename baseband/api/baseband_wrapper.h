@@ -127,6 +127,9 @@ private:
                                                std::vector<std::complex<std::int16_t>>* int16Out,
                                                std::string* refusal, std::string* note) const;
     DecodingCacheImpl& checkedCache(const BasebandRxDecodingParameters& parameters) const;
+    // The engine's options for these parameters, rebuilt when they changed.
+    static const RxDecodingParameters& currentOptions(DecodingCacheImpl& cache,
+                                                      const BasebandRxDecodingParameters& parameters);
     std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> decodingStep(
         DecodingCacheImpl& cache, const std::complex<float>* samples, std::uint32_t numSamples,
         std::uint8_t numAntennas, const BasebandRxDecodingParameters& parameters);

@@ -25,15 +25,11 @@ DecodingCacheImpl& BasebandWrapper::checkedCache(const BasebandRxDecodingParamet
     return *decodingCaches[parameters.rxDecoderId];
 }
 
-std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> BasebandWrapper::decodingStep(
-    DecodingCacheImpl& cache, const std::complex<float>* samples, std::uint32_t numSamples, std::uint8_t numAntennas,
-    const BasebandRxDecodingParameters& parameters)
+const RxDecodingParameters& BasebandWrapper::currentOptions(DecodingCacheImpl& cache,
+                                                            const BasebandRxDecodingParameters& parameters)
 {
     if (!cache.rxParameters) {
         cache.rxParameters = std::make_shared<RxDecodingParameters>();
-    }
-    if (!cache.results) {
-        cache.results = std::make_shared<RxDecodingResults>();
     }
     // Any changed field is carried to the engine, and so is the calling
     // thread's LDPC method whenever the options are rebuilt.
@@ -41,6 +37,17 @@ std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> BasebandWrapper::deco
         buildRxDecodingParameters(parameters, *cache.rxParameters);
         cache.lastParameters = parameters;
         cache.rxParametersCurrent = true;
+    }
+    return *cache.rxParameters;
+}
+
+std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> BasebandWrapper::decodingStep(
+    DecodingCacheImpl& cache, const std::complex<float>* samples, std::uint32_t numSamples, std::uint8_t numAntennas,
+    const BasebandRxDecodingParameters& parameters)
+{
+    currentOptions(cache, parameters);
+    if (!cache.results) {
+        cache.results = std::make_shared<RxDecodingResults>();
     }
     if (numSamples > 0) {
         const std::int64_t held = ::inputRowsHeld(*cache.rxParameters, numAntennas);
@@ -97,8 +104,17 @@ std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> BasebandWrapper::base
 {
     DecodingCacheImpl& cache = checkedCache(parameters);
     std::lock_guard<std::mutex> lock(cache.mutex);
-    // Every block is new input: it is converted on every step that carries it.
-    const std::complex<float>* converted = convertInput(cache, samples, numSamples, numAntennas);
+    // Every block is new input: it is converted on every step that carries it,
+    // straight into the history where the engine would take it in unchanged.
+    auto* engine = static_cast<ZuvevuriruZedudored*>(rxInstances[parameters.rxDecoderId].get());
+    const std::complex<float>* converted = nullptr;
+    if (creal32_T* rows = historyRowsForNextBlock(engine, currentOptions(cache, parameters), numSamples, numAntennas)) {
+        RxAccelerators::convertInt16SignalToFloat(reinterpret_cast<const std::int16_t*>(samples),
+                                                  reinterpret_cast<float*>(rows), 2 * std::size_t{numSamples});
+        converted = reinterpret_cast<const std::complex<float>*>(rows);
+    } else {
+        converted = convertInput(cache, samples, numSamples, numAntennas);
+    }
     return decodingStep(cache, converted, numSamples, numAntennas, parameters);
 }
 

@@ -33,7 +33,10 @@ void writeRows(RxStateHolder& holder, const coder::array<creal32_T, 2>& block, s
     for (int c = 0; c < cols; ++c) {
         const creal32_T* from = block.data() + static_cast<std::size_t>(c) * static_cast<std::size_t>(rows) + first;
         creal32_T* column = history + static_cast<std::size_t>(c) * stride;
-        RxAcceleratorsShimming::storeSamples(column + (row - 1), from, static_cast<std::uint64_t>(head));
+        // A block written in place beforehand (historyRowsForNextBlock) is there.
+        if (column + (row - 1) != from) {
+            RxAcceleratorsShimming::storeSamples(column + (row - 1), from, static_cast<std::uint64_t>(head));
+        }
         if (count > head) {
             RxAcceleratorsShimming::storeSamples(column, from + head, static_cast<std::uint64_t>(count - head));
         }

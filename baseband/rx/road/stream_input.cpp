@@ -5,6 +5,7 @@
 
 #include "baseband/rx/frontend/fast_copy.h"
 #include "baseband/rx/frontend/frequency_shift.h"
+#include "baseband/rx/frontend/rx_stream_state.h"
 #include "baseband/rx/frontend/sample_history.h"
 #include "baseband/tx/waveform/iq_imbalance.h"
 
@@ -88,6 +89,33 @@ bool prepareStream(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 
                             options.firstSampleHardwareIndex);
     }
     return true;
+}
+
+creal32_T* historyRowsForNextBlock(ZuvevuriruZedudored* instance, const RxDecodingParameters& options,
+                                   std::int64_t rows, int columns)
+{
+    if (rows < 1 || columns != 1 || !receiveOptionsSupported(options) || options.resetDecoderState != 0 ||
+        options.rxIQAmplitudeImbalance != 0.0F || options.rxIQPhaseImbalance != 0.0F || options.rxCFO != 0.0F ||
+        options.rxSFO != 0.0F || rows > inputRowsHeld(options, columns)) {
+        return nullptr;
+    }
+    const RxRoadState& road = rxRoadState(instance);
+    RxStateHolder& h = rxStreamState(instance).holder;
+    // Neither a set-up nor a restart ahead (see prepareStream), and no rows
+    // seen before or gap (see takeBlockIn).
+    if (!road.cacheStructsBuilt || !road.holderInitialised || h.inputEnded ||
+        h.channelBandwidth != static_cast<CBWEnum>(options.cbw) || h.numAntennas != columns ||
+        (options.firstSampleHardwareIndex >= 0 && options.firstSampleHardwareIndex != h.expectedNextHWIndex)) {
+        return nullptr;
+    }
+    // Rows already allocated, in one run before the history wraps.
+    const std::int64_t length = h.historyLength;
+    const std::int64_t row = h.writePosition;
+    if (rows > length || row + rows - 1 > length ||
+        std::min(h.numSamplesAppended + rows, length) > h.historyBuffer.size(0)) {
+        return nullptr;
+    }
+    return h.historyBuffer.data() + (row - 1);
 }
 
 void takeBlockIn(ReceiveStep& step, const coder::array<creal32_T, 2>& samples)

@@ -18,6 +18,16 @@ bool receiveOptionsSupported(const RxDecodingParameters& options);
 bool prepareStream(ZuvevuriruZedudored* instance, const coder::array<creal32_T, 2>& samples,
                    const RxDecodingParameters& options, RxRoadState& road, RxStateHolder& holder);
 
+// Where the rows of the next block of `rows` rows and `columns` columns go
+// in the history, when that block would be taken in as it is (one column, no
+// restart, no rows seen before, no simulated impairment) in one run of rows
+// already allocated; else null. A caller may write the block there itself
+// (converting it on the way, one pass less over the samples), then pass a view
+// of those rows: the append finds them in place. Nothing may run on the engine
+// in between.
+creal32_T* historyRowsForNextBlock(ZuvevuriruZedudored* instance, const RxDecodingParameters& options,
+                                   std::int64_t rows, int columns);
+
 // Takes the block in: the rows not appended before, conditioned. A block
 // that ends the input marks the stream ended.
 void takeBlockIn(ReceiveStep& step, const coder::array<creal32_T, 2>& samples);

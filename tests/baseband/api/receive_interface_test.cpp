@@ -333,6 +333,65 @@ TEST(ReceiveInterface, Int16InputGivesTheFloatResults)
     EXPECT_EQ(fromInt[0]->cfo, fromFloat[0]->cfo);
 }
 
+// int16 blocks after the first are converted straight into the history where
+// they can be: cut into blocks, with rows sent twice, a DC offset that the
+// tracker takes off from some point on, and a restart, they give every result
+// of the same float blocks to the bit.
+TEST(ReceiveInterface, Int16BlocksGiveTheFloatBlocksResults)
+{
+    BasebandWrapper w;
+    Stream s;
+    s.idle(30000);
+    s.ppdu(transmit(w, {2, 3, 20, 120}));
+    s.idle(5000);
+    s.ppdu(transmit(w, {0, 0, 20, 200}));
+    s.idle(3000);
+    std::vector<std::complex<std::int16_t>> q(s.samples.size());
+    std::vector<cf> rounded(s.samples.size());
+    for (std::size_t i = 0; i < q.size(); ++i) {
+        // An offset of 30 + 20j from the middle of the first idle stretch on.
+        const cf dc = i >= 12000 ? cf(30.0F, 20.0F) : cf(0.0F, 0.0F);
+        const cf v = s.samples[i] + dc;
+        q[i] = {std::int16_t(std::lround(v.real())), std::int16_t(std::lround(v.imag()))};
+        rounded[i] = {float(q[i].real()), float(q[i].imag())};
+    }
+    const auto both = [&](BasebandWrapper& a, BasebandWrapper& b, std::size_t first, std::size_t n,
+                          const BasebandRxDecodingParameters& p) {
+        const Results fromInt = a.basebandSignal2Frame(q.data() + first, std::uint32_t(n), 1, p);
+        const Results fromFloat = b.basebandSignal2Frame(rounded.data() + first, std::uint32_t(n), 1, p);
+        const auto text = [](const Results& results) {
+            std::ostringstream o;
+            o << std::hexfloat;
+            for (const auto& r : results) {
+                o << *r << r->noiseFloor << ' ' << r->cfo << ' ' << r->ppduEndHardwareIndex;
+                // The summary without its system time (octets 10 to 17).
+                for (std::size_t k = 0; k < r->rxSummary.size(); ++k)
+                    if (k < 10 || k > 17) o << ' ' << int{r->rxSummary[k]};
+                for (const auto& user : r->mpdus)
+                    for (const auto& mpdu : user) o << ' ' << std::string(mpdu.begin(), mpdu.end());
+                for (const auto& user : r->csi)
+                    for (const auto& v : user) o << ' ' << v;
+                for (const auto& v : r->legacyCSI) o << ' ' << v;
+                o << '\n';
+            }
+            return o.str();
+        };
+        EXPECT_EQ(text(fromInt), text(fromFloat)) << "rows " << first << " .. " << first + n - 1;
+        return reported(fromInt).size();
+    };
+    BasebandWrapper a, b;
+    std::size_t found = 0;
+    for (std::size_t first = 0; first < q.size(); first += 1700) {
+        const std::size_t n = std::min<std::size_t>(1700, q.size() - first);
+        found += both(a, b, first, n, rxParams(20, 9 + std::int64_t(first)));
+        if (first == 3400) found += both(a, b, first, n, rxParams(20, 9 + std::int64_t(first)));  // rows seen before
+    }
+    EXPECT_EQ(found, 2u);
+    BasebandRxDecodingParameters restart = rxParams(20, 0);
+    restart.resetDecoderState = 1;
+    EXPECT_EQ(both(a, b, 0, q.size(), restart), 2u);
+}
+
 TEST(ReceiveInterface, ThreadKeepsItsLastValidLDPCMethod)
 {
     std::thread([] {
