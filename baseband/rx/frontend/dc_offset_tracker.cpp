@@ -33,6 +33,13 @@ void DcOffsetTracker::passChunks(Column& c, int n)
     if (c.held > 0) c.held += n;
 }
 
+void DcOffsetTracker::takeOffEstimate(const Column& c, const creal32_T* x, creal32_T* y, int n)
+{
+    const auto dcRe = static_cast<float>(c.re);
+    const auto dcIm = static_cast<float>(c.im);
+    for (int k = 0; k < n; ++k) y[k] = {x[k].re - dcRe, x[k].im - dcIm};
+}
+
 void DcOffsetTracker::closeChunk(Column& c, const float four[ZD::kDcChunkTotals])
 {
     ++c.closed;
@@ -68,12 +75,7 @@ int DcOffsetTracker::track(Column& c, const creal32_T* x, creal32_T* y, int coun
 {
     static ZD::DcChunkSumKernel* const chunkSum = ZD::dcChunkSumKernels().best().function;
     static ZD::DcChunkTotalsKernel* const chunkTotals = ZD::dcChunkTotalsKernels().best().function;
-    // Samples from..from + n - 1 with the estimate of this moment taken off.
-    const auto remove = [&c, x, y](int from, int n) {
-        const auto dcRe = static_cast<float>(c.re);
-        const auto dcIm = static_cast<float>(c.im);
-        for (int k = from; k < from + n; ++k) y[k] = {x[k].re - dcRe, x[k].im - dcIm};
-    };
+    const auto remove = [&c, x, y](int from, int n) { takeOffEstimate(c, x + from, y + from, n); };
     int i = 0;
     while (i < count) {
         if (c.filled == 0) {
@@ -165,9 +167,7 @@ const coder::array<creal32_T, 2>& DcOffsetTracker::process(const coder::array<cr
         if (!wasRemoving) {
             // The rows of this block before the offset was found have the
             // estimate of that moment taken off.
-            const auto dcRe = static_cast<float>(c.re);
-            const auto dcIm = static_cast<float>(c.im);
-            for (int j = 0; j < done; ++j) y[j] = {x[j].re - dcRe, x[j].im - dcIm};
+            takeOffEstimate(c, x, y, done);
         }
         track(c, x + done, y + done, rows - done);
     }

@@ -89,6 +89,8 @@ private:
     static int track(Column& c, const creal32_T* x, creal32_T* y, int count);
     // Closes n chunks not measured (a hold goes on over them).
     static void passChunks(Column& c, int n);
+    // x[0..n-1] with the column's estimate of this moment taken off, into y.
+    static void takeOffEstimate(const Column& c, const creal32_T* x, creal32_T* y, int n);
     // Takes a closed chunk's totals (ZD::dcChunkReduce) into the estimate.
     static void closeChunk(Column& c, const float totals[ZD::kDcChunkTotals]);
     std::vector<Column> columns_;
