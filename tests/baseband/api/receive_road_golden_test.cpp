@@ -6,8 +6,12 @@
 // details, MPDUs and their check outcome, the receive summary (but for its
 // system time), CSI and its indices, legacy CSI, field indices. The hashes were
 // taken from the road as it stood before its speed work; any change of one bit
-// of one result shows here. Each stream must still decode its MPDUs with a
-// passing FCS, so that the hashes cover the whole data path.
+// of one result shows here. That hash is recorded per architecture, as the
+// libraries' floating-point rounding differs between them; a second hash, one
+// for every architecture, covers what is the same everywhere: the decoded
+// MPDUs and their check outcome, the signalled fields, positions and counts.
+// Each stream must still decode its MPDUs with a passing FCS, so that the
+// hashes cover the whole data path.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "receive_test_support.h"
+#include "tests/baseband/support/architecture_hashes.h"
 
 namespace {
 
@@ -34,7 +39,8 @@ struct GoldenCase {
   int octets; // the first user's MPDU; user u sends 13 u octets more
   double snrDb, cfoHz, echoGain;
   std::uint8_t ldpcMethod; // 2 layered belief propagation, 3 normalised min-sum
-  std::uint64_t hash;
+  std::uint64_t decodedHash; // the fields the same on every architecture
+  golden::ArchitectureHashes hash; // every field
 };
 
 class Digest {
@@ -110,6 +116,38 @@ void digestOf(const BasebandRxDecodingResult &r, Digest &d) {
   d.values(r.legacyCSISubcarrierIndices);
 }
 
+// The fields that do not depend on floating-point rounding: what was
+// decoded and signalled, where and how long, and the layout of the CSI.
+void digestOfDecoded(const BasebandRxDecodingResult &r, Digest &d) {
+  d.value(r.decodingFinished);
+  d.value(r.longPacketSkipped);
+  d.value(r.packetFormat);
+  d.value(r.expectedInputIndex);
+  d.value(r.packetStartHardwareIndex);
+  d.value(r.ppduLength);
+  d.value(r.ppduEndHardwareIndex);
+  d.values(r.scramblerInitialState);
+  d.value(r.cbw);
+  d.value(r.numUsers);
+  d.values(r.mcs);
+  d.values(r.numSTS);
+  d.values(r.numMPDUs);
+  d.value(r.mpdus.size());
+  for (const auto &user : r.mpdus)
+    d.nested(user);
+  d.value(r.mpduFailed.size());
+  for (const auto &user : r.mpduFailed) {
+    d.value(user.size());
+    for (bool failed : user)
+      d.value(failed);
+  }
+  d.values(r.csiDims);
+  d.nested(r.csiSubcarrierIndices);
+  d.values(r.fieldIndices);
+  d.value(r.legacyCSIDims);
+  d.values(r.legacyCSISubcarrierIndices);
+}
+
 BasebandTxModulationParameters parametersOf(const GoldenCase &c) {
   BasebandTxModulationParameters p = tx_test::params(c.format, c.mcs[0]);
   p.cbw = c.cbw;
@@ -129,6 +167,7 @@ BasebandTxModulationParameters parametersOf(const GoldenCase &c) {
 // reported and whether every MPDU passed its check.
 struct Outcome {
   std::uint64_t hash;
+  std::uint64_t decodedHash;
   std::size_t ppdus = 0;
   std::size_t mpdus = 0;
   bool allPassed = true;
@@ -164,9 +203,11 @@ Outcome decode(const GoldenCase &c) {
       air.data(), static_cast<std::uint32_t>(air.size() / c.rxAntennas),
       c.rxAntennas, p));
   Digest d;
+  Digest decoded;
   Outcome o{};
   for (const auto &r : results) {
     digestOf(*r, d);
+    digestOfDecoded(*r, decoded);
     for (const auto &user : r->mpduFailed) {
       for (bool failed : user) {
         ++o.mpdus;
@@ -176,6 +217,7 @@ Outcome decode(const GoldenCase &c) {
   }
   o.ppdus = results.size();
   o.hash = d.result();
+  o.decodedHash = decoded.result();
   return o;
 }
 
@@ -184,40 +226,40 @@ constexpr std::uint8_t kMinSum = 3;
 
 // clang-format off
 const GoldenCase kCases[] = {
-    {"Non-HT 54 Mbit/s", 0, 20, {7}, {1}, {0}, 1, 1, {}, 0, 800, 900, 30, 3000, 0.2, kLayered, 0x334aab7c6f5c562bULL},
+    {"Non-HT 54 Mbit/s", 0, 20, {7}, {1}, {0}, 1, 1, {}, 0, 800, 900, 30, 3000, 0.2, kLayered, 0x2a1da90121b80418ULL, {0x334aab7c6f5c562bULL, 0x0ULL}},
     {"Non-HT 6 Mbit/s, two receive antennas", 0, 20, {0}, {1}, {0}, 1, 2, {}, 0, 800, 120, 18, -7000, 0.3, kLayered,
-     0x119073bd8f6cdc6eULL},
-    {"HT MCS 7 BCC", 1, 20, {7}, {1}, {0}, 1, 1, {}, 0, 800, 1000, 32, 2000, 0.2, kLayered, 0x665ee1a7cbe214d8ULL},
+     0xb4b556a085491d0bULL, {0x119073bd8f6cdc6eULL, 0x0ULL}},
+    {"HT MCS 7 BCC", 1, 20, {7}, {1}, {0}, 1, 1, {}, 0, 800, 1000, 32, 2000, 0.2, kLayered, 0x7a699b89563122edULL, {0x665ee1a7cbe214d8ULL, 0x0ULL}},
     {"HT MCS 3 two streams, short GI", 1, 20, {3}, {2}, {0}, 2, 2, {}, 0, 400, 400, 30, 1500, 0.1, kLayered,
-     0x4c520560332590daULL},
+     0xd20c0de4ec0084d1ULL, {0x4c520560332590daULL, 0x0ULL}},
     {"HT MCS 3 LDPC 40 MHz", 1, 40, {3}, {1}, {1}, 1, 1, {}, 0, 800, 500, 25, -4000, 0.2, kLayered,
-     0x2e043323f8efdf98ULL},
+     0x7dc400c705ebaac3ULL, {0x2e043323f8efdf98ULL, 0x0ULL}},
     {"VHT MCS 9 LDPC 80 MHz", 2, 80, {9}, {1}, {1}, 1, 1, {}, 0, 800, 2500, 36, 5000, 0.1, kLayered,
-     0x5825106a20fc8368ULL},
+     0xaa1f61ea36c60cd0ULL, {0x5825106a20fc8368ULL, 0x0ULL}},
     {"VHT MCS 4 BCC 40 MHz two streams", 2, 40, {4}, {2}, {0}, 2, 2, {}, 0, 800, 700, 30, -2500, 0.2, kLayered,
-     0xf5ed7a864c54dafaULL},
+     0xaf3b0069116453aaULL, {0xf5ed7a864c54dafaULL, 0x0ULL}},
     {"VHT MCS 7 LDPC 20 MHz, min-sum", 2, 20, {7}, {1}, {1}, 1, 1, {}, 0, 800, 800, 32, 1000, 0.1, kMinSum,
-     0xf265eb5ffff22bf5ULL},
+     0xe884653eb00c8ca0ULL, {0xf265eb5ffff22bf5ULL, 0x0ULL}},
     {"HE SU MCS 7 LDPC", 3, 20, {7}, {1}, {1}, 1, 1, {}, 0, 800, 1000, 32, 2500, 0.1, kLayered,
-     0xb7d95d0227fe307cULL},
+     0xfbd8c6414595db19ULL, {0xb7d95d0227fe307cULL, 0x0ULL}},
     {"HE SU MCS 11 LDPC 80 MHz, min-sum", 3, 80, {11}, {1}, {1}, 1, 1, {}, 0, 800, 1500, 40, -3000, 0.05, kMinSum,
-     0x47e824523e71d86aULL},
+     0x754b3ecf51fb7acdULL, {0x47e824523e71d86aULL, 0x0ULL}},
     {"HE SU MCS 4 BCC 20 MHz two streams, 3.2 us GI", 3, 20, {4}, {2}, {0}, 2, 2, {}, 0, 3200, 600, 30, 1200, 0.1,
-     kLayered, 0x92161dc4b31ca3f7ULL},
+     kLayered, 0x7b7aa46d668d5a4eULL, {0x92161dc4b31ca3f7ULL, 0x0ULL}},
     {"HE extended-range SU MCS 0", 3, 20, {0}, {1}, {0}, 1, 1, {}, 1, 800, 150, 20, -1800, 0.2, kLayered,
-     0xa155b587587b2647ULL},
+     0x629d0c183f55a92ULL, {0xa155b587587b2647ULL, 0x0ULL}},
     {"HE MU 52 52 26 52 52 LDPC", 4, 20, {1, 3, 5, 7, 9}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, 1, 1, {15}, 0, 800, 60,
-     36, 2200, 0.1, kLayered, 0x09580dd74c224cfaULL},
+     36, 2200, 0.1, kLayered, 0x92517b9fce74fb80ULL, {0x09580dd74c224cfaULL, 0x0ULL}},
     {"HE MU MU-MIMO on the upper 106-tone RU", 4, 20, {3, 2, 5}, {1, 1, 1}, {0, 1, 0}, 2, 2, {97}, 0, 800, 60, 34,
-     -900, 0.0, kLayered, 0xa069e00276da2d1fULL},
+     -900, 0.0, kLayered, 0x956de09195a9dcf0ULL, {0xa069e00276da2d1fULL, 0x0ULL}},
     {"EHT SU MCS 13 LDPC", 5, 20, {13}, {1}, {1}, 1, 1, {}, 0, 800, 1200, 45, 1700, 0.05, kLayered,
-     0xfb1dec366bc231dbULL},
+     0x1fec173853146150ULL, {0xfb1dec366bc231dbULL, 0x0ULL}},
     {"EHT SU MCS 9 LDPC 80 MHz two streams, min-sum", 5, 80, {9}, {2}, {1}, 2, 2, {}, 0, 800, 2000, 38, -2600, 0.05,
-     kMinSum, 0x954a00683ef0ee32ULL},
+     kMinSum, 0x6417d2e09cd01165ULL, {0x954a00683ef0ee32ULL, 0x0ULL}},
     {"EHT MU 52+26-tone MRU", 6, 20, {2, 4, 1, 6, 0}, {1, 1, 1, 1, 1}, {1, 0, 1, 1, 0}, 1, 1, {35}, 0, 800, 60, 34,
-     2900, 0.1, kLayered, 0xea26c198f23f4e76ULL},
+     2900, 0.1, kLayered, 0xed5683dbf5e2b7f9ULL, {0xea26c198f23f4e76ULL, 0x0ULL}},
     {"EHT MU two users sharing the 242-tone RU", 6, 20, {4, 2}, {1, 1}, {1, 1}, 2, 2, {65}, 0, 800, 60, 32, -1100,
-     0.0, kLayered, 0x463dfcb35b2411f9ULL},
+     0.0, kLayered, 0x478a8a21e0289ce3ULL, {0x463dfcb35b2411f9ULL, 0x0ULL}},
 };
 // clang-format on
 
@@ -228,7 +270,10 @@ TEST(ReceiveRoadGolden, EveryResultFieldKeepsItsReferenceHash) {
     EXPECT_EQ(o.ppdus, 1U);
     EXPECT_EQ(o.mpdus, c.mcs.size());
     EXPECT_TRUE(o.allPassed);
-    EXPECT_EQ(o.hash, c.hash) << "0x" << std::hex << o.hash;
+    EXPECT_EQ(o.decodedHash, c.decodedHash) << "0x" << std::hex << o.decodedHash;
+    if (const auto hash = golden::onThisArchitecture(c.hash)) {
+      EXPECT_EQ(o.hash, *hash) << "0x" << std::hex << o.hash;
+    }
   }
 }
 
