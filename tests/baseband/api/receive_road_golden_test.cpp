@@ -68,6 +68,22 @@ private:
   std::uint64_t h_ = 0xcbf29ce484222325ULL;
 };
 
+// Each user's rate, streams and MPDUs with their check outcome.
+void digestOfUsers(const BasebandRxDecodingResult &r, Digest &d) {
+  d.values(r.mcs);
+  d.values(r.numSTS);
+  d.values(r.numMPDUs);
+  d.value(r.mpdus.size());
+  for (const auto &user : r.mpdus)
+    d.nested(user);
+  d.value(r.mpduFailed.size());
+  for (const auto &user : r.mpduFailed) {
+    d.value(user.size());
+    for (bool failed : user)
+      d.value(failed);
+  }
+}
+
 void digestOf(const BasebandRxDecodingResult &r, Digest &d) {
   d.value(r.decodingFinished);
   d.value(r.longPacketSkipped);
@@ -91,18 +107,7 @@ void digestOf(const BasebandRxDecodingResult &r, Digest &d) {
   d.value(r.streamDetails.size());
   for (const auto &user : r.streamDetails)
     d.nested(user);
-  d.values(r.mcs);
-  d.values(r.numSTS);
-  d.values(r.numMPDUs);
-  d.value(r.mpdus.size());
-  for (const auto &user : r.mpdus)
-    d.nested(user);
-  d.value(r.mpduFailed.size());
-  for (const auto &user : r.mpduFailed) {
-    d.value(user.size());
-    for (bool failed : user)
-      d.value(failed);
-  }
+  digestOfUsers(r, d);
   // The summary without its system time (octets 10 to 17: the clock at
   // packaging).
   d.bytes(r.rxSummary.data(), 10);
@@ -129,18 +134,7 @@ void digestOfDecoded(const BasebandRxDecodingResult &r, Digest &d) {
   d.values(r.scramblerInitialState);
   d.value(r.cbw);
   d.value(r.numUsers);
-  d.values(r.mcs);
-  d.values(r.numSTS);
-  d.values(r.numMPDUs);
-  d.value(r.mpdus.size());
-  for (const auto &user : r.mpdus)
-    d.nested(user);
-  d.value(r.mpduFailed.size());
-  for (const auto &user : r.mpduFailed) {
-    d.value(user.size());
-    for (bool failed : user)
-      d.value(failed);
-  }
+  digestOfUsers(r, d);
   d.values(r.csiDims);
   d.nested(r.csiSubcarrierIndices);
   d.values(r.fieldIndices);
