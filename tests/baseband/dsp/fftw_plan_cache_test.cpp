@@ -104,8 +104,8 @@ TEST(PlanCache, CounterWrapResetsEveryOccupiedSlot)
 }
 
 // Whether the library tells the alignment of `p` from that of `p + 1`: an
-// FFTW without SIMD codelets in a precision gives every address of it
-// alignment 0 (the arm64 build of double precision), so one plan serves
+// FFTW without SIMD alignment in a precision gives every address of it
+// alignment 0 (the arm64 build, in both precisions), so one plan serves
 // every address there.
 bool alignmentsDiffer(double* p) { return fftw_alignment_of(p) != fftw_alignment_of(p + 1); }
 bool alignmentsDiffer(float* p) { return fftwf_alignment_of(p) != fftwf_alignment_of(p + 1); }
@@ -150,9 +150,7 @@ TEST(PlanCache, KeysDifferingInAlignmentOrDirectionGetPlansOfTheirOwn)
     EXPECT_EQ(ledger().created, viewPlans + 1);
 }
 
-// The single-precision keys carry the alignment as well; FFTW's arm64 build
-// has SIMD codelets in single precision only, so on arm64 this is where the
-// alignment key is seen to work.
+// The single-precision keys carry the alignment as well.
 TEST(PlanCache, SinglePrecisionKeysDifferingInAlignmentGetPlansOfTheirOwn)
 {
     zdtest::CountingPlannerScope planner;
