@@ -8,7 +8,7 @@ FUZZ_TIMEOUT ?= 30
 
 CONFIGURE = cmake -S . -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 
-.PHONY: deps configure build test test-isa run sanitize tsan fuzz bench clean
+.PHONY: deps configure build test test-isa run test-aarch64 sanitize tsan fuzz bench clean
 
 deps:
 	@bash scripts/install-deps
@@ -38,17 +38,42 @@ test-isa: build
 	@ZUVEVURIRU_ISA=generic $(MAKE) --no-print-directory run
 
 # A short session on the virtual radio that ends by itself: virtualsdr0 sends five HT frames
-# through the baseband (its waveforms also written to $(BUILD)/run-signals.bbsignals), virtualsdr1
+# through the baseband (its waveforms also written to <build>/run-signals.bbsignals), virtualsdr1
 # on the same frequency decodes them and the example plugin prints one line per frame.
 # ARGS="..." runs other sentences.
-ARGS ?= --plugin-dir $(BUILD)/examples/plugins -d info \
+session_args = --plugin-dir $(1)/examples/plugins -d info \
   ';' -i virtualsdr1 --freq 5200 --print-frames \
-  ';' -i virtualsdr0 --freq 5200 --preset TR_CBW_20_HT --tx-to-file $(BUILD)/run-signals --send-frames 5 \
+  ';' -i virtualsdr0 --freq 5200 --preset TR_CBW_20_HT --tx-to-file $(1)/run-signals --send-frames 5 \
   ';' --quit 2
+ARGS ?= $(call session_args,$(BUILD))
 
 run: build
 	@if [ -x $(BUILD)/app/Zuvevuriru ]; then $(BUILD)/app/Zuvevuriru $(ARGS); \
 	else echo "The console program is not built yet; the libraries are."; fi
+
+# The cross build for aarch64 in $(AARCH64_BUILD): Debian's cross compiler, the arm64 libraries
+# unpacked into $(AARCH64_BUILD)/sysroot (never installed), every program run under qemu-aarch64.
+# Built: the baseband test programs, the console program and the example plugin (with line tables
+# only, as the sanitizer builds); run: the baseband tests, the fused-product check of the aarch64
+# objects, then the session of `make run`, which must decode its five frames.
+# CTEST_ARGS="..." adds options of ctest.
+AARCH64_BUILD ?= build-aarch64
+AARCH64_SYSROOT = $(abspath $(AARCH64_BUILD))/sysroot
+test-aarch64: deps
+	@bash scripts/install-deps deps-packages-aarch64
+	@bash scripts/aarch64-sysroot $(AARCH64_SYSROOT)
+	@$(CONFIGURE) -B $(AARCH64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+	  -DZUV_AARCH64_SYSROOT=$(AARCH64_SYSROOT) -DZUV_BENCH=OFF \
+	  -DCMAKE_C_FLAGS_RELWITHDEBINFO='-O2 -g1 -DNDEBUG' -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O2 -g1 -DNDEBUG' >/dev/null
+	@cmake --build $(AARCH64_BUILD) -j $(JOBS) --target baseband_tests Zuvevuriru example_plugin_txrx
+	@ctest --test-dir $(AARCH64_BUILD) --output-on-failure -j $(JOBS) -L baseband $(CTEST_ARGS)
+	@bash scripts/check-fused-products . $(AARCH64_BUILD)
+	@log=$(AARCH64_BUILD)/run.log; status=0; \
+	  qemu-aarch64 -L $(AARCH64_SYSROOT) $(AARCH64_BUILD)/app/Zuvevuriru $(call session_args,$(AARCH64_BUILD)) \
+	    >$$log 2>&1 || status=$$?; cat $$log; \
+	  [ $$status -eq 0 ] || { echo "test-aarch64: the session ended with status $$status"; exit 1; }; \
+	  n=$$(grep -c '^\[virtualsdr1\] received HT MCS 0 CBW 20, .* 87 MPDU octets$$' $$log); \
+	  [ "$$n" -eq 5 ] || { echo "test-aarch64: the session decoded $$n of its 5 frames"; exit 1; }
 
 # AddressSanitizer and UndefinedBehaviorSanitizer over the test suite.
 sanitize: deps
@@ -91,4 +116,4 @@ bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && $$b; done; true
 
 clean:
-	rm -rf $(BUILD) build-asan build-tsan build-fuzz
+	rm -rf $(BUILD) build-asan build-tsan build-fuzz $(AARCH64_BUILD)

@@ -25,6 +25,7 @@
 #include "baseband/api/baseband_wrapper.h"
 #include "tests/baseband/api/fcs_reference.h"
 #include "tests/baseband/api/transmit_test_support.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace {
 
@@ -65,10 +66,10 @@ Outcome scan(const Case& c, const std::vector<cf>& x, const std::vector<std::uin
     std::normal_distribution<float> g(0.0F, kNoiseSigma);
     std::vector<cf> s;
     const auto idle = [&](std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) s.emplace_back(g(rng), g(rng));
+        for (std::size_t i = 0; i < n; ++i) s.push_back(drawn::complexOf<float>(g, rng));
     };
     const auto add = [&](const cf* first, std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) s.push_back(first[i] + cf(g(rng), g(rng)));
+        for (std::size_t i = 0; i < n; ++i) s.push_back(first[i] + drawn::complexOf<float>(g, rng));
     };
     idle(400U * c.cbw / 20);
     add(x.data(), cut);

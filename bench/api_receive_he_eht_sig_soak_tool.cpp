@@ -27,6 +27,7 @@
 #include "baseband/api/baseband_wrapper.h"
 #include "baseband/api/receive_call.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace {
 
@@ -131,10 +132,10 @@ void trial(const Packet& packet, std::size_t first, std::size_t count, std::mt19
     const std::size_t lead = 500, n = lead + packet.wave.size() + 2000;
     std::vector<cf> x(n);
     for (std::size_t i = 0; i < n; ++i) {
-        cf v(floor(rng), floor(rng));
+        cf v = drawn::complexOf<float>(floor, rng);
         if (i >= lead && i - lead < packet.wave.size()) {
             const std::size_t k = i - lead;
-            v += 8000.0F * (k >= first && k < first + count ? cf(g(rng), g(rng)) : packet.wave[k]);
+            v += 8000.0F * (k >= first && k < first + count ? drawn::complexOf<float>(g, rng) : packet.wave[k]);
         }
         x[i] = v;
     }

@@ -17,6 +17,7 @@
 
 #include "baseband/api/baseband_wrapper.h"
 #include "baseband/rx/frontend/dc_offset_tracker.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void IdleChannel(benchmark::State& state)
     std::normal_distribution<float> g(0.0F, static_cast<float>(32768.0 * std::pow(10.0, noiseDBFS / 20) / std::sqrt(2.0)));
     const auto part = [&] { return static_cast<std::int16_t>(std::clamp(std::round(g(rng)), -32768.0F, 32767.0F)); };
     std::vector<ci> block(rows);
-    for (ci& v : block) v = ci(part(), part());
+    for (ci& v : block) v = drawn::complexOf<std::int16_t>(part);
 
     DcOffsetTracker::setTrackingForBenchmarks(dcTracking);
     BasebandWrapper rx(1);

@@ -23,6 +23,7 @@
 #include "baseband/api/baseband_wrapper.h"
 #include "tests/baseband/api/fcs_reference.h"
 #include "tests/baseband/api/transmit_test_support.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace {
 
@@ -78,16 +79,16 @@ Outcome run(const Case& c, double snrDb, int count)
             sigma = std::sqrt(power / std::pow(10.0, snrDb / 10) / 2);
         }
         std::normal_distribution<double> g(0.0, sigma);
-        for (std::size_t i = 0; i < gap; ++i) s.emplace_back(g(rng), g(rng));
+        for (std::size_t i = 0; i < gap; ++i) s.push_back(drawn::complexOf<float>(g, rng));
         const double f = cfo(rng);
         for (std::size_t i = 0; i < x.size(); ++i) {
             const std::complex<double> v = std::complex<double>(x[i]) * double(kPeak) *
                                            std::polar(1.0, 2 * M_PI * f * double(i) / fs);
-            s.push_back(cf(v + std::complex<double>(g(rng), g(rng))));
+            s.push_back(cf(v + drawn::complexOf<double>(g, rng)));
         }
     }
     std::normal_distribution<double> g(0.0, sigma);
-    for (std::size_t i = 0; i < gap; ++i) s.emplace_back(g(rng), g(rng));
+    for (std::size_t i = 0; i < gap; ++i) s.push_back(drawn::complexOf<float>(g, rng));
     BasebandWrapper rx;
     Outcome out;
     std::size_t next = 0;

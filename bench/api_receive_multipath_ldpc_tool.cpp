@@ -37,6 +37,7 @@
 #include "baseband/rx/road/rx_decoding_parameters.h"
 #include "baseband/rx/road/rx_decoding_results.h"
 #include "tests/baseband/support/multipath_channel.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace {
 
@@ -170,9 +171,9 @@ std::pair<std::size_t, std::size_t> trainingSpan(const Case& c, const Packet& p)
     std::mt19937 rng(1);
     std::normal_distribution<float> g(0.0F, 2.0F);
     std::vector<cf> x;
-    for (std::size_t k = 0; k < lead; ++k) x.emplace_back(g(rng), g(rng));
-    for (const cf& v : p.wave) x.push_back(v * 8000.0F + cf(g(rng), g(rng)));
-    for (std::size_t k = 0; k < 400u * c.cbw / 20; ++k) x.emplace_back(g(rng), g(rng));
+    for (std::size_t k = 0; k < lead; ++k) x.push_back(drawn::complexOf<float>(g, rng));
+    for (const cf& v : p.wave) x.push_back(v * 8000.0F + drawn::complexOf<float>(g, rng));
+    for (std::size_t k = 0; k < 400u * c.cbw / 20; ++k) x.push_back(drawn::complexOf<float>(g, rng));
     BasebandWrapper rx;
     BasebandRxDecodingParameters q;
     q.cbw = c.cbw;

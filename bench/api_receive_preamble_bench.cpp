@@ -17,6 +17,7 @@
 #include "baseband/api/receive_call.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/rx/frontend/rx_state_holder.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace {
 
@@ -40,8 +41,8 @@ std::vector<cf> streamWithPPDU(int mhz)
     std::mt19937 rng(3);
     std::normal_distribution<float> g(0.0F, 8.0F);
     std::vector<cf> x;
-    for (int i = 0; i < 20 * mhz; ++i) x.emplace_back(g(rng), g(rng));
-    for (const cf& v : ppdu) x.push_back(v * 8000.0F + cf(g(rng), g(rng)));
+    for (int i = 0; i < 20 * mhz; ++i) x.push_back(drawn::complexOf<float>(g, rng));
+    for (const cf& v : ppdu) x.push_back(v * 8000.0F + drawn::complexOf<float>(g, rng));
     return x;
 }
 
@@ -121,7 +122,7 @@ void IdleStreamStep(benchmark::State& state)
     std::mt19937 rng(1);
     std::normal_distribution<float> g(0.0F, static_cast<float>(32768.0 * std::pow(10.0, noiseDBFS / 20) / std::sqrt(2.0)));
     std::vector<cf> idle(static_cast<std::size_t>(rows) * antennas);
-    for (cf& v : idle) v = cf(g(rng), g(rng));
+    for (cf& v : idle) v = drawn::complexOf<float>(g, rng);
     BasebandRxDecodingParameters b;
     b.cbw = static_cast<std::uint16_t>(mhz);
     b.samplingRate = mhz * 1e6;

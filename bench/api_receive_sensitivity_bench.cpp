@@ -49,6 +49,7 @@
 #include "gnuplot-iostream.h"
 #include "nic/gnuplot_process.h"
 #include "tests/baseband/api/minimum_sensitivity.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ void received(const std::vector<cf>& wave, int k, double cfo, std::normal_distri
         if (n >= lead && n < lead + wave.size()) v = std::complex<double>(wave[n - lead]) * 8000.0;
         const std::complex<double> rotation = std::polar(1.0, 2 * M_PI * cfo * double(n) / (cbw * 1e6));
         noiseless.emplace_back(v * rotation);
-        x.emplace_back((v + std::complex<double>(g(rng), g(rng))) * rotation);
+        x.emplace_back((v + drawn::complexOf<double>(g, rng)) * rotation);
     }
 }
 

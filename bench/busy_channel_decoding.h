@@ -24,6 +24,7 @@
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/rx/frontend/rx_state_holder.h"
 #include "bench/counted_allocations.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace busy_channel {
 
@@ -58,8 +59,8 @@ inline Stream stream(const BasebandTxModulationParameters& modulation,
         cf* column = s.samples.data() + rows * static_cast<std::size_t>(a);
         for (int k = 0; k < kPPDUs; ++k) {
             cf* at = column + k * (idle + n);
-            for (std::size_t i = 0; i < idle; ++i) at[i] = cf(g(rng), g(rng));
-            for (std::size_t i = 0; i < n; ++i) at[idle + i] = ppdu[a * n + i] * 8000.0F + cf(g(rng), g(rng));
+            for (std::size_t i = 0; i < idle; ++i) at[i] = drawn::complexOf<float>(g, rng);
+            for (std::size_t i = 0; i < n; ++i) at[idle + i] = ppdu[a * n + i] * 8000.0F + drawn::complexOf<float>(g, rng);
         }
     }
     return s;

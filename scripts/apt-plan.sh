@@ -1,9 +1,17 @@
 # Reading apt's plan for an install before anything is installed: which packages already on the
 # machine it would remove or downgrade, and why. Sourced by install-deps and check-coinstall.
 
-# The names in the package list, comments and blank lines left out.
+# The names in the package lists of scripts/ named by the arguments (deps-packages when none),
+# comments and blank lines left out.
 project_packages() {
-  sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$(dirname "${BASH_SOURCE[0]}")/deps-packages"
+  local lists=("${@:-deps-packages}")
+  (cd "$(dirname "${BASH_SOURCE[0]}")" && sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "${lists[@]}")
+}
+
+# The names in deps-packages marked "# target": the libraries a cross build takes for its target.
+target_packages() {
+  sed -n -e 's/^[[:space:]]*\([^#[:space:]]\+\)[[:space:]]*#[[:space:]]*target\b.*/\1/p' \
+    "$(dirname "${BASH_SOURCE[0]}")/deps-packages"
 }
 
 # Prints the packages of the arguments that are not installed, one a line.

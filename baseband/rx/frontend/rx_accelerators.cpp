@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstring>
 
-#include <immintrin.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "baseband/rx/frontend/absolute_level_kernels.h"
 #include "baseband/rx/frontend/int16_conversion_kernels.h"
@@ -109,6 +111,7 @@ int copyBlock(T* dst, double dstRows, double dstRowStart, double dstColStart, co
 // Copies of at least this many bytes bypass the caches.
 constexpr std::uint64_t kStreamingCopyBytes = 4u << 20;
 
+#if defined(__SSE2__)
 void storeSamplesAroundCaches(creal32_T* dst, const creal32_T* src, std::uint64_t n)
 {
     std::uint64_t i = 0;
@@ -126,6 +129,13 @@ void storeSamplesAroundCaches(creal32_T* dst, const creal32_T* src, std::uint64_
     _mm_sfence();
     for (i += 2 * pairs; i < n; ++i) dst[i] = src[i];
 }
+#else
+// Without streaming stores the copy goes through the caches: the same samples land.
+void storeSamplesAroundCaches(creal32_T* dst, const creal32_T* src, std::uint64_t n)
+{
+    std::memcpy(dst, src, n * sizeof(creal32_T));
+}
+#endif
 
 std::uint64_t systemTimeNS()
 {

@@ -19,6 +19,7 @@
 #include "baseband/api/baseband_wrapper.h"
 #include "tests/baseband/api/fcs_reference.h"
 #include "tests/baseband/api/transmit_test_support.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace dc_placement {
 
@@ -93,7 +94,7 @@ inline bool decodes(BasebandWrapper& rx, const Case& c, const Wave& w, const Tri
     const double fs = c.cbw * 1e6;
     std::vector<cf> x(total);
     for (std::size_t n = 0; n < total; ++n) {
-        std::complex<double> v(g(rng), g(rng));
+        std::complex<double> v = drawn::complexOf<double>(g, rng);
         if (n >= lead && n < lead + w.samples.size()) {
             v += std::complex<double>(w.samples[n - lead]) *
                  std::polar(1.0, 2 * M_PI * t.cfoHz * static_cast<double>(n - lead) / fs);

@@ -11,6 +11,7 @@
 
 #include "baseband/api/baseband_wrapper.h"
 #include "tests/baseband/tx/data/annex_g_tables.h"
+#include "tests/baseband/support/drawn_complex.h"
 #include "transmit_test_support.h"
 
 namespace {
@@ -36,8 +37,9 @@ Int16Samples onTheAir(const std::vector<std::complex<double>>& packet, double sc
     std::normal_distribution<double> g(0.0, 4.0);
     Int16Samples out;
     auto put = [&](std::complex<double> v) {
-        out.emplace_back(static_cast<std::int16_t>(std::lround(v.real() * scale + g(rng))),
-                         static_cast<std::int16_t>(std::lround(v.imag() * scale + g(rng))));
+        const std::complex<double> n = drawn::complexOf<double>(g, rng);
+        out.emplace_back(static_cast<std::int16_t>(std::lround(v.real() * scale + n.real())),
+                         static_cast<std::int16_t>(std::lround(v.imag() * scale + n.imag())));
     };
     for (int i = 0; i < 500; ++i) put({});
     for (const auto& v : packet) put(v);

@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "receive_test_support.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace {
 
@@ -87,9 +88,9 @@ TEST(ReceiveCSIQuality, ErrorOfHTAndLegacyCSIIsNearTheLeastSquaresBound)
             std::mt19937 rng(seed);
             std::normal_distribution<double> g(0.0, sigma);
             std::vector<cf> x;
-            for (int i = 0; i < 600; ++i) x.emplace_back(g(rng), g(rng));
-            for (const cd& v : y) x.emplace_back(v + cd(g(rng), g(rng)));
-            for (int i = 0; i < 1500; ++i) x.emplace_back(g(rng), g(rng));
+            for (int i = 0; i < 600; ++i) x.push_back(drawn::complexOf<float>(g, rng));
+            for (const cd& v : y) x.emplace_back(v + drawn::complexOf<double>(g, rng));
+            for (int i = 0; i < 1500; ++i) x.push_back(drawn::complexOf<float>(g, rng));
             BasebandWrapper rx;
             for (const auto& r : rx.basebandSignal2Frame(x.data(), static_cast<std::uint32_t>(x.size()), 1,
                                                          rxParams(20, 0))) {

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "receive_test_support.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace {
 
@@ -93,10 +94,10 @@ std::vector<cf> onAir(const std::vector<cf>& wave, int antennas, std::uint16_t c
     std::normal_distribution<float> idle(0.0F, rx_api_test::kNoiseSigma), extra(0.0F, std::max(sigma, 1e-6F));
     for (int a = 0; a < antennas; ++a) {
         for (std::size_t k = 0; k < total; ++k) {
-            cf v(idle(rng), idle(rng));
+            cf v = drawn::complexOf<float>(idle, rng);
             if (k >= lead && k < lead + n) {
                 v += wave[k - lead + n * static_cast<std::size_t>(a)] * rx_api_test::kPeak;
-                if (sigma > 0) v += cf(extra(rng), extra(rng));
+                if (sigma > 0) v += drawn::complexOf<float>(extra, rng);
             }
             air[k + total * static_cast<std::size_t>(a)] =
                 cf(std::complex<double>(v) * std::polar(1.0, 2 * M_PI * cfo * double(k) / (cbw * 1e6)));

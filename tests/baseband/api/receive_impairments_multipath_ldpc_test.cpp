@@ -20,6 +20,7 @@
 #include "baseband/rx/demod/rx_demod_state.h"
 #include "receive_test_support.h"
 #include "tests/baseband/support/multipath_channel.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ Tones throughChannel(const std::vector<cd>& x, double sigma, unsigned seed)
         for (int l = 0; l < 3; ++l) {
             h += multipath::kTaps[l] * std::polar(1.0, -2 * M_PI * k * multipath::kDelays[l] / n);
         }
-        const cd r = h * x[static_cast<std::size_t>(k)] + cd(g(rng), g(rng));
+        const cd r = h * x[static_cast<std::size_t>(k)] + drawn::complexOf<double>(g, rng);
         t.h.push_back(h);
         t.r.push_back(r);
         const cd y = r / h;

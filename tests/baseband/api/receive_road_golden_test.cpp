@@ -6,8 +6,12 @@
 // details, MPDUs and their check outcome, the receive summary (but for its
 // system time), CSI and its indices, legacy CSI, field indices. The hashes were
 // taken from the road as it stood before its speed work; any change of one bit
-// of one result shows here. Each stream must still decode its MPDUs with a
-// passing FCS, so that the hashes cover the whole data path.
+// of one result shows here. That hash is recorded per architecture, as the
+// libraries' floating-point rounding differs between them; a second hash, one
+// for every architecture, covers what is the same everywhere: the decoded
+// MPDUs and their check outcome, the signalled fields, positions and counts.
+// Each stream must still decode its MPDUs with a passing FCS, so that the
+// hashes cover the whole data path.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "receive_test_support.h"
+#include "tests/baseband/support/architecture_hashes.h"
 
 namespace {
 
@@ -34,7 +39,8 @@ struct GoldenCase {
   int octets; // the first user's MPDU; user u sends 13 u octets more
   double snrDb, cfoHz, echoGain;
   std::uint8_t ldpcMethod; // 2 layered belief propagation, 3 normalised min-sum
-  std::uint64_t hash;
+  std::uint64_t decodedHash; // the fields the same on every architecture
+  golden::ArchitectureHashes hash; // every field
 };
 
 class Digest {
@@ -62,6 +68,22 @@ private:
   std::uint64_t h_ = 0xcbf29ce484222325ULL;
 };
 
+// Each user's rate, streams and MPDUs with their check outcome.
+void digestOfUsers(const BasebandRxDecodingResult &r, Digest &d) {
+  d.values(r.mcs);
+  d.values(r.numSTS);
+  d.values(r.numMPDUs);
+  d.value(r.mpdus.size());
+  for (const auto &user : r.mpdus)
+    d.nested(user);
+  d.value(r.mpduFailed.size());
+  for (const auto &user : r.mpduFailed) {
+    d.value(user.size());
+    for (bool failed : user)
+      d.value(failed);
+  }
+}
+
 void digestOf(const BasebandRxDecodingResult &r, Digest &d) {
   d.value(r.decodingFinished);
   d.value(r.longPacketSkipped);
@@ -85,18 +107,7 @@ void digestOf(const BasebandRxDecodingResult &r, Digest &d) {
   d.value(r.streamDetails.size());
   for (const auto &user : r.streamDetails)
     d.nested(user);
-  d.values(r.mcs);
-  d.values(r.numSTS);
-  d.values(r.numMPDUs);
-  d.value(r.mpdus.size());
-  for (const auto &user : r.mpdus)
-    d.nested(user);
-  d.value(r.mpduFailed.size());
-  for (const auto &user : r.mpduFailed) {
-    d.value(user.size());
-    for (bool failed : user)
-      d.value(failed);
-  }
+  digestOfUsers(r, d);
   // The summary without its system time (octets 10 to 17: the clock at
   // packaging).
   d.bytes(r.rxSummary.data(), 10);
@@ -107,6 +118,27 @@ void digestOf(const BasebandRxDecodingResult &r, Digest &d) {
   d.values(r.fieldIndices);
   d.value(r.legacyCSIDims);
   d.values(r.legacyCSI);
+  d.values(r.legacyCSISubcarrierIndices);
+}
+
+// The fields that do not depend on floating-point rounding: what was
+// decoded and signalled, where and how long, and the layout of the CSI.
+void digestOfDecoded(const BasebandRxDecodingResult &r, Digest &d) {
+  d.value(r.decodingFinished);
+  d.value(r.longPacketSkipped);
+  d.value(r.packetFormat);
+  d.value(r.expectedInputIndex);
+  d.value(r.packetStartHardwareIndex);
+  d.value(r.ppduLength);
+  d.value(r.ppduEndHardwareIndex);
+  d.values(r.scramblerInitialState);
+  d.value(r.cbw);
+  d.value(r.numUsers);
+  digestOfUsers(r, d);
+  d.values(r.csiDims);
+  d.nested(r.csiSubcarrierIndices);
+  d.values(r.fieldIndices);
+  d.value(r.legacyCSIDims);
   d.values(r.legacyCSISubcarrierIndices);
 }
 
@@ -129,6 +161,7 @@ BasebandTxModulationParameters parametersOf(const GoldenCase &c) {
 // reported and whether every MPDU passed its check.
 struct Outcome {
   std::uint64_t hash;
+  std::uint64_t decodedHash;
   std::size_t ppdus = 0;
   std::size_t mpdus = 0;
   bool allPassed = true;
@@ -164,9 +197,11 @@ Outcome decode(const GoldenCase &c) {
       air.data(), static_cast<std::uint32_t>(air.size() / c.rxAntennas),
       c.rxAntennas, p));
   Digest d;
+  Digest decoded;
   Outcome o{};
   for (const auto &r : results) {
     digestOf(*r, d);
+    digestOfDecoded(*r, decoded);
     for (const auto &user : r->mpduFailed) {
       for (bool failed : user) {
         ++o.mpdus;
@@ -176,6 +211,7 @@ Outcome decode(const GoldenCase &c) {
   }
   o.ppdus = results.size();
   o.hash = d.result();
+  o.decodedHash = decoded.result();
   return o;
 }
 
@@ -184,40 +220,40 @@ constexpr std::uint8_t kMinSum = 3;
 
 // clang-format off
 const GoldenCase kCases[] = {
-    {"Non-HT 54 Mbit/s", 0, 20, {7}, {1}, {0}, 1, 1, {}, 0, 800, 900, 30, 3000, 0.2, kLayered, 0x334aab7c6f5c562bULL},
+    {"Non-HT 54 Mbit/s", 0, 20, {7}, {1}, {0}, 1, 1, {}, 0, 800, 900, 30, 3000, 0.2, kLayered, 0x2a1da90121b80418ULL, {0x334aab7c6f5c562bULL, 0x5f9071ad98dd06cULL}},
     {"Non-HT 6 Mbit/s, two receive antennas", 0, 20, {0}, {1}, {0}, 1, 2, {}, 0, 800, 120, 18, -7000, 0.3, kLayered,
-     0x119073bd8f6cdc6eULL},
-    {"HT MCS 7 BCC", 1, 20, {7}, {1}, {0}, 1, 1, {}, 0, 800, 1000, 32, 2000, 0.2, kLayered, 0x665ee1a7cbe214d8ULL},
+     0xb4b556a085491d0bULL, {0x119073bd8f6cdc6eULL, 0x4f155f8ae8e47deeULL}},
+    {"HT MCS 7 BCC", 1, 20, {7}, {1}, {0}, 1, 1, {}, 0, 800, 1000, 32, 2000, 0.2, kLayered, 0x7a699b89563122edULL, {0x665ee1a7cbe214d8ULL, 0x1c23d02833776a85ULL}},
     {"HT MCS 3 two streams, short GI", 1, 20, {3}, {2}, {0}, 2, 2, {}, 0, 400, 400, 30, 1500, 0.1, kLayered,
-     0x4c520560332590daULL},
+     0xd20c0de4ec0084d1ULL, {0x4c520560332590daULL, 0xbcef437254a82959ULL}},
     {"HT MCS 3 LDPC 40 MHz", 1, 40, {3}, {1}, {1}, 1, 1, {}, 0, 800, 500, 25, -4000, 0.2, kLayered,
-     0x2e043323f8efdf98ULL},
+     0x7dc400c705ebaac3ULL, {0x2e043323f8efdf98ULL, 0xf1f4944ebf6fb7d5ULL}},
     {"VHT MCS 9 LDPC 80 MHz", 2, 80, {9}, {1}, {1}, 1, 1, {}, 0, 800, 2500, 36, 5000, 0.1, kLayered,
-     0x5825106a20fc8368ULL},
+     0xaa1f61ea36c60cd0ULL, {0x5825106a20fc8368ULL, 0x99246d4e0030e29ULL}},
     {"VHT MCS 4 BCC 40 MHz two streams", 2, 40, {4}, {2}, {0}, 2, 2, {}, 0, 800, 700, 30, -2500, 0.2, kLayered,
-     0xf5ed7a864c54dafaULL},
+     0xaf3b0069116453aaULL, {0xf5ed7a864c54dafaULL, 0xbd6e2da81bdd5d3dULL}},
     {"VHT MCS 7 LDPC 20 MHz, min-sum", 2, 20, {7}, {1}, {1}, 1, 1, {}, 0, 800, 800, 32, 1000, 0.1, kMinSum,
-     0xf265eb5ffff22bf5ULL},
+     0xe884653eb00c8ca0ULL, {0xf265eb5ffff22bf5ULL, 0x47bbdf834e00b4c0ULL}},
     {"HE SU MCS 7 LDPC", 3, 20, {7}, {1}, {1}, 1, 1, {}, 0, 800, 1000, 32, 2500, 0.1, kLayered,
-     0xb7d95d0227fe307cULL},
+     0xfbd8c6414595db19ULL, {0xb7d95d0227fe307cULL, 0x48470c728922dbd1ULL}},
     {"HE SU MCS 11 LDPC 80 MHz, min-sum", 3, 80, {11}, {1}, {1}, 1, 1, {}, 0, 800, 1500, 40, -3000, 0.05, kMinSum,
-     0x47e824523e71d86aULL},
+     0x754b3ecf51fb7acdULL, {0x47e824523e71d86aULL, 0x22d293832490360bULL}},
     {"HE SU MCS 4 BCC 20 MHz two streams, 3.2 us GI", 3, 20, {4}, {2}, {0}, 2, 2, {}, 0, 3200, 600, 30, 1200, 0.1,
-     kLayered, 0x92161dc4b31ca3f7ULL},
+     kLayered, 0x7b7aa46d668d5a4eULL, {0x92161dc4b31ca3f7ULL, 0xbe0599f454f4ccb4ULL}},
     {"HE extended-range SU MCS 0", 3, 20, {0}, {1}, {0}, 1, 1, {}, 1, 800, 150, 20, -1800, 0.2, kLayered,
-     0xa155b587587b2647ULL},
+     0x629d0c183f55a92ULL, {0xa155b587587b2647ULL, 0xf9648154dbeb7297ULL}},
     {"HE MU 52 52 26 52 52 LDPC", 4, 20, {1, 3, 5, 7, 9}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1}, 1, 1, {15}, 0, 800, 60,
-     36, 2200, 0.1, kLayered, 0x09580dd74c224cfaULL},
+     36, 2200, 0.1, kLayered, 0x92517b9fce74fb80ULL, {0x09580dd74c224cfaULL, 0xb8aaa23fbc6ccd12ULL}},
     {"HE MU MU-MIMO on the upper 106-tone RU", 4, 20, {3, 2, 5}, {1, 1, 1}, {0, 1, 0}, 2, 2, {97}, 0, 800, 60, 34,
-     -900, 0.0, kLayered, 0xa069e00276da2d1fULL},
+     -900, 0.0, kLayered, 0x956de09195a9dcf0ULL, {0xa069e00276da2d1fULL, 0x3db06bf4bbd40b2cULL}},
     {"EHT SU MCS 13 LDPC", 5, 20, {13}, {1}, {1}, 1, 1, {}, 0, 800, 1200, 45, 1700, 0.05, kLayered,
-     0xfb1dec366bc231dbULL},
+     0x1fec173853146150ULL, {0xfb1dec366bc231dbULL, 0x837006ccd96b7cbdULL}},
     {"EHT SU MCS 9 LDPC 80 MHz two streams, min-sum", 5, 80, {9}, {2}, {1}, 2, 2, {}, 0, 800, 2000, 38, -2600, 0.05,
-     kMinSum, 0x954a00683ef0ee32ULL},
+     kMinSum, 0x6417d2e09cd01165ULL, {0x954a00683ef0ee32ULL, 0x4761c7abf271ee7cULL}},
     {"EHT MU 52+26-tone MRU", 6, 20, {2, 4, 1, 6, 0}, {1, 1, 1, 1, 1}, {1, 0, 1, 1, 0}, 1, 1, {35}, 0, 800, 60, 34,
-     2900, 0.1, kLayered, 0xea26c198f23f4e76ULL},
+     2900, 0.1, kLayered, 0xed5683dbf5e2b7f9ULL, {0xea26c198f23f4e76ULL, 0xc9a9bafe941e0dbcULL}},
     {"EHT MU two users sharing the 242-tone RU", 6, 20, {4, 2}, {1, 1}, {1, 1}, 2, 2, {65}, 0, 800, 60, 32, -1100,
-     0.0, kLayered, 0x463dfcb35b2411f9ULL},
+     0.0, kLayered, 0x478a8a21e0289ce3ULL, {0x463dfcb35b2411f9ULL, 0x303e4e41f79619c3ULL}},
 };
 // clang-format on
 
@@ -228,7 +264,10 @@ TEST(ReceiveRoadGolden, EveryResultFieldKeepsItsReferenceHash) {
     EXPECT_EQ(o.ppdus, 1U);
     EXPECT_EQ(o.mpdus, c.mcs.size());
     EXPECT_TRUE(o.allPassed);
-    EXPECT_EQ(o.hash, c.hash) << "0x" << std::hex << o.hash;
+    EXPECT_EQ(o.decodedHash, c.decodedHash) << "0x" << std::hex << o.decodedHash;
+    if (const auto hash = golden::onThisArchitecture(c.hash)) {
+      EXPECT_EQ(o.hash, *hash) << "0x" << std::hex << o.hash;
+    }
   }
 }
 

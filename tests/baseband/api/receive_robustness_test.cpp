@@ -8,6 +8,7 @@
 
 #include "baseband/api/baseband_wrapper.h"
 #include "receive_test_support.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace {
 
@@ -61,9 +62,9 @@ TEST(ReceiveRobustness, TruncatedPPDUsAndGarbageNeverPassAFailedMPDUAsGood)
         const std::vector<cf>& w = ppdus[static_cast<std::size_t>(pick(rng))];
         const std::size_t cut = std::uniform_int_distribution<std::size_t>(0, w.size())(rng);
         std::vector<cf> block;
-        for (int i = garbage(rng); i > 0; --i) block.emplace_back(g(rng) * 100, g(rng) * 100);
-        for (std::size_t i = 0; i < cut; ++i) block.push_back(w[i] * 8000.0F + cf(g(rng), g(rng)));
-        for (int i = garbage(rng); i > 0; --i) block.emplace_back(g(rng), g(rng));
+        for (int i = garbage(rng); i > 0; --i) block.push_back(drawn::complexOf<float>([&] { return g(rng) * 100; }));
+        for (std::size_t i = 0; i < cut; ++i) block.push_back(w[i] * 8000.0F + drawn::complexOf<float>(g, rng));
+        for (int i = garbage(rng); i > 0; --i) block.push_back(drawn::complexOf<float>(g, rng));
         for (const auto& r : rx.basebandSignal2Frame(block.data(), static_cast<std::uint32_t>(block.size()), 1,
                                                      rxParams20(index))) {
             if (!r->decodingFinished) continue;

@@ -15,6 +15,7 @@
 #include "baseband/api/receive_call.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "transmit_test_support.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ std::vector<cf> received(const Trial& t, std::mt19937& rng, std::int64_t& sample
     const std::size_t lead = 400 + static_cast<std::size_t>(delay);
     const std::size_t total = lead + wave.size() + 800;
     for (std::size_t n = 0; n < total; ++n) {
-        std::complex<double> v(g(rng), g(rng));
+        std::complex<double> v = drawn::complexOf<double>(g, rng);
         if (n >= lead && n < lead + wave.size()) v += std::complex<double>(wave[n - lead]) * double(scale);
         v *= std::polar(1.0, 2 * M_PI * cfo * double(n) / 20e6);
         x.emplace_back(v);

@@ -17,6 +17,7 @@
 #include "baseband/api/baseband_wrapper.h"
 #include "fcs_reference.h"
 #include "transmit_test_support.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace rx_api_test {
 
@@ -56,14 +57,14 @@ struct Stream {
     void idle(std::size_t n)
     {
         std::normal_distribution<float> g(0.0F, kNoiseSigma);
-        for (std::size_t i = 0; i < n; ++i) samples.emplace_back(g(rng), g(rng));
+        for (std::size_t i = 0; i < n; ++i) samples.push_back(drawn::complexOf<float>(g, rng));
     }
     void ppdu(const std::vector<cf>& x)
     {
         starts.push_back(samples.size());
         lengths.push_back(x.size());
         std::normal_distribution<float> g(0.0F, kNoiseSigma);
-        for (const cf& v : x) samples.push_back(v + cf(g(rng), g(rng)));
+        for (const cf& v : x) samples.push_back(v + drawn::complexOf<float>(g, rng));
     }
     // Rotates the whole stream by f Hz at sample rate fs.
     void offset(double f, double fs)
@@ -175,7 +176,7 @@ inline std::vector<cf> channel(const ChannelSpec& c, const std::vector<cf>& wave
     };
     for (int r = 0; r < c.rxAntennas; ++r) {
         for (std::size_t k = 0; k < total; ++k) {
-            std::complex<double> v(g(rng), g(rng));
+            std::complex<double> v = drawn::complexOf<double>(g, rng);
             const std::complex<double> echo =
                 c.echoGain * std::polar(1.0, 2 * M_PI * c.dopplerHz * double(k) / fs);
             for (int t = 0; t < c.txAntennas; ++t) {
@@ -218,7 +219,7 @@ inline void replaceByNoise(std::vector<cf>& wave, std::size_t first, std::size_t
     const float sigma = static_cast<float>(std::sqrt(power / static_cast<double>(wave.size()) / 2));
     std::mt19937 rng(seed);
     std::normal_distribution<float> g(0.0F, sigma);
-    for (std::size_t k = first; k < last && k < wave.size(); ++k) wave[k] = cf(g(rng), g(rng));
+    for (std::size_t k = first; k < last && k < wave.size(); ++k) wave[k] = drawn::complexOf<float>(g, rng);
 }
 
 }  // namespace rx_api_test

@@ -9,6 +9,7 @@
 #include "baseband/engine/dsp_forwarders.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "tests/baseband/dsp/dft_reference.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::vector<cld> randomSignal(int n, unsigned seed)
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     std::vector<cld> v(n);
-    for (auto& z : v) z = cld(u(gen), u(gen));
+    for (auto& z : v) z = drawn::complexOf<long double>(u, gen);
     return v;
 }
 

@@ -103,35 +103,60 @@ TEST(PlanCache, CounterWrapResetsEveryOccupiedSlot)
     EXPECT_EQ(slotLengths(inst), (std::vector<int>{20, 3, 4, 5, 6, 7, 8, 9}));
 }
 
+// Whether the library tells the alignment of `p` from that of `p + 1`: an
+// FFTW without SIMD alignment in a precision gives every address of it
+// alignment 0 (the arm64 build, in both precisions), so one plan serves
+// every address there.
+bool alignmentsDiffer(double* p) { return fftw_alignment_of(p) != fftw_alignment_of(p + 1); }
+bool alignmentsDiffer(float* p) { return fftwf_alignment_of(p) != fftwf_alignment_of(p + 1); }
+
+// Two views of one buffer one real apart (same length, other alignment)
+// looked up as 16-point inverse transforms, the first twice: the plans made.
+template <class Complex, class Real>
+int plansForTwoViews(ZuvevuriruZedudored& inst, std::vector<Real>& storage)
+{
+    coder::array<Complex, 1> in;
+    coder::array<Complex, 1> out;
+    out.set_size(16);
+    in.set(reinterpret_cast<Complex*>(storage.data()), 16);
+    PlanCacheTraits::getCachedPlan(&inst, 16, 16, 16, FFTW_BACKWARD, 80, in, out);
+    PlanCacheTraits::getCachedPlan(&inst, 16, 16, 16, FFTW_BACKWARD, 80, in, out);
+    EXPECT_EQ(ledger().created, 1) << "a second lookup of the same key made a plan";
+    in.set(reinterpret_cast<Complex*>(storage.data() + 1), 16);
+    PlanCacheTraits::getCachedPlan(&inst, 16, 16, 16, FFTW_BACKWARD, 80, in, out);
+    return ledger().created;
+}
+
 TEST(PlanCache, KeysDifferingInAlignmentOrDirectionGetPlansOfTheirOwn)
 {
     zdtest::CountingPlannerScope planner;
     ZuvevuriruZedudored inst;
-    // Two views of one buffer, 8 bytes apart: same length, other alignment.
     std::vector<double> storage(2 * 16 + 2, 0.0);
-    auto* aligned = reinterpret_cast<creal_T*>(storage.data());
-    auto* shifted = reinterpret_cast<creal_T*>(storage.data() + 1);
-    ASSERT_NE(fftw_alignment_of(storage.data()), fftw_alignment_of(storage.data() + 1));
+    const int viewPlans = alignmentsDiffer(storage.data()) ? 2 : 1;
+    EXPECT_EQ((plansForTwoViews<creal_T>(inst, storage)), viewPlans);
     coder::array<creal_T, 1> in;
     coder::array<creal_T, 1> out;
     out.set_size(16);
-    in.set(aligned, 16);
-    PlanCacheTraits::getCachedPlan(&inst, 16, 16, 16, FFTW_BACKWARD, 80, in, out);
-    PlanCacheTraits::getCachedPlan(&inst, 16, 16, 16, FFTW_BACKWARD, 80, in, out);
-    EXPECT_EQ(ledger().created, 1);
-    in.set(shifted, 16);
-    PlanCacheTraits::getCachedPlan(&inst, 16, 16, 16, FFTW_BACKWARD, 80, in, out);
-    EXPECT_EQ(ledger().created, 2);
+    in.set(reinterpret_cast<creal_T*>(storage.data() + 1), 16);
     PlanCacheTraits::getCachedPlan(&inst, 16, 16, 16, FFTW_FORWARD, 80, in, out);
-    EXPECT_EQ(ledger().created, 3);
+    EXPECT_EQ(ledger().created, viewPlans + 1);
 
     // The matrix lookup with one column shares the vector lookup's plan.
     coder::array<creal_T, 2> min;
     coder::array<creal_T, 2> mout;
-    min.set(shifted, 16, 1);
+    min.set(in.data(), 16, 1);
     mout.set(out.data(), 16, 1);
     PlanCacheTraits::getCachedPlan(&inst, 16, 1, 16, 16, FFTW_FORWARD, 80, min, mout);
-    EXPECT_EQ(ledger().created, 3);
+    EXPECT_EQ(ledger().created, viewPlans + 1);
+}
+
+// The single-precision keys carry the alignment as well.
+TEST(PlanCache, SinglePrecisionKeysDifferingInAlignmentGetPlansOfTheirOwn)
+{
+    zdtest::CountingPlannerScope planner;
+    ZuvevuriruZedudored inst;
+    std::vector<float> storage(2 * 16 + 2, 0.0F);
+    EXPECT_EQ((plansForTwoViews<creal32_T>(inst, storage)), alignmentsDiffer(storage.data()) ? 2 : 1);
 }
 
 TEST(PlanCache, BothPrecisionsAreReleasedWithTheEngine)

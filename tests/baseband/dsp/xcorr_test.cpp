@@ -9,6 +9,7 @@
 
 #include "baseband/engine/dsp_forwarders.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ std::vector<cd> randomVector(int n, unsigned seed)
     std::mt19937 g(seed);
     std::normal_distribution<double> d;
     std::vector<cd> v(n);
-    for (auto& z : v) z = cd(d(g), d(g));
+    for (auto& z : v) z = drawn::complexOf<double>(d, g);
     return v;
 }
 

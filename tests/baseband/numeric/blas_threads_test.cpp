@@ -1,6 +1,8 @@
 // The BLAS and LAPACK the baseband links run on the calling thread: a process
 // that has made matrix products and decompositions has no worker threads
 // besides its own. A threaded BLAS starts one worker per core as it loads.
+// Under qemu-user the process also holds the emulator's own thread, which
+// /proc/self/task lists beside the program's.
 #include "baseband/numeric/decompositions.h"
 #include "baseband/numeric/linear_algebra.h"
 
@@ -9,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tests/baseband/support/emulation.h"
 
 namespace {
 
@@ -49,7 +53,8 @@ TEST(BlasThreads, MatrixCallsStartNoWorkerThreads)
     ZD::svd(a, u, s, v);
     ASSERT_EQ(product.numel(), 16);
 
-    EXPECT_EQ(threadCount(), 1) << "libraries mapped:\n" << mappedBlasLibraries();
+    const int emulatorThreads = emulation::active() ? 1 : 0;
+    EXPECT_EQ(threadCount(), 1 + emulatorThreads) << "libraries mapped:\n" << mappedBlasLibraries();
 }
 
 }  // namespace

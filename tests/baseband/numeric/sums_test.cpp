@@ -62,7 +62,10 @@ TEST(BlockedSum, BlockBoundariesMatchTheDefinitionOnRandomData)
     std::uniform_real_distribution<float> dist(-1000.0F, 1000.0F);
     for (int n : {1, 2, 1023, 1024, 1025, 1026, 2047, 2048, 2049, 2500, 5000}) {
         std::vector<float> v(static_cast<std::size_t>(n));
-        for (float& x : v) x = dist(rng) * std::pow(2.0F, static_cast<float>(rng() % 20) - 10.0F);
+        for (float& x : v) {
+            const float mantissa = dist(rng);  // drawn before the scale
+            x = mantissa * std::pow(2.0F, static_cast<float>(rng() % 20) - 10.0F);
+        }
         EXPECT_EQ(ZD::sum(float_row(v)), reference_blocked(v)) << "n = " << n;
         array<float, 1> column;
         column.set_size(n);
@@ -134,7 +137,10 @@ TEST(BlockedSum, ContiguousRunsSummedSideBySideKeepTheirOwnOrder)
         const int P = 7;
         array<float, 3> x;
         x.set_size(L, 1, P);
-        for (float& v : x) v = dist(rng) * std::pow(2.0F, static_cast<float>(rng() % 24) - 12.0F);
+        for (float& v : x) {
+            const float mantissa = dist(rng);  // drawn before the scale
+            v = mantissa * std::pow(2.0F, static_cast<float>(rng() % 24) - 12.0F);
+        }
         array<float, 3> y;
         ZD::sum(x, y);
         ASSERT_EQ(y.size(2), P);

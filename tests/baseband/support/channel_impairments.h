@@ -10,6 +10,8 @@
 #include <random>
 #include <vector>
 
+#include "tests/baseband/support/drawn_complex.h"
+
 namespace impairments {
 
 using cf = std::complex<float>;
@@ -26,7 +28,7 @@ inline double meanPower(const std::vector<cf>& x, std::size_t first, std::size_t
 inline void addNoise(std::vector<cf>& x, double signalPower, double snrDb, std::mt19937& rng)
 {
     std::normal_distribution<double> g(0.0, std::sqrt(signalPower / std::pow(10.0, snrDb / 10) / 2));
-    for (cf& v : x) v += cf(static_cast<float>(g(rng)), static_cast<float>(g(rng)));
+    for (cf& v : x) v += drawn::complexOf<float>(g, rng);
 }
 
 inline void addDC(std::vector<cf>& x, cf dc)

@@ -11,6 +11,8 @@
 #include <random>
 #include <vector>
 
+#include "tests/baseband/support/drawn_complex.h"
+
 namespace multipath {
 
 inline const std::complex<double> kTaps[3] = {1.0, std::polar(0.5, 1.0), std::polar(0.25, -2.0)};
@@ -51,7 +53,7 @@ inline std::vector<std::complex<float>> withNoise(const std::vector<std::complex
     std::normal_distribution<double> g(0.0, 1.0);
     std::vector<std::complex<float>> x(y.size());
     for (std::size_t k = 0; k < y.size(); ++k) {
-        const std::complex<double> n(g(rng), g(rng));
+        const std::complex<double> n = drawn::complexOf<double>(g, rng);
         const bool quiet = k >= quietFirst && k < quietEnd;
         x[k] = std::complex<float>(y[k] + (quiet ? 0.0 : sigma) * n);
     }

@@ -19,7 +19,10 @@ std::vector<float> noisySoft(int count, std::uint32_t seed)
     std::mt19937 rng(seed);
     std::normal_distribution<float> n(0.0f, 1.3f);
     std::vector<float> v(static_cast<std::size_t>(count));
-    for (float& x : v) x = (rng() & 1 ? 1.0f : -1.0f) + n(rng);
+    for (float& x : v) {
+        const float bit = rng() & 1 ? 1.0f : -1.0f;  // drawn before its noise
+        x = bit + n(rng);
+    }
     return v;
 }
 

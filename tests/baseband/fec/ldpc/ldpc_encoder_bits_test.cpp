@@ -41,7 +41,8 @@ TEST(LdpcEncoderBits, BlockKernelsWriteTheGenericElementsAndNoMore)
             for (int count : {1, 4, 12}) {
                 std::vector<wi::LdpcBlock> blocks(static_cast<std::size_t>(count));
                 for (wi::LdpcBlock& b : blocks) {
-                    b = (static_cast<wi::LdpcBlock>(rng()) << 64) | rng();
+                    const auto high = static_cast<wi::LdpcBlock>(rng());  // drawn before the low half
+                    b = (high << 64) | rng();
                     if (z < 128) b &= (wi::LdpcBlock(1) << z) - 1;
                 }
                 const std::size_t n = static_cast<std::size_t>(count) * static_cast<std::size_t>(z);

@@ -301,7 +301,10 @@ TEST_P(LdpcLayeredBPKernel, MatchesTheGenericKernel)
     {
         std::vector<float> spread(static_cast<std::size_t>(withLayout.n));
         std::mt19937 rng(99 + code);
-        for (float& x : spread) x = std::bit_cast<float>(static_cast<std::uint32_t>((rng() % 0x42200000u) | (rng() & 0x80000000u)));
+        for (float& x : spread) {
+            const auto magnitude = rng() % 0x42200000u;  // drawn before the sign
+            x = std::bit_cast<float>(static_cast<std::uint32_t>(magnitude | (rng() & 0x80000000u)));
+        }
         inputs.emplace_back("every magnitude", spread);
     }
     // Values at the magnitude from which an edge counts as certain and one
@@ -312,7 +315,10 @@ TEST_P(LdpcLayeredBPKernel, MatchesTheGenericKernel)
         const float near[] = {certain, std::nextafter(certain, 0.0f), std::nextafter(certain, INFINITY)};
         std::vector<float> edge(static_cast<std::size_t>(withLayout.n));
         std::mt19937 rng(100 + code);
-        for (float& x : edge) x = (rng() % 8 == 0 ? near[1 + rng() % 2] : near[rng() % 3 == 1 ? 2 : 0]) * (rng() % 2 ? 1.0f : -1.0f);
+        for (float& x : edge) {
+            const float magnitude = rng() % 8 == 0 ? near[1 + rng() % 2] : near[rng() % 3 == 1 ? 2 : 0];  // before the sign
+            x = magnitude * (rng() % 2 ? 1.0f : -1.0f);
+        }
         inputs.emplace_back("at the certain edge", edge);
     }
     ldpc::DecoderWorkspace wsGeneric;

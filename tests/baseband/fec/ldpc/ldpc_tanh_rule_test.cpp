@@ -203,7 +203,8 @@ TEST(LdpcTanhRule, SameBitsAsTheRuleAsItReads)
                 if (unit(rng) < mix.specialShare) {
                     x = special[rng() % std::size(special)];
                 } else if (unit(rng) < mix.certainShare) {
-                    x = (rng() & 1u ? 1.0f : -1.0f) * (t2 + 40.0f * unit(rng));
+                    const float sign = rng() & 1u ? 1.0f : -1.0f;  // drawn before the magnitude
+                    x = sign * (t2 + 40.0f * unit(rng));
                 } else {
                     x = plain(rng);
                 }
@@ -242,8 +243,15 @@ TEST(LdpcTanhRule, CertainLayerKernelsAgree)
             std::vector<float> llr(kN);
             std::vector<float> stored(static_cast<std::size_t>(d));
             const bool settled = trial % 2 == 0;  // every edge certain unless a special value lands
-            for (float& x : llr) x = (rng() & 1u ? 1.0f : -1.0f) * (settled ? t2 + 10.0f + 50.0f * unit(rng) : 30.0f * unit(rng));
-            for (float& x : stored) x = (rng() & 1u ? 1.0f : -1.0f) * 10.0f * unit(rng);
+            // Each value's sign is drawn before its magnitude.
+            for (float& x : llr) {
+                const float sign = rng() & 1u ? 1.0f : -1.0f;
+                x = sign * (settled ? t2 + 10.0f + 50.0f * unit(rng) : 30.0f * unit(rng));
+            }
+            for (float& x : stored) {
+                const float sign = rng() & 1u ? 1.0f : -1.0f;
+                x = sign * 10.0f * unit(rng);
+            }
             if (trial % 3 == 0) llr[columns[rng() % d]] = edgeValues[rng() % std::size(edgeValues)];
             std::vector<float> llrGeneric = llr, storedGeneric = stored, vGeneric(stored.size(), -1.0f);
             std::vector<float> vKernel(stored.size(), -1.0f);

@@ -117,7 +117,10 @@ TEST(DataBitDecode, OneEncoderKeepsTheWholeStreamDecisionsWithoutItsTail)
         coded.set_size(c.rows, 1);
         array<float, 1> column;
         column.set_size(c.rows);
-        for (int k = 0; k < c.rows; ++k) column[k] = coded[k] = (rng() & 1 ? 1.0f : -1.0f) + noise(rng);
+        for (int k = 0; k < c.rows; ++k) {
+            const float bit = rng() & 1 ? 1.0f : -1.0f;  // drawn before its noise
+            column[k] = coded[k] = bit + noise(rng);
+        }
         array<signed char, 1> whole;
         ZD::b_wlanBCCDecode(column, c.rate, whole);
         const int kept = std::max(0, whole.numel() - c.tailBits);

@@ -28,6 +28,7 @@
 #include "tests/baseband/rx/data/recovery_test_options.h"
 #include "tests/baseband/rx/signalling/signalling_test_support.h"
 #include "tests/baseband/tx/data/annex_g_tables.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace {
 
@@ -241,7 +242,7 @@ array<creal32_T, 2> throughChannel(const array<creal_T, 2>& w, int receivers, co
     std::mt19937 rng(11);
     std::normal_distribution<double> noise(0.0, std::sqrt(power * 1e-4 / 2.0));
     for (std::size_t i = 0; i < y.size(); ++i) {
-        const cd v = y[i] + cd(noise(rng), noise(rng));
+        const cd v = y[i] + drawn::complexOf<double>(noise, rng);
         out[static_cast<int>(i)] = {static_cast<float>(v.real()), static_cast<float>(v.imag())};
     }
     return out;

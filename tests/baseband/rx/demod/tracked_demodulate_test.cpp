@@ -19,6 +19,7 @@
 #include "baseband/rx/demod/sfo_residual_cfo.h"
 #include "baseband/rx/demod/tracked_ofdm_demodulate.h"
 #include "baseband/tx/data/ofdm_modulate.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ Field makeField(int symbols, const std::vector<double>& phase, const std::vector
         const int polarity = kPolarity[(n + 1) % 32];
         for (int i = 0; i < 4; ++i) f.reference[i + 4 * n] = static_cast<float>(kPilotValues[i] * polarity);
         for (int j = 0; j < 52; ++j) {
-            std::complex<double> v((bit(rng) ? 1 : -1) / std::sqrt(2.0), (bit(rng) ? 1 : -1) / std::sqrt(2.0));
+            std::complex<double> v = drawn::complexOf<double>([&] { return (bit(rng) ? 1 : -1) / std::sqrt(2.0); });
             for (int i = 0; i < 4; ++i) {
                 if (f.pilotPositions[i] - 1 == j) v = kPilotValues[i] * polarity;
             }

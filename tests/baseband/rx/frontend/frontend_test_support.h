@@ -20,6 +20,7 @@
 #include "baseband/tx/fields/l_stf.h"
 #include "baseband/tx/fields_eht/eht_l_ltf.h"
 #include "baseband/tx/fields_eht/eht_l_stf.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace rx_test {
 
@@ -121,7 +122,7 @@ inline std::vector<cf> noise(std::size_t count, double power, std::mt19937& rng)
 {
     std::normal_distribution<double> g(0.0, std::sqrt(power / 2.0));
     std::vector<cf> out(count);
-    for (cf& v : out) v = cf(static_cast<float>(g(rng)), static_cast<float>(g(rng)));
+    for (cf& v : out) v = drawn::complexOf<float>(g, rng);
     return out;
 }
 

@@ -26,6 +26,7 @@
 #include "tests/baseband/rx/road/he_eht_road_support.h"
 #include "tests/baseband/rx/signalling/he_eht_packets.h"
 #include "tests/baseband/rx/signalling/signalling_test_support.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ coder::array<creal32_T, 2> onTheAir(const Samples& wave, int mhz, std::mt19937& 
     coder::array<creal32_T, 2> x;
     x.set_size(static_cast<int>(total), 1);
     for (std::size_t n = 0; n < total; ++n) {
-        std::complex<double> v(g(rng), g(rng));
+        std::complex<double> v = drawn::complexOf<double>(g, rng);
         if (n >= lead && n < lead + wave.size()) {
             v += std::complex<double>(wave[n - lead].re, wave[n - lead].im) * scale;
         }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/baseband/rx/signalling/signalling_test_support.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ Samples impaired(const Samples& x, double snrDb, std::mt19937& rng)
     const std::complex<double> rotation = std::polar(1.0, std::uniform_real_distribution<double>(-M_PI, M_PI)(rng));
     Samples out(x.size());
     for (std::size_t i = 0; i < x.size(); ++i) {
-        const std::complex<double> v = std::complex<double>(x[i].re, x[i].im) * rotation + std::complex<double>(g(rng), g(rng));
+        const std::complex<double> v = std::complex<double>(x[i].re, x[i].im) * rotation + drawn::complexOf<double>(g, rng);
         out[i] = {static_cast<float>(v.real()), static_cast<float>(v.imag())};
     }
     return out;

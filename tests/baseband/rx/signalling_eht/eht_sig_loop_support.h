@@ -100,9 +100,10 @@ inline Receiver receivePreamble(ZuvevuriruZedudored& engine, const Air& air, con
     wlanLLTFChannelEstimate_mod(lltf, cbw, lltfEstimate, perSymbol);
     r.noiseVar = noiseVar > 0.0f ? helperNoiseEstimate(lltf) : 0.0f;
 
-    const array<creal32_T, 2> four =
-        concat(concat(received(air.lsig, noiseVar, rng), received(air.lsig, noiseVar, rng)),
-               received(air.usig, noiseVar, rng));
+    // The noise is drawn from the last symbol back, in a written order.
+    const array<creal32_T, 2> usig = received(air.usig, noiseVar, rng);
+    const array<creal32_T, 2> repeatedLsig = received(air.lsig, noiseVar, rng);
+    const array<creal32_T, 2> four = concat(concat(received(air.lsig, noiseVar, rng), repeatedLsig), usig);
     array<creal32_T, 3> demodulated, tracked;
     ZD::wlanEHTDemodulate(&engine, four, cfg, demodulated);
     array<double, 1> dataBins, pilotBins;

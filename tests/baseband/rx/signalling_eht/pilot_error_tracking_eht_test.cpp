@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "baseband/config/formats/config_text.h"
+#include "tests/baseband/support/drawn_complex.h"
 
 namespace {
 
@@ -45,11 +46,14 @@ Fixture build(int subchannels, int antennas, const std::vector<double>& theta, d
     f.expected.set_size(tones, n, antennas);
     f.estimate.set_size(tones, 1, antennas);
     for (int r = 0; r < antennas; ++r) {
-        for (int k = 0; k < tones; ++k) f.estimate[k + tones * r] = c32(cd(0.5 + std::abs(u(rng)), u(rng)));
+        for (int k = 0; k < tones; ++k) {
+            const double im = u(rng);  // drawn before the real part, as in drawn::complexOf
+            f.estimate[k + tones * r] = c32(cd(0.5 + std::abs(u(rng)), im));
+        }
     }
     for (int s = 0; s < n; ++s) {
         for (int k = 0; k < tones; ++k) {
-            cd x(u(rng) < 0 ? -1.0 : 1.0, u(rng) < 0 ? -1.0 : 1.0);  // QPSK data
+            cd x = drawn::complexOf<double>([&] { return u(rng) < 0 ? -1.0 : 1.0; });  // QPSK data
             for (int p = 0; p < 4; ++p) {
                 if (k % 56 + 1 == kPilotPositions[p]) x = double(kPilotPattern[p] * kPolarity[s + 4]);
             }

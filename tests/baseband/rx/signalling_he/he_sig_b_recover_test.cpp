@@ -255,8 +255,9 @@ HeReceived receiveHE(ZuvevuriruZedudored& engine, const HeAir& air, const array<
     ZD::wlanLLTFDemodulate(&engine, sig_loop::received(air.lltf, noiseVar, rng), cbw, lltf);
     wlanLLTFChannelEstimate_mod(lltf, cbw, lltfEstimate, perSymbol);
     r.noiseVar = noiseVar > 0.0f ? helperNoiseEstimate(lltf) : 0.0f;
-    const array<creal32_T, 2> lsig =
-        sig_loop::concat(sig_loop::received(air.lsig, noiseVar, rng), sig_loop::received(air.lsig, noiseVar, rng));
+    // The repeated L-SIG's noise is drawn before the first one's, in a written order.
+    const array<creal32_T, 2> repeatedLsig = sig_loop::received(air.lsig, noiseVar, rng);
+    const array<creal32_T, 2> lsig = sig_loop::concat(sig_loop::received(air.lsig, noiseVar, rng), repeatedLsig);
     array<creal32_T, 3> legacy, siga, tracked, data, estimate, equalised;
     ZD::wlanHEDemodulate(&engine, lsig, cbw, legacy);
     array<double, 1> dataPositions;
