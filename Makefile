@@ -54,20 +54,20 @@ run: build
 # The cross build for aarch64 in $(AARCH64_BUILD): Debian's cross compiler, the arm64 libraries
 # unpacked into $(AARCH64_BUILD)/sysroot (never installed), every program run under qemu-aarch64.
 # Built: the baseband test programs, the console program and the example plugin (with line tables
-# only, as the sanitizer builds); run: the baseband tests, the fused-product check of the aarch64
-# objects, then the session of `make run`, which must decode its five frames.
-# CTEST_ARGS="..." adds options of ctest.
+# only, as the sanitizer builds); run: the baseband tests and the script checks (the fused-product
+# check of the aarch64 objects among them), then the session of `make run`, which must decode its
+# five frames. CTEST_ARGS="..." adds options of ctest. (A tree configured before keeps its toolchain
+# file, which CMake would otherwise call an unused variable at every call.)
 AARCH64_BUILD ?= build-aarch64
 AARCH64_SYSROOT = $(abspath $(AARCH64_BUILD))/sysroot
 test-aarch64: deps
 	@bash scripts/install-deps deps-packages-aarch64
 	@bash scripts/aarch64-sysroot $(AARCH64_SYSROOT)
-	@$(CONFIGURE) -B $(AARCH64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+	@$(CONFIGURE) -B $(AARCH64_BUILD) --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
 	  -DZUV_AARCH64_SYSROOT=$(AARCH64_SYSROOT) -DZUV_BENCH=OFF \
 	  -DCMAKE_C_FLAGS_RELWITHDEBINFO='-O2 -g1 -DNDEBUG' -DCMAKE_CXX_FLAGS_RELWITHDEBINFO='-O2 -g1 -DNDEBUG' >/dev/null
 	@cmake --build $(AARCH64_BUILD) -j $(JOBS) --target baseband_tests Zuvevuriru example_plugin_txrx
-	@ctest --test-dir $(AARCH64_BUILD) --output-on-failure -j $(JOBS) -L baseband $(CTEST_ARGS)
-	@bash scripts/check-fused-products . $(AARCH64_BUILD)
+	@ctest --test-dir $(AARCH64_BUILD) --output-on-failure -j $(JOBS) -L 'baseband|scripts' $(CTEST_ARGS)
 	@log=$(AARCH64_BUILD)/run.log; status=0; \
 	  qemu-aarch64 -L $(AARCH64_SYSROOT) $(AARCH64_BUILD)/app/Zuvevuriru $(call session_args,$(AARCH64_BUILD)) \
 	    >$$log 2>&1 || status=$$?; cat $$log; \

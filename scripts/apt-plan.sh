@@ -1,5 +1,6 @@
 # Reading apt's plan for an install before anything is installed: which packages already on the
-# machine it would remove or downgrade, and why. Sourced by install-deps and check-coinstall.
+# machine it would remove or downgrade, and why. Sourced by install-deps, check-coinstall
+# and aarch64-sysroot (for the package lists).
 
 # The names in the package lists of scripts/ named by the arguments (deps-packages when none),
 # comments and blank lines left out.

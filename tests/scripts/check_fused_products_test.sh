@@ -7,7 +7,7 @@
 set -euo pipefail
 check="$1"
 compiler="$2"
-objdump="$3"
+objdump="${3:-objdump}"
 tree="$(mktemp -d)"
 trap 'rm -rf "$tree"' EXIT
 mkdir -p "$tree/src/baseband/dsp" "$tree/build/baseband/CMakeFiles/zd_dsp.dir/dsp"

@@ -33,11 +33,12 @@ all="$(project_packages)"
 missing="$(head -n 2 <<<"$all" | paste -sd ' ' -)"
 
 fail() { echo "FAIL: $case: $1"; cat "$work/out" "$work/log"; exit 1; }
-# run <case> <installed> <plan rc> <plan>: the installer's output in out, its status in rc.
+# run <case> <installed> <plan rc> <plan> [list...]: the installer (given the lists) has its
+# output in out, its status in rc.
 run() {
   case="$1"; printf '%s\n' "$2" > "$work/installed"; echo "$3" > "$work/plan-rc"
   printf '%s\n' "$4" > "$work/plan"; : > "$work/log"
-  rc=0; bash "$installer" > "$work/out" 2>&1 || rc=$?
+  rc=0; bash "$installer" "${@:5}" > "$work/out" 2>&1 || rc=$?
 }
 refused() {
   [ "$rc" -ne 0 ] || fail "exit status 0"
@@ -82,4 +83,13 @@ run "no plan" "$(tail -n +3 <<<"$all")" 100 " libboost1.81-dev : Conflicts: libb
 E: Unable to correct problems, you have held broken packages."
 refused
 grep -qF "libboost1.81-dev : Conflicts: libboost1.74-dev" "$work/out" || fail "apt's reason not shown"
+# A list named as an argument is installed instead of the main list, under the same rule.
+cross="$(project_packages deps-packages-aarch64)"
+run "named list" "$all" 0 "Inst $(head -n 1 <<<"$cross") (1.0 Debian:12 [amd64])" deps-packages-aarch64
+[ "$rc" -eq 0 ] || fail "exit status $rc"
+grep -qx "apt-get install -y -q --no-install-recommends --no-remove $(paste -sd ' ' - <<<"$cross")" "$work/log" \
+  || fail "the named list's packages were not installed with --no-remove"
+run "named list removes" "$all" 0 "Remv libold [1.0]" deps-packages-aarch64
+refused
+
 echo "install-deps: all cases behave"
