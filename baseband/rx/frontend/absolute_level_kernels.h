@@ -14,10 +14,16 @@ constexpr int kAbsoluteLevelLanes = 16;
 
 // For r = 0 .. runs - 1 in order: lanes[q] += |parts[16 r + q]| for q < 16.
 using AbsoluteLevelKernel = void(const float* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes]);
+// The same on 16-bit parts, each taken as the float it is exactly.
+using AbsoluteLevelInt16Kernel = void(const std::int16_t* parts, std::uint64_t runs,
+                                      float lanes[kAbsoluteLevelLanes]);
 
 void absoluteLevelGeneric(const float* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes]);
 void absoluteLevelAvx2(const float* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes]);
+void absoluteLevelInt16Generic(const std::int16_t* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes]);
+void absoluteLevelInt16Avx2(const std::int16_t* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes]);
 
 const numeric::KernelRegistry<AbsoluteLevelKernel, 2>& absoluteLevelKernels();
+const numeric::KernelRegistry<AbsoluteLevelInt16Kernel, 2>& absoluteLevelInt16Kernels();
 
 }  // namespace ZD

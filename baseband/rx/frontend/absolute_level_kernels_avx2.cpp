@@ -1,5 +1,6 @@
-// The AVX2 form of the level sums: a run of sixteen parts is two registers,
-// their signs cleared and added to the sixteen lane sums.
+// The AVX2 form of the level sums: a run of sixteen parts is two registers
+// (16-bit parts widened and converted first), their signs cleared and added
+// to the sixteen lane sums.
 #include "baseband/rx/frontend/absolute_level_kernels.h"
 
 #include "baseband/numeric/avx2_code_begin.h"
@@ -23,11 +24,32 @@ void absoluteLevelAvx2(const float* parts, std::uint64_t runs, float lanes[kAbso
     _mm256_storeu_ps(lanes + 8, high);
 }
 
+void absoluteLevelInt16Avx2(const std::int16_t* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes])
+{
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+    __m256 low = _mm256_loadu_ps(lanes);
+    __m256 high = _mm256_loadu_ps(lanes + 8);
+    for (std::uint64_t r = 0; r < runs; ++r) {
+        const auto* v = reinterpret_cast<const __m128i*>(parts + kAbsoluteLevelLanes * r);
+        const __m256 a = _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_loadu_si128(v)));
+        const __m256 b = _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_loadu_si128(v + 1)));
+        low = _mm256_add_ps(low, _mm256_and_ps(a, magnitude));
+        high = _mm256_add_ps(high, _mm256_and_ps(b, magnitude));
+    }
+    _mm256_storeu_ps(lanes, low);
+    _mm256_storeu_ps(lanes + 8, high);
+}
+
 #else
 
 void absoluteLevelAvx2(const float* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes])
 {
     absoluteLevelGeneric(parts, runs, lanes);
+}
+
+void absoluteLevelInt16Avx2(const std::int16_t* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes])
+{
+    absoluteLevelInt16Generic(parts, runs, lanes);
 }
 
 #endif

@@ -31,6 +31,8 @@ public:
                                               std::uint64_t cols, double ratio, std::complex<double>* out);
     // count scalar values.
     static void convertInt16SignalToFloat(const std::int16_t* in, float* out, std::uint64_t count);
+    // The same, a conversion larger than the caches written around them.
+    static void storeInt16SignalAsFloat(const std::int16_t* in, float* out, std::uint64_t count);
     static void convertFloatToDouble(const float* in, double* out, std::uint64_t count);
     static std::uint64_t getSystemTimeNS();
 };
@@ -78,12 +80,17 @@ public:
 
     explicit AbsoluteLevelSum(std::uint64_t count) : count_(count), whole_(count - count % kLanes) {}
 
-    // Parts at positions at .. at + n - 1 of the whole.
+    // Parts at positions at .. at + n - 1 of the whole; 16-bit parts count
+    // as the floats they are.
     void add(std::uint64_t at, const float* parts, std::uint64_t n);
+    void add(std::uint64_t at, const std::int16_t* parts, std::uint64_t n);
     // 20 log10 of the mean absolute value.
     double level() const;
 
 private:
+    template <typename Part, typename Kernel>
+    void addParts(std::uint64_t at, const Part* parts, std::uint64_t n, Kernel* runs);
+
     std::uint64_t count_;
     std::uint64_t whole_;  // parts before the tail that the running sums take
     float lanes_[kLanes] = {};

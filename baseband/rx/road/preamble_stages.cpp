@@ -204,7 +204,7 @@ StageOutcome runPowerTrigger(ReceiveStep& step)
         return StageOutcome::NeedInput;
     }
     const std::int64_t windowEnd = h.demandEnd;
-    double level = demandedWindowLevel(h);
+    double level = demandedWindowLevel(h, step.appended);
     if (step.options.int16ScaledInput != 0) {
         level -= kInt16FullScaleDB;
     }
