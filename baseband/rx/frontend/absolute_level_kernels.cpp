@@ -30,6 +30,12 @@ void absoluteLevelInt16Generic(const std::int16_t* parts, std::uint64_t runs, fl
     absoluteLevelRuns(parts, runs, lanes);
 }
 
+void absoluteLevelWindowsInt16Generic(const std::int16_t* const* parts, int windows, std::uint64_t runs,
+                                      float (*lanes)[kAbsoluteLevelLanes])
+{
+    for (int w = 0; w < windows; ++w) absoluteLevelRuns(parts[w], runs, lanes[w]);
+}
+
 const numeric::KernelRegistry<AbsoluteLevelKernel, 2>& absoluteLevelKernels()
 {
     static const auto registry = numeric::makeKernelRegistry<AbsoluteLevelKernel>({
@@ -44,6 +50,15 @@ const numeric::KernelRegistry<AbsoluteLevelInt16Kernel, 2>& absoluteLevelInt16Ke
     static const auto registry = numeric::makeKernelRegistry<AbsoluteLevelInt16Kernel>({
         {"generic", numeric::InstructionSet::generic, &absoluteLevelInt16Generic},
         {"avx2", numeric::InstructionSet::avx2, &absoluteLevelInt16Avx2},
+    });
+    return registry;
+}
+
+const numeric::KernelRegistry<AbsoluteLevelWindowsKernel, 2>& absoluteLevelWindowsInt16Kernels()
+{
+    static const auto registry = numeric::makeKernelRegistry<AbsoluteLevelWindowsKernel>({
+        {"generic", numeric::InstructionSet::generic, &absoluteLevelWindowsInt16Generic},
+        {"avx2", numeric::InstructionSet::avx2, &absoluteLevelWindowsInt16Avx2},
     });
     return registry;
 }

@@ -176,6 +176,21 @@ void AbsoluteLevelSum::add(std::uint64_t at, const std::int16_t* parts, std::uin
     addParts(at, parts, n, runs);
 }
 
+void AbsoluteLevelSum::levelsOfWindows(const std::int16_t* const* windows, int count, std::uint64_t n,
+                                       double* levels)
+{
+    static ZD::AbsoluteLevelWindowsKernel* const runs = ZD::absoluteLevelWindowsInt16Kernels().best().function;
+    float lanes[ZD::kAbsoluteLevelWindows][kLanes] = {};
+    const std::uint64_t whole = n - n % kLanes;
+    runs(windows, count, whole / kLanes, lanes);
+    for (int w = 0; w < count; ++w) {
+        AbsoluteLevelSum sum(n);
+        for (std::uint64_t q = 0; q < kLanes; ++q) sum.lanes_[q] = lanes[w][q];
+        for (std::uint64_t i = whole; i < n; ++i) sum.tail_[i - whole] = static_cast<float>(windows[w][i]);
+        levels[w] = sum.level();
+    }
+}
+
 double AbsoluteLevelSum::level() const
 {
     float lanes[kLanes];

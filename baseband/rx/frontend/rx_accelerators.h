@@ -86,6 +86,9 @@ public:
     void add(std::uint64_t at, const std::int16_t* parts, std::uint64_t n);
     // 20 log10 of the mean absolute value.
     double level() const;
+    // level() of each of `count` windows (at most ZD::kAbsoluteLevelWindows)
+    // of n 16-bit parts, windows[w] given whole: their sums run side by side.
+    static void levelsOfWindows(const std::int16_t* const* windows, int count, std::uint64_t n, double* levels);
 
 private:
     template <typename Part, typename Kernel>

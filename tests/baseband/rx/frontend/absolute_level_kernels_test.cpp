@@ -49,9 +49,10 @@ TEST(AbsoluteLevelKernels, EveryKernelSumsAsTheGenericOne)
     }
 }
 
-// The kernels on 16-bit parts give the float kernel's sums of the same parts
-// as floats, to the bit: no, one and many runs, sums that start nonzero, and
-// the extremes of the range (the most negative part's magnitude included).
+// The kernels on 16-bit parts, one window or several side by side, give the
+// float kernel's sums of the same parts as floats, to the bit: no, one and
+// many runs, sums that start nonzero, and the extremes of the range (the most
+// negative part's magnitude included).
 TEST(AbsoluteLevelKernels, SixteenBitPartsSumAsTheirFloats)
 {
     std::mt19937 rng(8);
@@ -72,6 +73,33 @@ TEST(AbsoluteLevelKernels, SixteenBitPartsSumAsTheirFloats)
                 for (int q = 0; q < ZD::kAbsoluteLevelLanes; ++q) {
                     EXPECT_EQ(bitsOf(got[q]), bitsOf(expected[q]))
                         << kernel.name << " runs " << runs << " lane " << q << ": " << got[q] << " vs " << expected[q];
+                }
+            }
+        }
+    }
+    for (const auto& kernel : ZD::absoluteLevelWindowsInt16Kernels().available()) {
+        for (int windows = 1; windows <= ZD::kAbsoluteLevelWindows; ++windows) {
+            for (const std::uint64_t runs : {0, 1, 41}) {
+                std::vector<std::vector<std::int16_t>> x(static_cast<std::size_t>(windows));
+                const std::int16_t* parts[ZD::kAbsoluteLevelWindows];
+                float expected[ZD::kAbsoluteLevelWindows][ZD::kAbsoluteLevelLanes];
+                float got[ZD::kAbsoluteLevelWindows][ZD::kAbsoluteLevelLanes];
+                for (int w = 0; w < windows; ++w) {
+                    x[w].resize(ZD::kAbsoluteLevelLanes * runs);
+                    for (auto& v : x[w]) v = static_cast<std::int16_t>(part(rng));
+                    if (!x[w].empty()) x[w][w] = std::numeric_limits<std::int16_t>::min();
+                    parts[w] = x[w].data();
+                    const std::vector<float> asFloat(x[w].begin(), x[w].end());
+                    for (int q = 0; q < ZD::kAbsoluteLevelLanes; ++q) expected[w][q] = got[w][q] = 0.5F * w;
+                    ZD::absoluteLevelGeneric(asFloat.data(), runs, expected[w]);
+                }
+                kernel.function(parts, windows, runs, got);
+                for (int w = 0; w < windows; ++w) {
+                    for (int q = 0; q < ZD::kAbsoluteLevelLanes; ++q) {
+                        EXPECT_EQ(bitsOf(got[w][q]), bitsOf(expected[w][q]))
+                            << kernel.name << " of " << windows << " windows, runs " << runs << " window " << w
+                            << " lane " << q;
+                    }
                 }
             }
         }
