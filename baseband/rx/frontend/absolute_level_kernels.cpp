@@ -54,11 +54,12 @@ const numeric::KernelRegistry<AbsoluteLevelInt16Kernel, 2>& absoluteLevelInt16Ke
     return registry;
 }
 
-const numeric::KernelRegistry<AbsoluteLevelWindowsKernel, 2>& absoluteLevelWindowsInt16Kernels()
+const numeric::KernelRegistry<AbsoluteLevelWindowsKernel, 3>& absoluteLevelWindowsInt16Kernels()
 {
     static const auto registry = numeric::makeKernelRegistry<AbsoluteLevelWindowsKernel>({
         {"generic", numeric::InstructionSet::generic, &absoluteLevelWindowsInt16Generic},
         {"avx2", numeric::InstructionSet::avx2, &absoluteLevelWindowsInt16Avx2},
+        {"avx512", numeric::InstructionSet::avx512, &absoluteLevelWindowsInt16Avx512},
     });
     return registry;
 }

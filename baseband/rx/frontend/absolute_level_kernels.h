@@ -33,9 +33,11 @@ void absoluteLevelWindowsInt16Generic(const std::int16_t* const* parts, int wind
                                       float (*lanes)[kAbsoluteLevelLanes]);
 void absoluteLevelWindowsInt16Avx2(const std::int16_t* const* parts, int windows, std::uint64_t runs,
                                    float (*lanes)[kAbsoluteLevelLanes]);
+void absoluteLevelWindowsInt16Avx512(const std::int16_t* const* parts, int windows, std::uint64_t runs,
+                                     float (*lanes)[kAbsoluteLevelLanes]);
 
 const numeric::KernelRegistry<AbsoluteLevelKernel, 2>& absoluteLevelKernels();
 const numeric::KernelRegistry<AbsoluteLevelInt16Kernel, 2>& absoluteLevelInt16Kernels();
-const numeric::KernelRegistry<AbsoluteLevelWindowsKernel, 2>& absoluteLevelWindowsInt16Kernels();
+const numeric::KernelRegistry<AbsoluteLevelWindowsKernel, 3>& absoluteLevelWindowsInt16Kernels();
 
 }  // namespace ZD
