@@ -106,7 +106,11 @@ int copyBlock(T* dst, double dstRows, double dstRowStart, double dstColStart, co
     return 0;
 }
 
-// Copies of at least this many bytes bypass the caches.
+// Copies into the history of at least this many bytes (more than the
+// first-level cache holds) bypass the caches: the receive step reads a
+// block's own rows from the caller's copy, and the history's copy is read
+// back, if at all, after the caches have long let it go. Written plainly, each
+// line of it would first be read in from memory.
 constexpr std::uint64_t kStreamingCopyBytes = 64u << 10;
 
 void storeSamplesAroundCaches(creal32_T* dst, const creal32_T* src, std::uint64_t n)

@@ -31,7 +31,8 @@ public:
                                               std::uint64_t cols, double ratio, std::complex<double>* out);
     // count scalar values.
     static void convertInt16SignalToFloat(const std::int16_t* in, float* out, std::uint64_t count);
-    // The same, a conversion larger than the caches written around them.
+    // The same into the sample history, a long run written around the caches
+    // (see storeSamples).
     static void storeInt16SignalAsFloat(const std::int16_t* in, float* out, std::uint64_t count);
     static void convertFloatToDouble(const float* in, double* out, std::uint64_t count);
     static std::uint64_t getSystemTimeNS();
@@ -50,7 +51,8 @@ public:
     // so that consecutive blocks continue one another.
     static void frequencyShiftHalfQuarterBand(const creal32_T* in, std::uint64_t rows, std::uint64_t cols,
                                               double ratio, creal32_T* out, std::uint64_t firstSample);
-    // Copies n samples; a copy larger than the caches is written around them.
+    // Copies n samples into the sample history; a copy of 64 kB or more is
+    // written around the caches.
     static void storeSamples(creal32_T* dst, const creal32_T* src, std::uint64_t n);
     // n complex samples.
     static void fastConvertFloat2Double(const creal32_T* in, creal_T* out, std::uint64_t n);

@@ -19,8 +19,8 @@ ResampleFilterState& filtersOf(ZuvevuriruZedudored* instance) { return *instance
 int antennaColumns(const RxStateHolder& holder) { return static_cast<int>(holder.numAntennas); }
 
 // Writes block rows first..first+count-1 (0-based) to the history from row
-// `row` (1-based) on, wrapping once at the end. Runs longer than the caches
-// hold go around them (the trigger reads them back once, much later).
+// `row` (1-based) on, wrapping once at the end. Long runs go around the caches
+// (the receive step reads the block's own rows from the caller's copy).
 void writeRows(RxStateHolder& holder, const coder::array<creal32_T, 2>& block, std::int64_t first,
                std::int64_t count, std::int64_t row)
 {
