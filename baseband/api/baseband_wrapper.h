@@ -130,9 +130,12 @@ private:
     // The engine's options for these parameters, rebuilt when they changed.
     static const RxDecodingParameters& currentOptions(DecodingCacheImpl& cache,
                                                       const BasebandRxDecodingParameters& parameters);
+    // One step on the samples; `parts`, when given, are the same samples as
+    // the caller's 16-bit parts, which the engine may read instead.
     std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> decodingStep(
         DecodingCacheImpl& cache, const std::complex<float>* samples, std::uint32_t numSamples,
-        std::uint8_t numAntennas, const BasebandRxDecodingParameters& parameters);
+        std::uint8_t numAntennas, const BasebandRxDecodingParameters& parameters,
+        const std::int16_t* parts = nullptr);
     const std::complex<float>* convertInput(DecodingCacheImpl& cache, const std::complex<std::int16_t>* samples,
                                             std::uint32_t numSamples, std::uint8_t numAntennas);
 

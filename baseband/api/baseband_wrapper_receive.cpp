@@ -43,7 +43,7 @@ const RxDecodingParameters& BasebandWrapper::currentOptions(DecodingCacheImpl& c
 
 std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> BasebandWrapper::decodingStep(
     DecodingCacheImpl& cache, const std::complex<float>* samples, std::uint32_t numSamples, std::uint8_t numAntennas,
-    const BasebandRxDecodingParameters& parameters)
+    const BasebandRxDecodingParameters& parameters, const std::int16_t* parts)
 {
     currentOptions(cache, parameters);
     if (!cache.results) {
@@ -65,7 +65,7 @@ std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> BasebandWrapper::deco
     block.set(reinterpret_cast<creal32_T*>(const_cast<std::complex<float>*>(samples)), static_cast<int>(numSamples),
               static_cast<int>(numAntennas));
     auto* engine = static_cast<ZuvevuriruZedudored*>(rxInstances[parameters.rxDecoderId].get());
-    engine->PPDUSignal2Frame(block, cache.rxParameters.get(), cache.results.get());
+    engine->PPDUSignal2Frame(block, cache.rxParameters.get(), cache.results.get(), parts);
     const RxDecodingResults& decoded = *cache.results;
     auto result = cache.resultRecords.take(decoded.decodingFinished != 0, decoded.numUsers);
     packageRawDecodingResult(*cache.rxParameters, decoded, *result);
@@ -105,17 +105,18 @@ std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> BasebandWrapper::base
     DecodingCacheImpl& cache = checkedCache(parameters);
     std::lock_guard<std::mutex> lock(cache.mutex);
     // Every block is new input: it is converted on every step that carries it,
-    // straight into the history where the engine would take it in unchanged.
+    // straight into the history (around the caches) where the engine would
+    // take it in unchanged; the engine then reads the block's own rows from
+    // the caller's parts, which are still in the caches.
     auto* engine = static_cast<ZuvevuriruZedudored*>(rxInstances[parameters.rxDecoderId].get());
-    const std::complex<float>* converted = nullptr;
+    const auto* parts = reinterpret_cast<const std::int16_t*>(samples);
     if (creal32_T* rows = historyRowsForNextBlock(engine, currentOptions(cache, parameters), numSamples, numAntennas)) {
-        RxAccelerators::convertInt16SignalToFloat(reinterpret_cast<const std::int16_t*>(samples),
-                                                  reinterpret_cast<float*>(rows), 2 * std::size_t{numSamples});
-        converted = reinterpret_cast<const std::complex<float>*>(rows);
-    } else {
-        converted = convertInput(cache, samples, numSamples, numAntennas);
+        RxAccelerators::storeInt16SignalAsFloat(parts, reinterpret_cast<float*>(rows), 2 * std::size_t{numSamples});
+        return decodingStep(cache, reinterpret_cast<const std::complex<float>*>(rows), numSamples, numAntennas,
+                            parameters, parts);
     }
-    return decodingStep(cache, converted, numSamples, numAntennas, parameters);
+    return decodingStep(cache, convertInput(cache, samples, numSamples, numAntennas), numSamples, numAntennas,
+                        parameters);
 }
 
 namespace {

@@ -34,10 +34,12 @@ public:
                           TxConfigurationSet* configurations);
 
     // The receive road: one step of the receive state machine on the next
-    // block of samples (rows x antennas, possibly no rows). Defined with the
-    // receive road.
+    // block of samples (rows x antennas, possibly no rows). `parts`, when
+    // given, are the same samples as 16-bit parts (re, im, row by row, column
+    // by column), which the road may read instead. Defined with the receive
+    // road.
     void PPDUSignal2Frame(const ZD::coder::array<creal32_T, 2>& samples, const RxDecodingParameters* parameters,
-                          RxDecodingResults* results);
+                          RxDecodingResults* results, const std::int16_t* parts = nullptr);
 
 private:
     ZedudoredPersistentData pd_;

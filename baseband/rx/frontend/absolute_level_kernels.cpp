@@ -4,15 +4,36 @@
 
 namespace ZD {
 
-void absoluteLevelGeneric(const float* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes])
+namespace {
+
+template <typename Part>
+void absoluteLevelRuns(const Part* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes])
 {
     float sums[kAbsoluteLevelLanes];
     for (int q = 0; q < kAbsoluteLevelLanes; ++q) sums[q] = lanes[q];
     for (std::uint64_t r = 0; r < runs; ++r) {
-        const float* v = parts + kAbsoluteLevelLanes * r;
-        for (int q = 0; q < kAbsoluteLevelLanes; ++q) sums[q] += std::fabs(v[q]);
+        const Part* v = parts + kAbsoluteLevelLanes * r;
+        for (int q = 0; q < kAbsoluteLevelLanes; ++q) sums[q] += std::fabs(static_cast<float>(v[q]));
     }
     for (int q = 0; q < kAbsoluteLevelLanes; ++q) lanes[q] = sums[q];
+}
+
+}  // namespace
+
+void absoluteLevelGeneric(const float* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes])
+{
+    absoluteLevelRuns(parts, runs, lanes);
+}
+
+void absoluteLevelInt16Generic(const std::int16_t* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes])
+{
+    absoluteLevelRuns(parts, runs, lanes);
+}
+
+void absoluteLevelWindowsInt16Generic(const std::int16_t* const* parts, int windows, std::uint64_t runs,
+                                      float (*lanes)[kAbsoluteLevelLanes])
+{
+    for (int w = 0; w < windows; ++w) absoluteLevelRuns(parts[w], runs, lanes[w]);
 }
 
 const numeric::KernelRegistry<AbsoluteLevelKernel, 2>& absoluteLevelKernels()
@@ -20,6 +41,25 @@ const numeric::KernelRegistry<AbsoluteLevelKernel, 2>& absoluteLevelKernels()
     static const auto registry = numeric::makeKernelRegistry<AbsoluteLevelKernel>({
         {"generic", numeric::InstructionSet::generic, &absoluteLevelGeneric},
         {"avx2", numeric::InstructionSet::avx2, &absoluteLevelAvx2},
+    });
+    return registry;
+}
+
+const numeric::KernelRegistry<AbsoluteLevelInt16Kernel, 2>& absoluteLevelInt16Kernels()
+{
+    static const auto registry = numeric::makeKernelRegistry<AbsoluteLevelInt16Kernel>({
+        {"generic", numeric::InstructionSet::generic, &absoluteLevelInt16Generic},
+        {"avx2", numeric::InstructionSet::avx2, &absoluteLevelInt16Avx2},
+    });
+    return registry;
+}
+
+const numeric::KernelRegistry<AbsoluteLevelWindowsKernel, 3>& absoluteLevelWindowsInt16Kernels()
+{
+    static const auto registry = numeric::makeKernelRegistry<AbsoluteLevelWindowsKernel>({
+        {"generic", numeric::InstructionSet::generic, &absoluteLevelWindowsInt16Generic},
+        {"avx2", numeric::InstructionSet::avx2, &absoluteLevelWindowsInt16Avx2},
+        {"avx512", numeric::InstructionSet::avx512, &absoluteLevelWindowsInt16Avx512},
     });
     return registry;
 }

@@ -14,10 +14,30 @@ constexpr int kAbsoluteLevelLanes = 16;
 
 // For r = 0 .. runs - 1 in order: lanes[q] += |parts[16 r + q]| for q < 16.
 using AbsoluteLevelKernel = void(const float* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes]);
+// The same on 16-bit parts, each taken as the float it is exactly.
+using AbsoluteLevelInt16Kernel = void(const std::int16_t* parts, std::uint64_t runs,
+                                      float lanes[kAbsoluteLevelLanes]);
+
+// The same for up to kAbsoluteLevelWindows windows at once, each its own
+// sums: for w < windows, the kernel above on parts[w] and lanes[w]. Their
+// chains are independent, so a vector form runs them side by side.
+constexpr int kAbsoluteLevelWindows = 4;
+using AbsoluteLevelWindowsKernel = void(const std::int16_t* const* parts, int windows, std::uint64_t runs,
+                                        float (*lanes)[kAbsoluteLevelLanes]);
 
 void absoluteLevelGeneric(const float* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes]);
 void absoluteLevelAvx2(const float* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes]);
+void absoluteLevelInt16Generic(const std::int16_t* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes]);
+void absoluteLevelInt16Avx2(const std::int16_t* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes]);
+void absoluteLevelWindowsInt16Generic(const std::int16_t* const* parts, int windows, std::uint64_t runs,
+                                      float (*lanes)[kAbsoluteLevelLanes]);
+void absoluteLevelWindowsInt16Avx2(const std::int16_t* const* parts, int windows, std::uint64_t runs,
+                                   float (*lanes)[kAbsoluteLevelLanes]);
+void absoluteLevelWindowsInt16Avx512(const std::int16_t* const* parts, int windows, std::uint64_t runs,
+                                     float (*lanes)[kAbsoluteLevelLanes]);
 
 const numeric::KernelRegistry<AbsoluteLevelKernel, 2>& absoluteLevelKernels();
+const numeric::KernelRegistry<AbsoluteLevelInt16Kernel, 2>& absoluteLevelInt16Kernels();
+const numeric::KernelRegistry<AbsoluteLevelWindowsKernel, 3>& absoluteLevelWindowsInt16Kernels();
 
 }  // namespace ZD

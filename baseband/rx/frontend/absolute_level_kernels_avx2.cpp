@@ -1,5 +1,6 @@
-// The AVX2 form of the level sums: a run of sixteen parts is two registers,
-// their signs cleared and added to the sixteen lane sums.
+// The AVX2 form of the level sums: a run of sixteen parts is two registers
+// (16-bit parts widened and converted first), their signs cleared and added
+// to the sixteen lane sums.
 #include "baseband/rx/frontend/absolute_level_kernels.h"
 
 #include "baseband/numeric/avx2_code_begin.h"
@@ -23,11 +24,82 @@ void absoluteLevelAvx2(const float* parts, std::uint64_t runs, float lanes[kAbso
     _mm256_storeu_ps(lanes + 8, high);
 }
 
+namespace {
+
+// One run of sixteen 16-bit parts as floats with their signs cleared, in two
+// registers.
+inline void magnitudes(const std::int16_t* run, __m256& a, __m256& b)
+{
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7FFFFFFF));
+    const auto* v = reinterpret_cast<const __m128i*>(run);
+    a = _mm256_and_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_loadu_si128(v))), magnitude);
+    b = _mm256_and_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_loadu_si128(v + 1))), magnitude);
+}
+
+template <int Windows>
+void windowRuns(const std::int16_t* const* parts, std::uint64_t runs, float (*lanes)[kAbsoluteLevelLanes])
+{
+    const std::int16_t* p[Windows];
+    __m256 low[Windows];
+    __m256 high[Windows];
+#pragma GCC unroll 4
+    for (int w = 0; w < Windows; ++w) {
+        p[w] = parts[w];
+        low[w] = _mm256_loadu_ps(lanes[w]);
+        high[w] = _mm256_loadu_ps(lanes[w] + 8);
+    }
+    for (std::uint64_t r = 0; r < runs; ++r) {
+#pragma GCC unroll 4
+        for (int w = 0; w < Windows; ++w) {
+            __m256 a, b;
+            magnitudes(p[w] + kAbsoluteLevelLanes * r, a, b);
+            low[w] = _mm256_add_ps(low[w], a);
+            high[w] = _mm256_add_ps(high[w], b);
+        }
+    }
+#pragma GCC unroll 4
+    for (int w = 0; w < Windows; ++w) {
+        _mm256_storeu_ps(lanes[w], low[w]);
+        _mm256_storeu_ps(lanes[w] + 8, high[w]);
+    }
+}
+
+}  // namespace
+
+void absoluteLevelInt16Avx2(const std::int16_t* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes])
+{
+    windowRuns<1>(&parts, runs, reinterpret_cast<float(*)[kAbsoluteLevelLanes]>(lanes));
+}
+
+void absoluteLevelWindowsInt16Avx2(const std::int16_t* const* parts, int windows, std::uint64_t runs,
+                                   float (*lanes)[kAbsoluteLevelLanes])
+{
+    static_assert(kAbsoluteLevelWindows == 4, "one form per count of windows");
+    switch (windows) {
+    case 1: windowRuns<1>(parts, runs, lanes); break;
+    case 2: windowRuns<2>(parts, runs, lanes); break;
+    case 3: windowRuns<3>(parts, runs, lanes); break;
+    case 4: windowRuns<4>(parts, runs, lanes); break;
+    default: break;
+    }
+}
+
 #else
 
 void absoluteLevelAvx2(const float* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes])
 {
     absoluteLevelGeneric(parts, runs, lanes);
+}
+
+void absoluteLevelInt16Avx2(const std::int16_t* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes])
+{
+    absoluteLevelInt16Generic(parts, runs, lanes);
+}
+
+void absoluteLevelWindowsInt16Avx2(const std::int16_t* const* parts, int windows, std::uint64_t runs,
+                                   float (*lanes)[kAbsoluteLevelLanes])
+{
+    absoluteLevelWindowsInt16Generic(parts, windows, runs, lanes);
 }
 
 #endif

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstring>
 
+#include "baseband/rx/frontend/rx_accelerators.h"
+
 namespace {
 
 std::atomic<bool> trackingOn{true};
@@ -71,11 +73,20 @@ void DcOffsetTracker::closeChunk(Column& c, const float four[ZD::kDcChunkTotals]
     if (!c.removing && c.chunks >= kFirstDecision && 16.0 * offset > c.power - offset) c.removing = true;
 }
 
-int DcOffsetTracker::track(Column& c, const creal32_T* x, creal32_T* y, int count)
+const creal32_T* DcOffsetTracker::Measured::at(int i, int n)
+{
+    if (parts == nullptr) return x + i;
+    RxAccelerators::convertInt16SignalToFloat(parts + 2 * i, reinterpret_cast<float*>(converted),
+                                              2 * static_cast<std::uint64_t>(n));
+    return converted;
+}
+
+int DcOffsetTracker::track(Column& c, const creal32_T* x, const std::int16_t* parts, creal32_T* y, int count)
 {
     static ZD::DcChunkSumKernel* const chunkSum = ZD::dcChunkSumKernels().best().function;
     static ZD::DcChunkTotalsKernel* const chunkTotals = ZD::dcChunkTotalsKernels().best().function;
     const auto remove = [&c, x, y](int from, int n) { takeOffEstimate(c, x + from, y + from, n); };
+    Measured measured{x, parts, {}};
     int i = 0;
     while (i < count) {
         if (c.filled == 0) {
@@ -93,7 +104,7 @@ int DcOffsetTracker::track(Column& c, const creal32_T* x, creal32_T* y, int coun
                 // A whole chunk measured: its totals by the chunk totals kernel.
                 if (y != nullptr) remove(i, kChunk);
                 float totals[ZD::kDcChunkTotals];
-                chunkTotals(x + i, 1, totals);
+                chunkTotals(measured.at(i, kChunk), 1, totals);
                 i += kChunk;
                 closeChunk(c, totals);
                 if (y == nullptr && c.removing) break;
@@ -116,14 +127,15 @@ int DcOffsetTracker::track(Column& c, const creal32_T* x, creal32_T* y, int coun
             // A new chunk's sums start from 0: set by the kernel where it
             // runs (no sums stored only to be read back), else here.
             if (c.filled == 0 && take < ZD::kDcGroupSamples) std::memset(c.sum, 0, sizeof c.sum);
+            const creal32_T* m = measured.at(i, take);
             int j = 0;
-            for (; j < take && (c.filled + j) % ZD::kDcGroupSamples != 0; ++j) add(x[i + j], c.filled + j);
+            for (; j < take && (c.filled + j) % ZD::kDcGroupSamples != 0; ++j) add(m[j], c.filled + j);
             const int whole = (take - j) / ZD::kDcGroupSamples;
             if (whole > 0) {
-                chunkSum(x + i + j, whole, c.filled + j == 0, sum);
+                chunkSum(m + j, whole, c.filled + j == 0, sum);
                 j += ZD::kDcGroupSamples * whole;
             }
-            for (; j < take; ++j) add(x[i + j], c.filled + j);
+            for (; j < take; ++j) add(m[j], c.filled + j);
         }
         if (y != nullptr) remove(i, take);
         c.filled += take;
@@ -144,7 +156,8 @@ int DcOffsetTracker::track(Column& c, const creal32_T* x, creal32_T* y, int coun
 }
 
 const coder::array<creal32_T, 2>& DcOffsetTracker::process(const coder::array<creal32_T, 2>& block,
-                                                           coder::array<creal32_T, 2>& out)
+                                                           coder::array<creal32_T, 2>& out,
+                                                           const std::int16_t* parts)
 {
     if (!trackingOn.load(std::memory_order_relaxed)) return block;
     const int rows = block.size(0);
@@ -154,9 +167,10 @@ const coder::array<creal32_T, 2>& DcOffsetTracker::process(const coder::array<cr
     for (int k = 0; k < count; ++k) {
         Column& c = columns_[static_cast<std::size_t>(k)];
         const creal32_T* x = block.data() + static_cast<std::ptrdiff_t>(k) * rows;
+        const std::int16_t* p = parts == nullptr ? nullptr : parts + 2 * static_cast<std::ptrdiff_t>(k) * rows;
         const bool wasRemoving = c.removing;
         // Up to the chunk at whose end the offset counts as present.
-        const int done = wasRemoving ? 0 : track(c, x, nullptr, rows);
+        const int done = wasRemoving ? 0 : track(c, x, p, nullptr, rows);
         if (!c.removing) continue;
         if (!copied) {
             out.set_size(rows, count);
@@ -169,7 +183,7 @@ const coder::array<creal32_T, 2>& DcOffsetTracker::process(const coder::array<cr
             // estimate of that moment taken off.
             takeOffEstimate(c, x, y, done);
         }
-        track(c, x + done, y + done, rows - done);
+        track(c, x + done, p == nullptr ? nullptr : p + 2 * done, y + done, rows - done);
     }
     return copied ? out : block;
 }

@@ -57,8 +57,11 @@ public:
     // The block with the offsets of the columns that have one taken off: the
     // block itself while no column has (nothing copied), else `out`. The
     // estimates follow the block; a change of column count restarts them.
+    // `parts`, when given, are the block's samples as 16-bit parts (re, im,
+    // row by row, column by column), from which the chunks are measured.
     const coder::array<creal32_T, 2>& process(const coder::array<creal32_T, 2>& block,
-                                              coder::array<creal32_T, 2>& out);
+                                              coder::array<creal32_T, 2>& out,
+                                              const std::int16_t* parts = nullptr);
     // The estimate of column c (0-based) after the last block; 0 before any.
     creal32_T estimate(int column) const;
     // Whether column c has its offset taken off.
@@ -83,10 +86,19 @@ private:
         float sum[ZD::kDcChunkSums]{};
         int filled = 0;
     };
+    // The samples of a column as the chunks are measured from: x, or the
+    // same samples converted from their 16-bit parts a chunk at a time.
+    struct Measured {
+        const creal32_T* x;
+        const std::int16_t* parts;
+        creal32_T converted[kChunk];
+        // Samples i .. i + n - 1 (n at most kChunk).
+        const creal32_T* at(int i, int n);
+    };
     // Adds count samples of x to the chunks of c; when y is given, also
     // writes them there with the offset taken off. Without y it stops after
     // the chunk that switches removal on. Returns the samples added.
-    static int track(Column& c, const creal32_T* x, creal32_T* y, int count);
+    static int track(Column& c, const creal32_T* x, const std::int16_t* parts, creal32_T* y, int count);
     // Closes n chunks not measured (a hold goes on over them).
     static void passChunks(Column& c, int n);
     // x[0..n-1] with the column's estimate of this moment taken off, into y.

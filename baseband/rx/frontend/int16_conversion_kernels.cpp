@@ -18,4 +18,13 @@ const numeric::KernelRegistry<Int16ToFloatKernel, 2>& int16ToFloatKernels()
     return registry;
 }
 
+const numeric::KernelRegistry<Int16ToFloatKernel, 2>& int16ToFloatAroundCachesKernels()
+{
+    static const auto registry = numeric::makeKernelRegistry<Int16ToFloatKernel>({
+        {"generic", numeric::InstructionSet::generic, &int16ToFloatGeneric},
+        {"avx2", numeric::InstructionSet::avx2, &int16ToFloatAroundCachesAvx2},
+    });
+    return registry;
+}
+
 }  // namespace ZD

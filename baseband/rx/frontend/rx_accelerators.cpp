@@ -108,8 +108,12 @@ int copyBlock(T* dst, double dstRows, double dstRowStart, double dstColStart, co
     return 0;
 }
 
-// Copies of at least this many bytes bypass the caches.
-constexpr std::uint64_t kStreamingCopyBytes = 4u << 20;
+// Copies into the history of at least this many bytes (more than the
+// first-level cache holds) bypass the caches: the receive step reads a
+// block's own rows from the caller's copy, and the history's copy is read
+// back, if at all, after the caches have long let it go. Written plainly, each
+// line of it would first be read in from memory.
+constexpr std::uint64_t kStreamingCopyBytes = 64u << 10;
 
 #if defined(__SSE2__)
 void storeSamplesAroundCaches(creal32_T* dst, const creal32_T* src, std::uint64_t n)
@@ -155,21 +159,50 @@ creal_T* asRecord(std::complex<double>* p) { return reinterpret_cast<creal_T*>(p
 // plain left-to-right chain, whole runs of sixteen by the level kernels),
 // added pairwise at the end, then the tail in order: a fixed order that does
 // not depend on the data or on how the parts are cut into pieces.
-void AbsoluteLevelSum::add(std::uint64_t at, const float* parts, std::uint64_t n)
+template <typename Part, typename Kernel>
+void AbsoluteLevelSum::addParts(std::uint64_t at, const Part* parts, std::uint64_t n, Kernel* runs)
 {
     static_assert(kLanes == ZD::kAbsoluteLevelLanes, "the kernels' lanes");
     float lanes[kLanes];
     for (std::uint64_t q = 0; q < kLanes; ++q) lanes[q] = lanes_[q];
     const std::uint64_t toLanes = at >= whole_ ? 0 : std::min(n, whole_ - at);
     std::uint64_t i = 0;
-    for (; i < toLanes && ((at + i) % kLanes) != 0; ++i) lanes[(at + i) % kLanes] += std::fabs(parts[i]);
-    static ZD::AbsoluteLevelKernel* const runs = ZD::absoluteLevelKernels().best().function;
+    for (; i < toLanes && ((at + i) % kLanes) != 0; ++i) {
+        lanes[(at + i) % kLanes] += std::fabs(static_cast<float>(parts[i]));
+    }
     const std::uint64_t whole = (toLanes - i) / kLanes;
     runs(parts + i, whole, lanes);
     i += whole * kLanes;
-    for (; i < toLanes; ++i) lanes[(at + i) % kLanes] += std::fabs(parts[i]);
-    for (; i < n; ++i) tail_[at + i - whole_] = parts[i];
+    for (; i < toLanes; ++i) lanes[(at + i) % kLanes] += std::fabs(static_cast<float>(parts[i]));
+    for (; i < n; ++i) tail_[at + i - whole_] = static_cast<float>(parts[i]);
     for (std::uint64_t q = 0; q < kLanes; ++q) lanes_[q] = lanes[q];
+}
+
+void AbsoluteLevelSum::add(std::uint64_t at, const float* parts, std::uint64_t n)
+{
+    static ZD::AbsoluteLevelKernel* const runs = ZD::absoluteLevelKernels().best().function;
+    addParts(at, parts, n, runs);
+}
+
+void AbsoluteLevelSum::add(std::uint64_t at, const std::int16_t* parts, std::uint64_t n)
+{
+    static ZD::AbsoluteLevelInt16Kernel* const runs = ZD::absoluteLevelInt16Kernels().best().function;
+    addParts(at, parts, n, runs);
+}
+
+void AbsoluteLevelSum::levelsOfWindows(const std::int16_t* const* windows, int count, std::uint64_t n,
+                                       double* levels)
+{
+    static ZD::AbsoluteLevelWindowsKernel* const runs = ZD::absoluteLevelWindowsInt16Kernels().best().function;
+    float lanes[ZD::kAbsoluteLevelWindows][kLanes] = {};
+    const std::uint64_t whole = n - n % kLanes;
+    runs(windows, count, whole / kLanes, lanes);
+    for (int w = 0; w < count; ++w) {
+        AbsoluteLevelSum sum(n);
+        for (std::uint64_t q = 0; q < kLanes; ++q) sum.lanes_[q] = lanes[w][q];
+        for (std::uint64_t i = whole; i < n; ++i) sum.tail_[i - whole] = static_cast<float>(windows[w][i]);
+        levels[w] = sum.level();
+    }
 }
 
 double AbsoluteLevelSum::level() const
@@ -221,6 +254,16 @@ void RxAccelerators::convertInt16SignalToFloat(const std::int16_t* in, float* ou
 {
     static ZD::Int16ToFloatKernel* const convert = ZD::int16ToFloatKernels().best().function;
     convert(in, out, count);
+}
+
+void RxAccelerators::storeInt16SignalAsFloat(const std::int16_t* in, float* out, std::uint64_t count)
+{
+    static ZD::Int16ToFloatKernel* const around = ZD::int16ToFloatAroundCachesKernels().best().function;
+    if (count * sizeof(float) >= kStreamingCopyBytes) {
+        around(in, out, count);
+    } else {
+        convertInt16SignalToFloat(in, out, count);
+    }
 }
 
 void RxAccelerators::convertFloatToDouble(const float* in, double* out, std::uint64_t count)

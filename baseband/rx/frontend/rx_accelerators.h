@@ -31,6 +31,9 @@ public:
                                               std::uint64_t cols, double ratio, std::complex<double>* out);
     // count scalar values.
     static void convertInt16SignalToFloat(const std::int16_t* in, float* out, std::uint64_t count);
+    // The same into the sample history, a long run written around the caches
+    // (see storeSamples).
+    static void storeInt16SignalAsFloat(const std::int16_t* in, float* out, std::uint64_t count);
     static void convertFloatToDouble(const float* in, double* out, std::uint64_t count);
     static std::uint64_t getSystemTimeNS();
 };
@@ -48,7 +51,8 @@ public:
     // so that consecutive blocks continue one another.
     static void frequencyShiftHalfQuarterBand(const creal32_T* in, std::uint64_t rows, std::uint64_t cols,
                                               double ratio, creal32_T* out, std::uint64_t firstSample);
-    // Copies n samples; a copy larger than the caches is written around them.
+    // Copies n samples into the sample history; a copy of 64 kB or more is
+    // written around the caches.
     static void storeSamples(creal32_T* dst, const creal32_T* src, std::uint64_t n);
     // n complex samples.
     static void fastConvertFloat2Double(const creal32_T* in, creal_T* out, std::uint64_t n);
@@ -78,12 +82,20 @@ public:
 
     explicit AbsoluteLevelSum(std::uint64_t count) : count_(count), whole_(count - count % kLanes) {}
 
-    // Parts at positions at .. at + n - 1 of the whole.
+    // Parts at positions at .. at + n - 1 of the whole; 16-bit parts count
+    // as the floats they are.
     void add(std::uint64_t at, const float* parts, std::uint64_t n);
+    void add(std::uint64_t at, const std::int16_t* parts, std::uint64_t n);
     // 20 log10 of the mean absolute value.
     double level() const;
+    // level() of each of `count` windows (at most ZD::kAbsoluteLevelWindows)
+    // of n 16-bit parts, windows[w] given whole: their sums run side by side.
+    static void levelsOfWindows(const std::int16_t* const* windows, int count, std::uint64_t n, double* levels);
 
 private:
+    template <typename Part, typename Kernel>
+    void addParts(std::uint64_t at, const Part* parts, std::uint64_t n, Kernel* runs);
+
     std::uint64_t count_;
     std::uint64_t whole_;  // parts before the tail that the running sums take
     float lanes_[kLanes] = {};

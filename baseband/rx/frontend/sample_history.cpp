@@ -9,6 +9,7 @@
 #include "baseband/dsp/upfirdn.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/numeric/shape_helpers.h"
+#include "baseband/rx/frontend/absolute_level_kernels.h"
 #include "baseband/rx/frontend/rx_accelerators.h"
 
 namespace {
@@ -18,8 +19,8 @@ ResampleFilterState& filtersOf(ZuvevuriruZedudored* instance) { return *instance
 int antennaColumns(const RxStateHolder& holder) { return static_cast<int>(holder.numAntennas); }
 
 // Writes block rows first..first+count-1 (0-based) to the history from row
-// `row` (1-based) on, wrapping once at the end. Runs longer than the caches
-// hold go around them (the trigger reads them back once, much later).
+// `row` (1-based) on, wrapping once at the end. Long runs go around the caches
+// (the receive step reads the block's own rows from the caller's copy).
 void writeRows(RxStateHolder& holder, const coder::array<creal32_T, 2>& block, std::int64_t first,
                std::int64_t count, std::int64_t row)
 {
@@ -249,7 +250,7 @@ void getFilledSymbolBuffer(RxStateHolder& holder, coder::array<creal32_T, 2>& ou
     holder.demandEnd = -1;
 }
 
-double demandedWindowLevel(RxStateHolder& holder)
+double demandedWindowLevel(RxStateHolder& holder, const AppendedRows& appended)
 {
     const std::int64_t first = holder.demandStart;
     const std::int64_t last = holder.demandEnd;
@@ -258,16 +259,51 @@ double demandedWindowLevel(RxStateHolder& holder)
     AbsoluteLevelSum sum(2 * count * static_cast<std::uint64_t>(cols));
     const auto length = static_cast<std::uint64_t>(holder.historyBuffer.size(0));
     const float* history = reinterpret_cast<const float*>(holder.historyBuffer.data());
+    // The window's rows from `split` to `blockLast` are read from the
+    // appended block, the ones before from the history.
+    const std::int64_t held = std::max({first, appended.first, oldestHeldIndex(holder)});
+    const std::int64_t blockLast = std::min(last, appended.first + appended.count - 1);
+    const bool fromBlock = (appended.rows != nullptr || appended.parts != nullptr) && blockLast >= held;
+    const std::int64_t split = fromBlock ? held : last + 1;
     for (int a = 0; a < cols; ++a) {
         const std::uint64_t column = static_cast<std::uint64_t>(a);
-        forEachHistoryPiece(holder, first, last, [&](std::int64_t row, std::int64_t from, std::int64_t rows) {
+        forEachHistoryPiece(holder, first, split - 1, [&](std::int64_t row, std::int64_t from, std::int64_t rows) {
             const float* at = history + 2 * (column * length + static_cast<std::uint64_t>(from - 1));
             sum.add(2 * (column * count + static_cast<std::uint64_t>(row)), at, 2 * static_cast<std::uint64_t>(rows));
         });
+        if (fromBlock) {
+            const std::uint64_t at = 2 * (column * static_cast<std::uint64_t>(appended.count) +
+                                          static_cast<std::uint64_t>(split - appended.first));
+            const std::uint64_t position = 2 * (column * count + static_cast<std::uint64_t>(split - first));
+            const std::uint64_t n = 2 * static_cast<std::uint64_t>(blockLast - split + 1);
+            if (appended.parts != nullptr) {
+                sum.add(position, appended.parts + at, n);
+            } else {
+                sum.add(position, reinterpret_cast<const float*>(appended.rows) + at, n);
+            }
+        }
     }
     holder.consumedIndex = holder.demandEnd;
     holder.demandEnd = -1;
     return sum.level();
+}
+
+bool appendedWindowLevels(const RxStateHolder& holder, const AppendedRows& appended, const std::int64_t* firsts,
+                          int count, std::int64_t rows, double* levels)
+{
+    if (antennaColumns(holder) != 1 || appended.parts == nullptr || rows < 1 || count < 1 ||
+        count > ZD::kAbsoluteLevelWindows) {
+        return false;
+    }
+    const std::int64_t held = std::max(appended.first, oldestHeldIndex(holder));
+    const std::int64_t end = appended.first + appended.count;
+    const std::int16_t* windows[ZD::kAbsoluteLevelWindows];
+    for (int w = 0; w < count; ++w) {
+        if (firsts[w] < held || firsts[w] + rows > end) return false;
+        windows[w] = appended.parts + 2 * (firsts[w] - appended.first);
+    }
+    AbsoluteLevelSum::levelsOfWindows(windows, count, 2 * static_cast<std::uint64_t>(rows), levels);
+    return true;
 }
 
 void getResampledFilledSymbolBuffer(ResampleFilterState& filters, RxStateHolder& holder, double rateRatio,

@@ -48,10 +48,30 @@ void viewHistoryBuffer(RxStateHolder& holder, std::int64_t first, std::int64_t l
 
 // The demanded window into out; the window is consumed.
 void getFilledSymbolBuffer(RxStateHolder& holder, coder::array<creal32_T, 2>& out);
+// The block appended last as its caller holds it: stream samples first ..
+// first + count - 1, every column count rows long, as samples from `rows` on
+// or, where the block went in unchanged from 16-bit samples, as their parts
+// from `parts` on. The history holds the same values; the caller's copy is the
+// one still in the caches (the history's copy of a long block is written
+// around them). Valid only while the caller's block is.
+struct AppendedRows {
+    const creal32_T* rows = nullptr;
+    const std::int16_t* parts = nullptr;
+    std::int64_t first = 0;
+    std::int64_t count = 0;
+};
+
 // RxAcceleratorsShimming::fastPowerComputation of the demanded window (all
-// antennas, as getFilledSymbolBuffer would give it), read in place from the
-// history; the window is consumed.
-double demandedWindowLevel(RxStateHolder& holder);
+// antennas, as getFilledSymbolBuffer would give it), read in place: its rows
+// of the appended block from there, the others from the history; the window
+// is consumed.
+double demandedWindowLevel(RxStateHolder& holder, const AppendedRows& appended = {});
+// The levels demandedWindowLevel would give `count` windows (at most
+// ZD::kAbsoluteLevelWindows) of `rows` rows from stream samples firsts[w] on,
+// taken side by side where they can be: one antenna, and every window wholly
+// among the appended block's 16-bit parts. False (nothing done) otherwise.
+bool appendedWindowLevels(const RxStateHolder& holder, const AppendedRows& appended, const std::int64_t* firsts,
+                          int count, std::int64_t rows, double* levels);
 // The same, brought to the nominal rate (see resampleSignals; unchanged with
 // the merge flag or a ratio of exactly 1).
 void getResampledFilledSymbolBuffer(ResampleFilterState& filters, RxStateHolder& holder, double rateRatio,

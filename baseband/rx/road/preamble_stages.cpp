@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "baseband/dsp/frequency_offset.h"
+#include "baseband/rx/frontend/absolute_level_kernels.h"
 #include "baseband/rx/frontend/cfo_estimate.h"
 #include "baseband/rx/frontend/fast_copy.h"
 #include "baseband/rx/frontend/field_demodulate.h"
@@ -192,24 +193,19 @@ std::int64_t lateTimingMargin(const ReceiveStep& step)
     return (step.symbol + 9) / 10;
 }
 
-StageOutcome runPowerTrigger(ReceiveStep& step)
+namespace {
+
+// The power trigger's decision on the level of the window ending at
+// windowEnd (consumed up to there): the floor follows a quiet window; a loud
+// one fires the trigger, and true is returned.
+bool decideOnWindow(ReceiveStep& step, double level, std::int64_t windowEnd)
 {
     RxStateHolder& h = step.holder;
-    if (h.pendingLLTF >= 0) {
-        startAtLLTF(step);
-        return StageOutcome::Continue;
-    }
-    const std::int64_t c = h.consumedIndex;
-    if (!demandedWindowReady(h, c - step.symbol, c + 3 * step.symbol)) {
-        return StageOutcome::NeedInput;
-    }
-    const std::int64_t windowEnd = h.demandEnd;
-    double level = demandedWindowLevel(h);
     if (step.options.int16ScaledInput != 0) {
         level -= kInt16FullScaleDB;
     }
     if (std::isinf(level)) {
-        return StageOutcome::Continue;
+        return false;
     }
     bool fires = false;
     if (step.options.useFixedTriggerLevel == 0) {
@@ -236,6 +232,53 @@ StageOutcome runPowerTrigger(ReceiveStep& step)
         h.consumedIndex -= 3 * step.symbol;
         h.isPowerTriggered = true;
         h.timer.set_powerTriggered(now());
+    }
+    return fires;
+}
+
+// The windows that follow while none fires, as many as the stage loop would
+// run one by one before it needs input: those that lie in the appended block's
+// 16-bit parts have their levels taken side by side, a few at a time; the
+// others are left to the next pass of the loop.
+void decideOnFollowingWindows(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    const std::int64_t s = step.symbol;
+    for (;;) {
+        std::int64_t firsts[ZD::kAbsoluteLevelWindows];
+        int count = 0;
+        for (std::int64_t end = h.consumedIndex + 3 * s;
+             count < ZD::kAbsoluteLevelWindows && end <= h.numSamplesAppended; end += 3 * s) {
+            firsts[count++] = end - 4 * s;
+        }
+        double levels[ZD::kAbsoluteLevelWindows];
+        if (count == 0 || !appendedWindowLevels(h, step.appended, firsts, count, 4 * s + 1, levels)) return;
+        for (int w = 0; w < count; ++w) {
+            // The demand protocol as the window read alone leaves it.
+            h.demandStart = firsts[w];
+            h.demandNeeded = firsts[w] + 4 * s;
+            h.consumedIndex = h.demandNeeded;
+            if (decideOnWindow(step, levels[w], h.consumedIndex)) return;
+        }
+    }
+}
+
+}  // namespace
+
+StageOutcome runPowerTrigger(ReceiveStep& step)
+{
+    RxStateHolder& h = step.holder;
+    if (h.pendingLLTF >= 0) {
+        startAtLLTF(step);
+        return StageOutcome::Continue;
+    }
+    const std::int64_t c = h.consumedIndex;
+    if (!demandedWindowReady(h, c - step.symbol, c + 3 * step.symbol)) {
+        return StageOutcome::NeedInput;
+    }
+    const std::int64_t windowEnd = h.demandEnd;
+    if (!decideOnWindow(step, demandedWindowLevel(h, step.appended), windowEnd)) {
+        decideOnFollowingWindows(step);
     }
     return StageOutcome::Continue;
 }

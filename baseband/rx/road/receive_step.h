@@ -7,6 +7,7 @@
 
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/rx/frontend/rx_state_holder.h"
+#include "baseband/rx/frontend/sample_history.h"
 #include "baseband/rx/road/rx_decoding_parameters.h"
 #include "baseband/rx/road/rx_decoding_results.h"
 #include "baseband/rx/road/rx_road_state.h"
@@ -20,6 +21,7 @@ struct ReceiveStep {
     bool merge;               // two captures combined into one stream
     double rateDivisor;       // v: 1 when merging, else the resampling ratio
     std::int64_t symbol;      // aJ: one 4-us symbol in input samples
+    AppendedRows appended{};  // the block this step took in, where it is still in the caches
 };
 
 enum class StageOutcome {

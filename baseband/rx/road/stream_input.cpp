@@ -118,7 +118,7 @@ creal32_T* historyRowsForNextBlock(ZuvevuriruZedudored* instance, const RxDecodi
     return h.historyBuffer.data() + (row - 1);
 }
 
-void takeBlockIn(ReceiveStep& step, const coder::array<creal32_T, 2>& samples)
+void takeBlockIn(ReceiveStep& step, const coder::array<creal32_T, 2>& samples, const std::int16_t* parts)
 {
     RxStateHolder& h = step.holder;
     RxRoadWork& w = step.work;
@@ -152,7 +152,7 @@ void takeBlockIn(ReceiveStep& step, const coder::array<creal32_T, 2>& samples)
     h.blockStartTime = time;
     h.expectedNextHWIndex = saturatingAdd(hw, block->size(0));
 
-    block = &h.dcOffset.process(*block, w.dcRemoved);
+    block = &h.dcOffset.process(*block, w.dcRemoved, block == &samples ? parts : nullptr);
 
     if (p.rxIQAmplitudeImbalance != 0.0F || p.rxIQPhaseImbalance != 0.0F) {
         applyIQImbalance2BasebandSignal(*block, p.rxIQAmplitudeImbalance,
@@ -182,5 +182,8 @@ void takeBlockIn(ReceiveStep& step, const coder::array<creal32_T, 2>& samples)
         block = &w.resampled;
     }
     h.blockStartIndex = h.numSamplesAppended + 1;
-    appendSignal2HistoryCache(step.instance, h, *block, p.resampleRatio, step.merge);
+    if (appendSignal2HistoryCache(step.instance, h, *block, p.resampleRatio, step.merge) && !step.merge &&
+        h.numSamplesAppended == h.blockStartIndex - 1 + block->size(0)) {
+        step.appended = {block->data(), block == &samples ? parts : nullptr, h.blockStartIndex, block->size(0)};
+    }
 }

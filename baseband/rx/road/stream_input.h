@@ -29,8 +29,12 @@ creal32_T* historyRowsForNextBlock(ZuvevuriruZedudored* instance, const RxDecodi
                                    std::int64_t rows, int columns);
 
 // Takes the block in: the rows not appended before, conditioned. A block
-// that ends the input marks the stream ended.
-void takeBlockIn(ReceiveStep& step, const coder::array<creal32_T, 2>& samples);
+// that ends the input marks the stream ended. The block appended, as it is
+// seen outside the history (the caller's samples, or their 16-bit `parts`
+// where it went in unchanged), is kept in step.appended for the stages of the
+// step.
+void takeBlockIn(ReceiveStep& step, const coder::array<creal32_T, 2>& samples,
+                 const std::int16_t* parts = nullptr);
 
 // The last rows of a window reaching `pastEnd` rows past the end of a PPDU
 // that the end of the input lets it do without (see demandedWindowReady): the

@@ -334,9 +334,10 @@ TEST(ReceiveInterface, Int16InputGivesTheFloatResults)
 }
 
 // int16 blocks after the first are converted straight into the history where
-// they can be: cut into blocks, with rows sent twice, a DC offset that the
-// tracker takes off from some point on, and a restart, they give every result
-// of the same float blocks to the bit.
+// they can be (around the caches when long), and the step reads their own rows
+// from the caller's parts: cut into short and long blocks, with rows sent
+// twice, a DC offset that the tracker takes off from some point on, and a
+// restart, they give every result of the same float blocks to the bit.
 TEST(ReceiveInterface, Int16BlocksGiveTheFloatBlocksResults)
 {
     BasebandWrapper w;
@@ -379,17 +380,19 @@ TEST(ReceiveInterface, Int16BlocksGiveTheFloatBlocksResults)
         EXPECT_EQ(text(fromInt), text(fromFloat)) << "rows " << first << " .. " << first + n - 1;
         return reported(fromInt).size();
     };
-    BasebandWrapper a, b;
-    std::size_t found = 0;
-    for (std::size_t first = 0; first < q.size(); first += 1700) {
-        const std::size_t n = std::min<std::size_t>(1700, q.size() - first);
-        found += both(a, b, first, n, rxParams(20, 9 + std::int64_t(first)));
-        if (first == 3400) found += both(a, b, first, n, rxParams(20, 9 + std::int64_t(first)));  // rows seen before
+    for (const std::size_t rows : {1700, 9000}) {
+        BasebandWrapper a, b;
+        std::size_t found = 0;
+        for (std::size_t first = 0; first < q.size(); first += rows) {
+            const std::size_t n = std::min(rows, q.size() - first);
+            found += both(a, b, first, n, rxParams(20, 9 + std::int64_t(first)));
+            if (first == 2 * rows) found += both(a, b, first, n, rxParams(20, 9 + std::int64_t(first)));  // seen before
+        }
+        EXPECT_EQ(found, 2u) << rows << " rows a block";
+        BasebandRxDecodingParameters restart = rxParams(20, 0);
+        restart.resetDecoderState = 1;
+        EXPECT_EQ(both(a, b, 0, q.size(), restart), 2u) << rows << " rows a block";
     }
-    EXPECT_EQ(found, 2u);
-    BasebandRxDecodingParameters restart = rxParams(20, 0);
-    restart.resetDecoderState = 1;
-    EXPECT_EQ(both(a, b, 0, q.size(), restart), 2u);
 }
 
 TEST(ReceiveInterface, ThreadKeepsItsLastValidLDPCMethod)

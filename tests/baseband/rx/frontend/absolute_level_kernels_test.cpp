@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
@@ -43,6 +44,63 @@ TEST(AbsoluteLevelKernels, EveryKernelSumsAsTheGenericOne)
                 const bool same = bitsOf(got[q]) == bitsOf(expected[q]) || (std::isnan(got[q]) && std::isnan(expected[q]));
                 EXPECT_TRUE(same) << kernel.name << " runs " << c.runs << " lane " << q << ": " << got[q] << " vs "
                                   << expected[q];
+            }
+        }
+    }
+}
+
+// The kernels on 16-bit parts, one window or several side by side, give the
+// float kernel's sums of the same parts as floats, to the bit: no, one and
+// many runs, sums that start nonzero, and the extremes of the range (the most
+// negative part's magnitude included).
+TEST(AbsoluteLevelKernels, SixteenBitPartsSumAsTheirFloats)
+{
+    std::mt19937 rng(8);
+    std::uniform_int_distribution<int> part(std::numeric_limits<std::int16_t>::min(),
+                                            std::numeric_limits<std::int16_t>::max());
+    for (const auto& kernel : ZD::absoluteLevelInt16Kernels().available()) {
+        for (const std::uint64_t runs : {0, 1, 3, 41, 200}) {
+            for (const float start : {0.0F, 2.5F, 1e9F}) {
+                std::vector<std::int16_t> x(ZD::kAbsoluteLevelLanes * runs);
+                for (auto& v : x) v = static_cast<std::int16_t>(part(rng));
+                for (std::size_t i = 0; i < x.size(); i += 5) x[i] = std::numeric_limits<std::int16_t>::min();
+                for (std::size_t i = 2; i < x.size(); i += 9) x[i] = std::numeric_limits<std::int16_t>::max();
+                const std::vector<float> asFloat(x.begin(), x.end());
+                float expected[ZD::kAbsoluteLevelLanes], got[ZD::kAbsoluteLevelLanes];
+                for (int q = 0; q < ZD::kAbsoluteLevelLanes; ++q) expected[q] = got[q] = start;
+                ZD::absoluteLevelGeneric(asFloat.data(), runs, expected);
+                kernel.function(x.data(), runs, got);
+                for (int q = 0; q < ZD::kAbsoluteLevelLanes; ++q) {
+                    EXPECT_EQ(bitsOf(got[q]), bitsOf(expected[q]))
+                        << kernel.name << " runs " << runs << " lane " << q << ": " << got[q] << " vs " << expected[q];
+                }
+            }
+        }
+    }
+    for (const auto& kernel : ZD::absoluteLevelWindowsInt16Kernels().available()) {
+        for (int windows = 1; windows <= ZD::kAbsoluteLevelWindows; ++windows) {
+            for (const std::uint64_t runs : {0, 1, 41}) {
+                std::vector<std::vector<std::int16_t>> x(static_cast<std::size_t>(windows));
+                const std::int16_t* parts[ZD::kAbsoluteLevelWindows];
+                float expected[ZD::kAbsoluteLevelWindows][ZD::kAbsoluteLevelLanes];
+                float got[ZD::kAbsoluteLevelWindows][ZD::kAbsoluteLevelLanes];
+                for (int w = 0; w < windows; ++w) {
+                    x[w].resize(ZD::kAbsoluteLevelLanes * runs);
+                    for (auto& v : x[w]) v = static_cast<std::int16_t>(part(rng));
+                    if (!x[w].empty()) x[w][w] = std::numeric_limits<std::int16_t>::min();
+                    parts[w] = x[w].data();
+                    const std::vector<float> asFloat(x[w].begin(), x[w].end());
+                    for (int q = 0; q < ZD::kAbsoluteLevelLanes; ++q) expected[w][q] = got[w][q] = 0.5F * w;
+                    ZD::absoluteLevelGeneric(asFloat.data(), runs, expected[w]);
+                }
+                kernel.function(parts, windows, runs, got);
+                for (int w = 0; w < windows; ++w) {
+                    for (int q = 0; q < ZD::kAbsoluteLevelLanes; ++q) {
+                        EXPECT_EQ(bitsOf(got[w][q]), bitsOf(expected[w][q]))
+                            << kernel.name << " of " << windows << " windows, runs " << runs << " window " << w
+                            << " lane " << q;
+                    }
+                }
             }
         }
     }

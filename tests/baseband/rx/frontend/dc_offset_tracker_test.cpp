@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +81,49 @@ TEST(DcOffsetTracker, FollowsAStepAndGivesTheSameSamplesWhateverTheBlocks)
         at += n;
     }
     EXPECT_EQ(at, kRows);
+}
+
+// Chunks measured from the block's 16-bit parts give what the samples give:
+// a stream of whole-numbered samples, clean at first, then with an offset
+// that switches removal on and later moves, in odd blocks cut anywhere in a
+// chunk; every block passed on or corrected, and every estimate, as from the
+// samples alone.
+TEST(DcOffsetTracker, SixteenBitPartsMeasureAsTheirSamples)
+{
+    constexpr int kRows = 400000;
+    coder::array<creal32_T, 2> x = noise(kRows, 8.0F, {0.0F, 0.0F}, 4);
+    for (int i = 0; i < kRows; ++i) {
+        const float dc = i < 30000 ? 0.0F : (i < 60000 ? 90.0F : -60.0F);
+        x[i] = {std::round(x[i].re + dc), std::round(x[i].im - dc / 2)};
+    }
+    std::vector<std::int16_t> parts(2 * kRows);
+    for (int i = 0; i < kRows; ++i) {
+        parts[2 * i] = static_cast<std::int16_t>(x[i].re);
+        parts[2 * i + 1] = static_cast<std::int16_t>(x[i].im);
+    }
+    DcOffsetTracker fromSamples;
+    DcOffsetTracker fromParts;
+    coder::array<creal32_T, 2> out1;
+    coder::array<creal32_T, 2> out2;
+    int at = 0;
+    for (const int n : {29950, 1, 63, 64, 65, 1000, 7, 13, 40000, 20000, 20000, kRows - 111163}) {
+        const coder::array<creal32_T, 2> block = rows(x, at, n);
+        const coder::array<creal32_T, 2>& a = fromSamples.process(block, out1);
+        const coder::array<creal32_T, 2>& b = fromParts.process(block, out2, parts.data() + 2 * at);
+        ASSERT_EQ(&a == &block, &b == &block) << "block at " << at;
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(a[i].re, b[i].re) << at + i;
+            ASSERT_EQ(a[i].im, b[i].im) << at + i;
+        }
+        ASSERT_EQ(fromSamples.removing(0), fromParts.removing(0)) << "block at " << at;
+        ASSERT_EQ(fromSamples.estimate(0).re, fromParts.estimate(0).re) << "block at " << at;
+        ASSERT_EQ(fromSamples.estimate(0).im, fromParts.estimate(0).im) << "block at " << at;
+        at += n;
+    }
+    EXPECT_EQ(at, kRows);
+    EXPECT_TRUE(fromParts.removing(0));
+    EXPECT_NEAR(fromParts.estimate(0).re, -60.0F, 2.0F);
+    EXPECT_NEAR(fromParts.estimate(0).im, 30.0F, 2.0F);
 }
 
 // A burst far above the noise whose 64-sample means are not zero (a slow tone

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "baseband/dsp/frequency_offset.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
@@ -241,6 +243,49 @@ TEST_F(SampleHistoryTest, WindowLevelInPlaceIsTheCopiedWindowsLevel)
         const std::int64_t last = newest - length(rng) / 4 + 3;  // at times beyond the newest
         expectSameLevel(last - length(rng) + 1, last);
         expectSameLevel(newest - 1100, newest);  // older than the history holds
+    }
+}
+
+// The level with the appended block's rows read from the block, as samples or
+// as their 16-bit parts, is the level read from the history alone, bit for
+// bit: windows reaching back before the block, inside it, beyond the newest
+// sample and older than the history holds, after blocks shorter and longer
+// than the history (whose oldest rows it no longer holds).
+TEST_F(SampleHistoryTest, WindowLevelFromTheAppendedBlockIsTheHistorysLevel)
+{
+    std::mt19937 rng(6);
+    std::uniform_int_distribution<int> part(-32768, 32767);
+    std::uniform_int_distribution<int> length(1, 700);
+    for (int trial = 0; trial < 40; ++trial) {
+        const int rows = trial % 10 == 9 ? 1500 : length(rng);
+        coder::array<creal32_T, 2> block;
+        block.set_size(rows, 2);
+        std::vector<std::int16_t> parts(2 * static_cast<std::size_t>(block.numel()));
+        for (int i = 0; i < block.numel(); ++i) {
+            parts[2 * i] = static_cast<std::int16_t>(part(rng));
+            parts[2 * i + 1] = static_cast<std::int16_t>(part(rng));
+            block[i] = {static_cast<float>(parts[2 * i]), static_cast<float>(parts[2 * i + 1])};
+        }
+        const std::int64_t first = holder.numSamplesAppended + 1;
+        ASSERT_TRUE(appendSignal2HistoryCache(&engine, holder, block, 2000.0, false));
+        const AppendedRows asSamples{block.data(), nullptr, first, rows};
+        const AppendedRows asParts{nullptr, parts.data(), first, rows};
+        const std::int64_t newest = holder.numSamplesAppended;
+        for (const auto& [from, to] : {std::pair{first - 100, first + rows / 2}, std::pair{first + rows / 3, newest},
+                                       std::pair{newest - 320, newest + 5}, std::pair{newest - 1200, newest - 1},
+                                       std::pair{first, first}}) {
+            double levels[3];
+            int k = 0;
+            for (const AppendedRows* appended : {static_cast<const AppendedRows*>(nullptr), &asSamples, &asParts}) {
+                holder.demandStart = from;
+                holder.demandEnd = to;
+                levels[k++] = appended == nullptr ? demandedWindowLevel(holder) : demandedWindowLevel(holder, *appended);
+            }
+            EXPECT_EQ(std::memcmp(&levels[0], &levels[1], sizeof(double)), 0)
+                << "window " << from << ".." << to << ": " << levels[0] << " against " << levels[1];
+            EXPECT_EQ(std::memcmp(&levels[0], &levels[2], sizeof(double)), 0)
+                << "window " << from << ".." << to << ": " << levels[0] << " against " << levels[2];
+        }
     }
 }
 
