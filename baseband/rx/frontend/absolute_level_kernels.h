@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "baseband/numeric/kernel_registry.h"
 
@@ -24,6 +25,22 @@ using AbsoluteLevelInt16Kernel = void(const std::int16_t* parts, std::uint64_t r
 constexpr int kAbsoluteLevelWindows = 4;
 using AbsoluteLevelWindowsKernel = void(const std::int16_t* const* parts, int windows, std::uint64_t runs,
                                         float (*lanes)[kAbsoluteLevelLanes]);
+
+// run(std::integral_constant<int, windows>{}) for a count of 1 ..
+// kAbsoluteLevelWindows, so that a vector form keeps its window count in
+// registers; any other count does nothing.
+template <class Run>
+void forWindowCount(int windows, Run&& run)
+{
+    static_assert(kAbsoluteLevelWindows == 4, "one case per count of windows");
+    switch (windows) {
+    case 1: run(std::integral_constant<int, 1>{}); break;
+    case 2: run(std::integral_constant<int, 2>{}); break;
+    case 3: run(std::integral_constant<int, 3>{}); break;
+    case 4: run(std::integral_constant<int, 4>{}); break;
+    default: break;
+    }
+}
 
 void absoluteLevelGeneric(const float* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes]);
 void absoluteLevelAvx2(const float* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes]);

@@ -74,14 +74,7 @@ void absoluteLevelInt16Avx2(const std::int16_t* parts, std::uint64_t runs, float
 void absoluteLevelWindowsInt16Avx2(const std::int16_t* const* parts, int windows, std::uint64_t runs,
                                    float (*lanes)[kAbsoluteLevelLanes])
 {
-    static_assert(kAbsoluteLevelWindows == 4, "one form per count of windows");
-    switch (windows) {
-    case 1: windowRuns<1>(parts, runs, lanes); break;
-    case 2: windowRuns<2>(parts, runs, lanes); break;
-    case 3: windowRuns<3>(parts, runs, lanes); break;
-    case 4: windowRuns<4>(parts, runs, lanes); break;
-    default: break;
-    }
+    forWindowCount(windows, [&](auto count) { windowRuns<decltype(count)::value>(parts, runs, lanes); });
 }
 
 #else
