@@ -243,11 +243,16 @@ void viewHistoryBuffer(RxStateHolder& holder, std::int64_t first, std::int64_t l
     view.set(kept.data(), kept.size(0), kept.size(1));
 }
 
+void consumeDemandedWindow(RxStateHolder& holder)
+{
+    holder.consumedIndex = holder.demandEnd;
+    holder.demandEnd = -1;
+}
+
 void getFilledSymbolBuffer(RxStateHolder& holder, coder::array<creal32_T, 2>& out)
 {
     accessHistoryBuffer(holder, holder.demandStart, holder.demandEnd, out);
-    holder.consumedIndex = holder.demandEnd;
-    holder.demandEnd = -1;
+    consumeDemandedWindow(holder);
 }
 
 double demandedWindowLevel(RxStateHolder& holder, const AppendedRows& appended)
@@ -283,8 +288,7 @@ double demandedWindowLevel(RxStateHolder& holder, const AppendedRows& appended)
             }
         }
     }
-    holder.consumedIndex = holder.demandEnd;
-    holder.demandEnd = -1;
+    consumeDemandedWindow(holder);
     return sum.level();
 }
 
@@ -362,8 +366,7 @@ void getShiftedFilledSymbolBuffer(ResampleFilterState& filters, RxStateHolder& h
             ZD::frequencyOffset(holder.shiftPhasors, history + (at - 1) + (a - row), length, static_cast<int>(b - a),
                                 cols, fs, df, out.data() + head + a, head + count, static_cast<int>(a));
         });
-        holder.consumedIndex = holder.demandEnd;
-        holder.demandEnd = -1;
+        consumeDemandedWindow(holder);
         return;
     }
     getResampledFilledSymbolBuffer(filters, holder, rateRatio, bypassFilter, merge, window);

@@ -46,6 +46,8 @@ void accessHistoryBuffer(const RxStateHolder& holder, std::int64_t first, std::i
 void viewHistoryBuffer(RxStateHolder& holder, std::int64_t first, std::int64_t last,
                        coder::array<creal32_T, 2>& kept, coder::array<creal32_T, 2>& view);
 
+// The demanded window is consumed: the stage goes on after its last row.
+void consumeDemandedWindow(RxStateHolder& holder);
 // The demanded window into out; the window is consumed.
 void getFilledSymbolBuffer(RxStateHolder& holder, coder::array<creal32_T, 2>& out);
 // The block appended last as its caller holds it: stream samples first ..

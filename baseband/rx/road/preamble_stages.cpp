@@ -254,10 +254,9 @@ void decideOnFollowingWindows(ReceiveStep& step)
         double levels[ZD::kAbsoluteLevelWindows];
         if (count == 0 || !appendedWindowLevels(h, step.appended, firsts, count, 4 * s + 1, levels)) return;
         for (int w = 0; w < count; ++w) {
-            // The demand protocol as the window read alone leaves it.
-            h.demandStart = firsts[w];
-            h.demandNeeded = firsts[w] + 4 * s;
-            h.consumedIndex = h.demandNeeded;
+            // Demanded and consumed as the stage loop would take the window alone.
+            demandedWindowReady(h, firsts[w], firsts[w] + 4 * s);
+            consumeDemandedWindow(h);
             if (decideOnWindow(step, levels[w], h.consumedIndex)) return;
         }
     }
