@@ -1,6 +1,7 @@
 #include "baseband/rx/frontend/absolute_level_kernels.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace ZD {
 
@@ -30,10 +31,11 @@ void absoluteLevelInt16Generic(const std::int16_t* parts, std::uint64_t runs, fl
     absoluteLevelRuns(parts, runs, lanes);
 }
 
-void absoluteLevelWindowsInt16Generic(const std::int16_t* const* parts, int windows, std::uint64_t runs,
-                                      float (*lanes)[kAbsoluteLevelLanes])
+std::uint64_t absoluteSumInt16Generic(const std::int16_t* parts, std::uint64_t n)
 {
-    for (int w = 0; w < windows; ++w) absoluteLevelRuns(parts[w], runs, lanes[w]);
+    std::uint64_t sum = 0;
+    for (std::uint64_t i = 0; i < n; ++i) sum += static_cast<std::uint64_t>(std::abs(std::int32_t{parts[i]}));
+    return sum;
 }
 
 const numeric::KernelRegistry<AbsoluteLevelKernel, 2>& absoluteLevelKernels()
@@ -54,12 +56,12 @@ const numeric::KernelRegistry<AbsoluteLevelInt16Kernel, 2>& absoluteLevelInt16Ke
     return registry;
 }
 
-const numeric::KernelRegistry<AbsoluteLevelWindowsKernel, 3>& absoluteLevelWindowsInt16Kernels()
+const numeric::KernelRegistry<AbsoluteSumInt16Kernel, 3>& absoluteSumInt16Kernels()
 {
-    static const auto registry = numeric::makeKernelRegistry<AbsoluteLevelWindowsKernel>({
-        {"generic", numeric::InstructionSet::generic, &absoluteLevelWindowsInt16Generic},
-        {"avx2", numeric::InstructionSet::avx2, &absoluteLevelWindowsInt16Avx2},
-        {"avx512", numeric::InstructionSet::avx512, &absoluteLevelWindowsInt16Avx512},
+    static const auto registry = numeric::makeKernelRegistry<AbsoluteSumInt16Kernel>({
+        {"generic", numeric::InstructionSet::generic, &absoluteSumInt16Generic},
+        {"avx2", numeric::InstructionSet::avx2, &absoluteSumInt16Avx2},
+        {"avx512", numeric::InstructionSet::avx512, &absoluteSumInt16Avx512},
     });
     return registry;
 }

@@ -1,11 +1,11 @@
 // The running sums of the power trigger's level (the mean absolute value of
-// the parts of a window) over whole runs of sixteen parts, as interchangeable
-// kernels for the instruction sets the processor may offer. Each lane is a
-// chain of its own, so every kernel gives the same sums to the bit.
+// the parts of a window) over whole runs of sixteen parts, and the exact sum
+// of 16-bit parts' magnitudes, as interchangeable kernels for the instruction
+// sets the processor may offer. Each lane is a chain of its own, so every
+// kernel gives the same sums to the bit.
 #pragma once
 
 #include <cstdint>
-#include <type_traits>
 
 #include "baseband/numeric/kernel_registry.h"
 
@@ -19,42 +19,22 @@ using AbsoluteLevelKernel = void(const float* parts, std::uint64_t runs, float l
 using AbsoluteLevelInt16Kernel = void(const std::int16_t* parts, std::uint64_t runs,
                                       float lanes[kAbsoluteLevelLanes]);
 
-// The same for up to kAbsoluteLevelWindows windows at once, each its own
-// sums: for w < windows, the kernel above on parts[w] and lanes[w]. Their
-// chains are independent, so a vector form runs them side by side.
-constexpr int kAbsoluteLevelWindows = 4;
-using AbsoluteLevelWindowsKernel = void(const std::int16_t* const* parts, int windows, std::uint64_t runs,
-                                        float (*lanes)[kAbsoluteLevelLanes]);
-
-// run(std::integral_constant<int, windows>{}) for a count of 1 ..
-// kAbsoluteLevelWindows, so that a vector form keeps its window count in
-// registers; any other count does nothing.
-template <class Run>
-void forWindowCount(int windows, Run&& run)
-{
-    static_assert(kAbsoluteLevelWindows == 4, "one case per count of windows");
-    switch (windows) {
-    case 1: run(std::integral_constant<int, 1>{}); break;
-    case 2: run(std::integral_constant<int, 2>{}); break;
-    case 3: run(std::integral_constant<int, 3>{}); break;
-    case 4: run(std::integral_constant<int, 4>{}); break;
-    default: break;
-    }
-}
+// The sum of |parts[i]| for i < n (at most kAbsoluteSumParts), exact: integer
+// additions, so every order of adding gives it and each kernel may take its
+// own. The bound keeps a vector form's 32-bit lanes from overflowing.
+constexpr std::uint64_t kAbsoluteSumParts = std::uint64_t{1} << 16;
+using AbsoluteSumInt16Kernel = std::uint64_t(const std::int16_t* parts, std::uint64_t n);
 
 void absoluteLevelGeneric(const float* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes]);
 void absoluteLevelAvx2(const float* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes]);
 void absoluteLevelInt16Generic(const std::int16_t* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes]);
 void absoluteLevelInt16Avx2(const std::int16_t* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes]);
-void absoluteLevelWindowsInt16Generic(const std::int16_t* const* parts, int windows, std::uint64_t runs,
-                                      float (*lanes)[kAbsoluteLevelLanes]);
-void absoluteLevelWindowsInt16Avx2(const std::int16_t* const* parts, int windows, std::uint64_t runs,
-                                   float (*lanes)[kAbsoluteLevelLanes]);
-void absoluteLevelWindowsInt16Avx512(const std::int16_t* const* parts, int windows, std::uint64_t runs,
-                                     float (*lanes)[kAbsoluteLevelLanes]);
+std::uint64_t absoluteSumInt16Generic(const std::int16_t* parts, std::uint64_t n);
+std::uint64_t absoluteSumInt16Avx2(const std::int16_t* parts, std::uint64_t n);
+std::uint64_t absoluteSumInt16Avx512(const std::int16_t* parts, std::uint64_t n);
 
 const numeric::KernelRegistry<AbsoluteLevelKernel, 2>& absoluteLevelKernels();
 const numeric::KernelRegistry<AbsoluteLevelInt16Kernel, 2>& absoluteLevelInt16Kernels();
-const numeric::KernelRegistry<AbsoluteLevelWindowsKernel, 3>& absoluteLevelWindowsInt16Kernels();
+const numeric::KernelRegistry<AbsoluteSumInt16Kernel, 3>& absoluteSumInt16Kernels();
 
 }  // namespace ZD

@@ -1,6 +1,6 @@
 // The AVX2 form of the level sums: a run of sixteen parts is two registers
 // (16-bit parts widened and converted first), their signs cleared and added
-// to the sixteen lane sums.
+// to the sixteen lane sums; and of the exact sum of 16-bit magnitudes.
 #include "baseband/rx/frontend/absolute_level_kernels.h"
 
 #include "baseband/numeric/avx2_code_begin.h"
@@ -36,45 +36,38 @@ inline void magnitudes(const std::int16_t* run, __m256& a, __m256& b)
     b = _mm256_and_ps(_mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_loadu_si128(v + 1))), magnitude);
 }
 
-template <int Windows>
-void windowRuns(const std::int16_t* const* parts, std::uint64_t runs, float (*lanes)[kAbsoluteLevelLanes])
-{
-    const std::int16_t* p[Windows];
-    __m256 low[Windows];
-    __m256 high[Windows];
-#pragma GCC unroll 4
-    for (int w = 0; w < Windows; ++w) {
-        p[w] = parts[w];
-        low[w] = _mm256_loadu_ps(lanes[w]);
-        high[w] = _mm256_loadu_ps(lanes[w] + 8);
-    }
-    for (std::uint64_t r = 0; r < runs; ++r) {
-#pragma GCC unroll 4
-        for (int w = 0; w < Windows; ++w) {
-            __m256 a, b;
-            magnitudes(p[w] + kAbsoluteLevelLanes * r, a, b);
-            low[w] = _mm256_add_ps(low[w], a);
-            high[w] = _mm256_add_ps(high[w], b);
-        }
-    }
-#pragma GCC unroll 4
-    for (int w = 0; w < Windows; ++w) {
-        _mm256_storeu_ps(lanes[w], low[w]);
-        _mm256_storeu_ps(lanes[w] + 8, high[w]);
-    }
-}
-
 }  // namespace
 
 void absoluteLevelInt16Avx2(const std::int16_t* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes])
 {
-    windowRuns<1>(&parts, runs, reinterpret_cast<float(*)[kAbsoluteLevelLanes]>(lanes));
+    __m256 low = _mm256_loadu_ps(lanes);
+    __m256 high = _mm256_loadu_ps(lanes + 8);
+    for (std::uint64_t r = 0; r < runs; ++r) {
+        __m256 a, b;
+        magnitudes(parts + kAbsoluteLevelLanes * r, a, b);
+        low = _mm256_add_ps(low, a);
+        high = _mm256_add_ps(high, b);
+    }
+    _mm256_storeu_ps(lanes, low);
+    _mm256_storeu_ps(lanes + 8, high);
 }
 
-void absoluteLevelWindowsInt16Avx2(const std::int16_t* const* parts, int windows, std::uint64_t runs,
-                                   float (*lanes)[kAbsoluteLevelLanes])
+// Sixteen parts at a time in eight 32-bit lanes: each part times its sign
+// (+1 for zero), adjacent products added.
+std::uint64_t absoluteSumInt16Avx2(const std::int16_t* parts, std::uint64_t n)
 {
-    forWindowCount(windows, [&](auto count) { windowRuns<decltype(count)::value>(parts, runs, lanes); });
+    const __m256i one = _mm256_set1_epi16(1);
+    __m256i sums = _mm256_setzero_si256();
+    std::uint64_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(parts + i));
+        sums = _mm256_add_epi32(sums, _mm256_madd_epi16(x, _mm256_or_si256(_mm256_srai_epi16(x, 15), one)));
+    }
+    alignas(32) std::uint32_t lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), sums);
+    std::uint64_t total = 0;
+    for (const std::uint32_t lane : lanes) total += lane;
+    return total + absoluteSumInt16Generic(parts + i, n - i);
 }
 
 #else
@@ -89,10 +82,9 @@ void absoluteLevelInt16Avx2(const std::int16_t* parts, std::uint64_t runs, float
     absoluteLevelInt16Generic(parts, runs, lanes);
 }
 
-void absoluteLevelWindowsInt16Avx2(const std::int16_t* const* parts, int windows, std::uint64_t runs,
-                                   float (*lanes)[kAbsoluteLevelLanes])
+std::uint64_t absoluteSumInt16Avx2(const std::int16_t* parts, std::uint64_t n)
 {
-    absoluteLevelWindowsInt16Generic(parts, windows, runs, lanes);
+    return absoluteSumInt16Generic(parts, n);
 }
 
 #endif

@@ -1,7 +1,6 @@
-// The AVX-512 form of the level sums of windows side by side: a run of
-// sixteen 16-bit parts is one register, widened, converted, its signs
-// cleared and added to the window's sixteen lane sums; the same steps as the
-// generic form, so the sums are the same to the bit.
+// The AVX-512 form of the exact sum of 16-bit magnitudes: 32 parts at a time
+// in sixteen 32-bit lanes, each part times its sign (+1 for zero), adjacent
+// products added.
 #include "baseband/rx/frontend/absolute_level_kernels.h"
 
 #include "baseband/numeric/avx512_code_begin.h"
@@ -10,46 +9,23 @@ namespace ZD {
 
 #if ZUV_VECTOR_KERNELS
 
-namespace {
-
-template <int Windows>
-void windowRuns(const std::int16_t* const* parts, std::uint64_t runs, float (*lanes)[kAbsoluteLevelLanes])
+std::uint64_t absoluteSumInt16Avx512(const std::int16_t* parts, std::uint64_t n)
 {
-    static_assert(kAbsoluteLevelLanes == 16, "one register of lanes");
-    const __m512 magnitude = _mm512_castsi512_ps(_mm512_set1_epi32(0x7FFFFFFF));
-    const std::int16_t* p[Windows];
-    __m512 sums[Windows];
-#pragma GCC unroll 4
-    for (int w = 0; w < Windows; ++w) {
-        p[w] = parts[w];
-        sums[w] = _mm512_loadu_ps(lanes[w]);
+    const __m512i one = _mm512_set1_epi16(1);
+    __m512i sums = _mm512_setzero_si512();
+    std::uint64_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        const __m512i x = _mm512_loadu_si512(parts + i);
+        sums = _mm512_add_epi32(sums, _mm512_madd_epi16(x, _mm512_or_si512(_mm512_srai_epi16(x, 15), one)));
     }
-    for (std::uint64_t r = 0; r < runs; ++r) {
-#pragma GCC unroll 4
-        for (int w = 0; w < Windows; ++w) {
-            const __m256i run = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p[w] + kAbsoluteLevelLanes * r));
-            const __m512 v = _mm512_cvtepi32_ps(_mm512_cvtepi16_epi32(run));
-            sums[w] = _mm512_add_ps(sums[w], _mm512_and_ps(v, magnitude));
-        }
-    }
-#pragma GCC unroll 4
-    for (int w = 0; w < Windows; ++w) _mm512_storeu_ps(lanes[w], sums[w]);
-}
-
-}  // namespace
-
-void absoluteLevelWindowsInt16Avx512(const std::int16_t* const* parts, int windows, std::uint64_t runs,
-                                     float (*lanes)[kAbsoluteLevelLanes])
-{
-    forWindowCount(windows, [&](auto count) { windowRuns<decltype(count)::value>(parts, runs, lanes); });
+    return static_cast<std::uint32_t>(_mm512_reduce_add_epi32(sums)) + absoluteSumInt16Generic(parts + i, n - i);
 }
 
 #else
 
-void absoluteLevelWindowsInt16Avx512(const std::int16_t* const* parts, int windows, std::uint64_t runs,
-                                     float (*lanes)[kAbsoluteLevelLanes])
+std::uint64_t absoluteSumInt16Avx512(const std::int16_t* parts, std::uint64_t n)
 {
-    absoluteLevelWindowsInt16Generic(parts, windows, runs, lanes);
+    return absoluteSumInt16Generic(parts, n);
 }
 
 #endif

@@ -190,19 +190,20 @@ void AbsoluteLevelSum::add(std::uint64_t at, const std::int16_t* parts, std::uin
     addParts(at, parts, n, runs);
 }
 
-void AbsoluteLevelSum::levelsOfWindows(const std::int16_t* const* windows, int count, std::uint64_t n,
-                                       double* levels)
+double AbsoluteLevelSum::levelOfWhole(const std::int16_t* parts, std::uint64_t n)
 {
-    static ZD::AbsoluteLevelWindowsKernel* const runs = ZD::absoluteLevelWindowsInt16Kernels().best().function;
-    float lanes[ZD::kAbsoluteLevelWindows][kLanes] = {};
-    const std::uint64_t whole = n - n % kLanes;
-    runs(windows, count, whole / kLanes, lanes);
-    for (int w = 0; w < count; ++w) {
-        AbsoluteLevelSum sum(n);
-        for (std::uint64_t q = 0; q < kLanes; ++q) sum.lanes_[q] = lanes[w][q];
-        for (std::uint64_t i = whole; i < n; ++i) sum.tail_[i - whole] = static_cast<float>(windows[w][i]);
-        levels[w] = sum.level();
+    static ZD::AbsoluteSumInt16Kernel* const exactSum = ZD::absoluteSumInt16Kernels().best().function;
+    // Magnitudes of 16-bit parts are integers: while their total is at most
+    // 2^24, every partial sum of the lanes and the tail is an integer a float
+    // holds exactly, so the lanes' float total is the exact total.
+    constexpr std::uint64_t kExactInFloat = std::uint64_t{1} << 24;
+    if (n <= ZD::kAbsoluteSumParts) {
+        const std::uint64_t total = exactSum(parts, n);
+        if (total <= kExactInFloat) return levelOf(static_cast<float>(total), n);
     }
+    AbsoluteLevelSum sum(n);
+    sum.add(0, parts, n);
+    return sum.level();
 }
 
 double AbsoluteLevelSum::level() const
@@ -218,7 +219,12 @@ double AbsoluteLevelSum::level() const
     for (std::uint64_t i = whole_; i < count_; ++i) {
         sum += std::fabs(tail_[i - whole_]);
     }
-    const float mean = sum / static_cast<float>(count_);
+    return levelOf(sum, count_);
+}
+
+double AbsoluteLevelSum::levelOf(float sum, std::uint64_t count)
+{
+    const float mean = sum / static_cast<float>(count);
     return 20.0 * static_cast<double>(std::log10(mean));
 }
 

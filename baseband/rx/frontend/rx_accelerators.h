@@ -88,11 +88,13 @@ public:
     void add(std::uint64_t at, const std::int16_t* parts, std::uint64_t n);
     // 20 log10 of the mean absolute value.
     double level() const;
-    // level() of each of `count` windows (at most ZD::kAbsoluteLevelWindows)
-    // of n 16-bit parts, windows[w] given whole: their sums run side by side.
-    static void levelsOfWindows(const std::int16_t* const* windows, int count, std::uint64_t n, double* levels);
+    // level() of n 16-bit parts given whole: from the exact sum of their
+    // magnitudes where the lanes' float sums give it too, else by the lanes.
+    static double levelOfWhole(const std::int16_t* parts, std::uint64_t n);
 
 private:
+    // 20 log10 of the mean of count magnitudes that sum to `sum`.
+    static double levelOf(float sum, std::uint64_t count);
     template <typename Part, typename Kernel>
     void addParts(std::uint64_t at, const Part* parts, std::uint64_t n, Kernel* runs);
 

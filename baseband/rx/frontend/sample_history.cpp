@@ -9,7 +9,6 @@
 #include "baseband/dsp/upfirdn.h"
 #include "baseband/engine/zuvevuriru_zedudored.h"
 #include "baseband/numeric/shape_helpers.h"
-#include "baseband/rx/frontend/absolute_level_kernels.h"
 #include "baseband/rx/frontend/rx_accelerators.h"
 
 namespace {
@@ -295,18 +294,18 @@ double demandedWindowLevel(RxStateHolder& holder, const AppendedRows& appended)
 bool appendedWindowLevels(const RxStateHolder& holder, const AppendedRows& appended, const std::int64_t* firsts,
                           int count, std::int64_t rows, double* levels)
 {
-    if (antennaColumns(holder) != 1 || appended.parts == nullptr || rows < 1 || count < 1 ||
-        count > ZD::kAbsoluteLevelWindows) {
+    if (antennaColumns(holder) != 1 || appended.parts == nullptr || rows < 1 || count < 1) {
         return false;
     }
     const std::int64_t held = std::max(appended.first, oldestHeldIndex(holder));
     const std::int64_t end = appended.first + appended.count;
-    const std::int16_t* windows[ZD::kAbsoluteLevelWindows];
     for (int w = 0; w < count; ++w) {
         if (firsts[w] < held || firsts[w] + rows > end) return false;
-        windows[w] = appended.parts + 2 * (firsts[w] - appended.first);
     }
-    AbsoluteLevelSum::levelsOfWindows(windows, count, 2 * static_cast<std::uint64_t>(rows), levels);
+    for (int w = 0; w < count; ++w) {
+        levels[w] = AbsoluteLevelSum::levelOfWhole(appended.parts + 2 * (firsts[w] - appended.first),
+                                                   2 * static_cast<std::uint64_t>(rows));
+    }
     return true;
 }
 

@@ -68,10 +68,10 @@ struct AppendedRows {
 // of the appended block from there, the others from the history; the window
 // is consumed.
 double demandedWindowLevel(RxStateHolder& holder, const AppendedRows& appended = {});
-// The levels demandedWindowLevel would give `count` windows (at most
-// ZD::kAbsoluteLevelWindows) of `rows` rows from stream samples firsts[w] on,
-// taken side by side where they can be: one antenna, and every window wholly
-// among the appended block's 16-bit parts. False (nothing done) otherwise.
+// The levels demandedWindowLevel would give `count` windows of `rows` rows
+// from stream samples firsts[w] on, taken from the appended block's 16-bit
+// parts where they can be: one antenna, and every window wholly among them.
+// False (nothing done) otherwise.
 bool appendedWindowLevels(const RxStateHolder& holder, const AppendedRows& appended, const std::int64_t* firsts,
                           int count, std::int64_t rows, double* levels);
 // The same, brought to the nominal rate (see resampleSignals; unchanged with

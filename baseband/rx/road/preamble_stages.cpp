@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "baseband/dsp/frequency_offset.h"
-#include "baseband/rx/frontend/absolute_level_kernels.h"
 #include "baseband/rx/frontend/cfo_estimate.h"
 #include "baseband/rx/frontend/fast_copy.h"
 #include "baseband/rx/frontend/field_demodulate.h"
@@ -29,6 +28,8 @@ constexpr std::int64_t kFastFloorAdaptationEnd = 100000;
 // Triggers in a row that find no packet before the floor is raised to the
 // quietest of them: a floor above every level the trigger knows.
 constexpr int kEmptyTriggersToRaiseFloor = 8;
+// Quiet windows whose levels are taken in one pass while none fires.
+constexpr int kWindowsPerPass = 4;
 
 std::uint64_t now() { return RxAcceleratorsShimming::getSystemTimeNS(); }
 
@@ -238,20 +239,20 @@ bool decideOnWindow(ReceiveStep& step, double level, std::int64_t windowEnd)
 
 // The windows that follow while none fires, as many as the stage loop would
 // run one by one before it needs input: those that lie in the appended block's
-// 16-bit parts have their levels taken side by side, a few at a time; the
+// 16-bit parts have their levels taken from there, a few at a time; the
 // others are left to the next pass of the loop.
 void decideOnFollowingWindows(ReceiveStep& step)
 {
     RxStateHolder& h = step.holder;
     const std::int64_t s = step.symbol;
     for (;;) {
-        std::int64_t firsts[ZD::kAbsoluteLevelWindows];
+        std::int64_t firsts[kWindowsPerPass];
         int count = 0;
         for (std::int64_t end = h.consumedIndex + 3 * s;
-             count < ZD::kAbsoluteLevelWindows && end <= h.numSamplesAppended; end += 3 * s) {
+             count < kWindowsPerPass && end <= h.numSamplesAppended; end += 3 * s) {
             firsts[count++] = end - 4 * s;
         }
-        double levels[ZD::kAbsoluteLevelWindows];
+        double levels[kWindowsPerPass];
         if (count == 0 || !appendedWindowLevels(h, step.appended, firsts, count, 4 * s + 1, levels)) return;
         for (int w = 0; w < count; ++w) {
             // Demanded and consumed as the stage loop would take the window alone.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -49,10 +50,9 @@ TEST(AbsoluteLevelKernels, EveryKernelSumsAsTheGenericOne)
     }
 }
 
-// The kernels on 16-bit parts, one window or several side by side, give the
-// float kernel's sums of the same parts as floats, to the bit: no, one and
-// many runs, sums that start nonzero, and the extremes of the range (the most
-// negative part's magnitude included).
+// The kernels on 16-bit parts give the float kernel's sums of the same parts
+// as floats, to the bit: no, one and many runs, sums that start nonzero, and
+// the extremes of the range (the most negative part's magnitude included).
 TEST(AbsoluteLevelKernels, SixteenBitPartsSumAsTheirFloats)
 {
     std::mt19937 rng(8);
@@ -77,32 +77,36 @@ TEST(AbsoluteLevelKernels, SixteenBitPartsSumAsTheirFloats)
             }
         }
     }
-    for (const auto& kernel : ZD::absoluteLevelWindowsInt16Kernels().available()) {
-        for (int windows = 1; windows <= ZD::kAbsoluteLevelWindows; ++windows) {
-            for (const std::uint64_t runs : {0, 1, 41}) {
-                std::vector<std::vector<std::int16_t>> x(static_cast<std::size_t>(windows));
-                const std::int16_t* parts[ZD::kAbsoluteLevelWindows];
-                float expected[ZD::kAbsoluteLevelWindows][ZD::kAbsoluteLevelLanes];
-                float got[ZD::kAbsoluteLevelWindows][ZD::kAbsoluteLevelLanes];
-                for (int w = 0; w < windows; ++w) {
-                    x[w].resize(ZD::kAbsoluteLevelLanes * runs);
-                    for (auto& v : x[w]) v = static_cast<std::int16_t>(part(rng));
-                    if (!x[w].empty()) x[w][w] = std::numeric_limits<std::int16_t>::min();
-                    parts[w] = x[w].data();
-                    const std::vector<float> asFloat(x[w].begin(), x[w].end());
-                    for (int q = 0; q < ZD::kAbsoluteLevelLanes; ++q) expected[w][q] = got[w][q] = 0.5F * w;
-                    ZD::absoluteLevelGeneric(asFloat.data(), runs, expected[w]);
-                }
-                kernel.function(parts, windows, runs, got);
-                for (int w = 0; w < windows; ++w) {
-                    for (int q = 0; q < ZD::kAbsoluteLevelLanes; ++q) {
-                        EXPECT_EQ(bitsOf(got[w][q]), bitsOf(expected[w][q]))
-                            << kernel.name << " of " << windows << " windows, runs " << runs << " window " << w
-                            << " lane " << q;
-                    }
-                }
+}
+
+// Every kernel's exact sum of 16-bit magnitudes is the plain integer sum:
+// lengths around each register width, windows the trigger takes, the longest
+// length allowed, starts off any alignment, and the most negative part (whose
+// magnitude no 16-bit lane holds). Anchor: the longest run of the most
+// negative part sums to 2^31.
+TEST(AbsoluteLevelKernels, ExactSumsOfSixteenBitMagnitudes)
+{
+    constexpr std::int16_t kMost = std::numeric_limits<std::int16_t>::min();
+    std::mt19937 rng(9);
+    std::uniform_int_distribution<int> part(kMost, std::numeric_limits<std::int16_t>::max());
+    std::vector<std::int16_t> x(ZD::kAbsoluteSumParts + 3);
+    for (auto& v : x) v = static_cast<std::int16_t>(part(rng));
+    for (std::size_t i = 0; i < x.size(); i += 11) x[i] = kMost;
+    const auto reference = [&](std::size_t at, std::uint64_t n) {
+        std::uint64_t sum = 0;
+        for (std::uint64_t i = 0; i < n; ++i) sum += static_cast<std::uint64_t>(std::abs(int{x[at + i]}));
+        return sum;
+    };
+    for (const auto& kernel : ZD::absoluteSumInt16Kernels().available()) {
+        for (const std::uint64_t n : {0, 1, 15, 16, 17, 31, 32, 33, 63, 642, 10242}) {
+            for (const std::size_t at : {0, 1, 3}) {
+                EXPECT_EQ(kernel.function(x.data() + at, n), reference(at, n)) << kernel.name << " n " << n << " at " << at;
             }
         }
+        EXPECT_EQ(kernel.function(x.data() + 3, ZD::kAbsoluteSumParts), reference(3, ZD::kAbsoluteSumParts))
+            << kernel.name;
+        const std::vector<std::int16_t> most(ZD::kAbsoluteSumParts, kMost);
+        EXPECT_EQ(kernel.function(most.data(), most.size()), std::uint64_t{1} << 31) << kernel.name;
     }
 }
 

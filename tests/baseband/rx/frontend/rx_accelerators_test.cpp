@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <complex>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -68,6 +71,45 @@ TEST(RxAcceleratorsTest, PowerLevelIsTheMeanAbsoluteComponent)
     EXPECT_TRUE(std::isnan(RxAccelerators::fastPowerComputation(zeros.data(), 0)));
     const creal32_T rec{3, -4};
     EXPECT_EQ(RxAcceleratorsShimming::fastPowerComputation(&rec, 1), RxAccelerators::fastPowerComputation(&one, 1));
+}
+
+// The level of whole 16-bit parts is the level of the same parts as floats,
+// bit for bit, whether the exact sum of magnitudes gives it or the float lanes
+// do: lengths of one sample, the trigger's windows at 20 and 320 MHz, beyond
+// the exact sum's bound, and amplitudes whose totals lie on either side of
+// 2^24 (the largest total every float lane holds exactly), up to it exactly.
+// Anchors: magnitudes of 1000 are 60 dB, zeros are -inf.
+TEST(RxAcceleratorsTest, LevelOfWholeSixteenBitPartsIsTheLevelOfTheirFloats)
+{
+    std::mt19937 rng(4);
+    const auto expectSame = [](const std::vector<std::int16_t>& parts) {
+        const std::vector<float> asFloat(parts.begin(), parts.end());
+        const double lanes =
+            RxAccelerators::fastPowerComputation(reinterpret_cast<const cf*>(asFloat.data()), parts.size() / 2);
+        const double whole = AbsoluteLevelSum::levelOfWhole(parts.data(), parts.size());
+        EXPECT_EQ(std::memcmp(&lanes, &whole, sizeof whole), 0)
+            << parts.size() << " parts: " << whole << " against " << lanes;
+    };
+    for (const std::size_t n : {std::size_t{2}, std::size_t{642}, std::size_t{10242}, std::size_t{65538}}) {
+        for (const int amplitude : {1, 90, 3000, 26000, 32767}) {
+            std::uniform_int_distribution<int> part(-amplitude, amplitude);
+            std::vector<std::int16_t> parts(n);
+            for (auto& v : parts) v = static_cast<std::int16_t>(part(rng));
+            expectSame(parts);
+        }
+    }
+    // Totals of 2^24 - 1 .. 2^24 + 2 over a 20 MHz window of 642 parts.
+    for (int d = -1; d <= 2; ++d) {
+        std::vector<std::int16_t> parts(642);
+        for (std::size_t i = 0; i < parts.size(); ++i) parts[i] = static_cast<std::int16_t>(i % 2 == 0 ? 26132 : -26132);
+        parts[0] = static_cast<std::int16_t>(26132 + 472 + d);
+        expectSame(parts);
+    }
+    std::vector<std::int16_t> thousand(642);
+    for (std::size_t i = 0; i < thousand.size(); ++i) thousand[i] = static_cast<std::int16_t>(i % 3 == 0 ? -1000 : 1000);
+    EXPECT_EQ(AbsoluteLevelSum::levelOfWhole(thousand.data(), thousand.size()), 60.0);
+    const std::vector<std::int16_t> zeros(642);
+    EXPECT_EQ(AbsoluteLevelSum::levelOfWhole(zeros.data(), zeros.size()), -std::numeric_limits<double>::infinity());
 }
 
 TEST(RxAcceleratorsTest, ConjugateProductsMatchTheirDefinitionIncludingTheRemainder)
