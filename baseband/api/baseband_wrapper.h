@@ -31,7 +31,8 @@ struct RxDecodingResults;
 
 // The per-decoding-instance cache: the parameters of the last step and the
 // receive options built from them, the last input's shape, the int16 input
-// converted to float (it grows, never shrinks), the engine's results record,
+// converted to float and the sums of its parts' magnitudes over runs (both
+// grow, never shrink), the engine's results record,
 // the public result records, and the lock held for a whole decoding step.
 struct DecodingCacheImpl {
     std::optional<BasebandRxDecodingParameters> lastParameters;
@@ -39,6 +40,7 @@ struct DecodingCacheImpl {
     bool rxParametersCurrent = false;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> lastShape;
     std::optional<std::vector<std::complex<float>>> floatSamples;
+    std::vector<std::uint32_t> partRunSums;
     std::shared_ptr<RxDecodingResults> results;
     ReceiveResultPool resultRecords;  // the public results handed out, taken again once let go
     std::mutex mutex;
@@ -135,7 +137,7 @@ private:
     std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> decodingStep(
         DecodingCacheImpl& cache, const std::complex<float>* samples, std::uint32_t numSamples,
         std::uint8_t numAntennas, const BasebandRxDecodingParameters& parameters,
-        const std::int16_t* parts = nullptr);
+        const std::int16_t* parts = nullptr, const std::uint32_t* runSums = nullptr);
     const std::complex<float>* convertInput(DecodingCacheImpl& cache, const std::complex<std::int16_t>* samples,
                                             std::uint32_t numSamples, std::uint8_t numAntennas);
 

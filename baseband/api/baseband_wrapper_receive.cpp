@@ -43,7 +43,7 @@ const RxDecodingParameters& BasebandWrapper::currentOptions(DecodingCacheImpl& c
 
 std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> BasebandWrapper::decodingStep(
     DecodingCacheImpl& cache, const std::complex<float>* samples, std::uint32_t numSamples, std::uint8_t numAntennas,
-    const BasebandRxDecodingParameters& parameters, const std::int16_t* parts)
+    const BasebandRxDecodingParameters& parameters, const std::int16_t* parts, const std::uint32_t* runSums)
 {
     currentOptions(cache, parameters);
     if (!cache.results) {
@@ -65,7 +65,7 @@ std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> BasebandWrapper::deco
     block.set(reinterpret_cast<creal32_T*>(const_cast<std::complex<float>*>(samples)), static_cast<int>(numSamples),
               static_cast<int>(numAntennas));
     auto* engine = static_cast<ZuvevuriruZedudored*>(rxInstances[parameters.rxDecoderId].get());
-    engine->PPDUSignal2Frame(block, cache.rxParameters.get(), cache.results.get(), parts);
+    engine->PPDUSignal2Frame(block, cache.rxParameters.get(), cache.results.get(), parts, runSums);
     const RxDecodingResults& decoded = *cache.results;
     auto result = cache.resultRecords.take(decoded.decodingFinished != 0, decoded.numUsers);
     packageRawDecodingResult(*cache.rxParameters, decoded, *result);
@@ -107,13 +107,19 @@ std::pair<std::shared_ptr<BasebandRxDecodingResult>, bool> BasebandWrapper::base
     // Every block is new input: it is converted on every step that carries it,
     // straight into the history (around the caches) where the engine would
     // take it in unchanged; the engine then reads the block's own rows from
-    // the caller's parts, which are still in the caches.
+    // the caller's parts, which are still in the caches. The sums of the
+    // parts' magnitudes that the power trigger's windows are made of are
+    // taken in the same pass: read again after the history was written, the
+    // parts come more slowly.
     auto* engine = static_cast<ZuvevuriruZedudored*>(rxInstances[parameters.rxDecoderId].get());
     const auto* parts = reinterpret_cast<const std::int16_t*>(samples);
     if (creal32_T* rows = historyRowsForNextBlock(engine, currentOptions(cache, parameters), numSamples, numAntennas)) {
-        RxAccelerators::storeInt16SignalAsFloat(parts, reinterpret_cast<float*>(rows), 2 * std::size_t{numSamples});
+        const std::size_t count = 2 * std::size_t{numSamples};
+        const std::size_t runs = count / AbsoluteLevelSum::kRunParts;
+        if (cache.partRunSums.size() < runs) cache.partRunSums.resize(runs);
+        RxAccelerators::storeInt16SignalAsFloat(parts, reinterpret_cast<float*>(rows), count, cache.partRunSums.data());
         return decodingStep(cache, reinterpret_cast<const std::complex<float>*>(rows), numSamples, numAntennas,
-                            parameters, parts);
+                            parameters, parts, cache.partRunSums.data());
     }
     return decodingStep(cache, convertInput(cache, samples, numSamples, numAntennas), numSamples, numAntennas,
                         parameters);

@@ -3,6 +3,8 @@
 // engine is used by one thread at a time and is neither copied nor moved.
 #pragma once
 
+#include <cstdint>
+
 #include "baseband/engine/zedudored_persistent_data.h"
 #include "baseband/numeric/cell_types.h"
 #include "baseband/numeric/complex_types.h"
@@ -36,10 +38,12 @@ public:
     // The receive road: one step of the receive state machine on the next
     // block of samples (rows x antennas, possibly no rows). `parts`, when
     // given, are the same samples as 16-bit parts (re, im, row by row, column
-    // by column), which the road may read instead. Defined with the receive
-    // road.
+    // by column), which the road may read instead; `runSums`, when given
+    // with them, the sums of their magnitudes over whole runs of 32 parts
+    // (AbsoluteLevelSum::measureRuns). Defined with the receive road.
     void PPDUSignal2Frame(const ZD::coder::array<creal32_T, 2>& samples, const RxDecodingParameters* parameters,
-                          RxDecodingResults* results, const std::int16_t* parts = nullptr);
+                          RxDecodingResults* results, const std::int16_t* parts = nullptr,
+                          const std::uint32_t* runSums = nullptr);
 
 private:
     ZedudoredPersistentData pd_;

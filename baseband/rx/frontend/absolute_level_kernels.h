@@ -21,8 +21,9 @@ using AbsoluteLevelInt16Kernel = void(const std::int16_t* parts, std::uint64_t r
 
 // The sum of |parts[i]| for i < n (at most kAbsoluteSumParts), exact: integer
 // additions, so every order of adding gives it and each kernel may take its
-// own. The bound keeps a vector form's 32-bit lanes from overflowing.
-constexpr std::uint64_t kAbsoluteSumParts = std::uint64_t{1} << 16;
+// own. The bound keeps a vector form's 32-bit lanes and their total from
+// overflowing.
+constexpr std::uint64_t kAbsoluteSumParts = std::uint64_t{1} << 15;
 using AbsoluteSumInt16Kernel = std::uint64_t(const std::int16_t* parts, std::uint64_t n);
 
 void absoluteLevelGeneric(const float* parts, std::uint64_t runs, float lanes[kAbsoluteLevelLanes]);

@@ -4,6 +4,7 @@
 #include "baseband/rx/frontend/absolute_level_kernels.h"
 
 #include "baseband/numeric/avx2_code_begin.h"
+#include "baseband/rx/frontend/magnitude_pairs_avx2.h"
 
 namespace ZD {
 
@@ -52,22 +53,13 @@ void absoluteLevelInt16Avx2(const std::int16_t* parts, std::uint64_t runs, float
     _mm256_storeu_ps(lanes + 8, high);
 }
 
-// Sixteen parts at a time in eight 32-bit lanes: each part times its sign
-// (+1 for zero), adjacent products added.
+
 std::uint64_t absoluteSumInt16Avx2(const std::int16_t* parts, std::uint64_t n)
 {
-    const __m256i one = _mm256_set1_epi16(1);
     __m256i sums = _mm256_setzero_si256();
     std::uint64_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(parts + i));
-        sums = _mm256_add_epi32(sums, _mm256_madd_epi16(x, _mm256_or_si256(_mm256_srai_epi16(x, 15), one)));
-    }
-    alignas(32) std::uint32_t lanes[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), sums);
-    std::uint64_t total = 0;
-    for (const std::uint32_t lane : lanes) total += lane;
-    return total + absoluteSumInt16Generic(parts + i, n - i);
+    for (; i + 16 <= n; i += 16) sums = _mm256_add_epi32(sums, magnitude_avx2::pairs(parts + i));
+    return magnitude_avx2::laneTotal(sums) + absoluteSumInt16Generic(parts + i, n - i);
 }
 
 #else

@@ -190,19 +190,30 @@ void AbsoluteLevelSum::add(std::uint64_t at, const std::int16_t* parts, std::uin
     addParts(at, parts, n, runs);
 }
 
-double AbsoluteLevelSum::levelOfWhole(const std::int16_t* parts, std::uint64_t n)
+double AbsoluteLevelSum::levelOfWhole(const std::int16_t* block, const std::uint32_t* runSums, std::uint64_t first,
+                                      std::uint64_t n)
 {
     static ZD::AbsoluteSumInt16Kernel* const exactSum = ZD::absoluteSumInt16Kernels().best().function;
+    constexpr std::uint64_t kRun = kRunParts;
     // Magnitudes of 16-bit parts are integers: while their total is at most
     // 2^24, every partial sum of the lanes and the tail is an integer a float
     // holds exactly, so the lanes' float total is the exact total.
     constexpr std::uint64_t kExactInFloat = std::uint64_t{1} << 24;
-    if (n <= ZD::kAbsoluteSumParts) {
-        const std::uint64_t total = exactSum(parts, n);
-        if (total <= kExactInFloat) return levelOf(static_cast<float>(total), n);
+    const std::uint64_t wholeRuns = (first + kRun - 1) / kRun;
+    const std::uint64_t runsEnd = (first + n) / kRun;
+    std::uint64_t total = kExactInFloat + 1;
+    if (runSums != nullptr && wholeRuns < runsEnd) {
+        // The parts before the first whole run and after the last one, and
+        // the runs' sums between.
+        total = exactSum(block + first, wholeRuns * kRun - first) +
+                exactSum(block + runsEnd * kRun, first + n - runsEnd * kRun);
+        for (std::uint64_t r = wholeRuns; r < runsEnd; ++r) total += runSums[r];
+    } else if (n <= ZD::kAbsoluteSumParts) {
+        total = exactSum(block + first, n);
     }
+    if (total <= kExactInFloat) return levelOf(static_cast<float>(total), n);
     AbsoluteLevelSum sum(n);
-    sum.add(0, parts, n);
+    sum.add(0, block + first, n);
     return sum.level();
 }
 
@@ -262,14 +273,13 @@ void RxAccelerators::convertInt16SignalToFloat(const std::int16_t* in, float* ou
     convert(in, out, count);
 }
 
-void RxAccelerators::storeInt16SignalAsFloat(const std::int16_t* in, float* out, std::uint64_t count)
+void RxAccelerators::storeInt16SignalAsFloat(const std::int16_t* in, float* out, std::uint64_t count,
+                                             std::uint32_t* runSums)
 {
-    static ZD::Int16ToFloatKernel* const around = ZD::int16ToFloatAroundCachesKernels().best().function;
-    if (count * sizeof(float) >= kStreamingCopyBytes) {
-        around(in, out, count);
-    } else {
-        convertInt16SignalToFloat(in, out, count);
-    }
+    static_assert(AbsoluteLevelSum::kRunParts == ZD::kMeasuredRunParts, "the kernels' runs");
+    static ZD::Int16ToFloatMeasuredKernel* const cached = ZD::int16ToFloatMeasuredKernels().best().function;
+    static ZD::Int16ToFloatMeasuredKernel* const around = ZD::int16ToFloatMeasuredAroundCachesKernels().best().function;
+    (count * sizeof(float) >= kStreamingCopyBytes ? around : cached)(in, out, count, runSums);
 }
 
 void RxAccelerators::convertFloatToDouble(const float* in, double* out, std::uint64_t count)

@@ -32,8 +32,11 @@ public:
     // count scalar values.
     static void convertInt16SignalToFloat(const std::int16_t* in, float* out, std::uint64_t count);
     // The same into the sample history, a long run written around the caches
-    // (see storeSamples).
-    static void storeInt16SignalAsFloat(const std::int16_t* in, float* out, std::uint64_t count);
+    // (see storeSamples), with the sums of the parts' magnitudes over each
+    // whole run of AbsoluteLevelSum::kRunParts parts into runSums (count /
+    // kRunParts sums), taken while the parts are read for the conversion.
+    static void storeInt16SignalAsFloat(const std::int16_t* in, float* out, std::uint64_t count,
+                                        std::uint32_t* runSums);
     static void convertFloatToDouble(const float* in, double* out, std::uint64_t count);
     static std::uint64_t getSystemTimeNS();
 };
@@ -79,6 +82,9 @@ public:
 class AbsoluteLevelSum {
 public:
     static constexpr std::uint64_t kLanes = 16;
+    // Parts of a run whose magnitudes RxAccelerators::storeInt16SignalAsFloat
+    // sums: those sums give any stretch of the parts its exact sum.
+    static constexpr std::uint64_t kRunParts = 32;
 
     explicit AbsoluteLevelSum(std::uint64_t count) : count_(count), whole_(count - count % kLanes) {}
 
@@ -88,9 +94,12 @@ public:
     void add(std::uint64_t at, const std::int16_t* parts, std::uint64_t n);
     // 20 log10 of the mean absolute value.
     double level() const;
-    // level() of n 16-bit parts given whole: from the exact sum of their
-    // magnitudes where the lanes' float sums give it too, else by the lanes.
-    static double levelOfWhole(const std::int16_t* parts, std::uint64_t n);
+    // level() of parts first .. first + n - 1 of a block of 16-bit parts,
+    // given whole: from the exact sum of their magnitudes (by the block's run
+    // sums where given) where the lanes' float sums give it too, else by the
+    // lanes.
+    static double levelOfWhole(const std::int16_t* block, const std::uint32_t* runSums, std::uint64_t first,
+                               std::uint64_t n);
 
 private:
     // 20 log10 of the mean of count magnitudes that sum to `sum`.

@@ -303,7 +303,8 @@ bool appendedWindowLevels(const RxStateHolder& holder, const AppendedRows& appen
         if (firsts[w] < held || firsts[w] + rows > end) return false;
     }
     for (int w = 0; w < count; ++w) {
-        levels[w] = AbsoluteLevelSum::levelOfWhole(appended.parts + 2 * (firsts[w] - appended.first),
+        levels[w] = AbsoluteLevelSum::levelOfWhole(appended.parts, appended.runSums,
+                                                   2 * static_cast<std::uint64_t>(firsts[w] - appended.first),
                                                    2 * static_cast<std::uint64_t>(rows));
     }
     return true;

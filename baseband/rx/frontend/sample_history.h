@@ -61,6 +61,9 @@ struct AppendedRows {
     const std::int16_t* parts = nullptr;
     std::int64_t first = 0;
     std::int64_t count = 0;
+    // With the parts, where measured: the sums of their magnitudes over whole
+    // runs (AbsoluteLevelSum::measureRuns of the block's parts).
+    const std::uint32_t* runSums = nullptr;
 };
 
 // RxAcceleratorsShimming::fastPowerComputation of the demanded window (all

@@ -101,7 +101,7 @@ void PPDUSignal2Frame_init(ZuvevuriruZedudored* instance)
 
 void ZuvevuriruZedudored::PPDUSignal2Frame(const ZD::coder::array<creal32_T, 2>& samples,
                                            const RxDecodingParameters* parameters, RxDecodingResults* results,
-                                           const std::int16_t* parts)
+                                           const std::int16_t* parts, const std::uint32_t* runSums)
 {
     const RxDecodingParameters& p = *parameters;
     RxRoadState& road = rxRoadState(this);
@@ -124,7 +124,7 @@ void ZuvevuriruZedudored::PPDUSignal2Frame(const ZD::coder::array<creal32_T, 2>&
                      merge,
                      divisor,
                      static_cast<std::int64_t>(std::round(static_cast<double>(holder.symbolLength) / divisor))};
-    takeBlockIn(step, samples, parts);
+    takeBlockIn(step, samples, parts, runSums);
     const StageOutcome outcome = runStages(step);
     if (outcome != StageOutcome::Decoded && outcome != StageOutcome::GivenUp) {
         writeReceiveSummary(step);

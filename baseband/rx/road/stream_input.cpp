@@ -118,7 +118,8 @@ creal32_T* historyRowsForNextBlock(ZuvevuriruZedudored* instance, const RxDecodi
     return h.historyBuffer.data() + (row - 1);
 }
 
-void takeBlockIn(ReceiveStep& step, const coder::array<creal32_T, 2>& samples, const std::int16_t* parts)
+void takeBlockIn(ReceiveStep& step, const coder::array<creal32_T, 2>& samples, const std::int16_t* parts,
+                 const std::uint32_t* runSums)
 {
     RxStateHolder& h = step.holder;
     RxRoadWork& w = step.work;
@@ -184,6 +185,8 @@ void takeBlockIn(ReceiveStep& step, const coder::array<creal32_T, 2>& samples, c
     h.blockStartIndex = h.numSamplesAppended + 1;
     if (appendSignal2HistoryCache(step.instance, h, *block, p.resampleRatio, step.merge) && !step.merge &&
         h.numSamplesAppended == h.blockStartIndex - 1 + block->size(0)) {
-        step.appended = {block->data(), block == &samples ? parts : nullptr, h.blockStartIndex, block->size(0)};
+        const bool asGiven = block == &samples;
+        step.appended = {block->data(), asGiven ? parts : nullptr, h.blockStartIndex, block->size(0),
+                         asGiven ? runSums : nullptr};
     }
 }

@@ -31,10 +31,10 @@ creal32_T* historyRowsForNextBlock(ZuvevuriruZedudored* instance, const RxDecodi
 // Takes the block in: the rows not appended before, conditioned. A block
 // that ends the input marks the stream ended. The block appended, as it is
 // seen outside the history (the caller's samples, or their 16-bit `parts`
-// where it went in unchanged), is kept in step.appended for the stages of the
-// step.
+// where it went in unchanged, with their `runSums` where given), is kept in
+// step.appended for the stages of the step.
 void takeBlockIn(ReceiveStep& step, const coder::array<creal32_T, 2>& samples,
-                 const std::int16_t* parts = nullptr);
+                 const std::int16_t* parts = nullptr, const std::uint32_t* runSums = nullptr);
 
 // The last rows of a window reaching `pastEnd` rows past the end of a PPDU
 // that the end of the input lets it do without (see demandedWindowReady): the

@@ -83,7 +83,7 @@ TEST(AbsoluteLevelKernels, SixteenBitPartsSumAsTheirFloats)
 // lengths around each register width, windows the trigger takes, the longest
 // length allowed, starts off any alignment, and the most negative part (whose
 // magnitude no 16-bit lane holds). Anchor: the longest run of the most
-// negative part sums to 2^31.
+// negative part sums to 2^30.
 TEST(AbsoluteLevelKernels, ExactSumsOfSixteenBitMagnitudes)
 {
     constexpr std::int16_t kMost = std::numeric_limits<std::int16_t>::min();
@@ -106,7 +106,7 @@ TEST(AbsoluteLevelKernels, ExactSumsOfSixteenBitMagnitudes)
         EXPECT_EQ(kernel.function(x.data() + 3, ZD::kAbsoluteSumParts), reference(3, ZD::kAbsoluteSumParts))
             << kernel.name;
         const std::vector<std::int16_t> most(ZD::kAbsoluteSumParts, kMost);
-        EXPECT_EQ(kernel.function(most.data(), most.size()), std::uint64_t{1} << 31) << kernel.name;
+        EXPECT_EQ(kernel.function(most.data(), most.size()), std::uint64_t{1} << 30) << kernel.name;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -86,7 +87,7 @@ TEST(RxAcceleratorsTest, LevelOfWholeSixteenBitPartsIsTheLevelOfTheirFloats)
         const std::vector<float> asFloat(parts.begin(), parts.end());
         const double lanes =
             RxAccelerators::fastPowerComputation(reinterpret_cast<const cf*>(asFloat.data()), parts.size() / 2);
-        const double whole = AbsoluteLevelSum::levelOfWhole(parts.data(), parts.size());
+        const double whole = AbsoluteLevelSum::levelOfWhole(parts.data(), nullptr, 0, parts.size());
         EXPECT_EQ(std::memcmp(&lanes, &whole, sizeof whole), 0)
             << parts.size() << " parts: " << whole << " against " << lanes;
     };
@@ -107,9 +108,42 @@ TEST(RxAcceleratorsTest, LevelOfWholeSixteenBitPartsIsTheLevelOfTheirFloats)
     }
     std::vector<std::int16_t> thousand(642);
     for (std::size_t i = 0; i < thousand.size(); ++i) thousand[i] = static_cast<std::int16_t>(i % 3 == 0 ? -1000 : 1000);
-    EXPECT_EQ(AbsoluteLevelSum::levelOfWhole(thousand.data(), thousand.size()), 60.0);
+    EXPECT_EQ(AbsoluteLevelSum::levelOfWhole(thousand.data(), nullptr, 0, thousand.size()), 60.0);
     const std::vector<std::int16_t> zeros(642);
-    EXPECT_EQ(AbsoluteLevelSum::levelOfWhole(zeros.data(), zeros.size()), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(AbsoluteLevelSum::levelOfWhole(zeros.data(), nullptr, 0, zeros.size()), -std::numeric_limits<double>::infinity());
+}
+
+// A block stored into the history gives the sums of its runs of parts, and
+// from them any stretch of the block its level: the level of the same parts
+// summed alone and of their floats, bit for bit, for stretches starting at
+// every offset in a run, shorter than a run, across one boundary or many, at
+// the block's end, and loud enough that the float lanes must sum them.
+TEST(RxAcceleratorsTest, StoredBlocksRunSumsGiveEveryStretchItsLevel)
+{
+    std::mt19937 rng(12);
+    for (const int amplitude : {300, 32767}) {
+        std::uniform_int_distribution<int> part(-amplitude, amplitude);
+        std::vector<std::int16_t> block(2 * 1000);
+        for (auto& v : block) v = static_cast<std::int16_t>(part(rng));
+        block[37] = std::numeric_limits<std::int16_t>::min();
+        std::vector<float> stored(block.size());
+        std::vector<std::uint32_t> runSums(block.size() / AbsoluteLevelSum::kRunParts);
+        RxAccelerators::storeInt16SignalAsFloat(block.data(), stored.data(), block.size(), runSums.data());
+        ASSERT_TRUE(std::equal(block.begin(), block.end(), stored.begin()));
+        for (std::uint64_t first = 0; first < 2 * AbsoluteLevelSum::kRunParts; first += 2) {
+            for (const std::uint64_t n : {2, 30, 32, 34, 64, 642, 1300}) {
+                const double byRuns = AbsoluteLevelSum::levelOfWhole(block.data(), runSums.data(), first, n);
+                const double alone = AbsoluteLevelSum::levelOfWhole(block.data(), nullptr, first, n);
+                const double floats = RxAccelerators::fastPowerComputation(
+                    reinterpret_cast<const cf*>(stored.data() + first), n / 2);
+                EXPECT_EQ(std::memcmp(&byRuns, &alone, sizeof alone), 0) << first << " + " << n;
+                EXPECT_EQ(std::memcmp(&byRuns, &floats, sizeof floats), 0) << first << " + " << n;
+            }
+        }
+        const std::uint64_t last = block.size() - 642;
+        const double atEnd = AbsoluteLevelSum::levelOfWhole(block.data(), runSums.data(), last, 642);
+        EXPECT_EQ(atEnd, RxAccelerators::fastPowerComputation(reinterpret_cast<const cf*>(stored.data() + last), 321));
+    }
 }
 
 TEST(RxAcceleratorsTest, ConjugateProductsMatchTheirDefinitionIncludingTheRemainder)
