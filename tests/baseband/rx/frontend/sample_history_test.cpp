@@ -289,6 +289,54 @@ TEST_F(SampleHistoryTest, WindowLevelFromTheAppendedBlockIsTheHistorysLevel)
     }
 }
 
+// The power trigger's windows taken from the appended block's parts, with the
+// block's run sums and without, have the levels of the same windows read from
+// the history, bit for bit: windows starting at every row of a run, quiet and
+// loud (where the float lanes sum them); windows reaching before the block,
+// past its end or older than the history holds are refused.
+TEST_F(SampleHistoryTest, WindowLevelsFromTheAppendedPartsAreTheHistorysLevels)
+{
+    std::mt19937 rng(7);
+    for (const int amplitude : {200, 32767}) {
+        std::uniform_int_distribution<int> part(-amplitude, amplitude);
+        for (const int rows : {700, 1500}) {
+            std::vector<std::int16_t> parts(2 * static_cast<std::size_t>(rows));
+            for (auto& v : parts) v = static_cast<std::int16_t>(part(rng));
+            coder::array<creal32_T, 2> block;
+            block.set_size(rows, 1);
+            std::vector<std::uint32_t> runSums(parts.size() / AbsoluteLevelSum::kRunParts);
+            RxAccelerators::storeInt16SignalAsFloat(parts.data(), reinterpret_cast<float*>(block.data()), parts.size(),
+                                                    runSums.data());
+            RxStateHolder single;
+            ASSERT_TRUE(single.init(&engine, CBWEnum::CBW20, 2000.0, 1, 16, -1));
+            ASSERT_TRUE(appendSignal2HistoryCache(&engine, single, block, 2000.0, false));
+            const std::int64_t first = single.numSamplesAppended - rows + 1;
+            const std::int64_t held = oldestHeldIndex(single);
+            constexpr std::int64_t kRows = 321;
+            for (const AppendedRows& appended : {AppendedRows{nullptr, parts.data(), first, rows, runSums.data()},
+                                                 AppendedRows{nullptr, parts.data(), first, rows}}) {
+                for (std::int64_t at = std::max(first, held); at < std::max(first, held) + 20; ++at) {
+                    const std::int64_t firsts[2] = {at, at + 240};
+                    double levels[2];
+                    ASSERT_TRUE(appendedWindowLevels(single, appended, firsts, 2, kRows, levels));
+                    for (int w = 0; w < 2; ++w) {
+                        single.demandStart = firsts[w];
+                        single.demandEnd = firsts[w] + kRows - 1;
+                        const double fromHistory = demandedWindowLevel(single);
+                        EXPECT_EQ(std::memcmp(&fromHistory, &levels[w], sizeof fromHistory), 0)
+                            << "window from " << firsts[w] << ": " << levels[w] << " against " << fromHistory;
+                    }
+                }
+                double level;
+                for (const std::int64_t refused : {held - 1, first - 1, first + rows - kRows + 1}) {
+                    if (refused >= std::max(first, held) && refused + kRows <= first + rows) continue;
+                    EXPECT_FALSE(appendedWindowLevels(single, appended, &refused, 1, kRows, &level)) << refused;
+                }
+            }
+        }
+    }
+}
+
 // The frequency-shifted window read in place from the history is the shift of
 // the copied window bit for bit (a negative zero included): windows across the
 // wrap, after a head of rows the caller fills, and windows that go through the
