@@ -40,7 +40,8 @@ public:
     // given, are the same samples as 16-bit parts (re, im, row by row, column
     // by column), which the road may read instead; `runSums`, when given
     // with them, the sums of their magnitudes over whole runs of 32 parts
-    // (AbsoluteLevelSum::measureRuns). Defined with the receive road.
+    // (as RxAccelerators::storeInt16SignalAsFloat gives them). Defined with
+    // the receive road.
     void PPDUSignal2Frame(const ZD::coder::array<creal32_T, 2>& samples, const RxDecodingParameters* parameters,
                           RxDecodingResults* results, const std::int16_t* parts = nullptr,
                           const std::uint32_t* runSums = nullptr);

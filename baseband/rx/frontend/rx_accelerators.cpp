@@ -194,19 +194,18 @@ double AbsoluteLevelSum::levelOfWhole(const std::int16_t* block, const std::uint
                                       std::uint64_t n)
 {
     static ZD::AbsoluteSumInt16Kernel* const exactSum = ZD::absoluteSumInt16Kernels().best().function;
-    constexpr std::uint64_t kRun = kRunParts;
     // Magnitudes of 16-bit parts are integers: while their total is at most
     // 2^24, every partial sum of the lanes and the tail is an integer a float
     // holds exactly, so the lanes' float total is the exact total.
     constexpr std::uint64_t kExactInFloat = std::uint64_t{1} << 24;
-    const std::uint64_t wholeRuns = (first + kRun - 1) / kRun;
-    const std::uint64_t runsEnd = (first + n) / kRun;
+    const std::uint64_t wholeRuns = (first + kRunParts - 1) / kRunParts;
+    const std::uint64_t runsEnd = (first + n) / kRunParts;
     std::uint64_t total = kExactInFloat + 1;
     if (runSums != nullptr && wholeRuns < runsEnd) {
         // The parts before the first whole run and after the last one, and
         // the runs' sums between.
-        total = exactSum(block + first, wholeRuns * kRun - first) +
-                exactSum(block + runsEnd * kRun, first + n - runsEnd * kRun);
+        total = exactSum(block + first, wholeRuns * kRunParts - first) +
+                exactSum(block + runsEnd * kRunParts, first + n - runsEnd * kRunParts);
         for (std::uint64_t r = wholeRuns; r < runsEnd; ++r) total += runSums[r];
     } else if (n <= ZD::kAbsoluteSumParts) {
         total = exactSum(block + first, n);

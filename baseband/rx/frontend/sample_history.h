@@ -62,7 +62,7 @@ struct AppendedRows {
     std::int64_t first = 0;
     std::int64_t count = 0;
     // With the parts, where measured: the sums of their magnitudes over whole
-    // runs (AbsoluteLevelSum::measureRuns of the block's parts).
+    // runs (RxAccelerators::storeInt16SignalAsFloat of the block's parts).
     const std::uint32_t* runSums = nullptr;
 };
 
